@@ -11,7 +11,7 @@ set(CMAKE_CXX_SCAN_FOR_MODULES OFF)
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
 add_compile_options(-Wall -Wextra -Werror -Wno-unused-parameter -Wno-missing-field-initializers
-                    -Wno-missing-designated-field-initializers -ffp-contract=off -fdebug-compilation-dir=.)
+                    -Wno-missing-designated-field-initializers -pthread -ffp-contract=off -fdebug-compilation-dir=.)
 add_link_options(-fuse-ld=mold)
 
 option(DOTLOOM_SANITIZE "Build with the address and undefined-behaviour sanitizers" OFF)
