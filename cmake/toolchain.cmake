@@ -28,3 +28,5 @@ if(DOTLOOM_CCACHE)
       CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${DOTLOOM_CCACHE})
   add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
 endif()
+# CMake also names the header's source by its full path, which ccache cannot make relative.
+set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -Xclang -include-pch -Xclang <PCH_FILE>)

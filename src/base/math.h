@@ -30,7 +30,9 @@ struct Rect {
   Vec2 Size() const { return {width, height}; }
   Vec2 Center() const { return {x + width / 2, y + height / 2}; }
   bool IsEmpty() const { return !(width > 0 && height > 0); }
-  bool Contains(Vec2 point) const { return point.x >= x && point.x < x + width && point.y >= y && point.y < y + height; }
+  bool Contains(Vec2 point) const {
+    return point.x >= x && point.x < x + width && point.y >= y && point.y < y + height;
+  }
   Rect Intersection(const Rect& other) const {
     const Vec2 min = glm::max(Min(), other.Min());
     return FromCorners(min, glm::max(min, glm::min(Max(), other.Max())));
