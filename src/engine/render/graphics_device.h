@@ -1,0 +1,53 @@
+// Draws the world with OpenGL ES 3.0. The platform makes the context (with a depth buffer) and keeps it current on the
+// main thread for as long as the device lives. There is at most one; without it everything but drawing still works.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "base/color.h"
+#include "base/math.h"
+
+namespace dotloom {
+
+struct Bitmap;
+class Camera;
+class GpuState;
+
+struct FrameStats {
+  int drawCalls = 0;
+  int64_t triangles = 0;
+  int64_t uploadedPixels = 0;
+};
+
+class GraphicsDevice {
+ public:
+  // Throws std::runtime_error when no context is current or another device exists.
+  GraphicsDevice();
+  ~GraphicsDevice();
+  GraphicsDevice(const GraphicsDevice&) = delete;
+  GraphicsDevice& operator=(const GraphicsDevice&) = delete;
+
+  static GraphicsDevice* Current();  // Null when there is none.
+
+  // Draws the cameras and then the overlays into the window, ready to be swapped. The screen's bottom left corner lies
+  // at `screenOrigin`, in pixels from the window's; the rest of the window takes the bars' colour.
+  void DrawFrame(Vec2i screenOrigin = {});
+  // Draws a frame away from the window and answers its pixels, opaque and of the screen's size.
+  Bitmap ReadScreen();
+  void DrawToTarget(Camera& camera);
+
+  // The bars beside the screen, and the screen wherever no camera clears it.
+  void SetBackdrop(Color bars, Color screen);
+
+  const FrameStats& LastFrame() const;
+  std::string Name() const;  // Of the graphics chip or driver.
+  int MaxTextureSide() const;
+
+ private:
+  std::unique_ptr<GpuState> m_gpu;
+  Color m_barColor = Color::Black();
+  Color m_screenColor = Color::White();
+};
+
+}  // namespace dotloom

@@ -1,0 +1,56 @@
+// Triangles for a MeshRenderer. They are uploaded when next drawn after a change.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "base/color.h"
+#include "base/math.h"
+#include "engine/render/gpu_slot.h"
+
+namespace dotloom {
+
+struct MeshVertex {
+  Vec3 position;
+  Vec2 uv;
+  Color32 color{255, 255, 255, 255};
+  Vec3 normal{0, 0, -1};
+  Vec2 uv2;
+};
+
+// One of many copies of a mesh that are drawn in a single call.
+struct MeshInstance {
+  Vec3 position;
+  float scale = 1;
+  Color32 color{255, 255, 255, 255};  // Multiplies the vertex colours.
+  Vec4 data;                          // Reaches the shader as v_instance.
+};
+
+class Mesh {
+ public:
+  // Facing -z, with the whole texture on it.
+  static std::shared_ptr<Mesh> Quad(const Rect& rect = {-1, -1, 2, 2}, const Rect& uv = {0, 0, 1, 1});
+  // Of side 1 around the origin, with the whole texture on each face.
+  static std::shared_ptr<Mesh> Cube();
+
+  const std::vector<MeshVertex>& Vertices() const { return m_vertices; }
+  const std::vector<uint32_t>& Indices() const { return m_indices; }
+  // Three indices a triangle, clockwise when seen from the front. Throws std::out_of_range for one that names no
+  // vertex.
+  void Set(std::vector<MeshVertex> vertices, std::vector<uint32_t> indices);
+  void AddQuad(const Rect& rect, const Rect& uv, Color32 color = {255, 255, 255, 255});
+  void SetVertex(size_t index, const MeshVertex& vertex);
+  void Clear() { Set({}, {}); }
+
+ private:
+  friend class DrawPass;
+
+  void MarkChanged();
+
+  std::vector<MeshVertex> m_vertices;
+  std::vector<uint32_t> m_indices;
+  mutable bool m_changed = true;
+  mutable GpuSlot m_gpu;
+};
+
+}  // namespace dotloom

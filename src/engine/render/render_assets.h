@@ -1,0 +1,31 @@
+// Textures and sprites by name, and how templates write them and materials.
+//
+//   texture="images/paper"                         images/paper.png, from the template's bundle or the embedded files.
+//   texture="images/grid Point Repeat"             A filter and a wrap mode may follow.
+//   sprite="icons/heart"                           Everything under icons/ is mipmapped.
+//   sprite="images/frame border=8,8,8,8 pivot=0,0 ppu=50"
+//   material="unlit _Color=#FF000080 _Alpha=0.5 _Size=2,3 _MainTex=images/paper GLITTER_ON queue=3004"
+//
+// The empty text is none. Each material field gets a material of its own, which copies of its node share.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/render/material.h"
+#include "engine/render/sprite.h"
+#include "engine/scene/fields.h"
+
+namespace dotloom {
+
+// The name is a path, with ".png" added when it has no extension. Without a source, or when the source lacks the file,
+// it is an embedded one. Null when there is no such image. All who ask for a name share one texture while it is in use.
+std::shared_ptr<Texture> LoadTexture(const std::string& name, const std::shared_ptr<const AssetSource>& source = {});
+std::shared_ptr<Sprite> LoadSprite(const std::string& name, const std::shared_ptr<const AssetSource>& source = {});
+inline std::shared_ptr<Sprite> LoadIcon(const std::string& name) { return LoadSprite("icons/" + name); }
+
+DOTLOOM_FIELD_TYPE(std::shared_ptr<Texture>)
+DOTLOOM_FIELD_TYPE(std::shared_ptr<Sprite>)
+DOTLOOM_FIELD_TYPE(std::shared_ptr<Material>)
+
+}  // namespace dotloom

@@ -1,0 +1,66 @@
+// Components that show a mesh or a sprite in the world.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/render/drawable.h"
+#include "engine/render/mesh.h"
+#include "engine/render/render_assets.h"
+
+namespace dotloom {
+
+DOTLOOM_FIELD_TYPE(std::shared_ptr<Mesh>)  // "quad" or "cube"
+
+// Something drawn with one material; without one, as by a new "unlit" material.
+class Renderer : public Drawable {
+ public:
+  const std::shared_ptr<Material>& SharedMaterial() const { return m_material; }
+  // A material that only this renderer uses: the first call copies the shared one.
+  const std::shared_ptr<Material>& OwnMaterial();
+  void SetMaterial(std::shared_ptr<Material> material);
+
+  int RenderQueue() const override { return MaterialToDraw().RenderQueue(); }
+  void Describe(Fields& fields) override;  // material
+
+ protected:
+  const Material& MaterialToDraw() const;
+
+ private:
+  std::shared_ptr<Material> m_material;
+  bool m_ownsMaterial = false;
+};
+
+class MeshRenderer final : public Renderer {
+ public:
+  const std::shared_ptr<Mesh>& GetMesh() const { return m_mesh; }
+  void SetMesh(std::shared_ptr<Mesh> mesh);
+  // From now on draws a copy of the mesh for each instance, placed in the node's space.
+  void SetInstances(std::vector<MeshInstance> instances);
+  void SetInstance(size_t index, const MeshInstance& instance);
+
+  void Draw(DrawPass& pass) override;
+  void Describe(Fields& fields) override;  // mesh
+
+ private:
+  std::shared_ptr<Mesh> m_mesh;
+  std::optional<std::vector<MeshInstance>> m_instances;
+};
+
+class SpriteRenderer final : public Renderer {
+ public:
+  const std::shared_ptr<Sprite>& GetSprite() const { return m_sprite; }
+  Color GetColor() const { return m_color; }
+  void SetSprite(std::shared_ptr<Sprite> sprite);
+  void SetColor(Color color);
+
+  void Draw(DrawPass& pass) override;
+  void Describe(Fields& fields) override;  // sprite, color
+
+ private:
+  std::shared_ptr<Sprite> m_sprite;
+  Color m_color = Color::White();
+};
+
+}  // namespace dotloom
