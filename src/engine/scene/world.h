@@ -1,0 +1,94 @@
+// The loaded scenes and the frame that drives them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/node.h"
+#include "engine/scene/time.h"
+
+namespace dotloom {
+
+class Scene : public Object {
+ public:
+  explicit Scene(std::string name);
+
+  const std::string& Name() const { return m_name; }
+  std::vector<Handle<Node>> Roots() const { return m_top->Children(); }
+
+ private:
+  friend class World;
+  std::string m_name;
+  std::unique_ptr<Node> m_top;
+};
+
+// A frame runs: posted callbacks, scene changes, Input, first frames, updates, routines, Tweens, late updates, Layout,
+// Render, end-of-frame routines, EndOfFrame, destruction.
+enum class FramePhase { Input, Tweens, Layout, Render, EndOfFrame };
+
+enum class SceneMode { Single, Additive };
+
+class World {
+ public:
+  static void Step(float unscaledDelta = 1.0f / Time::kFramesPerSecond);
+  // Where engine modules join the frame. Subscriptions outlast Reset.
+  static Event<>& Phase(FramePhase phase);
+
+  // Something visible changed. Nodes ask for themselves; a frame in which nobody asked is not drawn.
+  static void RequestRedraw();
+  static bool TakeRedrawRequest();
+
+  static void SetPaused(bool paused);
+  static void SetFocused(bool focused);
+  static bool IsPaused();
+  // Tells the components that the program is about to end.
+  static void Quit();
+  // Destroys every node, stops every routine and sets the clocks back.
+  static void Reset();
+  // Raised at the end of Reset, for modules that keep state of their own.
+  static Event<>& WasReset();
+
+  // Loads scenes/<name>.xml at the start of the next frame; await the answer or ask it IsDone. Single replaces all
+  // other scenes. A scene that does not parse is logged, cancels the answer and leaves the others as they are.
+  static Completion<> LoadSceneAsync(std::string name, SceneMode mode = SceneMode::Single);
+  static Completion<> UnloadSceneAsync(Handle<Scene> scene);
+  static Handle<Scene> LoadScene(const std::string& name, SceneMode mode = SceneMode::Single);
+  static Handle<Scene> CreateScene(std::string name);
+  static void UnloadScene(Handle<Scene> scene);
+  static bool SceneExists(const std::string& name);
+
+  static Handle<Scene> ActiveScene();    // Null when there is none.
+  static std::string ActiveSceneName();  // Then empty.
+  static void SetActiveScene(Handle<Scene> scene);
+  static Handle<Scene> FindScene(std::string_view name);
+  static Event<const std::string&>& SceneLoaded();
+  static Event<const std::string&>& SceneUnloaded();
+
+  // The persistent roots, then those of each scene.
+  static std::vector<Handle<Node>> Roots();
+  // A node that is active in the tree, by name or path as in Node::Find.
+  static Handle<Node> Find(std::string_view path);
+  template <class T>
+  static Handle<T> FindComponent(bool includeInactive = false) {
+    for (const Handle<Node>& root : Roots()) {
+      if (!includeInactive && !root->IsActiveSelf()) continue;
+      if (Handle<T> found = root->GetComponentInChildren<T>(includeInactive)) return found;
+    }
+    return nullptr;
+  }
+
+ private:
+  friend class Component;
+  friend class Node;
+
+  static Node& Top(const Handle<Scene>& scene);
+  static void Enlist(Component& component);
+  static void DestroyLater(Action<> destroy);
+  static void Bury(std::unique_ptr<Object> object);
+  static void RunFirstFrames();
+  static void RunOnStarted(void (Component::*hook)());
+  static void Broadcast(const Action<Component&>& call);
+  static void FinishDestruction();
+};
+
+}  // namespace dotloom
