@@ -44,7 +44,7 @@ void Node::SetSizeAlong(int axis, float size) {
 Rect Node::WorldRect() const {
   const Vec2 low = m_rect.Min(), high = m_rect.Max();
   Vec2 min = TransformPoint({low, 0}), max = min;
-  for (const Vec2 corner : {high, Vec2(low.x, high.y), Vec2(high.x, low.y)}) {
+  for (const Vec2& corner : {high, Vec2(low.x, high.y), Vec2(high.x, low.y)}) {
     const Vec2 point = TransformPoint({corner, 0});
     min = glm::min(min, point);
     max = glm::max(max, point);
