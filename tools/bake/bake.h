@@ -1,0 +1,29 @@
+// One run of the bake: what its steps share, and the steps themselves.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+
+#include "bake/art/icon_set.h"
+#include "bake/outputs.h"
+
+namespace dotloom::bake {
+
+struct Bake {
+  std::filesystem::path source;  // The project's root.
+  std::chrono::sys_days today;
+  Outputs outputs;
+  IconSet icons;
+  IconSet subjects;
+};
+
+// A step only plans files, with Outputs::Add; they are made after the last step. New steps join the table in bake.cpp.
+void PlanAssets(Bake& bake);
+void PlanIcons(Bake& bake);
+void PlanSamples(Bake& bake);
+
+// Brings `output`/data and `output`/content up to date. Throws with a message for the author of the faulty source.
+Outputs::Report RunBake(const std::filesystem::path& source, const std::filesystem::path& output,
+                        std::chrono::sys_days today);
+
+}  // namespace dotloom::bake

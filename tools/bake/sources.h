@@ -1,0 +1,29 @@
+// Reads what the bake starts from: folders, files and manifests.
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace dotloom::bake {
+
+// Throws when the file cannot be read.
+std::string ReadSource(const std::filesystem::path& file);
+
+// Every file under a folder, relative to it and sorted. Hidden files, such as an editor's, are left out.
+std::vector<std::string> ListSources(const std::filesystem::path& folder);
+
+// One entry of a manifest: a line and the indented lines after it. Words are parted by spaces, double quotes keep
+// several together, and a line that starts with '#' is a comment.
+struct Entry {
+  std::string place;  // "file:line"
+  std::vector<std::string> words;
+
+  std::runtime_error Error(const std::string& message) const { return std::runtime_error(place + ": " + message); }
+};
+
+std::vector<Entry> ParseManifest(const std::string& name, const std::string& text);
+std::vector<Entry> ReadManifest(const std::filesystem::path& file);
+
+}  // namespace dotloom::bake
