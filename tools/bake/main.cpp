@@ -6,8 +6,9 @@
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    fmt::print(stderr, "Usage: dotloom-bake SOURCE OUTPUT\n"
-                       "Turns SOURCE/assets and SOURCE/content into OUTPUT/data and OUTPUT/content.\n");
+    fmt::print(stderr,
+               "Usage: dotloom-bake SOURCE OUTPUT\n"
+               "Turns SOURCE/assets and SOURCE/content into OUTPUT/data and OUTPUT/content.\n");
     return EXIT_FAILURE;
   }
   try {

@@ -12,7 +12,7 @@
 namespace dotloom::bake {
 
 class Outputs {
-public:
+ public:
   using Maker = std::function<Bytes()>;
 
   struct Report {
@@ -33,7 +33,7 @@ public:
   // Removes what is not planned and makes what is out of date. Throws at the end, naming each file that failed.
   Report Update();
 
-private:
+ private:
   struct Plan {
     uint64_t inputs = 0;
     Maker make;

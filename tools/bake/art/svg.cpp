@@ -25,7 +25,9 @@ void ThrowIfSet(GError* error) {
 Color32 FromPremultiplied(uint32_t argb) {
   const uint32_t alpha = argb >> 24;
   if (alpha == 0) return {};
-  const auto channel = [&](int shift) { return static_cast<uint8_t>(((argb >> shift & 0xff) * 255 + alpha / 2) / alpha); };
+  const auto channel = [&](int shift) {
+    return static_cast<uint8_t>(((argb >> shift & 0xff) * 255 + alpha / 2) / alpha);
+  };
   return {channel(16), channel(8), channel(0), static_cast<uint8_t>(alpha)};
 }
 
@@ -42,9 +44,10 @@ Raster RenderSvg(std::string_view svg, int width, int height, Edges edges) {
 
   Raster raster(width, height);
   std::vector<uint32_t> argb(raster.pixels.size());
-  const auto surface = Own(cairo_image_surface_create_for_data(reinterpret_cast<uint8_t*>(argb.data()), CAIRO_FORMAT_ARGB32,
-                                                               width, height, width * sizeof(uint32_t)),
-                           cairo_surface_destroy);
+  const auto surface =
+      Own(cairo_image_surface_create_for_data(reinterpret_cast<uint8_t*>(argb.data()), CAIRO_FORMAT_ARGB32, width,
+                                              height, width * sizeof(uint32_t)),
+          cairo_surface_destroy);
   const auto context = Own(cairo_create(surface.get()), cairo_destroy);
   const RsvgRectangle viewport{0, 0, static_cast<double>(width), static_cast<double>(height)};
   rsvg_handle_render_document(document.get(), context.get(), &viewport, &error);
