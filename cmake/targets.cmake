@@ -34,3 +34,6 @@ function(dotloom_link_layers target)
   list(JOIN layers "," joined)
   set_property(TARGET ${target} PROPERTY LINK_LIBRARY_OVERRIDE "WHOLE_ARCHIVE,${joined}")
 endfunction()
+
+# All layers share one include root, so linking alone would not catch a header taken from a layer above.
+add_custom_target(check_layers ALL COMMAND ${CMAKE_SOURCE_DIR}/scripts/check_layers.sh COMMENT "Checking the layers")
