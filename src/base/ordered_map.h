@@ -1,0 +1,94 @@
+// A map that is walked in the order its keys were first inserted.
+#pragma once
+
+#include <initializer_list>
+#include <list>
+#include <map>
+#include <tuple>
+#include <utility>
+
+namespace dotloom {
+
+// Reads like a standard map. References and iterators stay valid until their own entry is erased.
+template <class Key, class Value>
+class OrderedMap {
+ public:
+  using key_type = Key;
+  using mapped_type = Value;
+  using value_type = std::pair<const Key, Value>;
+  using iterator = std::list<value_type>::iterator;
+  using const_iterator = std::list<value_type>::const_iterator;
+
+  OrderedMap() = default;
+  OrderedMap(std::initializer_list<value_type> entries) {
+    for (const auto& [key, value] : entries) try_emplace(key, value);
+  }
+  OrderedMap(const OrderedMap& other) {
+    for (const auto& [key, value] : other) try_emplace(key, value);
+  }
+  OrderedMap(OrderedMap&&) noexcept = default;
+  OrderedMap& operator=(OrderedMap other) noexcept {
+    m_entries.swap(other.m_entries);
+    m_index.swap(other.m_index);
+    return *this;
+  }
+
+  iterator begin() { return m_entries.begin(); }
+  iterator end() { return m_entries.end(); }
+  const_iterator begin() const { return m_entries.begin(); }
+  const_iterator end() const { return m_entries.end(); }
+  size_t size() const { return m_entries.size(); }
+  bool empty() const { return m_entries.empty(); }
+
+  bool contains(const Key& key) const { return m_index.contains(key); }
+  iterator find(const Key& key) {
+    const auto found = m_index.find(key);
+    return found == m_index.end() ? end() : found->second;
+  }
+  const_iterator find(const Key& key) const { return const_cast<OrderedMap*>(this)->find(key); }
+  Value& at(const Key& key) { return m_index.at(key)->second; }
+  const Value& at(const Key& key) const { return m_index.at(key)->second; }
+  Value& operator[](const Key& key) { return try_emplace(key).first->second; }
+
+  template <class... Args>
+  std::pair<iterator, bool> try_emplace(const Key& key, Args&&... args) {
+    if (const auto found = find(key); found != end()) return {found, false};
+    const auto added = m_entries.emplace(end(), std::piecewise_construct, std::forward_as_tuple(key),
+                                         std::forward_as_tuple(std::forward<Args>(args)...));
+    m_index.emplace(key, added);
+    return {added, true};
+  }
+
+  // A key that is already there keeps its place.
+  void insert_or_assign(const Key& key, Value value) {
+    if (contains(key)) {
+      at(key) = std::move(value);
+    } else {
+      try_emplace(key, std::move(value));
+    }
+  }
+
+  iterator erase(const_iterator entry) {
+    m_index.erase(entry->first);
+    return m_entries.erase(entry);
+  }
+  size_t erase(const Key& key) {
+    const auto found = find(key);
+    if (found == end()) return 0;
+    erase(found);
+    return 1;
+  }
+  void clear() {
+    m_index.clear();
+    m_entries.clear();
+  }
+
+  // The order counts.
+  bool operator==(const OrderedMap& other) const { return m_entries == other.m_entries; }
+
+ private:
+  std::list<value_type> m_entries;
+  std::map<Key, iterator> m_index;
+};
+
+}  // namespace dotloom
