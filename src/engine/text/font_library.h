@@ -1,0 +1,12 @@
+// Finds the installed face that draws a character. A file is opened when a text first needs it. Main thread only.
+#pragma once
+
+#include "engine/text/font.h"
+#include "engine/text/font_face.h"
+
+namespace dotloom {
+
+// Null when no installed font has the character.
+const FontFace* FindFontFace(char32_t character, Font font);
+
+}  // namespace dotloom
