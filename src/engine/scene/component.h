@@ -64,6 +64,7 @@ class Component : public Object {
   // These reach active and enabled components, inside the call that made the change.
   virtual void OnRectChanged() {}      // The node's size or pivot.
   virtual void OnChildrenChanged() {}  // A child was added, removed, reordered, activated or deactivated.
+  virtual void OnChildResized() {}     // A child's size or pivot.
   virtual void OnParentChanged() {}    // The node or one above it was moved to another parent.
 
  private:

@@ -65,6 +65,7 @@ void Node::RefreshRect() {
   InvalidateTransform();
   for (size_t i = 0; i < m_children.size(); ++i) m_children[i]->RefreshRect();  // By index: hooks run below.
   Notify(&Component::OnRectChanged);
+  if (m_parent) m_parent->Notify(&Component::OnChildResized);
 }
 
 Vec3 Node::LocalPosition() const { return m_shape.position + Vec3(AnchorPoint(), 0); }

@@ -89,4 +89,9 @@ float Curve::Evaluate(float time) const {
   return Interpolate(*std::prev(next), *next, time);
 }
 
+Curve FieldTraits<Curve>::Parse(const FieldValue& value) {
+  if (const auto curve = Curve::Parse(value.Text())) return *curve;
+  value.Fail("'" + value.Text() + "' is neither an ease nor keys in order of time");
+}
+
 }  // namespace dotloom

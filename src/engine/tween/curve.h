@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/scene/fields.h"
 #include "engine/tween/ease.h"
 
 namespace dotloom {
@@ -40,5 +41,6 @@ class Curve {
  private:
   std::vector<CurveKey> m_keys;  // By time.
 };
+DOTLOOM_FIELD_TYPE(Curve)
 
 }  // namespace dotloom

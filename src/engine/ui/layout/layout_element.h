@@ -1,11 +1,12 @@
 // How components tell the layout pass the sizes they want, and how anyone asks for a pass.
 #pragma once
 
+#include <array>
+
 #include "base/enum_names.h"
+#include "engine/scene/node.h"
 
 namespace dotloom {
-
-class Node;
 
 enum class Axis { Horizontal, Vertical };
 DOTLOOM_ENUM_NAMES(Axis, Horizontal, Vertical)
@@ -49,5 +50,32 @@ void MarkLayoutDirty(Node& node);
 void RebuildLayoutNow(Node& node);
 // Lays out everything that is marked, at once.
 void RebuildDirtyLayouts();
+
+// Overrides the sizes that a node's other components ask for, or takes the node out of its parent's group.
+// Fields: minWidth, minHeight, preferredWidth, preferredHeight, flexibleWidth, flexibleHeight, ignoreLayout.
+class LayoutElement : public Component, public LayoutSource {
+ public:
+  void SetMinimum(Axis axis, float size) { Set(m_sizes[Index(axis)].minimum, size); }
+  void SetPreferred(Axis axis, float size) { Set(m_sizes[Index(axis)].preferred, size); }
+  void SetFlexible(Axis axis, float weight) { Set(m_sizes[Index(axis)].flexible, weight); }
+  bool IgnoresLayout() const { return m_ignoreLayout; }
+  void SetIgnoreLayout(bool ignore);
+
+  LayoutSizes GetLayoutSizes(Axis axis) override { return m_sizes[Index(axis)]; }
+  int LayoutPriority() const override { return kPriority; }
+  void Describe(Fields& fields) override;
+
+ protected:
+  void OnEnable() override { MarkLayoutDirty(*GetNode()); }
+  void OnDisable() override { MarkLayoutDirty(*GetNode()); }
+
+ private:
+  static constexpr int kPriority = 10;
+
+  void Set(float& size, float value);
+
+  std::array<LayoutSizes, 2> m_sizes;
+  bool m_ignoreLayout = false;
+};
 
 }  // namespace dotloom
