@@ -12,6 +12,8 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
 add_compile_options(-Wall -Wextra -Werror -Wno-unused-parameter -Wno-missing-field-initializers
                     -Wno-missing-designated-field-initializers -pthread -ffp-contract=off -fdebug-compilation-dir=.)
+# libstdc++ 12 calls a deprecated function of its own inside std::stable_sort, and clang 19 blames the caller.
+add_compile_options(-Wno-deprecated-declarations)
 add_link_options(-fuse-ld=mold)
 
 option(DOTLOOM_SANITIZE "Build with the address and undefined-behaviour sanitizers" OFF)
