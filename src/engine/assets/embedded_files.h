@@ -1,6 +1,8 @@
-// The files that ship with the program.
+// The files that ship with the program: data/ and the baked content/, beside it or under ../share/dotloom.
+// Safe on any thread.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 
 #include "engine/assets/asset_source.h"
@@ -8,7 +10,13 @@
 namespace dotloom::EmbeddedFiles {
 
 std::shared_ptr<const AssetSource> Source();
-// For tests that bring files of their own.
+std::filesystem::path Root();
+// The tree that the built-in content host serves.
+std::filesystem::path ContentRoot();
+
+// For tests that bring files of their own. Null, or an empty path, puts the shipped ones back.
 void SetSource(std::shared_ptr<const AssetSource> source);
+void SetRoot(const std::filesystem::path& folder);
+void SetContentRoot(const std::filesystem::path& folder);
 
 }  // namespace dotloom::EmbeddedFiles
