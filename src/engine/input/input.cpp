@@ -162,7 +162,8 @@ Vec2 WheelDelta() { return State().wheel; }
 const std::vector<Keystroke>& Keystrokes() { return State().keystrokes; }
 
 bool KeyWentDown(Key key) {
-  return std::ranges::any_of(Keystrokes(), [&](const Keystroke& stroke) { return stroke.key == key && !stroke.repeat; });
+  return std::ranges::any_of(Keystrokes(),
+                             [&](const Keystroke& stroke) { return stroke.key == key && !stroke.repeat; });
 }
 
 void ConsumeKey(Key key) {

@@ -17,7 +17,7 @@ struct PointerEvent {
   Vec2 position;
   Vec2 delta;  // Since the last frame.
   Vec2 pressPosition;
-  Vec2 scrollDelta;  // 1 for each notch of the wheel; y is positive away from the user.
+  Vec2 scrollDelta;    // 1 for each notch of the wheel; y is positive away from the user.
   int clickCount = 0;  // 2 for the second of two quick presses on one node.
 
   Handle<Node> hit;      // The frontmost node under the pointer now.
