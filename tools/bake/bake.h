@@ -6,6 +6,7 @@
 
 #include "bake/art/icon_set.h"
 #include "bake/outputs.h"
+#include "bake/pictures/catalogue.h"
 
 namespace dotloom::bake {
 
@@ -15,12 +16,14 @@ struct Bake {
   Outputs outputs;
   IconSet icons;
   IconSet subjects;
+  Catalogue catalogue;  // Filled by PlanPictures.
 };
 
 // A step only plans files, with Outputs::Add; they are made after the last step. New steps join the table in bake.cpp.
 void PlanAssets(Bake& bake);
 void PlanIcons(Bake& bake);
 void PlanSamples(Bake& bake);
+void PlanPictures(Bake& bake);
 
 // Brings `output`/data and `output`/content up to date. Throws with a message for the author of the faulty source.
 Outputs::Report RunBake(const std::filesystem::path& source, const std::filesystem::path& output,

@@ -1,6 +1,9 @@
 #include "bake/sources.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <charconv>
 #include <fstream>
 #include <iomanip>
 #include <sstream>
@@ -23,6 +26,15 @@ std::vector<std::string> ListSources(const std::filesystem::path& folder) {
   }
   std::ranges::sort(files);
   return files;
+}
+
+int ParseNumber(std::string_view text, int least, int most) {
+  int number = 0;
+  const auto [end, error] = std::from_chars(text.begin(), text.end(), number);
+  if (error != std::errc() || end != text.end() || number < least || number > most) {
+    throw std::runtime_error(fmt::format("\"{}\" is not a number from {} to {}", text, least, most));
+  }
+  return number;
 }
 
 std::vector<Entry> ParseManifest(const std::string& name, const std::string& text) {

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -19,9 +18,10 @@ std::vector<std::string> ListSources(const std::filesystem::path& folder);
 struct Entry {
   std::string place;  // "file:line"
   std::vector<std::string> words;
-
-  std::runtime_error Error(const std::string& message) const { return std::runtime_error(place + ": " + message); }
 };
+
+// Throws unless all of `text` is a whole number from `least` to `most`.
+int ParseNumber(std::string_view text, int least, int most);
 
 std::vector<Entry> ParseManifest(const std::string& name, const std::string& text);
 std::vector<Entry> ReadManifest(const std::filesystem::path& file);

@@ -1,7 +1,7 @@
 // Embeds a few small pictures for the test scene.
 #include "bake/art/image_files.h"
-#include "bake/art/svg.h"
 #include "bake/bake.h"
+#include "bake/pictures/painter.h"
 
 namespace dotloom::bake {
 
@@ -9,9 +9,8 @@ void PlanSamples(Bake& bake) {
   constexpr int kCells = 48;
   for (const std::string name : {"fox", "parrot", "castle", "rocket", "sunflower", "cat"}) {
     bake.outputs.Add("data/samples/" + name + ".png", name, [&bake, name] {
-      Raster picture(kCells, kCells, kWhite);
-      picture.Draw(RenderSvg(bake.subjects.Svg(name), kCells, kCells, Edges::Crisp), 0, 0);
-      return ToPng(picture);
+      const Recipe recipe{.width = kCells, .height = kCells, .layers = {{.subject = name}}};
+      return ToPng(Painter(recipe, "", bake.subjects).Picture());
     });
   }
 }

@@ -1,0 +1,50 @@
+// Every picture's facts, as the manifests of content/ give them.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+
+#include "bake/pictures/recipe.h"
+
+namespace dotloom::bake {
+
+enum class PictureKind { Library, Daily, Bonus, Book };
+
+struct PictureFacts {
+  std::string id;  // Starts with the day of publication, which is also a daily picture's day.
+  PictureKind kind = PictureKind::Library;
+  int category = 0;  // 0 for none.
+  bool premium = false;
+  bool glitter = false;
+  bool mystery = false;
+  std::string pack;  // Of a bonus picture.
+  int bookId = 0;
+  int indexInBook = 0;  // From 0.
+  Recipe recipe;        // Also tells the size, and whether there is an animation.
+};
+
+struct CategoryFacts {
+  int id = 0;
+  std::string name;
+};
+
+struct BookFacts {
+  int id = 0;
+  std::string name;
+  std::string text;
+  std::string backgroundColor;  // "#RRGGBB"
+  std::string buttonColor;
+  bool premium = false;
+  bool promoted = false;
+};
+
+struct Catalogue {
+  std::vector<PictureFacts> pictures;  // Newest first; those of one day in the manifests' order.
+  std::vector<CategoryFacts> categories;
+  std::vector<BookFacts> books;
+};
+
+// The daily pictures run to a year after `today`. Throws with the file, line and name of a faulty entry.
+Catalogue ReadCatalogue(const std::filesystem::path& folder, std::chrono::sys_days today);
+
+}  // namespace dotloom::bake
