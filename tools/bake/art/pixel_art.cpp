@@ -40,7 +40,9 @@ std::vector<Color32> ColorsCovering(const Raster& raster, double share) {
   return colors;
 }
 
-bool Holds(const std::vector<Color32>& colors, Color32 color) { return std::ranges::find(colors, color) != colors.end(); }
+bool Holds(const std::vector<Color32>& colors, Color32 color) {
+  return std::ranges::find(colors, color) != colors.end();
+}
 
 // A tie goes to the darker colour, never to the first met, which would make a face's two eyes differ.
 Color32 Vote(const Raster& fine, int cellX, int cellY, const std::vector<Color32>& broad) {
