@@ -1,0 +1,41 @@
+#include "base/nrbf/graph.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace dotloom::Nrbf {
+namespace {
+
+static_assert(std::endian::native == std::endian::little, "Numbers are copied to and from messages as they lie in memory");
+
+struct PrimitiveFacts {
+  Primitive type;
+  size_t size;
+  std::string_view name;
+};
+
+constexpr PrimitiveFacts kPrimitives[] = {
+    {Primitive::Boolean, 1, "Boolean"}, {Primitive::Byte, 1, "Byte"}, {Primitive::Double, 8, "Double"},
+    {Primitive::Int16, 2, "Int16"}, {Primitive::Int32, 4, "Int32"}, {Primitive::Int64, 8, "Int64"},
+    {Primitive::SByte, 1, "SByte"}, {Primitive::Single, 4, "Single"}, {Primitive::TimeSpan, 8, "TimeSpan"},
+    {Primitive::DateTime, 8, "DateTime"}, {Primitive::UInt16, 2, "UInt16"}, {Primitive::UInt32, 4, "UInt32"},
+    {Primitive::UInt64, 8, "UInt64"},
+};
+
+const PrimitiveFacts& FactsOf(Primitive type) {
+  const auto* facts = std::ranges::find(kPrimitives, type, &PrimitiveFacts::type);
+  if (facts == std::end(kPrimitives)) throw Error("Unsupported primitive type");
+  return *facts;
+}
+
+}  // namespace
+
+size_t SizeOf(Primitive type) { return FactsOf(type).size; }
+Type TypeOf(Primitive type) { return {BinaryType::Primitive, type, "System." + std::string(FactsOf(type).name)}; }
+
+const Value* Instance::Find(std::string_view member) const {
+  const auto found = std::ranges::find(info->members, member, &ClassInfo::Member::name);
+  return found == info->members.end() ? nullptr : &values[found - info->members.begin()];
+}
+
+}  // namespace dotloom::Nrbf

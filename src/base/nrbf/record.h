@@ -1,0 +1,145 @@
+// How a class says what of it is stored. One function serves reading and writing:
+//
+//   struct Work : Nrbf::Record {
+//     static constexpr std::string_view kClassName = "Work";
+//     void Describe(Nrbf::Members& members) override {
+//       members.Property("Id", id);    // A derived class calls its base's Describe first.
+//       members.Field("cells", cells);
+//     }
+//   };
+//   DOTLOOM_RECORD(Work)
+//
+// Only what is held by shared_ptr must derive from Record and be registered; what is held by value just needs
+// kClassName and Describe. base/nrbf/codecs.h lists the types a member can have.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string_view>
+#include <typeindex>
+
+#include "base/nrbf/graph.h"
+
+namespace dotloom::Nrbf {
+
+class Members;
+using Describer = std::function<void(Members&)>;
+
+class Record {
+ public:
+  virtual ~Record() = default;
+  virtual void Describe(Members& members) = 0;
+  bool operator==(const Record&) const = default;
+};
+
+using RecordFactory = std::shared_ptr<Record> (*)();
+
+// Called before main. Throws when two classes claim one name.
+bool RegisterRecord(std::string_view className, std::type_index type, RecordFactory create);
+
+// At namespace scope, after the class.
+#define DOTLOOM_RECORD(Class)                                            \
+  inline const bool k##Class##IsRecord = ::dotloom::Nrbf::RegisterRecord( \
+      Class::kClassName, typeid(Class), []() -> std::shared_ptr<::dotloom::Nrbf::Record> { return std::make_shared<Class>(); });
+
+// Gives T its stored form: StoredType(), Encode(Encoder&, const T&) and Decode(Decoder&, const Value&).
+template <class T>
+struct Codec;
+
+template <class T>
+const Type& StoredTypeOf() {
+  static const Type type = Codec<T>::StoredType();
+  return type;
+}
+
+inline bool IsNull(const Value& value) { return std::holds_alternative<std::monostate>(value); }
+
+Type GameClass(std::string_view name);
+
+// Builds the graph of what is being written.
+class Encoder {
+ public:
+  Reference Add(Item item);
+  Value AddShared(const Record* record);
+  // `describe` names the members; it must name the same ones for every object of a type.
+  Reference AddInstance(const Type& type, const Describer& describe, bool isValueType = false);
+
+  Graph Finish(Value root);
+
+ private:
+  Graph m_graph;
+  int m_depth = 0;
+  std::map<const Record*, Reference> m_shared;
+  std::map<std::string, std::shared_ptr<const ClassInfo>> m_classes;
+};
+
+// Walks the graph of what was read. Whatever is not of the expected type throws Error.
+class Decoder {
+ public:
+  explicit Decoder(ByteView message);
+
+  const Value& Root() const { return m_graph.root; }
+  uint64_t Bits(const Value& value, Primitive expected) const;
+  std::shared_ptr<Record> Shared(const Value& value);
+  void Fill(const Value& value, std::string_view className, const Describer& describe);
+  // The elements of an array, a list, a set or a dictionary; none for null.
+  std::vector<Value> Elements(const Value& value, size_t bytesEach);
+  const Value& MemberOf(const Value& value, std::string_view name);
+
+  template <class Kind>
+  const Kind* Find(const Value& value) {
+    const auto* reference = std::get_if<Reference>(&value);
+    return reference ? std::get_if<Kind>(&m_graph.items[reference->index]) : nullptr;
+  }
+  template <class Kind>
+  const Kind& Get(const Value& value) {
+    if (const Kind* item = Find<Kind>(value)) return *item;
+    throw Error("A value is not of the expected type");
+  }
+
+  // A small message can mention one large object many times, so all that is made from it counts against a limit.
+  void Spend(size_t bytes);
+
+ private:
+  std::vector<Value> ArrayElements(const Value& value, size_t bytesEach);
+
+  Graph m_graph;
+  size_t m_bytesLeft;
+  int m_depth = 0;
+  std::map<size_t, std::shared_ptr<Record>> m_shared;
+};
+
+// A member that the file lacks keeps the value it has; one that only the file has is passed over.
+class Members {
+ public:
+  Members(Encoder& encoder, std::vector<Value>& values, ClassInfo* newClass)
+      : m_encoder(&encoder), m_values(&values), m_newClass(newClass) {}
+  Members(Decoder& decoder, const Instance& stored) : m_decoder(&decoder), m_stored(&stored) {}
+
+  template <class T>
+  void Field(std::string_view name, T& value) {
+    if (m_encoder) return Put(name, StoredTypeOf<T>(), Codec<T>::Encode(*m_encoder, value));
+    if (const Value* stored = m_stored->Find(name)) value = Codec<T>::Decode(*m_decoder, *stored);
+  }
+
+  // Stored under the name that the format gives the field behind a property.
+  template <class T>
+  void Property(std::string_view name, T& value) {
+    Field("<" + std::string(name) + ">k__BackingField", value);
+  }
+
+  bool IsReading() const { return m_decoder != nullptr; }
+
+  // For codecs, while writing.
+  void Put(std::string_view name, const Type& type, Value value);
+
+ private:
+  Encoder* m_encoder = nullptr;
+  std::vector<Value>* m_values = nullptr;
+  ClassInfo* m_newClass = nullptr;  // Only for the first object of a class.
+  Decoder* m_decoder = nullptr;
+  const Instance* m_stored = nullptr;
+};
+
+}  // namespace dotloom::Nrbf

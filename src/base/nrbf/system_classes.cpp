@@ -1,0 +1,106 @@
+#include "base/nrbf/system_classes.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace dotloom::Nrbf {
+namespace {
+
+constexpr std::string_view kSystemLibrary = "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
+constexpr std::string_view kSetLibrary = "System.Core, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
+
+Type Generic(std::string_view name, std::initializer_list<Type> arguments) {
+  std::vector<std::string> qualified;
+  for (const Type& type : arguments) {
+    qualified.push_back(fmt::format("[{}, {}]", type.name, type.library.empty() ? kSystemLibrary : type.library));
+  }
+  return {BinaryType::SystemClass, {}, fmt::format("System.{}`{}[{}]", name, arguments.size(), fmt::join(qualified, ","))};
+}
+
+void PutInt(Members& members, std::string_view name, size_t value) {
+  members.Put(name, TypeOf(Primitive::Int32), Scalar{Primitive::Int32, value});
+}
+
+// Readers rebuild a table with this many buckets, which they expect to be a prime that holds every entry.
+size_t BucketCount(size_t entries) {
+  constexpr size_t kFewestBuckets = 3;
+  size_t count = std::max(entries, kFewestBuckets);
+  for (size_t divisor = 2; divisor * divisor <= count; ++divisor) {
+    if (count % divisor != 0) continue;
+    ++count;
+    divisor = 1;
+  }
+  return count;
+}
+
+struct HashTable {
+  Type type, key, element;
+  std::string_view sizeMember, contentMember;
+};
+
+Value AddHashTable(Encoder& encoder, const HashTable& table, std::vector<Value> elements) {
+  const bool simpleKey = table.key.kind == BinaryType::Primitive || table.key.kind == BinaryType::String;
+  const Type comparer = Generic(simpleKey ? "Collections.Generic.GenericEqualityComparer" : "Collections.Generic.ObjectEqualityComparer", {table.key});
+  return encoder.AddInstance(table.type, [&](Members& members) {
+    PutInt(members, "Version", 0);
+    members.Put("Comparer", comparer, encoder.AddInstance(comparer, [](Members&) {}));
+    PutInt(members, table.sizeMember, BucketCount(elements.size()));
+    members.Put(table.contentMember, ArrayType(table.element), AddArray(encoder, table.element, std::move(elements)));
+  });
+}
+
+}  // namespace
+
+Type StringType() { return {BinaryType::String, {}, "System.String"}; }
+Type NullableType(const Type& value) { return Generic("Nullable", {value}); }
+Type ListType(const Type& element) { return Generic("Collections.Generic.List", {element}); }
+Type DictionaryType(const Type& key, const Type& value) { return Generic("Collections.Generic.Dictionary", {key, value}); }
+Type PairType(const Type& key, const Type& value) { return Generic("Collections.Generic.KeyValuePair", {key, value}); }
+
+Type SetType(const Type& element) {
+  return {BinaryType::Class, {}, Generic("Collections.Generic.HashSet", {element}).name, std::string(kSetLibrary)};
+}
+
+Type ArrayType(const Type& element) {
+  Type array = element;
+  array.name += "[]";
+  switch (element.kind) {
+    case BinaryType::Primitive: array.kind = BinaryType::PrimitiveArray; break;
+    case BinaryType::String: array.kind = BinaryType::StringArray; break;
+    case BinaryType::Class: break;
+    default: array.kind = BinaryType::SystemClass;
+  }
+  return array;
+}
+
+Value AddArray(Encoder& encoder, const Type& element, std::vector<Value> elements) {
+  if (element.kind != BinaryType::Primitive) return encoder.Add(ObjectArray{element, std::move(elements)});
+  const size_t size = SizeOf(element.primitive);
+  Bytes data;
+  for (const Value& value : elements) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&std::get<Scalar>(value).bits);
+    data.insert(data.end(), bytes, bytes + size);
+  }
+  return encoder.Add(PrimitiveArray{element.primitive, std::move(data)});
+}
+
+Value AddList(Encoder& encoder, const Type& element, std::vector<Value> elements) {
+  const size_t count = elements.size();
+  const Value items = AddArray(encoder, element, std::move(elements));
+  return encoder.AddInstance(ListType(element), [&](Members& members) {
+    members.Put("_items", ArrayType(element), items);
+    PutInt(members, "_size", count);
+    PutInt(members, "_version", 0);
+  });
+}
+
+Value AddSet(Encoder& encoder, const Type& element, std::vector<Value> elements) {
+  return AddHashTable(encoder, {SetType(element), element, element, "Capacity", "Elements"}, std::move(elements));
+}
+
+Value AddDictionary(Encoder& encoder, const Type& key, const Type& value, std::vector<Value> pairs) {
+  return AddHashTable(encoder, {DictionaryType(key, value), key, PairType(key, value), "HashSize", "KeyValuePairs"}, std::move(pairs));
+}
+
+}  // namespace dotloom::Nrbf

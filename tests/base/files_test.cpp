@@ -1,0 +1,58 @@
+#include "base/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "support/temp_folder.h"
+
+namespace dotloom {
+namespace {
+
+struct Files : testing::Test {
+  Files() { WriteFileAtomically(file, "the old content"); }
+  auto Count() const { return std::distance(std::filesystem::directory_iterator(folder.Path()), {}); }
+
+  TempFolder folder;
+  std::filesystem::path file = folder.Path() / "save";
+};
+
+TEST_F(Files, AWriteThatFailsAtAnyStepLeavesTheOldFileAndNothingElse) {
+  for (const WriteStep step : {WriteStep::Open, WriteStep::Write, WriteStep::Sync, WriteStep::Rename}) {
+    const ScopedWriteFault fault("save", step);
+    EXPECT_THROW(WriteFileAtomically(file, "new"), FileError);
+    EXPECT_EQ(ReadTextFile(file), "the old content");
+    EXPECT_EQ(Count(), 1);
+  }
+  WriteFileAtomically(file, "new");
+  EXPECT_EQ(ReadTextFile(file), "new");
+}
+
+TEST_F(Files, AWriterKilledHalfWayLeavesTheOldFile) {
+  const auto dieWhileWriting = [&] {
+    const ScopedWriteFault fault([](auto&, WriteStep step) { return step == WriteStep::Write ? raise(SIGKILL) : 0; });
+    WriteFileAtomically(file, "new");
+  };
+  EXPECT_EXIT(dieWhileWriting(), testing::KilledBySignal(SIGKILL), "");
+  EXPECT_EQ(Count(), 2);
+  RemoveUnfinishedWrites(folder.Path());
+  EXPECT_EQ(Count(), 1);
+  EXPECT_EQ(ReadTextFile(file), "the old content");
+}
+
+TEST_F(Files, OnlyRegularFilesWithinTheLimitAreRead) {
+  ASSERT_EQ(mkfifo((folder.Path() / "pipe").c_str(), S_IRWXU), 0);
+  for (const char* name : {"pipe", ".", "missing"}) EXPECT_FALSE(TryReadFile(folder.Path() / name)) << name;
+  EXPECT_FALSE(TryReadFile(file, 14));
+  EXPECT_TRUE(TryReadFile(file, 15));
+}
+
+TEST(SafeNames, NothingLeavesItsFolder) {
+  for (const char* name : {"20240309_cat.ast", "#pack one", "..a", "猫"}) EXPECT_TRUE(IsSafeFileName(name)) << name;
+  const std::string unsafe[] = {"", ".", "..", "../a", "/a", "a/", "a//b", "a/../b", "a\\b", "a\n", {"a\0b", 3}, "\xC0\xAF", std::string(256, 'a')};
+  for (const auto& name : unsafe) EXPECT_FALSE(IsSafeFileName(name) || IsSafeRelativePath(name)) << name;
+  EXPECT_FALSE(IsSafeFileName("a/b"));
+  EXPECT_TRUE(IsSafeRelativePath("a/b"));
+}
+
+}  // namespace
+}  // namespace dotloom

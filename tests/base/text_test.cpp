@@ -1,0 +1,82 @@
+#include <gmock/gmock.h>
+
+#include <nlohmann/json.hpp>
+
+#include "base/format.h"
+#include "base/json.h"
+#include "base/strings.h"
+#include "base/utf8.h"
+
+namespace dotloom {
+namespace {
+
+using testing::ElementsAre;
+
+TEST(Format, FillsItemsAndLeavesStrayBracesAlone) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"{1}{0}{1}", "é7é"},   {"{{{0}}} {{0}}", "{7} {0}"}, {"[{0,3}|{1,-3}]", "[  7|é  ]"}, {"{0,3:D2}", " 07"},
+      {"{ {0} } {", "{ 7 } {"}, {"{2} {} {x} {-1} {0", "{2} {} {x} {-1} {0"}, {"{0,999999999}", "{0,999999999}"},
+  };
+  for (const auto& [pattern, expected] : cases) EXPECT_EQ(Format(pattern, 7, "é"), expected);
+  EXPECT_EQ(Format("{0}|{1}|{2}", true, std::optional<int>(), "{0}"), "True||{0}");
+  EXPECT_EQ(Format("[{0:dd.MM.yyyy hh:mm:ss}]", DateTime(2024, 3, 9, 0, 5, 6)), "[09.03.2024 12:05:06]");
+}
+
+TEST(Format, WritesNumbers) {
+  const std::tuple<FormatArgument, const char*, const char*> cases[] = {
+      {-5, "D3", "-005"}, {5, "00", "05"}, {255, "X4", "00FF"}, {-1234567, "N0", "-1,234,567"}, {999, "#,##0", "999"},
+      {0.1f, "", "0.1"}, {3.0, "", "3"}, {2.5, "0.", "3"}, {2.675, "F2", "2.68"}, {99.96f, "F1", "100.0"},
+      {-0.004, "0.00", "0.00"}, {1.5, "0.0## s", "1.5 s"}, {7, "F", "7.00"}, {NAN, "F1", "NaN"},
+  };
+  for (const auto& [value, format, expected] : cases) EXPECT_EQ(ToText(value, format), expected);
+  EXPECT_EQ(ToText(1234567.5, "N1", {",", "\u00A0"}), "1\u00A0234\u00A0567,5");
+}
+
+TEST(Strings, NumbersMustBeWholeTextsThatFit) {
+  EXPECT_EQ(ParseNumber<int>(" +42\n"), 42);
+  EXPECT_EQ(ParseNumber<float>("-1.5e2"), -150);
+  for (const char* text : {"", "+", "+-1", "1.5", "12a", "2147483648"}) EXPECT_FALSE(ParseNumber<int>(text)) << text;
+  for (const char* text : {"nan", "inf", "1e39", "1,5"}) EXPECT_FALSE(ParseNumber<float>(text)) << text;
+}
+
+TEST(Strings, SplitsTrimsAndReplaces) {
+  EXPECT_THAT(Split(",a,,b,", ','), ElementsAre("", "a", "", "b", ""));
+  EXPECT_THAT(Split(",a,,b,", ',', EmptyParts::Skip), ElementsAre("a", "b"));
+  EXPECT_EQ(Trim("##a#b#", "#"), "a#b");
+  EXPECT_EQ(Trim("  "), "");
+  EXPECT_EQ(ReplaceAll("aXa", "a", "aa"), "aaXaa");
+}
+
+TEST(Utf8, CountsCharactersAndReplacesBadBytes) {
+  const std::string text = "aя語😀\uFFFD";
+  EXPECT_EQ(Utf8::Decode(text), U"aя語😀\uFFFD");
+  EXPECT_EQ(Utf8::ToUtf16(text), u"aя語😀\uFFFD");
+  EXPECT_EQ(Utf8::FromUtf16(u"aя語😀\xD800"), text);
+  EXPECT_TRUE(Utf8::IsValid(text));
+  EXPECT_EQ(Utf8::Substring(text, 2, 2), "語😀");
+  EXPECT_EQ(Utf8::Substring(text, 9), "");
+  // Overlong, a surrogate, beyond the last character, cut short, and a stray tail.
+  for (const char* bad : {"\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE8\xAA", "\x80"}) EXPECT_FALSE(Utf8::IsValid(bad));
+  EXPECT_EQ(Utf8::Sanitize("\xE8z!"), "\uFFFDz!");
+}
+
+TEST(Json, MembersAreReadOnlyAsWhatTheyAre) {
+  const Json json = ParseJson(R"({"z":3.0,"big":4294967296,"half":0.5,"text":"7","none":null})");
+  EXPECT_EQ(json.begin().key(), "z");
+  EXPECT_EQ(GetMember<int>(json, "z"), 3);
+  EXPECT_EQ(GetMember<int64_t>(json, "big"), 4294967296);
+  for (const char* key : {"big", "half", "text", "none", "missing"}) EXPECT_FALSE(GetMember<int>(json, key)) << key;
+  EXPECT_FALSE(FindMember(json["text"], "z"));
+  EXPECT_THROW(RequireMember<std::string>(json, "z"), JsonError);
+}
+
+TEST(Json, HostileTextIsRefusedOrRepaired) {
+  const std::string opening(100'000, '[');
+  EXPECT_FALSE(TryParseJson(opening + std::string(opening.size(), ']')));
+  EXPECT_TRUE(TryParseJson("\"\\\"" + opening + "\""));
+  EXPECT_THROW(ParseJson("{"), JsonError);
+  EXPECT_EQ(ToJsonText("\xFF"), "\"\uFFFD\"");
+}
+
+}  // namespace
+}  // namespace dotloom
