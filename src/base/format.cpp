@@ -60,7 +60,7 @@ std::optional<NumberShape> ParsePicture(std::string_view format) {
   const size_t point = std::min(format.find('.', start), end);
   const std::string_view whole = format.substr(start, point - start), decimals = format.substr(point, end - point);
   const auto count = [](std::string_view text, char c) { return static_cast<size_t>(std::ranges::count(text, c)); };
-  return NumberShape{count(whole, '0'), count(decimals, '0'), count(decimals, '0') + count(decimals, '#'),
+  return NumberShape{count(whole, '0'),    count(decimals, '0'),    count(decimals, '0') + count(decimals, '#'),
                      Contains(whole, ","), format.substr(0, start), format.substr(end)};
 }
 
@@ -73,7 +73,8 @@ std::string Render(Decimal number, const NumberShape& shape, const NumberMarks& 
   if (whole.size() < shape.fewestDigits) whole.insert(0, shape.fewestDigits - whole.size(), '0');
   if (fraction.size() < shape.fewestDecimals) fraction.resize(shape.fewestDecimals, '0');
   for (size_t at = whole.size(); shape.grouped && at > kGroupSize;) whole.insert(at -= kGroupSize, marks.group);
-  return fmt::format("{}{}{}{}{}{}", minus ? "-" : "", shape.prefix, whole, fraction.empty() ? "" : marks.decimal, fraction, shape.suffix);
+  return fmt::format("{}{}{}{}{}{}", minus ? "-" : "", shape.prefix, whole, fraction.empty() ? "" : marks.decimal,
+                     fraction, shape.suffix);
 }
 
 template <class Number>

@@ -52,7 +52,8 @@ TEST(Clock, LocalTimeFollowsTheZoneAcrossADaylightSavingChange) {
 }
 
 TEST(TimeSpan, TextComesBackTheSame) {
-  for (const char* text : {"00:00:05", "-00:01:00", "3.04:05:06.0070000"}) EXPECT_EQ(TimeSpan::Parse(text)->ToString(), text);
+  for (const char* text : {"00:00:05", "-00:01:00", "3.04:05:06.0070000"})
+    EXPECT_EQ(TimeSpan::Parse(text)->ToString(), text);
   EXPECT_EQ(TimeSpan::Parse("1.02:03"), TimeSpan::FromMinutes(26 * 60 + 3));
   EXPECT_EQ(TimeSpan::FromSeconds(3725).ToString(R"(h\h\ mm\:ss)"), "1h 02:05");
   for (const char* text : {"", "25:00", "1:2:3:4"}) EXPECT_FALSE(TimeSpan::Parse(text)) << text;

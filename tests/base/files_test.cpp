@@ -48,7 +48,19 @@ TEST_F(Files, OnlyRegularFilesWithinTheLimitAreRead) {
 
 TEST(SafeNames, NothingLeavesItsFolder) {
   for (const char* name : {"20240309_cat.ast", "#pack one", "..a", "猫"}) EXPECT_TRUE(IsSafeFileName(name)) << name;
-  const std::string unsafe[] = {"", ".", "..", "../a", "/a", "a/", "a//b", "a/../b", "a\\b", "a\n", {"a\0b", 3}, "\xC0\xAF", std::string(256, 'a')};
+  const std::string unsafe[] = {"",
+                                ".",
+                                "..",
+                                "../a",
+                                "/a",
+                                "a/",
+                                "a//b",
+                                "a/../b",
+                                "a\\b",
+                                "a\n",
+                                {"a\0b", 3},
+                                "\xC0\xAF",
+                                std::string(256, 'a')};
   for (const auto& name : unsafe) EXPECT_FALSE(IsSafeFileName(name) || IsSafeRelativePath(name)) << name;
   EXPECT_FALSE(IsSafeFileName("a/b"));
   EXPECT_TRUE(IsSafeRelativePath("a/b"));

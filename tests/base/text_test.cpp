@@ -14,8 +14,13 @@ using testing::ElementsAre;
 
 TEST(Format, FillsItemsAndLeavesStrayBracesAlone) {
   const std::pair<const char*, const char*> cases[] = {
-      {"{1}{0}{1}", "é7é"},   {"{{{0}}} {{0}}", "{7} {0}"}, {"[{0,3}|{1,-3}]", "[  7|é  ]"}, {"{0,3:D2}", " 07"},
-      {"{ {0} } {", "{ 7 } {"}, {"{2} {} {x} {-1} {0", "{2} {} {x} {-1} {0"}, {"{0,999999999}", "{0,999999999}"},
+      {"{1}{0}{1}", "é7é"},
+      {"{{{0}}} {{0}}", "{7} {0}"},
+      {"[{0,3}|{1,-3}]", "[  7|é  ]"},
+      {"{0,3:D2}", " 07"},
+      {"{ {0} } {", "{ 7 } {"},
+      {"{2} {} {x} {-1} {0", "{2} {} {x} {-1} {0"},
+      {"{0,999999999}", "{0,999999999}"},
   };
   for (const auto& [pattern, expected] : cases) EXPECT_EQ(Format(pattern, 7, "é"), expected);
   EXPECT_EQ(Format("{0}|{1}|{2}", true, std::optional<int>(), "{0}"), "True||{0}");
@@ -24,9 +29,10 @@ TEST(Format, FillsItemsAndLeavesStrayBracesAlone) {
 
 TEST(Format, WritesNumbers) {
   const std::tuple<FormatArgument, const char*, const char*> cases[] = {
-      {-5, "D3", "-005"}, {5, "00", "05"}, {255, "X4", "00FF"}, {-1234567, "N0", "-1,234,567"}, {999, "#,##0", "999"},
-      {0.1f, "", "0.1"}, {3.0, "", "3"}, {2.5, "0.", "3"}, {2.675, "F2", "2.68"}, {99.96f, "F1", "100.0"},
-      {-0.004, "0.00", "0.00"}, {1.5, "0.0## s", "1.5 s"}, {7, "F", "7.00"}, {NAN, "F1", "NaN"},
+      {-5, "D3", "-005"},    {5, "00", "05"},         {255, "X4", "00FF"},      {-1234567, "N0", "-1,234,567"},
+      {999, "#,##0", "999"}, {0.1f, "", "0.1"},       {3.0, "", "3"},           {2.5, "0.", "3"},
+      {2.675, "F2", "2.68"}, {99.96f, "F1", "100.0"}, {-0.004, "0.00", "0.00"}, {1.5, "0.0## s", "1.5 s"},
+      {7, "F", "7.00"},      {NAN, "F1", "NaN"},
   };
   for (const auto& [value, format, expected] : cases) EXPECT_EQ(ToText(value, format), expected);
   EXPECT_EQ(ToText(1234567.5, "N1", {",", "\u00A0"}), "1\u00A0234\u00A0567,5");
@@ -56,7 +62,8 @@ TEST(Utf8, CountsCharactersAndReplacesBadBytes) {
   EXPECT_EQ(Utf8::Substring(text, 2, 2), "語😀");
   EXPECT_EQ(Utf8::Substring(text, 9), "");
   // Overlong, a surrogate, beyond the last character, cut short, and a stray tail.
-  for (const char* bad : {"\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE8\xAA", "\x80"}) EXPECT_FALSE(Utf8::IsValid(bad));
+  for (const char* bad : {"\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE8\xAA", "\x80"})
+    EXPECT_FALSE(Utf8::IsValid(bad));
   EXPECT_EQ(Utf8::Sanitize("\xE8z!"), "\uFFFDz!");
 }
 

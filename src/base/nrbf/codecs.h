@@ -99,7 +99,9 @@ struct Codec<std::string> {
 template <>
 struct Codec<Bytes> {
   static Type StoredType() { return ArrayType(TypeOf(Primitive::Byte)); }
-  static Value Encode(Encoder& encoder, const Bytes& bytes) { return encoder.Add(PrimitiveArray{Primitive::Byte, bytes}); }
+  static Value Encode(Encoder& encoder, const Bytes& bytes) {
+    return encoder.Add(PrimitiveArray{Primitive::Byte, bytes});
+  }
   static Bytes Decode(Decoder& decoder, const Value& value) {
     if (IsNull(value)) return {};
     const auto& array = decoder.Get<PrimitiveArray>(value);
@@ -128,7 +130,8 @@ template <class T>
 struct Codec<T> {
   static Type StoredType() { return GameClass(T::kClassName); }
   static Value Encode(Encoder& encoder, const T& record) {
-    return encoder.AddInstance(StoredTypeOf<T>(), [&](Members& members) { const_cast<T&>(record).T::Describe(members); });
+    return encoder.AddInstance(StoredTypeOf<T>(),
+                               [&](Members& members) { const_cast<T&>(record).T::Describe(members); });
   }
   static T Decode(Decoder& decoder, const Value& value) {
     T record{};

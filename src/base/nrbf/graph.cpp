@@ -6,7 +6,8 @@
 namespace dotloom::Nrbf {
 namespace {
 
-static_assert(std::endian::native == std::endian::little, "Numbers are copied to and from messages as they lie in memory");
+static_assert(std::endian::native == std::endian::little,
+              "Numbers are copied to and from messages as they lie in memory");
 
 struct PrimitiveFacts {
   Primitive type;
@@ -15,9 +16,9 @@ struct PrimitiveFacts {
 };
 
 constexpr PrimitiveFacts kPrimitives[] = {
-    {Primitive::Boolean, 1, "Boolean"}, {Primitive::Byte, 1, "Byte"}, {Primitive::Double, 8, "Double"},
-    {Primitive::Int16, 2, "Int16"}, {Primitive::Int32, 4, "Int32"}, {Primitive::Int64, 8, "Int64"},
-    {Primitive::SByte, 1, "SByte"}, {Primitive::Single, 4, "Single"}, {Primitive::TimeSpan, 8, "TimeSpan"},
+    {Primitive::Boolean, 1, "Boolean"},   {Primitive::Byte, 1, "Byte"},     {Primitive::Double, 8, "Double"},
+    {Primitive::Int16, 2, "Int16"},       {Primitive::Int32, 4, "Int32"},   {Primitive::Int64, 8, "Int64"},
+    {Primitive::SByte, 1, "SByte"},       {Primitive::Single, 4, "Single"}, {Primitive::TimeSpan, 8, "TimeSpan"},
     {Primitive::DateTime, 8, "DateTime"}, {Primitive::UInt16, 2, "UInt16"}, {Primitive::UInt32, 4, "UInt32"},
     {Primitive::UInt64, 8, "UInt64"},
 };

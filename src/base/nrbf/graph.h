@@ -18,9 +18,32 @@ class Error : public std::runtime_error {
 };
 
 // Char and Decimal are left out: no record uses them, and a message that does is refused.
-enum class Primitive : uint8_t { Boolean = 1, Byte, Double = 6, Int16, Int32, Int64, SByte, Single, TimeSpan, DateTime, UInt16, UInt32, UInt64 };
+enum class Primitive : uint8_t {
+  Boolean = 1,
+  Byte,
+  Double = 6,
+  Int16,
+  Int32,
+  Int64,
+  SByte,
+  Single,
+  TimeSpan,
+  DateTime,
+  UInt16,
+  UInt32,
+  UInt64
+};
 
-enum class BinaryType : uint8_t { Primitive, String, Object, SystemClass, Class, ObjectArray, StringArray, PrimitiveArray };
+enum class BinaryType : uint8_t {
+  Primitive,
+  String,
+  Object,
+  SystemClass,
+  Class,
+  ObjectArray,
+  StringArray,
+  PrimitiveArray
+};
 
 // The declared type of a member or of an array's elements.
 struct Type {

@@ -89,7 +89,8 @@ class Writer {
   }
 
   void PutItem(Reference reference) {
-    std::visit([&](const auto& item) { PutRecord(m_idOfIndex[reference.index], item); }, m_graph.items[reference.index]);
+    std::visit([&](const auto& item) { PutRecord(m_idOfIndex[reference.index], item); },
+               m_graph.items[reference.index]);
   }
 
   void PutRecord(int32_t, std::monostate) { throw Error("A reference names no object"); }

@@ -39,9 +39,10 @@ using RecordFactory = std::shared_ptr<Record> (*)();
 bool RegisterRecord(std::string_view className, std::type_index type, RecordFactory create);
 
 // At namespace scope, after the class.
-#define DOTLOOM_RECORD(Class)                                            \
+#define DOTLOOM_RECORD(Class)                                             \
   inline const bool k##Class##IsRecord = ::dotloom::Nrbf::RegisterRecord( \
-      Class::kClassName, typeid(Class), []() -> std::shared_ptr<::dotloom::Nrbf::Record> { return std::make_shared<Class>(); });
+      Class::kClassName, typeid(Class),                                   \
+      []() -> std::shared_ptr<::dotloom::Nrbf::Record> { return std::make_shared<Class>(); });
 
 // Gives T its stored form: StoredType(), Encode(Encoder&, const T&) and Decode(Decoder&, const Value&).
 template <class T>

@@ -7,15 +7,18 @@
 namespace dotloom::Nrbf {
 namespace {
 
-constexpr std::string_view kSystemLibrary = "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
-constexpr std::string_view kSetLibrary = "System.Core, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
+constexpr std::string_view kSystemLibrary =
+    "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
+constexpr std::string_view kSetLibrary =
+    "System.Core, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
 
 Type Generic(std::string_view name, std::initializer_list<Type> arguments) {
   std::vector<std::string> qualified;
   for (const Type& type : arguments) {
     qualified.push_back(fmt::format("[{}, {}]", type.name, type.library.empty() ? kSystemLibrary : type.library));
   }
-  return {BinaryType::SystemClass, {}, fmt::format("System.{}`{}[{}]", name, arguments.size(), fmt::join(qualified, ","))};
+  return {
+      BinaryType::SystemClass, {}, fmt::format("System.{}`{}[{}]", name, arguments.size(), fmt::join(qualified, ","))};
 }
 
 void PutInt(Members& members, std::string_view name, size_t value) {
@@ -41,7 +44,9 @@ struct HashTable {
 
 Value AddHashTable(Encoder& encoder, const HashTable& table, std::vector<Value> elements) {
   const bool simpleKey = table.key.kind == BinaryType::Primitive || table.key.kind == BinaryType::String;
-  const Type comparer = Generic(simpleKey ? "Collections.Generic.GenericEqualityComparer" : "Collections.Generic.ObjectEqualityComparer", {table.key});
+  const Type comparer =
+      Generic(simpleKey ? "Collections.Generic.GenericEqualityComparer" : "Collections.Generic.ObjectEqualityComparer",
+              {table.key});
   return encoder.AddInstance(table.type, [&](Members& members) {
     PutInt(members, "Version", 0);
     members.Put("Comparer", comparer, encoder.AddInstance(comparer, [](Members&) {}));
@@ -55,7 +60,9 @@ Value AddHashTable(Encoder& encoder, const HashTable& table, std::vector<Value> 
 Type StringType() { return {BinaryType::String, {}, "System.String"}; }
 Type NullableType(const Type& value) { return Generic("Nullable", {value}); }
 Type ListType(const Type& element) { return Generic("Collections.Generic.List", {element}); }
-Type DictionaryType(const Type& key, const Type& value) { return Generic("Collections.Generic.Dictionary", {key, value}); }
+Type DictionaryType(const Type& key, const Type& value) {
+  return Generic("Collections.Generic.Dictionary", {key, value});
+}
 Type PairType(const Type& key, const Type& value) { return Generic("Collections.Generic.KeyValuePair", {key, value}); }
 
 Type SetType(const Type& element) {
@@ -100,7 +107,8 @@ Value AddSet(Encoder& encoder, const Type& element, std::vector<Value> elements)
 }
 
 Value AddDictionary(Encoder& encoder, const Type& key, const Type& value, std::vector<Value> pairs) {
-  return AddHashTable(encoder, {DictionaryType(key, value), key, PairType(key, value), "HashSize", "KeyValuePairs"}, std::move(pairs));
+  return AddHashTable(encoder, {DictionaryType(key, value), key, PairType(key, value), "HashSize", "KeyValuePairs"},
+                      std::move(pairs));
 }
 
 }  // namespace dotloom::Nrbf

@@ -65,10 +65,10 @@ TEST(Nrbf, CollectionsMatchBytesWorkedOutByHand) {
   const std::string arguments = "`2[" + kString + "," + kInt + "]";
   const std::string pair = kGeneric + "KeyValuePair" + arguments;
   ExpectStoredAs(OrderedMap<std::string, int>{{"b", 1}, {"a", 2}},
-                 "04 #1 " + kGeneric + "Dictionary" + arguments + "' #4 'Version' 'Comparer' 'HashSize' 'KeyValuePairs' " +
-                     "00 03 00 03  08 " + kComparer + " 08 " + pair + "[]'  #0 09 #2 #3 09 #3  04 #2 " + kComparer + " #0 " +
-                     "07 #3 00 #1 #2 03 " + pair + "'  04 #-4 " + pair + "' #2 'key' 'value' 01 00 08  06 #5 'b' #1 " +
-                     "01 #-6 #-4  06 #7 'a' #2");
+                 "04 #1 " + kGeneric + "Dictionary" + arguments +
+                     "' #4 'Version' 'Comparer' 'HashSize' 'KeyValuePairs' " + "00 03 00 03  08 " + kComparer + " 08 " +
+                     pair + "[]'  #0 09 #2 #3 09 #3  04 #2 " + kComparer + " #0 " + "07 #3 00 #1 #2 03 " + pair +
+                     "'  04 #-4 " + pair + "' #2 'key' 'value' 01 00 08  06 #5 'b' #1 " + "01 #-6 #-4  06 #7 'a' #2");
 }
 
 TEST(Nrbf, DerivedAndSharedRecordsMatchBytesWorkedOutByHand) {
@@ -104,7 +104,8 @@ TEST(Nrbf, ReadsWhatOtherWritersMayWrite) {
   // A class derived from a dictionary that was never used.
   EXPECT_TRUE((Nrbf::Read<std::map<int, int>>(Message("0C #2 'L' 05 #1 'Own' #1 'HashSize' 00 08 #2 #0")).empty()));
   // Another version of a record: a member we lack, and none of ours but one.
-  const auto album = Nrbf::Read<Album>(Message("0C #2 'L' 05 #1 'Album' #2 'new' 'rating' 01 02 #2  06 #3 'x' 08 08 #4"));
+  const auto album =
+      Nrbf::Read<Album>(Message("0C #2 'L' 05 #1 'Album' #2 'new' 'rating' 01 02 #2  06 #3 'x' 08 08 #4"));
   EXPECT_EQ(album, Album{.rating = 4});
   EXPECT_EQ(Nrbf::Read<std::shared_ptr<Link>>(Spell("00 #0 #0 #1 #0 0B")), nullptr);
 }
@@ -143,7 +144,8 @@ TEST(Nrbf, RefusesDamagedAndHostileMessages) {
   ExpectRefused<std::shared_ptr<Stamp>>(Message(kLinkClass + "0A"), "not a Stamp");
   ExpectRefused<Dot>(Message(kLinkClass + "0A"), "not a Dot");
   ExpectRefused<Dot>(Spell("00 #1 #-1 #2 #0 0B"), "version");
-  ExpectRefused<std::vector<int>>(Message("04 #1 'List' #2 '_items' '_size' 07 00 08 08 09 #2 #2 0F #2 #1 08 #5"), "longer");
+  ExpectRefused<std::vector<int>>(Message("04 #1 'List' #2 '_items' '_size' 07 00 08 08 09 #2 #2 0F #2 #1 08 #5"),
+                                  "longer");
 }
 
 TEST(Nrbf, RefusesASmallMessageThatUnfoldsToAHugeOne) {
