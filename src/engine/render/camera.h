@@ -38,7 +38,7 @@ class Camera final : public Component {
   void SetFieldOfView(float degrees) { Change(m_fieldOfView, degrees); }
   void SetClipPlanes(float nearPlane, float farPlane);
 
-  // In shares of the target. It may overhang: the view is then fitted to the part that lies on the target.
+  // In shares of the target. It may overhang: the view still spans all of it, and the overhang is cut off.
   const Rect& Viewport() const { return m_viewport; }
   void SetViewport(const Rect& viewport) { Change(m_viewport, viewport); }
   Rect PixelViewport() const;

@@ -21,6 +21,7 @@ class Material {
   explicit Material(std::shared_ptr<const Shader> shader);
   // "unlit" is the main texture times the vertex colour times _Color. Throws when there is no such shader.
   static std::shared_ptr<Material> Create(const std::string& shaderName = "unlit");
+  static const Material& Plain();  // An "unlit" one as it is made.
   std::shared_ptr<Material> Clone() const { return std::make_shared<Material>(*this); }
 
   const std::shared_ptr<const Shader>& GetShader() const { return m_shader; }

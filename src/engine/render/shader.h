@@ -10,7 +10,8 @@
 //
 // Shade answers a colour that is not premultiplied; shaders/common/inputs.glsl lists what it may read. A material's
 // keywords are #defined. For a texture X, `uniform vec4 X_ST` receives its tiling and offset, and `X_TexelSize`
-// (1/width, 1/height, width, height). A texture that is not set is white.
+// (1/width, 1/height, width, height). A texture that is not set is white; UNTEXTURED is
+// defined when that is so of _MainTex.
 #pragma once
 
 #include <map>
@@ -50,6 +51,7 @@ class Shader {
  private:
   friend class GpuPrograms;
 
+  static std::string ReadFile(const std::string& name);
   bool ReadPragma(const std::string& line);
 
   std::string m_name;

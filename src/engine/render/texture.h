@@ -1,5 +1,5 @@
 // Images for drawing. Pixels stay on the CPU, rows bottom first; what changed is uploaded when the texture is next
-// drawn, so textures work with no graphics device. For the main thread only.
+// drawn, so textures work with no graphics device. Once drawn, a texture belongs to the main thread.
 #pragma once
 
 #include <memory>
@@ -84,8 +84,8 @@ class Texture {
   size_t PixelBytes() const { return m_format == PixelFormat::Rgba ? sizeof(Color32) : 1; }
   size_t Offset(int x, int y) const { return (static_cast<size_t>(y) * m_size.x + x) * PixelBytes(); }
   void CheckArea(PixelRect area) const;
-  void CheckFilled(PixelRect area, size_t count) const;
   void MarkChanged(PixelRect area);
+  void NoteChange() const;
 
   Vec2i m_size;
   PixelFormat m_format;

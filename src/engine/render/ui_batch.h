@@ -111,10 +111,13 @@ class UiBatch {
     Rect bounds;
   };
   const std::vector<Call>& Calls() const { return m_calls; }
+  const Mat4& WorldToClip() const { return m_worldToClip; }
 
  private:
   void Add(std::span<const UiVertex> vertices, size_t corners, const TexturePtr& texture, const UiShape* shape);
   Rect PixelBounds(const Rect& local) const;
+  bool IsLarge(const Rect& area) const;
+  bool HidesBackground(const State& state, std::span<const UiVertex> vertices) const;
   Clip ClipFor(const Rect& area) const;
   Call& CallFor(const State& state, const Rect& area);
   Vertex ShapeAttributes(const UiShape& shape) const;

@@ -1,0 +1,51 @@
+// One camera's view, or the overlay, being drawn onto a surface: what a Drawable draws with.
+#pragma once
+
+#include <span>
+
+#include "engine/render/mesh.h"
+#include "engine/render/ui_batch.h"
+
+namespace dotloom {
+
+class Camera;
+class GpuState;
+struct ShaderVariant;
+
+// The part of the bound framebuffer that stands for the screen or for a target texture.
+struct Surface {
+  Vec2i origin;
+  Vec2i size;
+  // The depth buffer is neither cleared nor tested until something writes to it, which most frames never do.
+  bool depthInUse = false;
+};
+
+class DrawPass {
+ public:
+  // Without a camera, the overlay's.
+  DrawPass(GpuState& gpu, Surface& surface, const Camera* camera);
+
+  void ClearColor(Color color);
+  void DrawMesh(const Mesh& mesh, const Material& material, const Mat4& localToWorld);
+  void DrawInstances(const Mesh& mesh, const Material& material, const Mat4& localToWorld,
+                     std::span<const MeshInstance> instances);
+  UiBatch NewBatch() const;
+  void DrawBatch(const UiBatch& batch);
+
+  const Mat4& ViewMatrix() const { return m_view; }
+
+ private:
+  bool BeginMesh(const Mesh& mesh, const Material& material, const Mat4& localToWorld);
+  bool UseMaterial(const Material& material, const ShaderVariant& variant, const Mat4& localToWorld);
+  void UseDepth(DepthMode mode);
+  void Scissor(const Rect& area) const;
+  void Count(size_t vertices);
+
+  GpuState& m_gpu;
+  Surface& m_surface;
+  Rect m_visible;
+  Mat4 m_view;
+  Mat4 m_worldToClip;
+};
+
+}  // namespace dotloom

@@ -1,0 +1,136 @@
+#include "engine/render/gpu/gpu_geometry.h"
+
+#include <cstddef>
+
+namespace dotloom {
+namespace {
+
+// As numbered in shaders/common/vertex.glsl.
+enum Location : GLuint {
+  kPosition,
+  kUv,
+  kColor,
+  kNormal,
+  kUv2,
+  kBox,
+  kRadii,
+  kEdge,
+  kInstancePlace,
+  kInstanceColor,
+  kInstanceData
+};
+
+struct Attribute {
+  Location location;
+  int count;
+  size_t offset;
+  GLenum type = GL_FLOAT;
+};
+
+constexpr Attribute kMeshAttributes[] = {{kPosition, 3, offsetof(MeshVertex, position)},
+                                         {kUv, 2, offsetof(MeshVertex, uv)},
+                                         {kColor, 4, offsetof(MeshVertex, color), GL_UNSIGNED_BYTE},
+                                         {kNormal, 3, offsetof(MeshVertex, normal)},
+                                         {kUv2, 2, offsetof(MeshVertex, uv2)}};
+constexpr Attribute kBatchAttributes[] = {{kPosition, 3, offsetof(UiBatch::Vertex, position)},
+                                          {kUv, 2, offsetof(UiBatch::Vertex, uv)},
+                                          {kColor, 4, offsetof(UiBatch::Vertex, color), GL_UNSIGNED_BYTE},
+                                          {kBox, 4, offsetof(UiBatch::Vertex, box)},
+                                          {kRadii, 4, offsetof(UiBatch::Vertex, radii)},
+                                          {kEdge, 2, offsetof(UiBatch::Vertex, edge)}};
+constexpr Attribute kInstanceAttributes[] = {{kInstancePlace, 4, offsetof(MeshInstance, position)},
+                                             {kInstanceColor, 4, offsetof(MeshInstance, color), GL_UNSIGNED_BYTE},
+                                             {kInstanceData, 4, offsetof(MeshInstance, data)}};
+static_assert(offsetof(MeshInstance, scale) == offsetof(MeshInstance, position) + sizeof(Vec3));
+
+void DescribeBuffer(GLuint buffer, std::span<const Attribute> attributes, size_t stride, GLuint divisor = 0) {
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  for (const Attribute& attribute : attributes) {
+    glEnableVertexAttribArray(attribute.location);
+    glVertexAttribPointer(attribute.location, attribute.count, attribute.type, attribute.type != GL_FLOAT, stride,
+                          reinterpret_cast<const void*>(attribute.offset));
+    glVertexAttribDivisor(attribute.location, divisor);
+  }
+}
+
+template <class Range>
+void FillBuffer(GLenum kind, GLuint buffer, const Range& items, GLenum usage) {
+  glBindBuffer(kind, buffer);
+  glBufferData(kind, std::span(items).size_bytes(), items.data(), usage);
+}
+
+// What the vertex stage reads where no buffer feeds it. Drawing from a buffer may spoil these.
+void SetNeutralValues() {
+  glVertexAttrib3f(kNormal, 0, 0, -1);
+  glVertexAttrib2f(kUv2, 0, 0);
+  glVertexAttrib4f(kInstancePlace, 0, 0, 0, 1);
+  glVertexAttrib4f(kInstanceColor, 1, 1, 1, 1);
+  glVertexAttrib4f(kInstanceData, 0, 0, 0, 0);
+}
+
+class GlMesh final : public GpuObject {
+ public:
+  GlMesh() {
+    glGenVertexArrays(1, &layout);
+    glGenBuffers(1, &vertices);
+    glGenBuffers(1, &indices);
+    glBindVertexArray(layout);
+    DescribeBuffer(vertices, kMeshAttributes, sizeof(MeshVertex));
+  }
+  ~GlMesh() override {
+    if (!BelongsToCurrentDevice()) return;
+    glDeleteVertexArrays(1, &layout);
+    glDeleteBuffers(1, &vertices);
+    glDeleteBuffers(1, &indices);
+  }
+
+  GLuint layout = 0, vertices = 0, indices = 0;
+};
+
+}  // namespace
+
+GpuGeometry::GpuGeometry() {
+  glGenVertexArrays(1, &m_batchLayout);
+  glGenBuffers(1, &m_batchBuffer);
+  glGenBuffers(1, &m_instanceBuffer);
+  glBindVertexArray(m_batchLayout);
+  DescribeBuffer(m_batchBuffer, kBatchAttributes, sizeof(UiBatch::Vertex));
+  SetNeutralValues();
+}
+
+GpuGeometry::~GpuGeometry() {
+  glDeleteVertexArrays(1, &m_batchLayout);
+  glDeleteBuffers(1, &m_batchBuffer);
+  glDeleteBuffers(1, &m_instanceBuffer);
+}
+
+void GpuGeometry::BindMesh(const Mesh& mesh, GpuSlot& slot, bool changed) {
+  const GlMesh* existing = slot.Get<GlMesh>();
+  const GlMesh& copy = existing ? *existing : slot.Make<GlMesh>();
+  glBindVertexArray(copy.layout);
+  if (existing && !changed) return;
+  FillBuffer(GL_ARRAY_BUFFER, copy.vertices, mesh.Vertices(), GL_STATIC_DRAW);
+  FillBuffer(GL_ELEMENT_ARRAY_BUFFER, copy.indices, mesh.Indices(), GL_STATIC_DRAW);
+}
+
+void GpuGeometry::BindBatch(const UiBatch& batch) {
+  m_staging.clear();
+  for (const UiBatch::Call& call : batch.Calls()) {
+    m_staging.insert(m_staging.end(), call.triangles.begin(), call.triangles.end());
+  }
+  glBindVertexArray(m_batchLayout);
+  FillBuffer(GL_ARRAY_BUFFER, m_batchBuffer, m_staging, GL_STREAM_DRAW);
+  SetNeutralValues();
+}
+
+void GpuGeometry::AttachInstances(std::span<const MeshInstance> instances) {
+  FillBuffer(GL_ARRAY_BUFFER, m_instanceBuffer, instances, GL_STREAM_DRAW);
+  DescribeBuffer(m_instanceBuffer, kInstanceAttributes, sizeof(MeshInstance), 1);
+}
+
+void GpuGeometry::DetachInstances() {
+  for (const Attribute& attribute : kInstanceAttributes) glDisableVertexAttribArray(attribute.location);
+  SetNeutralValues();
+}
+
+}  // namespace dotloom

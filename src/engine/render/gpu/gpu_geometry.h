@@ -1,0 +1,34 @@
+// Vertex buffers: one for each mesh, and two that are refilled for each UI batch and each set of instances.
+#pragma once
+
+#include <span>
+
+#include "engine/render/gpu/gl.h"
+#include "engine/render/mesh.h"
+#include "engine/render/ui_batch.h"
+
+namespace dotloom {
+
+class GpuGeometry {
+ public:
+  GpuGeometry();
+  ~GpuGeometry();
+  GpuGeometry(const GpuGeometry&) = delete;
+  GpuGeometry& operator=(const GpuGeometry&) = delete;
+
+  static void BindMesh(const Mesh& mesh, GpuSlot& slot, bool changed);
+  // The triangles of its calls lie one after another.
+  void BindBatch(const UiBatch& batch);
+
+  // To and from the bound mesh.
+  void AttachInstances(std::span<const MeshInstance> instances);
+  void DetachInstances();
+
+ private:
+  GLuint m_batchLayout = 0;
+  GLuint m_batchBuffer = 0;
+  GLuint m_instanceBuffer = 0;
+  std::vector<UiBatch::Vertex> m_staging;
+};
+
+}  // namespace dotloom

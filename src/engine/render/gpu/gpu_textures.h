@@ -1,0 +1,27 @@
+// Keeps the device's copies of textures up to date, and the framebuffers of those that are drawn into.
+#pragma once
+
+#include "engine/render/graphics_device.h"
+#include "engine/render/texture.h"
+
+namespace dotloom {
+
+class GpuTextures {
+ public:
+  explicit GpuTextures(FrameStats& stats) : m_stats(stats) {}
+
+  // Uploads what changed first.
+  void Bind(const Texture& texture, int unit);
+
+  void BeginDrawing(const RenderTexture& texture);
+  void EndDrawing(const RenderTexture& texture);
+  // Leaves the pixels as they are when the device that drew them has gone.
+  static void ReadBack(const RenderTexture& texture, Bytes& pixels);
+
+ private:
+  void Upload(const Texture& texture, PixelRect area);
+
+  FrameStats& m_stats;
+};
+
+}  // namespace dotloom

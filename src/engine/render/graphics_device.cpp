@@ -1,0 +1,155 @@
+#include "engine/render/graphics_device.h"
+
+#include "engine/assets/image_codec.h"
+#include "engine/render/camera.h"
+#include "engine/render/draw_pass.h"
+#include "engine/render/drawable.h"
+#include "engine/render/gpu/gpu_state.h"
+#include "engine/render/screen.h"
+#include "engine/scene/world.h"
+
+namespace dotloom {
+namespace {
+
+GraphicsDevice* g_current = nullptr;
+int g_devicesMade = 0;
+
+using Drawables = std::vector<Handle<Drawable>>;
+
+struct Queued {
+  std::tuple<bool, int, int, float> place;
+  Handle<Drawable> drawable;
+};
+
+Drawables SeenBy(Camera& camera) {
+  std::vector<Queued> queued;
+  const Mat4 view = camera.ViewMatrix();
+  for (const Handle<Drawable>& drawable : Drawable::AllEnabled()) {
+    if (!drawable || drawable->IsOverlay() || !drawable->IsSeenBy(camera)) continue;
+    if (!Guard([&] { drawable->PrepareFor(camera); }, "preparing to draw") || !drawable) continue;
+    const int queue = drawable->RenderQueue();
+    const bool blended = queue > RenderQueues::kLastOpaque;
+    const float distance = (view * Vec4(drawable->GetNode()->Position(), 1)).z;
+    if (std::isnan(distance)) continue;
+    queued.push_back({{blended, drawable->SortingOrder(), queue, blended ? -distance : distance}, drawable});
+  }
+  std::ranges::stable_sort(queued, {}, &Queued::place);
+  Drawables sorted(queued.size());
+  std::ranges::transform(queued, sorted.begin(), &Queued::drawable);
+  return sorted;
+}
+
+Drawables Overlays() {
+  Drawables overlays = Drawable::AllEnabled();
+  std::erase_if(overlays, [](const Handle<Drawable>& drawable) { return !drawable->IsOverlay(); });
+  std::ranges::stable_sort(overlays, {}, [](const Handle<Drawable>& drawable) { return drawable->SortingOrder(); });
+  return overlays;
+}
+
+void DrawAll(const Drawables& drawables, DrawPass& pass) {
+  for (const Handle<Drawable>& drawable : drawables) {
+    if (drawable) Guard([&] { drawable->Draw(pass); }, "drawing");
+  }
+}
+
+void DrawCamera(GpuState& gpu, Surface& surface, Camera& camera) {
+  if (camera.Viewport().IsEmpty()) return;
+  const Drawables seen = SeenBy(camera);
+  DrawPass pass(gpu, surface, &camera);
+  // A window that is not opaque would show the desktop through it.
+  const Color background = camera.Target() ? camera.Background() : camera.Background().WithAlpha(1);
+  if (camera.Clear() == CameraClear::Color) pass.ClearColor(background);
+  DrawAll(seen, pass);
+}
+
+void DrawTexture(GpuState& gpu, Camera& camera) {
+  const std::shared_ptr<RenderTexture> target = camera.Target();
+  Surface surface{{}, target->Size()};
+  gpu.textures.BeginDrawing(*target);
+  DrawCamera(gpu, surface, camera);
+  gpu.textures.EndDrawing(*target);
+}
+
+// These come first, so that the screen shows what they hold in this frame.
+void DrawTargetTextures(GpuState& gpu) {
+  for (const Handle<Camera>& camera : Camera::AllEnabled()) {
+    if (camera && camera->Target()) DrawTexture(gpu, *camera);
+  }
+}
+
+void DrawScreen(GpuState& gpu, Vec2i origin, Color backdrop) {
+  Surface surface{origin, Screen::Size()};
+  DrawPass(gpu, surface, nullptr).ClearColor(backdrop);
+  for (const Handle<Camera>& camera : Camera::AllEnabled()) {
+    if (camera && !camera->Target()) DrawCamera(gpu, surface, *camera);
+  }
+  DrawPass overlay(gpu, surface, nullptr);
+  DrawAll(Overlays(), overlay);
+}
+
+}  // namespace
+
+GpuObject::GpuObject() : m_device(g_devicesMade) {}
+
+bool GpuObject::BelongsToCurrentDevice() const { return g_current && m_device == g_devicesMade; }
+
+GraphicsDevice::GraphicsDevice() {
+  if (g_current) throw std::runtime_error("There is a graphics device already");
+  if (!glGetString(GL_VERSION)) throw std::runtime_error("No OpenGL ES context is current");
+  ++g_devicesMade;
+  m_gpu = std::make_unique<GpuState>();
+  g_current = this;
+  glDisable(GL_DITHER);
+  glDepthFunc(GL_LEQUAL);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  World::RequestRedraw();
+}
+
+GraphicsDevice::~GraphicsDevice() {
+  m_gpu.reset();
+  g_current = nullptr;
+}
+
+GraphicsDevice* GraphicsDevice::Current() { return g_current; }
+
+void GraphicsDevice::DrawFrame(Vec2i screenOrigin) {
+  m_gpu->stats = {};
+  DrawTargetTextures(*m_gpu);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(m_barColor.r, m_barColor.g, m_barColor.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  DrawScreen(*m_gpu, screenOrigin, m_screenColor.WithAlpha(1));
+}
+
+Bitmap GraphicsDevice::ReadScreen() {
+  m_gpu->stats = {};
+  DrawTargetTextures(*m_gpu);
+  const RenderTexture shot(Screen::Width(), Screen::Height());
+  m_gpu->textures.BeginDrawing(shot);
+  DrawScreen(*m_gpu, {}, m_screenColor);
+  m_gpu->textures.EndDrawing(shot);
+  Bitmap bitmap = shot.ToBitmap();
+  for (Color32& pixel : bitmap.pixels) pixel.a = std::numeric_limits<uint8_t>::max();
+  return bitmap;
+}
+
+void GraphicsDevice::DrawToTarget(Camera& camera) {
+  if (!camera.Target()) return;
+  DrawTexture(*m_gpu, camera);
+  World::RequestRedraw();  // The texture may be on the screen.
+}
+
+void GraphicsDevice::SetBackdrop(Color bars, Color screen) {
+  m_barColor = bars;
+  m_screenColor = screen;
+  World::RequestRedraw();
+}
+
+const FrameStats& GraphicsDevice::LastFrame() const { return m_gpu->stats; }
+
+std::string GraphicsDevice::Name() const { return reinterpret_cast<const char*>(glGetString(GL_RENDERER)); }
+
+int GraphicsDevice::MaxTextureSide() const { return std::min(GetLimit(GL_MAX_TEXTURE_SIZE), Texture::kMaxSide); }
+
+}  // namespace dotloom
