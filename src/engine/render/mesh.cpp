@@ -16,7 +16,7 @@ std::shared_ptr<Mesh> Mesh::Cube() {
   // The turns that take the front face to each of the six.
   const Vec3 turns[] = {{0, 0, 0}, {0, 90, 0}, {0, 180, 0}, {0, 270, 0}, {90, 0, 0}, {270, 0, 0}};
   auto mesh = std::make_shared<Mesh>();
-  for (const Vec3 turn : turns) {
+  for (const Vec3& turn : turns) {
     const size_t first = mesh->m_vertices.size();
     mesh->AddQuad({-1, -1, 2, 2}, {0, 0, 1, 1});
     const Quat rotation = FromEuler(turn);
@@ -39,7 +39,7 @@ void Mesh::Set(std::vector<MeshVertex> vertices, std::vector<uint32_t> indices) 
 
 void Mesh::AddQuad(const Rect& rect, const Rect& uv, Color32 color) {
   const auto first = static_cast<uint32_t>(m_vertices.size());
-  for (const Vec2 corner : {Vec2(0, 0), Vec2(1, 0), Vec2(0, 1), Vec2(1, 1)}) {
+  for (const Vec2& corner : {Vec2(0, 0), Vec2(1, 0), Vec2(0, 1), Vec2(1, 1)}) {
     MeshVertex& vertex = m_vertices.emplace_back();
     vertex.position = Vec3(rect.Min() + rect.Size() * corner, 0);
     vertex.uv = uv.Min() + uv.Size() * corner;

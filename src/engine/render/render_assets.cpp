@@ -29,7 +29,9 @@ struct TextureKey {
 std::shared_ptr<Texture> AlphaOnlyIfWhite(std::shared_ptr<Texture> texture) {
   constexpr uint8_t kNearlyWhite = 250;
   const std::vector<Color32> pixels = texture->GetPixels();
-  const auto isWhite = [](Color32 pixel) { return pixel.a == 0 || std::min({pixel.r, pixel.g, pixel.b}) >= kNearlyWhite; };
+  const auto isWhite = [](Color32 pixel) {
+    return pixel.a == 0 || std::min({pixel.r, pixel.g, pixel.b}) >= kNearlyWhite;
+  };
   if (!std::ranges::all_of(pixels, isWhite)) return texture;
   auto alphaOnly = Texture::Create(texture->Width(), texture->Height(), PixelFormat::Alpha);
   alphaOnly->SetPixels(pixels);
@@ -48,10 +50,8 @@ std::shared_ptr<Texture> ReadTexture(const TextureKey& key, const AssetSource& s
   return texture;
 }
 
-std::shared_ptr<Texture> FindTexture(TextureKey key, SourcePtr source) {
+std::shared_ptr<Texture> FindTextureIn(TextureKey key, const SourcePtr& source) {
   static std::map<TextureKey, std::weak_ptr<Texture>> cache;
-  if (!std::filesystem::path(key.path).has_extension()) key.path += ".png";
-  if (!source || !source->Exists(key.path)) source = EmbeddedFiles::Source();
   key.source = source;
   if (const auto found = cache.find(key); found != cache.end() && !found->second.expired()) return found->second.lock();
 
@@ -59,6 +59,12 @@ std::shared_ptr<Texture> FindTexture(TextureKey key, SourcePtr source) {
   const std::shared_ptr<Texture> texture = ReadTexture(key, *source);
   if (texture) cache.emplace(std::move(key), texture);
   return texture;
+}
+
+std::shared_ptr<Texture> FindTexture(TextureKey key, const SourcePtr& source) {
+  if (!std::filesystem::path(key.path).has_extension()) key.path += ".png";
+  const std::shared_ptr<Texture> own = source ? FindTextureIn(key, source) : nullptr;
+  return own ? own : FindTextureIn(std::move(key), EmbeddedFiles::Source());
 }
 
 // A field's text: a name, then words that are bare or read key=value.
@@ -114,6 +120,9 @@ std::shared_ptr<Texture> RequireTexture(const FieldValue& value, Description& de
 }
 
 void SetProperty(Material& material, const FieldValue& value, const std::string& name, const std::string& text) {
+  // A keyword goes into the shader's source, and a bundle may bring no code.
+  const auto fitsName = [](unsigned char letter) { return std::isalnum(letter) || letter == '_'; };
+  if (name.empty() || !std::ranges::all_of(name, fitsName)) value.Fail("'" + name + "' cannot name a property");
   if (text.empty()) {
     material.SetKeyword(name, true);
   } else if (name == "queue") {

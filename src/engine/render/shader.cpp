@@ -36,7 +36,7 @@ bool ReadVector(std::istream& words, Vec4& value) {
 }  // namespace
 
 std::string Shader::ReadFile(const std::string& name) {
-  const std::optional<Bytes> bytes = EmbeddedFiles::Read("shaders/" + name + ".glsl");
+  const std::optional<Bytes> bytes = EmbeddedFiles::Source()->Read("shaders/" + name + ".glsl");
   if (!bytes) throw std::runtime_error("There is no shader '" + name + "'");
   return std::string(AsText(*bytes));
 }

@@ -126,13 +126,7 @@ void Texture::Fill(Color32 color) {
   MarkChanged(Bounds());
 }
 
-Bitmap Texture::ToBitmap() const {
-  Bitmap bitmap;
-  bitmap.width = m_size.x;
-  bitmap.height = m_size.y;
-  bitmap.pixels = GetPixels();
-  return bitmap;
-}
+Bitmap Texture::ToBitmap() const { return {m_size.x, m_size.y, GetPixels()}; }
 
 Bytes& Texture::Storage() const {
   if (m_bytes.empty()) m_bytes.resize(Offset(0, m_size.y));

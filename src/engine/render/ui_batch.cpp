@@ -80,9 +80,7 @@ std::array<UiVertex, kQuadCorners * kQuadCorners> Frame(const Quad& outer, const
 }
 
 // Drops depth, so that an overlay's nodes show however they are turned.
-Mat4 PixelsToClip(Vec2 size) {
-  return glm::scale(glm::translate(Mat4(), Vec3(-1, -1, 0)), Vec3(2.0f / size, 0));
-}
+Mat4 PixelsToClip(Vec2 size) { return glm::scale(glm::translate(Mat4(), Vec3(-1, -1, 0)), Vec3(2.0f / size, 0)); }
 
 }  // namespace
 
@@ -96,7 +94,9 @@ UiBatch::UiBatch(Vec2i targetSize, const Mat4& worldToClip)
 void UiBatch::SetTransform(const Mat4& localToWorld) {
   m_localToWorld = localToWorld;
   m_localToClip = m_worldToClip * localToWorld;
-  const auto pixelsAlong = [&](int axis) { return Vec2(m_localToClip[axis]) * m_targetSize / (2 * m_localToClip[3].w); };
+  const auto pixelsAlong = [&](int axis) {
+    return Vec2(m_localToClip[axis]) * m_targetSize / (2 * m_localToClip[3].w);
+  };
   const Vec2 across = pixelsAlong(0);
   const Vec2 up = pixelsAlong(1);
   const float area = std::abs(across.x * up.y - across.y * up.x);
@@ -144,7 +144,8 @@ void UiBatch::AddShape(const UiShape& shape, const UiColors& colors, const Textu
 
   // Away from its edge and corners a shape is all filled or all hollow, and its outline need not be worked out.
   const float band = fringe + std::max(shape.stroke, 0.0f);
-  const float radius = LimitRadius(std::max({shape.radii[0], shape.radii[1], shape.radii[2], shape.radii[3]}), shape.rect);
+  const float radius =
+      LimitRadius(std::max({shape.radii[0], shape.radii[1], shape.radii[2], shape.radii[3]}), shape.rect);
   const Rect middle = Grown(shape.rect, {-band, -std::max(band, radius)});
   const bool hollow = shape.stroke > 0;
   if (middle.IsEmpty() || !(hollow || IsLarge(PixelBounds(middle)))) {
@@ -165,7 +166,8 @@ void UiBatch::Add(std::span<const UiVertex> vertices, size_t corners, const Text
   const Rect area = pixels.Intersection(m_clips.back().scissor);
   if (area.IsEmpty()) return;
 
-  State state{texture == Texture::White() && !m_material ? nullptr : texture, m_material, ClipFor(pixels), shape != nullptr};
+  State state{texture == Texture::White() && !m_material ? nullptr : texture, m_material, ClipFor(pixels),
+              shape != nullptr};
   state.opaque = IsLarge(area) && HidesBackground(state, vertices);
   std::vector<Vertex>& triangles = CallFor(state, area).triangles;
 
@@ -210,14 +212,13 @@ UiBatch::Clip UiBatch::ClipFor(const Rect& area) const {
   return needed;
 }
 
-// The earliest call of this state that nothing beneath the area comes after.
+// Everything goes as early as what lies beneath it allows, which leaves the most calls open to what comes on top.
 UiBatch::Call& UiBatch::CallFor(const State& state, const Rect& area) {
-  Call* chosen = nullptr;
-  for (auto call = m_calls.rbegin(); call != m_calls.rend(); ++call) {
-    if (call->state == state) chosen = &*call;
-    if (Touches(*call, area)) break;
-  }
-  if (!chosen) chosen = &m_calls.emplace_back(Call{state, {}, {}, area});
+  const auto beneath =
+      std::find_if(m_calls.rbegin(), m_calls.rend(), [&](const Call& call) { return Touches(call, area); });
+  const auto above = beneath.base();
+  auto chosen = std::ranges::find(above == m_calls.begin() ? above : above - 1, m_calls.end(), state, &Call::state);
+  if (chosen == m_calls.end()) chosen = m_calls.insert(above, Call{state, {}, {}, area});
   chosen->areas.push_back(area);
   chosen->bounds = Union(chosen->bounds, area);
   return *chosen;

@@ -13,8 +13,8 @@ class GlTexture final : public GpuObject {
     const bool alphaOnly = texture.Format() == PixelFormat::Alpha;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
-    glTexImage2D(GL_TEXTURE_2D, 0, alphaOnly ? GL_R8 : GL_RGBA8, texture.Width(), texture.Height(), 0, LayoutOf(texture),
-                 GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, alphaOnly ? GL_R8 : GL_RGBA8, texture.Width(), texture.Height(), 0,
+                 LayoutOf(texture), GL_UNSIGNED_BYTE, nullptr);
     if (!alphaOnly) return;
     for (const GLenum channel : {GL_TEXTURE_SWIZZLE_R, GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B}) {
       glTexParameteri(GL_TEXTURE_2D, channel, GL_ONE);

@@ -1,0 +1,217 @@
+#include "engine/render/camera.h"
+
+#include <GLES3/gl3.h>
+
+#include "engine/render/renderers.h"
+#include "support/gl_fixture.h"
+
+namespace dotloom {
+namespace {
+
+constexpr Color kRed{1, 0, 0}, kGreen{0, 1, 0}, kBlue{0, 0, 1}, kWhite = Color::White(), kBlack = Color::Black();
+
+// The camera sees from -5 to 5 each way, at ten pixels a unit.
+class CameraTest : public GlTest {
+ protected:
+  CameraTest() : GlTest({100, 100}) {}
+
+  static Handle<MeshRenderer> Add(std::shared_ptr<Mesh> mesh, Color color, Vec3 position = {},
+                                  const char* shader = "unlit") {
+    const auto renderer = Node::Create("mesh")->AddComponent<MeshRenderer>();
+    renderer->SetMesh(std::move(mesh));
+    renderer->SetMaterial(Material::Create(shader));
+    renderer->SharedMaterial()->SetColor(color);
+    renderer->SharedMaterial()->SetFloat("_Ambient", 1);
+    renderer->GetNode()->SetPosition(position);
+    return renderer;
+  }
+  Color32 Centre() { return Shoot().At(50, 50); }
+
+  Handle<Camera> m_camera =
+      Build(R"(<Node pos="0 0 -10"><Camera size="5" background="#000000" layers="All -Hidden"/></Node>)")
+          ->GetComponent<Camera>();
+};
+
+TEST_F(CameraTest, SortsByOrderThenQueueThenDistance) {
+  const auto front = Add(Mesh::Quad(), kRed, {0, 0, -1});
+  const auto back = Add(Mesh::Quad(), kGreen, {0, 0, 1});
+  EXPECT_THAT(Centre(), IsColor(kRed));
+  back->SharedMaterial()->SetRenderQueue(RenderQueues::kTransparent + 1);
+  EXPECT_THAT(Centre(), IsColor(kGreen));
+  front->SetSortingOrder(1);
+  EXPECT_THAT(Centre(), IsColor(kRed));
+  front->GetNode()->SetLayer(Layers::Index("Hidden"));
+  EXPECT_THAT(Centre(), IsColor(kGreen));
+  back->SetEnabled(false);
+  EXPECT_THAT(Centre(), IsColor(kBlack));
+}
+
+TEST_F(CameraTest, WhatIsBehindShowsOnlyWithANegativeNearPlane) {
+  Add(Mesh::Quad(), kRed, {0, 0, -12});
+  EXPECT_THAT(Centre(), IsColor(kBlack));
+  m_camera->SetClipPlanes(-5, 100);
+  EXPECT_THAT(Centre(), IsColor(kRed));
+}
+
+TEST_F(CameraTest, ConversionsAgreeWithWhatIsDrawn) {
+  const Vec3 spot(1.5f, -1, 2);
+  Add(Mesh::Quad({-0.3f, -0.3f, 0.6f, 0.6f}), kRed, spot);
+  m_camera->GetNode()->SetLocalEulerAngles({5, 10, 20});
+  for (const bool orthographic : {true, false}) {
+    for (const Rect viewport : {Rect{0, 0, 1, 1}, Rect{0.5f, 0, 0.5f, 0.8f}, Rect{0, 0.2f, 1, 1.3f}}) {
+      m_camera->SetOrthographic(orthographic);
+      m_camera->SetViewport(viewport);
+      const Vec3 pixel = m_camera->WorldToScreen(spot);
+      ASSERT_TRUE(Screen::Bounds().Contains(pixel));
+      EXPECT_THAT(Shoot().At(pixel.x, pixel.y), IsColor(kRed));
+      EXPECT_LT(glm::distance(m_camera->ScreenToWorld(pixel), spot), 1e-3f);
+      const Ray ray = m_camera->ScreenPointToRay(pixel);
+      EXPECT_LT(glm::distance(ray.At(glm::distance(ray.origin, spot)), spot), 1e-3f);
+    }
+  }
+}
+
+TEST_F(CameraTest, LaterCamerasDrawOverEarlierOnesWithinTheirViewports) {
+  Add(Mesh::Quad({-50, -50, 100, 100}), kRed)->GetNode()->SetLayer(Layers::Index("Hidden"));
+  const auto inset = Build(R"(<Node pos="0 0 -10">
+      <Camera depth="1" clear="Depth" viewport="0.5 0.5 1 1" layers="Hidden"/></Node>)")
+                         ->GetComponent<Camera>();
+  const Bitmap shot = Shoot();
+  EXPECT_THAT(shot.At(50, 50), IsColor(kRed));
+  EXPECT_THAT(shot.At(49, 50), IsColor(kBlack));
+  EXPECT_THAT(shot.At(50, 49), IsColor(kBlack));
+  inset->SetDepth(-1);
+  EXPECT_THAT(Centre(), IsColor(kBlack));
+}
+
+TEST_F(CameraTest, SolidInstancesHideOneAnotherInOneCall) {
+  const auto cubes = Add(Mesh::Cube(), kWhite, {}, "solid");
+  cubes->SetInstances({{{0, 0, 0}, 2, kRed.ToBytes(), {}}, {{1, 0, 5}, 4, kGreen.ToBytes(), {}}});
+  const auto glass = Add(Mesh::Quad({-2, -0.5f, 6, 1}), kBlue, {0, 0, 2});
+  const Bitmap shot = Shoot();
+  EXPECT_THAT(shot.At(50, 50), IsColor(kRed));
+  EXPECT_THAT(shot.At(65, 50), IsColor(kBlue));
+  EXPECT_THAT(shot.At(65, 65), IsColor(kGreen));
+  EXPECT_EQ(Device().LastFrame().drawCalls, 2);
+
+  // Every face is wound outwards, and last frame's depth is forgotten.
+  glass->Destroy();
+  cubes->SetInstances({{{}, 2, kGreen.ToBytes(), {}}});
+  cubes->GetNode()->SetPosition({0, 0, 20});
+  cubes->SharedMaterial()->SetFloat("_Ambient", 0);
+  cubes->SharedMaterial()->SetVector("_ToLight", {0, 0, -1, 0});
+  for (const Vec3& turn : {Vec3(0), {0, 90, 0}, {0, 180, 0}, {0, 270, 0}, {90, 0, 0}, {270, 0, 0}}) {
+    cubes->GetNode()->SetLocalEulerAngles(turn);
+    EXPECT_THAT(Centre(), IsColor(kGreen));
+  }
+}
+
+TEST_F(CameraTest, DrawsIntoATextureThatCanBeReadAndShown) {
+  Add(Mesh::Quad({0, 0, 5, 5}), kRed)->GetNode()->SetLayer(Layers::Index("Hidden"));
+  const auto source = Build(R"(<Node pos="0 0 -10">
+      <Camera enabled="false" depth="1" background="#00000000" layers="Hidden"/></Node>)")
+                          ->GetComponent<Camera>();
+  EXPECT_FALSE(source->Render());
+  for (const int samples : {1, 4}) {
+    source->SetTarget(RenderTexture::Create(8, 8, samples));
+    ASSERT_TRUE(source->Render());
+    EXPECT_THAT(source->Target()->GetPixel(6, 6), IsColor(kRed));
+    EXPECT_THAT(source->Target()->GetPixel(6, 1), IsColor(Color::Clear()));
+  }
+  source->SetEnabled(true);
+  source->SetBackground(kBlue);
+  Add(Mesh::Quad({-5, -5, 10, 10}), kWhite)->SharedMaterial()->SetTexture(source->Target());
+  const Bitmap shot = Shoot();
+  EXPECT_THAT(shot.At(80, 80), IsColor(kRed));
+  EXPECT_THAT(shot.At(80, 20), IsColor(kBlue));
+}
+
+TEST_F(CameraTest, TheWindowShowsTheScreenBetweenBars) {
+  Add(Mesh::Quad({0, 0, 50, 50}), kRed);
+  Device().SetBackdrop(kBlue, kWhite);
+  Device().DrawFrame({14, 8});
+  Bitmap window = Bitmap::Filled(kWindowSize.x, kWindowSize.y);
+  glReadPixels(0, 0, window.width, window.height, GL_RGBA, GL_UNSIGNED_BYTE, window.pixels.data());
+  EXPECT_THAT(window.At(13, 8), IsColor(kBlue));
+  EXPECT_THAT(window.At(14, 8), IsColor(kBlack));
+  EXPECT_THAT(window.At(113, 107), IsColor(kRed));
+  EXPECT_THAT(window.At(114, 107), IsColor(kBlue));
+}
+
+TEST_F(CameraTest, TexturesUploadOnlyWhatChangedAndOutliveTheDevice) {
+  auto texture = Texture::Create(10, 10);
+  texture->Fill(kGreen.ToBytes());
+  texture->SetFilter(TextureFilter::Point);
+  const auto board = Add(Mesh::Quad({-5, -5, 10, 10}), kWhite);
+  board->SharedMaterial()->SetTexture(texture);
+  Shoot();
+  Shoot();
+  EXPECT_EQ(Device().LastFrame().uploadedPixels, 0);
+
+  World::TakeRedrawRequest();
+  texture->SetPixel(2, 7, kRed.ToBytes());
+  texture->SetPixel(3, 8, kBlue.ToBytes());
+  EXPECT_TRUE(World::TakeRedrawRequest());
+  const Bitmap shot = Shoot();
+  EXPECT_EQ(Device().LastFrame().uploadedPixels, 4);
+  EXPECT_THAT(shot.At(29, 79), IsColor(kRed));
+  EXPECT_THAT(shot.At(30, 80), IsColor(kBlue));
+  EXPECT_THAT(shot.At(30, 79), IsColor(kGreen));
+
+  ReplaceDevice();
+  EXPECT_TRUE(Shoot() == shot);
+  texture->SetWrap(TextureWrap::Repeat);
+  board->SharedMaterial()->SetTextureScale({2, 1});
+  EXPECT_THAT(Shoot().At(62, 75), IsColor(kRed));
+}
+
+TEST_F(CameraTest, MaterialsFeedTheirShaderAndABrokenOneIsSkipped) {
+  const auto quad = Add(Mesh::Quad(), kWhite);
+  const auto material = std::make_shared<Material>(std::make_shared<Shader>("probe", R"(
+#pragma default _Green 0.5
+uniform float _Green;
+uniform sampler2D _Other;
+uniform vec4 _Other_TexelSize;
+vec4 Shade() {
+#if defined(BROKEN)
+  nonsense
+#elif defined(OTHER)
+  return vec4(texture(_Other, v_uv).r * texture(_MainTex, v_uv).r, 0, _Other_TexelSize.x, 1);
+#endif
+  return vec4(0, _Green, 0, 1);
+})"));
+  quad->SetMaterial(material);
+  EXPECT_THAT(Centre(), IsColor({0, 0.5f, 0}));
+  quad->OwnMaterial()->SetFloat("_Green", 1);
+  EXPECT_THAT(Centre(), IsColor(kGreen));
+  EXPECT_EQ(material->GetFloat("_Green"), 0.5f);
+
+  auto other = Texture::Create(4, 1);
+  other->Fill({128, 0, 0, 255});
+  quad->OwnMaterial()->SetTexture("_Other", other);
+  quad->OwnMaterial()->SetKeyword("OTHER", true);
+  EXPECT_THAT(Centre(), IsColor({0.5f, 0, 0.25f}));
+
+  const Object listener;
+  std::vector<std::string> errors;
+  Log::AddHook(&listener, [&](const LogEntry& entry) { errors.push_back(entry.message); });
+  quad->OwnMaterial()->SetKeyword("BROKEN", true);
+  Shoot();
+  EXPECT_THAT(Centre(), IsColor(kBlack));
+  EXPECT_THAT(errors, testing::ElementsAre(testing::HasSubstr("'probe'")));
+}
+
+TEST_F(CameraTest, ASpriteStandsOnItsPivot) {
+  auto texture = Texture::Create(2, 1);
+  texture->SetPixels(std::vector{kRed.ToBytes(), kGreen.ToBytes()});
+  texture->SetFilter(TextureFilter::Point);
+  Node::Create("sprite")->AddComponent<SpriteRenderer>()->SetSprite(
+      Sprite::Create(texture, {2, 0, -2, 1}, {0, 0}, 0.5f));
+  const Bitmap shot = Shoot();
+  EXPECT_THAT(shot.At(50, 50), IsColor(kGreen));
+  EXPECT_THAT(shot.At(89, 69), IsColor(kRed));
+  EXPECT_THAT(shot.At(49, 50), IsColor(kBlack));
+}
+
+}  // namespace
+}  // namespace dotloom
