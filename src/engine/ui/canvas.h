@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "base/enum_names.h"
-#include "engine/scene/node.h"
+#include "engine/render/drawable.h"
 
 namespace dotloom {
 
@@ -18,8 +18,8 @@ enum class CanvasMode {
 DOTLOOM_ENUM_NAMES(CanvasMode, Overlay, Camera, World)
 
 // A canvas inside another takes the outermost one's mode, camera and scale. It is drawn in its place among its
-// siblings, unless it has a sort order of its own, which also frees it from the masks above it.
-class Canvas : public Component {
+// siblings, unless it overrides the sorting, which also frees it from the masks above it.
+class Canvas : public UiDrawable {
  public:
   static constexpr Vec2 kPhoneSize{1080, 1920};
   static constexpr Vec2 kTabletSize{1536, 2048};
@@ -27,6 +27,8 @@ class Canvas : public Component {
   // Which of the two sizes canvases are scaled to. Until this is called, the screen's shape decides.
   static void SetTablet(std::optional<bool> tablet);
   static bool IsTablet();
+
+  static std::vector<Handle<Canvas>> AllEnabled();  // In the order they were enabled.
 
   Handle<Canvas> Root() const;  // The outermost canvas; may be this one.
   bool IsRoot() const { return Root() == this; }
@@ -37,9 +39,9 @@ class Canvas : public Component {
   void SetCamera(Handle<Camera> camera);
   void SetPlaneDistance(float distance);
 
-  // Higher orders are drawn later and hit first. Among equals, the one enabled last.
-  int SortOrder() const;
-  void SetSortOrder(std::optional<int> order);
+  // Higher sorting orders are drawn later and hit first. An inner canvas's counts only when it overrides the sorting.
+  void SetOverrideSorting(bool overrides);
+  bool SortsItself() const { return m_overrideSorting || IsRoot(); }
 
   // Screen pixels to a canvas unit. The reference size always fits, and the canvas is larger along one axis.
   float ScaleFactor() const;
@@ -50,23 +52,26 @@ class Canvas : public Component {
   Vec2 WorldToScreen(Vec3 world) const;
   Ray ScreenRay(Vec2 screen) const;
 
-  // mode, camera, planeDistance, sortOrder, referenceSize
+  // Gives an outermost canvas's node its size, place and scale. Done every frame, before input and before drawing.
+  void FitToScreen();
+
+  bool IsOverlay() const override { return SortsItself() && Mode() != CanvasMode::World && !GetCamera(); }
+  bool IsSeenBy(const Camera& camera) const override;
+  void PrepareFor(Camera& camera) override;
+  void FillBatch(UiBatch& batch) override;
+
+  // mode, camera, planeDistance, sortingOrder, overrideSorting, referenceSize
   void Describe(Fields& fields) override;
 
  protected:
   void OnEnable() override;
-  void OnDisable() override;
   void OnParentChanged() override;
 
  private:
-  friend class CanvasSystem;
-
-  void FitToScreen();
-
   CanvasMode m_mode = CanvasMode::Overlay;
   Handle<Camera> m_camera;
   float m_planeDistance = 10;
-  std::optional<int> m_sortOrder;
+  bool m_overrideSorting = false;
   std::optional<Vec2> m_referenceSize;
 };
 
@@ -75,6 +80,7 @@ class Canvas : public Component {
 // Where a screen point falls on the node's plane. Absent when the plane is seen edge on or is scaled to nothing.
 std::optional<Vec2> ScreenToLocal(const Node& node, Vec2 screen);
 std::optional<Vec3> ScreenToWorld(const Node& node, Vec2 screen);
+std::optional<Vec2> RayToLocal(const Node& node, const Ray& ray);
 Vec2 LocalToScreen(const Node& node, Vec2 local);
 Rect ScreenRect(const Node& node);  // The upright bounds of its corners.
 bool ContainsScreenPoint(const Node& node, Vec2 screen);

@@ -7,12 +7,14 @@
 
 namespace dotloom {
 
-class Sprite;
+class Paint;
+struct Sprite;
+struct UiShape;
 
 enum class ImageType { Simple, Sliced, Tiled };
 DOTLOOM_ENUM_NAMES(ImageType, Simple, Sliced, Tiled)
 
-// How the fill amount uncovers an image. The radial ones start at the top.
+// How the fill amount uncovers an image. The radial ones start at the top, and treat every sprite as a simple one.
 enum class FillMethod { None, FromLeft, FromRight, FromBottom, FromTop, Clockwise, Anticlockwise };
 DOTLOOM_ENUM_NAMES(FillMethod, None, FromLeft, FromRight, FromBottom, FromTop, Clockwise, Anticlockwise)
 
@@ -53,8 +55,14 @@ class Image : public Graphic, public LayoutSource {
   void OnDisable() override;
 
  private:
-  void DrawBox(const DrawContext& context) const;
-  void DrawSprite(const DrawContext& context) const;
+  Vec2 NativeSize() const;
+  Rect ShownRect() const;
+  Rect FilledPart(const Rect& rect) const;
+  bool IsRadial() const { return m_fillMethod == FillMethod::Clockwise || m_fillMethod == FillMethod::Anticlockwise; }
+  Rect ShadowRect() const;
+  void DrawFace(UiBatch& batch, const Rect& rect, const Paint& paint) const;
+  void DrawSliding(UiBatch& batch, const UiShape& shape, const Paint& paint) const;
+  void DrawPatches(const Rect& rect, const Paint& paint) const;
 
   std::shared_ptr<Sprite> m_sprite;
   ImageType m_type = ImageType::Simple;

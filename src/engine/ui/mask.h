@@ -5,12 +5,13 @@
 
 namespace dotloom {
 
-// The node's own graphics are not clipped. A turned mask clips to its upright bounds. Of nested masks all the
-// rectangles count, but only the innermost rounding.
+// The node's own graphics are not clipped. A turned mask clips to its upright bounds.
 class RectMask : public Component {
  public:
   float Radius() const { return m_radius; }
   void SetRadius(float radius);
+
+  bool Contains(Vec2 local) const;
 
   void Describe(Fields& fields) override;
 
