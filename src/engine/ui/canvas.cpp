@@ -201,7 +201,7 @@ Vec2 LocalToScreen(const Node& node, Vec2 local) {
 Rect ScreenRect(const Node& node) {
   const Rect& rect = node.GetRect();
   Vec2 min = LocalToScreen(node, rect.Min()), max = min;
-  for (const Vec2 corner : {rect.Max(), Vec2(rect.x, rect.Max().y), Vec2(rect.Max().x, rect.y)}) {
+  for (const Vec2& corner : {rect.Max(), Vec2(rect.x, rect.Max().y), Vec2(rect.Max().x, rect.y)}) {
     const Vec2 point = LocalToScreen(node, corner);
     min = glm::min(min, point);
     max = glm::max(max, point);

@@ -2,6 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/input/event_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/ui_batch.h"
 #include "engine/ui/canvas.h"
@@ -138,6 +139,15 @@ bool IsOnScreenAt(const Canvas& canvas, Vec2 screen) {
   return camera->IsActiveAndEnabled() && !camera->Target() && canvas.IsSeenBy(*camera) &&
          canvas.PixelRect().Contains(screen);
 }
+
+class CanvasRaycaster final : public Object, public Raycaster {
+ public:
+  CanvasRaycaster() { EventSystem::AddRaycaster(this); }
+
+  std::vector<Handle<Node>> Raycast(Vec2 screen) const override { return HitAllCanvases(screen); }
+};
+
+CanvasRaycaster raycaster;
 
 }  // namespace
 

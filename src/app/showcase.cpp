@@ -1,0 +1,57 @@
+// What the showcase scene does: the button on a card opens a popup with that card's picture.
+#include "engine/scene/fields.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/raw_image.h"
+
+namespace dotloom {
+namespace {
+
+constexpr float kFadeSeconds = 0.15f;
+constexpr float kGrowSeconds = 0.3f;
+constexpr float kStartScale = 0.8f;
+
+class Showcase final : public Component {
+ public:
+  void Describe(Fields& fields) override {
+    fields("cards", m_cards)("popup", m_popup)("box", m_box)("preview", m_preview)("closers", m_closers);
+  }
+
+ private:
+  void OnCreate() override {
+    for (const Handle<Node>& card : m_cards->Children()) {
+      const Handle<RawImage> picture = card->GetComponentInChildren<RawImage>();
+      card->GetComponentInChildren<Button>()->OnClick.Add(this, [this, picture] { Open(picture->GetTexture()); });
+    }
+    for (const Handle<Button>& closer : m_closers) closer->OnClick.Add(this, &Showcase::Close);
+  }
+
+  void Open(std::shared_ptr<Texture> picture) {
+    m_motion.Kill();
+    m_preview->SetTexture(std::move(picture));
+    m_popup->SetActive(true);
+    m_popup->SetAlpha(0);
+    m_box->SetLocalScale(Vec3(kStartScale));
+    m_motion = Sequence(this)
+                   .Append(Tweens::Scale(m_box, 1, kGrowSeconds).SetEase(Ease::OutBack))
+                   .Join(Tweens::Fade(m_popup, 1, kFadeSeconds));
+  }
+
+  void Close() {
+    m_motion.Kill();
+    m_motion = Tweens::Fade(m_popup, 0, kFadeSeconds).OnComplete([popup = m_popup] { popup->SetActive(false); });
+  }
+
+  Handle<Node> m_cards;
+  Handle<CanvasGroup> m_popup;
+  Handle<Node> m_box;
+  Handle<RawImage> m_preview;
+  std::vector<Handle<Button>> m_closers;
+  Tween m_motion;
+};
+
+DOTLOOM_COMPONENT(Showcase)
+
+}  // namespace
+}  // namespace dotloom
