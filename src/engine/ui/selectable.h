@@ -9,7 +9,11 @@ namespace dotloom {
 
 // The states are shown by tinting and shrinking the node and all below it as they are drawn. Colours and scales that
 // code has set are left alone.
-class Selectable : public Component, public PointerDownHandler, public PointerUpHandler, public PointerEnterHandler, public PointerExitHandler {
+class Selectable : public Component,
+                   public PointerDownHandler,
+                   public PointerUpHandler,
+                   public PointerEnterHandler,
+                   public PointerExitHandler {
  public:
   // False too when a group above has switched its controls off.
   bool IsInteractable() const;

@@ -41,7 +41,8 @@ TEST_F(CanvasTest, TheReferenceSizeAlwaysFitsTheScreen) {
 TEST_F(CanvasTest, ACameraCanvasFollowsItsCameraAndConvertsPointsBothWays) {
   for (const std::string orthographic : {"true", "false"}) {
     const Handle<Node> root = Build(R"(<Node>
-      <Node name="eye" pos="3 4 -10"><Camera viewport="0 0.5 0.5 0.5" orthographic=")" + orthographic + R"("/></Node>
+      <Node name="eye" pos="3 4 -10"><Camera viewport="0 0.5 0.5 0.5" orthographic=")" +
+                                    orthographic + R"("/></Node>
       <Node><Canvas mode="Camera" camera="#eye"/>
         <Node name="box" anchor="top-right" size="200"><Image/></Node>
       </Node></Node>)");
@@ -118,7 +119,8 @@ TEST_F(CanvasTest, AMaskClipsDrawingAndHitsButNotItsSiblings) {
 
 TEST_F(CanvasTest, GroupsMultiplyAlphaAndLetPointersThrough) {
   const Handle<CanvasGroup> outer = Show(R"(<CanvasGroup alpha="0.5"/>
-    <Node name="inner" size="100"><CanvasGroup alpha="0.4"/><Image/></Node>)")->GetComponent<CanvasGroup>();
+    <Node name="inner" size="100"><CanvasGroup alpha="0.4"/><Image/></Node>)")
+                                        ->GetComponent<CanvasGroup>();
   EXPECT_EQ(ColorAt({100, 100}).a, 51);
   outer->SetAlpha(0);
   EXPECT_TRUE(Draw().Calls().empty());

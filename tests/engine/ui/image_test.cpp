@@ -57,13 +57,14 @@ TEST_F(ImageTest, AFillUncoversFromItsSide) {
   const struct {
     const char* method;
     Vec2 shown, hidden;
-  } cases[] = {{"FromLeft", {55, 100}, {65, 100}},     {"FromRight", {145, 100}, {135, 100}},
-               {"FromBottom", {100, 55}, {100, 65}},   {"FromTop", {100, 145}, {100, 135}},
+  } cases[] = {{"FromLeft", {55, 100}, {65, 100}},   {"FromRight", {145, 100}, {135, 100}},
+               {"FromBottom", {100, 55}, {100, 65}}, {"FromTop", {100, 145}, {100, 135}},
                {"Clockwise", {195, 195}, {190, 50}}, {"Anticlockwise", {5, 90}, {110, 190}}};
   for (const auto& [method, shown, hidden] : cases) {
     for (const int radius : {0, 10}) {
       const Handle<Image> image =
-          Show(fmt::format(R"(<Image fill="{}" fillAmount="0.3" radius="{}"/>)", method, radius))->GetComponent<Image>();
+          Show(fmt::format(R"(<Image fill="{}" fillAmount="0.3" radius="{}"/>)", method, radius))
+              ->GetComponent<Image>();
       EXPECT_TRUE(SampleAt(shown)) << method;
       EXPECT_FALSE(SampleAt(hidden)) << method;
       image->SetFillAmount(std::numeric_limits<float>::quiet_NaN());
