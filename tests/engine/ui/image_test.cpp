@@ -32,7 +32,7 @@ TEST_F(ImageTest, EachTypeMapsTheSpriteInItsOwnWay) {
     Vec2 point, pixel;
   } cases[] = {
       {"", {50, 150}, {20, 30}},
-      {R"(preserveAspect="true")", {50, 125}, {20, 30}},
+      {R"(preserveAspect="true")", {50, 75}, {20, 30}},
       {R"(type="Sliced")", {10, 6}, {10, 6}},
       {R"(type="Sliced")", {195, 198}, {75, 38}},
       {R"(type="Sliced")", {105, 102}, {45, 22}},
