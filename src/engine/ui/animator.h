@@ -20,7 +20,8 @@
 
 namespace dotloom {
 
-// X and Y are the anchored position, Width and Height the size delta. Alpha is the node's group's, or else its graphic's.
+// X and Y are the anchored position, Width and Height the size delta. Alpha is the node's group's, or else its
+// graphic's.
 enum class AnimatedProperty { X, Y, Width, Height, Scale, ScaleX, ScaleY, Rotation, Alpha, Fill, Active };
 DOTLOOM_ENUM_NAMES(AnimatedProperty, X, Y, Width, Height, Scale, ScaleX, ScaleY, Rotation, Alpha, Fill, Active)
 

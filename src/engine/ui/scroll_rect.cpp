@@ -104,9 +104,7 @@ void ScrollRect::SetNormalizedPosition(Axis axis, float position) {
   m_velocity[index] = m_wheelTravel[index] = 0;
 }
 
-void ScrollRect::OnPotentialDrag(PointerEvent& event) {
-  StopMovement();
-}
+void ScrollRect::OnPotentialDrag(PointerEvent& event) { StopMovement(); }
 
 void ScrollRect::OnBeginDrag(PointerEvent& event) {
   if (!IsActiveAndEnabled() || !m_content) return;
