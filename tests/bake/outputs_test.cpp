@@ -71,7 +71,8 @@ TEST_F(OutputsTest, FailuresAreNamedAndTriedAgain) {
   Run({{"data/a", "1"}});
   const auto run = [&] { Run({{"data/a", "fail"}, {"data/b", "2"}, {"data/c", "fail"}}); };
   for (int attempt = 0; attempt < 2; ++attempt) {
-    EXPECT_THAT(run, ThrowsMessage<std::runtime_error>(AllOf(HasSubstr("data/a: broken"), HasSubstr("data/c: broken"))));
+    EXPECT_THAT(run,
+                ThrowsMessage<std::runtime_error>(AllOf(HasSubstr("data/a: broken"), HasSubstr("data/c: broken"))));
   }
   EXPECT_EQ(Run({{"data/b", "2"}}), 0);
 }

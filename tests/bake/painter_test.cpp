@@ -4,9 +4,11 @@
 
 #include <fstream>
 
+#include "bake/art/image_files.h"
 #include "bake/art/palette.h"
 #include "bake/pictures/rules.h"
 #include "bake/sources.h"
+#include "engine/assets/image_codec.h"
 #include "support/temp_folder.h"
 
 namespace dotloom::bake {
@@ -58,7 +60,8 @@ TEST_F(PainterTest, LayersArePlacedMirroredAndClipped) {
 TEST_F(PainterTest, GradientsAreThinnedToAPalette) {
   const Raster picture = Paint("64 on=x", R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 1 1">
     <linearGradient id="g"><stop stop-color="#fff"/><stop offset="1" stop-color="#03a"/></linearGradient>
-    <rect width="1" height="1" fill="url(#g)"/></svg>)svg").Picture();
+    <rect width="1" height="1" fill="url(#g)"/></svg>)svg")
+                             .Picture();
   EXPECT_NO_THROW(CheckPicture(picture));
   EXPECT_THAT(picture.pixels, testing::Not(testing::Contains(kWhite)));
 }
@@ -70,6 +73,14 @@ TEST_F(PainterTest, EveryMotionStartsFromThePictureAndMoves) {
     EXPECT_EQ(frames.at(0).pixels, painter.Picture().pixels) << motion;
     EXPECT_NE(frames.at(3).pixels, frames.at(0).pixels) << motion;
   }
+}
+
+TEST(ImageFiles, ReachTheGameTheRightWayUp) {
+  Raster redOverBlue(1, 2);
+  redOverBlue.pixels = {kRed, kBlue};
+  const std::vector<Color32> bottomFirst = {kBlue, kRed};
+  EXPECT_EQ(DecodeImage(ToPng(redOverBlue)).value().pixels, bottomFirst);
+  EXPECT_EQ(DecodeGif(ToGif({redOverBlue, redOverBlue}, 0.1f)).at(1).bitmap.pixels, bottomFirst);
 }
 
 TEST(PictureRules, RefuseWhatCannotBePlayed) {

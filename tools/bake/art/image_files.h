@@ -8,7 +8,7 @@ namespace dotloom::bake {
 
 Bytes ToPng(const Raster& raster);
 
-// An endless loop of opaque frames, all of one size, with at most 256 colours between them.
-Bytes ToGif(const std::vector<Raster>& frames, int hundredthsPerFrame);
+// An endless loop of frames, all of one size.
+Bytes ToGif(const std::vector<Raster>& frames, float secondsPerFrame);
 
 }  // namespace dotloom::bake

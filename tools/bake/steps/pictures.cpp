@@ -8,7 +8,7 @@
 namespace dotloom::bake {
 namespace {
 
-constexpr int kHundredthsPerFrame = 10;
+constexpr float kSecondsPerFrame = 0.1f;
 
 void PlanPicture(Bake& bake, const std::string& id, const Recipe& recipe, const std::string& backdrop) {
   const std::string inputs = recipe.text + backdrop;
@@ -19,7 +19,7 @@ void PlanPicture(Bake& bake, const std::string& id, const Recipe& recipe, const 
   });
   if (!recipe.IsAnimated()) return;
   bake.outputs.Add("content/images/anim/" + id + ".gif", inputs, [&bake, recipe, backdrop] {
-    return ToGif(Painter(recipe, backdrop, bake.subjects).Frames(), kHundredthsPerFrame);
+    return ToGif(Painter(recipe, backdrop, bake.subjects).Frames(), kSecondsPerFrame);
   });
 }
 
