@@ -35,6 +35,14 @@ void TextEditor::EraseBack() {
 
 void TextEditor::EraseForward() { m_text.erase(m_caret, NextStop() - m_caret); }
 
+void TextEditor::MoveToLineStart() {
+  while (m_caret > 0 && m_text[m_caret - 1] != U'\n') --m_caret;
+}
+
+void TextEditor::MoveToLineEnd() {
+  while (m_caret < Length() && m_text[m_caret] != U'\n') ++m_caret;
+}
+
 bool TextEditor::Accepts(char32_t character) const {
   const auto code = static_cast<UChar32>(character);
   const bool isControl = u_charType(code) == U_CONTROL_CHAR;

@@ -42,6 +42,9 @@ class TextEditor {
   void MoveForward() { m_caret = NextStop(); }
   void EraseBack();
   void EraseForward();
+  // A line here is what lies between line feeds.
+  void MoveToLineStart();
+  void MoveToLineEnd();
 
  private:
   bool Accepts(char32_t character) const;

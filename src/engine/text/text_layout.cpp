@@ -135,6 +135,10 @@ class Typesetter {
 
 }  // namespace
 
+Rect TextLayout::Bounds() const {
+  return {std::ranges::min(lines, {}, &TextLine::left).left, lines.front().top - size.y, size.x, size.y};
+}
+
 Rect TextLayout::CharacterRect(int index) const {
   const CharacterBox& box = characters[Clamp(index, 0, static_cast<int>(characters.size()) - 1)];
   const TextLine& line = lines[box.line];

@@ -68,6 +68,7 @@ struct TextLayout {
   std::vector<CharacterBox> characters;  // One more than the text has: the last is its end.
   std::vector<PlacedGlyph> glyphs;
 
+  Rect Bounds() const;  // Of the lines shown.
   // As high as the character's line. The index is clamped.
   Rect CharacterRect(int index) const;
   // The index of the gap between characters that is nearest to a point.

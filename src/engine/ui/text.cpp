@@ -97,8 +97,7 @@ void Text::Draw(const DrawContext& context) {
 
 Rect Text::DrawBounds() const {
   const TextLayout& layout = Layout();
-  const TextLine& widest = *std::ranges::max_element(layout.lines, {}, &TextLine::width);
-  const Vec2 corner = GetNode()->GetRect().Min() + Vec2(widest.left, layout.lines.front().top - layout.size.y);
+  const Vec2 corner = GetNode()->GetRect().Min() + layout.Bounds().Min();
   const Vec2 margin = glm::abs(m_shadowOffset) + m_outlineWidth + layout.fontSize * kInkOverhang;
   return Rect::FromCorners(corner - margin, corner + layout.size + margin);
 }

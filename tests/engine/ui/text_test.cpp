@@ -1,0 +1,66 @@
+#include "engine/ui/text.h"
+
+#include "engine/render/ui_batch.h"
+#include "support/world_fixture.h"
+
+namespace dotloom {
+namespace {
+
+class TextTest : public WorldTest {
+ protected:
+  static void Draw(Text& text, float scale = 1) {
+    UiBatch batch({2000, 2000});
+    text.GetNode()->SetLocalScale(Vec3(scale));
+    batch.SetTransform(text.GetNode()->LocalToWorld());
+    World::TakeRedrawRequest();
+    text.Draw({batch, Color::White(), scale});
+  }
+};
+
+TEST_F(TextTest, IsShapedAgainOnlyWhenItsWordingChanges) {
+  const auto node = Build(R"(<Node size="400 100"><Text text="Color now" bestFit="true"/></Node>)");
+  const auto text = node->GetComponent<Text>();
+  Draw(*text);
+  const int shaped = ShapedTextCount();
+
+  node->SetAnchoredPosition({30, 40});
+  node->SetSize({100, 30});
+  text->SetColor(Color::Black());
+  text->SetText("Color now");
+  Draw(*text);
+  EXPECT_EQ(ShapedTextCount(), shaped);
+  EXPECT_LT(text->Layout().fontSize, text->FontSize()) << "but it follows its box";
+
+  text->SetText("Go");
+  EXPECT_TRUE(World::TakeRedrawRequest());
+  EXPECT_EQ(text->Layout().glyphs.size(), 2u);
+}
+
+TEST_F(TextTest, AsksForOneMoreFrameToBecomeSharpAfterScaling) {
+  const auto text = Build(R"(<Node size="400 100"><Text text="Color now"/></Node>)")->GetComponent<Text>();
+  Draw(*text, 0.9f);
+  Draw(*text, 1);
+  EXPECT_TRUE(World::TakeRedrawRequest());
+  Draw(*text, 1);
+  EXPECT_FALSE(World::TakeRedrawRequest());
+}
+
+TEST_F(TextTest, AFitterFollowsItsPreferredHeight) {
+  const auto node = Build(R"(<Node size="200 0"><Text text="One"/><ContentSizeFitter vertical="Preferred"/></Node>)");
+  StepFrames();
+  const float oneLine = node->Size().y;
+  EXPECT_GT(oneLine, 0);
+  node->GetComponent<Text>()->SetText("Wonderful colourful picture");
+  StepFrames();
+  EXPECT_NEAR(node->Size().y, 3 * oneLine, 0.01f);
+}
+
+TEST_F(TextTest, AuthoredArabicBeginsOnTheFirstLine) {
+  const auto text = Build(R"(<Node size="40 400"><Text shapeRightToLeft="true"/></Node>)")->GetComponent<Text>();
+  text->SetText("\u0644\u0627 \u0645\u0646");
+  ASSERT_EQ(text->Layout().lines.size(), 2u);
+  EXPECT_EQ(text->Layout().glyphs.front().id, text->LayoutOf("\uFEFB").glyphs.at(0).id);
+}
+
+}  // namespace
+}  // namespace dotloom
