@@ -47,15 +47,11 @@ bool TextEditor::Accepts(char32_t character) const {
   const auto code = static_cast<UChar32>(character);
   const bool isControl = u_charType(code) == U_CONTROL_CHAR;
   switch (m_rules.content) {
-    case ContentType::Standard:
-      return !isControl;
-    case ContentType::Multiline:
-      return !isControl || character == U'\n';
+    case ContentType::Standard: return !isControl;
+    case ContentType::Multiline: return !isControl || character == U'\n';
     case ContentType::Integer:
-    case ContentType::Decimal:
-      return AcceptsInNumber(character);
-    case ContentType::Alphanumeric:
-      return u_isalnum(code) || IsMark(character);
+    case ContentType::Decimal: return AcceptsInNumber(character);
+    case ContentType::Alphanumeric: return u_isalnum(code) || IsMark(character);
   }
   return false;
 }

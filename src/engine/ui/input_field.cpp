@@ -2,6 +2,7 @@
 
 #include "engine/input/event_system.h"
 #include "engine/input/input.h"
+#include "engine/platform/clipboard.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
@@ -144,6 +145,7 @@ void InputField::Apply(const Keystroke& stroke) {
     case Key::Down:      MoveCaretByLines(1); break;
     case Key::Home:      m_editor.MoveToLineStart(); break;
     case Key::End:       m_editor.MoveToLineEnd(); break;
+    case Key::V:         if (stroke.control) m_editor.Insert(Clipboard::Text()); break;
     default:             return;
   }
   // clang-format on

@@ -10,12 +10,9 @@ TEST(TextEditor, KeepsOnlyWhatTheRulesAllow) {
     TypingRules rules;
     std::string_view typed, kept;
   } cases[] = {
-      {{ContentType::Standard}, "a <b>\r\n\x01é", "a <b>é"},
-      {{ContentType::Multiline}, "a\r\nb", "a\nb"},
-      {{ContentType::Integer}, "--1x2-.3", "-123"},
-      {{ContentType::Decimal}, "-1,5.2", "-1.52"},
-      {{ContentType::Alphanumeric}, "a-Я 7!", "aЯ7"},
-      {{ContentType::Standard, 3}, "ぬりえです", "ぬりえ"},
+      {{ContentType::Standard}, "a <b>\r\n\x01é", "a <b>é"}, {{ContentType::Multiline}, "a\r\nb", "a\nb"},
+      {{ContentType::Integer}, "--1x2-.3", "-123"},          {{ContentType::Decimal}, "-1,5.2", "-1.52"},
+      {{ContentType::Alphanumeric}, "a-Я 7!", "aЯ7"},        {{ContentType::Standard, 3}, "ぬりえです", "ぬりえ"},
   };
   for (const auto& [rules, typed, kept] : cases) EXPECT_EQ(TextEditor(typed, rules).Text(), kept);
 

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/input/input.h"
+#include "engine/platform/clipboard.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
 #include "support/world_fixture.h"
@@ -35,7 +36,8 @@ class InputFieldTest : public WorldTest {
     StepFrames();
   }
 
-  const Handle<Node> m_canvas = Build(R"(<Node><Canvas/><Include template="ui/text_field" placeholder="Name"/></Node>)");
+  const Handle<Node> m_canvas =
+      Build(R"(<Node><Canvas/><Include template="ui/text_field" placeholder="Name"/></Node>)");
   const Handle<InputField> m_field = m_canvas->GetComponentInChildren<InputField>();
   std::vector<std::string> m_heard;
 };
@@ -96,6 +98,18 @@ TEST_F(InputFieldTest, MovesBetweenLines) {
   m_field->Focus();
   Type({"<b>", Key::Enter, "<", Key::Up, "1", Key::Down, Key::Home, "2"});
   EXPECT_EQ(m_field->GetText(), "<1b>\n2<");
+}
+
+TEST_F(InputFieldTest, PastesWhatTheRulesAllow) {
+  Clipboard::SetText("id 12345");
+  m_field->SetContentType(ContentType::Integer);
+  m_field->SetCharacterLimit(4);
+  m_field->Focus();
+  Type({Key::V});
+  EXPECT_EQ(m_field->GetText(), "");
+  Input::Push(Keystroke{.key = Key::V, .control = true});
+  StepFrames();
+  EXPECT_EQ(m_field->GetText(), "1234");
 }
 
 TEST_F(InputFieldTest, AListenerMayDestroyIt) {
