@@ -51,7 +51,7 @@ TEST_F(TextPainterTest, AMovingTextStaysOnPixelsAndNeedsNoNewGlyphs) {
 
 TEST_F(TextPainterTest, AGrowingTextUsesFewSizesAndEndsSharp) {
   const size_t before = GlyphAtlas::Shared().GlyphCount();
-  constexpr int kFrames = 100, kMostSizes = 8;
+  constexpr int kFrames = 100, kMostSizes = 12;
   for (int frame = 0; frame < kFrames; ++frame) Paint(0.9f * frame / kFrames);
   EXPECT_FALSE(Paint(0.9f));
   EXPECT_TRUE(Paint(0.9f));

@@ -16,9 +16,9 @@ using testing::ElementsAre;
 class InputFieldTest : public WorldTest {
  protected:
   InputFieldTest() {
-    m_field->Changed.Add(m_field, [this](const std::string& text) { m_heard.push_back("changed " + text); });
-    m_field->EditEnded.Add(m_field, [this](const std::string& text) { m_heard.push_back("ended " + text); });
-    m_field->Submitted.Add(m_field, [this](const std::string& text) { m_heard.push_back("submitted " + text); });
+    m_field->Changed.Add(&m_listener, [this](const std::string& text) { m_heard.push_back("changed " + text); });
+    m_field->EditEnded.Add(&m_listener, [this](const std::string& text) { m_heard.push_back("ended " + text); });
+    m_field->Submitted.Add(&m_listener, [this](const std::string& text) { m_heard.push_back("submitted " + text); });
     StepFrames();
   }
 
@@ -40,6 +40,7 @@ class InputFieldTest : public WorldTest {
       Build(R"(<Node><Canvas/><Include template="ui/text_field" placeholder="Name"/></Node>)");
   const Handle<InputField> m_field = m_canvas->GetComponentInChildren<InputField>();
   std::vector<std::string> m_heard;
+  Object m_listener;
 };
 
 TEST_F(InputFieldTest, TakesTypingBetweenATapAndEnter) {

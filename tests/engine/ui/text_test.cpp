@@ -56,7 +56,7 @@ TEST_F(TextTest, AFitterFollowsItsPreferredHeight) {
 }
 
 TEST_F(TextTest, AuthoredArabicBeginsOnTheFirstLine) {
-  const auto text = Build(R"(<Node size="40 400"><Text shapeRightToLeft="true"/></Node>)")->GetComponent<Text>();
+  const auto text = Build(R"(<Node size="60 400"><Text shapeRightToLeft="true"/></Node>)")->GetComponent<Text>();
   text->SetText("\u0644\u0627 \u0645\u0646");
   ASSERT_EQ(text->Layout().lines.size(), 2u);
   EXPECT_EQ(text->Layout().glyphs.front().id, text->LayoutOf("\uFEFB").glyphs.at(0).id);
