@@ -1,5 +1,7 @@
 #include "engine/tween/tween.h"
 
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
 #include "support/world_fixture.h"
 
 namespace dotloom {
@@ -121,6 +123,17 @@ TEST_F(TweenTest, RotatesTheShortWayAndPunchesBack) {
   EXPECT_NEAR(m_node->LocalScale().x, 1.1, 1e-3);
   StepSeconds(0.6f);
   EXPECT_EQ(m_node->LocalScale(), Vec3(1));
+}
+
+TEST_F(TweenTest, AFadeLeavesTheColourToOthers) {
+  const auto group = m_node->AddComponent<CanvasGroup>();
+  const auto image = m_node->AddComponent<Image>();
+  Tweens::Fade(group, 0.5f, 0.1f);
+  Tweens::Tint(image, Color(1, 0, 0), 0.1f);
+  Tweens::Fade(image, 0.25f, 0.2f);
+  StepSeconds(0.2f);
+  EXPECT_EQ(group->Alpha(), 0.5f);
+  EXPECT_EQ(image->GetColor(), Color(1, 0, 0, 0.25f));
 }
 
 Task<> AwaitBoth(Tween first, Tween second, CancellationToken token, std::string* notes) {
