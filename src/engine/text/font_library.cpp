@@ -90,7 +90,7 @@ class FontLibrary {
   const FontFace* Match(const Pattern& pattern) {
     FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
-    const Pattern match(FcFontMatch(nullptr, pattern.get(), &result), FcPatternDestroy);
+    const Pattern match(FcFontMatch(m_installed.get(), pattern.get(), &result), FcPatternDestroy);
     FcChar8* file = nullptr;
     int index = 0;
     if (!match || FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch) return nullptr;
@@ -102,6 +102,7 @@ class FontLibrary {
     return entry->second.get();
   }
 
+  std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)> m_installed{FcInitLoadConfigAndFonts(), FcConfigDestroy};
   std::map<std::pair<std::string, int>, std::unique_ptr<FontFace>> m_files;
   std::map<std::pair<std::string, FontWeight>, const FontFace*> m_families;
   std::map<std::pair<char32_t, FontWeight>, const FontFace*> m_rareCharacters;

@@ -1,7 +1,9 @@
 #include "engine/ui/text.h"
 
+#include <ranges>
+
 #include "engine/render/ui_batch.h"
-#include "support/world_fixture.h"
+#include "support/gl_fixture.h"
 
 namespace dotloom {
 namespace {
@@ -60,6 +62,27 @@ TEST_F(TextTest, AuthoredArabicBeginsOnTheFirstLine) {
   text->SetText("\u0644\u0627 \u0645\u0646");
   ASSERT_EQ(text->Layout().lines.size(), 2u);
   EXPECT_EQ(text->Layout().glyphs.front().id, text->LayoutOf("\uFEFB").glyphs.at(0).id);
+}
+
+class TextOnScreenTest : public GlTest {
+ protected:
+  TextOnScreenTest() : GlTest({270, 480}) {}
+};
+
+TEST_F(TextOnScreenTest, ShowsTheRasterisedGlyphPixelForPixel) {
+  const auto text = Build(R"(<Node><Canvas/><Image color="#000000"/>
+                               <Node pos="1.3 2.7" size="300 300"><Text text="F" size="120"/></Node></Node>)")
+                        ->GetComponentInChildren<Text>();
+  const Bitmap screen = Shoot();
+  const PlacedGlyph& glyph = text->Layout().glyphs.at(0);
+  const GlyphBitmap expected = glyph.face->Rasterize({.id = glyph.id, .size = 30 * GlyphRaster::kUnitsPerPixel});
+
+  const auto isInk = [](uint8_t value) { return value > 0; };
+  std::vector<uint8_t> shown, wanted;
+  std::ranges::copy_if(screen.pixels | std::views::transform(&Color32::r), std::back_inserter(shown), isInk);
+  std::ranges::copy_if(expected.coverage, std::back_inserter(wanted), isInk);
+  ASSERT_FALSE(wanted.empty());
+  EXPECT_EQ(shown, wanted);
 }
 
 }  // namespace
