@@ -1,0 +1,56 @@
+// What an HTTP request asks, and what comes back.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/bytes.h"
+
+namespace dotloom {
+
+enum class HttpMethod { Get, Head, Post };
+
+using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
+
+struct HttpRequest {
+  HttpMethod method = HttpMethod::Get;
+  std::string url;  // Only http and https, also after a redirect.
+  HttpHeaders headers;
+  Bytes body;
+  float timeoutSeconds = 0;  // Real time for the whole transfer. With 0, only a connection that stalls is given up.
+  size_t maxBytes = size_t{128} << 20;
+  // When set, a successful answer's body replaces this file and is not handed back. Its folder must exist.
+  std::filesystem::path toFile;
+};
+
+enum class HttpResult {
+  Success,
+  ErrorStatus,  // The server answered with 400 or above; its headers and body are there.
+  ConnectionFailed,
+  TimedOut,
+  Aborted,
+  TooLarge,
+  InvalidRequest,
+  WriteFailed,
+};
+
+struct HttpResponse {
+  HttpResult result = HttpResult::Success;
+  int status = 0;  // 0 without a whole answer.
+  HttpHeaders headers;
+  Bytes body;
+  std::string error;  // For the log.
+
+  static HttpResponse Answer(int status, HttpHeaders headers = {}, Bytes body = {});
+  static HttpResponse Failure(HttpResult result, std::string error);
+
+  bool Succeeded() const { return result == HttpResult::Success; }
+  // Names match without regard to case.
+  std::optional<std::string> Header(std::string_view name) const;
+  std::string Text() const;  // Without a byte order mark.
+};
+
+}  // namespace dotloom
