@@ -1,0 +1,85 @@
+#include "engine/assets/preferences.h"
+
+#include "base/files.h"
+#include "engine/tasks/workers.h"
+#include "support/temp_folder.h"
+#include "support/world_fixture.h"
+
+namespace dotloom {
+namespace {
+
+using namespace Preferences;
+
+class PreferencesTest : public WorldTest {
+ protected:
+  PreferencesTest() { Open(m_file); }
+  ~PreferencesTest() override { Close(); }
+
+  // Starts again from what a killed process would have left on disk.
+  void Crash() {
+    const auto left = m_temp.Path() / NewGuid();
+    copy_file(m_file, left);
+    Open(m_file = left);
+  }
+
+  TempFolder m_temp;
+  std::filesystem::path m_file = m_temp.Path() / "preferences.json";
+};
+
+TEST_F(PreferencesTest, ValuesKeepTheirTypesAcrossARestart) {
+  SetInt("int", INT_MIN);
+  SetFloat("whole", 2);
+  SetFloat("third", 1.0f / 3);
+  SetFloat("endless", INFINITY);
+  SetString("text", "1\nдва\xFF");
+  SetString("empty", "");
+  SetInt("deleted", 1);
+  ASSERT_TRUE(Save());
+  DeleteKey("deleted");
+  ASSERT_TRUE(Save());
+  Crash();
+
+  EXPECT_EQ(GetInt("int"), INT_MIN);
+  EXPECT_EQ(GetFloat("whole"), 2);
+  EXPECT_EQ(GetFloat("third"), 1.0f / 3);
+  EXPECT_EQ(GetFloat("endless"), INFINITY);
+  EXPECT_EQ(GetString("text"), "1\nдва\uFFFD");
+  EXPECT_EQ(GetString("empty"), "");
+  EXPECT_FALSE(HasKey("deleted"));
+  EXPECT_EQ(GetInt("whole", 7), 7);
+  EXPECT_EQ(GetString("int"), std::nullopt);
+}
+
+TEST_F(PreferencesTest, AFailedSaveIsReportedAndMadeUpForUnasked) {
+  SetInt("coins", 1);
+  ASSERT_TRUE(Save());
+  const std::string before = ReadTextFile(m_file);
+  SetInt("coins", 2);
+  {
+    const ScopedWriteFault fullDisk;
+    EXPECT_FALSE(Save());
+  }
+  EXPECT_EQ(ReadTextFile(m_file), before);
+
+  StepSeconds(1);
+  Workers::Drain();
+  Crash();
+  EXPECT_EQ(GetInt("coins"), 2);
+}
+
+TEST_F(PreferencesTest, DamageCostsNoMoreThanItMust) {
+  WriteFileAtomically(m_file, R"({"good": 3, "list": [1], "huge": 4294967299, "odd": {"float": 1}})");
+  Open(m_file);
+  EXPECT_EQ(GetInt("good"), 3);
+  EXPECT_FALSE(HasKey("list") || HasKey("huge") || HasKey("odd"));
+
+  WriteFileAtomically(m_file, R"({"good": 3, "cut)");
+  Open(m_file);
+  EXPECT_FALSE(HasKey("good"));
+  EXPECT_EQ(ReadTextFile(m_file.string() + ".damaged"), R"({"good": 3, "cut)");
+
+  EXPECT_THROW(Open(m_temp.Path()), FileError);
+}
+
+}  // namespace
+}  // namespace dotloom
