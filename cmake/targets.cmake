@@ -35,5 +35,13 @@ function(dotloom_link_layers target)
   set_property(TARGET ${target} PROPERTY LINK_LIBRARY_OVERRIDE "WHOLE_ARCHIVE,${joined}")
 endfunction()
 
+# Declares a program that plays the game. The other arguments are the layers it links.
+function(dotloom_program name main)
+  add_executable(${name} ${main})
+  dotloom_link_layers(${name} ${ARGN})
+  target_precompile_headers(${name} REUSE_FROM dotloom_pch)
+  add_dependencies(${name} bake)
+endfunction()
+
 # All layers share one include root, so linking alone would not catch a header taken from a layer above.
 add_custom_target(check_layers ALL COMMAND ${CMAKE_SOURCE_DIR}/scripts/check_layers.sh COMMENT "Checking the layers")

@@ -218,7 +218,7 @@ bool IsPointerOverUi(int fingerId) {
   return touch != Input::Touches().end() && Raycast(touch->position);
 }
 
-float DragThreshold() { return kDragThresholdInches * ScreenMetrics().dpi; }
+float DragThreshold() { return kDragThresholdInches * Screen::Dpi(); }
 
 Handle<Node> Selected() { return State().selected; }
 

@@ -1,11 +1,9 @@
 #include "engine/platform/application.h"
 
-#include <atomic>
-
 namespace dotloom::Application {
 namespace {
 
-constinit std::atomic<bool> g_quitRequested = false;
+bool g_quitRequested = false;
 
 ApplicationSettings& MutableSettings() {
   static ApplicationSettings settings;
@@ -18,12 +16,12 @@ std::string Version() { return DOTLOOM_VERSION; }
 
 void Configure(ApplicationSettings settings) {
   MutableSettings() = std::move(settings);
-  g_quitRequested = false;
 }
 
 const ApplicationSettings& Settings() { return MutableSettings(); }
 
 void Quit() { g_quitRequested = true; }
+void WithdrawQuit() { g_quitRequested = false; }
 bool IsQuitRequested() { return g_quitRequested; }
 
 Event<const std::string&>& LinkReceived() {

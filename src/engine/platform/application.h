@@ -24,7 +24,6 @@ namespace Application {
 constexpr std::string_view kName = "Dotloom";
 std::string Version();
 
-// Also withdraws a request to quit.
 void Configure(ApplicationSettings settings);
 const ApplicationSettings& Settings();
 
@@ -34,9 +33,10 @@ inline std::filesystem::path CacheFolder() { return DataFolder() / "cache"; }
 inline const std::string& Locale() { return Settings().locale; }  // A language tag such as "pt-BR".
 inline bool IsDebug() { return Settings().debug; }
 
-// The program pauses, saves and ends once this frame is over. Safe in a signal handler.
+// The program pauses, saves and ends once this frame is over.
 void Quit();
 bool IsQuitRequested();
+void WithdrawQuit();
 
 // A link that arrived while the program was running.
 Event<const std::string&>& LinkReceived();

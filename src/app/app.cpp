@@ -1,0 +1,93 @@
+#include "app/app.h"
+
+#include <thread>
+
+#include "base/files.h"
+#include "engine/assets/embedded_files.h"
+#include "engine/input/input.h"
+#include "engine/platform/frame_pacer.h"
+#include "engine/platform/stop_signals.h"
+#include "engine/scene/templates.h"
+#include "engine/scene/world.h"
+#include "engine/tasks/workers.h"
+
+namespace dotloom {
+namespace {
+
+constexpr char kStartScene[] = "StartScene";
+constexpr char kShowcaseScene[] = "Showcase";
+constexpr std::chrono::milliseconds kPausedPollInterval{100};
+
+void CheckShippedFiles() {
+  if (std::filesystem::is_directory(EmbeddedFiles::Root())) return;
+  throw std::runtime_error("the game's files are missing: there is no " + EmbeddedFiles::Root().string());
+}
+
+void SetPaused(bool paused) {
+  if (paused == World::IsPaused()) return;
+  if (paused) Input::Push(RawInput::CancelTouches());
+  World::SetPaused(paused);
+  //PAUSE
+}
+
+}  // namespace
+
+App::App(const Options& options, DataFolderLock lock) : m_lock(std::move(lock)), m_window(options.window) {
+  CheckShippedFiles();
+  if (options.application.debug) Log::SetConsoleLevel(LogLevel::Info);
+  Application::Configure(options.application);
+  RemoveUnfinishedWrites(Application::DataFolder());
+  std::filesystem::create_directories(Application::CacheFolder());
+  //START
+  m_graphics.SetBackdrop(BarColor(), Theme::GetColor("page"));
+}
+
+App::~App() {
+  SetPaused(true);
+  World::Quit();
+  World::Reset();
+  //STOP
+  Application::WithdrawQuit();
+}
+
+void App::OpenFirstScene() { World::LoadScene(World::SceneExists(kStartScene) ? kStartScene : kShowcaseScene); }
+
+void App::Run() {
+  FramePacer pacer;
+  while (!ShouldEnd()) {
+    const float elapsed = pacer.WaitForFrame();
+    PumpEvents();
+    if (World::IsPaused()) {
+      std::this_thread::sleep_for(kPausedPollInterval);
+      pacer = {};
+    } else {
+      World::Step(elapsed);
+      DrawIfChanged();
+    }
+  }
+}
+
+void App::PumpEvents() {
+  m_window.PumpEvents();
+  SetPaused(m_window.IsMinimized());
+  while (const std::optional<std::string> link = m_lock.NextHandOver()) {
+    m_window.BringToFront();
+    if (link->empty()) continue;
+    // Posted, so that a game that is still minimised hears of it once it has resumed.
+    MainThread::Post(Owner::Forever(), [link] { Application::LinkReceived().Raise(*link); });
+  }
+}
+
+bool App::ShouldEnd() const {
+  return m_window.IsCloseRequested() || StopSignals::Received() || Application::IsQuitRequested();
+}
+
+Color App::BarColor() { return Theme::GetColor("ink"); }
+
+void App::DrawIfChanged() {
+  if (!World::TakeRedrawRequest()) return;
+  Guard([&] { m_graphics.DrawFrame(Geometry().ScreenOrigin()); }, "drawing a frame");
+  m_window.Present();
+}
+
+}  // namespace dotloom

@@ -1,0 +1,37 @@
+// The running game: starts the engine's modules in order, runs its frames, and saves on the way out.
+#pragma once
+
+#include "app/data_folder_lock.h"
+#include "app/options.h"
+#include "engine/render/graphics_device.h"
+
+namespace dotloom {
+
+// There is at most one at a time. Destroying it is closing the window: the game pauses, saves and ends.
+class App {
+ public:
+  // Throws std::runtime_error, with one line for the user, when the game cannot start.
+  App(const Options& options, DataFolderLock lock);
+  ~App();
+
+  // Opens the scene that the game begins with. Throws when it cannot be built.
+  void OpenFirstScene();
+  // Plays in real time until the game is closed.
+  void Run();
+
+  // For a loop that keeps its own time: call this, then World::Step unless the world is paused.
+  void PumpEvents();
+  bool ShouldEnd() const;
+
+  const WindowGeometry& Geometry() const { return m_window.Geometry(); }
+  static Color BarColor();  // Beside the screen, in a wide window.
+
+ private:
+  void DrawIfChanged();
+
+  DataFolderLock m_lock;
+  Window m_window;
+  GraphicsDevice m_graphics;
+};
+
+}  // namespace dotloom

@@ -1,0 +1,35 @@
+#include <fmt/format.h>
+
+#include "app/app.h"
+#include "engine/platform/stop_signals.h"
+
+namespace dotloom {
+namespace {
+
+void Play(std::span<const char* const> arguments) {
+  const std::optional<Options> options = ParseOptions({"dotloom", "Dotloom, a colour-by-number game."}, arguments);
+  if (!options) return;
+  const ApplicationSettings& settings = options->application;
+  std::optional<DataFolderLock> lock = DataFolderLock::TakeOrHandOver(settings.dataFolder, settings.launchLink);
+  if (!lock) {
+    fmt::print("Dotloom is already running{}.\n", settings.launchLink.empty() ? "" : ", and was given the link");
+    return;
+  }
+  StopSignals::Install();
+  App app(*options, std::move(*lock));
+  app.OpenFirstScene();
+  app.Run();
+}
+
+}  // namespace
+}  // namespace dotloom
+
+int main(int count, const char* arguments[]) {
+  try {
+    dotloom::Play({arguments + 1, arguments + count});
+    return EXIT_SUCCESS;
+  } catch (const std::exception& error) {
+    fmt::print(stderr, "dotloom: {}\n", error.what());
+    return EXIT_FAILURE;
+  }
+}

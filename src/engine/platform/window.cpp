@@ -1,0 +1,146 @@
+#include "engine/platform/window.h"
+
+#include <SDL.h>
+#include <fmt/format.h>
+
+#include "engine/platform/application.h"
+#include "engine/platform/sdl_input.h"
+#include "engine/render/screen.h"
+#include "engine/scene/world.h"
+
+namespace dotloom {
+namespace {
+
+constexpr float kShareOfDisplayHeight = 0.88f;
+constexpr int kDepthBits = 24;
+
+[[noreturn]] void Fail(std::string_view what) { throw std::runtime_error(fmt::format("{} ({})", what, SDL_GetError())); }
+
+bool HasVariable(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value;
+}
+
+// Left to itself SDL falls back on a driver that shows nothing, and the game would run unseen.
+void ChooseDriver(bool headless) {
+  if (headless) {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+  } else if (!HasVariable("SDL_VIDEODRIVER")) {
+    const bool hasWayland = HasVariable("WAYLAND_DISPLAY");
+    if (!hasWayland && !HasVariable("DISPLAY")) {
+      throw std::runtime_error("there is no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
+    }
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, hasWayland ? "wayland,x11" : "x11", SDL_HINT_OVERRIDE);
+  }
+}
+
+Vec2i StartingSize(const WindowOptions& options) {
+  if (options.size) return *options.size;
+  SDL_Rect usable;
+  if (options.headless || SDL_GetDisplayUsableBounds(0, &usable) != 0) return Window::kDefaultSize;
+  const float scale = kShareOfDisplayHeight * usable.h / Window::kDefaultSize.y;
+  return glm::max(Vec2i(Vec2(Window::kDefaultSize) * scale), Window::kSmallestSize);
+}
+
+SDL_Window* CreateWindow(Vec2i size) {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  for (const SDL_GLattr channel : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE}) SDL_GL_SetAttribute(channel, 8);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, kDepthBits);
+  SDL_Window* window =
+      SDL_CreateWindow(std::string(Application::kName).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
+                       size.y, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window) Fail("cannot open a window with OpenGL ES 3.0");
+  SDL_SetWindowMinimumSize(window, Window::kSmallestSize.x, Window::kSmallestSize.y);
+  return window;
+}
+
+void SyncTextEntry() {
+  const bool wanted = Input::IsTextEntryActive();
+  if (wanted != (SDL_IsTextInputActive() == SDL_TRUE)) wanted ? SDL_StartTextInput() : SDL_StopTextInput();
+}
+
+}  // namespace
+
+Window::VideoSystem::VideoSystem(bool headless) {
+  ChooseDriver(headless);
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail("cannot open the display");
+}
+
+Window::VideoSystem::~VideoSystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+
+Window::Window(const WindowOptions& options)
+    : m_video(options.headless),
+      m_window(CreateWindow(StartingSize(options)), SDL_DestroyWindow),
+      m_context(SDL_GL_CreateContext(m_window.get()), SDL_GL_DeleteContext) {
+  if (!m_context) Fail("the graphics driver offers no OpenGL ES 3.0");
+  SDL_GL_SetSwapInterval(1);
+  Measure();
+}
+
+void Window::PumpEvents() {
+  SyncTextEntry();
+  for (SDL_Event event; SDL_PollEvent(&event);) {
+    if (event.type == SDL_QUIT) {
+      m_closeRequested = true;
+    } else if (event.type == SDL_WINDOWEVENT) {
+      Handle(event.window);
+    } else if (std::optional<RawInput::Any> input = TranslateInput(event, m_geometry)) {
+      Input::Push(std::move(*input));
+    }
+  }
+}
+
+void Window::Handle(const SDL_WindowEvent& event) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+      return Measure();
+    case SDL_WINDOWEVENT_EXPOSED:
+      return World::RequestRedraw();
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+      m_minimized = true;
+      return;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SHOWN:
+      m_minimized = false;
+      return World::RequestRedraw();
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      return World::SetFocused(true);
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      Input::Push(RawInput::CancelTouches());  // The release would go to another window.
+      return World::SetFocused(false);
+    default:
+      return;
+  }
+}
+
+void Window::Measure() {
+  Vec2i points, pixels;
+  SDL_GetWindowSize(m_window.get(), &points.x, &points.y);
+  SDL_GL_GetDrawableSize(m_window.get(), &pixels.x, &pixels.y);
+  m_geometry = {glm::max(points, 1), glm::max(pixels, 1)};
+
+  ScreenMetrics metrics = Screen::Metrics();
+  metrics.size = m_geometry.ScreenSize();
+  metrics.dpi = m_geometry.Dpi();
+  Screen::Set(metrics);
+  World::RequestRedraw();
+}
+
+void Window::Present() { SDL_GL_SwapWindow(m_window.get()); }
+
+void Window::BringToFront() {
+  if (m_minimized) SDL_RestoreWindow(m_window.get());
+  SDL_RaiseWindow(m_window.get());
+}
+
+}  // namespace dotloom

@@ -1,0 +1,43 @@
+// The real game on a data folder of its own, at a fixed time and with a fixed seed.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "drive/driver.h"
+#include "engine/scene/templates.h"
+#include "engine/scene/world.h"
+#include "support/temp_folder.h"
+
+namespace dotloom {
+
+class ScenarioTest : public testing::Test {
+ protected:
+  ScenarioTest() {
+    m_options.game.application.dataFolder = m_folder.Path() / "data";
+    m_options.game.application.cloudFolder = m_folder.Path() / "cloud";
+    m_options.SetNow("2030-03-05T12:00:00Z");
+    m_options.seed = 1;
+  }
+  ~ScenarioTest() override {
+    Close();
+    EXPECT_EQ(Log::ExceptionCount(), m_expectedExceptions) << "unhandled exceptions";
+  }
+
+  // Change m_options first. Without a scene, the game begins as it does for a player.
+  Driver& Start(std::optional<std::string> scene = std::nullopt) {
+    m_options.scene = std::move(scene);
+    return m_driver.emplace(m_options);
+  }
+  Driver& Game() { return m_driver.value(); }
+  void Close() { m_driver.reset(); }
+  void ExpectExceptions(int count) { m_expectedExceptions += count; }
+
+  TempFolder m_folder;
+  DriveOptions m_options;
+
+ private:
+  int m_expectedExceptions = Log::ExceptionCount();
+  std::optional<Driver> m_driver;
+};
+
+}  // namespace dotloom
