@@ -4,7 +4,10 @@
 
 #include "base/files.h"
 #include "engine/assets/embedded_files.h"
+#include "engine/assets/preferences.h"
+#include "engine/audio/mixer.h"
 #include "engine/input/input.h"
+#include "engine/net/network.h"
 #include "engine/platform/frame_pacer.h"
 #include "engine/platform/stop_signals.h"
 #include "engine/scene/templates.h"
@@ -14,6 +17,7 @@
 namespace dotloom {
 namespace {
 
+constexpr char kPreferencesFile[] = "preferences.json";
 constexpr char kStartScene[] = "StartScene";
 constexpr char kShowcaseScene[] = "Showcase";
 constexpr std::chrono::milliseconds kPausedPollInterval{100};
@@ -27,7 +31,7 @@ void SetPaused(bool paused) {
   if (paused == World::IsPaused()) return;
   if (paused) Input::Push(RawInput::CancelTouches());
   World::SetPaused(paused);
-  //PAUSE
+  if (paused) Preferences::Save();
 }
 
 }  // namespace
@@ -38,15 +42,18 @@ App::App(const Options& options, DataFolderLock lock) : m_lock(std::move(lock)),
   Application::Configure(options.application);
   RemoveUnfinishedWrites(Application::DataFolder());
   std::filesystem::create_directories(Application::CacheFolder());
-  //START
+  Preferences::Open(Application::DataFolder() / kPreferencesFile);
+  Network::SetDefaultContentHost(options.application.contentHost);
+  Network::SetOffline(options.offline);
+  Mixer::UseDevice(!options.window.headless);
   m_graphics.SetBackdrop(BarColor(), Theme::GetColor("page"));
 }
 
 App::~App() {
   SetPaused(true);
   World::Quit();
-  World::Reset();
-  //STOP
+  World::Reset();  // This saves the preferences once more, with what the last callbacks wrote.
+  Mixer::UseDevice(false);
   Application::WithdrawQuit();
 }
 

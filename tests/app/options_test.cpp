@@ -33,14 +33,20 @@ TEST(OptionsTest, ReadsWhatIsGiven) {
 
 TEST(OptionsTest, NamesTheArgumentThatIsWrong) {
   const std::vector<const char*> cases[] = {
-      {"--size", "600"},           {"--size", "10x10"},
-      {"--size", "99999999999x1"}, {"--locale", "../etc"},
-      {"--device", "/no/file"},    {"--device", "/proc/version"},
-      {"--data-dir", ""},          {"--content-host", "file:///etc"},
-      {"--cloud-dir"},             {"not-a-link"},
+      {"--size", "600"},
+      {"--size", "10x10"},
+      {"--size", "99999999999x1"},
+      {"--locale", "../etc"},
+      {"--device", "/no/file"},
+      {"--device", "/proc/version"},
+      {"--data-dir", ""},
+      {"--content-host", "file:///etc"},
+      {"--cloud-dir"},
+      {"not-a-link"},
   };
   for (const auto& arguments : cases) {
-    EXPECT_THAT([&] { Parse(arguments); }, testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr(arguments[0])));
+    EXPECT_THAT([&] { Parse(arguments); },
+                testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr(arguments[0])));
   }
 }
 

@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 
+#include "base/files.h"
+#include "engine/assets/preferences.h"
 #include "engine/input/input.h"
+#include "engine/net/network.h"
 #include "engine/ui/button.h"
 #include "scenarios/scenario_fixture.h"
 
@@ -80,10 +83,17 @@ TEST_F(DriverTest, SeesOnlyWhatAPlayerWould) {
 TEST_F(DriverTest, SaysWhyACommandFails) {
   Open();
   const std::pair<const char*, const char*> cases[] = {
-      {"fly", "no command fly"},       {"tap", "tap WHAT or tap X Y"},  {"wait soon", "not a number"},
-      {"wait nan", "not a number"},    {"wait -1", "below 0"},          {"tap \"Color", "not closed"},
-      {"tap 540 10", "outside"},       {"tap list/label", "not shown"}, {"until gone ok", "gave up"},
-      {"type hello", "no text field"}, {"online 2", "online 0 or online 1"},
+      {"fly", "no command fly"},
+      {"tap", "tap WHAT or tap X Y"},
+      {"wait soon", "not a number"},
+      {"wait nan", "not a number"},
+      {"wait -1", "below 0"},
+      {"tap \"Color", "not closed"},
+      {"tap 540 10", "outside"},
+      {"tap list/label", "not shown"},
+      {"until gone ok", "gave up"},
+      {"type hello", "no text field"},
+      {"online 2", "online 0 or online 1"},
   };
   for (const auto& [command, reason] : cases) ExpectFailure(command, reason);
 
@@ -132,6 +142,28 @@ TEST_F(DriverTest, PinchWheelBackAndLinksReachTheGame) {
   EXPECT_NEAR(spans.back() / spans.front(), 3, 0.01);
   EXPECT_EQ(notches, -2.5f);
   EXPECT_THAT(m_log, ElementsAre("back", "zeraduv://picture/7"));
+}
+
+TEST_F(DriverTest, PreferencesAreOnDiskAfterAPauseAndAfterClosing) {
+  Driver& game = Open();
+  Preferences::SetString("first", "before the pause");
+  game.Pause(0);
+  EXPECT_THAT(ReadTextFile(Application::DataFolder() / "preferences.json"), HasSubstr("before the pause"));
+
+  Preferences::SetInt("second", 7);
+  Close();
+  Open();
+  EXPECT_EQ(Preferences::GetInt("second"), 7);
+}
+
+TEST_F(DriverTest, NetworkOptionsTakeEffect) {
+  m_options.game.offline = true;
+  m_options.game.application.contentHost = "http://127.0.0.1:9/tree";
+  Driver& game = Open();
+  EXPECT_EQ(Network::DefaultContentHost(), "http://127.0.0.1:9/tree/");
+  EXPECT_FALSE(Network::IsReachable());
+  game.Run("online 1");
+  EXPECT_TRUE(Network::IsReachable());
 }
 
 TEST_F(DriverTest, TheMonkeyNeverQuitsButThePlayerCan) {

@@ -10,6 +10,9 @@
 #include "drive/commands.h"
 #include "drive/desktop_events.h"
 #include "drive/sight.h"
+#include "engine/net/built_in_host.h"
+#include "engine/net/http.h"
+#include "engine/net/network.h"
 #include "engine/scene/world.h"
 #include "engine/tasks/workers.h"
 
@@ -24,7 +27,6 @@ int FramesIn(float seconds) { return RoundToInt(seconds * Time::kFramesPerSecond
 
 Options Headless(Options options) {
   options.window.headless = true;
-  setenv("SDL_AUDIODRIVER", "dummy", true);
   return options;
 }
 
@@ -65,6 +67,7 @@ Driver::Driver(const DriveOptions& options)
       m_app(Headless(options.game), TakeFolder(options.game.application.dataFolder)) {
   if (options.seed) Random::Seed(*options.seed);
   if (options.realTime) m_pacer.emplace();
+  Http::Sent().Add(this, [this](const HttpRequest& request) { m_awaitsServer |= !BuiltInHost::Serves(request.url); });
   if (!options.scene) {
     m_app.OpenFirstScene();
   } else if (!options.scene->empty()) {
@@ -72,8 +75,6 @@ Driver::Driver(const DriveOptions& options)
   }
   Step();
 }
-
-Driver::~Driver() = default;
 
 std::string Driver::Run(std::string_view script) {
   std::string output;
@@ -83,14 +84,22 @@ std::string Driver::Run(std::string_view script) {
 
 void Driver::Step(int frames) {
   for (int frame = 0; frame < frames && !HasQuit(); ++frame) {
-    const double elapsed = m_pacer ? m_pacer->WaitForFrame() : kFrameSeconds;
-    if (!m_pacer) Workers::Drain();  // Background work takes no virtual time, so a run does not depend on the machine.
+    const double elapsed = WaitForFrame();
     m_clock.Advance(elapsed);
     m_app.PumpEvents();
     World::Step(static_cast<float>(elapsed));
     if (m_refusesQuit) Application::WithdrawQuit();
     CheckForExceptions();
   }
+}
+
+double Driver::WaitForFrame() {
+  if (m_pacer) return m_pacer->WaitForFrame();
+  // Background work takes no virtual time, so that a run does not depend on the machine. A server cannot be hurried.
+  Workers::Drain();
+  m_awaitsServer &= Http::RunningCount() > 0;
+  if (m_awaitsServer) std::this_thread::sleep_for(std::chrono::duration<double>(kFrameSeconds));
+  return kFrameSeconds;
 }
 
 void Driver::CheckForExceptions() {
@@ -209,7 +218,7 @@ void Driver::Link(const std::string& url) {
 }
 
 void Driver::SetOnline(bool online) {
-  //ONLINE
+  Network::SetOffline(!online);
   Step();
 }
 

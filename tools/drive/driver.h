@@ -26,13 +26,12 @@ struct DriveOptions {
 
 // Everything here throws DriveError when it cannot be done, or when an exception reached the frame loop meanwhile.
 // `what` is as in FindShown; points are window pixels from the top left. Destroying the driver closes the window.
-class Driver {
+class Driver : public Object {
  public:
   static constexpr float kPatienceSeconds = 60;
 
   // Starts the game and runs its first frame.
   explicit Driver(const DriveOptions& options);
-  ~Driver();
 
   // Runs commands, one a line, and answers what they print.
   std::string Run(std::string_view script);
@@ -90,12 +89,14 @@ class Driver {
     std::atomic<double> m_elapsed = 0;
   };
 
+  double WaitForFrame();  // Answers its length in seconds.
   void CheckInWindow(Vec2 point) const;
   void CheckForExceptions();
 
   int m_knownExceptions = Log::ExceptionCount();
   uint64_t m_monkeySeed;
   bool m_refusesQuit = false;
+  bool m_awaitsServer = false;
   VirtualClock m_clock;
   App m_app;
   std::optional<FramePacer> m_pacer;  // Only in real time.

@@ -12,8 +12,11 @@ void AddDriveOptions(CLI::App& parser, DriveOptions& options) {
   const auto setNow = [&](const std::string& text) {
     if (!options.SetNow(text)) throw DriveError("--now: '{}' is not a time such as 2030-01-31T09:00:00Z", text);
   };
-  parser.add_option_function<std::string>("--now", setNow,
-      "When the clock starts; an offset such as +02:00 sets\nthe time zone (default: the real time, in UTC)")->type_name("ISO-TIME");
+  parser
+      .add_option_function<std::string>(
+          "--now", setNow,
+          "When the clock starts; an offset such as +02:00 sets\nthe time zone (default: the real time, in UTC)")
+      ->type_name("ISO-TIME");
   parser.add_option("--seed", options.seed, "Makes the game's chance and the monkey repeatable")->type_name("N");
   parser.add_flag("--real-time", options.realTime, "Run at 60 frames a second, not as fast as possible");
   parser.add_option("--scene", options.scene, "Begin with this scene")->type_name("NAME");

@@ -2,10 +2,10 @@
 
 #include "base/utf8.h"
 #include "drive/drive_error.h"
-#include "engine/text/rich_text.h"
 #include "engine/input/event_system.h"
 #include "engine/render/screen.h"
 #include "engine/scene/world.h"
+#include "engine/text/rich_text.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/canvas_walk.h"

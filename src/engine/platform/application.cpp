@@ -14,9 +14,7 @@ ApplicationSettings& MutableSettings() {
 
 std::string Version() { return DOTLOOM_VERSION; }
 
-void Configure(ApplicationSettings settings) {
-  MutableSettings() = std::move(settings);
-}
+void Configure(ApplicationSettings settings) { MutableSettings() = std::move(settings); }
 
 const ApplicationSettings& Settings() { return MutableSettings(); }
 

@@ -14,7 +14,9 @@ namespace {
 constexpr float kShareOfDisplayHeight = 0.88f;
 constexpr int kDepthBits = 24;
 
-[[noreturn]] void Fail(std::string_view what) { throw std::runtime_error(fmt::format("{} ({})", what, SDL_GetError())); }
+[[noreturn]] void Fail(std::string_view what) {
+  throw std::runtime_error(fmt::format("{} ({})", what, SDL_GetError()));
+}
 
 bool HasVariable(const char* name) {
   const char* value = std::getenv(name);
@@ -46,7 +48,8 @@ SDL_Window* CreateWindow(Vec2i size) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-  for (const SDL_GLattr channel : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE}) SDL_GL_SetAttribute(channel, 8);
+  for (const SDL_GLattr channel : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE})
+    SDL_GL_SetAttribute(channel, 8);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, kDepthBits);
   SDL_Window* window =
       SDL_CreateWindow(std::string(Application::kName).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
@@ -100,26 +103,18 @@ void Window::PumpEvents() {
 void Window::Handle(const SDL_WindowEvent& event) {
   switch (event.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-      return Measure();
-    case SDL_WINDOWEVENT_EXPOSED:
-      return World::RequestRedraw();
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED: return Measure();
+    case SDL_WINDOWEVENT_EXPOSED: return World::RequestRedraw();
     case SDL_WINDOWEVENT_MINIMIZED:
-    case SDL_WINDOWEVENT_HIDDEN:
-      m_minimized = true;
-      return;
+    case SDL_WINDOWEVENT_HIDDEN: m_minimized = true; return;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
-    case SDL_WINDOWEVENT_SHOWN:
-      m_minimized = false;
-      return World::RequestRedraw();
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
-      return World::SetFocused(true);
+    case SDL_WINDOWEVENT_SHOWN: m_minimized = false; return World::RequestRedraw();
+    case SDL_WINDOWEVENT_FOCUS_GAINED: return World::SetFocused(true);
     case SDL_WINDOWEVENT_FOCUS_LOST:
       Input::Push(RawInput::CancelTouches());  // The release would go to another window.
       return World::SetFocused(false);
-    default:
-      return;
+    default: return;
   }
 }
 
