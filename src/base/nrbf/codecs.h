@@ -130,8 +130,11 @@ template <class T>
 struct Codec<T> {
   static Type StoredType() { return GameClass(T::kClassName); }
   static Value Encode(Encoder& encoder, const T& record) {
+    if constexpr (std::derived_from<T, Record>) {
+      if (typeid(record) != typeid(T)) return encoder.AddShared(&record);  // Or a derived class would lose its members.
+    }
     return encoder.AddInstance(StoredTypeOf<T>(),
-                               [&](Members& members) { const_cast<T&>(record).T::Describe(members); });
+                               [&](Members& members) { const_cast<T&>(record).Describe(members); });
   }
   static T Decode(Decoder& decoder, const Value& value) {
     T record{};

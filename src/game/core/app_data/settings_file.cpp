@@ -1,0 +1,102 @@
+#include "game/core/app_data/settings_file.h"
+
+#include <filesystem>
+
+#include "base/log.h"
+#include "base/strings.h"
+#include "game/core/app_data/app_data.h"
+#include "game/core/app_data/migration.h"
+#include "game/core/app_data/player_prefs_wrapper.h"
+#include "game/core/app_paths_config.h"
+#include "game/core/storage/serializer.h"
+#include "game/menu/main_menu.h"
+#include "game/ui/window_manager.h"
+
+namespace dotloom::AppData {
+namespace {
+
+namespace Prefs = PlayerPrefsWrapper;
+
+void FillFromPreferences(SettingsTable& table) {
+  for (const StoredBool& setting : {BulbMode, LoupeEnabled, Hide3D, HideCompleted, HideSparkles, VibroRightEnabled, VibroWrongEnabled, SoundsEnabled}) {
+    table[setting.key] = Prefs::BoolText(setting.Get());
+  }
+  for (const char* key : {OpenedBonuses.key, OpenedBonusPictures.key}) table[key] = Prefs::FindString(key);
+  table[DateOnFirstLauch.key] = std::to_string(DateOnFirstLauch.Get());
+  table[LastApplicationVersion.key] = LastApplicationVersion.Get();
+  // These are in the file only once they have been written.
+  for (const char* key : {SimpleSwipeEnabled.key, VibroCompleteEnabled.key, GPServiceEnable.key, GPServiceAuth.key, GPServiceShowAlert.key, OpenedBonusesEvents.key}) {
+    if (auto text = Prefs::FindString(key)) table[key] = std::move(text);
+  }
+}
+
+// The table comes from outside, and must not turn the coin balance, say, into a bool.
+bool MayHoldBool(const std::string& key) {
+  const auto stored = Prefs::FindString(key);
+  return !Prefs::Exists(key) || stored == Prefs::BoolText(true) || stored == Prefs::BoolText(false);
+}
+
+// Answers false for an entry that it refuses.
+bool ApplyEntry(const std::string& key, const std::optional<std::string>& value) {
+  const bool isOn = value == Prefs::BoolText(true);
+  if (key == OpenedBonuses.key || key == OpenedBonusPictures.key || key == OpenedBonusesEvents.key) {
+    SetStringValueFromCloud(key);
+  } else if (key == kOldShow3D) {
+    Prefs::SetBool(Hide3D.key, !isOn);
+  } else if (key == kOldShowCompleted) {
+    Prefs::SetBool(HideCompleted.key, !isOn);
+  } else if (key == kOldHideSparkles) {
+    Prefs::SetBool(HideSparkles.key, isOn);
+  } else if (key == DateOnFirstLauch.key) {
+    const auto day = ParseNumber<int>(value.value_or(""));
+    if (!day) return false;
+    Prefs::SetInt(key, *day);
+  } else if (key != LastApplicationVersion.key) {
+    if (!MayHoldBool(key)) return false;
+    Prefs::SetBool(key, isOn);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string SettingsPath() { return AppPathsConfig::SavesPath() + "settings.sav"; }
+
+SettingsTable& LocalSettings() {
+  static SettingsTable table;
+  return table;
+}
+
+void LoadLocal() {
+  std::error_code ignored;
+  const bool exists = std::filesystem::exists(SettingsPath(), ignored);
+  if (const auto loaded = exists ? Serializer::LoadFromFile<SettingsTable>(SettingsPath()) : nullptr) {
+    LocalSettings() = std::move(*loaded);
+    return;
+  }
+  FillFromPreferences(LocalSettings());
+  SaveLocal();
+}
+
+void SaveLocal() { Serializer::SaveToFile(SettingsPath(), LocalSettings()); }
+
+void SaveLocal(const std::string& key, std::string value) {
+  LocalSettings()[key] = std::move(value);
+  SaveLocal();
+}
+
+void SetPrefsFromSettings() {
+  for (const auto& [key, value] : LocalSettings()) {
+    if (!ApplyEntry(key, value)) Log::Warning("The synced setting \"" + key + "\" was passed over");
+  }
+  const Handle<WindowManager> windows = WindowManager::Instance();
+  if (windows && windows->GetMainMenu()) windows->GetMainMenu()->UpdateBonusTab(false);
+  SaveLocal();
+}
+
+void SetStringValueFromCloud(const std::string& key) {
+  const auto entry = LocalSettings().find(key);
+  if (entry != LocalSettings().end() && entry->second) Prefs::SetString(key, *entry->second);
+}
+
+}  // namespace dotloom::AppData

@@ -1,0 +1,71 @@
+#include "game/core/app_paths_config.h"
+
+#include <mutex>
+
+#include "base/files.h"
+#include "base/log.h"
+#include "engine/assets/embedded_files.h"
+#include "engine/net/network.h"
+#include "engine/platform/application.h"
+#include "game/core/app_data/app_data.h"
+
+namespace dotloom::AppPathsConfig {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kSaves[] = "/Saves/", kPhotos[] = "/Photos/", kSavedImages[] = "/SavedImages/", kDownloads[] = "/StreamingAssets/";
+
+std::optional<std::string> g_host;
+
+}  // namespace
+
+std::string GetPersistantPath() {
+  // Recursive, because a log hook that hears of a failure here may ask where its file is.
+  static std::recursive_mutex mutex;
+  static std::string prepared;
+  std::string root = Application::DataFolder();
+  if (root.empty()) throw std::logic_error("No data folder is configured");
+  if (root.ends_with('/')) root.pop_back();
+
+  const std::scoped_lock lock(mutex);
+  if (prepared == root) return root;
+  for (const char* folder : {kSaves, kPhotos, kSavedImages, kDownloads}) {
+    fs::create_directories(root + folder);
+    RemoveUnfinishedWrites(root + folder);
+  }
+  prepared = root;
+  ClearCache();
+  return root;
+}
+
+std::string SavesPath() { return GetPersistantPath() + kSaves; }
+std::string PhotosPath() { return GetPersistantPath() + kPhotos; }
+std::string SavedImagesPath() { return GetPersistantPath() + kSavedImages; }
+std::string DownloadsPath() { return GetPersistantPath() + kDownloads; }
+std::string ImageCountersPath() { return SavesPath() + "newImageCounters.bin"; }
+std::string StreamingAssetsPath() { return EmbeddedFiles::Root() / ""; }
+
+void ClearCache() {
+  const fs::path cache = Application::CacheFolder();
+  try {
+    // A link could lead to a folder that is not the game's own.
+    if (!fs::is_directory(fs::symlink_status(cache))) return;
+    for (const auto& entry : fs::directory_iterator(cache)) {
+      if (!entry.is_directory()) fs::remove(entry);
+    }
+  } catch (const fs::filesystem_error& error) {
+    Log::Error(error.what());
+  }
+}
+
+std::string DefaultHost() { return Network::DefaultContentHost(); }
+
+const std::optional<std::string>& Host() { return g_host; }
+
+void SetHost(std::string host) {
+  AppData::PrevHost.Set(host);
+  g_host = std::move(host);
+}
+
+}  // namespace dotloom::AppPathsConfig

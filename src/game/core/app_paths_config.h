@@ -1,0 +1,50 @@
+// The game's folders and file names, the content host, and the addresses of its web pages.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace dotloom::AppPathsConfig {
+
+// Each folder ends with "/". The first use of a data folder creates these in it, or throws, and clears the cache.
+// Safe on any thread.
+std::string SavesPath();
+std::string PhotosPath();
+std::string SavedImagesPath();
+std::string DownloadsPath();
+std::string GetPersistantPath();  // The data folder itself, with no "/" at its end.
+std::string ImageCountersPath();  // A file.
+// The read-only files that ship with the game; not the downloads folder, which has a like name.
+std::string StreamingAssetsPath();
+
+// Deletes the files that lie directly in the cache folder.
+void ClearCache();
+
+// In the downloads folder.
+inline constexpr char kImagesFormatableFile[] = "imagesFormatable.bin";
+inline constexpr char kCategoriesFile[] = "categories.bin";
+inline constexpr char kBookListFile[] = "booklist.bin";
+inline constexpr char kApiUrlInfoFile[] = "1.bin";
+inline constexpr char kOneLangLockitFile[] = "lockit_{0}.bin";  // Filled with a language code.
+inline constexpr char kNewLockitFile[] = "lockit_new.bin";
+inline constexpr char kViewInfoDictFile[] = "viewInfoDict.bin";
+inline constexpr char kEventFile[] = "event.bin";
+// In the photos folder.
+inline constexpr char kPhotoFileList[] = "phl.phl";
+// In the saves folder.
+inline constexpr char kGameProgressFile[] = "gameProgress.sav";
+inline constexpr char kBoostersDataFile[] = "boosters.sav";
+inline constexpr char kGlitterDataFile[] = "glitter.sav";
+inline constexpr char kImagesDoubleCoinsReward[] = "imagesDoubleCoinsReward.sav";
+
+inline constexpr char kTermsUrl[] = "https://dotloom.example/terms";
+inline constexpr char kPrivacyUrl[] = "https://dotloom.example/privacy";
+inline constexpr char kLicensesUrl[] = "https://dotloom.example/licenses";
+
+// The host given at start, or else the content that ships with the game. It ends with "/".
+std::string DefaultHost();
+// The content host in use; nothing until one is chosen. Main thread only.
+const std::optional<std::string>& Host();
+void SetHost(std::string host);
+
+}  // namespace dotloom::AppPathsConfig

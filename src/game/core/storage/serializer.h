@@ -1,0 +1,69 @@
+// The one place where a record becomes a file and back. A failure is logged and reported, and never thrown.
+// The calls that do not answer a task are safe on any thread.
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "base/nrbf/nrbf.h"
+#include "engine/tasks/workers.h"
+
+namespace dotloom {
+
+class Serializer {
+ public:
+  // A save that fails leaves the last good file as it was.
+  template <class T>
+  static bool SaveToFile(const std::string& fileName, const T& record) {
+    return Save(fileName, [&] { return Nrbf::Write(record); });
+  }
+
+  // Stores the record as it is at the call, so the caller may go on changing it. The token only stops a save from starting.
+  template <class T>
+  static Task<bool> SaveToFileAsync(std::string fileName, const T& record, CancellationToken token = {}) {
+    return SaveOnWorker(std::move(fileName), [&] { return Nrbf::Write(record); }, std::move(token));
+  }
+
+  // Null on failure, and then `error` holds why. A record of a class derived from T counts as a T.
+  template <class T>
+  static std::shared_ptr<T> LoadFromFile(const std::string& fileName, std::exception_ptr* error = nullptr) {
+    std::shared_ptr<T> record;
+    Load(fileName, [&](ByteView bytes) { record = Decode<T>(bytes); }, error);
+    return record;
+  }
+
+  template <class T>
+  static Task<std::shared_ptr<T>> LoadFromFileAsync(std::string fileName, CancellationToken token = {}) {
+    return RunOnWorker([fileName] { return LoadFromFile<T>(fileName); }, std::move(token));
+  }
+
+  template <class T>
+  static std::shared_ptr<T> LoadFromStream(ByteView bytes, std::exception_ptr* error = nullptr) {
+    std::shared_ptr<T> record;
+    TryReading("memory", [&] { record = Decode<T>(bytes); }, error);
+    return record;
+  }
+
+  // Why the last save of this path failed, until it is next saved or loaded. The cloud sync uploads no such file.
+  static std::exception_ptr LastSaveError(const std::string& fileName);
+
+ private:
+  template <class T>
+  static std::shared_ptr<T> Decode(ByteView bytes) {
+    if constexpr (std::is_polymorphic_v<T>) {
+      return Nrbf::Read<std::shared_ptr<T>>(bytes);
+    } else {
+      auto value = Nrbf::Read<std::optional<T>>(bytes);
+      return value ? std::make_shared<T>(*std::move(value)) : nullptr;
+    }
+  }
+
+  static bool Save(const std::string& fileName, const std::function<Bytes()>& encode);
+  static Task<bool> SaveOnWorker(std::string fileName, std::function<Bytes()> encode, CancellationToken token);
+  static void Load(const std::string& fileName, const std::function<void(ByteView)>& decode, std::exception_ptr* error);
+  static bool TryReading(const std::string& source, const std::function<void()>& read, std::exception_ptr* error);
+};
+
+}  // namespace dotloom

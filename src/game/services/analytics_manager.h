@@ -1,0 +1,35 @@
+// Sends the analytics events.
+#pragma once
+
+#include <string>
+
+#include "game/core/storage/game_data_error.h"
+
+namespace dotloom {
+
+class AnalyticsManager {
+ public:
+  static AnalyticsManager& Instance() {
+    static AnalyticsManager instance;
+    return instance;
+  }
+
+  // Called from workers too.
+  void GameDataError(GDE_Type type, GDE_Mode mode, GDE_ErrorType errorType, const std::string& object, const std::string& description, bool checkForAlreadyExistingError) {
+    // PENDING: send "game_handled_exception".
+  }
+
+  void CompleteDailyDay() {
+    // PENDING: send "dailyPicture_completedDay".
+  }
+
+  void CompleteDailyWeek() {
+    // PENDING: send "dailyPicture_completedWeek".
+  }
+
+  void CompleteDailyMonth() {
+    // PENDING: send "dailyPicture_completedMonth".
+  }
+};
+
+}  // namespace dotloom

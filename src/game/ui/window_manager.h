@@ -1,0 +1,24 @@
+// Opens and closes a scene's windows, and queues its popups.
+#pragma once
+
+#include "engine/scene/component.h"
+
+namespace dotloom {
+
+class MainMenu;
+
+class WindowManager : public Component {
+ public:
+
+  static Handle<WindowManager> Instance() {
+    // PENDING: the active scene's window manager.
+    return nullptr;
+  }
+
+  Handle<MainMenu> GetMainMenu() const { return m_mainMenu; }
+
+ private:
+  Handle<MainMenu> m_mainMenu;
+};
+
+}  // namespace dotloom

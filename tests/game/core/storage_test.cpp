@@ -1,0 +1,107 @@
+#include <gmock/gmock.h>
+
+#include "base/files.h"
+#include "base/nrbf/sample_records.h"
+#include "game/core/app_paths_config.h"
+#include "game/core/storage/bit_converter.h"
+#include "game/core/storage/serializable_values.h"
+#include "game/core/storage/serializer.h"
+#include "game/data_folder_fixture.h"
+
+namespace dotloom {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+struct SerializerTest : DataFolderTest, Object {
+  SerializerTest() {
+    Log::AddHook(this, [this](const LogEntry& entry) { logged = entry.message; });
+  }
+
+  std::string file = folder.Path() / "record";
+  std::string logged;
+};
+
+TEST_F(SerializerTest, AFailedSaveKeepsTheOldFileAndIsRememberedUntilASaveOrLoadSucceeds) {
+  ASSERT_TRUE(Serializer::SaveToFile(file, Dot{1}));
+  const auto failToSave = [&] {
+    const ScopedWriteFault fullDisk;
+    EXPECT_FALSE(Serializer::SaveToFile(file, Dot{2}));
+    EXPECT_THAT(logged, HasSubstr("write_exception"));
+  };
+  failToSave();
+  EXPECT_FALSE(Serializer::LoadFromFile<Album>(file));
+  EXPECT_TRUE(Serializer::LastSaveError(file));
+  EXPECT_THAT(Serializer::LoadFromFile<Dot>(file), testing::Pointee(Dot{1}));
+  EXPECT_FALSE(Serializer::LastSaveError(file));
+  failToSave();
+  EXPECT_TRUE(Serializer::SaveToFile(file, Dot{3}));
+  EXPECT_FALSE(Serializer::LastSaveError(file));
+}
+
+TEST_F(SerializerTest, FailedLoadsAnswerNullAndSayWhy) {
+  WriteFileAtomically(file, "damaged");
+  const std::pair<std::string, const char*> cases[] = {{file, "read_exception"}, {file + "2", "no_file"}, {file + "2/below", "read_exception"}};
+  for (const auto& [path, kind] : cases) {
+    std::exception_ptr error;
+    EXPECT_FALSE(Serializer::LoadFromFile<Dot>(path, &error));
+    EXPECT_TRUE(error);
+    EXPECT_THAT(logged, HasSubstr(kind));
+    EXPECT_FALSE(Serializer::LastSaveError(path));
+  }
+  EXPECT_FALSE(Serializer::LoadFromStream<Dot>(AsBytes("damaged")));
+}
+
+Task<> SaveChangeAndLoad(std::string file, std::shared_ptr<Link>* loaded) {
+  Stamp stamp;
+  stamp.id = "at the call";
+  auto saving = Serializer::SaveToFileAsync<Link>(file, stamp);
+  stamp.id = "later";
+  if (co_await std::move(saving)) *loaded = co_await Serializer::LoadFromFileAsync<Link>(file);
+}
+
+TEST_F(SerializerTest, AnAsynchronousSaveStoresTheWholeRecordAsItWasAtTheCall) {
+  std::shared_ptr<Link> loaded;
+  for (const Routine routine = Routine::Start(this, SaveChangeAndLoad(file, &loaded)); routine.IsRunning();) StepFrames();
+  const auto stamp = std::dynamic_pointer_cast<Stamp>(loaded);
+  ASSERT_TRUE(stamp);
+  EXPECT_EQ(stamp->id, "at the call");
+}
+
+TEST(SerializableValues, ConvertAndComeBackFromAFile) {
+  const auto stored = [](auto record) { return Nrbf::Read<decltype(record)>(Nrbf::Write(record)); };
+  const Quat rotation(0.1f, 0.2f, 0.3f, 0.4f);
+  EXPECT_EQ(stored(SerializableQuaternion::From(rotation)).ToQuaternion(), rotation);
+  EXPECT_EQ(stored(SerializableRect::From({0.1f, 2, 3, 4})).ToRect(), (Rect{0.1f, 2, 3, 4}));
+  EXPECT_EQ(stored(SerializableColor::From({1, 0.5f, 0, 0})).ToColor(), Color(Color32{255, 128, 0, 255}));
+  EXPECT_THROW(SerializableColor::From({1.01f, 0, 0}), std::overflow_error);
+}
+
+TEST(BitConverter, WritesLowByteFirstOrNothing) {
+  Bytes bytes(6, 9);
+  BitConverterNonAlloc::GetBytes(258, bytes, 1);
+  BitConverterNonAlloc::GetBytes(true, bytes, 5);
+  for (const size_t offset : {3, 7}) EXPECT_THROW(BitConverterNonAlloc::GetBytes(-1, bytes, offset), std::invalid_argument);
+  EXPECT_THAT(bytes, ElementsAre(9, 2, 1, 0, 0, 1));
+}
+
+using AppPaths = DataFolderTest;
+
+TEST_F(AppPaths, TheFirstUseMakesTheFoldersAndClearsOnlyTheTopOfTheCache) {
+  const fs::path cache = Application::CacheFolder(), save = folder.Path() / "Saves/work";
+  for (const fs::path& file : {cache / "old", cache / "below/kept", save}) {
+    fs::create_directories(file.parent_path());
+    WriteFileAtomically(file, "x");
+  }
+  EXPECT_EQ(AppPathsConfig::SavesPath() + "work", save);
+  for (const char* name : {"Photos", "SavedImages", "StreamingAssets"}) EXPECT_TRUE(fs::is_directory(folder.Path() / name));
+  EXPECT_FALSE(fs::exists(cache / "old"));
+  WriteFileAtomically(cache / "new", "x");
+  AppPathsConfig::PhotosPath();
+  for (const fs::path& file : {cache / "new", cache / "below/kept", save}) EXPECT_TRUE(fs::exists(file)) << file;
+}
+
+}  // namespace
+}  // namespace dotloom

@@ -1,0 +1,25 @@
+// A world with a fresh install: an empty data folder, no preferences, and a clock that stands still.
+#pragma once
+
+#include "base/clock.h"
+#include "engine/platform/application.h"
+#include "game/core/app_data/app_data.h"
+#include "support/temp_folder.h"
+#include "support/world_fixture.h"
+
+namespace dotloom {
+
+class DataFolderTest : public WorldTest {
+ protected:
+  DataFolderTest() { Application::Configure({.dataFolder = folder.Path()}); }
+  ~DataFolderTest() override {
+    AppData::Reset();
+    Application::Configure({});
+  }
+
+  TempFolder folder;
+  // Already 10 March in local time.
+  ManualClock clock{DateTime(2024, 3, 9, 23), TimeSpan::FromHours(2)};
+};
+
+}  // namespace dotloom
