@@ -133,8 +133,7 @@ struct Codec<T> {
     if constexpr (std::derived_from<T, Record>) {
       if (typeid(record) != typeid(T)) return encoder.AddShared(&record);  // Or a derived class would lose its members.
     }
-    return encoder.AddInstance(StoredTypeOf<T>(),
-                               [&](Members& members) { const_cast<T&>(record).Describe(members); });
+    return encoder.AddInstance(StoredTypeOf<T>(), [&](Members& members) { const_cast<T&>(record).Describe(members); });
   }
   static T Decode(Decoder& decoder, const Value& value) {
     T record{};

@@ -10,7 +10,6 @@ namespace dotloom {
 
 class ImagesInfo {
  public:
-
   std::vector<std::shared_ptr<DailyImageInfo>> DailyImages() {
     // PENDING: the daily pictures published so far, newest first.
     return {};

@@ -14,7 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kSaves[] = "/Saves/", kPhotos[] = "/Photos/", kSavedImages[] = "/SavedImages/", kDownloads[] = "/StreamingAssets/";
+constexpr char kSaves[] = "/Saves/", kPhotos[] = "/Photos/", kSavedImages[] = "/SavedImages/",
+               kDownloads[] = "/StreamingAssets/";
 
 std::optional<std::string> g_host;
 

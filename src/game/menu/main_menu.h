@@ -7,7 +7,6 @@ namespace dotloom {
 
 class MainMenu : public Component {
  public:
-
   void UpdateBonusTab(bool open) {
     // PENDING: refresh the bonus tab and its badge.
   }

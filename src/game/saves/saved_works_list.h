@@ -8,7 +8,6 @@ namespace dotloom {
 
 class SavedWorksList {
  public:
-
   int GetSavedImagesCountFromList(const std::vector<std::string>& pictureIds) const {
     // PENDING: count the pictures that have a completed work.
     return 0;

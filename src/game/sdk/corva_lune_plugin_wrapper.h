@@ -5,7 +5,6 @@ namespace dotloom {
 
 class CorvaLunePluginWrapper {
  public:
-
   static void SetLevelAttempt(int count) {
     // PENDING: hand the count to the advert module.
   }

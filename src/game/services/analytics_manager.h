@@ -15,7 +15,8 @@ class AnalyticsManager {
   }
 
   // Called from workers too.
-  void GameDataError(GDE_Type type, GDE_Mode mode, GDE_ErrorType errorType, const std::string& object, const std::string& description, bool checkForAlreadyExistingError) {
+  void GameDataError(GDE_Type type, GDE_Mode mode, GDE_ErrorType errorType, const std::string& object,
+                     const std::string& description, bool checkForAlreadyExistingError) {
     // PENDING: send "game_handled_exception".
   }
 

@@ -9,7 +9,6 @@ class MainMenu;
 
 class WindowManager : public Component {
  public:
-
   static Handle<WindowManager> Instance() {
     // PENDING: the active scene's window manager.
     return nullptr;

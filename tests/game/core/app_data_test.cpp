@@ -28,7 +28,8 @@ TEST_F(AppDataTest, AFreshInstallAndTheStartAfterIt) {
   EXPECT_EQ(DateOnFirstLauch.Get(), 20240310);
   EXPECT_EQ(Prefs::GetString("first_launch"), "03/09/2024 23:00:00");
   for (const StoredBool& value : {HideCompleted, BoostersSyncMigrated_7_3_0_iOS}) EXPECT_TRUE(value.Get()) << value.key;
-  for (const StoredBool& value : {Hide3D, IsOldUser, UserFromPreviousVersion, UpdateTo75}) EXPECT_FALSE(value.Get()) << value.key;
+  for (const StoredBool& value : {Hide3D, IsOldUser, UserFromPreviousVersion, UpdateTo75})
+    EXPECT_FALSE(value.Get()) << value.key;
 
   SessionId.Set(5);
   HideCompleted.Set(false);
@@ -89,7 +90,10 @@ TEST_F(AppDataTest, ValuesAreStoredInTheirTextForms) {
 
 TEST_F(AppDataTest, MissingAndDamagedDatesFallBackEachInItsOwnWay) {
   const DateTime now = Clock::Now(), earliest = DateTime::Min();
-  for (const auto& [date, missing, damaged] : {std::tuple{BookFileDate, earliest, earliest}, {FirstLaunch, earliest, now}, {EndSessionTime, now, now}, {TimeToBack, now, now}}) {
+  for (const auto& [date, missing, damaged] : {std::tuple{BookFileDate, earliest, earliest},
+                                               {FirstLaunch, earliest, now},
+                                               {EndSessionTime, now, now},
+                                               {TimeToBack, now, now}}) {
     EXPECT_EQ(date.Get(), missing) << date.key;
     EXPECT_EQ(Prefs::Exists(date.key), date.key == std::string("timeToBack"));
     Prefs::SetString(date.key, "soon");
@@ -116,7 +120,8 @@ TEST_F(AppDataTest, TheFirstSettingsFileSurvivesACloudRoundTripWithItsDefaults) 
   OpenedBonusPictures.Set({"mine"});
   LocalSettings()[OpenedBonusPictures.key].reset();
   SetPrefsFromSettings();
-  for (const StoredBool& value : {BulbMode, VibroWrongEnabled, VibroCompleteEnabled, SimpleSwipeEnabled}) EXPECT_TRUE(value.Get()) << value.key;
+  for (const StoredBool& value : {BulbMode, VibroWrongEnabled, VibroCompleteEnabled, SimpleSwipeEnabled})
+    EXPECT_TRUE(value.Get()) << value.key;
   EXPECT_THAT(OpenedBonusPictures.Get(), ElementsAre("mine"));
 }
 
@@ -134,8 +139,10 @@ TEST_F(AppDataTest, CloudSettingsAreAppliedButCannotDamageOtherValues) {
   Init();
   Prefs::SetInt("coins", 500);
   UnlockedBooks.Set({"4"});
-  LocalSettings() = {{"dateOnFirstLauch", "x"}, {"coins", "1"}, {"unlocked_books", "1"}, {"lastApplicationVersion", "0.1"},
-                     {"show_3d", "0"}, {"show_completed", "1"}, {"hide_sparkles", "1"}, {"openedBonuses", "#a\n"}, {"novel", "yes"}};
+  LocalSettings() = {
+      {"dateOnFirstLauch", "x"}, {"coins", "1"},          {"unlocked_books", "1"}, {"lastApplicationVersion", "0.1"},
+      {"show_3d", "0"},          {"show_completed", "1"}, {"hide_sparkles", "1"},  {"openedBonuses", "#a\n"},
+      {"novel", "yes"}};
   SetPrefsFromSettings();
   EXPECT_EQ(DateOnFirstLauch.Get(), 20240310);
   EXPECT_EQ(Prefs::GetInt("coins"), 500);
@@ -149,9 +156,8 @@ TEST_F(AppDataTest, CloudSettingsAreAppliedButCannotDamageOtherValues) {
 TEST_F(AppDataTest, DailyMilestonesNeedSevenInARowAndEveryDayOfTheMonth) {
   // A letter for each day of February 2023: completed, open, or no picture. The 7th was just completed.
   const std::tuple<std::string, bool, bool> cases[] = {
-      {"cccccccooo", true, false},  {"cccoccccccoc", false, false},
-      {"ccc-cccc", true, false},    {"ooooooc-ccccccc", false, false},
-      {std::string(28, 'c'), true, true}, {std::string(27, 'c') + "-c", true, false},
+      {"cccccccooo", true, false},       {"cccoccccccoc", false, false},     {"ccc-cccc", true, false},
+      {"ooooooc-ccccccc", false, false}, {std::string(28, 'c'), true, true}, {std::string(27, 'c') + "-c", true, false},
   };
   const DateTime first(2023, 2, 1);
   for (const auto& [days, week, month] : cases) {

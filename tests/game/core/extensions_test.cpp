@@ -43,14 +43,16 @@ TEST_F(Extensions, CalendarHelpersFollowTheLocaleAndFindRunsOfDays) {
   EXPECT_EQ(GetWeekOfMonth(monday), March(10));
   Application::Configure({.locale = "de-DE"});
   EXPECT_EQ(GetWeekOfMonth(monday), March(11));
-  EXPECT_THAT(GetOrderedPeriodsWithDifferenceInDay(std::array{March(1), March(2), March(3), March(5), March(7), March(8)}),
-              ElementsAre(ElementsAre(March(1), March(2), March(3)), ElementsAre(March(7), March(8))));
+  EXPECT_THAT(
+      GetOrderedPeriodsWithDifferenceInDay(std::array{March(1), March(2), March(3), March(5), March(7), March(8)}),
+      ElementsAre(ElementsAre(March(1), March(2), March(3)), ElementsAre(March(7), March(8))));
   EXPECT_TRUE(IsMonthBetweenMonths(March(15), March(20), March(10)));
   EXPECT_FALSE(IsMonthBetweenMonths(March(15), DateTime(2023, 1, 1), DateTime(2023, 12, 1)));
 }
 
 TEST_F(Extensions, NodeShorthandsChangeOneEdgeAndMapBetweenSpaces) {
-  const Handle<Node> parent = Node::Create("Parent"), child = Node::Create("Child", parent), other = Node::Create("Other");
+  const Handle<Node> parent = Node::Create("Parent"), child = Node::Create("Child", parent),
+                     other = Node::Create("Other");
   parent->SetSizeDelta({100, 100});
   parent->SetLocalScale(Vec3(2));
   child->SetAnchors({0, 0}, {1, 1});

@@ -43,7 +43,8 @@ TEST_F(SerializerTest, AFailedSaveKeepsTheOldFileAndIsRememberedUntilASaveOrLoad
 
 TEST_F(SerializerTest, FailedLoadsAnswerNullAndSayWhy) {
   WriteFileAtomically(file, "damaged");
-  const std::pair<std::string, const char*> cases[] = {{file, "read_exception"}, {file + "2", "no_file"}, {file + "2/below", "read_exception"}};
+  const std::pair<std::string, const char*> cases[] = {
+      {file, "read_exception"}, {file + "2", "no_file"}, {file + "2/below", "read_exception"}};
   for (const auto& [path, kind] : cases) {
     std::exception_ptr error;
     EXPECT_FALSE(Serializer::LoadFromFile<Dot>(path, &error));
@@ -64,7 +65,8 @@ Task<> SaveChangeAndLoad(std::string file, std::shared_ptr<Link>* loaded) {
 
 TEST_F(SerializerTest, AnAsynchronousSaveStoresTheWholeRecordAsItWasAtTheCall) {
   std::shared_ptr<Link> loaded;
-  for (const Routine routine = Routine::Start(this, SaveChangeAndLoad(file, &loaded)); routine.IsRunning();) StepFrames();
+  for (const Routine routine = Routine::Start(this, SaveChangeAndLoad(file, &loaded)); routine.IsRunning();)
+    StepFrames();
   const auto stamp = std::dynamic_pointer_cast<Stamp>(loaded);
   ASSERT_TRUE(stamp);
   EXPECT_EQ(stamp->id, "at the call");
@@ -83,7 +85,8 @@ TEST(BitConverter, WritesLowByteFirstOrNothing) {
   Bytes bytes(6, 9);
   BitConverterNonAlloc::GetBytes(258, bytes, 1);
   BitConverterNonAlloc::GetBytes(true, bytes, 5);
-  for (const size_t offset : {3, 7}) EXPECT_THROW(BitConverterNonAlloc::GetBytes(-1, bytes, offset), std::invalid_argument);
+  for (const size_t offset : {3, 7})
+    EXPECT_THROW(BitConverterNonAlloc::GetBytes(-1, bytes, offset), std::invalid_argument);
   EXPECT_THAT(bytes, ElementsAre(9, 2, 1, 0, 0, 1));
 }
 
@@ -96,7 +99,8 @@ TEST_F(AppPaths, TheFirstUseMakesTheFoldersAndClearsOnlyTheTopOfTheCache) {
     WriteFileAtomically(file, "x");
   }
   EXPECT_EQ(AppPathsConfig::SavesPath() + "work", save);
-  for (const char* name : {"Photos", "SavedImages", "StreamingAssets"}) EXPECT_TRUE(fs::is_directory(folder.Path() / name));
+  for (const char* name : {"Photos", "SavedImages", "StreamingAssets"})
+    EXPECT_TRUE(fs::is_directory(folder.Path() / name));
   EXPECT_FALSE(fs::exists(cache / "old"));
   WriteFileAtomically(cache / "new", "x");
   AppPathsConfig::PhotosPath();

@@ -90,7 +90,9 @@ bool IsAllEvent() {
   const auto event = EventManager::Instance().GetEventInfo();
   if (!event) return false;
   const auto seen = Prefs::GetStringSet(SeeCurrentPromoBanner.key);
-  const auto isSeenOrReward = [&](const std::string& pack) { return seen.contains(pack) || Trim(pack, "#") == event->rewardPack; };
+  const auto isSeenOrReward = [&](const std::string& pack) {
+    return seen.contains(pack) || Trim(pack, "#") == event->rewardPack;
+  };
   return std::ranges::all_of(OpenedBonuses.Get(), isSeenOrReward);
 }
 
@@ -124,13 +126,17 @@ void WriteOrDeleteStringPref(const std::string& key, const std::optional<std::st
 
 int64_t GetEpochTimeNow() { return Clock::UtcNow().ToUnixSeconds(); }
 
-DateTime TryParseDateTime(std::string_view text, bool earliestOnFailure) { return OrFallback(DateTime::Parse(text), earliestOnFailure); }
+DateTime TryParseDateTime(std::string_view text, bool earliestOnFailure) {
+  return OrFallback(DateTime::Parse(text), earliestOnFailure);
+}
 
 DateTime TryParseDateTimeBinary(std::string_view text, bool earliestOnFailure) {
   const auto packed = ParseNumber<int64_t>(text);
   return OrFallback(packed ? DateTime::FromPacked(*packed) : std::nullopt, earliestOnFailure);
 }
 
-DateTime TryParseExact(std::string_view text) { return DateTime::ParseExact(text, DatePattern::kGeneral).value_or(DateTime::Min()); }
+DateTime TryParseExact(std::string_view text) {
+  return DateTime::ParseExact(text, DatePattern::kGeneral).value_or(DateTime::Min());
+}
 
 }  // namespace dotloom::AppData

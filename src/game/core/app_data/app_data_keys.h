@@ -24,9 +24,9 @@ inline constexpr bool kOnAtFirst = true;
 inline constexpr StoredText InstallApplicationVersion{"installApplicationVersion"};
 inline constexpr StoredText LastApplicationVersion{"lastApplicationVersion", Hooks::Mirror};
 inline constexpr StoredBool UserFromPreviousVersion{"userFromPreviousVersion"};
-inline constexpr StoredInt SessionId{"session_id"};  // Sessions so far.
+inline constexpr StoredInt SessionId{"session_id"};       // Sessions so far.
 inline constexpr StoredInt SessionId51{"session_id_51"};  // Badges count sessions from this one.
-inline constexpr StoredInt DateOnFirstLauch{"dateOnFirstLauch", Hooks::MirrorInt};  // yyyyMMdd; 0 until set.
+inline constexpr StoredInt DateOnFirstLauch{"dateOnFirstLauch", Hooks::MirrorInt};     // yyyyMMdd; 0 until set.
 inline constexpr StoredDate FirstLaunch{.key = "first_launch", .nowIfDamaged = true};  // In UTC.
 inline constexpr StoredBool IsOldUser{"is_old_user"};
 inline constexpr StoredBool NeedToInsertLocalImages{"needToInsertLocalImages"};
@@ -76,7 +76,7 @@ inline constexpr StoredList OpenedBonuses{"openedBonuses", Hooks::Mirror};
 inline constexpr StoredList OpenedBonusesEvents{"openedBonusesEvents", Hooks::Mirror};
 inline constexpr StoredList OpenedBonusPictures{"openedBonusPictures", Hooks::Mirror};
 inline constexpr StoredList SeeCurrentPromoBanner{"seeOpenedBonuses"};  // The opened packs that were seen.
-inline constexpr StoredInt BoostDay{"boostDay"};  // Day of the month of the last video booster.
+inline constexpr StoredInt BoostDay{"boostDay"};                        // Day of the month of the last video booster.
 inline constexpr StoredBool DailyImageCompleted{"daily_image_completed"};
 inline constexpr StoredBool DailyWeekCompleted{"daily_week_completed"};
 inline constexpr StoredBool DailyMonthCompleted{"daily_month_completed"};
@@ -91,14 +91,14 @@ inline constexpr StoredBool BonusTabWasOpened_v2{"s_bonusTabWasOpened_v2"};
 inline constexpr StoredBool IsBonusTabOpened{"isBonusTabOpened"};
 inline constexpr StoredInt LastNewContentCount{"lastNewContentCount"};
 inline constexpr StoredBool ContentUpdate{"s_contentUpdate"};
-inline constexpr StoredBool GPAlertView{"gpAlertView"};  // The backup was offered.
+inline constexpr StoredBool GPAlertView{"gpAlertView"};    // The backup was offered.
 inline constexpr StoredInt SaveCountWorks{"count_works"};  // How often the cloud prompt has ended.
 inline constexpr StoredInt WinscreenVisitedCount{"winscreenVisitedCount"};
 
 // The boards.
 inline constexpr StoredInt LevelAttempt{"s_levelAttempt", Hooks::SendLevelAttempt};  // Boards started so far.
 inline constexpr CachedList Palette_scroll{"s_palette_scroll"};  // Pictures whose scroll was reported.
-inline constexpr CachedList Boosters_show{"s_boosters_show"};  // Pictures whose booster page was reported.
+inline constexpr CachedList Boosters_show{"s_boosters_show"};    // Pictures whose booster page was reported.
 inline constexpr StoredInt PolyLastImageIndex{"polyLastImageIndex"};
 
 // The server's dates of the files we hold. The earliest date means that the file is to be fetched.
@@ -152,8 +152,10 @@ inline constexpr StoredBool NoPermitionCamera{"no_permition_cam"};
 inline constexpr StoredBool NoPermitionGallery{"no_permition_gallery"};
 inline constexpr StoredInt SecondsInGame{"seconds_count"};
 inline constexpr StoredBool WeekSecondsTracked{"week_sec_tracked"};
-inline constexpr StoredDate EndSessionTime{.key = "end_session_time", .ifMissing = StoredDate::IfMissing::Now, .nowIfDamaged = true};
-inline constexpr StoredDate TimeToBack{.key = "timeToBack", .ifMissing = StoredDate::IfMissing::StoreNow, .nowIfDamaged = true};
+inline constexpr StoredDate EndSessionTime{
+    .key = "end_session_time", .ifMissing = StoredDate::IfMissing::Now, .nowIfDamaged = true};
+inline constexpr StoredDate TimeToBack{
+    .key = "timeToBack", .ifMissing = StoredDate::IfMissing::StoreNow, .nowIfDamaged = true};
 
 // Analytics counters.
 inline constexpr StoredInt OpenedImageCount{"openedImageCount"};
@@ -168,7 +170,8 @@ inline constexpr StoredInt SessionIdException{"session_id_exception"};
 inline constexpr StoredText PersistentDataPath{"persistentDataPath"};
 inline constexpr StoredBool ChangePersistentDataPath{"change_persistentDataPathKey"};
 inline constexpr StoredBool IsSurveyRequestShown{"isSurveyRequestShown"};
-inline constexpr StoredText PendingSurveyCompletedRequest{"pendingSurveyCompletedRequest", Hooks::DeleteIfEmptyAndFlush};
+inline constexpr StoredText PendingSurveyCompletedRequest{"pendingSurveyCompletedRequest",
+                                                          Hooks::DeleteIfEmptyAndFlush};
 inline constexpr StoredText SurveyRequestWasOpened{"surveyRequestWasOpened", Hooks::DeleteIfEmpty};
 inline constexpr StoredText SurveyStepResult{"surveyStepResult", Hooks::DeleteIfEmpty};
 

@@ -55,7 +55,8 @@ void RecordFirstLaunch() {
 
 void WriteUpdateMarkers() {
   if (HasPlayedBefore()) SetIfMissing(CrossPromoCount, SessionId.Get());
-  for (const StoredBool& marker : {UpdateTo3_3, UpdateTo3_5, UpdateTo4_2, UpdateTo4_3, UpdateTo5_2, UpdateTo5_2_GP, UpdateTo5_3_GP, UpdateTo6_1, UpdateTo6_3}) {
+  for (const StoredBool& marker : {UpdateTo3_3, UpdateTo3_5, UpdateTo4_2, UpdateTo4_3, UpdateTo5_2, UpdateTo5_2_GP,
+                                   UpdateTo5_3_GP, UpdateTo6_1, UpdateTo6_3}) {
     SetIfMissing(marker, HasPlayedBefore());
   }
   SetIfMissing(UpdateTo75, IsUpgrade());
@@ -70,7 +71,8 @@ void WriteUpdateMarkers() {
 // So that the first check of the run fetches these files.
 void ForgetContentDates() {
   if (IsVersionNew()) MetaBundleFileDate.Set(DateTime::Min());
-  for (const StoredDate& date : {BookFileDate, LibraryFileDate, LockitFileDate, BalanceFileDate}) date.Set(DateTime::Min());
+  for (const StoredDate& date : {BookFileDate, LibraryFileDate, LockitFileDate, BalanceFileDate})
+    date.Set(DateTime::Min());
 }
 
 }  // namespace
@@ -98,7 +100,8 @@ bool FixSessionId() {
 
 void FixBonusEvent() {
   auto packs = OpenedBonuses.Get();
-  const auto damaged = std::ranges::find_if(packs, [](const auto& pack) { return Contains(pack, "System.Collections.Generic"); });
+  const auto damaged =
+      std::ranges::find_if(packs, [](const auto& pack) { return Contains(pack, "System.Collections.Generic"); });
   if (damaged == packs.end()) return;
   *damaged = "#flowers_rewards";
   OpenedBonuses.Set(packs);

@@ -13,14 +13,18 @@ void Flush() { Preferences::Save(); }
 std::optional<std::string> FindString(const std::string& key) { return Preferences::GetString(key); }
 std::string GetString(const std::string& key, std::string fallback) { return Preferences::GetString(key, fallback); }
 void SetString(const std::string& key, std::string value) { Preferences::SetString(key, value); }
-bool GetBool(const std::string& key, bool fallback) { return Exists(key) ? GetString(key) == BoolText(true) : fallback; }
+bool GetBool(const std::string& key, bool fallback) {
+  return Exists(key) ? GetString(key) == BoolText(true) : fallback;
+}
 void SetBool(const std::string& key, bool value) { SetString(key, BoolText(value)); }
 int GetInt(const std::string& key, int fallback) { return Preferences::GetInt(key, fallback); }
 void SetInt(const std::string& key, int value) { Preferences::SetInt(key, value); }
 float GetFloat(const std::string& key, float fallback) { return Preferences::GetFloat(key, fallback); }
 void SetFloat(const std::string& key, float value) { Preferences::SetFloat(key, value); }
 
-std::vector<std::string> GetStringList(const std::string& key) { return Split(GetString(key), kSeparator, EmptyParts::Skip); }
+std::vector<std::string> GetStringList(const std::string& key) {
+  return Split(GetString(key), kSeparator, EmptyParts::Skip);
+}
 
 std::set<std::string> GetStringSet(const std::string& key) {
   const auto items = GetStringList(key);

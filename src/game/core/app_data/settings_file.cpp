@@ -18,14 +18,16 @@ namespace {
 namespace Prefs = PlayerPrefsWrapper;
 
 void FillFromPreferences(SettingsTable& table) {
-  for (const StoredBool& setting : {BulbMode, LoupeEnabled, Hide3D, HideCompleted, HideSparkles, VibroRightEnabled, VibroWrongEnabled, SoundsEnabled}) {
+  for (const StoredBool& setting : {BulbMode, LoupeEnabled, Hide3D, HideCompleted, HideSparkles, VibroRightEnabled,
+                                    VibroWrongEnabled, SoundsEnabled}) {
     table[setting.key] = Prefs::BoolText(setting.Get());
   }
   for (const char* key : {OpenedBonuses.key, OpenedBonusPictures.key}) table[key] = Prefs::FindString(key);
   table[DateOnFirstLauch.key] = std::to_string(DateOnFirstLauch.Get());
   table[LastApplicationVersion.key] = LastApplicationVersion.Get();
   // These are in the file only once they have been written.
-  for (const char* key : {SimpleSwipeEnabled.key, VibroCompleteEnabled.key, GPServiceEnable.key, GPServiceAuth.key, GPServiceShowAlert.key, OpenedBonusesEvents.key}) {
+  for (const char* key : {SimpleSwipeEnabled.key, VibroCompleteEnabled.key, GPServiceEnable.key, GPServiceAuth.key,
+                          GPServiceShowAlert.key, OpenedBonusesEvents.key}) {
     if (auto text = Prefs::FindString(key)) table[key] = std::move(text);
   }
 }

@@ -14,7 +14,8 @@ bool IsMonthBetweenMonths(DateTime month, DateTime startMonth, DateTime endMonth
 
 DayOfWeek FirstDayOfWeek() {
   UErrorCode status = U_ZERO_ERROR;
-  const icu::LocalUCalendarPointer calendar(ucal_open(u"UTC", -1, Application::Locale().c_str(), UCAL_GREGORIAN, &status));
+  const icu::LocalUCalendarPointer calendar(
+      ucal_open(u"UTC", -1, Application::Locale().c_str(), UCAL_GREGORIAN, &status));
   if (U_FAILURE(status)) return DayOfWeek::Sunday;
   return static_cast<DayOfWeek>(ucal_getAttribute(calendar.getAlias(), UCAL_FIRST_DAY_OF_WEEK) - UCAL_SUNDAY);
 }

@@ -22,7 +22,8 @@ void RemoveIfExists(Node& node) {
 
 inline std::string GetGameObjectPath(const Node& node) { return "/" + node.Path(); }
 
-// The middle of the node's rectangle, leaving its own scale and rotation aside: in its parent's space, and in the world.
+// The middle of the node's rectangle, leaving its own scale and rotation aside: in its parent's space, and in the
+// world.
 Vec3 GetCenterLocalPos(const Node& node);
 Vec3 GetCenterPos(const Node& node);
 

@@ -16,7 +16,6 @@ struct SerializableVector2 {
   static constexpr std::string_view kClassName = "SerializableVector2";
   float x = 0, y = 0;
 
-
   void Describe(Nrbf::Members& members);
   bool operator==(const SerializableVector2&) const = default;
 };

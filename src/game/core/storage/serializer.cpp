@@ -59,11 +59,14 @@ Task<bool> Serializer::SaveOnWorker(std::string fileName, std::function<Bytes()>
   // The future carries the bytes, or the failure to make them, over to the worker.
   std::packaged_task<Bytes()> encoding(std::move(encode));
   encoding();
-  const auto save = [fileName, bytes = encoding.get_future().share()] { return Save(fileName, [&] { return bytes.get(); }); };
+  const auto save = [fileName, bytes = encoding.get_future().share()] {
+    return Save(fileName, [&] { return bytes.get(); });
+  };
   return RunOnWorker(save, std::move(token));
 }
 
-void Serializer::Load(const std::string& fileName, const std::function<void(ByteView)>& decode, std::exception_ptr* error) {
+void Serializer::Load(const std::string& fileName, const std::function<void(ByteView)>& decode,
+                      std::exception_ptr* error) {
   if (TryReading(fileName, [&] { decode(ReadFile(fileName)); }, error)) SetSaveError(fileName, nullptr);
 }
 

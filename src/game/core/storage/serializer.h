@@ -20,7 +20,8 @@ class Serializer {
     return Save(fileName, [&] { return Nrbf::Write(record); });
   }
 
-  // Stores the record as it is at the call, so the caller may go on changing it. The token only stops a save from starting.
+  // Stores the record as it is at the call, so the caller may go on changing it. The token only stops a save from
+  // starting.
   template <class T>
   static Task<bool> SaveToFileAsync(std::string fileName, const T& record, CancellationToken token = {}) {
     return SaveOnWorker(std::move(fileName), [&] { return Nrbf::Write(record); }, std::move(token));
