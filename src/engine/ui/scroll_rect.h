@@ -64,6 +64,7 @@ class ScrollRect : public Component,
  protected:
   // Lets a subclass change the speed that was measured over one frame of a drag.
   virtual Vec2 AdjustDragVelocity(Vec2 measured) const { return measured; }
+  Handle<ScrollRect> EnclosingVerticalView() const;
 
   void OnLateUpdate() override;
   void OnDisable() override;
@@ -86,7 +87,6 @@ class ScrollRect : public Component,
   void Coast(float seconds);
   void FollowWheel(float seconds);
   void ReportChange();
-  Handle<ScrollRect> EnclosingVerticalView() const;
 
   Handle<Node> m_content;
   Handle<Node> m_viewport;

@@ -1,0 +1,24 @@
+// A short pulse in size for an item that was tapped.
+#pragma once
+
+#include "engine/scene/node.h"
+
+namespace dotloom {
+
+class ItemAnimation : public Component {
+ public:
+  // A pulse that is cut short, by another or by hiding, leaves the item at its resting size.
+  void StartAnimation();
+
+ protected:
+  void OnDisable() override { StopPulse(); }
+
+ private:
+  void StopPulse();
+  Task<> Pulse();
+  Task<> Resize(Vec3 from, Vec3 to, float seconds);
+
+  std::optional<Vec3> m_oldScale;  // While a pulse runs.
+};
+
+}  // namespace dotloom
