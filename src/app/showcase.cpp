@@ -1,13 +1,18 @@
-// What the showcase scene does: the button on a card opens a popup with that card's picture.
+// What the showcase scene does: its cards fill the width, and the button on one opens a popup with that card's picture.
 #include "engine/scene/fields.h"
+#include "engine/scene/templates.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/layout/grid_layout_group.h"
 #include "engine/ui/raw_image.h"
 
 namespace dotloom {
 namespace {
 
+constexpr int kPhoneColumns = 2;
+constexpr int kTabletColumns = 3;
 constexpr float kFadeSeconds = 0.15f;
 constexpr float kGrowSeconds = 0.3f;
 constexpr float kStartScale = 0.8f;
@@ -25,6 +30,17 @@ class Showcase final : public Component {
       card->GetComponentInChildren<Button>()->OnClick.Add(this, [this, picture] { Open(picture->GetTexture()); });
     }
     for (const Handle<Button>& closer : m_closers) closer->OnClick.Add(this, &Showcase::Close);
+  }
+
+  void OnEnable() override { FitCards(); }
+  void OnRectChanged() override { FitCards(); }
+
+  void FitCards() {
+    const Handle<GridLayoutGroup> grid = m_cards->GetComponent<GridLayoutGroup>();
+    const int columns = Canvas::IsTablet() ? kTabletColumns : kPhoneColumns;
+    const float room = GetNode()->Size().x - 2 * Theme::GetNumber("margin") - (columns - 1) * grid->Spacing().x;
+    grid->SetColumns(columns);
+    grid->SetCellSize({room / columns, grid->CellSize().y});
   }
 
   void Open(std::shared_ptr<Texture> picture) {
