@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "base/strings.h"
+
 namespace dotloom {
 namespace {
 
@@ -36,19 +38,31 @@ std::optional<Bitmap> DecodePng(ByteView file, const ImageLimits& limits) {
   return bitmap;
 }
 
+// Cameras write small flaws that cost no pixel, so a warning is let pass unless it says that data is missing.
+bool IsUsable(int result, const JpegContext& jpeg) {
+  if (result == 0) return true;
+  return tjGetErrorCode(jpeg.get()) == TJERR_WARNING &&
+         !Contains(ToLowerAscii(tjGetErrorStr2(jpeg.get())), "premature");
+}
+
+// Only the first warning is reported, so a harmless one may hide that the file was cut short.
+bool EndsItsLastScan(ByteView file) {
+  constexpr std::string_view kStartOfScan = "\xFF\xDA", kEndOfImage = "\xFF\xD9";
+  return AsText(file).find(kEndOfImage, AsText(file).rfind(kStartOfScan)) != std::string_view::npos;
+}
+
 std::optional<Bitmap> DecodeJpeg(ByteView file, const ImageLimits& limits) {
   const JpegContext jpeg(tjInitDecompress(), tjDestroy);
   int width = 0, height = 0, subsampling = 0, colorSpace = 0;
-  if (tjDecompressHeader3(jpeg.get(), file.data(), file.size(), &width, &height, &subsampling, &colorSpace) != 0 ||
-      !limits.Allow(width, height)) {
-    return std::nullopt;
-  }
+  int result = tjDecompressHeader3(jpeg.get(), file.data(), file.size(), &width, &height, &subsampling, &colorSpace);
+  if (!IsUsable(result, jpeg) || !limits.Allow(width, height)) return std::nullopt;
+
   Bitmap bitmap = Bitmap::Filled(width, height);
-  auto* pixels = reinterpret_cast<unsigned char*>(bitmap.pixels.data());
-  constexpr int kFlags = TJFLAG_BOTTOMUP | TJFLAG_LIMITSCANS | TJFLAG_STOPONWARNING;
-  if (tjDecompress2(jpeg.get(), file.data(), file.size(), pixels, width, 0, height, TJPF_RGBA, kFlags) != 0) {
-    return std::nullopt;
-  }
+  result = tjDecompress2(jpeg.get(), file.data(), file.size(), reinterpret_cast<unsigned char*>(bitmap.pixels.data()),
+                         width, 0, height, TJPF_RGBA, TJFLAG_BOTTOMUP | TJFLAG_LIMITSCANS);
+  // A fatal error that follows a warning is reported as a warning; it leaves the last row, the bottom one, unwritten.
+  if (!IsUsable(result, jpeg) || bitmap.At(0, 0).a == 0) return std::nullopt;
+  if (result != 0 && !EndsItsLastScan(file)) return std::nullopt;
   return bitmap;
 }
 

@@ -79,6 +79,14 @@ TEST(ImageCodec, EachFormatGivesBackWhatWasWritten) {
   EXPECT_THROW(GifOf({few, gradient}), std::invalid_argument);
 }
 
+TEST(ImageCodec, ReadsAJpegWithStrayBytesBetweenItsSegments) {
+  const Bytes sound = EncodeJpeg(Gradient(16));
+  Bytes padded = sound;
+  padded.insert(padded.begin() + AsText(sound).find("\xFF\xDB"), 3, 0);
+  EXPECT_EQ(DecodeImage(padded), DecodeImage(sound).value());
+  EXPECT_FALSE(DecodeImage(ByteView(padded).first(padded.size() - 20)));
+}
+
 TEST(ImageCodec, RefusesWhatIsCutShortOrTooLargeAndSurvivesDamage) {
   const Bitmap picture = Gradient(12);
   constexpr size_t kLongestTrailer = 24;
