@@ -134,7 +134,8 @@ void Window::Measure() {
 void Window::Present() { SDL_GL_SwapWindow(m_window.get()); }
 
 void Window::BringToFront() {
-  if (m_minimized) SDL_RestoreWindow(m_window.get());
+  // Not SDL_RestoreWindow: on X11 it swallows the event that says the window is back, and the game would stay paused.
+  SDL_ShowWindow(m_window.get());
   SDL_RaiseWindow(m_window.get());
 }
 
