@@ -8,6 +8,12 @@
 #include "engine/render/screen.h"
 #include "engine/scene/world.h"
 
+#if __has_feature(address_sanitizer)
+// SDL leaves some of the message bus library's memory behind when it fails to open a display.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+#endif
+
 namespace dotloom {
 namespace {
 
@@ -36,6 +42,18 @@ void ChooseDriver(bool headless) {
   }
 }
 
+// It stays up until the process ends: the tables of a graphics driver that was unloaded would look like leaks.
+void StartVideo(bool headless) {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);  // An earlier window's.
+  ChooseDriver(headless);
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail("cannot open the display");
+}
+
 Vec2i StartingSize(const WindowOptions& options) {
   if (options.size) return *options.size;
   SDL_Rect usable;
@@ -44,7 +62,9 @@ Vec2i StartingSize(const WindowOptions& options) {
   return glm::max(Vec2i(Vec2(Window::kDefaultSize) * scale), Window::kSmallestSize);
 }
 
-SDL_Window* CreateWindow(Vec2i size) {
+SDL_Window* CreateWindow(const WindowOptions& options) {
+  StartVideo(options.headless);
+  const Vec2i size = StartingSize(options);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -55,6 +75,7 @@ SDL_Window* CreateWindow(Vec2i size) {
       SDL_CreateWindow(std::string(Application::kName).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
                        size.y, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window) Fail("cannot open a window with OpenGL ES 3.0");
+  SDL_GL_LoadLibrary(nullptr);  // Keeps the driver loaded after the window has gone.
   SDL_SetWindowMinimumSize(window, Window::kSmallestSize.x, Window::kSmallestSize.y);
   return window;
 }
@@ -66,21 +87,8 @@ void SyncTextEntry() {
 
 }  // namespace
 
-Window::VideoSystem::VideoSystem(bool headless) {
-  ChooseDriver(headless);
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail("cannot open the display");
-}
-
-Window::VideoSystem::~VideoSystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
-
 Window::Window(const WindowOptions& options)
-    : m_video(options.headless),
-      m_window(CreateWindow(StartingSize(options)), SDL_DestroyWindow),
+    : m_window(CreateWindow(options), SDL_DestroyWindow),
       m_context(SDL_GL_CreateContext(m_window.get()), SDL_GL_DeleteContext) {
   if (!m_context) Fail("the graphics driver offers no OpenGL ES 3.0");
   SDL_GL_SetSwapInterval(1);

@@ -34,16 +34,9 @@ class Window {
   void BringToFront();
 
  private:
-  struct VideoSystem {
-    explicit VideoSystem(bool headless);
-    VideoSystem(const VideoSystem&) = delete;
-    ~VideoSystem();
-  };
-
   void Handle(const SDL_WindowEvent& event);
   void Measure();
 
-  VideoSystem m_video;
   std::unique_ptr<SDL_Window, void (*)(SDL_Window*)> m_window;
   std::unique_ptr<void, void (*)(void*)> m_context;
   WindowGeometry m_geometry;
