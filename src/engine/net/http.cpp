@@ -19,6 +19,7 @@ struct Running {
   Owner owner;
   Action<HttpResponse> onAnswer;
   std::unique_ptr<Object> life = std::make_unique<Object>();  // Whatever works on the request stops when this goes.
+  bool interrupted = false;
 };
 
 std::map<uint64_t, Running> running;
@@ -36,8 +37,9 @@ void DeliverLater(uint64_t id, Owner life, HttpResponse response) {
                    [id, response = std::move(response)]() mutable { Deliver(id, std::move(response)); });
 }
 
-// Disowns any answer that is on its way, and sends this one in its place.
+// Disowns any answer that is on its way, and sends this one in its place. The first interruption holds.
 void Interrupt(uint64_t id, Running& request, HttpResponse response) {
+  if (std::exchange(request.interrupted, true)) return;
   request.life = std::make_unique<Object>();
   DeliverLater(id, request.life.get(), std::move(response));
 }

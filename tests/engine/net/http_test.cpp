@@ -144,12 +144,12 @@ TEST_F(HttpTest, ATransferThatIsGivenUpHangsUp) {
   EXPECT_TRUE(StreamsBecome(2));
   EXPECT_FALSE(waiting.IsRunning());
   aborted.Abort();
-  aborted.Abort();
   EXPECT_TRUE(StreamsBecome(1));
+  Send(Owner::Forever(), "/hello").Abort();  // Going offline in the same frame must not change its outcome.
   Network::SetOffline(true);
   EXPECT_TRUE(StreamsBecome(0));
   StepFrames();
-  EXPECT_EQ(m_results, (std::vector{HttpResult::Aborted, HttpResult::ConnectionFailed}));
+  EXPECT_EQ(m_results, (std::vector{HttpResult::Aborted, HttpResult::Aborted, HttpResult::ConnectionFailed}));
 }
 
 class BuiltInHostTest : public WorldTest {
