@@ -1,0 +1,80 @@
+#include "game/ui/localization/arabic_support_helper.h"
+
+#include "base/strings.h"
+#include "base/utf8.h"
+#include "engine/ui/text.h"
+#include "game/ui/localization/localization_manager.h"
+#include "game/ui/localization/tagged_text.h"
+
+namespace dotloom {
+namespace {
+
+// The text is laid out with its tags, since bold words are wider, and with the lines that the box would cut off.
+std::vector<TextLine> AllLinesOf(const Text& element) {
+  TextSettings settings = element.Settings();
+  settings.overflow = TextOverflow::Overflow;
+  const ShapedText shaped = ShapeText(element.GetText(), element.GetFont(), /*rich=*/true);
+  return LayOutText(shaped, settings, element.GetNode()->Size()).lines;
+}
+
+std::string ReverseLinesOfParagraphs(const std::string& text, const std::vector<TextLine>& lines) {
+  const TaggedText tagged = DeleteTags(text);
+  std::vector<std::string> output;
+  ptrdiff_t paragraphStart = 0;
+  size_t begin = 0;
+  for (size_t next = 1; next <= lines.size(); ++next) {
+    const size_t end =
+        next < lines.size() ? tagged.plainOffsets[Utf8::ByteOffset(text, lines[next].start)] : tagged.plain.size();
+    const bool endsParagraph = end > begin && tagged.plain[end - 1] == '\n';
+    output.insert(output.begin() + paragraphStart, ReturnTags(tagged, begin, endsParagraph ? end - 1 : end));
+    if (endsParagraph) paragraphStart = std::ssize(output);
+    begin = end;
+  }
+  return std::string(Trim(Join(output, "\n")));
+}
+
+Task<> FixWhileTextStays(Handle<Text> element, std::string text) {
+  do {
+    co_await EndOfFrame();
+  } while (element && element->GetText() == text && !ArabicSupportHelper::TryFixArabicLinesImmediate(*element));
+}
+
+}  // namespace
+
+bool ArabicSupportHelper::TryFixArabicLinesImmediate(Text& element) {
+  if (element.IsShapedRightToLeft()) return true;  // It wraps from the right by itself.
+  if (element.Settings().wrap && element.GetNode()->Size().x <= 0) return false;
+  const std::vector<TextLine> lines = AllLinesOf(element);
+  if (lines.size() <= 1) return true;
+  std::string fixed = ReverseLinesOfParagraphs(element.GetText(), lines);
+  // An OrrinTextPro answers every new text with another fix, which must come to rest.
+  if (fixed != element.GetText()) element.SetText(std::move(fixed));
+  return true;
+}
+
+Task<> ArabicSupportHelper::TryFixArabicLines(Handle<Text> element) {
+  return FixWhileTextStays(element, element ? element->GetText() : "");
+}
+
+void ArabicLineFix::StartIfNeeded(Component& host, Task<> routine) {
+  m_routine.Stop();
+  m_arabicFixCompleted = !LocalizationManager::Instance().IsArabicLocale();
+  if (!m_arabicFixCompleted && host.GetNode()->IsActiveInTree()) m_routine = host.StartRoutine(std::move(routine));
+}
+
+Task<> ArabicLineFix::Run(Handle<Text> element) {
+  do {
+    co_await NextFrame();
+  } while (!m_arabicFixCompleted && element && !ArabicSupportHelper::TryFixArabicLinesImmediate(*element));
+  Complete();
+}
+
+DOTLOOM_COMPONENT(ArabicFixer)
+
+void ArabicFixer::FixArabicLinesIfNeed() { m_fix.StartIfNeeded(*this, m_fix.Run(GetComponent<Text>())); }
+
+void ArabicFixer::OnEnable() {
+  if (!m_fix.IsCompleted()) FixArabicLinesIfNeed();
+}
+
+}  // namespace dotloom

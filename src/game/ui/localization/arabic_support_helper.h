@@ -1,0 +1,47 @@
+// Shaped Arabic is in visual order, so a layout wraps it from the wrong end. This puts the lines in reading order.
+#pragma once
+
+#include "engine/scene/node.h"
+
+namespace dotloom {
+
+class Text;
+
+class ArabicSupportHelper {
+ public:
+  // Reverses the wrapped lines of each paragraph and ends them with line feeds, so a second call changes nothing.
+  // False while the element has no width to wrap to.
+  static bool TryFixArabicLinesImmediate(Text& element);
+  // Tries at the end of each frame until it works, the element is gone or its text has changed.
+  static Task<> TryFixArabicLines(Handle<Text> element);
+};
+
+// The line fix that a component owes its text. It waits for the layout, and outlasts a time of being inactive.
+class ArabicLineFix {
+ public:
+  // In an Arabic locale the fix becomes due, and an active host runs `routine` in place of the last one.
+  void StartIfNeeded(Component& host, Task<> routine);
+  // The usual routine: waits a frame, then tries once a frame while the fix is due.
+  Task<> Run(Handle<Text> element);
+
+  bool IsCompleted() const { return m_arabicFixCompleted; }
+  void Complete() { m_arabicFixCompleted = true; }
+
+ private:
+  bool m_arabicFixCompleted = true;
+  Routine m_routine;
+};
+
+// Lets a screen ask for the fix after filling the text on this node.
+class ArabicFixer : public Component {
+ public:
+  void FixArabicLinesIfNeed();
+
+ protected:
+  void OnEnable() override;
+
+ private:
+  ArabicLineFix m_fix;
+};
+
+}  // namespace dotloom
