@@ -105,14 +105,14 @@ std::string NumberText(Number number, std::string_view format, const NumberMarks
 }
 
 // The text for what stands between an item's braces, if that is an item.
-std::optional<std::string> FillItem(std::string_view item, std::initializer_list<FormatArgument> arguments) {
+std::optional<std::string> FillItem(std::string_view item, std::span<const FormatArgument> arguments) {
   const size_t colon = item.find(':');
   const std::string_view head = item.substr(0, colon);
   const size_t comma = head.find(',');
   const auto index = ParseNumber<size_t>(head.substr(0, comma));
   const auto width = comma == head.npos ? int8_t{0} : ParseNumber<int8_t>(head.substr(comma + 1));
   if (!index || *index >= arguments.size() || !width) return std::nullopt;
-  const std::string text = ToText(arguments.begin()[*index], colon == item.npos ? "" : item.substr(colon + 1));
+  const std::string text = ToText(arguments[*index], colon == item.npos ? "" : item.substr(colon + 1));
   const std::string padding(std::max(0, std::abs(*width) - static_cast<int>(Utf8::Length(text))), ' ');
   return *width < 0 ? text + padding : padding + text;
 }
@@ -133,7 +133,7 @@ std::string FormatArgument::ToText(std::string_view format, const NumberMarks& m
       m_value);
 }
 
-std::string FormatList(std::string_view pattern, std::initializer_list<FormatArgument> arguments) {
+std::string FormatList(std::string_view pattern, std::span<const FormatArgument> arguments) {
   std::string text;
   while (!pattern.empty()) {
     const bool doubled = pattern.starts_with("{{") || pattern.starts_with("}}");

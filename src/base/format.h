@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -47,13 +48,13 @@ inline std::string ToText(const FormatArgument& value, std::string_view format =
   return value.ToText(format, marks);
 }
 
-std::string FormatList(std::string_view pattern, std::initializer_list<FormatArgument> arguments);
+std::string FormatList(std::string_view pattern, std::span<const FormatArgument> arguments);
 
 // An item is {index[,width][:format]}, and a doubled brace is one brace. Any other brace, and an item that has no
 // argument, stays as it is.
 template <class... Args>
 std::string Format(std::string_view pattern, const Args&... arguments) {
-  return FormatList(pattern, {FormatArgument(arguments)...});
+  return FormatList(pattern, std::initializer_list<FormatArgument>{FormatArgument(arguments)...});
 }
 
 }  // namespace dotloom

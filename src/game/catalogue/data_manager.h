@@ -6,6 +6,8 @@
 
 namespace dotloom {
 
+class OneLanguageLockitInfo;
+
 class DataManager {
  public:
   static DataManager& Instance() {
@@ -16,6 +18,9 @@ class DataManager {
   void GetImages(bool force, Action<std::shared_ptr<ImagesInfo>> callback, bool onlyLocal = false) {
     // PENDING: answer with the current catalogue.
   }
+
+  // The handler may run twice: with the device's copy, which `force` passes over, then with a newer one from the server.
+  void GetOneLanguageLockit(bool force, const std::string& locale, Action<std::shared_ptr<OneLanguageLockitInfo>> handler);
 };
 
 }  // namespace dotloom

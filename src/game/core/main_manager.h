@@ -3,6 +3,8 @@
 
 #include <memory>
 
+#include "game/ui/localization/localization_fonts_mapping.h"
+
 namespace dotloom {
 
 class SavedWorksList;
@@ -14,10 +16,18 @@ class MainManager {
     return instance;
   }
 
+  const LocalizationFontsMapping& FontsMapping() {
+    if (!m_fontsMapping) m_fontsMapping = LocalizationFontsMapping::LoadEmbedded();
+    return *m_fontsMapping;
+  }
+
   std::shared_ptr<SavedWorksList> GetSavedWorksList() const {
     // PENDING: the store that start-up creates.
     return nullptr;
   }
+
+ private:
+  std::optional<LocalizationFontsMapping> m_fontsMapping;
 };
 
 }  // namespace dotloom

@@ -4,6 +4,7 @@
 
 #include "base/format.h"
 #include "base/strings.h"
+#include "game/core/app_paths_config.h"
 
 namespace dotloom {
 
@@ -27,7 +28,7 @@ std::string LocalesHelper::GetLockitLocale(std::string_view currentLocale) {
 }
 
 std::string LocalesHelper::LockitFileName(std::string_view lockitLocale) {
-  return Format("lockit_{0}.bin", ReplaceAll(lockitLocale, "-", "_"));
+  return Format(AppPathsConfig::kOneLangLockitFile, ReplaceAll(lockitLocale, "-", "_"));
 }
 
 std::string LocalesHelper::WithHyphens(std::string_view locale) { return ReplaceAll(locale, "_", "-"); }

@@ -1,0 +1,80 @@
+#include "game/ui/localization/arabic_support_helper.h"
+
+#include "engine/text/arabic_shaper.h"
+#include "game/ui/localization/orrin_text_pro.h"
+#include "localization_fixture.h"
+
+namespace dotloom {
+namespace {
+
+// Room for one word of four Latin letters on a line, and for a single letter beside it.
+constexpr char kNarrow[] = "150 60";
+
+TEST_F(LocalizationTest, LinesAreReversedWithinTheirParagraphsAndKeepTheirTags) {
+  const std::pair<const char*, const char*> cases[] = {
+      {" a b", " a b"},
+      {"aaaa bbbb cccc", "cccc\nbbbb \naaaa"},
+      {"aaaa bbbb\ncccc dddd\n\neeee", "bbbb\naaaa \ndddd\ncccc \n\neeee"},
+      {"<b>aaaa</b> bbbb <i>cccc</i>", "<i>cccc</i>\nbbbb \n<b>aaaa</b>"},
+      {"<b>é</b>aaa ??bb", "??bb\n<b>é</b>aaa"},
+      {"<b>aaaa <i>bbbb</i></b> cccc", "cccc\n<b><i>bbbb</i></b> \n<b>aaaa </b>"},
+      {"a<aa bbbb", "bbbb\na<aa"}};
+  for (const auto& [given, fixed] : cases) {
+    const auto text = BuildText("<Text overflow='Truncate'/>", kNarrow);
+    text->SetText(given);
+    for (int pass = 0; pass < 2; ++pass) {
+      EXPECT_TRUE(ArabicSupportHelper::TryFixArabicLinesImmediate(*text));
+      EXPECT_EQ(text->GetText(), fixed) << "pass " << pass;
+    }
+  }
+}
+
+TEST_F(LocalizationTest, AnArabicParagraphReadsFromTopToBottomOnceItIsShownAndHasAWidth) {
+  const std::vector<std::string> words = {"الإعدادات", "الخصوصية", "المساعدة"};
+  Speak("ar", {{"k", Join(words, " ")}});
+  const auto text = BuildText("<Text/><TranslatableText key='k'/>", "0 0");
+  StepFrames(3);
+  text->SetActive(false);
+  text->GetNode()->SetSize({230, 300});
+  text->SetActive(true);
+  StepFrames(2);
+
+  const std::vector<std::string> lines = Split(text->GetText(), '\n');
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(text->Layout().lines.size(), 3u);
+  for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(Trim(lines[i]), ShapeArabic(words[i]));
+}
+
+TEST_F(LocalizationTest, AnAnnouncingTextFixesItselfOnlyWhenAskedAndComesToRest) {
+  const auto text = BuildText("<OrrinTextPro/>", kNarrow).As<OrrinTextPro>();
+  std::vector<std::string> announced;
+  text->TextChanged.Add(text.Get(), [&](const std::string& value) { announced.push_back(value); });
+
+  Speak("ru");
+  text->SetText("aaaa bbbb");
+  StepFrames(3);
+  Speak("ar");
+  text->SetText("cccc dddd");
+  text->SetText("eeee dddd", /*fixArabicLines=*/false);
+  StepFrames(3);
+  text->SetText("aaaa cccc");
+  StepFrames(10);
+  EXPECT_EQ(announced, (std::vector<std::string>{"aaaa bbbb", "cccc dddd", "eeee dddd", "aaaa cccc", "cccc\naaaa"}));
+}
+
+TEST_F(LocalizationTest, TheRetryingFixGivesUpOnAChangedOrDestroyedText) {
+  const auto kept = BuildText("<Text text='aaaa bbbb'/>", "0 0");
+  const auto changed = kept->GetNode()->Clone(nullptr)->GetComponent<Text>();
+  const auto destroyed = kept->GetNode()->Clone(nullptr)->GetComponent<Text>();
+  for (const auto& text : {kept, changed, destroyed}) kept->StartRoutine(ArabicSupportHelper::TryFixArabicLines(text));
+  StepFrames(2);
+  changed->SetText("cccc dddd");
+  destroyed->GetNode()->DestroyNow();
+  for (const auto& text : {kept, changed}) text->GetNode()->SetSize({150, 60});
+  StepFrames();
+  EXPECT_EQ(kept->GetText(), "bbbb\naaaa");
+  EXPECT_EQ(changed->GetText(), "cccc dddd");
+}
+
+}  // namespace
+}  // namespace dotloom
