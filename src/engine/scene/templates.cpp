@@ -199,9 +199,9 @@ Handle<Node> Template::Instantiate(Handle<Node> parent) const {
   return Builder().Build({m_markup.get(), 1}, parent);
 }
 
-void Template::InstantiateRoots() const {
+void Template::InstantiateRoots(Handle<Node> parent) const {
   if (!m_markup) throw std::logic_error("No template was set");
-  Builder().Build(m_markup->children, nullptr);
+  Builder().Build(m_markup->children, parent);
 }
 
 Template FieldTraits<Template>::Parse(const FieldValue& value) {

@@ -53,8 +53,8 @@ class Template {
   Handle<T> Instantiate(Handle<Node> parent = nullptr) const {
     return Instantiate(std::move(parent))->GetComponent<T>();
   }
-  // The nodes of a <Scene>, as roots of the active scene.
-  void InstantiateRoots() const;
+  // The nodes of a <Scene>, as roots of the active scene or under a parent.
+  void InstantiateRoots(Handle<Node> parent = nullptr) const;
 
  private:
   std::shared_ptr<const Markup> m_markup;

@@ -50,7 +50,7 @@ TEST_F(LocalizationTest, EveryEmbeddedTemplateAndSceneNamesOnlyEnglishKeys) {
     return names;
   };
   for (const std::string& name : namesIn("templates")) EXPECT_NO_THROW(Template::Load(name).Instantiate(shelf)) << name;
-  for (const std::string& name : namesIn("scenes")) EXPECT_NO_THROW(Template::LoadScene(name).InstantiateUnder(shelf)) << name;
+  for (const std::string& name : namesIn("scenes")) EXPECT_NO_THROW(Template::LoadScene(name).InstantiateRoots(shelf)) << name;
 }
 
 TEST_F(LocalizationTest, AnswersTheKeyUntilATableHasItsText) {
