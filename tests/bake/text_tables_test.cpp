@@ -35,7 +35,8 @@ TEST(TextTablesTest, AFaultNamesItsPlace) {
       {"en-CA/a.txt", "a = {0} coins", "only repeats en-US/a.txt:1"}};
   for (const auto& [path, content, message] : cases) {
     const std::map<std::string, std::string> sources = {{"en-US/a.txt", "a = {0} coins"}, {path, content}};
-    EXPECT_THAT([&] { BuildTextTables(sources); }, testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr(message)));
+    EXPECT_THAT([&] { BuildTextTables(sources); },
+                testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr(message)));
   }
 }
 

@@ -19,8 +19,10 @@ class DataManager {
     // PENDING: answer with the current catalogue.
   }
 
-  // The handler may run twice: with the device's copy, which `force` passes over, then with a newer one from the server.
-  void GetOneLanguageLockit(bool force, const std::string& locale, Action<std::shared_ptr<OneLanguageLockitInfo>> handler);
+  // The handler may run twice: with the device's copy, which `force` passes over, then with a newer one from the
+  // server.
+  void GetOneLanguageLockit(bool force, const std::string& locale,
+                            Action<std::shared_ptr<OneLanguageLockitInfo>> handler);
 };
 
 }  // namespace dotloom

@@ -11,11 +11,15 @@
 
 namespace dotloom {
 
-std::string FontSwitcherHelper::GetSystemLocale() { return LocalesHelper::WithHyphens(SystemToolsWrapper::GetLocale()); }
+std::string FontSwitcherHelper::GetSystemLocale() {
+  return LocalesHelper::WithHyphens(SystemToolsWrapper::GetLocale());
+}
 
 DOTLOOM_COMPONENT(FontSwitcher)
 
-void FontSwitcher::Describe(Fields& fields) { fields("useSystemLocale", m_useSystemLocale)("fontWeight", m_fontWeight); }
+void FontSwitcher::Describe(Fields& fields) {
+  fields("useSystemLocale", m_useSystemLocale)("fontWeight", m_fontWeight);
+}
 
 void FontSwitcher::OnEnable() { CheckLocale(); }
 

@@ -8,9 +8,25 @@
 namespace dotloom {
 
 enum class SystemLanguage {
-  Unknown, Arabic, Chinese, English, French, German, Italian, Japanese, Korean, Polish, Portuguese, Russian, Spanish, Thai, Turkish, Vietnamese
+  Unknown,
+  Arabic,
+  Chinese,
+  English,
+  French,
+  German,
+  Italian,
+  Japanese,
+  Korean,
+  Polish,
+  Portuguese,
+  Russian,
+  Spanish,
+  Thai,
+  Turkish,
+  Vietnamese
 };
-DOTLOOM_ENUM_NAMES(SystemLanguage, Unknown, Arabic, Chinese, English, French, German, Italian, Japanese, Korean, Polish, Portuguese, Russian, Spanish, Thai, Turkish, Vietnamese)
+DOTLOOM_ENUM_NAMES(SystemLanguage, Unknown, Arabic, Chinese, English, French, German, Italian, Japanese, Korean, Polish,
+                   Portuguese, Russian, Spanish, Thai, Turkish, Vietnamese)
 
 SystemLanguage LanguageOfLocale(std::string_view locale);
 

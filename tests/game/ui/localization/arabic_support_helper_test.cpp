@@ -7,7 +7,7 @@
 namespace dotloom {
 namespace {
 
-// Room for one word of four Latin letters on a line, and for a single letter beside it.
+// Room for one word of four Latin letters on a line.
 constexpr char kNarrow[] = "150 60";
 
 TEST_F(LocalizationTest, LinesAreReversedWithinTheirParagraphsAndKeepTheirTags) {
@@ -16,7 +16,7 @@ TEST_F(LocalizationTest, LinesAreReversedWithinTheirParagraphsAndKeepTheirTags) 
       {"aaaa bbbb cccc", "cccc\nbbbb \naaaa"},
       {"aaaa bbbb\ncccc dddd\n\neeee", "bbbb\naaaa \ndddd\ncccc \n\neeee"},
       {"<b>aaaa</b> bbbb <i>cccc</i>", "<i>cccc</i>\nbbbb \n<b>aaaa</b>"},
-      {"<b>é</b>aaa ??bb", "??bb\n<b>é</b>aaa"},
+      {"<b>é</b>aaa bb??", "bb??\n<b>é</b>aaa"},
       {"<b>aaaa <i>bbbb</i></b> cccc", "cccc\n<b><i>bbbb</i></b> \n<b>aaaa </b>"},
       {"a<aa bbbb", "bbbb\na<aa"}};
   for (const auto& [given, fixed] : cases) {

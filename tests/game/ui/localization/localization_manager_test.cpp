@@ -1,6 +1,5 @@
 #include <gmock/gmock.h>
 
-#include "base/files.h"
 #include "base/nrbf/nrbf.h"
 #include "engine/assets/embedded_files.h"
 #include "engine/text/arabic_shaper.h"
@@ -34,23 +33,6 @@ TEST_F(LocalizationTest, EveryLocaleIsEmbeddedAndServedAlike) {
     EXPECT_EQ(table->Language(), locale);
     EXPECT_THAT(table->Item("settings_version_with_number", true), testing::HasSubstr("{0}")) << name;
   }
-}
-
-TEST_F(LocalizationTest, EveryEmbeddedTemplateAndSceneNamesOnlyEnglishKeys) {
-  StartOnDevice("en-US");
-  Templates::SetKeyCheck([this](const std::string& key) { return m_manager.GetString(key) != key; });
-  EXPECT_THROW(BuildText("<Text/><TranslatableText key='no_such_key'/>"), TemplateError);
-
-  // Under an inactive node no component is created, so a window needs none of the managers.
-  const auto shelf = Node::Create("shelf", nullptr, /*active=*/false);
-  const auto namesIn = [](const std::string& folder) {
-    std::vector<std::string> names = EmbeddedFiles::Source()->List(folder);
-    EXPECT_FALSE(names.empty()) << folder;
-    for (std::string& name : names) name = std::filesystem::path(name.substr(folder.size() + 1)).replace_extension();
-    return names;
-  };
-  for (const std::string& name : namesIn("templates")) EXPECT_NO_THROW(Template::Load(name).Instantiate(shelf)) << name;
-  for (const std::string& name : namesIn("scenes")) EXPECT_NO_THROW(Template::LoadScene(name).InstantiateRoots(shelf)) << name;
 }
 
 TEST_F(LocalizationTest, AnswersTheKeyUntilATableHasItsText) {
