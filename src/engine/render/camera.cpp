@@ -25,9 +25,9 @@ LayerMask FieldTraits<LayerMask>::Parse(const FieldValue& value) {
   value.ForEachItem([&](const FieldValue& item) {
     const std::string& name = item.Text();
     if (name.starts_with('-')) {
-      mask.bits &= ~Layers::Mask(name.substr(1));
+      mask.bits &= ~(1u << item.Layer(name.substr(1)));
     } else {
-      mask.bits |= name == "All" ? LayerMask().bits : Layers::Mask(name);
+      mask.bits |= name == "All" ? LayerMask().bits : 1u << item.Layer(name);
     }
   });
   return mask;

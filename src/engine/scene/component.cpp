@@ -48,7 +48,17 @@ Routine Component::StartDelayed(float seconds, Action<> callback) {
 }
 
 void Component::Call(void (Component::*hook)()) {
-  Guard([&] { (this->*hook)(); }, typeid(*this).name());
+  // Hooks that set each other off, as a bundle's animators can be made to, must not overflow the stack.
+  constexpr int kMostNestedHooks = 100;
+  static int nested = 0;
+  ++nested;
+  Guard(
+      [&] {
+        if (nested > kMostNestedHooks) throw std::runtime_error("Component hooks are nested too deeply");
+        (this->*hook)();
+      },
+      typeid(*this).name());
+  --nested;
 }
 
 // Works from the present state alone, since any hook may have changed it again.

@@ -4,6 +4,7 @@
 
 #include <charconv>
 
+#include "engine/assets/embedded_files.h"
 #include "engine/scene/markup.h"
 #include "engine/scene/templates.h"
 
@@ -85,6 +86,21 @@ Handle<Node> FieldValue::Reference() const {
   Fail(fmt::format("there is no node '{}'", path));
 }
 
+int FieldValue::Layer(std::string_view name) const {
+  // Layers are never given back, so bundles must not be able to take those that the game has yet to name.
+  constexpr int kMostLayersForBundles = 4;
+  static int takenByBundles = 0;
+  if (Source() != EmbeddedFiles::Source() && !Layers::Exists(name)) {
+    if (takenByBundles == kMostLayersForBundles) Fail(fmt::format("unknown layer '{}'", name));
+    ++takenByBundles;
+  }
+  try {
+    return Layers::Index(name);
+  } catch (const std::length_error& error) {
+    Fail(error.what());
+  }
+}
+
 void FieldValue::ForEachItem(const std::function<void(const FieldValue&)>& visit) const {
   for (const std::string_view word : Words(Text())) {
     const Markup item{.name = m_markup.name, .text = std::string(word), .file = m_markup.file, .line = m_markup.line};
@@ -94,6 +110,7 @@ void FieldValue::ForEachItem(const std::function<void(const FieldValue&)>& visit
 }
 
 void FieldValue::ReadRecord(const Fields& fields) const {
+  if (!m_markup.text.empty()) Fail(fmt::format("expected fields, not the text '{}'", m_markup.text));
   for (const auto* list : {&m_markup.attributes, &m_markup.children}) {
     for (const Markup& field : *list) {
       if (!fields.Read(field.name, FieldValue(field, m_node, m_roots))) {

@@ -43,6 +43,8 @@ class FieldValue {
   // "#name" or "#a/b": the nearest such node, looking below the component's own node, then below each one above it
   // within the template. "#." is the own node; the empty text is none.
   Handle<Node> Reference() const;
+  // The number of a render layer that this value names.
+  int Layer(std::string_view name) const;
   // The words of an attribute, or the child elements (an element's `value` attribute counts as its text).
   void ForEachItem(const std::function<void(const FieldValue&)>& visit) const;
   void ReadRecord(const Fields& fields) const;

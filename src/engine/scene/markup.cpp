@@ -16,6 +16,9 @@ namespace {
 // Bundles are untrusted, so what a template can grow into is bounded.
 constexpr int kMaxDepth = 64;
 constexpr size_t kMaxExpandedBytes = 32 << 20;
+// Some steps take the square of a template's size, so a bundle gets far less.
+constexpr size_t kMaxBundleExpandedBytes = 4 << 20;
+constexpr size_t kMaxBundleFileBytes = 1 << 20;
 
 using Source = std::shared_ptr<const AssetSource>;
 using Definitions = std::map<std::string, Markup, std::less<>>;
@@ -65,7 +68,10 @@ class XmlReader {
 std::optional<Markup> ReadFile(const std::string& path, const Source& bundle) {
   for (const Source& source : {bundle, Source(EmbeddedFiles::Source())}) {
     if (!source) continue;
-    if (const auto bytes = source->Read(path)) return XmlReader(AsText(*bytes), {path, source}).Read();
+    const std::optional<Bytes> bytes = source->Read(path);
+    if (!bytes) continue;
+    if (source == bundle && bytes->size() > kMaxBundleFileBytes) throw TemplateError(path + ":0: the file is too large");
+    return XmlReader(AsText(*bytes), {path, source}).Read();
   }
   return std::nullopt;
 }
@@ -175,6 +181,12 @@ Markup& FindOverridden(Markup& root, const Markup& path) {
   return *node;
 }
 
+int Height(const Markup& element) {
+  int below = 0;
+  for (const Markup& child : element.children) below = std::max(below, Height(child));
+  return below + 1;
+}
+
 // Changes the node's component of that type, or adds it.
 void MergeComponent(Markup& node, Markup component) {
   const auto existing = std::ranges::find(node.children, component.name, &Markup::name);
@@ -208,9 +220,13 @@ class Expander {
  private:
   Markup Value(const Markup& attribute, const Definitions& parameters) {
     Markup value = Substitute(attribute, parameters, Embedded().tokens);
-    m_bytes += sizeof(Markup) + value.name.size() + value.text.size();
-    if (m_bytes > kMaxExpandedBytes) attribute.Fail("the template is too large");
+    Charge(value);
     return value;
+  }
+
+  void Charge(const Markup& part) {
+    m_bytes += sizeof(Markup) + part.name.size() + part.text.size();
+    if (m_bytes > (m_bundle ? kMaxBundleExpandedBytes : kMaxExpandedBytes)) part.Fail("the template is too large");
   }
 
   Markup Expand(const Markup& element, const Definitions& parameters, int depth) {
@@ -223,9 +239,10 @@ class Expander {
       if (attribute.name != "style" || element.name == "Include") SetAttribute(result, Value(attribute, parameters));
     }
     for (const Markup& child : element.children) {
-      if (child.name != "Param") result.children.push_back(Expand(child, parameters, depth + 1));
+      child.name == "Param" ? Charge(child) : result.children.push_back(Expand(child, parameters, depth + 1));
     }
-    return element.name == "Include" ? Include(std::move(result), depth) : result;
+    if (element.name == "Include") return Include(std::move(result), depth);
+    return result;
   }
 
   static std::vector<Markup> StyleFields(const Markup& name) {
@@ -261,6 +278,8 @@ class Expander {
       }
     }
     FillSlot(root, std::move(nodes));
+    // Slots and overrides hang one tree below another, which the depth of the files does not show.
+    if (Height(root) > kMaxDepth) path.Fail("nodes are nested too deeply");
     return root;
   }
 

@@ -19,11 +19,18 @@ std::unique_ptr<T> TakeOut(std::vector<std::unique_ptr<T>>& list, const T* item)
   return taken;
 }
 
+std::vector<std::string>& LayerNames() {
+  static std::vector<std::string> names{"Default"};
+  return names;
+}
+
 }  // namespace
+
+bool Layers::Exists(std::string_view name) { return std::ranges::count(LayerNames(), name) > 0; }
 
 int Layers::Index(std::string_view name) {
   constexpr size_t kLayerCount = 32;
-  static std::vector<std::string> names{"Default"};
+  std::vector<std::string>& names = LayerNames();
   const auto found = std::ranges::find(names, name);
   if (found != names.end()) return static_cast<int>(found - names.begin());
   if (names.size() == kLayerCount) throw std::length_error("No render layer is left for " + std::string(name));
@@ -85,10 +92,15 @@ void Node::Destroy() { World::DestroyLater(Bind(this, &Node::DestroyNow)); }
 void Node::DestroyNow() {
   if (m_dying) return;
   std::vector<Handle<Component>> affected;
-  MarkDying(affected);
-  for (const Handle<Component>& component : affected) {
-    if (component) component->RunDestroyHooks();
-  }
+  // Until none is left, since a hook may move further nodes under this one.
+  do {
+    affected.clear();
+    MarkDying(affected);
+    std::erase_if(affected, [](const Handle<Component>& component) { return !component || component->m_dying; });
+    for (const Handle<Component>& component : affected) {
+      if (component) component->RunDestroyHooks();
+    }
+  } while (!affected.empty());
   ExpireTree();
   Node& parent = *m_parent;
   World::Bury(Detach());

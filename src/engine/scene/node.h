@@ -16,6 +16,7 @@ class Scene;
 // Render layers are numbered 0 to 31 in the order their names are first used. "Default" is 0.
 namespace Layers {
 int Index(std::string_view name);
+bool Exists(std::string_view name);
 inline uint32_t Mask(std::string_view name) { return 1u << Index(name); }
 }  // namespace Layers
 

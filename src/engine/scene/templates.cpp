@@ -68,13 +68,7 @@ void SetRotation(Node& node, const FieldValue& value) {
                                                            : FieldTraits<Vec3>::Parse(value));
 }
 
-void SetLayer(Node& node, const FieldValue& value) {
-  try {
-    node.SetLayer(Layers::Index(value.Text()));
-  } catch (const std::length_error& error) {
-    value.Fail(error.what());
-  }
-}
+void SetLayer(Node& node, const FieldValue& value) { node.SetLayer(value.Layer(value.Text())); }
 
 Vec2 Pair(const FieldValue& value) { return FieldTraits<Vec2>::Parse(value); }
 

@@ -48,10 +48,9 @@ void Timeline::Seek(double elapsed) {
   if (!IsActive() || (!reached && m_shown < 0)) return;
   const bool atEnd = elapsed + kTimeTolerance >= TotalDuration();
   if (atEnd && m_complete) return;
-  if (!std::exchange(m_begun, true)) {
-    Call(settings.onStart);
-    if (IsActive()) Begin();
-  }
+  if (!std::exchange(m_begun, true)) Call(settings.onStart);
+  // On its own, since onStart may complete the timeline.
+  if (IsActive() && !std::exchange(m_prepared, true)) Begin();
 
   const double time = std::max(0.0, elapsed - settings.delay);
   const int64_t pass = atEnd ? settings.loops - 1 : m_duration > 0 ? static_cast<int64_t>(time / m_duration) : 0;
@@ -100,7 +99,8 @@ void ValueTimeline::Release() {
 }
 
 void SequenceTimeline::Insert(double start, const std::shared_ptr<Timeline>& child) {
-  if (!child || !IsActive()) return;
+  if (!child) return;
+  if (!IsActive()) return child->Kill();
   if (m_begun || child->m_begun) throw std::logic_error("A sequence must be built before it or its parts play");
   if (child->m_nested || child.get() == this) throw std::logic_error("A tween can be part of one sequence only");
   if (child->IsEndless()) throw std::logic_error("An endless tween cannot be part of a sequence");

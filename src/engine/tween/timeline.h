@@ -72,6 +72,7 @@ class Timeline {
   double m_shown = -1;   // The time after the delay that was shown last; negative while ahead of the start.
   int64_t m_pass = 0;
   bool m_begun = false;
+  bool m_prepared = false;
   bool m_complete = false;
   bool m_completing = false;
   bool m_killed = false;

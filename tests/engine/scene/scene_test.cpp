@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "engine/assets/asset_source.h"
@@ -184,6 +185,7 @@ TEST_F(SceneTest, MistakesNameFileAndLineAndLeaveNothingBehind) {
       {"<Probe color='$blue'/>", "(text):2: unknown theme token '$blue'"},
       {"<Probe peer='#elsewhere'/>", "(text):2: peer: there is no node"},
       {"<Probe caption='nope'/>", "(text):2: caption: unknown text key 'nope'"},
+      {"<Probe stops='a b'/>", "(text):2: stops: expected fields, not the text 'a'"},
       {"<Node size='nan'/>", "(text):2: size: 'nan' is not a number"},
       {"<Include template='frame' tga='x'/>", "(text):2: 'tga' is no property"},
       {"<Include template='none'/>", "(text):2: unknown template 'none'"},
@@ -196,6 +198,64 @@ TEST_F(SceneTest, MistakesNameFileAndLineAndLeaveNothingBehind) {
   }
   EXPECT_EQ(World::Roots().size(), 1u);
   EXPECT_EQ(journal, "");
+}
+
+TEST_F(SceneTest, ABundleCannotGrowItsTemplatesWithoutBound) {
+  std::map<std::string, std::string, std::less<>> files{
+      {"templates/deep0.xml", R"(<Node><Node><Node><Node slot="true"/></Node></Node></Node>)"},
+      {"templates/wide0.xml", "<Node/>"},
+      {"templates/long.xml", "<Node>" + std::string(2 << 20, ' ') + "</Node>"},
+  };
+  // Each file doubles the one before: in depth, by going into its slot, or in width.
+  for (int level = 0; level < 15; ++level) {
+    files[fmt::format("templates/deep{}.xml", level + 1)] = fmt::format(
+        R"(<Include template="deep{0}"><Include template="deep{0}"><Node slot="true"/></Include></Include>)", level);
+    files[fmt::format("templates/wide{}.xml", level + 1)] =
+        fmt::format(R"(<Node><Include template="wide{0}"/><Include template="wide{0}"/></Node>)", level);
+  }
+  const auto bundle = std::make_shared<FileMap>(std::move(files));
+  EXPECT_TRUE(Template::Load("deep3", bundle).Instantiate());
+  const std::pair<std::string, std::string> cases[] = {
+      {"deep13", "nested too deeply"}, {"wide15", "too large"}, {"long", "too large"}};
+  for (const auto& [name, message] : cases) {
+    EXPECT_THAT([&] { Template::Load(name, bundle).Instantiate(); },
+                testing::ThrowsMessage<TemplateError>(testing::HasSubstr(message)));
+  }
+}
+
+TEST_F(SceneTest, ABundleCannotUseUpTheRenderLayers) {
+  const auto bundle = std::make_shared<FileMap>(FileMap({}));
+  for (const char* form : {"<Node layer='node{}'/>", "<Node><Camera layers='camera{}'/></Node>"}) {
+    std::string xml = "<Node>";
+    for (int i = 0; i < 40; ++i) xml += fmt::format(fmt::runtime(form), i);
+    EXPECT_THROW(Template::Parse(xml + "</Node>", bundle).Instantiate(), TemplateError);
+  }
+  const int layer = Layers::Index("AfterTheBundle");
+  EXPECT_EQ(Template::Parse("<Node layer='AfterTheBundle'/>", bundle).Instantiate()->Layer(), layer);
+}
+
+TEST_F(SceneTest, HooksThatSetEachOtherOffForEverAreCutShort) {
+  struct Blinker : Component {
+    void OnEnable() override {
+      SetActive(false);
+      SetActive(true);
+    }
+  };
+  Node::Create("blinker")->AddComponent<Blinker>();
+  ExpectExceptions(2);  // The innermost OnDisable and OnEnable.
+  Build("<Node><Probe/></Node>");
+  EXPECT_EQ(journal, "create enable ");
+}
+
+TEST_F(SceneTest, ANodeMovedUnderADyingOneIsDestroyedInFull) {
+  struct Collector : Component {
+    Handle<Node> lent;
+    void OnDestroy() override { lent->SetParent(GetNode()); }
+  };
+  const auto collector = Node::Create("pool")->AddComponent<Collector>();
+  collector->lent = Build("<Node><Probe/></Node>");
+  collector->GetNode()->DestroyNow();
+  EXPECT_EQ(journal, "create enable disable destroy ");
 }
 
 TEST_F(SceneTest, LoadingReplacesAllButPersistentNodesAndABrokenSceneReplacesNothing) {

@@ -23,6 +23,20 @@ class TweenTest : public WorldTest {
   std::string m_notes;
 };
 
+TEST_F(TweenTest, CompletedAsItStartsItStillReachesItsTarget) {
+  const Tween tween = Slide(100, 1);
+  tween.OnStart([tween] { tween.Complete(); });
+  EXPECT_EQ(After(0.1f), 100);
+}
+
+TEST_F(TweenTest, APartGivenToAnEndedSequenceDoesNotPlayAlone) {
+  const Sequence sequence(m_node);
+  sequence.Kill();
+  sequence.Append(Slide(100, 1).OnComplete(Note('c')));
+  EXPECT_EQ(After(1), 0);
+  EXPECT_EQ(m_notes, "");
+}
+
 TEST_F(TweenTest, ReadsItsStartAfterTheDelayAndEndsOnTime) {
   const Tween tween = Tweens::MoveAnchored(m_node, {120, 0}, 0.4f).SetDelay(0.2f);
   tween.OnStart(Note('s')).OnComplete(Note('c')).OnKill(Note('k'));
