@@ -70,7 +70,8 @@ std::optional<Markup> ReadFile(const std::string& path, const Source& bundle) {
     if (!source) continue;
     const std::optional<Bytes> bytes = source->Read(path);
     if (!bytes) continue;
-    if (source == bundle && bytes->size() > kMaxBundleFileBytes) throw TemplateError(path + ":0: the file is too large");
+    if (source == bundle && bytes->size() > kMaxBundleFileBytes)
+      throw TemplateError(path + ":0: the file is too large");
     return XmlReader(AsText(*bytes), {path, source}).Read();
   }
   return std::nullopt;
