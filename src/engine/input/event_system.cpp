@@ -30,6 +30,7 @@ struct DispatchState {
   Pointer hover{.event = {.pointerId = PointerEvent::kHoverId}};
   LastPress lastPress;
   Handle<Node> selected;
+  std::optional<float> dragThreshold;
   bool enabled = true;
   bool interrupted = false;  // Switched off since the last frame, even if on again by now.
 };
@@ -218,7 +219,9 @@ bool IsPointerOverUi(int fingerId) {
   return touch != Input::Touches().end() && Raycast(touch->position);
 }
 
-float DragThreshold() { return kDragThresholdInches * Screen::Dpi(); }
+float DragThreshold() { return State().dragThreshold.value_or(kDragThresholdInches * Screen::Dpi()); }
+
+void SetDragThreshold(std::optional<float> pixels) { State().dragThreshold = pixels; }
 
 Handle<Node> Selected() { return State().selected; }
 

@@ -1,6 +1,7 @@
 // Turns touches and the wheel into pointer events for the nodes under them, in the Input phase of every frame.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/input/pointer_event.h"
@@ -33,6 +34,7 @@ bool IsPointerOverUi(int fingerId);
 
 // How many pixels a press must travel to become a drag.
 float DragThreshold();
+void SetDragThreshold(std::optional<float> pixels);  // With none, the screen's density decides.
 
 Handle<Node> Selected();
 void SetSelected(Handle<Node> node);

@@ -15,6 +15,12 @@ void Selectable::SetInteractable(bool interactable) {
 bool Selectable::IsPressed() const { return m_holder && m_holderIsOver && IsInteractable(); }
 
 // A group switches its controls off for as long as a window moves, so that alone does not dim them.
+void Selectable::SetPressedLook(Color tint, float scale) {
+  m_pressedTint = tint;
+  m_pressedScale = scale;
+  if (IsPressed()) World::RequestRedraw();
+}
+
 Color Selectable::StateTint() const {
   if (!m_interactable) return m_disabledTint;
   return IsPressed() ? m_pressedTint : Color::White();

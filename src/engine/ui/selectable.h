@@ -20,6 +20,7 @@ class Selectable : public Component,
   void SetInteractable(bool interactable);
   bool IsPressed() const;  // Held down by a pointer that is over it.
 
+  void SetPressedLook(Color tint, float scale);
   Color StateTint() const;
   float StateScale() const;
 

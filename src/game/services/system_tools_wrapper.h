@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/platform/application.h"
+#include "engine/render/screen.h"
 
 namespace dotloom {
 
@@ -12,6 +13,16 @@ class SystemToolsWrapper {
   static std::string GetLocale() {
     // PENDING: ask the device's SystemTool, which maps the system's locale to a supported tag.
     return Application::Locale();
+  }
+
+  static int GetDisplayCutoutHeight() {
+    // PENDING: ask the device.
+    return ToInt(Screen::Metrics().safeInsets.y);
+  }
+
+  static bool IsStatusBarView() {
+    // PENDING: whether the previous style of the status bar is not the hidden one.
+    return false;
   }
 };
 

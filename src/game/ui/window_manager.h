@@ -5,6 +5,7 @@
 
 namespace dotloom {
 
+class Canvas;
 class MainMenu;
 
 class WindowManager : public Component {
@@ -14,9 +15,11 @@ class WindowManager : public Component {
     return nullptr;
   }
 
+  Handle<Canvas> GetCanvas() const { return m_canvas; }
   Handle<MainMenu> GetMainMenu() const { return m_mainMenu; }
 
  private:
+  Handle<Canvas> m_canvas;
   Handle<MainMenu> m_mainMenu;
 };
 
