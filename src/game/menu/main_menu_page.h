@@ -5,6 +5,25 @@
 
 namespace dotloom {
 
-enum class MainMenuPage { None, Library, Bonus, Books, Join, Category, Daily, MyWorks, InProgress, Photos, Settings, Book, About, Event, Search, SearchOnTab, CreateInMyWorks, Like };
+enum class MainMenuPage {
+  None,
+  Library,
+  Bonus,
+  Books,
+  Join,
+  Category,
+  Daily,
+  MyWorks,
+  InProgress,
+  Photos,
+  Settings,
+  Book,
+  About,
+  Event,
+  Search,
+  SearchOnTab,
+  CreateInMyWorks,
+  Like
+};
 
 }  // namespace dotloom

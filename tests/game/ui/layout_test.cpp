@@ -55,7 +55,8 @@ TEST_F(GameLayoutTest, SizesFollowFromOtherSizes) {
 }
 
 TEST_F(GameLayoutTest, AButtonWidensToItsMaximumThenShrinksItsText) {
-  const auto button = Show(R"(<Node><ButtonWithMaxTextSize text="#label" padding="20" defaultTextSize="46" maxSize="400"/>
+  const auto button =
+      Show(R"(<Node><ButtonWithMaxTextSize text="#label" padding="20" defaultTextSize="46" maxSize="400"/>
       <Node name="label" size="10 60"><Text text="Go"/></Node></Node>)");
   const auto text = button->GetComponentInChildren<Text>();
   const float shortWidth = button->Size().x;
@@ -80,8 +81,10 @@ TEST_F(GameLayoutTest, EachOverrideAppliesToItsOwnScreenShapes) {
     Vec2i screen;
     float fontSize, x, spacing, height, scale;
     bool tablet;
-  } cases[] = {{{1536, 2048}, 100, 9, 5, 1, 1, true}, {{1080, 1620}, 38, 9, 5, 70, 1.38f, true},
-               {{1000, 1540}, 38, 0, 5, 1, 1.47f, false}, {{1080, 1940}, 38, 0, 0, 1, 2, false}};
+  } cases[] = {{{1536, 2048}, 100, 9, 5, 1, 1, true},
+               {{1080, 1620}, 38, 9, 5, 70, 1.38f, true},
+               {{1000, 1540}, 38, 0, 5, 1, 1.47f, false},
+               {{1080, 1940}, 38, 0, 0, 1, 2, false}};
   for (const auto& expected : cases) {
     SCOPED_TRACE(expected.screen.y);
     Screen::Set({.size = expected.screen});
@@ -129,7 +132,8 @@ TEST_F(GameLayoutTest, TheTopSpacerCoversTheCutoutWithinLimits) {
 }
 
 TEST_F(GameLayoutTest, BestFitShrinksALongTextAndSwitchesItselfOff) {
-  const auto node = Show(R"(<Node size="300 70"><Text text="Go" size="20"/><BestFit minSize="12" maxSize="50"/></Node>)");
+  const auto node =
+      Show(R"(<Node size="300 70"><Text text="Go" size="20"/><BestFit minSize="12" maxSize="50"/></Node>)");
   const auto text = node->GetComponent<Text>();
   EXPECT_EQ(text->Layout().fontSize, 50);
   StepSeconds(1.1f);

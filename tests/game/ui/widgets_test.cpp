@@ -32,7 +32,8 @@ TEST(UiHelpersTest, DigestsMatchThePublishedOnes) {
   using Md5Converter::CreateMD5;
   EXPECT_EQ(CreateMD5(""), "d41d8cd98f00b204e9800998ecf8427e");
   EXPECT_EQ(CreateMD5("abc"), "900150983cd24fb0d6963f7d28e17f72");
-  EXPECT_EQ(CreateMD5("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"), "d174ab98d277d9f5a5611c2c9f419d9f");
+  EXPECT_EQ(CreateMD5("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"),
+            "d174ab98d277d9f5a5611c2c9f419d9f");
   EXPECT_EQ(CreateMD5("café"), CreateMD5("caf?"));
 }
 
@@ -66,7 +67,8 @@ TEST_F(WidgetTest, EachHighlightedPartGetsItsOwnColourBack) {
 }
 
 TEST_F(WidgetTest, TheWorksMessageFollowsTheBannerStripWhileShown) {
-  const auto view = Show(R"(<Node size="100"><ScrollRect content="#content"/><Node name="content" size="900"/></Node>)");
+  const auto view =
+      Show(R"(<Node size="100"><ScrollRect content="#content"/><Node name="content" size="900"/></Node>)");
   const auto scroll = view->AddComponent<FullPageScroll>();
   const auto block = Node::Create("block", nullptr, false)->AddComponent<WorksMessageBlock>();
   scroll->SetScrollRect(view->GetComponent<ScrollRect>());
@@ -105,12 +107,14 @@ TEST_F(WidgetTest, ASwitchCompletesOnlyAfterAnAnimatedChange) {
 }
 
 TEST_F(WidgetTest, DotsMarkThePage) {
-  const auto row = Show(R"(<Node><Pagination dotsContainer="#." dotPrefab="#dot"/><Node name="dot"><Image/></Node></Node>)");
+  const auto row =
+      Show(R"(<Node><Pagination dotsContainer="#." dotPrefab="#dot"/><Node name="dot"><Image/></Node></Node>)");
   const auto dots = row->GetComponent<Pagination>();
   dots->SetDotsCount(4);
   dots->SetDotsCount(3);
   dots->PageChanged.Add(dots, [&](int) {
-    for (const auto& dot : row->GetComponentsInChildren<Image>()) m_heard += dot->GetColor() == Color::Black() ? 'x' : '.';
+    for (const auto& dot : row->GetComponentsInChildren<Image>())
+      m_heard += dot->GetColor() == Color::Black() ? 'x' : '.';
   });
   for (const int page : {1, 2, 5}) dots->SetPage(page);
   EXPECT_EQ(m_heard, ".x...x...");

@@ -24,7 +24,8 @@ constexpr int kHighestTopStrip = 120;
 
 int IphoneXExtraPixels::MeasureHeight() const {
   if (!m_bottom) return Clamp(SystemToolsWrapper::GetDisplayCutoutHeight() + 1, kLowestTopStrip, kHighestTopStrip);
-  return DimensionTool::DpToCanvasPx(SafeAreaGP::Instance()->SafeAreaBottomDP(), *GetNode()->GetComponentInParents<Canvas>());
+  return DimensionTool::DpToCanvasPx(SafeAreaGP::Instance()->SafeAreaBottomDP(),
+                                     *GetNode()->GetComponentInParents<Canvas>());
 }
 
 Task<> IphoneXExtraPixels::SetUp() {
@@ -53,7 +54,8 @@ void StatusBarHeight::OnFirstFrame() {
   if (SystemToolsWrapper::GetDisplayCutoutHeight() > 0 && !root->GetRect().IsEmpty()) {
     node.SetPosition(node.Position() + Vec3(0, root->WorldRect().Max().y - node.WorldRect().Max().y, 0));
   }
-  node.SetSizeAlong(Index(Axis::Vertical), std::max<float>(ScreenToolWrapper::GetHeightBackForSattusBarAndroid(), kLowestTopStrip));
+  node.SetSizeAlong(Index(Axis::Vertical),
+                    std::max<float>(ScreenToolWrapper::GetHeightBackForSattusBarAndroid(), kLowestTopStrip));
 }
 
 }  // namespace dotloom

@@ -36,7 +36,9 @@ void HeightDependsOnWidth::Describe(Fields& fields) {
   fields("dependType", m_dependType)("onlyPreferred", m_onlyPreferred)("oversize", Oversize);
 }
 
-void HeightDependsOnWidth::Init() { StartDelayed(0, [this] { UpdateHeight(); }); }
+void HeightDependsOnWidth::Init() {
+  StartDelayed(0, [this] { UpdateHeight(); });
+}
 
 float HeightDependsOnWidth::HeightFor(float width) const {
   constexpr float kGap = 20;

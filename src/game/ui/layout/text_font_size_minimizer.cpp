@@ -7,7 +7,9 @@ namespace dotloom {
 
 DOTLOOM_COMPONENT(TextFontSizeMinimizer)
 
-void TextFontSizeMinimizer::Describe(Fields& fields) { fields("texts", m_texts)("minFont", m_minFont)("maxFont", m_maxFont); }
+void TextFontSizeMinimizer::Describe(Fields& fields) {
+  fields("texts", m_texts)("minFont", m_minFont)("maxFont", m_maxFont);
+}
 
 void TextFontSizeMinimizer::OnEnable() {
   for (const Handle<OrrinTextPro>& text : m_texts) {

@@ -18,19 +18,23 @@ void ButtonEffectComponent::Show(bool pressed) {
   for (ButtonEffect& effect : m_elements) {
     if (!effect.element) continue;
     // Each element remembers its own colour, and a second finger must not make the highlight that colour.
-    if (effect.buttonEffectType == ButtonEffectType::HighlightColor && !wasPressed) effect.defaultColor = effect.element->GetColor();
+    if (effect.buttonEffectType == ButtonEffectType::HighlightColor && !wasPressed)
+      effect.defaultColor = effect.element->GetColor();
     Apply(effect, pressed);
   }
 }
 
 void ButtonEffectComponent::Apply(const ButtonEffect& effect, bool pressed) {
   switch (effect.buttonEffectType) {
-    case ButtonEffectType::Sprite: return effect.element.As<Image>()->SetSprite(pressed ? effect.activeSprite : effect.defaultSprite);
+    case ButtonEffectType::Sprite:
+      return effect.element.As<Image>()->SetSprite(pressed ? effect.activeSprite : effect.defaultSprite);
     case ButtonEffectType::Color:
-    case ButtonEffectType::HighlightColor: return effect.element->SetColor(pressed ? effect.activeColor : effect.defaultColor);
+    case ButtonEffectType::HighlightColor:
+      return effect.element->SetColor(pressed ? effect.activeColor : effect.defaultColor);
     case ButtonEffectType::OnOff: return effect.element->SetActive(!pressed);
     case ButtonEffectType::OffOn: return effect.element->SetActive(pressed);
-    case ButtonEffectType::SetBold: return effect.element.As<Text>()->SetWeight(pressed ? FontWeight::Bold : FontWeight::Regular);
+    case ButtonEffectType::SetBold:
+      return effect.element.As<Text>()->SetWeight(pressed ? FontWeight::Bold : FontWeight::Regular);
   }
 }
 

@@ -29,7 +29,9 @@ void ImageWaiterNew::OnUpdate() {
   m_image->SetLocalEulerAngles({0, 0, m_angle});
 }
 
-void TabBadge::Describe(Fields& fields) { fields("simpleImage", m_simpleImage)("textImage", m_textImage)("text", m_text); }
+void TabBadge::Describe(Fields& fields) {
+  fields("simpleImage", m_simpleImage)("textImage", m_textImage)("text", m_text);
+}
 
 void TabBadge::ShowSimpleBadge(bool isShow) {
   if (m_simpleImage) m_simpleImage->SetActive(isShow);

@@ -55,7 +55,8 @@ void WorksMessageBlock::Place() {
 void BackgroundColor::OnCreate() { GetComponent<Image>()->SetColor(MainMenu::MainColorWhite); }
 
 void BigToSmallDisabler::Describe(Fields& fields) {
-  fields("defaultWinButton", m_defaultWinButton)("midZoomButton", m_midZoomButton)("rightZoomButton", m_rightZoomButton);
+  fields("defaultWinButton", m_defaultWinButton)("midZoomButton", m_midZoomButton)("rightZoomButton",
+                                                                                   m_rightZoomButton);
 }
 
 void BigToSmallDisabler::OnFirstFrame() {
