@@ -50,6 +50,7 @@ App::App(const Options& options, DataFolderLock lock) : m_lock(std::move(lock)),
 }
 
 App::~App() {
+  m_lock.StopListening();
   SetPaused(true);
   World::Quit();
   World::Reset();  // This saves the preferences once more, with what the last callbacks wrote.

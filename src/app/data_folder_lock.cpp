@@ -89,4 +89,6 @@ std::optional<std::string> DataFolderLock::NextHandOver() {
   return std::string(link, length);
 }
 
+void DataFolderLock::StopListening() { const Descriptor closed = std::move(m_socket); }
+
 }  // namespace dotloom

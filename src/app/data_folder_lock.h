@@ -18,6 +18,8 @@ class DataFolderLock {
 
   // The link of the next start that was turned away; empty when it had none. Does not wait.
   std::optional<std::string> NextHandOver();
+  // For an owner that is ending: a start from now on waits for the folder, and is not turned away.
+  void StopListening();
 
  private:
   class Descriptor {

@@ -54,10 +54,20 @@ void WriteAll(int file, ByteView content, const fs::path& target) {
   }
 }
 
+// Those of the file about to be replaced, if there is one. A rename would replace a device or a pipe just as well.
+std::optional<mode_t> PermissionsToKeep(const fs::path& target) {
+  struct stat facts{};
+  if (::stat(target.c_str(), &facts) != 0) return std::nullopt;
+  if (!S_ISREG(facts.st_mode)) throw FileError(S_ISDIR(facts.st_mode) ? EISDIR : EINVAL, "write", target);
+  return facts.st_mode & ACCESSPERMS;
+}
+
 void WriteAndSync(const fs::path& temporary, ByteView content, const fs::path& target) {
+  const std::optional<mode_t> permissions = PermissionsToKeep(target);
   InjectFault(target, WriteStep::Open);
   const Descriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, kNewFileMode));
   if (file < 0) throw FileError(errno, "write", target);
+  if (permissions) ::fchmod(file, *permissions);  // Some file systems have none to set.
   const size_t half = content.size() / 2;
   WriteAll(file, content.first(half), target);
   InjectFault(target, WriteStep::Write);

@@ -28,7 +28,7 @@ std::string ReadTextFile(const std::filesystem::path& path, size_t limit = kMaxF
 std::optional<Bytes> TryReadFile(const std::filesystem::path& path, size_t limit = kMaxFileSize);
 
 // Replaces a file, or throws FileError and leaves it as it was; a crash or power cut leaves the old or the new content,
-// never a mix. The folder must exist.
+// never a mix. The folder must exist. Only a regular file is replaced, and it keeps its permissions.
 void WriteFileAtomically(const std::filesystem::path& path, ByteView content);
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view content);
 

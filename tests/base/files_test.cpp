@@ -39,6 +39,18 @@ TEST_F(Files, AWriterKilledHalfWayLeavesTheOldFile) {
   EXPECT_EQ(ReadTextFile(file), "the old content");
 }
 
+TEST_F(Files, AWriteKeepsAFilePrivateAndReplacesNoPipeOrDevice) {
+  using std::filesystem::perms;
+  permissions(file, perms::owner_read | perms::owner_write);
+  WriteFileAtomically(file, "new");
+  EXPECT_EQ(status(file).permissions(), perms::owner_read | perms::owner_write);
+
+  const auto pipe = folder.Path() / "pipe";
+  ASSERT_EQ(mkfifo(pipe.c_str(), S_IRWXU), 0);
+  EXPECT_THROW(WriteFileAtomically(pipe, "new"), FileError);
+  EXPECT_TRUE(is_fifo(pipe));
+}
+
 TEST_F(Files, OnlyRegularFilesWithinTheLimitAreRead) {
   ASSERT_EQ(mkfifo((folder.Path() / "pipe").c_str(), S_IRWXU), 0);
   for (const char* name : {"pipe", ".", "missing"}) EXPECT_FALSE(TryReadFile(folder.Path() / name)) << name;

@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <sys/wait.h>
 
+#include <future>
+
 #include "base/files.h"
 #include "engine/assets/embedded_files.h"
 #include "scenarios/scenario_fixture.h"
@@ -32,6 +34,9 @@ TEST_F(ProgramsTest, AFailureIsOneLineAndAFailingStatus) {
       {"touch file; dotloom --data-dir file/data", "cannot write to the data folder"},
       {"dotloom --data-dir data", "no display"},
       {"DISPLAY=:4321 dotloom --data-dir data", "cannot open the display"},
+      {"echo state | dotloom-drive --data-dir data >/dev/full", "standard output"},
+      {"yes state 2>&- | { dotloom-drive --data-dir data; echo $? >status; } | true; exit $(cat status)",
+       "standard output"},
       {"dotloom-drive --now teatime", "--now"},
       {"printf 'wait 0.1\\ntap nothing\\nstate' | dotloom-drive --data-dir data", "line 2: tap nothing"},
   };
@@ -58,6 +63,18 @@ TEST_F(ProgramsTest, ASecondStartHandsOverItsLink) {
   EXPECT_EQ(Shell("dotloom-drive --data-dir data </dev/null"), 1);
   game.Step();
   EXPECT_EQ(received, "zeraduv://daily");
+}
+
+TEST_F(ProgramsTest, AStartIsNotTurnedAwayByAGameThatIsClosing) {
+  Start("");
+  const Object listener;
+  std::future<std::optional<DataFolderLock>> next;
+  World::WasReset().Add(&listener, [&] {
+    next = std::async(std::launch::async, DataFolderLock::TakeOrHandOver, m_folder.Path() / "data", "zeraduv://daily");
+    next.wait_for(std::chrono::milliseconds(100));
+  });
+  Close();
+  EXPECT_TRUE(next.get());
 }
 
 TEST_F(ProgramsTest, SignalsEndTheGameInGoodOrder) {

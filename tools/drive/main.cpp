@@ -29,7 +29,7 @@ void RunStandardInput(Driver& driver) {
   std::string line;
   for (int number = 1; !StopSignals::Received() && std::getline(std::cin, line); ++number) {
     try {
-      std::cout << driver.Run(line) << std::flush;
+      if (!(std::cout << driver.Run(line) << std::flush)) throw DriveError("cannot write to standard output");
     } catch (const std::exception& error) {
       throw DriveError("line {}: {}: {}", number, line, error.what());
     }

@@ -1,6 +1,8 @@
 #include "base/nrbf/record.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "base/type_name.h"
 
@@ -40,13 +42,29 @@ void Members::Put(std::string_view name, const Type& type, Value value) {
   m_values->push_back(value);
 }
 
+DepthGuard Nesting::Enter() {
+  m_deepest = std::max(m_deepest, m_depth + 1);
+  return DepthGuard(m_depth);
+}
+
+int Nesting::HeightOf(const std::function<void()>& walk) {
+  const int before = std::exchange(m_deepest, m_depth);
+  walk();
+  return std::exchange(m_deepest, std::max(before, m_deepest)) - m_depth;
+}
+
+void Nesting::MeetAgain(int height) {
+  if (m_depth + height > kMaxDepth) throw Error("The objects are nested too deeply");
+  m_deepest = std::max(m_deepest, m_depth + height);
+}
+
 Reference Encoder::Add(Item item) {
   m_graph.items.push_back(std::move(item));
   return {m_graph.items.size() - 1};
 }
 
 Reference Encoder::AddInstance(const Type& type, const Describer& describe, bool isValueType) {
-  const DepthGuard guard(m_depth);
+  const DepthGuard guard = m_nesting.Enter();
   auto& info = m_classes[type.name];
   const auto newClass = info ? nullptr : std::make_shared<ClassInfo>(ClassInfo{type, {}, isValueType});
   std::vector<Value> values;
@@ -58,12 +76,18 @@ Reference Encoder::AddInstance(const Type& type, const Describer& describe, bool
 }
 
 Value Encoder::AddShared(const Record* record) {
-  if (const auto known = m_shared.find(record); known != m_shared.end()) return known->second;
+  if (const auto known = m_shared.find(record); known != m_shared.end()) {
+    const auto [reference, height] = known->second;
+    m_nesting.MeetAgain(height);
+    return reference;
+  }
   const auto type = Records().storedTypes.find(typeid(*record));
   if (type == Records().storedTypes.end()) throw Error(TypeName(typeid(*record)) + " is not a registered record");
   const auto describe = [record](Members& members) { const_cast<Record*>(record)->Describe(members); };
-  const Reference reference = AddInstance(type->second, describe);
-  return m_shared[record] = reference;
+  Reference reference{};
+  const int height = m_nesting.HeightOf([&] { reference = AddInstance(type->second, describe); });
+  m_shared[record] = {reference, height};
+  return reference;
 }
 
 Graph Encoder::Finish(Value root) {
@@ -86,7 +110,7 @@ uint64_t Decoder::Bits(const Value& value, Primitive expected) const {
 }
 
 void Decoder::Fill(const Value& value, std::string_view className, const Describer& describe) {
-  const DepthGuard guard(m_depth);
+  const DepthGuard guard = m_nesting.Enter();
   const auto& instance = Get<Instance>(value);
   if (instance.info->type.name != className) throw Error("An object is not a " + std::string(className));
   Spend(instance.values.size());
@@ -97,12 +121,15 @@ void Decoder::Fill(const Value& value, std::string_view className, const Describ
 // A record is shared only once it is complete, so a cycle runs into the depth limit and never becomes a ring of owners.
 std::shared_ptr<Record> Decoder::Shared(const Value& value) {
   const std::string& className = Get<Instance>(value).info->type.name;
-  auto& shared = m_shared[std::get<Reference>(value).index];
-  if (shared) return shared;
+  auto& [shared, height] = m_shared[std::get<Reference>(value).index];
+  if (shared) {
+    m_nesting.MeetAgain(height);
+    return shared;
+  }
   const auto factory = Records().factoryOfName.find(className);
   if (factory == Records().factoryOfName.end()) throw Error("Unknown class " + className);
   const auto record = factory->second();
-  Fill(value, className, [&](Members& members) { record->Describe(members); });
+  height = m_nesting.HeightOf([&] { Fill(value, className, [&](Members& members) { record->Describe(members); }); });
   return shared = record;
 }
 

@@ -58,6 +58,20 @@ inline bool IsNull(const Value& value) { return std::holds_alternative<std::mono
 
 Type GameClass(std::string_view name);
 
+// Bounds how deeply records own each other. A shared record is walked once, but its height counts wherever it is met:
+// otherwise a flat list could hold a chain that overflows the stack when it is freed.
+class Nesting {
+ public:
+  DepthGuard Enter();
+  // Answers how many levels the walk went down.
+  int HeightOf(const std::function<void()>& walk);
+  void MeetAgain(int height);
+
+ private:
+  int m_depth = 0;
+  int m_deepest = 0;
+};
+
 // Builds the graph of what is being written.
 class Encoder {
  public:
@@ -70,8 +84,8 @@ class Encoder {
 
  private:
   Graph m_graph;
-  int m_depth = 0;
-  std::map<const Record*, Reference> m_shared;
+  Nesting m_nesting;
+  std::map<const Record*, std::pair<Reference, int>> m_shared;  // With their heights.
   std::map<std::string, std::shared_ptr<const ClassInfo>> m_classes;
 };
 
@@ -107,8 +121,8 @@ class Decoder {
 
   Graph m_graph;
   size_t m_bytesLeft;
-  int m_depth = 0;
-  std::map<size_t, std::shared_ptr<Record>> m_shared;
+  Nesting m_nesting;
+  std::map<size_t, std::pair<std::shared_ptr<Record>, int>> m_shared;  // With their heights.
 };
 
 // A member that the file lacks keeps the value it has; one that only the file has is passed over.

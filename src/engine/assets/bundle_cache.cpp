@@ -40,8 +40,9 @@ CachedBundle Keep(ByteView zip, const fs::path& folder, int version) {
     return {bundle, Failure::Write};
   }
   // The previous version stays, in case the game ends before the caller has stored the new number.
-  for (const int old : VersionsIn(folder)) {
-    if (old < int64_t{version} - 1) fs::remove(FileOf(folder, old), ignored);
+  const std::vector<int> versions = VersionsIn(folder);
+  for (size_t i = 1; i < versions.size() && versions[i] < version; ++i) {
+    fs::remove(FileOf(folder, versions[i - 1]), ignored);
   }
   return {bundle};
 }

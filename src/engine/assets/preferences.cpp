@@ -130,7 +130,7 @@ void Close() {
 
 bool Save() {
   Store& store = TheStore();
-  const std::lock_guard writing(store.writing);
+  std::unique_lock writing(store.writing);
   std::unique_lock access(store.access);
   if (!std::exchange(store.changed, false) || store.file.empty()) return true;
   const std::string text = Serialize(store.values);
@@ -139,11 +139,13 @@ bool Save() {
     WriteFileAtomically(store.file, text);
     return true;
   } catch (const FileError& error) {
+    access.lock();
+    store.changed = true;
+    access.unlock();
+    writing.unlock();  // A log hook may save too.
     Log::Error(std::string("The preferences were not saved: ") + error.what());
+    return false;
   }
-  access.lock();
-  store.changed = true;
-  return false;
 }
 
 bool HasKey(std::string_view key) {

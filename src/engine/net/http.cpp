@@ -65,7 +65,13 @@ std::optional<HttpResponse> Refusal(const HttpRequest& request) {
 }
 
 HttpResponse StoreBody(HttpResponse response, const std::filesystem::path& file) {
+  constexpr int kFirstRedirectStatus = 300;
   if (file.empty() || !response.Succeeded()) return response;
+  if (response.status >= kFirstRedirectStatus) {  // One that led nowhere: its body is not the file.
+    response.result = HttpResult::ErrorStatus;
+    response.error = "HTTP status " + std::to_string(response.status);
+    return response;
+  }
   try {
     WriteFileAtomically(file, std::exchange(response.body, {}));
     return response;

@@ -28,7 +28,7 @@ struct HttpRequest {
 
 enum class HttpResult {
   Success,
-  ErrorStatus,  // The server answered with 400 or above; its headers and body are there.
+  ErrorStatus,  // The server answered with 400 or above (300 for a file); its headers and body are there.
   ConnectionFailed,
   TimedOut,
   Aborted,

@@ -14,6 +14,7 @@ void Install() {
   struct sigaction action = {};
   action.sa_handler = [](int) { g_received = true; };
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);
 }
 
 bool Received() { return g_received; }

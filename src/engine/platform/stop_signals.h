@@ -3,7 +3,8 @@
 
 namespace dotloom::StopSignals {
 
-// A blocking read that one of them interrupts fails, and is not restarted.
+// A blocking read that one of them interrupts fails, and is not restarted. SIGPIPE is ignored, or a line
+// printed to a reader that has gone would end the game unsaved.
 void Install();
 bool Received();
 

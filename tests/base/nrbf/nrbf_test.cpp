@@ -154,6 +154,24 @@ TEST(Nrbf, RefusesASmallMessageThatUnfoldsToAHugeOne) {
   ExpectRefused<std::vector<std::string>>(Message(records), "unfolds");
 }
 
+// Each link is met after the one it points to, so no walk is deep; freeing a long chain would overflow the stack.
+TEST(Nrbf, DepthCountsThroughRecordsThatWereMetBefore) {
+  using Links = Nrbf::Array<std::shared_ptr<Link>>;
+  const auto chain = [](int length) {
+    std::string records = "10 #1 #" + std::to_string(length) + " 04 #2 'Link' #1 'next' 02 0A";
+    for (int id = 3; id <= length + 1; ++id)
+      records += " 01 #" + std::to_string(id) + " #2 09 #" + std::to_string(id - 1);
+    return Message(records);
+  };
+  ExpectRefused<Links>(chain(Nrbf::kMaxDepth + 1), "too deeply");
+
+  Links links = Nrbf::Read<Links>(chain(Nrbf::kMaxDepth));
+  EXPECT_NO_THROW(Nrbf::Write(links));
+  links.push_back(std::make_shared<Link>());
+  links.back()->next = links.end()[-2];
+  EXPECT_THROW(Nrbf::Write(links), Nrbf::Error);
+}
+
 TEST(Nrbf, WritesNothingThatCouldNotBeReadBack) {
   struct Unregistered : Link {};
   EXPECT_THROW(Nrbf::Write<std::shared_ptr<Link>>(std::make_shared<Unregistered>()), Nrbf::Error);

@@ -81,6 +81,8 @@ TEST_F(BundleCacheTest, DownloadsOnlyAVersionThatItLacksOrHasDamaged) {
 
   EXPECT_EQ(TextOf(2), "new");
   EXPECT_THAT(m_cache.Versions("meta"), ElementsAre(1, 2));
+  EXPECT_EQ(TextOf(7), "new");
+  EXPECT_THAT(m_cache.Versions("meta"), ElementsAre(2, 7));
   m_cache.Clear("meta");
   EXPECT_THAT(m_cache.Versions("meta"), IsEmpty());
   EXPECT_THROW(m_cache.Clear(".."), std::invalid_argument);

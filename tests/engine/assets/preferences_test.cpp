@@ -67,6 +67,19 @@ TEST_F(PreferencesTest, AFailedSaveIsReportedAndMadeUpForUnasked) {
   EXPECT_EQ(GetInt("coins"), 2);
 }
 
+TEST_F(PreferencesTest, ALogHookMaySaveWhenItHearsOfAFailedSave) {
+  const Object listener;
+  bool savedByHook = false;
+  std::optional<ScopedWriteFault> fullDisk(std::in_place);
+  Log::AddHook(&listener, [&](const LogEntry&) {
+    fullDisk.reset();
+    savedByHook = Save();
+  });
+  SetInt("coins", 1);
+  EXPECT_FALSE(Save());
+  EXPECT_TRUE(savedByHook && exists(m_file));
+}
+
 TEST_F(PreferencesTest, DamageCostsNoMoreThanItMust) {
   WriteFileAtomically(m_file, R"({"good": 3, "list": [1], "huge": 4294967299, "odd": {"float": 1}})");
   Open(m_file);

@@ -27,6 +27,7 @@ class HttpTest : public WorldTest {
       response.set_header("X-Hop", "1");
       response.set_redirect(request.get_param_value("to"));
     });
+    m_server.Get("/nowhere", [](const Request&, Response& response) { response.status = 302; });
     m_server.Post("/echo", [](const Request& request, Response& response) {
       response.set_content(request.get_header_value("x-id") + ":" + request.body, "text/plain");
     });
@@ -92,6 +93,7 @@ TEST_F(HttpTest, AFailureIsNamedAndLeavesTheFileAlone) {
   WriteFileAtomically(file, "before");
   const std::vector<std::pair<HttpRequest, HttpResult>> cases{
       {{.url = m_base + "/missing"}, ErrorStatus},
+      {{.url = m_base + "/nowhere"}, ErrorStatus},
       {{.url = m_base + "/cut"}, ConnectionFailed},
       {{.url = "http://127.0.0.1:1/"}, ConnectionFailed},
       {{.url = m_base + "/endless", .timeoutSeconds = 0.05f}, TimedOut},
