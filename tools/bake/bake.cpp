@@ -5,8 +5,7 @@
 namespace dotloom::bake {
 namespace {
 
-// PENDING: a step after PlanPictures that writes Bake::catalogue as the server's lists and the embedded caches.
-constexpr void (*kSteps[])(Bake&) = {PlanAssets, PlanIcons, PlanSamples, PlanPictures, PlanTexts};
+constexpr void (*kSteps[])(Bake&) = {PlanAssets, PlanIcons, PlanSamples, PlanPictures, PlanLists, PlanTexts};
 
 // Stands for everything that shapes all outputs: the bake's code and the art packages' versions. The program's own
 // bytes would not do, as they change with every edit to the layers it links.

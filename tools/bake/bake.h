@@ -24,6 +24,7 @@ void PlanAssets(Bake& bake);
 void PlanIcons(Bake& bake);
 void PlanSamples(Bake& bake);
 void PlanPictures(Bake& bake);
+void PlanLists(Bake& bake);  // After PlanPictures.
 void PlanTexts(Bake& bake);
 
 // Brings `output`/data and `output`/content up to date. Throws with a message for the author of the faulty source.

@@ -48,6 +48,12 @@ void Outputs::AddBytes(const std::string& path, Bytes bytes) {
   Add(path, AsText(bytes), [bytes] { return bytes; });
 }
 
+void Outputs::AddConverted(const std::string& path, const std::string& original, std::string_view inputs,
+                           std::function<Bytes(Bytes)> convert) {
+  const Plan& plan = m_plans.at(original);
+  Add(path, fmt::format("{} {}", plan.inputs, inputs), [make = plan.make, convert] { return convert(make()); });
+}
+
 Outputs::Report Outputs::Update() {
   Report report;
   report.removed = RemoveUnplanned();

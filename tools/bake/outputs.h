@@ -29,6 +29,9 @@ class Outputs {
   void Add(const std::string& path, std::string_view inputs, Maker make);
   // Plans a file whose bytes are cheap to come by. It is written only when they change, so it keeps its date.
   void AddBytes(const std::string& path, Bytes bytes);
+  // Plans a file made from the bytes of another that is already planned. `inputs` stands for what `convert` does.
+  void AddConverted(const std::string& path, const std::string& original, std::string_view inputs,
+                    std::function<Bytes(Bytes)> convert);
 
   // Removes what is not planned and makes what is out of date. Throws at the end, naming each file that failed.
   Report Update();

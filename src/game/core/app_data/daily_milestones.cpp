@@ -33,7 +33,7 @@ bool CompletesWeek(DateTime date, const std::vector<DailyResult>& byDate) {
 std::vector<DailyResult> ResultsOf(ImagesInfo& catalogue, const SavedWorksList& works) {
   std::vector<DailyResult> results;
   for (const auto& daily : catalogue.DailyImages()) {
-    results.push_back({daily->dateTime, works.GetSavedImagesCountFromList({daily->id}) > 0});
+    results.push_back({daily->DateTime, works.GetSavedImagesCountFromList({daily->Id}) > 0});
   }
   return results;
 }
@@ -43,7 +43,7 @@ std::vector<DailyResult> ResultsOf(ImagesInfo& catalogue, const SavedWorksList& 
 void CheckDailyPicEvents(const ImageInfo& picture) {
   const auto* daily = dynamic_cast<const DailyImageInfo*>(&picture);
   if (!daily || DailyMonthCompleted.Get()) return;
-  DataManager::Instance().GetImages(false, [date = daily->dateTime](std::shared_ptr<ImagesInfo> catalogue) {
+  DataManager::Instance().GetImages(false, [date = daily->DateTime](std::shared_ptr<ImagesInfo> catalogue) {
     const auto works = MainManager::Instance().GetSavedWorksList();
     if (catalogue && works) RecordDailyMilestones(date, ResultsOf(*catalogue, *works));
   });

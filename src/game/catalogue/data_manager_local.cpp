@@ -1,0 +1,56 @@
+// The manager's copies of the catalogue on this device: the downloaded cache, the embedded one, the built-in list.
+#include "base/clock.h"
+#include "base/files.h"
+#include "engine/assets/embedded_files.h"
+#include "game/catalogue/data_manager.h"
+#include "game/catalogue/records/catalogue_cache.h"
+#include "game/catalogue/records/local_images.h"
+#include "game/core/app_paths_config.h"
+#include "game/core/storage/serializer.h"
+
+namespace dotloom {
+namespace {
+
+std::string CachePath() { return AppPathsConfig::DownloadsPath() + AppPathsConfig::kImagesFormatableFile; }
+
+}  // namespace
+
+void DataManager::SaveImagesInfo() const {
+  if (!m_imagesInfo) throw std::logic_error("No catalogue is loaded");
+  WriteFileAtomically(CachePath(), CatalogueCache::Write(*m_imagesInfo, Clock::Today()));
+}
+
+void DataManager::SearchForLocalImagesInfo(ImagesHandler callback) {
+  if (!callback) return;
+  if (auto downloaded = LoadDownloadedImagesInfo()) return callback(std::move(downloaded));
+  auto unlessOvertaken = [this, callback, before = m_imagesInfo](std::shared_ptr<ImagesInfo> embedded) {
+    if (m_imagesInfo == before) callback(std::move(embedded));
+  };
+  Routine::Start(this, LoadEmbeddedImagesInfo(std::move(unlessOvertaken)));
+}
+
+std::shared_ptr<ImagesInfo> DataManager::LoadDownloadedImagesInfo() {
+  try {
+    const std::string path = CachePath();
+    if (std::filesystem::exists(path)) return GenerateImagesInfo(ReadFile(path));
+  } catch (const std::exception& error) {
+    Log::Error(std::string("The catalogue cache cannot be read: ") + error.what());
+  }
+  return nullptr;
+}
+
+Task<> DataManager::LoadEmbeddedImagesInfo(ImagesHandler callback) {
+  const auto file = co_await RunOnWorker(
+      [source = EmbeddedFiles::Source()] { return source->Read(AppPathsConfig::kImagesFormatableFile); });
+  // Parsed only now, so that its pictures find a book list that arrived during the read.
+  if (file && callback) callback(GenerateImagesInfo(*file));
+}
+
+std::shared_ptr<ImagesInfo> DataManager::GenerateImagesInfo(ByteView file) { return CatalogueCache::Read(file); }
+
+void DataManager::LoadLocalImagesInfo() {
+  const auto file = EmbeddedFiles::Source()->Read(LocalImagesInfoContainer::kFile);
+  m_localImagesInfo = file ? Serializer::LoadFromStream<LocalImagesInfoContainer>(*file) : nullptr;
+}
+
+}  // namespace dotloom

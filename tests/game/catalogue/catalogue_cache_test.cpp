@@ -1,0 +1,109 @@
+#include "game/catalogue/records/catalogue_cache.h"
+
+#include "base/files.h"
+#include "engine/tasks/workers.h"
+#include "game/catalogue/catalogue_fixture.h"
+#include "game/catalogue/records/image_info_serializable.h"
+#include "game/core/app_paths_config.h"
+
+namespace dotloom {
+namespace {
+
+using namespace std::string_view_literals;
+
+class CatalogueCacheTest : public CatalogueTest {
+ protected:
+  static Bytes FileOf(const ImageList<>& images) { return CatalogueCache::Write(*CatalogueOf(images), DateTime::Max()); }
+  void Search() { manager.SearchForLocalImagesInfo(Bind(&manager, &DataManager::SetImagesInfo)); }
+  static void Settle() {
+    Workers::Drain();
+    StepFrames(2);
+  }
+  std::string Loaded() { return manager.GetLoadedImages() ? Names(manager.GetLoadedImages()->GetAllImages()) : ""; }
+
+  std::string path = AppPathsConfig::DownloadsPath() + AppPathsConfig::kImagesFormatableFile;
+};
+
+TEST_F(CatalogueCacheTest, KeepsItsLayout) {
+  const auto page = Picture("20200101_é", R"("type":"book","Premium":"1","category":"0","htag":"1,258","pack":"pets",
+                                             "likes":5000000000,"bookid":8,"bookind":3,"glitters":"1","isMystery":"1")");
+  const Bytes file = ToBytes(
+      "\1\0\0\0"
+      "\x39\0\0\0"
+      "\x0A"
+      "20200101_?"
+      "\xA5\x3A\x34\x01"
+      "\1\0\3\xFF\xFF"
+      "\2\1\0\2\1"
+      "\4pets"
+      "\0\xF2\x05\x2A\1\0\0\0"
+      "\0\0\0\0\x08\0\0\0\3\0\0\0"
+      "\1\0\1"sv);
+  EXPECT_EQ(FileOf({page}), file);
+
+  LoadBooks();
+  const auto read = CatalogueCache::Read(file);
+  EXPECT_EQ(FileOf(read->GetAllImages()), file);
+  const auto& image = *read->BookImages().at(0);
+  EXPECT_TRUE(image.Pack == "Cats" && image.BonusPack == "pets" && image.Source == "book" && image.Category == -1);
+
+  Bytes small(file.size() - 5);
+  EXPECT_THROW(ImageInfoSerializable::GetBytes(*page, small, 0), std::invalid_argument);
+  EXPECT_EQ(small, Bytes(small.size()));
+}
+
+TEST_F(CatalogueCacheTest, SavesByKindWithoutFutureDailiesOrWhatDoesNotFit) {
+  manager.SetImagesInfo(CatalogueOf({Picture("20200101_book", R"("type":"book")"),
+                                     Picture("20200101_bonus", R"("type":"bonus")"), Daily("20240309_past", "2024-03-09"),
+                                     Daily("20240311_next", "2024-03-11"), Daily("20240310_today", "2024-03-10"),
+                                     Picture("20200101_" + std::string(247, 'x')), Picture("20200101_plain")}));
+  manager.SaveImagesInfo();
+  manager.SetImagesInfo(CatalogueOf({}));
+  {
+    const ScopedWriteFault fullDisk;
+    EXPECT_THROW(manager.SaveImagesInfo(), FileError);
+  }
+  Search();
+  EXPECT_EQ(Loaded(), "plain today past bonus book");
+  EXPECT_EQ(manager.GetLoadedImages()->DailyImages().at(0)->DateTime, DateTime(2024, 3, 10));
+}
+
+TEST_F(CatalogueCacheTest, ChecksEveryCountAndLength) {
+  const Bytes good = FileOf({Picture("20200101_a"), Picture("20200101_b")});
+  for (size_t size = 0; size < good.size(); ++size) {
+    EXPECT_THROW(CatalogueCache::Read(Bytes(good.begin(), good.begin() + size)), std::out_of_range) << size;
+  }
+  // The count, then the first record's length and those of its id, tags and pack.
+  const std::pair<int, uint8_t> damages[] = {{0, 3},  {3, 0x7F}, {3, 0x80}, {4, 0},  {4, 48},
+                                             {7, 0x7F}, {7, 0x80}, {8, 11},   {28, 1}, {29, 1}};
+  for (const auto& [offset, value] : damages) {
+    Bytes file = good;
+    file[offset] = value;
+    EXPECT_THROW(CatalogueCache::Read(file), std::out_of_range) << offset << " = " << int{value};
+  }
+
+  Bytes longer = good;
+  longer.insert(longer.begin() + 4 + longer[4], 0xEE);
+  ++longer[4];
+  EXPECT_EQ(Names(CatalogueCache::Read(longer)->Images()), "a b");
+}
+
+TEST_F(CatalogueCacheTest, FallsBackOnTheEmbeddedCopyWhichNeverReplacesANewerOne) {
+  WriteFileAtomically(path, "<html>");
+  Search();
+  Settle();
+  EXPECT_FALSE(manager.GetLoadedImages());
+
+  embedded->Add(AppPathsConfig::kImagesFormatableFile, FileOf({Picture("20200101_embedded")}));
+  Search();
+  Settle();
+  EXPECT_EQ(Loaded(), "embedded");
+
+  Search();
+  manager.SetImagesInfo(CatalogueOf({Picture("20200101_server")}));
+  Settle();
+  EXPECT_EQ(Loaded(), "server");
+}
+
+}  // namespace
+}  // namespace dotloom
