@@ -13,7 +13,9 @@ using namespace std::string_view_literals;
 
 class CatalogueCacheTest : public CatalogueTest {
  protected:
-  static Bytes FileOf(const ImageList<>& images) { return CatalogueCache::Write(*CatalogueOf(images), DateTime::Max()); }
+  static Bytes FileOf(const ImageList<>& images) {
+    return CatalogueCache::Write(*CatalogueOf(images), DateTime::Max());
+  }
   void Search() { manager.SearchForLocalImagesInfo(Bind(&manager, &DataManager::SetImagesInfo)); }
   static void Settle() {
     Workers::Drain();
@@ -53,10 +55,11 @@ TEST_F(CatalogueCacheTest, KeepsItsLayout) {
 }
 
 TEST_F(CatalogueCacheTest, SavesByKindWithoutFutureDailiesOrWhatDoesNotFit) {
-  manager.SetImagesInfo(CatalogueOf({Picture("20200101_book", R"("type":"book")"),
-                                     Picture("20200101_bonus", R"("type":"bonus")"), Daily("20240309_past", "2024-03-09"),
-                                     Daily("20240311_next", "2024-03-11"), Daily("20240310_today", "2024-03-10"),
-                                     Picture("20200101_" + std::string(247, 'x')), Picture("20200101_plain")}));
+  manager.SetImagesInfo(
+      CatalogueOf({Picture("20200101_book", R"("type":"book")"), Picture("20200101_bonus", R"("type":"bonus")"),
+                   Daily("20240309_past", "2024-03-09"), Daily("20240311_next", "2024-03-11"),
+                   Daily("20240310_today", "2024-03-10"), Picture("20200101_" + std::string(247, 'x')),
+                   Picture("20200101_plain")}));
   manager.SaveImagesInfo();
   manager.SetImagesInfo(CatalogueOf({}));
   {
@@ -74,7 +77,7 @@ TEST_F(CatalogueCacheTest, ChecksEveryCountAndLength) {
     EXPECT_THROW(CatalogueCache::Read(Bytes(good.begin(), good.begin() + size)), std::out_of_range) << size;
   }
   // The count, then the first record's length and those of its id, tags and pack.
-  const std::pair<int, uint8_t> damages[] = {{0, 3},  {3, 0x7F}, {3, 0x80}, {4, 0},  {4, 48},
+  const std::pair<int, uint8_t> damages[] = {{0, 3},    {3, 0x7F}, {3, 0x80}, {4, 0},  {4, 48},
                                              {7, 0x7F}, {7, 0x80}, {8, 11},   {28, 1}, {29, 1}};
   for (const auto& [offset, value] : damages) {
     Bytes file = good;

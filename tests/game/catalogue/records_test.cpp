@@ -86,9 +86,11 @@ TEST_F(RecordsTest, ABookPictureTakesItsBooksNameAndAccess) {
 
 TEST_F(RecordsTest, GradesByHeight) {
   using namespace ImageInfoHelper;
-  const std::tuple<int, int, std::string_view, int> grades[] = {
-      {1, 25, "super-easy", 4}, {26, 54, "easy", 5}, {55, 90, "medium", 6}, {91, 119, "hard", 7},
-      {120, INT32_MAX, "fullscreen", 7}};
+  const std::tuple<int, int, std::string_view, int> grades[] = {{1, 25, "super-easy", 4},
+                                                                {26, 54, "easy", 5},
+                                                                {55, 90, "medium", 6},
+                                                                {91, 119, "hard", 7},
+                                                                {120, INT32_MAX, "fullscreen", 7}};
   int difficulty = 0;
   for (const auto& [least, most, name, glitter] : grades) {
     for (const int height : {least, most}) {

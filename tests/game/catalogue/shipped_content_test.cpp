@@ -17,7 +17,9 @@ class ShippedContentTest : public CatalogueTest {
   ShippedContentTest() { EmbeddedFiles::SetSource(nullptr); }
 
   static Bytes Embedded(std::string_view file) { return EmbeddedFiles::Source()->Read(file).value(); }
-  static std::string OnServer(std::string_view path) { return (EmbeddedFiles::ContentRoot() / "").string().append(path); }
+  static std::string OnServer(std::string_view path) {
+    return (EmbeddedFiles::ContentRoot() / "").string().append(path);
+  }
   static Json Served(std::string_view path) { return ParseJson(ReadTextFile(OnServer(path))); }
   static std::shared_ptr<ImagesInfo> EmbeddedCatalogue() {
     return CatalogueCache::Read(Embedded(AppPathsConfig::kImagesFormatableFile));

@@ -33,14 +33,11 @@ Json EntryOf(const PictureFacts& picture) {
   }
   const std::string& id = picture.id;
   switch (picture.kind) {
-    case PictureKind::Library:
-      break;
+    case PictureKind::Library: break;
     case PictureKind::Daily:
       entry.update({{"type", "daily"}, {"pdate", id.substr(0, 4) + '-' + id.substr(4, 2) + '-' + id.substr(6, 2)}});
       break;
-    case PictureKind::Bonus:
-      entry.update({{"type", "bonus"}, {"pack", picture.pack}});
-      break;
+    case PictureKind::Bonus: entry.update({{"type", "bonus"}, {"pack", picture.pack}}); break;
     case PictureKind::Book:
       entry.update({{"type", "book"}, {"bookid", picture.bookId}, {"bookind", picture.indexInBook}});
       break;

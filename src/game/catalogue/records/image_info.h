@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "base/json.h"
-#include "game/catalogue/records/image_interfaces.h"
 #include "game/catalogue/records/image_info_serializable.h"
+#include "game/catalogue/records/image_interfaces.h"
 #include "game/catalogue/records/shared_text.h"
 #include "game/saves/photo_info.h"
 

@@ -33,14 +33,10 @@ const Grade& GradeOf(int height) { return *std::ranges::lower_bound(kGrades, hei
 template <class Origin>
 std::shared_ptr<ImageInfo> CreateOfKind(ImageType kind, const Origin& origin) {
   switch (kind) {
-    case ImageType::Daily:
-      return std::make_shared<DailyImageInfo>(origin);
-    case ImageType::Bonus:
-      return std::make_shared<BonusImageInfo>(origin);
-    case ImageType::Book:
-      return std::make_shared<BookImageInfo>(origin);
-    default:
-      return std::make_shared<ImageInfo>(origin);
+    case ImageType::Daily: return std::make_shared<DailyImageInfo>(origin);
+    case ImageType::Bonus: return std::make_shared<BonusImageInfo>(origin);
+    case ImageType::Book: return std::make_shared<BookImageInfo>(origin);
+    default: return std::make_shared<ImageInfo>(origin);
   }
 }
 
