@@ -200,10 +200,15 @@ void ScrollRect::FollowWheel(float seconds) {
   MoveContent(position + correction);
 }
 
+void ScrollRect::UpdatePrevData() {
+  m_lastPosition = m_content ? m_content->AnchoredPosition() : Vec2();
+  m_lastBounds = m_content ? GetBounds() : Bounds();
+}
+
 void ScrollRect::ReportChange() {
-  m_lastPosition = m_content->AnchoredPosition();
-  const Bounds bounds = GetBounds();
-  if (std::exchange(m_lastBounds, bounds) != bounds) OnValueChanged.Raise(NormalizedPosition());
+  const Bounds before = m_lastBounds;
+  UpdatePrevData();
+  if (m_lastBounds != before) OnValueChanged.Raise(NormalizedPosition());
 }
 
 void ScrollRect::OnDisable() {

@@ -65,6 +65,8 @@ class ScrollRect : public Component,
   // Lets a subclass change the speed that was measured over one frame of a drag.
   virtual Vec2 AdjustDragVelocity(Vec2 measured) const { return measured; }
   Handle<ScrollRect> EnclosingVerticalView() const;
+  // Takes the present place as the last frame's, so that a jump counts neither as speed nor as a change.
+  void UpdatePrevData();
 
   void OnLateUpdate() override;
   void OnDisable() override;

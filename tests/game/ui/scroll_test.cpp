@@ -79,6 +79,34 @@ TEST_F(StripTest, SpringsBackUnderFiveUnitsAndPagesFromFive) {
   }
 }
 
+TEST_F(StripTest, AVerticalStripPagesOneAtATimeAndNeverSlidesToAnIndex) {
+  const auto strip = Open(5, R"(movement="Unrestricted")");
+  for (const auto& [pixels, to] : {std::pair{20, 1}, {120, 2}, {-20, 1}, {-20, 0}, {-20, 0}}) {
+    Press();
+    Move({0, pixels});
+    Release();
+    StepSeconds(1);
+    EXPECT_EQ(Offset(), Vec2(0, to * kStep));
+  }
+  strip->MoveToIndex(3, [] { ADD_FAILURE(); });
+  StepSeconds(1);
+  EXPECT_EQ(strip->CurrentElement(), 0);
+}
+
+TEST_F(StripTest, AHardEndDoesNotGive) {
+  const auto strip = Open(3, R"(horizontal="true" elasticity="0")");
+  for (const auto& [end, pixels] : {std::pair{0, 40}, {2, -40}}) {
+    strip->SetIndex(end);
+    Press();
+    Move({pixels, 0});
+    EXPECT_EQ(Offset().x, -kStep * end);
+    Release();
+    StepSeconds(1);
+    EXPECT_EQ(Offset().x, -kStep * end);
+    EXPECT_EQ(strip->CurrentElement(), end);
+  }
+}
+
 TEST_F(StripTest, TheWheelTurnsPagesWithinTheEnds) {
   for (const bool horizontal : {true, false}) {
     const auto strip = Open(3, horizontal ? R"(horizontal="true")" : "");
