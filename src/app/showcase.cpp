@@ -1,4 +1,5 @@
 // What the showcase scene does: its cards fill the width, and the button on one opens a popup with that card's picture.
+#include "engine/input/input.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/templates.h"
 #include "engine/tween/tween.h"
@@ -20,16 +21,23 @@ constexpr float kStartScale = 0.8f;
 class Showcase final : public Component {
  public:
   void Describe(Fields& fields) override {
-    fields("cards", m_cards)("popup", m_popup)("box", m_box)("preview", m_preview)("closers", m_closers);
+    fields("banner", m_banner)("cards", m_cards)("popup", m_popup)("box", m_box)("preview", m_preview)("closers",
+                                                                                                       m_closers);
   }
 
  private:
   void OnCreate() override {
-    for (const Handle<Node>& card : m_cards->Children()) {
+    std::vector<Handle<Node>> cards = m_cards->Children();
+    cards.push_back(m_banner);
+    for (const Handle<Node>& card : cards) {
       const Handle<RawImage> picture = card->GetComponentInChildren<RawImage>();
       card->GetComponentInChildren<Button>()->OnClick.Add(this, [this, picture] { Open(picture->GetTexture()); });
     }
     for (const Handle<Button>& closer : m_closers) closer->OnClick.Add(this, &Showcase::Close);
+  }
+
+  void OnUpdate() override {
+    if (Input::BackPressed() && m_popup->IsActiveAndEnabled()) Close();
   }
 
   void OnEnable() override { FitCards(); }
@@ -59,6 +67,7 @@ class Showcase final : public Component {
     m_motion = Tweens::Fade(m_popup, 0, kFadeSeconds).OnComplete([popup = m_popup] { popup->SetActive(false); });
   }
 
+  Handle<Node> m_banner;
   Handle<Node> m_cards;
   Handle<CanvasGroup> m_popup;
   Handle<Node> m_box;
