@@ -26,6 +26,11 @@ class MainManager {
     return nullptr;
   }
 
+  // Counts the catalogue's new content for the main menu.
+  void CalculateNewContentCount(const std::shared_ptr<class ImagesInfo>& catalogue) {
+    // PENDING: set MainMenu::NewContentCount.
+  }
+
  private:
   std::optional<LocalizationFontsMapping> m_fontsMapping;
 };

@@ -1,6 +1,7 @@
 // Facts and services of the device's system.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/platform/application.h"
@@ -23,6 +24,20 @@ class SystemToolsWrapper {
   static bool IsStatusBarView() {
     // PENDING: whether the previous style of the status bar is not the hidden one.
     return false;
+  }
+
+  // The ids that the survey report carries; nothing when the device has none.
+  static std::optional<std::string> GetInstanceId() {
+    // PENDING: the app instance's id.
+    return std::nullopt;
+  }
+  static std::optional<std::string> GetUid() {
+    // PENDING: the advertising id.
+    return std::nullopt;
+  }
+  static std::optional<std::string> GetAdjustId() {
+    // PENDING: the attribution id.
+    return std::nullopt;
   }
 };
 
