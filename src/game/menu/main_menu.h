@@ -3,6 +3,7 @@
 
 #include "base/color.h"
 #include "engine/scene/component.h"
+#include "game/menu/main_menu_page.h"
 
 namespace dotloom {
 
@@ -14,6 +15,10 @@ class MainMenu : public Component {
   void UpdateBonusTab(bool open) {
     // PENDING: refresh the bonus tab and its badge.
   }
+
+  // PENDING: kept by the menu as it changes pages.
+  static inline MainMenuPage LastPage = MainMenuPage::Library;
+  static inline bool ForceOpenLibrary = false;
 };
 
 }  // namespace dotloom

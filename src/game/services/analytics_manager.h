@@ -31,6 +31,10 @@ class AnalyticsManager {
   void CompleteDailyMonth() {
     // PENDING: send "dailyPicture_completedMonth".
   }
+
+  void AdsSetEnabled(bool value, const std::string& reason) {
+    // PENDING: send "pa_ads_set_enabled" with "enabled" = "1" or "0" and "reason".
+  }
 };
 
 }  // namespace dotloom
