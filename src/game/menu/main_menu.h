@@ -2,6 +2,8 @@
 #pragma once
 
 #include "base/color.h"
+#include "engine/scene/component.h"
+#include "game/menu/main_menu_page.h"
 #include "game/ui/windows/base_window.h"
 
 namespace dotloom {
@@ -24,6 +26,9 @@ class MainMenu : public BaseWindow {
     // PENDING: the window of the page that is shown.
     return nullptr;
   }
+  // PENDING: kept by the menu as it changes pages.
+  static inline MainMenuPage LastPage = MainMenuPage::Library;
+  static inline bool ForceOpenLibrary = false;
 };
 
 }  // namespace dotloom

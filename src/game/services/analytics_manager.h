@@ -44,6 +44,10 @@ class AnalyticsManager {
   void ScreenAction(const std::string& screen, const std::string& action, bool inGame) {
     // PENDING: send "g_screen_action".
   }
+
+  void AdsSetEnabled(bool value, const std::string& reason) {
+    // PENDING: send "pa_ads_set_enabled" with "enabled" = "1" or "0" and "reason".
+  }
 };
 
 }  // namespace dotloom

@@ -223,7 +223,7 @@ void BaseWindow::SendActiveScreenEvent() {
   const std::string name = WindowName();
   if (name.empty()) return;
   SendScreenOpened();
-  CorvaLunePluginWrapper::SetActiveScreen(name);
+  CorvaLunePluginWrapper::Instance().SetActiveScreen(name);
 }
 
 void BaseWindow::SendScreenOpened() {

@@ -24,7 +24,7 @@ constexpr std::string_view kMetaScreen = "MetaDefault";
 
 void ReportScreen(std::string_view screen, bool inGame) {
   AnalyticsManager::Instance().OpenScreen(std::string(screen), inGame, true);
-  CorvaLunePluginWrapper::SetActiveScreen(std::string(screen));
+  CorvaLunePluginWrapper::Instance().SetActiveScreen(std::string(screen));
 }
 
 }  // namespace
