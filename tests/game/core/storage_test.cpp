@@ -33,12 +33,12 @@ TEST_F(SerializerTest, AFailedSaveKeepsTheOldFileAndIsRememberedUntilASaveOrLoad
   };
   failToSave();
   EXPECT_FALSE(Serializer::LoadFromFile<Album>(file));
-  EXPECT_TRUE(Serializer::LastSaveError(file));
+  EXPECT_TRUE(Serializer::Errors(file));
   EXPECT_THAT(Serializer::LoadFromFile<Dot>(file), testing::Pointee(Dot{1}));
-  EXPECT_FALSE(Serializer::LastSaveError(file));
+  EXPECT_FALSE(Serializer::Errors(file));
   failToSave();
   EXPECT_TRUE(Serializer::SaveToFile(file, Dot{3}));
-  EXPECT_FALSE(Serializer::LastSaveError(file));
+  EXPECT_FALSE(Serializer::Errors(file));
 }
 
 TEST_F(SerializerTest, FailedLoadsAnswerNullAndSayWhy) {
@@ -50,7 +50,7 @@ TEST_F(SerializerTest, FailedLoadsAnswerNullAndSayWhy) {
     EXPECT_FALSE(Serializer::LoadFromFile<Dot>(path, &error));
     EXPECT_TRUE(error);
     EXPECT_THAT(logged, HasSubstr(kind));
-    EXPECT_FALSE(Serializer::LastSaveError(path));
+    EXPECT_FALSE(Serializer::Errors(path));
   }
   EXPECT_FALSE(Serializer::LoadFromStream<Dot>(AsBytes("damaged")));
 }
