@@ -3,6 +3,7 @@
 #include "base/files.h"
 #include "base/nrbf/sample_records.h"
 #include "game/core/app_paths_config.h"
+#include "game/core/storage/accessors.h"
 #include "game/core/storage/bit_converter.h"
 #include "game/core/storage/serializable_values.h"
 #include "game/core/storage/serializer.h"
@@ -77,8 +78,20 @@ TEST(SerializableValues, ConvertAndComeBackFromAFile) {
   const Quat rotation(0.1f, 0.2f, 0.3f, 0.4f);
   EXPECT_EQ(stored(SerializableQuaternion::From(rotation)).ToQuaternion(), rotation);
   EXPECT_EQ(stored(SerializableRect::From({0.1f, 2, 3, 4})).ToRect(), (Rect{0.1f, 2, 3, 4}));
-  EXPECT_EQ(stored(SerializableColor::From({1, 0.5f, 0, 0})).ToColor(), Color(Color32{255, 128, 0, 255}));
+  EXPECT_EQ(stored(SerializableColor::From({1, 0.5f, 0, 0})).ToOrrinEngineColor(), Color(Color32{255, 128, 0, 255}));
   EXPECT_THROW(SerializableColor::From({1.01f, 0, 0}), std::overflow_error);
+}
+
+TEST(Accessors, ReadAndWriteFieldsAndPropertiesAlike) {
+  SerializableRect rect;
+  const FieldAccessor<SerializableRect, float> field("X", &SerializableRect::x);
+  const PropertyAccessor<SerializableRect, Rect> property(
+      "Rect", {[](const SerializableRect& record) { return record.ToRect(); },
+               [](SerializableRect& record, Rect value) { record = SerializableRect::From(value); }});
+  for (const IAccessor<SerializableRect, float>* accessor : {&field}) accessor->SetValue(rect, 3);
+  property.SetValue(rect, {property.GetValue(rect).x, 1, 2, 4});
+  EXPECT_EQ(rect, (SerializableRect{3, 1, 2, 4}));
+  EXPECT_EQ(field.Name() + property.Name(), "XRect");
 }
 
 TEST(BitConverter, WritesLowByteFirstOrNothing) {
