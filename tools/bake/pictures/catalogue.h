@@ -32,6 +32,8 @@ struct CategoryFacts {
 
 struct BookFacts {
   int id = 0;
+  static constexpr char kButtonKey[] = "book_open";  // The text of every book's button.
+
   std::string name;  // The text keys of its name and of its banner's title.
   std::string text;
   std::string backgroundColor;  // "#RRGGBB"

@@ -1,12 +1,7 @@
 // Writes the server's lists, then reads them as the game would to make the copies that ship with it.
-#include <fmt/format.h>
-
 #include <nlohmann/json.hpp>
-#include <set>
 
 #include "bake/bake.h"
-#include "bake/sources.h"
-#include "bake/texts/text_tables.h"
 #include "base/nrbf/nrbf.h"
 #include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/api_url_info.h"
@@ -23,8 +18,6 @@ namespace dotloom::bake {
 namespace {
 
 constexpr size_t kBuiltInPictures = 12;  // The library's first screen.
-constexpr std::string_view kBookButtonKey = "book_open";
-constexpr std::string_view kEnglish = "en-US";
 
 const char* Flag(bool value) { return value ? "1" : "0"; }
 
@@ -59,7 +52,7 @@ Json EntryOf(const BookFacts& book) {
           {"bgColor", book.backgroundColor},
           {"buttonColor", book.buttonColor},
           {"text", book.text},
-          {"buttonText", kBookButtonKey}};
+          {"buttonText", BookFacts::kButtonKey}};
 }
 
 Json EntryOf(const CategoryFacts& category) {
@@ -126,33 +119,9 @@ void PlanLibrary(Bake& bake) {
   PlanBuiltInPictures(bake, catalogue);
 }
 
-// The game shows the names of categories, books and packs by these keys, so a missing text would show a key.
-void CheckTextKeys(const Bake& bake) {
-  const auto folder = bake.source / "assets/texts";
-  std::map<std::string, std::string> sources;
-  for (const auto& file : ListSources(folder)) sources[file] = ReadSource(folder / file);
-  const auto tables = BuildTextTables(sources);
-  const auto english = std::ranges::find(tables, kEnglish, &TextTable::locale);
-  if (english == tables.end()) throw std::runtime_error("there is no English text table");
-
-  std::set<std::string> keys = {std::string(kBookButtonKey)};
-  for (const auto& category : bake.catalogue.categories) keys.insert(category.TextKey());
-  for (const auto& book : bake.catalogue.books) keys.insert({book.name, book.text});
-  for (const auto& picture : bake.catalogue.pictures) {
-    if (!picture.pack.empty()) keys.insert(picture.pack);
-  }
-  for (const auto& key : keys) {
-    if (!english->texts.contains(key)) {
-      throw std::runtime_error(
-          fmt::format("the catalogue needs the text {} in assets/texts/{}/catalogue.txt", key, kEnglish));
-    }
-  }
-}
-
 }  // namespace
 
 void PlanLists(Bake& bake) {
-  CheckTextKeys(bake);
   PlanHostList(bake);
   Publish(bake, ServerPaths::kCorrectedImages, {{"data", Json::object()}});
   PlanList<CategoriesInfo, CategoryInfo>(bake, bake.catalogue.categories, ServerPaths::kCategories,
