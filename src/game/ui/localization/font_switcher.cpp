@@ -48,8 +48,8 @@ void FontSwitcher::CheckLocale() {
     const std::string name = text->GetFont().Name();
     m_fontWeight = FontSwitcherHelper::WeightOfFontName(name);
     if (!m_fontWeight) {
-      Log::Error(
-          fmt::format(R"(Can't get font weight from font name: "{}". Path: {})", name, GetGameObjectPath(*GetNode())));
+      Log::Error(fmt::format(R"(Can't get font weight from font name: "{}". Path: {})", name,
+                             GameObjectExtensions::GetGameObjectPath(*GetNode())));
       return SetEnabled(false);
     }
   }
