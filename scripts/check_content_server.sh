@@ -84,7 +84,7 @@ play() {
 knows() { grep -qaF "$1" "$scratch/data/StreamingAssets/imagesFormatable.bin" 2>/dev/null; }
 
 play
-grep -q "GET /data/[^ ]*json HTTP/1.1\" 200" "$scratch/access.log" || fail "the game never took a catalogue from nginx"
+grep -qE "GET /data/(library_[56]|testlibrary/lib[0-9]+(\.v2)?)\.json HTTP/1\.1\" 200" "$scratch/access.log" || fail "the game never took a catalogue from nginx"
 knows "$newest" || fail "the game did not keep the served catalogue"
 
 # A new picture, published as the bake would: its file first, then the lists, which get a later date.

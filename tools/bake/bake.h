@@ -27,7 +27,7 @@ void PlanPictures(Bake& bake);
 void PlanLists(Bake& bake);  // After PlanPictures.
 void PlanTexts(Bake& bake);
 void PlanSounds(Bake& bake);
-void PlanBanners(Bake& bake);
+void PlanBundles(Bake& bake);
 // After PlanPictures: English must have every text that the catalogue and the banners show by key.
 void CheckTexts(Bake& bake);
 

@@ -25,8 +25,8 @@ std::set<std::string> CatalogueKeys(const Catalogue& catalogue) {
   return keys;
 }
 
-// The keys that the banners' templates name, as a translatable text's key or a banner's own text keys.
-std::set<std::string> BannerKeys(const std::filesystem::path& folder) {
+// The keys that the bundles' templates name, as a translatable text's key or a banner's own text keys.
+std::set<std::string> BundleKeys(const std::filesystem::path& folder) {
   static const std::regex kKey(R"re(\b(?:key|headerString|descriptionString)="([^"]+)")re");
   std::set<std::string> keys;
   for (const auto& file : ListSources(folder)) {
@@ -49,7 +49,7 @@ void CheckTexts(Bake& bake) {
   if (english == tables.end()) throw std::runtime_error("there is no English text table");
 
   auto keys = CatalogueKeys(bake.catalogue);
-  keys.merge(BannerKeys(bake.source / "content/banners"));
+  keys.merge(BundleKeys(bake.source / "content/bundles"));
   for (const auto& key : keys) {
     if (!english->texts.contains(key)) {
       throw std::runtime_error(fmt::format("the text {} is missing from assets/texts/{}/catalogue.txt", key, kEnglish));
