@@ -57,8 +57,7 @@ TEST_F(WindowsTest, ActivePopupsAreCountedOverTheWholeList) {
 TEST_F(WindowsTest, RemovingForgetsAWindow) {
   const Handle<ProbeWindow> first = Create(UiElementType::Unlocking);
   int closedEvents = 0;
-  Stack().PopupClosed.Add(Owner::Forever(),
-                          [&](UiElementType type) { closedEvents += type == UiElementType::Unlocking; });
+  Stack().PopupClosed.Add(manager, [&](UiElementType type) { closedEvents += type == UiElementType::Unlocking; });
   Stack().RemoveElement(UiElementType::Unlocking);
   EXPECT_FALSE(first);
   EXPECT_EQ(closedEvents, 1);

@@ -85,8 +85,7 @@ TEST_F(QueueTest, ThePopupsOpenOverTheWinWindowAtOnce) {
 
 TEST_F(QueueTest, TheWinWindowCountsAsOpenWhileItIsMade) {
   bool duringOpen = false;
-  UIManager::Instance().PopupOpened.Add(Owner::Forever(),
-                                        [&](UiElementType) { duringOpen = manager->IsOpenWinWindow(); });
+  UIManager::Instance().PopupOpened.Add(manager, [&](UiElementType) { duringOpen = manager->IsOpenWinWindow(); });
   manager->OpenWinWindow(nullptr);
   EXPECT_TRUE(duringOpen);
 }
