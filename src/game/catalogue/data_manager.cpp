@@ -20,7 +20,7 @@
 #include "game/core/internet_reachability_controller.h"
 #include "game/core/main_manager.h"
 #include "game/economy/game_progress.h"
-#include "game/sdk/ab_animated_images.h"
+#include "game/sdk/ab_switches.h"
 
 namespace dotloom {
 namespace {

@@ -15,10 +15,8 @@
 #include "game/core/internet_reachability_controller.h"
 #include "game/core/storage/serializer.h"
 #include "game/saves/migration_manager.h"
-#include "game/sdk/ab_coins.h"
-#include "game/sdk/ab_colorful_content.h"
-#include "game/sdk/ab_groups.h"
-#include "game/sdk/ab_mystery_pic.h"
+#include "game/sdk/ab_switches.h"
+#include "game/sdk/ab_tests.h"
 #include "game/sdk/corva_lune_plugin_wrapper.h"
 #include "game/services/analytics_manager.h"
 #include "game/services/system_tools_wrapper.h"
@@ -228,7 +226,7 @@ void ServerConnector::SurveyRequestBase(std::string attributionNetworkName, bool
                              "survey?type=" + (attributionNetworkName == kOrganic ? "survey_organic" : "survey_ad")};
   if (post) request.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
   const std::pair<std::string_view, std::optional<std::string>> headers[] = {
-      {"x-tern-tuid", CorvaLunePluginWrapper::GetTUID()},
+      {"x-tern-tuid", CorvaLunePluginWrapper::Instance().GetTUID()},
       {"x-tern-installation-id", SystemToolsWrapper::GetInstanceId()},
       {"x-tern-advertising-id", SystemToolsWrapper::GetUid()},
       {"x-tern-adid", SystemToolsWrapper::GetAdjustId()}};

@@ -31,6 +31,11 @@ class MainManager {
     // PENDING: set MainMenu::NewContentCount.
   }
 
+  // A new session of the SDK began.
+  void OnSessionChanged() {
+    // PENDING: refresh books, pictures, banners and texts, and start a cloud sync.
+  }
+
  private:
   std::optional<LocalizationFontsMapping> m_fontsMapping;
 };

@@ -1,17 +1,16 @@
-// Moves saved works of old versions to the current format.
+// Brings saved works of old formats up to date.
 #pragma once
-
-#include <string>
 
 namespace dotloom {
 
 class MigrationManager {
  public:
   static bool IsNeedMigration() {
-    // PENDING: whether saved works of an old version await migration.
+    // PENDING: whether saves of an old format are waiting to be migrated.
     return false;
   }
-  static std::string GetContentURL() { return IsNeedMigration() ? "data/library_5.json" : "data/library_6.json"; }
+  // The catalogue file while the coin economy is off.
+  static const char* GetContentURL() { return IsNeedMigration() ? "data/library_5.json" : "data/library_6.json"; }
 };
 
 }  // namespace dotloom
