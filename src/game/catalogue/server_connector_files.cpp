@@ -28,6 +28,7 @@ namespace {
 constexpr float kNoTimeLimit = 0;
 constexpr std::string_view kHostListPath = "data.list";
 constexpr std::string_view kOrganic = "Organic";
+constexpr std::string_view kIdMember = "ID";  // Of a catalogue entry.
 constexpr std::string_view kSurveyHeader = "x-tern-survey";
 
 bool IsReachable() { return InternetReachabilityController::IsAvailable(); }
@@ -87,15 +88,15 @@ std::shared_ptr<ImagesInfo> ServerConnector::OnLibraryNeedToUpdate(const Json& r
   if (!response.is_array() || response.empty()) return nullptr;
   auto catalogue = std::make_shared<ImagesInfo>(response.size());
   for (const Json& entry : response) {
-    auto image = ImageInfoHelper::CreateImageInfo(entry);
-    // The id names the picture's files on this device.
-    if (!IsSafeFileName(image->Id)) {
-      Log::Error("The catalogue names a picture whose id is no file name: " + image->Id);
+    // The id names the picture's files on this device: a record whose id could leave the folder is dropped alone.
+    const Json* id = entry.is_object() ? FindMember(entry, kIdMember) : nullptr;
+    if (id && id->is_string() && !IsSafeFileName(id->get<std::string>())) {
+      Log::Error("The catalogue names a picture whose id is no file name: " + id->get<std::string>());
       AnalyticsManager::Instance().GameDataError(GDE_Type::Library, GDE_Mode::Main, GDE_ErrorType::invalid_value,
-                                                 image->Id, "unsafe id", true);
+                                                 id->get<std::string>(), "unsafe id", true);
       continue;
     }
-    catalogue->Add(std::move(image));
+    catalogue->Add(ImageInfoHelper::CreateImageInfo(entry));
   }
   return catalogue;
 }
