@@ -235,6 +235,10 @@ void DataManager::LoadViewList() {
   m_viewInfoManager->LoadViewList();
 }
 
+void DataManager::SaveViewList() const {
+  if (m_viewInfoManager) m_viewInfoManager->SaveViewList();
+}
+
 void DataManager::OnDeleteSavedWork(const std::shared_ptr<ImageInfo>& imageInfo, const std::string&) {
   if (!m_viewInfoManager || !imageInfo) return;
   if (auto* record = m_viewInfoManager->GetOrAddViewInfo(imageInfo->Id, imageInfo->IdHash)) record->zoomEvents.clear();

@@ -175,6 +175,8 @@ class DataManager : public Object {
 
   // View records.
   void LoadViewList();
+  // When the game goes to the background.
+  void SaveViewList() const;
   ViewInfoManager* GetViewInfoManager() const { return m_viewInfoManager.get(); }
   void OnDeleteSavedWork(const std::shared_ptr<ImageInfo>& imageInfo, const std::string& saveId);
   void CleanSceneMemory(bool isCleanMaterials);

@@ -136,10 +136,7 @@ class ContentServerTest : public CatalogueTest {
     std::filesystem::create_directories(AppPathsConfig::DownloadsPath());
     DataManager::StoreDownloadedFile(AppPathsConfig::kApiUrlInfoFile, hosts);
   }
-  ~ContentServerTest() override {
-    DataManager::Reset();
-    ABGroups::SetControllerForTest(nullptr, false);
-  }
+  ~ContentServerTest() override { ABGroups::SetControllerForTest(nullptr, false); }
 
   static std::string CatalogueJson(const std::vector<std::string>& ids) {
     Json list = Json::array();
