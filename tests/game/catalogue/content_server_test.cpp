@@ -3,6 +3,8 @@
 #include "game/catalogue/content_server_fixture.h"
 #include "game/catalogue/server_connector.h"
 #include "game/catalogue/server_paths.h"
+#include "game/core/app_data/app_data.h"
+#include "support/zip_files.h"
 
 namespace dotloom {
 namespace {
@@ -115,6 +117,35 @@ TEST_F(ContentServerTest, ADownloadThatOutlastsItsLimitFailsOnceAndStillFillsThe
   ASSERT_TRUE(StepUntil([&] { return answers.size() == 2; }));
   EXPECT_TRUE(answers.back());
   EXPECT_EQ(bad.Gets(path) + good.Gets(path), 1);
+}
+
+Task<> SetWhenDone(Task<> task, bool* done) {
+  co_await std::move(task);
+  *done = true;
+}
+
+TEST_F(ContentServerTest, TheMetaBundlesDateIsKeptOnlyOnceItsFileIsHere) {
+  const std::string path = "data/meta/v2/meta_v2_gp";
+  int loaded = 0;
+  const auto fetch = [&] {
+    bool done = false;
+    RoutineGroup routines;
+    routines.Start(
+        SetWhenDone(manager.DownloadMetaAssetBundle("meta_v2_gp", [&](auto bundle) { loaded += !!bundle; }), &done));
+    EXPECT_TRUE(StepUntil([&] { return done; }));
+  };
+
+  bad.Put(path, "not a bundle");
+  fetch();
+  EXPECT_EQ(loaded, 0);
+  EXPECT_EQ(AppData::MetaBundleFileDate.Get(), DateTime::Min());
+
+  const Bytes zip = MakeZip({{"templates/", ""}, {"templates/garden.xml", "<Node name='garden'/>"}});
+  bad.Put(path, std::string(zip.begin(), zip.end()));
+  fetch();
+  EXPECT_EQ(loaded, 1);
+  EXPECT_GT(AppData::MetaBundleFileDate.Get(), DateTime::Min());
+  EXPECT_EQ(AppData::MetaBundleVersion.Get(), 1);
 }
 
 }  // namespace
