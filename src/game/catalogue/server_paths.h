@@ -13,7 +13,7 @@ inline constexpr std::string_view kAnimatedImagesFolder = "images/anim/";
 inline constexpr std::string_view kTopBanners = "top_banners.banners.gp";
 inline constexpr std::string_view kMetaFolder = "data/meta/v2/";
 
-// Where a finished survey is reported. Nothing produces such reports, and the address reaches no server.
+// Where a finished survey is reported. The address reaches no server: nothing of the player leaves the machine.
 inline constexpr std::string_view kSurveyEndpoint = "https://survey.dotloom.invalid/";
 
 // The remote switches, and whether old saves await migration, choose among these catalogues.
