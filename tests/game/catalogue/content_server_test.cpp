@@ -119,6 +119,42 @@ TEST_F(ContentServerTest, ADownloadThatOutlastsItsLimitFailsOnceAndStillFillsThe
   EXPECT_EQ(bad.Gets(path) + good.Gets(path), 1);
 }
 
+TEST_F(ContentServerTest, ParallelTextRequestsShareOneTransferAndAThrowingHandlerFailsOnlyItsHost) {
+  const std::string path = "data/shared.json";
+  bad.Put(path, "[1]");
+  good.Put(path, "[1]");
+  int taken = 0;
+  int offers = 0;
+  int failures = 0;
+  const auto accepts = ServerConnector::MakeHandler([&](const Json&, DateTime) { return ++taken > 0; });
+  const auto throwsOnce = ServerConnector::MakeHandler([&](const Json&, DateTime) -> bool {
+    if (++offers == 1) throw std::runtime_error("refused");
+    return true;
+  });
+  const auto failed = ServerConnector::MakeCallback([&] { ++failures; });
+  ServerConnector& connector = manager.GetServerConnector();
+  for (const auto& handler : {accepts, accepts, throwsOnce}) {
+    connector.ChooseHostAndRequestForTextResponse(path, DateTime::Min(), handler, nullptr, true, failed, 0);
+  }
+  ASSERT_TRUE(StepUntil([&] { return connector.RequestsInProgress() == 0; }));
+  EXPECT_EQ(taken, 1);
+  EXPECT_EQ(offers, 2);
+  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(bad.Gets(path), 1);
+  EXPECT_EQ(good.Gets(path), 1);
+}
+
+TEST_F(ContentServerTest, ABytesRequestGoesOnWithoutAHostList) {
+  std::filesystem::remove(AppPathsConfig::DownloadsPath() + AppPathsConfig::kApiUrlInfoFile);
+  bad.Put("images/one.png", PngOf(16, 16));
+  std::optional<bool> delivered;
+  manager.GetServerConnector().GetImageAsset(std::optional<std::string>("images/one.png"),
+                                             [&](bool success, auto) { delivered = success; });
+  StepSeconds(3);
+  ASSERT_TRUE(StepUntil([&] { return delivered.has_value(); }));
+  EXPECT_TRUE(*delivered);
+}
+
 Task<> SetWhenDone(Task<> task, bool* done) {
   co_await std::move(task);
   *done = true;
