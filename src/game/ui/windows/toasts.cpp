@@ -5,6 +5,7 @@
 #include "engine/ui/text.h"
 #include "game/core/app_data/app_data_keys.h"
 #include "game/services/analytics_manager.h"
+#include "game/ui/settings/audio_manager.h"
 
 namespace dotloom {
 namespace {
@@ -52,7 +53,7 @@ void HintToast::Show(const std::string& mess, Handle<Node> anchor, float offset)
 void HintToast::Hide() { StartRoutine(HideRoutine()); }
 
 void HintToast::CloseButtonClick() {
-  // PENDING: AudioManager::PlayClick once the sound effects are merged.
+  if (const auto audio = AudioManager::Instance()) audio->PlayClick();
   AnalyticsManager::Instance().ScreenAction("hide_pictures_popup", AppData::HideCompleted.Get() ? "True" : "False",
                                             false);
 }
@@ -90,7 +91,7 @@ void ToastPopup::Show(const std::string& mess) {
 void ToastPopup::Hide() { StartRoutine(HideRoutine()); }
 
 void ToastPopup::CloseButtonClick() {
-  // PENDING: AudioManager::PlayClick once the sound effects are merged.
+  if (const auto audio = AudioManager::Instance()) audio->PlayClick();
 }
 
 Task<> ToastPopup::ShowRoutine() {
