@@ -46,7 +46,9 @@ class Showcase final : public Component {
   }
 
   void OnUpdate() override {
-    if (Input::BackPressed() && m_popup->IsActiveAndEnabled()) Close();
+    if (!Input::BackPressed()) return;
+    if (const Handle<BaseWindow> top = UIManager::Instance().GetTopPopup()) return top->BackButtonClick();
+    if (m_popup->IsActiveAndEnabled()) Close();
   }
 
   void OnEnable() override { FitCards(); }
