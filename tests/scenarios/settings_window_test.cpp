@@ -38,5 +38,20 @@ TEST_F(SettingsWindowScenario, SwitchesTappedJustBeforeTheWindowClosesSurviveARe
   for (const char* line : lines) EXPECT_EQ(SwitchOf(line), chosen[line]) << line;
 }
 
+TEST_F(SettingsWindowScenario, TheBackKeyLeavesAboutForTheSettingsAndThenTheSettings) {
+  Driver& game = OpenSettings();
+  game.Wheel({270, 600}, -30);
+  game.Wait(1);
+  game.Tap("about");
+  game.UntilShown("about_window");
+  game.Back();
+  game.UntilGone("about_window");
+  EXPECT_TRUE(game.IsShown("settings_window"));
+  game.Wait(0.5f);  // The settings come back over a few frames.
+  game.Back();
+  game.UntilGone("settings_window");
+  EXPECT_TRUE(game.IsShown("fox"));
+}
+
 }  // namespace
 }  // namespace dotloom
