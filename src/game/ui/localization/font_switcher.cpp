@@ -33,9 +33,7 @@ std::string FontSwitcherHelper::GetSystemLocale() {
 
 DOTLOOM_COMPONENT(FontSwitcher)
 
-void FontSwitcher::Describe(Fields& fields) {
-  fields("useSystemLocale", m_useSystemLocale)("fontWeight", _fontWeight);
-}
+void FontSwitcher::Describe(Fields& fields) { fields("useSystemLocale", m_useSystemLocale)("fontWeight", _fontWeight); }
 
 void FontSwitcher::OnEnable() { CheckLocale(); }
 
