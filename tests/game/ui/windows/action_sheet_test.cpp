@@ -6,6 +6,7 @@
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/raw_image.h"
@@ -154,6 +155,37 @@ TEST_F(ActionSheetTest, ThePreviewComposesThePictureWithItsWork) {
     Click("sheet/close");
     Settle();
   }
+}
+
+TEST_F(ActionSheetTest, ASharingSheetWidensItsPictureOnceOnATablet) {
+  const Handle<SharingActionSheetPopup> sheet = Build(R"(
+    <Node name="share" anchor="stretch">
+      <SharingActionSheetPopup shareButton="#share_button" imageContainer="#container" previewImage="#container/picture"/>
+      <Node name="container" anchor="stretch" inset="40 0 30 0"><Node name="picture"><RawImage/></Node></Node>
+      <Include template="ui/button" name="share_button" label="Share"/>
+    </Node>)",
+                                                      popups)
+                                                    ->GetComponent<SharingActionSheetPopup>();
+  const Handle<Node> container = sheet->GetNode()->Find("container");
+  const auto picture = Texture::Create(4, 4);
+  std::vector<ActionSheetResult> chosen;
+  const auto report = [&](ActionSheetResult result) { chosen.push_back(result); };
+
+  sheet->Init({.Texture = picture}, report, ActionSheetPopup::Mode::Default);
+  EXPECT_EQ(container->OffsetMin().x, 40) << "a phone keeps the insets";
+  EXPECT_FALSE(sheet->GetNode()->Find("share_button")->IsActiveSelf());
+
+  Canvas::SetTablet(true);
+  for (int open = 0; open < 2; ++open) {
+    sheet->Init({.Texture = picture}, report, ActionSheetPopup::Mode::ShareImage);
+    EXPECT_EQ(container->OffsetMin().x, 80);
+    EXPECT_EQ(container->OffsetMax().x, -60);
+  }
+  Canvas::SetTablet(std::nullopt);
+  EXPECT_EQ(container->Find("picture")->GetComponent<RawImage>()->GetTexture(), picture);
+  EXPECT_TRUE(sheet->GetNode()->Find("share_button")->IsActiveSelf());
+  sheet->GetNode()->Find("share_button")->GetComponent<Button>()->OnClick.Raise();
+  EXPECT_THAT(chosen, ElementsAre(ActionSheetResult::Share));
 }
 
 }  // namespace
