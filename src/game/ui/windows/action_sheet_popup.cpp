@@ -124,6 +124,8 @@ void ImageActionSheetPopupButton::SetShown(bool shown) const {
   if (button) button->GetNode()->SetActive(shown);
 }
 
+void ImageActionSheetPopupButton::Describe(Fields& fields) { fields("separator", separator)("button", button); }
+
 ImageActionSheetPopup::ImageActionSheetPopup() = default;
 ImageActionSheetPopup::~ImageActionSheetPopup() = default;
 

@@ -97,7 +97,7 @@ struct ImageActionSheetPopupButton {
   Handle<Button> button;
 
   void SetShown(bool shown) const;
-  void Describe(Fields& fields) { fields("separator", separator)("button", button); }
+  void Describe(Fields& fields);
 };
 
 // Continue, restart or delete a saved picture. Fields: continueBtn, restartBtn1, restartBtn2, deleteBtn, filteredImage.
