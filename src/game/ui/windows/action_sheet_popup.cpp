@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
@@ -57,12 +58,15 @@ void ActionSheetPopup::AddListeners() {
 
 void ActionSheetPopup::Init(const ImagePreviewData& data, dotloom::Action<ActionSheetResult> callback, Mode mode) {
   Action = std::move(callback);
+  _chosen = false;
   if (_mysteryView) _mysteryView->Hide();
   UpdateButtons(mode);
   UpdatePreview(data);
 }
 
+// The buttons still take taps while the sheet slides away; only the first choice counts.
 void ActionSheetPopup::CallActionAndClose(ActionSheetResult result) {
+  if (std::exchange(_chosen, true)) return;
   if (Action) Action(result);
   if (const Handle<WindowManager> manager = WindowManager::Instance()) {
     manager->CloseMeWithoutUpdateBanner(this, [] { AdsWrapper::OpenedWindowsCountChangedHandler(); });

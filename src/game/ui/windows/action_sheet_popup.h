@@ -88,6 +88,9 @@ class ActionSheetPopup : public WindowPopup {
   Curve animCurve = Curve::Linear();
   Handle<MysteryView> _mysteryView;
   float _originalActionSheetPosY = 0;
+
+ private:
+  bool _chosen = false;  // Since the last Init.
 };
 DOTLOOM_ENUM_NAMES(ActionSheetPopup::Mode, Default, WithoutDelete, WithoutRestart, ShareImage)
 

@@ -69,6 +69,7 @@ TEST_F(ActionSheetTest, AChoiceIsReportedBeforeTheSheetSlidesAway) {
     EXPECT_FLOAT_EQ(OverlayAlpha(), 0.6f);
     EXPECT_TRUE(sheet->Material);
     Click(button);
+    Click("continue/button");  // A second tap while the sheet slides away.
     ASSERT_THAT(results, ElementsAre(expected)) << button;
     EXPECT_FLOAT_EQ(OverlayAlpha(), 0.6f) << "the callback runs before the slide";
     EXPECT_EQ(UIManager::Instance().GetTopPopup(), nullptr);
