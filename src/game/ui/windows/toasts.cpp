@@ -26,6 +26,10 @@ Task<> FadeByFrames(Handle<CanvasGroup> group, bool in, int frames) {
   group->SetAlpha(in ? 1 : 0);
 }
 
+void PlayClick() {
+  if (const Handle<AudioManager> audio = AudioManager::Instance()) audio->PlayClick();
+}
+
 }  // namespace
 
 // ---- HintToast
@@ -53,7 +57,7 @@ void HintToast::Show(const std::string& mess, Handle<Node> anchor, float offset)
 void HintToast::Hide() { StartRoutine(HideRoutine()); }
 
 void HintToast::CloseButtonClick() {
-  if (const auto audio = AudioManager::Instance()) audio->PlayClick();
+  PlayClick();
   AnalyticsManager::Instance().ScreenAction("hide_pictures_popup", AppData::HideCompleted.Get() ? "True" : "False",
                                             false);
 }
@@ -90,9 +94,7 @@ void ToastPopup::Show(const std::string& mess) {
 
 void ToastPopup::Hide() { StartRoutine(HideRoutine()); }
 
-void ToastPopup::CloseButtonClick() {
-  if (const auto audio = AudioManager::Instance()) audio->PlayClick();
-}
+void ToastPopup::CloseButtonClick() { PlayClick(); }
 
 Task<> ToastPopup::ShowRoutine() {
   co_await FadeByFrames(Group(), true, kPolyFadeFrames);
