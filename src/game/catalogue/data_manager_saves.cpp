@@ -19,13 +19,15 @@ constexpr char kNoDoubleCoins[] = "[ImagesDoubleCoinsReward] Images with double 
 
 std::string SavesFile(const char* name) { return AppPathsConfig::SavesPath() + name; }
 
-void UploadIf(bool synced, const char* fileName) {
-  if (synced) CloudManager::Instance().SaveRecord(AppPathsConfig::SavesPath(), fileName, kSavesKind);
+// Once the cloud sync has taken the record over, each save of it is uploaded.
+void UploadIf(bool (CloudManager::*synced)() const, const char* fileName) {
+  CloudManager* cloud = CloudManager::Instance();
+  if (cloud && (cloud->*synced)()) cloud->SaveRecord(AppPathsConfig::SavesPath(), fileName, kSavesKind);
 }
 
 bool SaveBoosters(const BoostersData& boosters) {
   if (!boosters.Save(SavesFile(AppPathsConfig::kBoostersDataFile))) return false;
-  UploadIf(CloudManager::Instance().IsBoostersDataSynced(), AppPathsConfig::kBoostersDataFile);
+  UploadIf(&CloudManager::IsBoostersDataSynced, AppPathsConfig::kBoostersDataFile);
   return true;
 }
 
@@ -47,7 +49,7 @@ bool DataManager::SaveGameProgress() {
   }
   m_gameProgress->ModifiedDate = static_cast<int32_t>(AppData::GetEpochTimeNow());
   if (!Serializer::SaveToFile(SavesFile(AppPathsConfig::kGameProgressFile), *m_gameProgress)) return false;
-  UploadIf(CloudManager::Instance().IsGameProgressSynced(), AppPathsConfig::kGameProgressFile);
+  UploadIf(&CloudManager::IsGameProgressSynced, AppPathsConfig::kGameProgressFile);
   return true;
 }
 
@@ -100,7 +102,7 @@ void DataManager::LoadGlitterData() {
 bool DataManager::SaveGlitterData() {
   if (!m_glitterData) return true;
   if (!m_glitterData->Save(SavesFile(AppPathsConfig::kGlitterDataFile))) return false;
-  UploadIf(CloudManager::Instance().IsGlitterDataSynced(), AppPathsConfig::kGlitterDataFile);
+  UploadIf(&CloudManager::IsGlitterDataSynced, AppPathsConfig::kGlitterDataFile);
   return true;
 }
 
