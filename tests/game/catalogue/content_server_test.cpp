@@ -1,4 +1,5 @@
 // The content client against real servers on loopback: one that misbehaves first in the host list, a good one second.
+#include "engine/net/built_in_host.h"
 #include "engine/render/texture.h"
 #include "game/catalogue/content_server_fixture.h"
 #include "game/catalogue/server_connector.h"
@@ -153,6 +154,20 @@ TEST_F(ContentServerTest, ABytesRequestGoesOnWithoutAHostList) {
   StepSeconds(3);
   ASSERT_TRUE(StepUntil([&] { return delivered.has_value(); }));
   EXPECT_TRUE(*delivered);
+}
+
+TEST_F(ContentServerTest, AHostListNamingTheBuiltInTreeKeepsTheGameOnItsServer) {
+  std::filesystem::remove(AppPathsConfig::DownloadsPath() + AppPathsConfig::kApiUrlInfoFile);
+  const Json hosts = {
+      {"data", {{"list", {{"api", ""}, {"file", {{{"url", BuiltInHost::kUrl}}, {{"url", good.Base()}}}}}}}}};
+  bad.Put(std::string(ServerPaths::kHostList), hosts.dump());
+  manager.GetHosts({});
+  ASSERT_TRUE(StepUntil([&] { return manager.GetLoadedHosts() != nullptr; }));
+  EXPECT_EQ(AppPathsConfig::Host(), std::nullopt);
+
+  bad.Put(library, "", Fault::Status500);
+  good.Put(library, CatalogueJson({"20260101_dog"}));
+  EXPECT_THAT(IdsOf(FetchCatalogue()), testing::ElementsAre("20260101_dog"));
 }
 
 Task<> SetWhenDone(Task<> task, bool* done) {
