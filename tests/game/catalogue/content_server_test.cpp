@@ -1,4 +1,5 @@
 // The content client against real servers on loopback: one that misbehaves first in the host list, a good one second.
+#include "base/files.h"
 #include "engine/net/built_in_host.h"
 #include "engine/render/texture.h"
 #include "game/catalogue/content_server_fixture.h"
@@ -168,6 +169,22 @@ TEST_F(ContentServerTest, AHostListNamingTheBuiltInTreeKeepsTheGameOnItsServer) 
   bad.Put(library, "", Fault::Status500);
   good.Put(library, CatalogueJson({"20260101_dog"}));
   EXPECT_THAT(IdsOf(FetchCatalogue()), testing::ElementsAre("20260101_dog"));
+}
+
+TEST_F(ContentServerTest, APictureCorrectedSinceItWasCachedIsDroppedFromTheCache) {
+  const std::string folder = AppPathsConfig::DownloadsPath();
+  for (const char* file : {"20260101_dog.ast", "20260101_dog.asd", "20260102_cat.ast", "../x.ast"}) {
+    WriteFileAtomically(folder + file, "cached");
+  }
+  bad.Put(
+      std::string(ServerPaths::kCorrectedImages),
+      R"({"data":{"20260101_dog":"01/01/2100 00:00:00","20260102_cat":"01/01/2000 00:00:00","../x":"01/01/2100 00:00:00"}})");
+  manager.CheckCorrectedImagesOnServer();
+  ASSERT_TRUE(StepUntil([&] { return !std::filesystem::exists(folder + "20260101_dog.ast"); }));
+  EXPECT_FALSE(std::filesystem::exists(folder + "20260101_dog.asd"));
+  EXPECT_TRUE(std::filesystem::exists(folder + "20260102_cat.ast"));
+  EXPECT_TRUE(std::filesystem::exists(folder + "../x.ast"));
+  EXPECT_GT(AppData::CorrectedImagesFileDate.Get(), DateTime::Min());
 }
 
 Task<> SetWhenDone(Task<> task, bool* done) {
