@@ -26,6 +26,11 @@ class MainManager {
     return nullptr;
   }
 
+  // A new session of the SDK began.
+  void OnSessionChanged() {
+    // PENDING: refresh books, pictures, banners and texts, and start a cloud sync.
+  }
+
  private:
   std::optional<LocalizationFontsMapping> m_fontsMapping;
 };

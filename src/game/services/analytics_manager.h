@@ -31,6 +31,23 @@ class AnalyticsManager {
   void CompleteDailyMonth() {
     // PENDING: send "dailyPicture_completedMonth".
   }
+
+  struct AnalyticInfo {
+    std::string LastMenuPage;  // The last page of the menu that reported its screen.
+  };
+  AnalyticInfo LastInfo;
+
+  void OpenScreen(const std::string& screen, bool inGame, bool send) {
+    // PENDING: send "g_screen".
+  }
+
+  void ScreenAction(const std::string& screen, const std::string& action, bool inGame) {
+    // PENDING: send "g_screen_action".
+  }
+
+  void AdsSetEnabled(bool value, const std::string& reason) {
+    // PENDING: send "pa_ads_set_enabled" with "enabled" = "1" or "0" and "reason".
+  }
 };
 
 }  // namespace dotloom
