@@ -44,10 +44,11 @@ TEST_F(SettingsTest, EverySettingSurvivesAWindowClosedRightAfterTheChange) {
 }
 
 TEST_F(SettingsTest, AFreshStartKeepsItsFoldersAndSettingsThroughSIGTERM) {
-  if (!std::filesystem::exists(EmbeddedFiles::Root() / "StartScene.xml")) GTEST_SKIP() << "the game has no start-up";
+  if (!std::filesystem::exists(EmbeddedFiles::Root() / "scenes/StartScene.xml"))
+    GTEST_SKIP() << "the game has no start-up";
   // The game is stopped as soon as its settings file appears, in the middle of its first start.
   const std::string script = fmt::format(
-      "cd '{}' && SDL_VIDEODRIVER=offscreen '{}' --data-dir data >output 2>&1 & "
+      "cd '{}' || exit; SDL_VIDEODRIVER=offscreen '{}' --data-dir data >output 2>&1 & "
       "while [ ! -f data/Saves/settings.sav ] && kill -0 $!; do sleep 0.01; done; kill -TERM $!; wait $!",
       m_folder.Path().string(), (EmbeddedFiles::Root().parent_path() / "dotloom").string());
   const int status = std::system(script.c_str());
