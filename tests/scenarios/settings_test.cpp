@@ -89,8 +89,7 @@ TEST_F(SettingsTest, AFreshStartKeepsItsFoldersAndSettingsThroughSIGTERM) {
     EXPECT_TRUE(std::filesystem::is_directory(m_folder.Path() / "data" / folder)) << folder;
   }
 
-  Start("");
-  Init();
+  Restart();
   EXPECT_FALSE(IsFirstLaunchInNewVersion());
   EXPECT_TRUE(HideCompleted.Get() && BulbMode.Get() && VibroWrongEnabled.Get());
   const auto file = Nrbf::Read<SettingsTable>(ReadFile(SettingsPath()));
