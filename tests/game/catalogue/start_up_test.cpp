@@ -2,6 +2,7 @@
 #include "engine/net/network.h"
 #include "game/catalogue/catalogue_fixture.h"
 #include "game/catalogue/records/categories_info.h"
+#include "game/catalogue/records/local_images.h"
 #include "game/catalogue/view_info_manager.h"
 #include "game/ui/localization/lockit_info.h"
 #include "support/real_time.h"
@@ -20,6 +21,7 @@ class StartUpTest : public CatalogueTest, public testing::WithParamInterface<boo
 };
 
 TEST_P(StartUpTest, AFirstStartListsPicturesWhoseNamesHaveTexts) {
+  AppData::Init();  // A first start is the first launch of this version.
   std::shared_ptr<ImagesInfo> catalogue;
   manager.Init([&](std::shared_ptr<ImagesInfo> loaded) { catalogue = std::move(loaded); });
   EXPECT_TRUE(manager.Initialized());
@@ -37,6 +39,10 @@ TEST_P(StartUpTest, AFirstStartListsPicturesWhoseNamesHaveTexts) {
   }
   for (const auto& book : manager.GetLoadedBooksInfo()->BookInfos) {
     EXPECT_NE(texts->Item(book->BookName.Text(), false), book->BookName.Text());
+  }
+  ASSERT_TRUE(manager.LocalImagesInfo());
+  for (const auto& builtIn : manager.LocalImagesInfo()->CurrentImages) {
+    EXPECT_TRUE(manager.CheckLocalAsset(*builtIn)) << builtIn->Id;
   }
   ASSERT_TRUE(manager.GetViewInfoManager());
   EXPECT_TRUE(manager.GetViewInfoManager()->ViewInfoDict->empty());
