@@ -187,6 +187,41 @@ TEST_F(ContentServerTest, APictureCorrectedSinceItWasCachedIsDroppedFromTheCache
   EXPECT_GT(AppData::CorrectedImagesFileDate.Get(), DateTime::Min());
 }
 
+TEST_F(ContentServerTest, BannersComeInTheirOrderAndAreKeptUntilTheServerHasNewerOnes) {
+  const std::string bundle(ServerPaths::kTopBanners);
+  const Bytes zip = MakeZip({{"templates/", ""},
+                             {"templates/banners/late.xml", "<Node name='late'><TopBanner order='20'/></Node>"},
+                             {"templates/banners/early.xml", "<Node name='early'><TopBanner order='10'/></Node>"}});
+  bad.Put(bundle, std::string(zip.begin(), zip.end()));
+  // The banners of the handler's last answer, once the load has settled.
+  const auto load = [&] {
+    std::vector<std::string> names;
+    DataManager::Instance().GetBanners(
+        [&](bool, auto banners) {
+          names.clear();
+          for (const auto& banner : banners ? *banners : std::vector<LoadedTopBanner>()) {
+            names.push_back(banner.prefab.Instantiate()->Name());
+          }
+        },
+        true);
+    StepUntil([&] { return !names.empty(); }, std::chrono::seconds(2));
+    StepFrames(30);
+    return names;
+  };
+
+  EXPECT_THAT(load(), testing::ElementsAre("early", "late"));
+  ASSERT_TRUE(StepUntil([&] { return std::filesystem::exists(AppPathsConfig::DownloadsPath() + bundle); }));
+  DataManager::Reset();
+  EXPECT_THAT(load(), testing::ElementsAre("early", "late"));
+  EXPECT_EQ(bad.Gets(bundle), 1);
+
+  DataManager::Reset();
+  WriteFileAtomically(AppPathsConfig::DownloadsPath() + bundle, "damaged");
+  bad.Put(bundle, "", Fault::Status500);
+  EXPECT_THAT(load(), testing::IsEmpty());
+  EXPECT_FALSE(std::filesystem::exists(AppPathsConfig::DownloadsPath() + bundle));
+}
+
 Task<> SetWhenDone(Task<> task, bool* done) {
   co_await std::move(task);
   *done = true;
