@@ -1,10 +1,18 @@
 // The window that holds the pages of the menu.
 #pragma once
 
+#include <memory>
+#include <optional>
+#include <string>
+
 #include "base/color.h"
 #include "engine/scene/component.h"
+#include "game/menu/main_menu_page.h"
 
 namespace dotloom {
+
+class ImageInfo;
+class ImagesInfo;
 
 class MainMenu : public Component {
  public:
@@ -13,6 +21,27 @@ class MainMenu : public Component {
 
   void UpdateBonusTab(bool open) {
     // PENDING: refresh the bonus tab and its badge.
+  }
+
+  // What the menu remembers across scenes.
+  static inline std::optional<std::string> ImageId;
+  static inline std::optional<std::string> WorkId;
+  static inline MainMenuPage LastPage = MainMenuPage::None;
+  static inline std::shared_ptr<ImageInfo> LastBookImage;
+  static inline int NewContentCount = 0;
+
+  static bool IsViewAsBook() {
+    // PENDING: true once the remote book launch date plus 2 days has passed.
+    return false;
+  }
+  void Init(MainMenuPage page, bool fromGameScene) {
+    // PENDING: open the page.
+  }
+  void UpdateLibrary(std::shared_ptr<ImagesInfo> images) {
+    // PENDING: hand the lists to the pages.
+  }
+  void UpdateDailyTab(std::shared_ptr<ImagesInfo> images) {
+    // PENDING: rebuild the daily tab.
   }
 };
 

@@ -31,6 +31,28 @@ class AnalyticsManager {
   void CompleteDailyMonth() {
     // PENDING: send "dailyPicture_completedMonth".
   }
+
+  enum class DeepLinkType { None = 0, ColdOrHot = 1, Cold = 2, Hot = 3 };
+  struct SessionInfo {
+    DeepLinkType DeepLink = DeepLinkType::None;
+  };
+  SessionInfo& LastInfo() { return m_lastInfo; }
+
+  void SendSplashShown1st() {
+    // PENDING: send "first_splash_shown".
+  }
+  void MetaGameOpened(const std::string& placement) {
+    // PENDING: send the meta-open event.
+  }
+  void SendLiveopsOnBoarding(int step, int steps) {
+    // PENDING: send the themed event's onboarding step.
+  }
+  void GSInterDelay(const std::string& status, const std::string& delay) {
+    // PENDING: send "gsinter_enable".
+  }
+
+ private:
+  SessionInfo m_lastInfo;
 };
 
 }  // namespace dotloom

@@ -13,6 +13,16 @@ class ZenDeskManager {
   void HelpButtonClick() {
     // PENDING: open the help screen.
   }
+
+  void Init() {
+    // PENDING: start the support desk.
+  }
+  void CheckNewMessages() {
+    // PENDING: ask for unread messages.
+  }
+  void GetAllRequestsWithCallBack() {
+    // PENDING: fetch the updates of the device's requests.
+  }
 };
 
 }  // namespace dotloom
