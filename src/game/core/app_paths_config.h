@@ -40,6 +40,8 @@ inline constexpr char kImagesDoubleCoinsReward[] = "imagesDoubleCoinsReward.sav"
 inline constexpr char kTermsUrl[] = "https://dotloom.example/terms";
 inline constexpr char kPrivacyUrl[] = "https://dotloom.example/privacy";
 inline constexpr char kLicensesUrl[] = "https://dotloom.example/licenses";
+// Where messages to support go.
+inline constexpr char kSupportEmail[] = "support@dotloom.example";
 
 // The host given at start, or else the content that ships with the game. It ends with "/".
 std::string DefaultHost();

@@ -8,7 +8,7 @@
 #include "engine/render/screen.h"
 #include "game/catalogue/records/image_info.h"
 #include "game/core/internet_reachability_controller.h"
-#include "game/sdk/ab_groups.h"
+#include "game/sdk/ab_switches.h"
 
 namespace dotloom {
 namespace {
@@ -165,8 +165,8 @@ std::string GameHelper::HelperGetContentType(const ImageInfo* imageinfo) {
   if (source == "album" || source == "camera" || source == "selfie") return source;
   switch (imageinfo->ImageType()) {
     case ImageType::Simple:
-      if (imageinfo->IsAnimated && AbAnimatedImages::IsOn()) return "regularAnimated";
-      if (imageinfo->IsMysteryPicture && AbMysteryPic::IsNeedToShowMystery()) return "mystery_picture";
+      if (imageinfo->IsAnimated && AbAnimatedImages::Instance().IsOn()) return "regularAnimated";
+      if (imageinfo->IsMysteryPicture && AbMysteryPic::Instance().IsNeedToShowMystery()) return "mystery_picture";
       return "regular";
     case ImageType::Daily: return "daily";
     case ImageType::Bonus: return "bonus";

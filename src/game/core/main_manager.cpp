@@ -5,6 +5,7 @@
 
 #include <locale>
 
+#include "base/strings.h"
 #include "engine/input/event_system.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/world.h"
@@ -12,7 +13,10 @@
 #include "game/catalogue/records/image_info.h"
 #include "game/coloring/glitter_ui.h"
 #include "game/core/app_data/app_data.h"
+#include "game/core/decor/background_blur.h"
+#include "game/core/exception_handler.h"
 #include "game/core/transition/animation_controller.h"
+#include "game/core/transition/splash.h"
 #include "game/economy/coins_manager.h"
 #include "game/economy/meta_game_service.h"
 #include "game/liveops/event_manager.h"
@@ -21,7 +25,8 @@
 #include "game/saves/cloud_manager.h"
 #include "game/saves/migration_manager.h"
 #include "game/saves/saved_works_list.h"
-#include "game/sdk/ab_groups.h"
+#include "game/sdk/ab_switches.h"
+#include "game/sdk/ab_tests.h"
 #include "game/sdk/ads_wrapper.h"
 #include "game/sdk/corva_lune_plugin_wrapper.h"
 #include "game/sdk/tern_utils.h"
@@ -30,6 +35,7 @@
 #include "game/services/share_wrapper.h"
 #include "game/services/system_tools_wrapper.h"
 #include "game/ui/localization/localization_manager.h"
+#include "game/ui/window_manager.h"
 
 namespace dotloom {
 
@@ -44,6 +50,8 @@ constexpr float kMetaInitWaitSeconds = 1.0f;
 // A themed event that never decides its state must not keep the player on the start screen.
 constexpr float kLiveopsWaitSeconds = 5.0f;
 constexpr int kOnboardingFirstImageStart = 2, kOnboardingSteps = 4;
+// The interstitial states that the main manager follows.
+constexpr int kAdShowing = 1, kAdClosed = 6;
 
 Handle<MainManager> instance;
 
@@ -82,15 +90,15 @@ void MainManager::OnCreate() {
   if (SystemToolsWrapper::IsCanShowStatusBarAndroid()) SystemToolsWrapper::ShowStatusBar();
   instance = this;
   GetNode()->MakePersistent();
-  // PENDING-LOCAL: ExceptionHandler::Initialize.
+  ExceptionHandler::Instance()->Initialize();
   AppData::Init();
   if (spalshAnimation) spalshAnimation->FadeIn(Bind(this, [this] { InitializeAfterFadeIn(); }));
   m_secondsInGame = static_cast<float>(AppData::SecondsInGame.Get());
   NotificationsAndDeepLinksReceiver::OnNewBonusOpened.Add(this, &MainManager::OnNewBonusOpenedHandler);
-  // PENDING-LOCAL: BackgroundBlurController host.
+  BackgroundBlurController::Init(this);
 }
 
-void MainManager::OnFirstFrame() { CorvaLunePluginWrapper::Initialize(); }
+void MainManager::OnFirstFrame() { CorvaLunePluginWrapper::Instance().Initialize(); }
 
 void MainManager::InitializeAfterFadeIn() { StartRoutine(Initialize()); }
 
@@ -98,7 +106,7 @@ Task<> MainManager::Initialize() {
   MakePersistent(m_glitterUiPrefab ? m_glitterUiPrefab.Instantiate() : Node::Create("GlitterUi"))
       ->GetOrAddComponent<GlitterUi>();
   const double startTime = Time::Now();
-  // PENDING-LOCAL: ExceptionHandler::GetSystemInfo.
+  ExceptionHandler::Instance()->GetSystemInfo();
   ShareWrapper::Init();
   co_await NextFrame();
 
@@ -112,7 +120,7 @@ Task<> MainManager::Initialize() {
   m_savedWorksList = std::make_shared<SavedWorksList>();
   m_savedWorksList->Init();
   if (std::exchange(_syncCloudAfterInit, false)) CloudManager::Init();
-  CorvaLunePluginWrapper::InitializeAdsModuleAfterConsent();
+  CorvaLunePluginWrapper::Instance().InitializeAdsModuleAfterConsent();
   AdsWrapper::Init();
   LocalizationManager::Instance().Init();
   TernUtils::RequestForNotificationsResult.Add(this, [](bool granted) {
@@ -125,7 +133,7 @@ Task<> MainManager::Initialize() {
     co_await StartProgressRecoveryFromServer();
   }
 
-  if (AbCoins::IsCoins() || AbCoins2::IsOn()) CoinsManager::Instance().Initialization();
+  if (AbCoins::IsCoins() || AbCoins2::Instance().IsOn()) CoinsManager::Instance().Initialization();
   co_await WaitForLocalization();
 
   MetaGameService::Init();
@@ -212,7 +220,7 @@ Task<> MainManager::ChooseFirstScreen(EntryPoint entryPoint) {
                                                                                 : MainMenuPage::Library;
       } else {
         if (entryPoint == EntryPoint::Liveops) page = MainMenuPage::Event;
-        analytics.LastInfo().DeepLink = AnalyticsManager::DeepLinkType::Cold;
+        analytics.LastInfo.DeepLink = AnalyticsManager::DeepLinkType::Cold;
       }
       const Routine library = StartLibrary(page, false, true, false, true);
       Subscribe();
@@ -222,7 +230,7 @@ Task<> MainManager::ChooseFirstScreen(EntryPoint entryPoint) {
     case EntryPoint::Meta: {
       MainMenu::LastPage = MainMenuPage::Library;
       Subscribe();
-      analytics.LastInfo().DeepLink = AnalyticsManager::DeepLinkType::Cold;
+      analytics.LastInfo.DeepLink = AnalyticsManager::DeepLinkType::Cold;
       analytics.MetaGameOpened("deeplink_meta");
       co_await StartMetaGame();
       co_return;
@@ -243,20 +251,26 @@ Task<> MainManager::ChooseFirstScreen(EntryPoint entryPoint) {
 }
 
 void MainManager::Subscribe() {
-  CorvaLunePluginWrapper::OnInterStateChange.Add(this, &MainManager::OnInterStateChange);
+  CorvaLunePluginWrapper::Instance().OnInterStateChange.Add(this, &MainManager::OnInterStateChange);
 }
 
 void MainManager::OnInterStateChange(AdState state) {
-  if (state == AdState::closed) {
+  const int value = static_cast<int>(state);
+  if (value == kAdClosed) {
     AdsWrapper::UpdateBannerState();
-  } else if (state == AdState::showing) {
+  } else if (value == kAdShowing) {
     SendAppToBack();
     SetVisibleSplash(false);
   }
 }
 
 void MainManager::SetVisibleSplash(bool visible) {
-  // PENDING-LOCAL: the splash window, once the window manager is merged.
+  const Handle<WindowManager> windows = WindowManager::Instance();
+  if (!visible) {
+    if (splash && windows) windows->CloseMe(splash);
+    return;
+  }
+  if (!Contains(World::ActiveSceneName(), "Start") && windows) splash = windows->OpenSplashWindow();
 }
 
 void MainManager::EnableEventSystem() { EventSystem::SetEnabled(true); }

@@ -32,6 +32,7 @@ class MainManager : public Component {
   static constexpr char kWorkbookScene[] = "WorkbookScene";
   static constexpr char kGameScene[] = "GameScene";
   static constexpr char kMetaGameScene[] = "MetaGame";
+  static constexpr char kStandInMenuScene[] = "Showcase";
 
   using BadHandler = Action<>;
 
@@ -134,8 +135,8 @@ class MainManager : public Component {
   void ReleaseBoardTextures();
   void OnSessionDailyRefresh();
   bool HasStores() const;
-  // Where the start-up stops while the game has no menu scene.
-  bool HoldWithoutMenu();
+  // The scene that the menu switch loads.
+  static std::string MenuSceneName();
 
   Handle<OpsCore> _opsCore;
   Routine m_metaGameSwitch;

@@ -11,7 +11,9 @@
 #include "game/core/transition/animation_controller.h"
 #include "game/core/transition/scene_transition.h"
 #include "game/economy/meta_game_service.h"
+#include "game/economy/unlock_bonus_window.h"
 #include "game/menu/main_menu.h"
+#include "game/saves/recovery_popup.h"
 #include "game/saves/saved_work_data.h"
 #include "game/saves/saves_recovery_from_server_manager.h"
 #include "game/sdk/ads_wrapper.h"
@@ -57,15 +59,9 @@ void MainManager::StartLibraryWithDialog(MainMenuPage page) {
   }
 }
 
-bool MainManager::HoldWithoutMenu() {
-  if (World::SceneExists(kMenuScene)) return false;
-  // PENDING: the menu scene, which comes with the main menu. Until then the start screen comes back and stays.
-  if (spalshAnimation) spalshAnimation->ShowObject();
-  if (const Handle<SceneTransition> cover = SceneTransition::Instance()) {
-    cover->SetAlphaOne();
-    StartRoutine(cover->FadeOutCoroutine(SceneTransition::kFadeSeconds, nullptr));
-  }
-  return true;
+std::string MainManager::MenuSceneName() {
+  // PENDING: the menu scene, which comes with the main menu. Until it exists the showcase stands in for it.
+  return World::SceneExists(kMenuScene) ? kMenuScene : kStandInMenuScene;
 }
 
 Task<> MainManager::LibraryRoutine(MainMenuPage page, bool fromGameScene, bool isNeedFadeIn, bool fromMetaGameScene,
@@ -79,15 +75,17 @@ Task<> MainManager::LibraryRoutine(MainMenuPage page, bool fromGameScene, bool i
   ReleaseBoardTextures();
   co_await NextFrame();
 
-  if (Contains(World::ActiveSceneName(), kMenuScene)) {
+  const std::string menuScene = MenuSceneName();
+  if (Contains(World::ActiveSceneName(), menuScene)) {
     co_await WaitSeconds(kSettleSeconds);
   } else {
-    if (HoldWithoutMenu()) co_return;
-    co_await World::LoadSceneAsync(kMenuScene);
+    co_await World::LoadSceneAsync(menuScene);
     co_await WaitSeconds(kSettleSeconds);
   }
 
-  // PENDING-LOCAL: WindowManager::OpenMainMenu()->Init(page, fromGameScene).
+  // The stand-in has no window manager. A menu scene without a main menu throws here, which ends the switch.
+  if (const Handle<WindowManager> windows = WindowManager::Instance())
+    windows->OpenMainMenu()->Init(page, fromGameScene);
   Routine fadeOut;
   if (cover) {
     cover->Init();
@@ -156,7 +154,7 @@ Task<> MainManager::WorkbookRoutine(std::shared_ptr<ImageInfo> imageInfo, std::s
           }
           DialogToolWrapper::ShowNoInternetDialog();
           MenuFullLoaded = menuWasLoaded;
-          SafeInvoke(badHandler);
+          SystemExtends::SafeInvoke(badHandler);
         }));
     co_return;
   }
@@ -196,13 +194,22 @@ Task<> MainManager::NewBonusNotice(std::string pack, std::string pictureId) {
   co_await WaitUntil([this] { return MenuFullLoaded; });
   co_await WaitSeconds(kBonusNoticeDelaySeconds);
   if (const Handle<MainMenu> menu = CurrentMainMenu()) menu->UpdateBonusTab(false);
-  // PENDING-LOCAL: WindowManager::EnqueuePopup(UnlockBonus) with UnlockBonusWindow::Init(pack, pictureId).
+  const Handle<WindowManager> windows = WindowManager::Instance();
+  if (!windows) co_return;
+  windows->EnqueuePopup<UnlockBonusWindow>(UiElementType::UnlockBonus,
+                                           [pack, pictureId](Handle<UnlockBonusWindow> popup) {
+                                             if (popup) popup->Init(pack, pictureId);
+                                           });
 }
 
 Task<> MainManager::StartProgressRecoveryFromServer() {
   if (!SavesRecoveryFromServerManager::IsNeedToRecover()) co_return;
   co_await WaitUntil([] { return LocalizationManager::Instance().Inited(); });
-  // PENDING-LOCAL: UIManager::CreateNewUIElement(RecoveryPopup, fast), its Init, and the wait while it is shown.
+  const Handle<RecoveryPopup> popup =
+      UIManager::Instance().CreateNewUIElement<RecoveryPopup>(UiElementType::RecoveryPopup, {}, UIConfig{.Fast = true});
+  if (!popup) co_return;
+  popup->Init();
+  co_await WaitWhile([popup] { return popup && popup->GetNode()->IsActiveInTree(); });
 }
 
 std::string MainManager::GsInterDelayText(const std::optional<std::string>& remote) {
@@ -212,8 +219,9 @@ std::string MainManager::GsInterDelayText(const std::optional<std::string>& remo
 }
 
 void MainManager::HandleAnalyticGsInterDelay() {
-  AnalyticsManager::Instance().GSInterDelay(AdsWrapper::GamescreenInterEnable() ? "1" : "0",
-                                            GsInterDelayText(CorvaLunePluginWrapper::GetGamescreenInterDelay()));
+  AnalyticsManager::Instance().GSInterDelay(
+      AdsWrapper::GamescreenInterEnable() ? "1" : "0",
+      GsInterDelayText(CorvaLunePluginWrapper::Instance().GetGamescreenInterDelay()));
 }
 
 }  // namespace dotloom

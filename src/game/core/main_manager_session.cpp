@@ -9,12 +9,13 @@
 #include "game/core/extensions/system_extends.h"
 #include "game/core/main_manager.h"
 #include "game/core/transition/scene_transition.h"
+#include "game/core/transition/splash.h"
 #include "game/economy/coins_manager.h"
 #include "game/economy/meta_game_service.h"
 #include "game/menu/main_menu.h"
 #include "game/saves/cloud_manager.h"
 #include "game/saves/saved_works_list.h"
-#include "game/sdk/ab_groups.h"
+#include "game/sdk/ab_switches.h"
 #include "game/sdk/ads_wrapper.h"
 #include "game/sdk/consent_manager.h"
 #include "game/sdk/corva_lune_plugin_wrapper.h"
@@ -126,14 +127,14 @@ Task<> MainManager::StartFakeStartScreen() {
   AdsWrapper::HideBanner("gameScreen");
   co_await WaitWhile([this] { return IsNeedWaitReward; });
 
-  // PENDING-LOCAL: splashIOS = WindowManager::OpenSplashWindow().
+  splashIOS = WindowManager::Instance()->OpenSplashWindow();
   co_await WaitSeconds(kFakeSplashSeconds);
   co_await StartRoutine(cover->FadeOutCoroutine(SceneTransition::kFadeSeconds, nullptr));
   co_await WaitSeconds(kFakeSplashSeconds);
 
   MainMenu::LastBookImage.reset();
   CoinsManager& coins = CoinsManager::Instance();
-  if ((AbCoins::IsCoins() || AbCoins2::IsOn()) && coins.IsInit() && coins.GetCoins().ValueSync() > 0) {
+  if ((AbCoins::IsCoins() || AbCoins2::Instance().IsOn()) && coins.IsInit() && coins.GetCoins().ValueSync() > 0) {
     coins.GetCoins().Synchronize(coins.GetCoins().ValueSync(), true, true);
     coins.GetCoins().SetValueSync(0);
   }
@@ -202,11 +203,11 @@ Task<> MainManager::StartCrossPromo(Action<> callback) {
   co_await NextFrame();
   co_await WaitWhile([this] { return _fakeSplashActive; });
   co_await WaitSeconds(kCrossPromoDelaySeconds);
-  if (m_isFirstMenuLoaded && !ConsentManager::IsExplanationOpened() && !CorvaLunePluginWrapper::InterVisible() &&
-      !CorvaLunePluginWrapper::IsRewardedVisible()) {
-    CorvaLunePluginWrapper::ShowCrossPromo();
+  if (m_isFirstMenuLoaded && !ConsentManager::IsExplanationOpened &&
+      !CorvaLunePluginWrapper::Instance().InterVisible() && !CorvaLunePluginWrapper::Instance().IsRewardedVisible()) {
+    CorvaLunePluginWrapper::Instance().ShowCrossPromo();
   }
-  SafeInvoke(callback);
+  SystemExtends::SafeInvoke(callback);
 }
 
 void MainManager::OnCloseNativeWindow() {

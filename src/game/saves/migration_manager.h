@@ -1,4 +1,4 @@
-// Moves saves of older versions into the current form, and removes saves marked for deletion.
+// Brings saved works of old formats up to date, and removes saves marked for deletion.
 #pragma once
 
 namespace dotloom {
@@ -6,7 +6,7 @@ namespace dotloom {
 class MigrationManager {
  public:
   static bool IsNeedMigration() {
-    // PENDING: whether saves of an older version are on the device.
+    // PENDING: whether saves of an old format are waiting to be migrated.
     return false;
   }
   static void Process() {

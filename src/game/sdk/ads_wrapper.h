@@ -1,4 +1,4 @@
-// The advert rules: when banners and interstitials show.
+// The advert rules: when the banner, interstitials and rewarded videos may show.
 #pragma once
 
 #include <string_view>
@@ -14,6 +14,10 @@ class AdsWrapper {
   }
   static void Init() {
     // PENDING: start the advert rules.
+  }
+  // The number of open windows changed, so the banner is decided again.
+  static void OpenedWindowsCountChangedHandler() {
+    // PENDING: UpdateBannerState.
   }
   static void UpdateBannerState() {
     // PENDING: show or hide the banner for the current screen.

@@ -1,20 +1,24 @@
-// The strip at the bottom of the screen that controls keep clear of.
+// The strip at the bottom of the screen that controls keep clear of, switched remotely.
 #pragma once
+
+#include "game/sdk/ab_switches.h"
 
 namespace dotloom {
 
-class SafeAreaGP {
+class SafeAreaGP : public RemoteSwitch {
  public:
-  static SafeAreaGP* Instance() {
-    static SafeAreaGP instance;
-    return &instance;
+  static SafeAreaGP* Instance();
+
+  // In density-independent points.
+  float SafeAreaBottomDP() const {
+    constexpr float kSafeZone = 16;
+    return m_isEnabled ? kSafeZone : 0;
   }
 
-  int SafeAreaBottomDP() const {
-    // PENDING: none when the remote switch is off.
-    constexpr int kSafeZone = 16;
-    return kSafeZone;
-  }
+ private:
+  SafeAreaGP() { Follow(); }
+  void Read() override;
+  std::atomic<bool> m_isEnabled = true;
 };
 
 }  // namespace dotloom

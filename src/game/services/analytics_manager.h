@@ -33,10 +33,23 @@ class AnalyticsManager {
   }
 
   enum class DeepLinkType { None = 0, ColdOrHot = 1, Cold = 2, Hot = 3 };
-  struct SessionInfo {
+  struct AnalyticInfo {
+    std::string LastMenuPage;  // The last page of the menu that reported its screen.
     DeepLinkType DeepLink = DeepLinkType::None;
   };
-  SessionInfo& LastInfo() { return m_lastInfo; }
+  AnalyticInfo LastInfo;
+
+  void OpenScreen(const std::string& screen, bool inGame, bool send) {
+    // PENDING: send "g_screen".
+  }
+
+  void ScreenAction(const std::string& screen, const std::string& action, bool inGame) {
+    // PENDING: send "g_screen_action".
+  }
+
+  void AdsSetEnabled(bool value, const std::string& reason) {
+    // PENDING: send "pa_ads_set_enabled" with "enabled" = "1" or "0" and "reason".
+  }
 
   void SendSplashShown1st() {
     // PENDING: send "first_splash_shown".
@@ -50,9 +63,6 @@ class AnalyticsManager {
   void GSInterDelay(const std::string& status, const std::string& delay) {
     // PENDING: send "gsinter_enable".
   }
-
- private:
-  SessionInfo m_lastInfo;
 };
 
 }  // namespace dotloom

@@ -4,12 +4,28 @@
 
 #include <algorithm>
 
+#include "base/strings.h"
 #include "engine/ui/text.h"
+#include "game/core/extensions/node_extensions.h"
 #include "game/core/main_manager.h"
 #include "game/services/system_tools_wrapper.h"
 #include "game/ui/localization/localization_manager.h"
 
 namespace dotloom {
+namespace {
+
+// Tested in this order, so "SemiBold" counts as bold and a name with both words as regular.
+constexpr std::pair<std::string_view, FontWeight> kWeightWords[] = {
+    {"Regular", FontWeight::Regular}, {"Bold", FontWeight::Bold}, {"Medium", FontWeight::Medium}};
+
+}  // namespace
+
+std::optional<FontWeight> FontSwitcherHelper::WeightOfFontName(std::string_view name) {
+  for (const auto& [word, weight] : kWeightWords) {
+    if (Contains(name, word)) return weight;
+  }
+  return std::nullopt;
+}
 
 std::string FontSwitcherHelper::GetSystemLocale() {
   return LocalesHelper::WithHyphens(SystemToolsWrapper::GetLocale());
@@ -29,7 +45,13 @@ void FontSwitcher::CheckLocale() {
   if (!m_fontWeight) {
     const auto text = GetComponent<Text>();
     if (!text) return SetEnabled(false);
-    m_fontWeight = text->GetFont().weight;
+    const std::string name = text->GetFont().Name();
+    m_fontWeight = FontSwitcherHelper::WeightOfFontName(name);
+    if (!m_fontWeight) {
+      Log::Error(fmt::format(R"(Can't get font weight from font name: "{}". Path: {})", name,
+                             GameObjectExtensions::GetGameObjectPath(*GetNode())));
+      return SetEnabled(false);
+    }
   }
   if (m_useSystemLocale) return Apply(FontSwitcherHelper::GetSystemLocale());
   auto& localization = LocalizationManager::Instance();

@@ -11,6 +11,8 @@ class Text;
 class FontSwitcherHelper {
  public:
   static std::string GetSystemLocale();  // With hyphens.
+  // From a word of the name such as "Bold"; none without one.
+  static std::optional<FontWeight> WeightOfFontName(std::string_view name);
 };
 
 // Fields: useSystemLocale (follow the device and not the text table), fontWeight (by default the Text's own).

@@ -1,0 +1,158 @@
+// The switches of remotely tuned features. Each turns one or two remote values into typed properties with built-in
+// defaults; all but AbCoins read them again whenever a new configuration arrives, which may be on the SDK's thread.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "base/color.h"
+#include "base/json.h"
+#include "base/object.h"
+#include "game/menu/main_menu_page.h"
+
+namespace dotloom {
+
+// A coin configuration: a JSON object of prices and rewards, already validated.
+using CoinsConfigMap = std::shared_ptr<const Json>;
+
+// The base of the switches that follow the configuration.
+class RemoteSwitch : public Object {
+ public:
+  RemoteSwitch(const RemoteSwitch&) = delete;
+  RemoteSwitch& operator=(const RemoteSwitch&) = delete;
+
+ protected:
+  RemoteSwitch() = default;
+  // Reads now and after every configuration.
+  void Follow();
+  virtual void Read() = 0;
+};
+
+// The coin economy. Read once a run: a later configuration changes nothing until the next start.
+namespace AbCoins {
+inline constexpr char UrlCoinsOff[] = "data/library_5.json";
+inline constexpr char UrlCoinsOffMigration[] = "data/library_6.json";
+inline constexpr char UrlCoinsOn[] = "data/testlibrary/lib4.json";
+inline constexpr char UrlCoinsOnMigration[] = "data/testlibrary/lib4.v2.json";
+extern const char kDefaultCoinsConfig[];
+
+// "enable_coins", read on the first call; a read that fails counts as off.
+bool IsCoins();
+CoinsConfigMap GetConfigParam();
+bool IsOnline();
+bool IsCoinReward();
+// The catalogue file for the coin economy and whether saved works still need migration.
+std::string GetUrlLibrary();
+// Forgets what was read, as a new run would.
+void ResetForTest();
+}  // namespace AbCoins
+
+class AbCoins2 : public RemoteSwitch {
+ public:
+  enum class Coins2Type { none, lockstartx2, lockfinishx2, pricefinishx2, discountfinishx2 };
+  static constexpr char CoinsConfigKey[] = "coins2_config";
+  static const char kDefaultCoinsConfig[];
+  static inline const Color LockedImageColor{0.8f, 0.8f, 0.8f, 1};
+
+  static AbCoins2& Instance();
+  bool IsOn() const { return Type() != Coins2Type::none; }
+  bool PriceShown() const { return Type() == Coins2Type::pricefinishx2 || Type() == Coins2Type::discountfinishx2; }
+  bool DiscountShown() const { return Type() == Coins2Type::discountfinishx2; }
+  int Discount() const;
+  Coins2Type Type() const { return m_type; }
+  CoinsConfigMap CoinsConfig() const { return std::atomic_load(&m_coinsConfig); }
+  static std::string GetGroup();
+
+ private:
+  AbCoins2() { Follow(); }
+  void Read() override;
+  CoinsConfigMap m_coinsConfig;
+  std::atomic<Coins2Type> m_type = Coins2Type::none;
+};
+
+class AbCoins3 : public RemoteSwitch {
+ public:
+  static AbCoins3& Instance();
+  bool IsBackToMenuNew() const { return m_visibility == 1 || m_visibility == 2; }
+  bool IsPremiumRecommendedImagesOnWinWindow() const { return m_visibility == 1; }
+  void ForceSetLibraryToOpenIfRequired() const;
+  MainMenuPage GetPageToStartLibrary() const;
+  // Throws before all A/B tests have started.
+  bool IsNewBalance() const;
+  static std::string GetGroup();
+
+ private:
+  AbCoins3() { Follow(); }
+  void Read() override;
+  std::atomic<int> m_visibility = 0;
+};
+
+class AbAnimatedImages : public RemoteSwitch {
+ public:
+  enum class AnimatedImageType { none, after, beforeAfter };
+  static AbAnimatedImages& Instance();
+  bool IsOn() const { return m_type != AnimatedImageType::none; }
+  AnimatedImageType Type() const { return m_type; }
+  static std::string GetGroup();
+
+ private:
+  AbAnimatedImages() { Follow(); }
+  void Read() override;
+  std::atomic<AnimatedImageType> m_type = AnimatedImageType::none;
+};
+
+class AbMysteryPic : public RemoteSwitch {
+ public:
+  enum class MysteryType { None, ExtraMystery, Replaced, ExtraRegular };
+  static constexpr char TargetAdditionalLibraryFile[] = "data/testlibrary/lib5.v2.json";
+  static AbMysteryPic& Instance();
+  bool IsNeedToShowMystery() const { return m_type == MysteryType::ExtraMystery || m_type == MysteryType::Replaced; }
+  bool IsUseAdditinalLibrary() const {
+    return m_type == MysteryType::ExtraMystery || m_type == MysteryType::ExtraRegular;
+  }
+  MysteryType Type() const { return m_type; }
+
+ private:
+  AbMysteryPic() { Follow(); }
+  void Read() override;
+  std::atomic<MysteryType> m_type = MysteryType::None;
+};
+
+class AbColorSwitcher : public RemoteSwitch {
+ public:
+  static AbColorSwitcher& Instance();
+  bool IsEnabled() const { return m_isEnabled; }
+  void SetIsEnabled(bool enabled) { m_isEnabled = enabled; }
+  // Whether a wrong tap may vibrate.
+  bool IsEnabledHaptic() const { return m_isEnabledHaptic; }
+  void SetIsEnabledHaptic(bool enabled) { m_isEnabledHaptic = enabled; }
+
+ private:
+  AbColorSwitcher() { Follow(); }
+  void Read() override;
+  std::atomic<bool> m_isEnabled = false;
+  std::atomic<bool> m_isEnabledHaptic = true;
+};
+
+class ABColorfulContent : public RemoteSwitch {
+ public:
+  static constexpr char TargetColorfulLibrary[] = "data/testlibrary/lib6.v2.json";
+  static ABColorfulContent& Instance();
+  bool IsEnabled() const { return m_isEnabled; }
+
+ private:
+  ABColorfulContent() { Follow(); }
+  void Read() override;
+  std::atomic<bool> m_isEnabled = false;
+};
+
+// The emoji before and after a game-screen interstitial.
+namespace AbGsEmotions {
+inline bool IsOn() { return true; }
+}  // namespace AbGsEmotions
+
+// Forgets every switch's cached group, as a new run would.
+void ResetAbGroupCachesForTest();
+
+}  // namespace dotloom
