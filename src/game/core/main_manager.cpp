@@ -47,8 +47,6 @@ constexpr float kTextTableWaitSeconds = 0.2f;
 constexpr float kFirstLaunchSplashSeconds = 0.5f;
 constexpr float kSplashSeconds = 1.0f;
 constexpr float kMetaInitWaitSeconds = 1.0f;
-// A themed event that never decides its state must not keep the player on the start screen.
-constexpr float kLiveopsWaitSeconds = 5.0f;
 constexpr int kOnboardingFirstImageStart = 2, kOnboardingSteps = 4;
 // The interstitial states that the main manager follows.
 constexpr int kAdShowing = 1, kAdClosed = 6;
@@ -200,12 +198,8 @@ Task<> MainManager::ChooseFirstScreen(EntryPoint entryPoint) {
   }
 
   if (entryPoint == EntryPoint::Liveops) {
-    EventManager& event = EventManager::Instance();
-    float patience = kLiveopsWaitSeconds;
-    while ((!event.IsInit() || event.State() == EventState::Undefined) && patience > 0) {
-      patience -= Time::Delta();
-      co_await NextFrame();
-    }
+    const EventManager& event = EventManager::Instance();
+    co_await WaitForThemedEvent([&event] { return event.IsInit() && event.State() != EventState::Undefined; });
     if (!event.IsInit() || event.State() != EventState::Active) entryPoint = EntryPoint::Default;
   }
 
@@ -248,6 +242,14 @@ Task<> MainManager::ChooseFirstScreen(EntryPoint entryPoint) {
     case EntryPoint::MetaOrLiveops: break;  // Replaced above.
   }
   throw std::out_of_range("No first screen for the entry point " + std::to_string(static_cast<int>(entryPoint)));
+}
+
+Task<> MainManager::WaitForThemedEvent(std::function<bool()> isDecided) {
+  float patience = kThemedEventPatienceSeconds;
+  while (!isDecided() && patience > 0) {
+    patience -= Time::Delta();
+    co_await NextFrame();
+  }
 }
 
 void MainManager::Subscribe() {

@@ -33,6 +33,7 @@ class MainManager : public Component {
   static constexpr char kGameScene[] = "GameScene";
   static constexpr char kMetaGameScene[] = "MetaGame";
   static constexpr char kStandInMenuScene[] = "Showcase";
+  static constexpr float kThemedEventPatienceSeconds = 5;
 
   using BadHandler = Action<>;
 
@@ -49,6 +50,9 @@ class MainManager : public Component {
   void InitializeAfterFadeIn();
   void InitOpsCore();
   Task<> StartFromEntryPoint(EntryPoint entryPoint);
+  // Until the themed event has decided its state, but no longer than a few seconds: an event that is off or failed
+  // to load must not keep the player on a blank screen.
+  static Task<> WaitForThemedEvent(std::function<bool()> isDecided);
   void Subscribe();
   void SetVisibleSplash(bool visible);
   // The engine has one input dispatcher, so there is none to look up.
