@@ -47,7 +47,9 @@ constexpr float kTextTableWaitSeconds = 0.2f;
 constexpr float kFirstLaunchSplashSeconds = 0.5f;
 constexpr float kSplashSeconds = 1.0f;
 constexpr float kMetaInitWaitSeconds = 1.0f;
-constexpr int kOnboardingFirstImageStart = 2, kOnboardingSteps = 4;
+// The themed event's onboarding steps, as analytics counts them.
+enum class LiveopsOnboardingStep { EventStart = 1, FirstImageStart = 2, FirstImageComplete = 3, ShowTutor = 4 };
+constexpr int kOnboardingSteps = static_cast<int>(LiveopsOnboardingStep::ShowTutor);
 // The interstitial states that the main manager follows.
 constexpr int kAdShowing = 1, kAdClosed = 6;
 
@@ -287,7 +289,8 @@ void MainManager::HandleLiveopsOnboaring(const ImageInfo& image) {
   for (const std::string& id : event.GetImageInEvent()) {
     if (m_savedWorksList->SaveOfImageIdExists(id)) return;
   }
-  AnalyticsManager::Instance().SendLiveopsOnBoarding(kOnboardingFirstImageStart, kOnboardingSteps);
+  AnalyticsManager::Instance().SendLiveopsOnBoarding(static_cast<int>(LiveopsOnboardingStep::FirstImageStart),
+                                                     kOnboardingSteps);
 }
 
 void MainManager::CalculateNewContentCount(const ImagesInfo& imagesInfo) {

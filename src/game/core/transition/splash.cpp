@@ -1,7 +1,7 @@
 #include "game/core/transition/splash.h"
 
 #include "engine/scene/fields.h"
-#include "engine/ui/image.h"
+#include "engine/ui/graphic.h"
 
 namespace dotloom {
 

@@ -5,7 +5,7 @@
 
 namespace dotloom {
 
-class Image;
+class Graphic;
 
 // Fields: logo, text.
 class Splash : public BaseWindow {
@@ -22,8 +22,8 @@ class Splash : public BaseWindow {
   void OnCreate() override {}
 
  private:
-  Handle<Image> logo;
-  Handle<Image> text;
+  Handle<Graphic> logo;
+  Handle<Graphic> text;  // The caption is drawn text.
 };
 
 }  // namespace dotloom
