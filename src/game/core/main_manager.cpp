@@ -114,7 +114,8 @@ Task<> MainManager::Initialize() {
   co_await NextFrame();
 
   ABGroups::InitializeAfterConsentAccepted();
-  co_await WaitUntil([] { return ABGroups::IsInit(); });
+  // Without a controller no test will ever start, and the game must not wait for one.
+  co_await WaitUntil([] { return ABGroups::IsInit() || !ABGroups::AbController(); });
 
   DataManager::Instance().Init();
   m_savedWorksList = std::make_shared<SavedWorksList>();
