@@ -1,4 +1,4 @@
-// Where the game starts from, as deep links and notification taps choose it.
+// Where the game's own links and the taps on its notifications come in.
 #pragma once
 
 #include <map>
@@ -20,6 +20,11 @@ class NotificationsAndDeepLinksReceiver {
   static inline std::map<std::string, std::string> LastDeeplinkData;
   // A pack and a picture id.
   static inline Event<const std::string&, const std::string&> OnNewBonusOpened;
+
+  // Runs the bonus link's handler as if the link had opened the game.
+  static void DebugGetBonus(const std::string& link) {
+    // PENDING: hand the link to the bonus handler.
+  }
 };
 
 }  // namespace dotloom

@@ -1,4 +1,4 @@
-// Shares images and texts through the device.
+// Sharing through the device's share sheet.
 #pragma once
 
 namespace dotloom {
@@ -7,6 +7,9 @@ class ShareWrapper {
  public:
   static void Init() {
     // PENDING: create the share service.
+  }
+  static void ShareApp() {
+    // PENDING: share the game's store link.
   }
 };
 
