@@ -83,9 +83,9 @@ Task<> MainManager::LibraryRoutine(MainMenuPage page, bool fromGameScene, bool i
     co_await WaitSeconds(kSettleSeconds);
   }
 
-  // The stand-in has no window manager. A menu scene without a main menu throws here, which ends the switch.
-  if (const Handle<WindowManager> windows = WindowManager::Instance())
-    windows->OpenMainMenu()->Init(page, fromGameScene);
+  // The stand-in holds no main menu. A menu scene without one throws here, which ends the switch.
+  const Handle<WindowManager> windows = WindowManager::Instance();
+  if (windows && menuScene == kMenuScene) windows->OpenMainMenu()->Init(page, fromGameScene);
   Routine fadeOut;
   if (cover) {
     cover->Init();
