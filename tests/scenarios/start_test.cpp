@@ -2,6 +2,7 @@
 // pause or a close during the start leaves behind.
 #include <gmock/gmock.h>
 
+#include "base/clock.h"
 #include "engine/platform/application.h"
 #include "engine/scene/time.h"
 #include "game/catalogue/records/image_info.h"
@@ -85,6 +86,34 @@ TEST_F(StartTest, AModelThatCannotBeFetchedLeavesTheMenuAsItWas) {
   EXPECT_EQ(refused, 1);
   EXPECT_TRUE(manager->MenuFullLoaded);
   EXPECT_EQ(game.State()["scene"], kFirstScreen);
+}
+
+TEST_F(StartTest, AnAbsenceOnTheMenuCoversNothingAndKeepsThePlayTime) {
+  Driver& game = Start();
+  game.UntilScene(kFirstScreen);
+  game.Wait(1);
+  game.Pause(60 * 60);  // Far longer than the time after which a picture is left.
+  EXPECT_EQ(SceneTransition::Instance()->Alpha(), 0);
+  EXPECT_FALSE(MainManager::Instance()->IsNeedRestartApplication);
+  EXPECT_EQ(game.State()["scene"], kFirstScreen);
+  EXPECT_GE(AppData::SecondsInGame.Get(), 2);
+  EXPECT_NEAR((Clock::Now() - AppData::EndSessionTime.Get()).TotalSeconds(), 60 * 60, 1);
+}
+
+TEST_F(StartTest, TheFirstWeeksPlayTimeMarkIsSetOnlyWithinTheFirstWeek) {
+  Driver& game = Start();
+  game.UntilScene(kFirstScreen);
+  // A resume reloads the counter from the stored play time, a second short of the mark.
+  AppData::SecondsInGame.Set(9767);
+  AppData::FirstLaunch.Set(Clock::UtcNow() - TimeSpan::FromDays(8));
+  game.Pause(0.1f);
+  game.Wait(1.5f);
+  EXPECT_GE(MainManager::Instance()->SecondsInGame(), 9768);
+  EXPECT_FALSE(AppData::WeekSecondsTracked.Get());
+
+  AppData::FirstLaunch.Set(Clock::UtcNow() - TimeSpan::FromDays(6.9));
+  game.Step();
+  EXPECT_TRUE(AppData::WeekSecondsTracked.Get());
 }
 
 }  // namespace
