@@ -7,6 +7,7 @@
 
 #include "base/strings.h"
 #include "engine/input/event_system.h"
+#include "engine/platform/application.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/world.h"
 #include "game/catalogue/data_manager.h"
@@ -15,6 +16,7 @@
 #include "game/core/app_data/app_data.h"
 #include "game/core/decor/background_blur.h"
 #include "game/core/exception_handler.h"
+#include "game/core/extensions/date_time_extensions.h"
 #include "game/core/transition/animation_controller.h"
 #include "game/core/transition/splash.h"
 #include "game/economy/coins_manager.h"
@@ -84,7 +86,8 @@ void MainManager::Describe(Fields& fields) {
 }
 
 void MainManager::OnCreate() {
-  // Numbers and dates are written the invariant way unless a caller asks for the player's.
+  // Numbers and dates are written the invariant way unless a caller asks for the player's, which is kept.
+  DateTimeExtensions::OriginalCultureInfo() = Application::Locale();
   std::locale::global(std::locale::classic());
   // The desktop sends no low-memory notice, and the engine runs at 60 frames a second by itself.
   if (SystemToolsWrapper::IsCanShowStatusBarAndroid()) SystemToolsWrapper::ShowStatusBar();
