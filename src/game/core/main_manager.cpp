@@ -154,7 +154,6 @@ Task<> MainManager::Initialize() {
   co_await WaitUntil([covered] { return *covered; });
 
   if (const Handle<Scene> start = World::ActiveScene()) co_await World::UnloadSceneAsync(start);
-  m_started = true;
   co_await StartFromEntryPoint(NotificationsAndDeepLinksReceiver::EntryPoint);
   Subscribe();
 }

@@ -109,7 +109,6 @@ class MainManager : public Component {
   void DeleteUserData();
 
   float SecondsInGame() const { return m_secondsInGame; }
-  bool IsStarted() const { return m_started; }  // The first screen has been chosen.
 
   // When a switch to the menu has faded in its screen.
   bool MenuFullLoaded = false;
@@ -152,7 +151,6 @@ class MainManager : public Component {
   bool _fakeSplashActive = false;
   std::shared_ptr<SavedWorksList> m_savedWorksList;
   bool _syncCloudAfterInit = false;
-  bool m_started = false;
   Handle<FreeImageSaver> m_freeImageSaver;
   Handle<FilterManager> m_filterManager;
   Handle<AnimationController> spalshAnimation;
