@@ -1,8 +1,14 @@
 // The game's start: the logo and how long it holds, the folders of a fresh install, the first screen, and what a
 // pause or a close during the start leaves behind.
 #include <gmock/gmock.h>
+#include <sys/wait.h>
+
+#include <nlohmann/json.hpp>
 
 #include "base/clock.h"
+#include "base/files.h"
+#include "base/json.h"
+#include "engine/assets/embedded_files.h"
 #include "engine/platform/application.h"
 #include "engine/scene/time.h"
 #include "game/catalogue/records/image_info.h"
@@ -114,6 +120,19 @@ TEST_F(StartTest, TheFirstWeeksPlayTimeMarkIsSetOnlyWithinTheFirstWeek) {
   AppData::FirstLaunch.Set(Clock::UtcNow() - TimeSpan::FromDays(6.9));
   game.Step();
   EXPECT_TRUE(AppData::WeekSecondsTracked.Get());
+}
+
+TEST_F(StartTest, ATerminatedGamePausesAndKeepsItsPlayTimeBeforeItEnds) {
+  // The real program, in real time, on the stand-in menu when the signal comes.
+  const std::string script = fmt::format(
+      "cd '{}' && PATH='{}':$PATH && (SDL_VIDEODRIVER=offscreen dotloom --data-dir term & sleep 4; kill -TERM $!; "
+      "wait $!) >output 2>&1",
+      m_folder.Path().string(), EmbeddedFiles::Root().parent_path().string());
+  const int status = std::system(script.c_str());
+  ASSERT_EQ(WEXITSTATUS(status), 0) << ReadTextFile(m_folder.Path() / "output");
+  const Json preferences = ParseJson(ReadTextFile(m_folder.Path() / "term" / "preferences.json"));
+  EXPECT_GE(preferences.at("seconds_count").get<int>(), 1);
+  EXPECT_TRUE(preferences.contains("end_session_time"));
 }
 
 }  // namespace
