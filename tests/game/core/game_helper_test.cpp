@@ -53,6 +53,28 @@ TEST(GameHelperTest, ACopyIntoAnotherSizeResizesTheDestinationAndMissingTextures
               testing::ThrowsMessage<std::invalid_argument>(testing::HasSubstr("dst")));
 }
 
+std::vector<int> Reds(const Texture& texture) {
+  std::vector<int> reds;
+  for (const Color32 pixel : texture.GetPixels()) reds.push_back(pixel.r);
+  return reds;
+}
+
+TEST(GameHelperTest, AFlipMirrorsARepeatingTextureAndCameraFramesScaleByNearestPixels) {
+  const auto texture = Numbered(3, 2);
+  texture->SetWrap(TextureWrap::Repeat);
+  GameHelper::FlipTexture(*texture, true);
+  EXPECT_THAT(Reds(*texture), testing::ElementsAre(2, 1, 0, 5, 4, 3));
+  GameHelper::FlipTexture(*texture, false);
+  EXPECT_THAT(Reds(*texture), testing::ElementsAre(5, 4, 3, 2, 1, 0));
+
+  // Height 2 x ratio 1.5 x quality 1 gives 3 by 2, each pixel the nearest of the 6 by 4 frame.
+  auto frame = Numbered(6, 4);
+  GameHelper::CamScaleTexture(frame, 2, 1.5f, 1);
+  ASSERT_EQ(frame->Width(), 3);
+  ASSERT_EQ(frame->Height(), 2);
+  EXPECT_THAT(Reds(*frame), testing::ElementsAre(0, 2, 4, 12, 14, 16));
+}
+
 TEST(GameHelperTest, TheNearestFreePixelSearchesEveryPixelAndFallsBackToThePosition) {
   auto white = Texture::Create(30, 50);
   auto matrix = Texture::Create(30, 50);
@@ -67,6 +89,21 @@ TEST(GameHelperTest, TheNearestFreePixelSearchesEveryPixelAndFallsBackToThePosit
   EXPECT_EQ(GameHelper::GetNeighborsPixel(*white, *matrix, 14.9f, 24.9f), Vec2i(0, 0));
   EXPECT_EQ(GameHelper::GetNeighborsPixel(*white, *matrix, 10, 20), Vec2i(0, 0));
   EXPECT_EQ(GameHelper::GetNeighborsPixel(*white, *matrix, 20, 40), Vec2i(28, 48));
+}
+
+TEST(GameHelperTest, APointerNearAnEdgeScrollsAwayFromItFasterAlongOneAxisThanInACorner) {
+  // Without a camera the zoom is the closest, so a band is about a twelfth of the 540 by 960 screen: 45 by 80. On
+  // the left the side band goes first, so only the lowest 80 are the corner; on the right the panel widens it.
+  const float panel = 100;
+  const std::pair<Vec3, Vec2> cases[] = {
+      {{10, 950, 0}, {3, -3}},   {{10, 500, 0}, {5, 0}},   {{10, 50, 0}, {3, 3}},
+      {{270, 150, 0}, {0, 5}},   {{530, 150, 0}, {-3, 3}}, {{530, 500, 0}, {-5, 0}},
+      {{530, 950, 0}, {-3, -3}}, {{270, 950, 0}, {0, -5}}, {{270, 500, 0}, {0, 0}},
+  };
+  for (const auto& [pointer, direction] : cases) {
+    EXPECT_EQ(GameHelper::GetDirection(pointer, panel, 1), direction) << pointer.x << " " << pointer.y;
+  }
+  EXPECT_NEAR(GameHelper::percent, 12.06f, 0.01f);
 }
 
 TEST(GameHelperTest, ADragMeasuresFromWhereItBegan) {
