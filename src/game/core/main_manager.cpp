@@ -125,12 +125,14 @@ Task<> MainManager::Initialize() {
   m_savedWorksList->Init();
   if (std::exchange(_syncCloudAfterInit, false)) CloudManager::Init();
   CorvaLunePluginWrapper::Instance().InitializeAdsModuleAfterConsent();
-  AdsWrapper::Init();
+  AdsWrapper::Instance().Init();
   LocalizationManager::Instance().Init();
-  TernUtils::RequestForNotificationsResult.Add(this, [](bool granted) {
-    if (granted) LocalNotificationWrapper::Instance().Init();
-  });
-  TernUtils::RequestPermissionForNotifications();
+  if (TernUtils* utils = CorvaLunePluginWrapper::Instance().GetTernUtils()) {
+    utils->RequestForNotificationsResult.Add(this, [](bool granted) {
+      if (granted) LocalNotificationWrapper::Instance().Init();
+    });
+    utils->RequestPermissionForNotifications();
+  }
   if (MigrationManager::IsNeedMigration()) {
     MigrationManager::Process();
   } else {
@@ -264,7 +266,7 @@ void MainManager::Subscribe() {
 void MainManager::OnInterStateChange(AdState state) {
   const int value = static_cast<int>(state);
   if (value == kAdClosed) {
-    AdsWrapper::UpdateBannerState();
+    AdsWrapper::Instance().UpdateBannerState();
   } else if (value == kAdShowing) {
     SendAppToBack();
     SetVisibleSplash(false);

@@ -94,7 +94,7 @@ Task<> MainManager::LibraryRoutine(MainMenuPage page, bool fromGameScene, bool i
   }
 
   if (!std::exchange(m_isFirstMenuLoaded, true)) {
-    ZenDeskManager::Instance()->Init();
+    if (const auto desk = ZenDeskManager::Instance()) desk->Init();
     StartRoutine(StartCrossPromo([] { MetaGameService::OnMenuLoaded(); }));
   } else if (!MetaGameService::IsMetaGameActive()) {
     MetaGameService::OnMenuLoaded();
@@ -180,7 +180,7 @@ Task<> MainManager::MetaGameRoutine() {
   if (cover) co_await StartRoutine(cover->FadeInCoroutine(SceneTransition::kFadeSeconds, nullptr));
   DataManager::Instance().CleanSceneMemory(World::ActiveSceneName() == kMenuScene);
   co_await World::LoadSceneAsync(kMetaGameScene);
-  AdsWrapper::HideBanner("meta_game");
+  AdsWrapper::Instance().HideBanner("meta_game");
   // The meta-game scene fades the cover out itself.
   if (cover) co_await WaitUntil([cover] { return !cover || cover->Alpha() == 0; });
   m_metaGameSwitch = {};
@@ -220,7 +220,7 @@ std::string MainManager::GsInterDelayText(const std::optional<std::string>& remo
 
 void MainManager::HandleAnalyticGsInterDelay() {
   AnalyticsManager::Instance().GSInterDelay(
-      AdsWrapper::GamescreenInterEnable() ? "1" : "0",
+      AdsWrapper::Instance().GamescreenInterEnable() ? "1" : "0",
       GsInterDelayText(CorvaLunePluginWrapper::Instance().GetGamescreenInterDelay()));
 }
 

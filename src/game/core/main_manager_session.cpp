@@ -86,16 +86,16 @@ void MainManager::MoveToBackground() {
 }
 
 void MainManager::ReturnFromBackground() {
-  ZenDeskManager::Instance()->GetAllRequestsWithCallBack();
+  if (const auto desk = ZenDeskManager::Instance()) desk->GetAllRequestsWithCallBack();
   if (!WindowManager::Instance()) return;
   m_secondsInGame = static_cast<float>(AppData::SecondsInGame.Get());
-  ZenDeskManager::Instance()->CheckNewMessages();
+  if (const auto desk = ZenDeskManager::Instance()) desk->CheckNewMessages();
   HideWhiteScreen();
 }
 
 void MainManager::ShowWhiteScreen() {
   if (!IsColouringScene()) return;
-  AdsWrapper::HideBanner("gameScreen");
+  AdsWrapper::Instance().HideBanner("gameScreen");
   if (const Handle<SceneTransition> cover = SceneTransition::Instance()) cover->SetAlphaOne();
 }
 
@@ -119,12 +119,12 @@ void MainManager::SendAppToBack() { AppData::TimeToBack.Set(Clock::Now()); }
 Task<> MainManager::StartFakeStartScreen() {
   _fakeSplashActive = true;
   const Handle<SceneTransition> cover = SceneTransition::Instance();
-  if (!AdsWrapper::Instance() || !WindowManager::Instance() || !cover) {
+  if (!WindowManager::Instance() || !cover) {  // The advert rules always exist.
     if (cover) cover->SetAlphaZero();
     _fakeSplashActive = false;
     co_return;
   }
-  AdsWrapper::HideBanner("gameScreen");
+  AdsWrapper::Instance().HideBanner("gameScreen");
   co_await WaitWhile([this] { return IsNeedWaitReward; });
 
   splashIOS = WindowManager::Instance()->OpenSplashWindow();
@@ -158,7 +158,7 @@ Task<> MainManager::StartFakeStartScreen() {
   }
   co_await WaitSeconds(kFakeSplashLeaveSeconds);
 
-  if (World::ActiveSceneName() == kMenuScene) AdsWrapper::ShowBanner("menuScreen");
+  if (World::ActiveSceneName() == kMenuScene) AdsWrapper::Instance().ShowBanner("menuScreen");
   _fakeSplashActive = false;
 }
 
@@ -211,11 +211,11 @@ Task<> MainManager::StartCrossPromo(Action<> callback) {
 }
 
 void MainManager::OnCloseNativeWindow() {
-  ZenDeskManager::Instance()->CheckNewMessages();
-  AdsWrapper::UpdateBannerState();
+  if (const auto desk = ZenDeskManager::Instance()) desk->CheckNewMessages();
+  AdsWrapper::Instance().UpdateBannerState();
 }
 
-void MainManager::OnClosePrivacySettings() { AdsWrapper::UpdateBannerState(); }
+void MainManager::OnClosePrivacySettings() { AdsWrapper::Instance().UpdateBannerState(); }
 
 void MainManager::DeleteUserData() {
   Preferences::DeleteAll();

@@ -7,28 +7,28 @@ namespace dotloom {
 
 class AdsWrapper {
  public:
-  static AdsWrapper* Instance() {
-    // PENDING: null until Init.
+  static AdsWrapper& Instance() {
     static AdsWrapper instance;
-    return &instance;
+    return instance;
   }
-  static void Init() {
+  void Init() {
     // PENDING: start the advert rules.
+  }
+  // Shows or hides the banner to match the scene, the tutorials, the open windows and the adverts on screen.
+  void UpdateBannerState() {
+    // PENDING: decide the banner.
   }
   // The number of open windows changed, so the banner is decided again.
   static void OpenedWindowsCountChangedHandler() {
     // PENDING: UpdateBannerState.
   }
-  static void UpdateBannerState() {
-    // PENDING: show or hide the banner for the current screen.
-  }
-  static void HideBanner(std::string_view place) {
+  void HideBanner(std::string_view place) {
     // PENDING: hide the banner.
   }
-  static void ShowBanner(std::string_view place) {
+  void ShowBanner(std::string_view place) {
     // PENDING: show the banner.
   }
-  static bool GamescreenInterEnable() {
+  bool GamescreenInterEnable() const {
     // PENDING: whether the game screen's interstitial is on.
     return false;
   }

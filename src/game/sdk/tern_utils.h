@@ -8,8 +8,8 @@ namespace dotloom {
 class TernUtils {
  public:
   // Whether notifications were allowed.
-  static inline Event<bool> RequestForNotificationsResult;
-  static void RequestPermissionForNotifications() {
+  Event<bool> RequestForNotificationsResult;
+  void RequestPermissionForNotifications() {
     // PENDING: ask the device, which answers through RequestForNotificationsResult.
   }
 };
