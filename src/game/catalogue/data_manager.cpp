@@ -48,6 +48,12 @@ std::shared_ptr<ImageInfo> FindIn(const ImageList<Kind>& images, const std::stri
   return found == images.end() ? nullptr : *found;
 }
 
+// For the main menu's badge, once the main manager exists.
+void CountNewContent(const std::shared_ptr<ImagesInfo>& catalogue) {
+  const Handle<MainManager> main = MainManager::Instance();
+  if (main && catalogue) main->CalculateNewContentCount(*catalogue);
+}
+
 }  // namespace
 
 DataManager::DataManager() : m_serverConnector(std::make_unique<ServerConnector>()) {}
@@ -65,8 +71,8 @@ void DataManager::Init(ImagesHandler callback) {
   LoadLocalImagesInfo();
   m_serverConnector->Init();
   m_serverConnector->OnInternetAppeared.Add(this, [this] { OnInternetAppeared.Raise(); });
-  InternetReachabilityController::SubscribeToInternetStatusChange(
-      this, [this](int status) { UpdateOnInternetAppered(status); });
+  InternetReachabilityController::Instance()->SubscribeToInternetStatusChange(
+      this, [this](NetworkReachability status) { UpdateOnInternetAppered(static_cast<int>(status)); });
   GetBooksInfo(false, {}, true);
   GetBooksInfo(true, {}, false);
   LoadGameProgress();
@@ -107,7 +113,7 @@ Task<> DataManager::GetImagesList(bool force, ImagesHandler handler, bool onlyLo
     auto isLate = std::make_shared<bool>(false);
     SearchForLocalImagesInfo([this, handler, isLate](std::shared_ptr<ImagesInfo> local) {
       SetImagesInfo(std::move(local));
-      MainManager::Instance().CalculateNewContentCount(m_imagesInfo);
+      CountNewContent(m_imagesInfo);
       if (handler) handler(m_imagesInfo);
       if (*isLate) OnLibraryUpdated.Raise();
     });
@@ -133,7 +139,7 @@ void DataManager::OnServerCatalogue(std::shared_ptr<ImagesInfo> catalogue, DateT
   }
   AppData::LibraryFileDate.Set(date);
   ImagesInfoUpdated = true;
-  MainManager::Instance().CalculateNewContentCount(m_imagesInfo);
+  CountNewContent(m_imagesInfo);
   if (PlainAndBookCount(m_imagesInfo) != oldSize || AppData::IsFirstLaunchInNewVersion()) {
     if (handler) handler(m_imagesInfo);
     OnLibraryUpdated.Raise();

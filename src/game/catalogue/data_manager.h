@@ -195,6 +195,8 @@ class DataManager : public Object {
   // Takes over the booster counts that old versions kept in the preferences. Throws for null.
   bool MigrateBoostersIfNeed(const std::shared_ptr<BoostersData>& boostersData);
   std::shared_ptr<GameProgress> gameProgress() const { return m_gameProgress; }
+  // The loaded record, or an empty one before it is loaded.
+  const GameProgress& GetGameProgress() const;
   void SetGameProgress(std::shared_ptr<GameProgress> progress) { m_gameProgress = std::move(progress); }
   std::shared_ptr<dotloom::BoostersData> BoostersData() const { return m_boostersData; }
   void SetBoostersData(std::shared_ptr<dotloom::BoostersData> data) { m_boostersData = std::move(data); }

@@ -289,9 +289,15 @@ Task<> DataManager::LoadModel(std::shared_ptr<ImageInfo> imageInfo, ModelHandler
     }
   }
   auto download = std::make_shared<std::optional<std::pair<bool, std::optional<Bytes>>>>();
-  m_serverConnector->GetImageAsset3D(imageInfo, [download](bool success, std::optional<Bytes> bytes) {
-    download->emplace(success, std::move(bytes));
-  });
+  try {
+    m_serverConnector->GetImageAsset3D(imageInfo, [download](bool success, std::optional<Bytes> bytes) {
+      download->emplace(success, std::move(bytes));
+    });
+  } catch (const std::invalid_argument& error) {
+    // A record with no address on the server: the model cannot come, which the caller must hear.
+    Log::Error(std::string("A 3D model cannot be fetched: ") + error.what());
+    download->emplace(false, std::nullopt);
+  }
   co_await WaitUntil([download] { return download->has_value(); });
   co_await NextFrame();
   auto& [success, bytes] = **download;

@@ -42,9 +42,14 @@ void DataManager::LoadGameProgress() {
   OnGameProgressLoaded.Raise();
 }
 
+const GameProgress& DataManager::GetGameProgress() const {
+  static const GameProgress kNone;
+  return m_gameProgress ? *m_gameProgress : kNone;
+}
+
 bool DataManager::SaveGameProgress() {
   if (!m_gameProgress) {
-    DebugLogger::LogException("[GameProgress] GameProgress is null!");
+    DebugLogger::LogException(std::runtime_error("[GameProgress] GameProgress is null!"));
     return true;
   }
   m_gameProgress->ModifiedDate = static_cast<int32_t>(AppData::GetEpochTimeNow());
@@ -83,7 +88,7 @@ bool DataManager::MigrateBoostersIfNeed(const std::shared_ptr<dotloom::BoostersD
 
 bool DataManager::SaveBoostersData() {
   if (!m_boostersData) {
-    DebugLogger::LogException("[BoostersData] BoostersData is null!");
+    DebugLogger::LogException(std::runtime_error("[BoostersData] BoostersData is null!"));
     return true;
   }
   return SaveBoosters(*m_boostersData);
@@ -115,7 +120,7 @@ void DataManager::LoadImagesWithCoinDoubleReward() {
 
 bool DataManager::SaveImagesWithDoubleReward() {
   if (!m_coinsDoubleReward) {
-    DebugLogger::LogException(kNoDoubleCoins);
+    DebugLogger::LogException(std::runtime_error(kNoDoubleCoins));
     return true;
   }
   return Serializer::SaveToFile(SavesFile(AppPathsConfig::kImagesDoubleCoinsReward), *m_coinsDoubleReward);

@@ -1,11 +1,12 @@
-// Two log operations that record nothing here.
+// Two logging calls that the shipped game leaves silent.
 #pragma once
 
-#include <string>
+#include <exception>
+#include <string_view>
 
 namespace dotloom::DebugLogger {
 
-inline void LogException(const std::string&) {}
-inline void WriteCustomLog(const std::string&) {}
+inline void LogException(const std::exception&) {}
+inline void WriteCustomLog(std::string_view) {}
 
 }  // namespace dotloom::DebugLogger

@@ -1,4 +1,4 @@
-// The one test of whether the internet can be reached.
+// The one test of whether the internet can be reached, and an event when that changes.
 #pragma once
 
 #include "engine/net/network.h"
@@ -6,20 +6,33 @@
 
 namespace dotloom {
 
-// PENDING: the instance, which polls and reports changes to its subscribers.
+enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+
 class InternetReachabilityController : public Component {
  public:
-  static bool IsAvailable() { return Network::IsReachable(); }
+  static constexpr float kPollSeconds = 2;
 
-  // The handler hears the reachability (0 none, 1 carrier, 2 local network) each time it changes.
-  static void SubscribeToInternetStatusChange(Owner owner, Action<int> handler) {
-    // PENDING: poll every 2 s; until then, going offline and coming back are heard from the network layer.
-    StatusChanged().Add(owner, std::move(handler));
-  }
-  static Event<int>& StatusChanged() {
-    static Event<int> changed;
-    return changed;
-  }
+  // The first controller in the loaded scenes, or else a new persistent one. Kept once found.
+  static Handle<InternetReachabilityController> Instance();
+  // Read now, never cached.
+  static bool IsAvailable() { return Network::IsReachable(); }
+  // A desktop that reaches the network does so as over a local network.
+  static NetworkReachability Current();
+
+  // The first subscription starts the poll. A change and its reverse between two polls are not seen.
+  void SubscribeToInternetStatusChange(Owner owner, Action<NetworkReachability> handler);
+  void UnsubscribeFromInternetStatusChange(const Owner& owner);
+
+  Event<NetworkReachability> InternetStatusChanged;
+
+ protected:
+  void OnDestroy() override { InternetStatusChanged.Clear(); }
+
+ private:
+  Task<> Poll();
+
+  NetworkReachability m_lastSeen = NetworkReachability::NotReachable;
+  Routine m_polling;
 };
 
 }  // namespace dotloom

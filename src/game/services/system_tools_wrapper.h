@@ -41,6 +41,22 @@ class SystemToolsWrapper {
     return false;
   }
 
+  static bool IsCanShowStatusBarAndroid() {
+    // PENDING: ask the device whether the status bar may show.
+    return false;
+  }
+  static void ShowStatusBar() {
+    // PENDING: leave full-screen mode.
+  }
+  static void HideAllAlert() {
+    // PENDING: close every native dialog and action sheet.
+  }
+  // In seconds.
+  static int GetTimeForReturnLibrary() {
+    // PENDING: ask the device.
+    return kDefaultTimeForReturnLibrary;
+  }
+  static constexpr int kDefaultTimeForReturnLibrary = 600;
   // The ids that the survey report carries; nothing when the device has none.
   static std::optional<std::string> GetInstanceId() {
     // PENDING: the app instance's id.
