@@ -5,11 +5,18 @@
 
 namespace dotloom {
 
+struct GlitterConfig;
 class Material;
 class Texture;
 
 class GlitterFacade {
  public:
+  static void Init() {
+    // PENDING: read the glitter configuration from the remote configuration.
+  }
+  static void SetLocalConfig(const GlitterConfig&) {
+    // PENDING: use it unless a configuration from the server is in force.
+  }
   static void SetupGlitterOnActionSheetPreview(const std::shared_ptr<Material>& material, bool enabled,
                                                const std::shared_ptr<Texture>& mask) {
     // PENDING: bind the material to a preview glitter layer and set its glitter keywords and mask.
