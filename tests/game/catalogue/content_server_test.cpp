@@ -146,6 +146,22 @@ TEST_F(ContentServerTest, ParallelTextRequestsShareOneTransferAndAThrowingHandle
   EXPECT_EQ(good.Gets(path), 1);
 }
 
+TEST_F(ContentServerTest, AHandlerThatAsksForTheSameFileAgainIsAnsweredByTheSameTransfer) {
+  const std::string path = "data/shared.json";
+  bad.Put(path, "[1]");
+  ServerConnector& connector = manager.GetServerConnector();
+  int late = 0;
+  const auto lateHandler = ServerConnector::MakeHandler([&](const Json&, DateTime) { return ++late > 0; });
+  const auto first = ServerConnector::MakeHandler([&](const Json&, DateTime) {
+    connector.ChooseHostAndRequestForTextResponse(path, DateTime::Min(), lateHandler, nullptr, true, nullptr, 0);
+    return true;
+  });
+  connector.ChooseHostAndRequestForTextResponse(path, DateTime::Min(), first, nullptr, true, nullptr, 0);
+  ASSERT_TRUE(StepUntil([&] { return connector.RequestsInProgress() == 0; }));
+  EXPECT_EQ(late, 1);
+  EXPECT_EQ(bad.Gets(path), 1);
+}
+
 TEST_F(ContentServerTest, ABytesRequestGoesOnWithoutAHostList) {
   std::filesystem::remove(AppPathsConfig::DownloadsPath() + AppPathsConfig::kApiUrlInfoFile);
   bad.Put("images/one.png", PngOf(16, 16));
