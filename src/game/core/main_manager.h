@@ -7,6 +7,7 @@
 
 namespace dotloom {
 
+class ImageInfo;
 class SavedWorksList;
 
 class MainManager {
@@ -24,6 +25,12 @@ class MainManager {
   std::shared_ptr<SavedWorksList> GetSavedWorksList() const {
     // PENDING: the store that start-up creates.
     return nullptr;
+  }
+
+  // Reports the first picture a player starts in the themed event.
+  void HandleLiveopsOnboaring(const ImageInfo& picture) {
+    // PENDING: send the onboarding step FirstImageStart when the event runs, the picture is one of its pictures and
+    // none of them has a saved work yet.
   }
 
   // A new session of the SDK began.

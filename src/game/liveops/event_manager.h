@@ -22,6 +22,12 @@ class EventManager {
     // PENDING: the loaded event.
     return nullptr;
   }
+
+  // False before the event is initialised.
+  bool IsEventImage(const std::string& imageId) const {
+    // PENDING: whether the picture is one of the event's pictures.
+    return false;
+  }
 };
 
 }  // namespace dotloom
