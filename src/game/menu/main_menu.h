@@ -22,6 +22,15 @@ class MainMenu : public BaseWindow {
     // PENDING: refresh the bonus tab and its badge.
   }
 
+  // A work was deleted: the daily tab looks again for today's coloured picture.
+  void TryFindColoredPic() {
+    // PENDING: the daily view's TryFindColoredPic.
+  }
+
+  void UpdateMyWorksViews() {
+    // PENDING: rebuild the my-works and in-progress views.
+  }
+
   Handle<BaseWindow> CurrentPageWindow() const {
     // PENDING: the window of the page that is shown.
     return nullptr;
