@@ -4,36 +4,50 @@
 
 #include <string>
 
-#include "engine/scene/component.h"
+#include "base/event.h"
 #include "game/core/storage/serializer.h"
 
 namespace dotloom {
 
-class CloudManager : public Component {
+class CloudManager {
  public:
-  static Handle<CloudManager> Instance() {
-    // PENDING: the component of the start scene, registered at its creation.
+  // Null until the saves have set it up.
+  static CloudManager* Instance() {
+    // PENDING: the cloud manager of the saved works.
     return nullptr;
   }
 
-  // Each is true once the current sync has dealt with that record's cloud copy; from then on its saves are uploaded.
-  bool IsSavesSynced = false;
-  bool IsPhotosSynced = false;
-  bool IsSettingsSynced = false;
-  bool IsGameProgressSynced = false;
-  bool IsBoostersDataSynced = false;
-  bool IsGlitterDataSynced = false;
-
+  bool IsSignedIn() const {
+    // PENDING: the account's sign-in state.
+    return false;
+  }
+  // Whether this run's sync has merged the settings file.
+  bool IsSettingsSynced() const {
+    // PENDING: set by the cloud sync.
+    return false;
+  }
+  // Once the current sync has dealt with the cloud's copy of the saved works, each local save of them is uploaded.
+  bool IsSavesSynced() const {
+    // PENDING: set by the cloud sync.
+    return false;
+  }
+  // Signs in to the account; the handler hears whether it worked.
+  void InitGP(Action<bool> onResult) {
+    // PENDING: sign in to the cloud-save account.
+    if (onResult) onResult(false);
+  }
   // False, uploading nothing, when the file's last save failed. A step log never leaves the device.
-  bool SaveRecord(const std::string& folderPath, const std::string& fileName, const std::string& kind) {
-    if (Serializer::Errors(folderPath + fileName)) return false;
-    // PENDING: hand the upload of a file that is no step log to the cloud save slots when backup is on and the
-    // player is signed in.
+  bool SaveRecord(const std::string& folder, const std::string& file, const std::string& type) {
+    if (Serializer::Errors(folder + file)) return false;
+    // PENDING: upload a file that is no step log to its cloud slot when backup is on and the player is signed in.
     return true;
   }
-
-  // No cloud slot is ever deleted.
-  void DeleteRecord(const std::string& fileName) {}
+  // Starts a sync of the saves with the slots.
+  static void Init() {
+    // PENDING: sign in and merge the slots with the local files.
+  }
+  void DeleteRecord(const std::string& fileName) {}  // No cloud slot is ever deleted.
+  void DeleteAllRecords() {}                         // Cloud records are never deleted from here.
 };
 
 }  // namespace dotloom

@@ -14,15 +14,14 @@ std::string ShortVector2::ToString() const { return Format("{0}:{1}", X, Y); }
 
 void HistoryStep::Add(std::optional<ShortVector2> cell) {
   if (!cell || cell->X < 0 || cell->Y < 0) return;
-  if (!Vectors) Vectors.emplace();
-  Vectors->push_back(*cell);
+  Vectors.push_back(*cell);
 }
 
 void HistoryStep::Describe(Nrbf::Members& members) { members.Field("Vectors", Vectors); }
 
 std::string HistoryStep::ToString() const {
   std::string line;
-  for (const ShortVector2& cell : Vectors.value_or(std::vector<ShortVector2>{})) line += cell.ToString() + ";";
+  for (const ShortVector2& cell : Vectors) line += cell.ToString() + ";";
   return line;
 }
 

@@ -42,7 +42,7 @@ struct HistoryStep {
   std::string ToString() const;
   bool operator==(const HistoryStep&) const = default;
 
-  std::optional<std::vector<ShortVector2>> Vectors;
+  std::vector<ShortVector2> Vectors;
 };
 
 }  // namespace dotloom

@@ -7,7 +7,7 @@
 #include "base/nrbf/codecs.h"
 #include "engine/assets/image_codec.h"
 #include "game/catalogue/records/image_info.h"
-#include "game/coloring/number_coloring.h"
+#include "game/coloring/new_workbook_manager.h"
 #include "game/saves/saved_works_list.h"
 
 namespace dotloom {
@@ -28,11 +28,11 @@ ISavedWorkData::ISavedWorkData() : Id(NewGuid()) {}
 
 std::string ISavedWorkData::FullFileName() const { return SavedWorksList::GetPathToSave(Id); }
 
-bool ISavedWorkData::Is3D() const { return ImageInfo && ImageInfo->Is3D; }
+bool ISavedWorkData::Is3D() const { return m_imageInfo && m_imageInfo->Is3D; }
 
 void ISavedWorkData::Init(std::shared_ptr<dotloom::ImageInfo> imageInfo, Bytes preview, float timer, bool completed,
                           const std::vector<HistoryStep>*) {
-  ImageInfo = std::move(imageInfo);
+  m_imageInfo = std::move(imageInfo);
   Preview = std::move(preview);
   if (!Completed) TimeToWork += static_cast<int32_t>(std::trunc(timer));
   Completed = completed;
@@ -40,7 +40,7 @@ void ISavedWorkData::Init(std::shared_ptr<dotloom::ImageInfo> imageInfo, Bytes p
 
 void SavedWorkData::Describe(Nrbf::Members& members) {
   members.Property("Id", Id);
-  members.Property("ImageInfo", ImageInfo);
+  members.Property("ImageInfo", m_imageInfo);
   members.Property("FileName", FileName);
   members.Property("Preview", Preview);
   members.Property("Completed", Completed);
@@ -63,7 +63,7 @@ void SavedWorkData::Describe(Nrbf::Members& members) {
 
 void SavedWorkData::Apply(NumberColoring& board) {
   PrepareHistory();
-  board.SetSavedWorkData(*this);
+  board.ApplyFromSwd(Preview, Completed, m_history.get());
 }
 
 void SavedWorkData::PrepareHistory() {
@@ -104,11 +104,11 @@ void SavedWorkData::InitHistory() {
   }
 }
 
-bool SavedWorkData::IsNeedToSave(const NumberColoring* board) const { return board && !board->IsEmpty(); }
+bool SavedWorkData::IsNeedToSave(NumberColoring* board) const { return board && !board->IsEmpty(); }
 
 void SavedWorkData3D::Describe(Nrbf::Members& members) {
   members.Property("Id", Id);
-  members.Property("ImageInfo", ImageInfo);
+  members.Property("ImageInfo", m_imageInfo);
   members.Property("FileName", FileName);
   members.Property("Preview", Preview);
   members.Property("Completed", Completed);
@@ -137,6 +137,6 @@ void SavedWorkData3D::Init(std::shared_ptr<dotloom::ImageInfo> imageInfo, Bytes 
   ISavedWorkData::Init(std::move(imageInfo), std::move(preview), timer, completed, history);
 }
 
-bool SavedWorkData3D::IsNeedToSave(const NumberColoring* board) const { return board && !board->IsEmpty(); }
+bool SavedWorkData3D::IsNeedToSave(NumberColoring* board) const { return board && !board->IsEmpty(); }
 
 }  // namespace dotloom

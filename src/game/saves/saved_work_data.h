@@ -33,12 +33,14 @@ class ISavedWorkData : public Nrbf::Record {
   dotloom::History* History2() const { return m_history.get(); }
   std::string FullFileName() const;
   bool Is3D() const;
+  // A loaded work brings its own copy of the picture's record out of its file.
+  const std::shared_ptr<dotloom::ImageInfo>& ImageInfo() const { return m_imageInfo; }
 
   // Adds the whole seconds of `timer` while the work is not completed yet. `history` is not used.
   void Init(std::shared_ptr<dotloom::ImageInfo> imageInfo, Bytes preview, float timer, bool completed,
             const std::vector<HistoryStep>* history = nullptr);
   void SetFile(std::string file) { FileName = std::move(file); }
-  void SetImageInfo(std::shared_ptr<dotloom::ImageInfo> picture) { ImageInfo = std::move(picture); }
+  void SetImageInfo(std::shared_ptr<dotloom::ImageInfo> picture) { m_imageInfo = std::move(picture); }
   // Opens the step log and hands the work to the board. 2D only.
   virtual void Apply(NumberColoring& board) {}
   // Makes sure the step log is open for appending. 2D only.
@@ -48,7 +50,6 @@ class ISavedWorkData : public Nrbf::Record {
   virtual std::string ToString() const = 0;
 
   std::string Id;
-  std::shared_ptr<dotloom::ImageInfo> ImageInfo;
   std::string FileName;  // Only tested for being empty: files are named by Id.
   Bytes Preview;
   bool Completed = false;
@@ -73,6 +74,7 @@ class ISavedWorkData : public Nrbf::Record {
   ISavedWorkData();
   explicit ISavedWorkData(std::string id) : Id(std::move(id)) {}
 
+  std::shared_ptr<dotloom::ImageInfo> m_imageInfo;
   std::shared_ptr<dotloom::History> m_history;
 };
 
@@ -88,7 +90,7 @@ class SavedWorkData final : public ISavedWorkData {
   void InitHistory() override;
   // Opens the step log, moving the steps of an old file into it or making them from the preview.
   void PrepareHistory();
-  bool IsNeedToSave(const NumberColoring* board) const;
+  bool IsNeedToSave(NumberColoring* board) const;
   std::string ToString() const override { return "SavedWorkData " + Id; }
 
  private:
@@ -107,7 +109,7 @@ class SavedWorkData3D final : public ISavedWorkData {
   void Init(std::shared_ptr<dotloom::ImageInfo> imageInfo, Bytes preview, float timer, bool completed,
             const std::vector<HistoryStep>* history, std::vector<bool> progress);
   void SetProgress(std::vector<bool> progress) { Progress = std::move(progress); }
-  bool IsNeedToSave(const NumberColoring* board) const;
+  bool IsNeedToSave(NumberColoring* board) const;
   std::string ToString() const override { return "SavedWorkData3D " + Id; }
 
   TimeSpan ColoringTime;       // Nothing sets it.

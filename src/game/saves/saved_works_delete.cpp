@@ -17,9 +17,9 @@ namespace {
 
 constexpr char kPhotoPictureExtension[] = ".ast";
 
-Handle<CloudManager> SyncedCloud() {
-  const auto cloud = CloudManager::Instance();
-  return cloud && cloud->IsSavesSynced ? cloud : nullptr;
+CloudManager* SyncedCloud() {
+  CloudManager* cloud = CloudManager::Instance();
+  return cloud && cloud->IsSavesSynced() ? cloud : nullptr;
 }
 
 Handle<MainMenu> ShownMainMenu() {
@@ -61,7 +61,7 @@ void SavedWorksList::DeleteWorkFiles(const std::string& id) const {
 }
 
 void SavedWorksList::ForgetCloudCopies(const std::string& id, bool is3D) const {
-  const auto cloud = SyncedCloud();
+  CloudManager* cloud = SyncedCloud();
   if (!cloud) return;
   cloud->DeleteRecord(id + kSaveExtension);
   if (!is3D) cloud->DeleteRecord(id + kHistoryExtension);
@@ -72,7 +72,8 @@ void SavedWorksList::ForgetCloudCopies(const std::string& id, bool is3D) const {
 void SavedWorksList::Delete(const std::string& saveId) {
   try {
     const auto record = LoadById(saveId);
-    const auto imageId = record && record->ImageInfo ? std::optional(record->ImageInfo->Id) : GetImageIdBySwdId(saveId);
+    const auto imageId =
+        record && record->ImageInfo() ? std::optional(record->ImageInfo()->Id) : GetImageIdBySwdId(saveId);
     if (!imageId) return;
     std::shared_ptr<SavedWorkInfo> row;
     if (const auto listed = m_dict->find(*imageId); listed != m_dict->end()) {
@@ -85,7 +86,7 @@ void SavedWorksList::Delete(const std::string& saveId) {
       }
     }
     DeleteWorkFiles(saveId);
-    OnWorkDeleted.Raise(record && record->ImageInfo ? record->ImageInfo : PictureOfRow(*imageId, row));
+    OnWorkDeleted.Raise(record && record->ImageInfo() ? record->ImageInfo() : PictureOfRow(*imageId, row));
     const bool completed = record ? record->Completed : row && row->Completed;
     if (!completed) ForgetCloudCopies(saveId, record ? record->Is3D() : row && row->Is3D);
     if (const auto menu = ShownMainMenu()) menu->TryFindColoredPic();
@@ -144,7 +145,7 @@ void SavedWorksList::DeletePhoto(const std::string& photoId) {
   SaveDeletePhotoList(true);
   if (photo) {
     m_photoList->erase(found);
-    if (const auto cloud = CloudManager::Instance()) cloud->DeleteRecord(photoId + kPhotoPictureExtension);
+    if (CloudManager* cloud = CloudManager::Instance()) cloud->DeleteRecord(photoId + kPhotoPictureExtension);
     DeletePhotoSavedWork(photoId);
   }
   Save(false);
@@ -159,7 +160,7 @@ void SavedWorksList::DeletePhotoSavedWork(const std::string& photoId) {
       if (!row) continue;
       for (const char* ending : {kSaveExtension, kHistoryExtension, kGlitterExtension}) {
         if (!RemoveFileNamed(saves, row->Id + ending)) continue;
-        if (const auto cloud = CloudManager::Instance()) cloud->DeleteRecord(row->Id + ending);
+        if (CloudManager* cloud = CloudManager::Instance()) cloud->DeleteRecord(row->Id + ending);
       }
       deleted.push_back(row);
     }

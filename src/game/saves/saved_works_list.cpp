@@ -110,8 +110,8 @@ void SavedWorksList::SaveCloudInfo() {
   if (!m_cloudInfo) InitCloudInfo();
   const std::string saves = AppPathsConfig::SavesPath();
   if (!Serializer::SaveToFile(saves + kCloudInfoFile, *m_cloudInfo)) return;
-  const auto cloud = CloudManager::Instance();
-  if (cloud && cloud->IsSavesSynced) cloud->SaveRecord(saves, kCloudInfoFile, kSavesKind);
+  CloudManager* cloud = CloudManager::Instance();
+  if (cloud && cloud->IsSavesSynced()) cloud->SaveRecord(saves, kCloudInfoFile, kSavesKind);
 }
 
 std::shared_ptr<CloudInfo> SavedWorksList::ToCloudInfo() const {
@@ -142,7 +142,7 @@ std::shared_ptr<SavedWorkData> SavedWorksList::Save(std::shared_ptr<ImageInfo> i
   if (!record->History2()) record->InitHistory();
 
   const std::string saves = AppPathsConfig::SavesPath();
-  if (const auto cloud = CloudManager::Instance(); onExit && cloud) {
+  if (CloudManager* cloud = CloudManager::Instance(); onExit && cloud) {
     if (!completed || imageInfo->IsPhoto()) {
       cloud->SaveRecord(saves, record->Id + kSaveExtension, kSavesKind);
       cloud->SaveRecord(saves, record->Id + kHistoryExtension, kSavesKind);  // Refused: it stays on the device.
@@ -187,7 +187,7 @@ std::shared_ptr<SavedWorkData3D> SavedWorksList::Save3D(std::shared_ptr<ImageInf
   }
   Serializer::SaveToFile(path, *record);
 
-  if (const auto cloud = CloudManager::Instance(); onExit && cloud) {
+  if (CloudManager* cloud = CloudManager::Instance(); onExit && cloud) {
     if (completed) {
       cloud->DeleteRecord(record->Id + kSaveExtension);
     } else {
@@ -206,7 +206,7 @@ std::shared_ptr<SavedWorkData3D> SavedWorksList::Save3D(std::shared_ptr<ImageInf
 
 // A 3D save leaves the was-completed flag, the filter, the meta flag and the book fields of a found row alone.
 void SavedWorksList::UpdateRow(const ISavedWorkData& record, DateTime date, bool allFields) {
-  auto& rows = (*m_dict)[record.ImageInfo->Id];
+  auto& rows = (*m_dict)[record.ImageInfo()->Id];
   const auto row = FindRow(rows, record.Id);
   if (!row) {
     rows.push_back(CreateNewSwi(record));
@@ -221,10 +221,10 @@ void SavedWorksList::UpdateRow(const ISavedWorkData& record, DateTime date, bool
   row->IsWasCompleted = record.WasCompleted;
   row->FilterId = record.FilterId;
   row->IsMeta = record.IsMeta;
-  if (record.ImageInfo->ImageType() == ImageType::Book) {
+  if (record.ImageInfo()->ImageType() == ImageType::Book) {
     row->IsBook = true;
-    row->IndexInBook = record.ImageInfo->GetIndexInBook();
-    row->BookId = record.ImageInfo->GetBookId();
+    row->IndexInBook = record.ImageInfo()->GetIndexInBook();
+    row->BookId = record.ImageInfo()->GetBookId();
   }
 }
 
@@ -238,17 +238,19 @@ void SavedWorksList::RecordBoardCounts(SavedWorkInfo& row, bool is3D) const {
     return;
   }
   const auto session = NewWorkbookManager::Instance();
-  if (const auto board = session ? session->GetNumberColoring() : nullptr) {
-    row.PixelCurrentCount = board->ColoredPixCount;
-    row.PixelCount = board->AllPixelsCount;
+  if (const NumberColoring* board = session ? session->GetNumberColoring() : nullptr) {
+    row.PixelCurrentCount = board->ColoredPixCount();
+    row.PixelCount = board->AllPixelsCount();
   }
 }
 
 std::shared_ptr<SavedWorkData> SavedWorksList::CreateNewSwdBeforeSave(const std::shared_ptr<ImageInfo>& imageInfo) {
   auto record = std::make_shared<SavedWorkData>();
   record->IsMeta = imageInfo->IsMeta();
-  const bool opsLevel = OpsCore::Instance().IsOpsLevel(imageInfo->Id);  // Asked for every picture.
-  record->IsEventImage = record->IsMeta || EventManager::Instance().IsEventImage(imageInfo->Id) || opsLevel;
+  const auto manager = MainManager::Instance();
+  const auto opsCore = manager ? manager->GetOpsCore() : nullptr;
+  const bool opsLevel = opsCore && opsCore->IsOpsLevel(imageInfo->Id);  // Asked for every picture.
+  record->IsEventImage = record->IsMeta || EventManager::Instance().IsEventImage(*imageInfo) || opsLevel;
   return record;
 }
 
@@ -281,21 +283,21 @@ std::shared_ptr<SavedWorkData3D> SavedWorksList::CreateNewSwd3d(std::shared_ptr<
 }
 
 std::shared_ptr<SavedWorkInfo> SavedWorksList::CreateNewSwi(const ISavedWorkData& record) {
-  const ImageInfo& picture = *record.ImageInfo;
+  const ImageInfo& picture = *record.ImageInfo();
   auto row = CreateNewSwi(record, Clock::Now());
   if (row->IsBook) {
     row->BookListID = MigrationTranslate::MTGetListIDBook(picture);
     if (!m_dict->contains(picture.Id)) AnalyticsManager::Instance().BookStart(picture);
   }
   if (!record.WasCompleted && picture.ImageType() == ImageType::Bonus) {
-    MainManager::Instance().HandleLiveopsOnboaring(picture);
+    if (const auto manager = MainManager::Instance()) manager->HandleLiveopsOnboaring(picture);
   }
   return row;
 }
 
 std::shared_ptr<SavedWorkInfo> SavedWorksList::CreateNewSwi(const ISavedWorkData& record, DateTime savedTime) {
-  auto row = std::make_shared<SavedWorkInfo>(record.Id, savedTime, record.Completed, record.FilterId, *record.ImageInfo,
-                                             record.IsMeta, std::nullopt);
+  auto row = std::make_shared<SavedWorkInfo>(record.Id, savedTime, record.Completed, record.FilterId,
+                                             *record.ImageInfo(), record.IsMeta, std::nullopt);
   row->IsEmptyProgress = record.EmptyProgress;
   row->IsEventImage = record.IsEventImage;
   RecordBoardCounts(*row, record.Is3D());

@@ -79,8 +79,8 @@ void SavedWorksList::CheckSavedWorks(bool saveCloudInfo) {
   int32_t fixed = 0;
   for (const auto& file : WorkFiles()) {
     const auto record = Load(file.string());
-    if (!record || !record->ImageInfo) continue;
-    auto& rows = (*m_dict)[record->ImageInfo->Id];
+    if (!record || !record->ImageInfo()) continue;
+    auto& rows = (*m_dict)[record->ImageInfo()->Id];
     if (const auto row = FindRow(rows, record->Id)) {
       if (row->Completed == record->Completed) continue;
       row->Completed = record->Completed;
@@ -162,8 +162,8 @@ void SavedWorksList::ForceUpdateList() {
 
 void SavedWorksList::UpdateList(const std::string& saveId, DateTime dateTime) {
   const auto record = LoadById(saveId);
-  if (!record || !record->ImageInfo) return;
-  auto& rows = (*m_dict)[record->ImageInfo->Id];
+  if (!record || !record->ImageInfo()) return;
+  auto& rows = (*m_dict)[record->ImageInfo()->Id];
   if (const auto row = FindRow(rows, saveId)) {
     row->DateTime = row->LastGameQuit = dateTime;
   } else {

@@ -34,8 +34,10 @@ class AnalyticsManager {
     // PENDING: send "dailyPicture_completedMonth".
   }
 
+  enum class DeepLinkType { None = 0, ColdOrHot = 1, Cold = 2, Hot = 3 };
   struct AnalyticInfo {
     std::string LastMenuPage;  // The last page of the menu that reported its screen.
+    DeepLinkType DeepLink = DeepLinkType::None;
   };
   AnalyticInfo LastInfo;
 
@@ -60,8 +62,29 @@ class AnalyticsManager {
     // PENDING: send "heavy_saves_validation_applied_finish" with "fixed" and "time_1s".
   }
 
+  void SettingDisplayed(const std::string& screen) {
+    // PENDING: send "g_settings_display".
+  }
+
+  void SettingAction(const std::string& action) {
+    // PENDING: send "g_settings_action".
+  }
+
   void AdsSetEnabled(bool value, const std::string& reason) {
     // PENDING: send "pa_ads_set_enabled" with "enabled" = "1" or "0" and "reason".
+  }
+
+  void SendSplashShown1st() {
+    // PENDING: send "first_splash_shown".
+  }
+  void MetaGameOpened(const std::string& placement) {
+    // PENDING: send the meta-open event.
+  }
+  void SendLiveopsOnBoarding(int step, int steps) {
+    // PENDING: send the themed event's onboarding step.
+  }
+  void GSInterDelay(const std::string& status, const std::string& delay) {
+    // PENDING: send "gsinter_enable".
   }
 };
 

@@ -10,6 +10,8 @@ namespace dotloom {
 
 class SystemToolsWrapper {
  public:
+  static constexpr int kCurrentApiLevel = 34;
+
   static std::string GetLocale() {
     // PENDING: ask the device's SystemTool, which maps the system's locale to a supported tag.
     return Application::Locale();
@@ -20,10 +22,40 @@ class SystemToolsWrapper {
     return ToInt(Screen::Metrics().safeInsets.y);
   }
 
+  static int GetAndroidApiLevel() {
+    // PENDING: the device's system level; the desktop counts as a current one.
+    return kCurrentApiLevel;
+  }
+
+  static void SetStatusBarStyle(int style, bool defaultStyle) {
+    // PENDING: set the status bar's style on the device.
+  }
+
+  static void OpenUrl(const std::string& url) {
+    // PENDING: open the link in the device's browser.
+  }
+
   static bool IsStatusBarView() {
     // PENDING: whether the previous style of the status bar is not the hidden one.
     return false;
   }
+
+  static bool IsCanShowStatusBarAndroid() {
+    // PENDING: ask the device whether the status bar may show.
+    return false;
+  }
+  static void ShowStatusBar() {
+    // PENDING: leave full-screen mode.
+  }
+  static void HideAllAlert() {
+    // PENDING: close every native dialog and action sheet.
+  }
+  // In seconds.
+  static int GetTimeForReturnLibrary() {
+    // PENDING: ask the device.
+    return kDefaultTimeForReturnLibrary;
+  }
+  static constexpr int kDefaultTimeForReturnLibrary = 600;
 };
 
 }  // namespace dotloom

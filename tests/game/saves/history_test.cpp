@@ -11,9 +11,7 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-std::vector<ShortVector2> CellsOf(std::string_view line) {
-  return History::ParseLine(line).Vectors.value_or(std::vector<ShortVector2>{});
-}
+std::vector<ShortVector2> CellsOf(std::string_view line) { return History::ParseLine(line).Vectors; }
 
 TEST(HistoryStepTest, ALineKeepsTheCellsThatReadAndSkipsTheRest) {
   const struct {

@@ -34,12 +34,12 @@ TEST_F(SavedWorkDataTest, ANewWorkAndItsTimer) {
 
 TEST_F(SavedWorkDataTest, BothKindsKeepTheirMembersUnderTheirStoredNames) {
   SavedWorkData flat("flat");
-  flat.ImageInfo = Picture("20240101_a");
+  flat.SetImageInfo(Picture("20240101_a"));
   flat.Preview = Preview(2);
   flat.ColorUse = std::vector<int32_t>{50, 100};
   flat.TimeToWork = 77;
   SavedWorkData3D model("model");
-  model.ImageInfo = Picture("20240101_b", true);
+  model.SetImageInfo(Picture("20240101_b", true));
   model.Progress = {true, false, true};
   model.CountUsedBomb = 3;
   const std::string flatPath = Saves() + "flat.dat", modelPath = Saves() + "model.dat";
@@ -55,7 +55,7 @@ TEST_F(SavedWorkDataTest, BothKindsKeepTheirMembersUnderTheirStoredNames) {
 
   const auto readFlat = std::dynamic_pointer_cast<SavedWorkData>(Serializer::LoadFromFile<ISavedWorkData>(flatPath));
   ASSERT_TRUE(readFlat);
-  EXPECT_EQ(readFlat->ImageInfo->Id, "20240101_a");
+  EXPECT_EQ(readFlat->ImageInfo()->Id, "20240101_a");
   EXPECT_EQ(readFlat->Preview, flat.Preview);
   EXPECT_EQ(readFlat->ColorUse, flat.ColorUse);
   EXPECT_EQ(readFlat->TimeToWork, 77);
@@ -69,7 +69,7 @@ TEST_F(SavedWorkDataTest, BothKindsKeepTheirMembersUnderTheirStoredNames) {
 
 TEST_F(SavedWorkDataTest, OpeningAnOldWorkMovesItsStepsIntoTheLog) {
   SavedWorkData work("old");
-  work.ImageInfo = Picture("20240101_a");
+  work.SetImageInfo(Picture("20240101_a"));
   work.History = {History::ParseLine("1:0;"), History::ParseLine("2:0;"), History::ParseLine("0:1;2:1;")};
   work.PrepareHistory();
   EXPECT_EQ(Text(Saves() + "old.dat.his"),

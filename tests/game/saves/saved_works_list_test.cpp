@@ -128,7 +128,7 @@ TEST_F(SavedWorksListTest, ASecondModelOfAPictureTakesTheNextFreeFileName) {
   WriteFileAtomically(Saves() + "20240101_cube_0.dat", std::string_view("taken"));
 
   auto old = std::make_shared<SavedWorkData3D>(first->Id);  // Of an old version: no file name, its file exists.
-  old->ImageInfo = model;
+  old->SetImageInfo(model);
   old = store->Save3D(model, Preview(1), 1, old, false, nullptr, {true, true}, false);
   EXPECT_EQ(old->FileName, "20240101_cube_1");
   EXPECT_TRUE(Exists(Saves() + "20240101_cube_1.dat"));
@@ -159,7 +159,7 @@ TEST_F(SavedWorksListTest, AWaitingLoadAnswersOnlyInTheMenu) {
   StepSeconds(1);
   EXPECT_EQ(answers, 0);
   auto work = std::make_shared<SavedWorkData>("late");
-  work->ImageInfo = Picture("20240101_cat");
+  work->SetImageInfo(Picture("20240101_cat"));
   Serializer::SaveToFile(work->FullFileName(), *work);
   StepSeconds(1);
   EXPECT_EQ(answers, 1);

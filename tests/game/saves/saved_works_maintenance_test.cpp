@@ -15,7 +15,7 @@ class MaintenanceTest : public SavesTest {
   static std::shared_ptr<SavedWorkData> WriteUnlisted(const std::string& id, const std::string& pictureId,
                                                       bool completed) {
     auto work = std::make_shared<SavedWorkData>(id);
-    work->ImageInfo = Picture(pictureId);
+    work->SetImageInfo(Picture(pictureId));
     work->Completed = completed;
     Serializer::SaveToFile(work->FullFileName(), *work);
     return work;
