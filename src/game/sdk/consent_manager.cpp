@@ -1,6 +1,7 @@
 #include "game/sdk/consent_manager.h"
 
 #include "engine/scene/world.h"
+#include "game/sdk/ads_wrapper.h"
 
 namespace dotloom {
 
@@ -57,7 +58,7 @@ void ConsentManager::ConsentFinished() {
   IsConcentFinished = true;
   OnAccepted.Raise();
   if (World::ActiveSceneName() != "StartScene") {
-    // PENDING: AdsWrapper::Instance().UpdateBannerState().
+    AdsWrapper::Instance().UpdateBannerState();
   }
 }
 
