@@ -2,6 +2,7 @@
 
 #include "engine/scene/world.h"
 #include "game/sdk/ads_wrapper.h"
+#include "game/sdk/tern_dispatcher_ios.h"
 
 namespace dotloom {
 
@@ -11,7 +12,7 @@ void ConsentManager::ExecuteAboutClick() { CallNativeMethod(Methods::TernGDPR_Ap
 
 std::optional<std::string> ConsentManager::CallNativeMethod(Methods method, const std::string& data) {
   // The consent module is reached through the other platform's channel, which answers nothing here.
-  return std::nullopt;
+  return TernDispatcherIos::CallNativeMethod(std::string(EnumName(method)), data);
 }
 
 void ConsentManager::OnCreate() {
