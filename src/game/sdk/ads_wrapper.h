@@ -1,6 +1,8 @@
 // The advert rules: when the banner, interstitials and rewarded videos may show.
 #pragma once
 
+#include <string>
+
 namespace dotloom {
 
 class AdsWrapper {
@@ -12,6 +14,10 @@ class AdsWrapper {
   // Shows or hides the banner to match the scene, the tutorials, the open windows and the adverts on screen.
   void UpdateBannerState() {
     // PENDING: decide the banner.
+  }
+  // Stops a pending banner routine and hides the banner when it is visible and the advert module is initialised.
+  void HideBanner(const std::string& place) {
+    // PENDING: hide the banner for the place.
   }
   // The number of open windows changed, so the banner is decided again.
   static void OpenedWindowsCountChangedHandler() {

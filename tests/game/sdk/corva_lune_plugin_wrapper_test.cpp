@@ -118,3 +118,17 @@ TEST_F(CorvaLunePluginWrapperTest, TheSoundSettingReachesTheAdvertsAtStart) {
 
 }  // namespace
 }  // namespace dotloom
+
+namespace dotloom {
+namespace {
+
+TEST_F(CorvaLunePluginWrapperTest, TheSettingsAndAboutConsentForwardsDoNothing) {
+  calls.clear();
+  ConsentManager::ExecuteSettingsClick();
+  ConsentManager::ExecuteAboutClick();
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(ConsentManager::CallNativeMethod(ConsentManager::Methods::TernGDPR_GetVendorsCount), std::nullopt);
+}
+
+}  // namespace
+}  // namespace dotloom
