@@ -171,6 +171,9 @@ class SystemFacts : public DevicePart {
     device.Answer(kSystemTool, "getNavbarMode", [] { return 0; });
     device.Answer(kSystemTool, "getAttributionAdNetworkName", [] { return std::string(); });
     device.Answer(kSystemTool, "getScreenDensity", density);
+    // Until a part draws toasts, the message reaches the log.
+    device.AnswerUnlessAnswered(kSystemTool, "Toast",
+                                [](const std::string& message, bool longer) { Log::Info("Toast: " + message); });
     device.Answer(kSystemTool, "HeightStatusBar", [&device] { return device.FactOr("phone/status_bar_px", 0); });
 
     device.Answer(kPermissions, "CheckWritePermission", [&device] { return device.FactOr("permissions/write", true); });

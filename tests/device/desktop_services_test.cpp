@@ -1,0 +1,100 @@
+#include <gmock/gmock.h>
+
+#include <fstream>
+#include <thread>
+
+#include "base/files.h"
+#include "base/strings.h"
+#include "device/device.h"
+#include "engine/native/native_bridge.h"
+#include "engine/platform/application.h"
+#include "support/temp_folder.h"
+#include "support/world_fixture.h"
+
+namespace dotloom {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+// A device whose desktop programs are stand-ins that note their arguments, one a line, in a file of their own.
+class DesktopServicesTest : public WorldTest {
+ protected:
+  DesktopServicesTest() {
+    Application::Configure({.dataFolder = folder.Path() / "data"});
+    std::filesystem::create_directories(folder.Path() / "bin");
+    for (const char* program : {"xdg-open", "xdg-email"}) {
+      const std::filesystem::path script = folder.Path() / "bin" / program;
+      WriteFileAtomically(script, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> \"$0.args\"\n");
+      std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    }
+    m_path = std::getenv("PATH");
+    setenv("PATH", (folder.Path() / "bin").c_str(), true);
+    WriteFileAtomically(folder.Path() / "facts.json",
+                        R"({"app": {"pictures_folder": ")" + (folder.Path() / "Pictures").string() + R"("}})");
+    device.emplace(DeviceSettings{.factsFile = folder.Path() / "facts.json", .headless = true});
+  }
+  ~DesktopServicesTest() override {
+    device.reset();
+    setenv("PATH", m_path.c_str(), true);
+    Application::Configure({});
+  }
+
+  // What the program was given, after waiting a little for it to run.
+  std::vector<std::string> ArgumentsOf(const char* program) {
+    const std::filesystem::path file = folder.Path() / "bin" / (std::string(program) + ".args");
+    for (int tries = 0; tries < 50 && !std::filesystem::exists(file); ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const std::optional<Bytes> text = TryReadFile(file);
+    return text ? Split(Trim(AsText(*text)), '\n', EmptyParts::Skip) : std::vector<std::string>();
+  }
+
+  TempFolder folder;
+  std::optional<Device> device;
+
+ private:
+  std::string m_path;
+};
+
+TEST_F(DesktopServicesTest, OnlyWebAndMailLinksLeaveAndEachAsOneArgument) {
+  for (const char* url : {"file:///etc/passwd", "--help", "javascript:alert(1)", "https://dotloom.example/a b;c",
+                          "mailto:help@dotloom.example", "ftp://x.example"}) {
+    NativeBridge::Call("Application", "OpenURL", std::string(url));
+  }
+  EXPECT_THAT(ArgumentsOf("xdg-open"), ElementsAre("https://dotloom.example/a b;c", "mailto:help@dotloom.example"));
+}
+
+TEST_F(DesktopServicesTest, MailGoesToOneWellFormedAddressInASingleArgument) {
+  NativeBridge::Call("com.helpers.SendEmail", "Send", NativeValue(), std::string("Hi & bye"),
+                     std::string("a@b.example --attach=/etc/passwd"), std::string("body"));
+  NativeBridge::Call("com.helpers.SendEmail", "Send", NativeValue(), std::string("Hi & bye"),
+                     std::string("help@dotloom.example"), std::string("a=1\nb"));
+  EXPECT_THAT(ArgumentsOf("xdg-email"),
+              ElementsAre("mailto:help@dotloom.example?subject=Hi%20%26%20bye&body=a%3D1%0Ab"));
+}
+
+TEST_F(DesktopServicesTest, SharingAnImageSavesACopyInThePicturesFolder) {
+  const std::filesystem::path image = folder.Path() / "work.png";
+  WriteFileAtomically(image, "png bytes");
+  EXPECT_TRUE(NativeBridge::Call<bool>("com.helpers.share.ShareTool", "saveIntoGallery", image.string(),
+                                       std::string("t"), std::string("d")));
+  EXPECT_FALSE(NativeBridge::Call<bool>("com.helpers.share.ShareTool", "saveIntoGallery",
+                                        (folder.Path() / "missing.png").string(), std::string("t"), std::string("d")));
+
+  std::vector<std::string> copies;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.Path() / "Pictures")) {
+    copies.emplace_back(AsText(ReadFile(entry.path())));
+  }
+  EXPECT_THAT(copies, ElementsAre("png bytes"));
+}
+
+TEST_F(DesktopServicesTest, ThePhonesFactsAreThoseTheGameExpects) {
+  EXPECT_EQ(NativeBridge::Call<int>("com.my.CorvaLuneWrapper", "GetTimeForReturnLibrary"), 1800);
+  EXPECT_GE(NativeBridge::Call<int>("com.halvemoor.ZeraduvMainActivity", "GetSystemMemorySize"), 2100);
+  EXPECT_LT(std::stoll(NativeBridge::Call<std::string>("com.my.CorvaLuneWrapper", "GetBookLaunchDate")), 1700000000);
+}
+
+}  // namespace
+}  // namespace dotloom
