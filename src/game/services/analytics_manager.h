@@ -45,6 +45,14 @@ class AnalyticsManager {
     // PENDING: send "g_screen_action".
   }
 
+  void SettingDisplayed(const std::string& screen) {
+    // PENDING: send "g_settings_display".
+  }
+
+  void SettingAction(const std::string& action) {
+    // PENDING: send "g_settings_action".
+  }
+
   void AdsSetEnabled(bool value, const std::string& reason) {
     // PENDING: send "pa_ads_set_enabled" with "enabled" = "1" or "0" and "reason".
   }
