@@ -40,16 +40,22 @@ class DesktopServicesTest : public WorldTest {
     Application::Configure({});
   }
 
-  // What the program was given, after waiting a little for it to run.
-  std::vector<std::string> ArgumentsOf(const char* program) {
+  // What the program was given, once it has noted as many arguments as expected or some seconds have passed.
+  std::vector<std::string> ArgumentsOf(const char* program, size_t expected) {
     const std::filesystem::path file = folder.Path() / "bin" / (std::string(program) + ".args");
-    for (int tries = 0; tries < 50 && !std::filesystem::exists(file); ++tries) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::vector<std::string> arguments;
+    for (int tries = 0; tries < kPolls && arguments.size() < expected; ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(kPollMilliseconds));
+      const std::optional<Bytes> text = TryReadFile(file);
+      arguments = text ? Split(Trim(AsText(*text)), '\n', EmptyParts::Skip) : std::vector<std::string>();
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // Any program started for a refused link would have run by now too.
+    std::this_thread::sleep_for(std::chrono::milliseconds(kPollMilliseconds * 5));
     const std::optional<Bytes> text = TryReadFile(file);
     return text ? Split(Trim(AsText(*text)), '\n', EmptyParts::Skip) : std::vector<std::string>();
   }
+  static constexpr int kPolls = 250;
+  static constexpr int kPollMilliseconds = 20;
 
   TempFolder folder;
   std::optional<Device> device;
@@ -63,7 +69,7 @@ TEST_F(DesktopServicesTest, OnlyWebAndMailLinksLeaveAndEachAsOneArgument) {
                           "mailto:help@dotloom.example", "ftp://x.example"}) {
     NativeBridge::Call("Application", "OpenURL", std::string(url));
   }
-  EXPECT_THAT(ArgumentsOf("xdg-open"), ElementsAre("https://dotloom.example/a b;c", "mailto:help@dotloom.example"));
+  EXPECT_THAT(ArgumentsOf("xdg-open", 2), ElementsAre("https://dotloom.example/a b;c", "mailto:help@dotloom.example"));
 }
 
 TEST_F(DesktopServicesTest, MailGoesToOneWellFormedAddressInASingleArgument) {
@@ -71,7 +77,7 @@ TEST_F(DesktopServicesTest, MailGoesToOneWellFormedAddressInASingleArgument) {
                      std::string("a@b.example --attach=/etc/passwd"), std::string("body"));
   NativeBridge::Call("com.helpers.SendEmail", "Send", NativeValue(), std::string("Hi & bye"),
                      std::string("help@dotloom.example"), std::string("a=1\nb"));
-  EXPECT_THAT(ArgumentsOf("xdg-email"),
+  EXPECT_THAT(ArgumentsOf("xdg-email", 1),
               ElementsAre("mailto:help@dotloom.example?subject=Hi%20%26%20bye&body=a%3D1%0Ab"));
 }
 

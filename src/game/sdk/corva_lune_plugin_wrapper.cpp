@@ -62,14 +62,15 @@ ICorvaLunePluginWrapper& CorvaLunePluginWrapper::Handler() {
 CorvaLunePluginWrapper::~CorvaLunePluginWrapper() = default;
 
 void CorvaLunePluginWrapper::OnCreate() {
+  // Its native side starts at its first use: anyone may make the facade, before the device can answer.
   m_utils = std::make_shared<TernUtils>();
-  m_utils->Initialize(false);
 }
 
 // ---- Start
 
 void CorvaLunePluginWrapper::Initialize() {
   ConsentManager::RegisterCallback();
+  m_utils->Initialize(false);
   m_ternConfig = std::make_shared<TernConfig>();
   m_ternConfig->Initialize(std::make_shared<OrrinJsonProvider>(), false);
   m_ternAppController = TernAppController::GetInstance<TernAppController>();
