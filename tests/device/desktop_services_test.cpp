@@ -8,6 +8,7 @@
 #include "device/device.h"
 #include "engine/native/native_bridge.h"
 #include "engine/platform/application.h"
+#include "engine/render/screen.h"
 #include "support/temp_folder.h"
 #include "support/world_fixture.h"
 
