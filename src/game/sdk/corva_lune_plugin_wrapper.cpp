@@ -70,6 +70,7 @@ void CorvaLunePluginWrapper::OnCreate() {
 
 void CorvaLunePluginWrapper::Initialize() {
   ConsentManager::RegisterCallback();
+  OrrinMainThreadDispatcher::Initialize();  // On the main thread, before any native message can need it.
   m_utils->Initialize(false);
   m_ternConfig = std::make_shared<TernConfig>();
   m_ternConfig->Initialize(std::make_shared<OrrinJsonProvider>(), false);

@@ -184,6 +184,25 @@ void ConsentExplanationScreen::InitUIHandlers() {
   }));
 }
 
+// ---- The message with links
+
+std::vector<std::string> CorvaLune::GdprV2::TernTextWithLinks::Urls() const {
+  std::vector<std::string> keys;
+  for (const TernUrl& url : urls) keys.push_back(url.key);
+  return keys;
+}
+
+std::string CorvaLune::GdprV2::TernTextWithLinks::Message() const {
+  std::string text = message;
+  for (const TernUrl& url : urls) {
+    const std::string value(Trim(url.value));
+    if (const size_t at = value.empty() ? std::string::npos : text.find(value); at != std::string::npos) {
+      text.replace(at, value.size(), fmt::format("<a>{}</a>", value));
+    }
+  }
+  return text;
+}
+
 DOTLOOM_COMPONENT(ConsentTermsScreen)
 DOTLOOM_COMPONENT(ConsentTermsOptionsScreen)
 DOTLOOM_COMPONENT(ConsentAdsScreen)

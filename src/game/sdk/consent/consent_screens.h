@@ -113,4 +113,20 @@ class ConsentExplanationScreen : public WindowPopup {
   std::vector<Handle<Text>> m_texts;
 };
 
+// The consent screens' own copy of the message with links, which marks each url's value as it is written.
+namespace CorvaLune::GdprV2 {
+struct TernUrl {
+  std::string key;
+  std::string value;
+};
+struct TernTextWithLinks {
+  std::string message;
+  std::vector<TernUrl> urls;
+
+  std::vector<std::string> Urls() const;
+  // The first occurrence of each url's trimmed value becomes "<a>value</a>".
+  std::string Message() const;
+};
+}  // namespace CorvaLune::GdprV2
+
 }  // namespace dotloom
