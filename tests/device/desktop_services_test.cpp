@@ -17,6 +17,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::UnorderedElementsAre;
 
 // A device whose desktop programs are stand-ins that note their arguments, one a line, in a file of their own.
 class DesktopServicesTest : public WorldTest {
@@ -70,7 +71,9 @@ TEST_F(DesktopServicesTest, OnlyWebAndMailLinksLeaveAndEachAsOneArgument) {
                           "mailto:help@dotloom.example", "ftp://x.example"}) {
     NativeBridge::Call("Application", "OpenURL", std::string(url));
   }
-  EXPECT_THAT(ArgumentsOf("xdg-open", 2), ElementsAre("https://dotloom.example/a b;c", "mailto:help@dotloom.example"));
+  // The two programs run side by side, so either may note its argument first.
+  EXPECT_THAT(ArgumentsOf("xdg-open", 2),
+              UnorderedElementsAre("https://dotloom.example/a b;c", "mailto:help@dotloom.example"));
 }
 
 TEST_F(DesktopServicesTest, MailGoesToOneWellFormedAddressInASingleArgument) {
