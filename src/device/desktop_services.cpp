@@ -100,10 +100,10 @@ class AppWrapper : public DevicePart {
     device.Answer(kAppWrapper, "Init", [](const std::string& codeName, bool oldUser) {});
     device.Answer(kAppWrapper, "GetBookLaunchDate",
                   [&device] { return device.FactOr("app/book_launch_date", std::string("1594555639")); });
-    device.Answer(kAppWrapper, "SendAnalyticEvent",
-                  [](const std::string& event, const std::optional<std::string>& parameters) {
-                    DeviceFiles::AppendAnalytics(DeviceFiles::AnalyticsEvent(event, parameters));
-                  });
+    device.AnswerUnlessAnswered(kAppWrapper, "SendAnalyticEvent",
+                                [](const std::string& event, const std::optional<std::string>& parameters) {
+                                  DeviceFiles::AppendAnalytics(DeviceFiles::AnalyticsEvent(event, parameters));
+                                });
     device.Answer(kAppWrapper, "GetTimeForReturnLibrary",
                   [&device] { return device.FactOr("app/return_library_seconds", 1800); });
     device.Answer(kAppWrapper, "openAppInPlayStore",
