@@ -197,12 +197,17 @@ bool CorvaLunePluginWrapper::IsInterstitialReady(const std::string& placement) c
 }
 
 bool CorvaLunePluginWrapper::IsRewardedAvailable(const std::string& place) const {
-  return m_adsManager->IsRewardedReady(kRewardedPrefix + place);
+  return m_adsManager && m_adsManager->IsRewardedReady(kRewardedPrefix + place);
 }
 
 void CorvaLunePluginWrapper::ShowRewardedVideo(const std::string& place, Action<bool> onResult, Action<> onClose) {
   m_rewardedCallback = std::move(onResult);
   m_rewardedCloseCallback = std::move(onClose);
+  // Before the ads module exists no video can come, and the requester hears so at once.
+  if (!m_adsManager) {
+    if (m_rewardedCallback) m_rewardedCallback(false);
+    return;
+  }
   m_adsManager->ShowRewardedVideo(kRewardedPrefix + place);
 }
 
@@ -214,18 +219,22 @@ bool CorvaLunePluginWrapper::ShowInterOrRate(const std::string& placement, int f
 bool CorvaLunePluginWrapper::ShowRate(int delay) { return m_utils->ShowRateDialog(delay); }
 
 bool CorvaLunePluginWrapper::IsAdShown() const {
-  return m_adsManager->IsInterstitialShown() || m_adsManager->IsRewardedShown();
+  return m_adsManager && (m_adsManager->IsInterstitialShown() || m_adsManager->IsRewardedShown());
 }
 
-bool CorvaLunePluginWrapper::ShowCrossPromo() { return m_adsManager->ShowCrossPromo(); }
+bool CorvaLunePluginWrapper::ShowCrossPromo() { return m_adsManager && m_adsManager->ShowCrossPromo(); }
 
 void CorvaLunePluginWrapper::SetBannerNormalizedRect(const Rect& rect) {
-  m_adsManager->SetBannerNormalizedRect(rect, false);
+  if (m_adsManager) m_adsManager->SetBannerNormalizedRect(rect, false);
 }
 
-void CorvaLunePluginWrapper::SetLevelAttempt(int count) { Instance().m_adsManager->SetLevelAttempt(count); }
+void CorvaLunePluginWrapper::SetLevelAttempt(int count) {
+  if (const auto& ads = Instance().m_adsManager) ads->SetLevelAttempt(count);
+}
 
-void CorvaLunePluginWrapper::ShowMaxMediationDebugger() { m_adsManager->ShowMaxMediationDebugger(); }
+void CorvaLunePluginWrapper::ShowMaxMediationDebugger() {
+  if (m_adsManager) m_adsManager->ShowMaxMediationDebugger();
+}
 
 void CorvaLunePluginWrapper::SetAdsEnabled(bool value, const std::string& reason) {
   if (!IsAdsModuleReady()) return;

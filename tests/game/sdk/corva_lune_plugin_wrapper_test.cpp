@@ -6,6 +6,7 @@
 
 #include "engine/scene/world.h"
 #include "facade_fixture.h"
+#include "game/sdk/ads_manager.h"
 #include "game/sdk/consent_manager.h"
 #include "game/sdk/tern_app_controller.h"
 #include "game/sdk/tern_config.h"
@@ -128,6 +129,49 @@ TEST_F(CorvaLunePluginWrapperTest, TheSettingsAndAboutConsentForwardsDoNothing) 
   ConsentManager::ExecuteAboutClick();
   EXPECT_TRUE(calls.empty());
   EXPECT_EQ(ConsentManager::CallNativeMethod(ConsentManager::Methods::TernGDPR_GetVendorsCount), std::nullopt);
+}
+
+}  // namespace
+}  // namespace dotloom
+
+namespace dotloom {
+namespace {
+
+TEST_F(CorvaLunePluginWrapperTest, BeforeTheAdsModuleExistsAdvertsAreRefusedWithoutHarm) {
+  CorvaLunePluginWrapper& facade = StartFacade();
+  std::optional<bool> result;
+  facade.ShowRewardedVideo("unlock", [&](bool rewarded) { result = rewarded; });
+  facade.ShowBanner("menu", 40);
+  CorvaLunePluginWrapper::SetLevelAttempt(3);
+
+  EXPECT_EQ(result, false);
+  EXPECT_FALSE(facade.IsBannerVisible());
+  EXPECT_FALSE(facade.IsAdShown());
+  EXPECT_FALSE(facade.IsRewardedAvailable("unlock"));
+}
+
+TEST_F(CorvaLunePluginWrapperTest, ARewardedVideoRewardsOnlyWhenCompletedAndAnswersTheLastRequester) {
+  CorvaLunePluginWrapper& facade = StartFacade();
+  facade.InitializeAdsModuleAfterConsent();
+  std::vector<std::string> answers;
+  const auto play = [&](const std::string& name, std::initializer_list<int> states) {
+    facade.ShowRewardedVideo(
+        name, [&answers, name](bool rewarded) { answers.push_back(name + (rewarded ? " yes" : " no")); });
+    for (const int state : states) facade.OnRewardedStateChanged(static_cast<AdState>(state));
+  };
+  constexpr int kShowing = 1, kCompleted = 5, kClosed = 6;
+
+  play("first", {kShowing, kCompleted, kClosed});
+  EXPECT_TRUE(answers.empty()) << "the answer comes a frame after the close";
+  StepFrames(2);
+  play("skipped", {kShowing, kClosed});
+  StepFrames(2);
+  play("replaced", {});
+  play("last", {kShowing, kCompleted, kClosed});
+  StepFrames(2);
+
+  EXPECT_THAT(answers, ElementsAre("first yes", "skipped no", "last yes"));
+  EXPECT_FALSE(facade.IsRewardedVisible());
 }
 
 }  // namespace
