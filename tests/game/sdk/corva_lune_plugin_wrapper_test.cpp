@@ -176,3 +176,24 @@ TEST_F(CorvaLunePluginWrapperTest, ARewardedVideoRewardsOnlyWhenCompletedAndAnsw
 
 }  // namespace
 }  // namespace dotloom
+
+namespace dotloom {
+namespace {
+
+TEST_F(CorvaLunePluginWrapperTest, ABookLaunchDateThatDoesNotComeIsAskedForAgain) {
+  std::string answer;
+  Answer("com.my.CorvaLuneWrapper", "GetBookLaunchDate", [&] { return answer; });
+  CorvaLunePluginWrapper& facade = StartFacade();
+
+  EXPECT_EQ(facade.GetBookLaunchDateInt(), 0);
+  EXPECT_EQ(facade.GetBookLaunchDate(), DateTime::Min());
+  answer = "1594555639";
+  EXPECT_EQ(facade.GetBookLaunchDateInt(), 20200712);
+  answer = "0";
+  EXPECT_EQ(facade.GetBookLaunchDateInt(), 20200712) << "kept once known";
+  EXPECT_EQ(facade.GetBookLaunchDate(), DateTime::UnixEpoch() + TimeSpan::FromSeconds(1594555639));
+  EXPECT_EQ(CountCalls("CorvaLuneWrapper.GetBookLaunchDate"), 3);
+}
+
+}  // namespace
+}  // namespace dotloom
