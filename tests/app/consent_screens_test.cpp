@@ -5,6 +5,7 @@
 #include "base/strings.h"
 #include "device/device.h"
 #include "engine/assets/image_codec.h"
+#include "engine/input/input.h"
 #include "engine/input/pointer_event.h"
 #include "engine/native/native_bridge.h"
 #include "engine/platform/application.h"
@@ -105,6 +106,9 @@ TEST_F(ConsentScreensTest, TheDevicesPrivacyScreenSaysWhatBecomesOfThePlayersDat
     NativeBridge::Call("com.corvalune.consent2.orrin.ConsentPlugin", "ShowTerms");
     StepFrames();
     EXPECT_EQ(device.Overlay()->ChildCount(), 1) << "one screen at a time";
+    Input::Push(Keystroke{.key = Key::Back});
+    StepFrames(2);
+    EXPECT_EQ(device.Overlay()->ChildCount(), 0) << "the back key closes it";
     World::Reset();
   }
   Application::Configure({});
