@@ -1,7 +1,9 @@
 // The advert rules: when the banner, interstitials and rewarded videos may show.
 #pragma once
 
-#include <string>
+#include <string_view>
+
+#include "game/sdk/corva_lune_plugin_wrapper.h"
 
 namespace dotloom {
 
@@ -11,17 +13,29 @@ class AdsWrapper {
     static AdsWrapper instance;
     return instance;
   }
+  // Starts the advert rules, the facade's own start first.
+  void Init() {
+    CorvaLunePluginWrapper::Instance().Init();
+    // PENDING: the window-manager wait and the interstitial-state handler.
+  }
   // Shows or hides the banner to match the scene, the tutorials, the open windows and the adverts on screen.
   void UpdateBannerState() {
     // PENDING: decide the banner.
   }
-  // Stops a pending banner routine and hides the banner when it is visible and the advert module is initialised.
-  void HideBanner(const std::string& place) {
-    // PENDING: hide the banner for the place.
-  }
   // The number of open windows changed, so the banner is decided again.
   static void OpenedWindowsCountChangedHandler() {
     // PENDING: UpdateBannerState.
+  }
+  // Stops a pending banner routine and hides the banner when it is visible and the advert module is initialised.
+  void HideBanner(std::string_view place) {
+    // PENDING: hide the banner.
+  }
+  void ShowBanner(std::string_view place) {
+    // PENDING: show the banner.
+  }
+  bool GamescreenInterEnable() const {
+    // PENDING: whether the game screen's interstitial is on.
+    return false;
   }
 };
 
