@@ -269,11 +269,9 @@ class Reports : public DevicePart {
     device.Answer(kCrashlytics, "SetFirebaseCustomValue", [](const std::string& key, const std::string& value) {
       DeviceFiles::AppendCrash(Json{{"key", key}, {"value", value}});
     });
-    device.Answer(kFirebase, "getInstance", [] { return std::string(kFirebase); });
-    device.Answer(kFirebase, "setCustomKey",
-                  [](const NativeValue& reporter, const std::string& key, const std::string& value) {
-                    DeviceFiles::AppendCrash(Json{{"key", key}, {"value", value}});
-                  });
+    device.Answer(kFirebase, "setCustomKey", [](const std::string& key, const std::string& value) {
+      DeviceFiles::AppendCrash(Json{{"key", key}, {"value", value}});
+    });
     device.AnswerUnlessAnswered(kCrashlytics, "LogOrrinException",
                                 [](const std::string& message, const std::vector<std::string>& frames) {
                                   DeviceFiles::AppendCrash(Json{{"non_fatal", message}, {"frames", frames}});

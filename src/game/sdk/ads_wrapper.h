@@ -3,8 +3,6 @@
 
 #include <string_view>
 
-#include "game/sdk/corva_lune_plugin_wrapper.h"
-
 namespace dotloom {
 
 class AdsWrapper {
@@ -13,10 +11,10 @@ class AdsWrapper {
     static AdsWrapper instance;
     return instance;
   }
-  // Starts the advert rules, the facade's own start first.
+  // Starts the advert rules.
   void Init() {
-    CorvaLunePluginWrapper::Instance().Init();
-    // PENDING: the window-manager wait and the interstitial-state handler.
+    // PENDING: the facade's start (CorvaLunePluginWrapper::Init), the window-manager wait and the interstitial-state
+    // handler.
   }
   // Shows or hides the banner to match the scene, the tutorials, the open windows and the adverts on screen.
   void UpdateBannerState() {

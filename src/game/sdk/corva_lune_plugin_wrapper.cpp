@@ -319,8 +319,8 @@ std::string CorvaLunePluginWrapper::GetTUID() const {
 }
 
 void CorvaLunePluginWrapper::SetCrashlyticsCustomKey(const std::string& key, const std::string& value) {
-  const NativeValue reporter = NativeBridge::Invoke(kCrashReporterClass, "getInstance");
-  NativeBridge::Invoke(kCrashReporterClass, "setCustomKey", {reporter, NativeValue(key), NativeValue(value)});
+  // The reporter's one instance is the native side's own business: the key goes to its class.
+  NativeBridge::Call(kCrashReporterClass, "setCustomKey", key, value);
 }
 
 std::optional<std::string> CorvaLunePluginWrapper::GetAnyABTestGroup(ABTests test) {
