@@ -11,10 +11,8 @@ class AdsWrapper {
     static AdsWrapper instance;
     return instance;
   }
-  // Starts the advert rules.
   void Init() {
-    // PENDING: the facade's start (CorvaLunePluginWrapper::Init), the window-manager wait and the interstitial-state
-    // handler.
+    // PENDING: start the advert rules.
   }
   // Shows or hides the banner to match the scene, the tutorials, the open windows and the adverts on screen.
   void UpdateBannerState() {
@@ -24,7 +22,6 @@ class AdsWrapper {
   static void OpenedWindowsCountChangedHandler() {
     // PENDING: UpdateBannerState.
   }
-  // Stops a pending banner routine and hides the banner when it is visible and the advert module is initialised.
   void HideBanner(std::string_view place) {
     // PENDING: hide the banner.
   }

@@ -32,8 +32,10 @@ class AnalyticsManager {
     // PENDING: send "dailyPicture_completedMonth".
   }
 
+  enum class DeepLinkType { None = 0, ColdOrHot = 1, Cold = 2, Hot = 3 };
   struct AnalyticInfo {
     std::string LastMenuPage;  // The last page of the menu that reported its screen.
+    DeepLinkType DeepLink = DeepLinkType::None;
   };
   AnalyticInfo LastInfo;
 
@@ -55,6 +57,19 @@ class AnalyticsManager {
 
   void AdsSetEnabled(bool value, const std::string& reason) {
     // PENDING: send "pa_ads_set_enabled" with "enabled" = "1" or "0" and "reason".
+  }
+
+  void SendSplashShown1st() {
+    // PENDING: send "first_splash_shown".
+  }
+  void MetaGameOpened(const std::string& placement) {
+    // PENDING: send the meta-open event.
+  }
+  void SendLiveopsOnBoarding(int step, int steps) {
+    // PENDING: send the themed event's onboarding step.
+  }
+  void GSInterDelay(const std::string& status, const std::string& delay) {
+    // PENDING: send "gsinter_enable".
   }
 };
 
