@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "base/date_time.h"
 #include "game/catalogue/records/image_interfaces.h"
 
 namespace dotloom {
@@ -13,6 +14,8 @@ struct SavedWorkInfo : IViewableImage {
   std::optional<std::string> ImageInfoId;
   bool IsPhoto = false;
   bool Is3D = false;
+  bool Completed = false;
+  DateTime LastGameQuit;  // Device local time the player last left the picture.
 };
 
 }  // namespace dotloom
