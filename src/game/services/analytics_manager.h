@@ -62,8 +62,14 @@ struct AnalyticsSources {
   static AnalyticsSources Game();
 };
 
+// The steps of the themed event's introduction; only the last three are reported.
+enum class EventOnBoarding { EventStart = 1, FirstImageStart = 2, FirstImageComplete = 3, ShowTutor = 4 };
+
 class AnalyticsManager : public Object {
  public:
+  // The steps of EventOnBoarding.
+  static constexpr int kOnBoardingSteps = 4;
+
   enum class DeepLinkType { None = 0, ColdOrHot = 1, Cold = 2, Hot = 3 };
 
   // The state that events need between calls.

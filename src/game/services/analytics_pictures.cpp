@@ -14,9 +14,6 @@
 namespace dotloom {
 namespace {
 
-constexpr int kOnboardingFirstImageComplete = 3;
-constexpr int kOnboardingSteps = 4;
-
 std::string ContentType(const ImageInfo& picture) { return picture.Is3D ? "3d" : "2d"; }
 
 std::string Premium(const ImageInfo& picture) {
@@ -328,7 +325,7 @@ void AnalyticsManager::ImageDone(const ImageInfo& picture, int pixelCount, int c
   ImageFinish(picture, pixelCount, colorCount, bombsUsed, wandsUsed, seconds, sequence, doubleTapSwitches,
               paletteSwitches, difficulty, glitter);
   if (firstCompletion && m_sources.eventIsInit() && m_sources.eventSavedImages() == 1) {
-    SendLiveopsOnBoarding(kOnboardingFirstImageComplete, kOnboardingSteps);
+    SendLiveopsOnBoarding(static_cast<int>(EventOnBoarding::FirstImageComplete), kOnBoardingSteps);
   }
   if (m_sources.eventIsInit() && m_sources.isEventImage(picture)) {
     SendLiveopsLevelFinish(difficulty, picture.Id, seconds);

@@ -8,21 +8,14 @@
 #include "game/sdk/tern_native_android.h"
 
 namespace dotloom {
-namespace {
-
-std::unique_ptr<IAnalytics>& ImplementationSlot() {
-  static std::unique_ptr<IAnalytics> implementation;
-  return implementation;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void AnalyticsAndroid::SetCommonParam(const std::string& key, const std::string& value) {
-  NativeBridge::Call(kNativeClass, "AnalyticsSetProperty", key, value);
+  NativeBridge::Call(_nativeClass, "AnalyticsSetProperty", key, value);
 }
 
 void AnalyticsAndroid::RemoveCommonParam(const std::string& key) {
-  NativeBridge::Call(kNativeClass, "AnalyticsRemoveProperty", key);
+  NativeBridge::Call(_nativeClass, "AnalyticsRemoveProperty", key);
 }
 
 void AnalyticsAndroid::SendEvent(const std::string& eventId, const std::string& json, bool withConsentParams) {
@@ -31,11 +24,11 @@ void AnalyticsAndroid::SendEvent(const std::string& eventId, const std::string& 
     TernNativeAndroid::CallStatic(AndroidModule::Consent, "SendEventWithConsentParams", false, eventId);
     return;
   }
-  NativeBridge::Call(kNativeClass, "AnalyticsSendEvent", eventId, json);
+  NativeBridge::Call(_nativeClass, "AnalyticsSendEvent", eventId, json);
 }
 
 void AnalyticsAndroid::SendEvent(const std::string& eventId, const std::map<std::string, std::string>& parameters) {
-  NativeBridge::Call(kNativeClass, "AnalyticsSendEvent", eventId,
+  NativeBridge::Call(_nativeClass, "AnalyticsSendEvent", eventId,
                      CorvaLuneAnalytics::DictionaryToJson(parameters).value_or("{}"));
 }
 
@@ -48,13 +41,12 @@ void AnalyticsAndroid::SetFirebaseCustomValue(const std::string& key, const std:
 }
 
 IAnalytics& CorvaLuneAnalytics::Implementation() {
-  std::unique_ptr<IAnalytics>& implementation = ImplementationSlot();
-  if (!implementation) implementation = std::make_unique<AnalyticsAndroid>();
-  return *implementation;
+  if (!_Implementation) _Implementation = std::make_unique<AnalyticsAndroid>();
+  return *_Implementation;
 }
 
 void CorvaLuneAnalytics::SetImplementation(std::unique_ptr<IAnalytics> implementation) {
-  ImplementationSlot() = std::move(implementation);
+  _Implementation = std::move(implementation);
 }
 
 bool CorvaLuneAnalytics::IsSpecialChar(char character) {

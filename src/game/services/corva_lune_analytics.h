@@ -35,7 +35,7 @@ class IAnalytics {
 // The SDK's analytics plug-in, its consent module and its crash reporter.
 class AnalyticsAndroid : public IAnalytics {
  public:
-  static constexpr char kNativeClass[] = "com.corvalune.analytics.orrin.AnalyticsPlugin";
+  static constexpr char _nativeClass[] = "com.corvalune.analytics.orrin.AnalyticsPlugin";
 
   void SetCommonParam(const std::string& key, const std::string& value) override;
   void RemoveCommonParam(const std::string& key) override;
@@ -107,6 +107,7 @@ class CorvaLuneAnalytics {
   explicit CorvaLuneAnalytics(std::string eventId) : _eventId(std::move(eventId)) {}
 
   static IAnalytics& Implementation();
+  static inline std::unique_ptr<IAnalytics> _Implementation;  // Made on first use.
   static std::string Escape(const std::string& text);
 
   template <class T>

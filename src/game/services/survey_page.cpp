@@ -85,7 +85,7 @@ std::string SurveyInput::CounterText(int length) {
 
 void SurveyInput::Describe(Fields& fields) {
   fields("option", _option)("field", m_field)("counter", m_counter)("bottomFade", m_bottomFade)(
-      "container", m_container)("maximizedContainer", m_maximizedContainer);
+      "container", m_container)("maximizedContainer", _maximizedInputContainer);
 }
 
 void SurveyInput::OnCreate() {
@@ -114,7 +114,8 @@ void SurveyInput::Show() {
   _shown = true;
   BeforeShow.Raise();
   GetNode()->SetActive(true);
-  if (m_maximizedContainer) MoveEdges({m_maximizedContainer->OffsetMin(), m_maximizedContainer->OffsetMax()});
+  if (_maximizedInputContainer)
+    MoveEdges({_maximizedInputContainer->OffsetMin(), _maximizedInputContainer->OffsetMax()});
   if (m_field) m_field->Focus();
 }
 

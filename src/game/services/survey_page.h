@@ -86,7 +86,7 @@ class SurveyInput : public Component {
   Handle<Text> m_counter;
   Handle<Node> m_bottomFade;
   Handle<Node> m_container;
-  Handle<Node> m_maximizedContainer;
+  Handle<Node> _maximizedInputContainer;
   std::pair<Vec2, Vec2> m_restOffsets;
   Tween m_resize;
   std::string _text;

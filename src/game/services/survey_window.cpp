@@ -39,7 +39,8 @@ std::optional<SurveyStepResultSerializable> SurveyStepResultSerializable::FromJs
 }
 
 bool SurveyRequestPopup::TryShow(const std::string& difficulty) {
-  // Nothing is being prepared, so there is nothing to cancel.
+  _preparationCancellationTokenSource.Cancel();
+  _preparationCancellationTokenSource = CancellationSource();
   return false;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/color.h"
+#include "engine/tasks/cancellation.h"
 #include "game/ui/windows/window_popup.h"
 
 namespace dotloom {
@@ -59,6 +60,7 @@ class SurveyRequestPopup : public WindowPopup {
   void CloseWithResult(bool accepted);
 
   static inline bool _surveyEnabled = false;
+  static inline CancellationSource _preparationCancellationTokenSource;
   static inline std::string _attributionAdNetworkName;
   Handle<Button> _acceptButton;
   Handle<Button> _declineButton;

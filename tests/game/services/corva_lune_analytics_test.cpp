@@ -15,7 +15,7 @@ class MakerAnalyticsTest : public WorldTest, public Object {
  protected:
   MakerAnalyticsTest() {
     NativeBridge::Register(
-        this, AnalyticsAndroid::kNativeClass, "AnalyticsSendEvent",
+        this, AnalyticsAndroid::_nativeClass, "AnalyticsSendEvent",
         [this](const std::string& event, const std::string& json) { sent.emplace_back(event, json); });
   }
 
