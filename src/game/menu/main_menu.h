@@ -22,6 +22,10 @@ class MainMenu : public BaseWindow {
     // PENDING: refresh the bonus tab and its badge.
   }
 
+  void UpdateTabs() {
+    // PENDING: refresh the tabs and their badges.
+  }
+
   Handle<BaseWindow> CurrentPageWindow() const {
     // PENDING: the window of the page that is shown.
     return nullptr;

@@ -10,6 +10,8 @@ namespace dotloom {
 
 class SystemToolsWrapper {
  public:
+  static constexpr int kCurrentApiLevel = 34;
+
   static std::string GetLocale() {
     // PENDING: ask the device's SystemTool, which maps the system's locale to a supported tag.
     return Application::Locale();
@@ -18,6 +20,19 @@ class SystemToolsWrapper {
   static int GetDisplayCutoutHeight() {
     // PENDING: ask the device.
     return ToInt(Screen::Metrics().safeInsets.y);
+  }
+
+  static int GetAndroidApiLevel() {
+    // PENDING: the device's system level; the desktop counts as a current one.
+    return kCurrentApiLevel;
+  }
+
+  static void SetStatusBarStyle(int style, bool defaultStyle) {
+    // PENDING: set the status bar's style on the device.
+  }
+
+  static void OpenUrl(const std::string& url) {
+    // PENDING: open the link in the device's browser.
   }
 
   static bool IsStatusBarView() {

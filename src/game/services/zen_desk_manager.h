@@ -15,11 +15,10 @@ namespace dotloom {
 // In the order of the support desk's slots.
 class IZenDeskWrapper {
  public:
-  // Raised with the number of unread answers.
-  using CountChanged = Event<int64_t>;
-
   virtual ~IZenDeskWrapper() = default;
-  virtual CountChanged& OnCountChanged() = 0;
+
+  Event<int64_t> OnCountChanged;  // With the number of unread answers.
+
   virtual void Init() = 0;
   virtual void OpenHelp() = 0;
   virtual void OpenAnswer() = 0;

@@ -170,7 +170,7 @@ void ZenDeskWrapperAndroid::getUpdatesForDevice(const std::optional<std::string>
   }
 }
 
-void ZenDeskWrapperAndroid::TellCount(int64_t count) { m_onCountChanged.Raise(count); }
+void ZenDeskWrapperAndroid::TellCount(int64_t count) { OnCountChanged.Raise(count); }
 
 int ZenDeskWrapperAndroid::LastMessagesCount() const { return AppData::ZenDeskCount.Get(); }
 

@@ -16,7 +16,6 @@ class ZenDeskWrapperAndroid : public Component, public IZenDeskWrapper {
   // Below this Android level there is no help centre, and a support e-mail is written instead.
   static constexpr int kHelpCentreApiLevel = 20;
 
-  CountChanged& OnCountChanged() override { return m_onCountChanged; }
   void Init() override;
   void OpenHelp() override;
   void OpenAnswer() override;
@@ -61,7 +60,6 @@ class ZenDeskWrapperAndroid : public Component, public IZenDeskWrapper {
   void ShowRequestList();
   void TellCount(int64_t count);
 
-  CountChanged m_onCountChanged;
   bool isInit = false;
   static inline bool waitFocus = false;
   float PauseTime = 600;
@@ -73,7 +71,6 @@ class ZenDeskWrapperAndroid : public Component, public IZenDeskWrapper {
 // A back end whose operations do nothing, for a build without the native support class.
 class ZenDeskWrapperEditor : public IZenDeskWrapper {
  public:
-  CountChanged& OnCountChanged() override { return m_onCountChanged; }
   void Init() override {}
   void OpenHelp() override {}
   void OpenAnswer() override {}
@@ -96,9 +93,6 @@ class ZenDeskWrapperEditor : public IZenDeskWrapper {
   void HelpButtonClick() override {}
   bool IsExistTickets() override { return false; }
   void SetIsExistTickets(bool exist) override {}
-
- private:
-  CountChanged m_onCountChanged;
 };
 
 }  // namespace dotloom

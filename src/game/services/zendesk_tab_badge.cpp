@@ -8,7 +8,7 @@ namespace dotloom {
 
 // The subscription ends with the badge.
 void ZendeskTabBadge::OnCreate() {
-  ZenDeskManager::Instance()->OnCountChanged().Add(this, &ZendeskTabBadge::OnCountChanged);
+  ZenDeskManager::Instance()->OnCountChanged.Add(this, &ZendeskTabBadge::OnCountChanged);
 }
 
 void ZendeskTabBadge::OnEnable() {

@@ -36,7 +36,7 @@ class ZenDeskTest : public DataFolderTest, public Object {
       ++ticketQuestions;
       return true;
     });
-    desk->OnCountChanged().Add(this, [this](int64_t count) { counts.push_back(count); });
+    desk->OnCountChanged.Add(this, [this](int64_t count) { counts.push_back(count); });
   }
   ~ZenDeskTest() override { Network::SetOffline(false); }
 

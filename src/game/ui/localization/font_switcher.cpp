@@ -33,21 +33,19 @@ std::string FontSwitcherHelper::GetSystemLocale() {
 
 DOTLOOM_COMPONENT(FontSwitcher)
 
-void FontSwitcher::Describe(Fields& fields) {
-  fields("useSystemLocale", m_useSystemLocale)("fontWeight", m_fontWeight);
-}
+void FontSwitcher::Describe(Fields& fields) { fields("useSystemLocale", m_useSystemLocale)("fontWeight", _fontWeight); }
 
 void FontSwitcher::OnEnable() { CheckLocale(); }
 
 void FontSwitcher::OnDisable() { LocalizationManager::Instance().OnDebugUpdateLocale.RemoveAll(this); }
 
 void FontSwitcher::CheckLocale() {
-  if (!m_fontWeight) {
+  if (!_fontWeight) {
     const auto text = GetComponent<Text>();
     if (!text) return SetEnabled(false);
     const std::string name = text->GetFont().Name();
-    m_fontWeight = FontSwitcherHelper::WeightOfFontName(name);
-    if (!m_fontWeight) {
+    _fontWeight = FontSwitcherHelper::WeightOfFontName(name);
+    if (!_fontWeight) {
       Log::Error(fmt::format(R"(Can't get font weight from font name: "{}". Path: {})", name,
                              GameObjectExtensions::GetGameObjectPath(*GetNode())));
       return SetEnabled(false);
@@ -64,9 +62,9 @@ void FontSwitcher::Apply(const std::string& locale) {
   const auto text = GetComponent<Text>();
   if (!text) throw std::logic_error("_text is null");
 
-  const std::string name = NameIn(MainManager::Instance().FontsMapping().GetFontsWithStyle(locale, *m_fontWeight));
+  const std::string name = NameIn(MainManager::Instance().FontsMapping().GetFontsWithStyle(locale, *_fontWeight));
   if (name.empty()) {
-    Log::Error(fmt::format(R"(Font not found! Locale: "{}"; Weight: "{}")", locale, EnumName(*m_fontWeight)));
+    Log::Error(fmt::format(R"(Font not found! Locale: "{}"; Weight: "{}")", locale, EnumName(*_fontWeight)));
   } else if (const std::optional<Font> font = Font::FromName(name)) {
     UseFont(*text, *font);
   } else {

@@ -32,7 +32,7 @@ class FontSwitcher : public Component {
   void Apply(const std::string& locale);
 
   bool m_useSystemLocale = false;
-  std::optional<FontWeight> m_fontWeight;
+  std::optional<FontWeight> _fontWeight;
 };
 
 // How a display text is set off from its background. The underlay counts only with the keyword "UNDERLAY_ON".

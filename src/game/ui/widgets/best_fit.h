@@ -1,7 +1,8 @@
 // Shrinks the font of the Text on its node until the text fits its box. Fields: timer, minSize, maxSize,
 // enableAfterRefit.
 //
-// Every font of the engine is drawn at any size, so a fit hands the range to the text's own best fit. For `timer`
+// Every font of the engine is drawn at any size, so a fit hands the range to the text's own best fit; a font drawn at
+// one size only would be fitted by FixedSizeFit instead. For `timer`
 // seconds of a shown canvas the component also refits when the text changes or the box grows or moves.
 #pragma once
 

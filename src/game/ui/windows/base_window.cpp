@@ -72,16 +72,33 @@ void BaseWindow::Open(WindowOpenStyle style) {
   OnStartOpen.Raise();
   SetActive(true);
   switch (style) {
-    case WindowOpenStyle::None:
-      GetNode()->SetAnchoredPosition(m_openedPosition);
-      OnOpen.Raise();
-      break;
+    case WindowOpenStyle::None: OpenAtOnceNow(); break;
     case WindowOpenStyle::FromRight:
     case WindowOpenStyle::FromLeft: StartRoutine(Slide(0, GetClosedPosition(style), true)); break;
     case WindowOpenStyle::FromBottom: StartRoutine(Slide(1, m_closedPosition, true)); break;
     case WindowOpenStyle::Fade: StartRoutine(OpenFadeRoutine()); break;
     case WindowOpenStyle::FadeScale: StartRoutine(OpenFadeScaleRoutine()); break;
   }
+}
+
+void BaseWindow::OpenAtOnceNow() {
+  GetNode()->SetAnchoredPosition(m_openedPosition);
+  OnOpen.Raise();
+}
+
+void BaseWindow::CloseAtOnceNow() {
+  if (const Handle<WindowManager> manager = WindowManager::Instance()) manager->OnPrepareChangePopupState();
+  FinishClose();
+}
+
+Task<> BaseWindow::OpenAtOnce() {
+  OpenAtOnceNow();
+  co_return;
+}
+
+Task<> BaseWindow::CloseAtOnce() {
+  CloseAtOnceNow();
+  co_return;
 }
 
 // Moves along one axis at the speed that crosses from one position to the other in the move time, starting from
@@ -175,10 +192,7 @@ bool BaseWindow::Close(WindowOpenStyle style) {
 
 void BaseWindow::StartClose(WindowOpenStyle style) {
   switch (style) {
-    case WindowOpenStyle::None:
-      if (const Handle<WindowManager> manager = WindowManager::Instance()) manager->OnPrepareChangePopupState();
-      FinishClose();
-      break;
+    case WindowOpenStyle::None: CloseAtOnceNow(); break;
     case WindowOpenStyle::FromRight:
     case WindowOpenStyle::FromLeft: StartRoutine(Slide(0, GetClosedPosition(style), false)); break;
     case WindowOpenStyle::FromBottom: StartRoutine(Slide(1, m_closedPosition, false)); break;

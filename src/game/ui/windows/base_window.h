@@ -92,11 +92,12 @@ class BaseWindow : public UiContainerElement, public IBaseWindow {
   void FillUIElementsInfo() override {}
   void OnEnable() override;
 
-  // Each runs on the window, a step a frame. In the base they end at once; popups give them their animations.
-  virtual Task<> OpenFadeRoutine() { co_return; }
-  virtual Task<> CloseFadeRoutine() { co_return; }
-  virtual Task<> OpenFadeScaleRoutine() { co_return; }
-  virtual Task<> CloseFadeScaleRoutine() { co_return; }
+  // Each runs on the window, a step a frame; popups give them their animations. In the base they open or close at
+  // once, as the None style does, so that a window without animations never stays on screen after its close.
+  virtual Task<> OpenFadeRoutine() { return OpenAtOnce(); }
+  virtual Task<> CloseFadeRoutine() { return CloseAtOnce(); }
+  virtual Task<> OpenFadeScaleRoutine() { return OpenAtOnce(); }
+  virtual Task<> CloseFadeScaleRoutine() { return CloseAtOnce(); }
 
   // Menu page views and their containers record their name as the analytics context's last menu page.
   virtual bool IsMenuPageView() const { return false; }
@@ -114,6 +115,11 @@ class BaseWindow : public UiContainerElement, public IBaseWindow {
   WindowState m_currentWindowState = WindowState::Closed;
 
  private:
+  // What the None style does.
+  void OpenAtOnceNow();
+  void CloseAtOnceNow();
+  Task<> OpenAtOnce();
+  Task<> CloseAtOnce();
   Task<> Slide(int axis, Vec2 closed, bool opening);
   void StartClose(WindowOpenStyle style);
   void PlaceOpenedAgainLater();

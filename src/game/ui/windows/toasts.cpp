@@ -5,6 +5,7 @@
 #include "engine/ui/text.h"
 #include "game/core/app_data/app_data_keys.h"
 #include "game/services/analytics_manager.h"
+#include "game/ui/settings/audio_manager.h"
 
 namespace dotloom {
 namespace {
@@ -23,6 +24,10 @@ Task<> FadeByFrames(Handle<CanvasGroup> group, bool in, int frames) {
     co_await NextFrame();
   }
   group->SetAlpha(in ? 1 : 0);
+}
+
+void PlayClick() {
+  if (const Handle<AudioManager> audio = AudioManager::Instance()) audio->PlayClick();
 }
 
 }  // namespace
@@ -52,7 +57,7 @@ void HintToast::Show(const std::string& mess, Handle<Node> anchor, float offset)
 void HintToast::Hide() { StartRoutine(HideRoutine()); }
 
 void HintToast::CloseButtonClick() {
-  // PENDING: AudioManager::PlayClick once the sound effects are merged.
+  PlayClick();
   AnalyticsManager::Instance().ScreenAction("hide_pictures_popup", AppData::HideCompleted.Get() ? "True" : "False",
                                             false);
 }
@@ -89,9 +94,7 @@ void ToastPopup::Show(const std::string& mess) {
 
 void ToastPopup::Hide() { StartRoutine(HideRoutine()); }
 
-void ToastPopup::CloseButtonClick() {
-  // PENDING: AudioManager::PlayClick once the sound effects are merged.
-}
+void ToastPopup::CloseButtonClick() { PlayClick(); }
 
 Task<> ToastPopup::ShowRoutine() {
   co_await FadeByFrames(Group(), true, kPolyFadeFrames);

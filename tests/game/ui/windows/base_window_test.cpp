@@ -9,13 +9,20 @@ namespace dotloom {
 DOTLOOM_COMPONENT(ProbeWindow)
 DOTLOOM_COMPONENT(ProbeWinWindow)
 
+// A window with none of the popups' animations.
+class PlainWindow : public BaseWindow {
+ public:
+  std::string WindowName() const override { return "plain"; }
+};
+DOTLOOM_COMPONENT(PlainWindow)
+
 namespace {
 
 using testing::ElementsAre;
 
 // Records the window's events, and the window manager's, in the order they come.
 struct Journal {
-  Journal(const Handle<ProbeWindow>& window, const Handle<WindowManager>& manager) {
+  Journal(const Handle<BaseWindow>& window, const Handle<WindowManager>& manager) {
     const Owner forever = Owner::Forever();
     window->OnStartOpen.Add(forever, [this] { entries.push_back("start open"); });
     window->OnOpen.Add(forever, [this] { entries.push_back("open"); });
@@ -87,6 +94,24 @@ TEST_F(WindowsTest, ClosesRaiseTheirEventsInOrder) {
   window->Open(WindowOpenStyle::None);
   window->FastClose();
   EXPECT_THAT(journal.entries, ElementsAre("start open", "open", "start close", "prepare", "state closed", "close"));
+}
+
+// Such a window that is given a fading style opens and closes at once, rather than staying on screen when closed.
+TEST_F(WindowsTest, AWindowWithoutAnimationsFadesAtOnce) {
+  const Handle<BaseWindow> window =
+      Build(R"(<Node name="plain" anchor="stretch" active="false"><PlainWindow/></Node>)", popups)
+          ->GetComponent<PlainWindow>();
+  Journal journal(window, manager);
+  for (const WindowOpenStyle style : {WindowOpenStyle::Fade, WindowOpenStyle::FadeScale}) {
+    journal.entries.clear();
+    window->Open(style);
+    EXPECT_THAT(journal.entries, ElementsAre("start open", "open")) << EnumName(style);
+    window->Close(style);
+    EXPECT_THAT(journal.entries,
+                ElementsAre("start open", "open", "start close", "prepare", "state closed", "close", "close popup"))
+        << EnumName(style);
+    EXPECT_FALSE(window->GetNode()->IsActiveSelf()) << EnumName(style);
+  }
 }
 
 TEST_F(WindowsTest, ImmediateAndDeferredOpens) {

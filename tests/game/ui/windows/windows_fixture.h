@@ -3,13 +3,13 @@
 
 #include <fmt/format.h>
 
-#include <map>
-
 #include "engine/assets/embedded_files.h"
 #include "engine/scene/fields.h"
+#include "game/analytics_stand_in.h"
 #include "game/ui/window_manager.h"
 #include "game/ui/windows/window_popup.h"
 #include "game/winscreen/win_window.h"
+#include "support/overlay_source.h"
 #include "support/pointer_fixture.h"
 
 namespace dotloom {
@@ -29,23 +29,6 @@ class ProbeWindow : public WindowPopup {
 };
 
 class ProbeWinWindow : public WinWindow {};
-
-// The shipped files, with some in front of them.
-class OverlaySource : public AssetSource {
- public:
-  explicit OverlaySource(std::shared_ptr<const AssetSource> below) : m_below(std::move(below)) {}
-  void Add(const std::string& path, std::string text) { m_files[path] = std::move(text); }
-
-  std::optional<Bytes> Read(std::string_view path) const override {
-    const auto file = m_files.find(std::string(path));
-    return file != m_files.end() ? std::optional(ToBytes(file->second)) : m_below->Read(path);
-  }
-  std::vector<std::string> List(std::string_view folder) const override { return m_below->List(folder); }
-
- private:
-  std::shared_ptr<const AssetSource> m_below;
-  std::map<std::string, std::string> m_files;
-};
 
 class WindowsTest : public PointerTest {
  protected:
@@ -94,6 +77,7 @@ class WindowsTest : public PointerTest {
 
   static UIManager& Stack() { return UIManager::Instance(); }
 
+  AnalyticsStandIn sentAnalytics;  // The windows report their screens.
   Handle<WindowManager> manager;
   Handle<Node> popups;
 

@@ -1,0 +1,13 @@
+// Sharing through the device's share sheet.
+#pragma once
+
+namespace dotloom {
+
+class ShareWrapper {
+ public:
+  static void ShareApp() {
+    // PENDING: share the game's store link.
+  }
+};
+
+}  // namespace dotloom
