@@ -24,7 +24,8 @@ AnalyticsArgs AnalyticsManager::LiveopsArgs() const {
 bool AnalyticsManager::FirstForEvent(const StoredText& storedId) const {
   if (!m_sources.eventIsInit()) return false;
   const std::string id = m_sources.eventAnalyticsId();
-  if (storedId.Get() == id) return false;
+  // Without a loaded event there is no id to report.
+  if (id.empty() || storedId.Get() == id) return false;
   storedId.Set(id);
   return true;
 }

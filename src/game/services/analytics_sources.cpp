@@ -1,5 +1,6 @@
 // What the analytics events read of the game's stores and switches.
 #include "game/catalogue/data_manager.h"
+#include "game/core/game_helper.h"
 #include "game/core/main_manager.h"
 #include "game/liveops/event_manager.h"
 #include "game/saves/saved_work_info.h"
@@ -8,28 +9,12 @@
 #include "game/services/analytics_manager.h"
 
 namespace dotloom {
-namespace {
-
-// The word of a picture's kind, until the game helper gives the full one with packs and sources.
-std::string ContentTypeByKind(const ImageInfo& picture) {
-  if (picture.IsAnimated) return "animated";
-  if (picture.IsMysteryPicture) return "mystery";
-  switch (picture.ImageType()) {
-    case ImageType::Daily: return "daily";
-    case ImageType::Bonus: return "bonus";
-    case ImageType::Book: return "book";
-    case ImageType::Simple: break;
-  }
-  return "regular";
-}
-
-}  // namespace
-
 AnalyticsSources AnalyticsSources::Game() {
   return {
       .completedPictureCount =
           [] {
-            if (!MainManager::Instance().GetSavedWorksList()) return 0;
+            const Handle<MainManager> main = MainManager::Instance();
+            if (!main || !main->GetSavedWorksList()) return 0;
             // PENDING: SavedWorksList::GetSavedImagesCountWithDeleteDistinct with a filter of completed works.
             return 0;
           },
@@ -46,11 +31,7 @@ AnalyticsSources AnalyticsSources::Game() {
         // PENDING: DataManager::GetBook, then SavedWorksList::CheckAnySaveCompleted for each of its pictures.
         return std::nullopt;
       },
-      .contentType =
-          [](const ImageInfo& picture) {
-            // PENDING: GameHelper::HelperGetContentType, which also knows packs and photo sources.
-            return ContentTypeByKind(picture);
-          },
+      .contentType = [](const ImageInfo& picture) { return GameHelper::HelperGetContentType(&picture); },
       .previewHeight =
           [](const ImageInfo& picture, std::string& error) {
             int width = 0;
@@ -70,11 +51,7 @@ AnalyticsSources AnalyticsSources::Game() {
           [](AnalyticsArgs& args, const ImageInfo& picture, const std::string& difficulty) {
             // PENDING: HelperCoins::GetCoinsParamComplete.
           },
-      .eventIsInit =
-          [] {
-            // PENDING: EventManager::IsInit.
-            return false;
-          },
+      .eventIsInit = [] { return EventManager::Instance().IsInit(); },
       .eventAnalyticsId =
           [] {
             // PENDING: the AnalyticsEvents text of EventManager's EventInfo.
@@ -90,11 +67,7 @@ AnalyticsSources AnalyticsSources::Game() {
             // PENDING: EventManager's EventProgress.CurrentStage.
             return 0;
           },
-      .isEventImage =
-          [](const ImageInfo& picture) {
-            // PENDING: EventManager::IsEventImage.
-            return false;
-          },
+      .isEventImage = [](const ImageInfo& picture) { return EventManager::Instance().IsEventImage(picture); },
       .eventSavedImages =
           [] {
             // PENDING: EventManager::GetSaveImageInEvent.

@@ -13,6 +13,7 @@
 #include "game/sdk/ab_tests.h"
 #include "game/sdk/corva_lune_plugin_wrapper.h"
 #include "game/sdk/tern_app_controller.h"
+#include "game/services/system_tools_wrapper.h"
 #include "game/ui/settings/audio_manager.h"
 
 namespace dotloom {
@@ -23,11 +24,6 @@ constexpr char kActivity[] = "com.my.Activity";
 template <class Result = void, class... Args>
 Result CallJava(std::string_view method, Args&&... arguments) {
   return NativeBridge::Call<Result>(ZenDeskWrapperAndroid::kJavaClass, method, std::forward<Args>(arguments)...);
-}
-
-int AndroidApiLevel() {
-  // PENDING: SystemToolsWrapper::GetAndroidApiLevel.
-  return ZenDeskWrapperAndroid::kHelpCentreApiLevel;
 }
 
 std::string SdkUserId() {
@@ -80,7 +76,8 @@ void ZenDeskWrapperAndroid::Init() {
 }
 
 void ZenDeskWrapperAndroid::SetCustomFields() {
-  if (MainManager::Instance().GetSavedWorksList()) {
+  const Handle<MainManager> main = MainManager::Instance();
+  if (main && main->GetSavedWorksList()) {
     // PENDING: SetSaveCount with the store's per-type count text, SavedWorksList::m_savedWorksByType.
   }
   CallJava("SetZendeskTUIDFields", SdkUserId());
@@ -92,7 +89,7 @@ void ZenDeskWrapperAndroid::HelpButtonClick() {
   if (isOpenHelp) return;
   isOpenHelp = true;
   StartRoutine(ReleaseHelpButton());
-  if (AndroidApiLevel() < kHelpCentreApiLevel) {
+  if (SystemToolsWrapper::GetAndroidApiLevel() < kHelpCentreApiLevel) {
     ExceptionHandler::Instance()->SendToEmail();
     return;
   }
