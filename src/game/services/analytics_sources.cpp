@@ -1,26 +1,40 @@
 // What the analytics events read of the game's stores and switches.
 #include "game/catalogue/data_manager.h"
+#include "game/coloring/glitter_facade.h"
 #include "game/core/game_helper.h"
 #include "game/core/main_manager.h"
+#include "game/economy/helper_coins.h"
 #include "game/liveops/event_manager.h"
+#include "game/menu/main_menu.h"
 #include "game/saves/saved_work_info.h"
 #include "game/saves/saved_works_list.h"
 #include "game/sdk/ab_switches.h"
 #include "game/services/analytics_manager.h"
 
 namespace dotloom {
+namespace {
+
+std::shared_ptr<SavedWorksList> SavedWorks() {
+  const Handle<MainManager> main = MainManager::Instance();
+  return main ? main->GetSavedWorksList() : nullptr;
+}
+
+}  // namespace
+
 AnalyticsSources AnalyticsSources::Game() {
   return {
       .completedPictureCount =
           [] {
-            const Handle<MainManager> main = MainManager::Instance();
-            if (!main || !main->GetSavedWorksList()) return 0;
-            // PENDING: SavedWorksList::GetSavedImagesCountWithDeleteDistinct with a filter of completed works.
-            return 0;
+            const std::shared_ptr<SavedWorksList> works = SavedWorks();
+            return works ? works->GetSavedImagesCountWithDeleteDistinct(
+                               [](const SavedWorkInfo& work) { return work.Completed; })
+                         : 0;
           },
       .firstSavedWork = [](const std::string& pictureId) -> std::shared_ptr<SavedWorkInfo> {
-        // PENDING: the first row of SavedWorksList::GetSavedWorkInfoById.
-        return nullptr;
+        const std::shared_ptr<SavedWorksList> works = SavedWorks();
+        if (!works) return nullptr;
+        const std::vector<std::shared_ptr<SavedWorkInfo>> rows = works->GetSavedWorkInfoById(pictureId);
+        return rows.empty() ? nullptr : rows.front();
       },
       .bookHasAnySave =
           [](int bookId) {
@@ -38,24 +52,20 @@ AnalyticsSources AnalyticsSources::Game() {
             int height = 0;
             return DataManager::Instance().TryGetCachedPngSize(picture, width, height, error) ? height : -1;
           },
-      .glitterType =
-          [](const ImageInfo& picture) {
-            // PENDING: GlitterFacade::GetGlitterType(picture, true).
-            return 0;
-          },
+      .glitterType = [](const ImageInfo& picture) { return GlitterFacade::GetGlitterType(picture, true); },
       .coinsOpen =
           [](AnalyticsArgs& args, const ImageInfo& picture, ImageOpenType openType, const std::string& difficulty) {
-            // PENDING: HelperCoins::GetCoinsParamOpenContinueQuit.
+            HelperCoins::GetCoinsParamOpenContinueQuit(args, picture, openType, difficulty);
           },
       .coinsComplete =
           [](AnalyticsArgs& args, const ImageInfo& picture, const std::string& difficulty) {
-            // PENDING: HelperCoins::GetCoinsParamComplete.
+            HelperCoins::GetCoinsParamComplete(args, picture, difficulty);
           },
       .eventIsInit = [] { return EventManager::Instance().IsInit(); },
       .eventAnalyticsId =
           [] {
-            // PENDING: the AnalyticsEvents text of EventManager's EventInfo.
-            return std::string();
+            const std::shared_ptr<EventInfo> event = EventManager::Instance().GetEventInfo();
+            return event ? event->AnalyticsEvents : std::string();
           },
       .eventType =
           [] {
@@ -68,18 +78,11 @@ AnalyticsSources AnalyticsSources::Game() {
             return 0;
           },
       .isEventImage = [](const ImageInfo& picture) { return EventManager::Instance().IsEventImage(picture); },
-      .eventSavedImages =
-          [] {
-            // PENDING: EventManager::GetSaveImageInEvent.
-            return 0;
-          },
+      .eventSavedImages = [] { return EventManager::Instance().GetSaveImageInEvent(); },
       .coins2On = [] { return AbCoins2::Instance().IsOn(); },
       .coinsOn = [] { return AbCoins::IsCoins(); },
       .colorSwitcherOn = [] { return AbColorSwitcher::Instance().IsEnabled(); },
-      .clearLibraryPosition =
-          [] {
-            // PENDING: MainMenu::ClearLastOpenedPosition.
-          },
+      .clearLibraryPosition = [] { MainMenu::ClearLastOpenedPosition(); },
   };
 }
 

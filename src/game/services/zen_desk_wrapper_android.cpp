@@ -10,6 +10,7 @@
 #include "game/core/exception_handler.h"
 #include "game/core/internet_reachability_controller.h"
 #include "game/core/main_manager.h"
+#include "game/saves/saved_works_list.h"
 #include "game/sdk/ab_tests.h"
 #include "game/sdk/corva_lune_plugin_wrapper.h"
 #include "game/sdk/tern_app_controller.h"
@@ -77,9 +78,7 @@ void ZenDeskWrapperAndroid::Init() {
 
 void ZenDeskWrapperAndroid::SetCustomFields() {
   const Handle<MainManager> main = MainManager::Instance();
-  if (main && main->GetSavedWorksList()) {
-    // PENDING: SetSaveCount with the store's per-type count text, SavedWorksList::m_savedWorksByType.
-  }
+  if (main && main->GetSavedWorksList()) CallJava("SetSaveCount", main->GetSavedWorksList()->m_savedWorksByType);
   CallJava("SetZendeskTUIDFields", SdkUserId());
   // Before the tests have started there are no groups to tell, and support must still open.
   CallJava("setABTestsString", ABGroups::IsInit() ? ABGroups::GetAllGroups() : std::string());
