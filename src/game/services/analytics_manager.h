@@ -152,8 +152,9 @@ class AnalyticsManager : public Object {
   void ImageOpened(const ImageInfo& picture, int pixelCount, int colorCount, int coloredPixels,
                    const std::string& difficulty, const std::optional<std::string>& placement = std::nullopt,
                    const std::optional<GlitterValues>& glitter = std::nullopt);
+  // `indexRow` is the first row of the picture's saved works, as the workbook holds it.
   void ImageStartOrContinueFromBackground(const ImageInfo& picture, int pixelCount, int colorCount, int coloredPixels,
-                                          const std::string& difficulty,
+                                          const std::string& difficulty, std::shared_ptr<SavedWorkInfo> indexRow,
                                           const std::optional<GlitterValues>& glitter = std::nullopt);
   void SendFirstPicture() { SendAll(AnalyticsEvents::first_picture_opened); }
   void GameMessage(const ImageInfo& picture, const std::string& type, int value, const std::string& difficultLevel);
@@ -304,9 +305,9 @@ class AnalyticsManager : public Object {
   void GameMenuAction(const std::string& action);
   void SendOnOff(AnalyticsEvents eventName, bool on);
   void SendMetaProgress(AnalyticsEvents eventName, int progress, int total);
-  void ImageStartOrContinue(const ImageInfo& picture, int pixelCount, int colorCount, int coloredPixels,
-                            const std::string& difficulty, const std::optional<std::string>& placement,
-                            const std::optional<GlitterValues>& glitter);
+  void ImageStartOrContinue(const ImageInfo& picture, const std::shared_ptr<SavedWorkInfo>& first, int pixelCount,
+                            int colorCount, int coloredPixels, const std::string& difficulty,
+                            const std::optional<std::string>& placement, const std::optional<GlitterValues>& glitter);
   void ImageFinish(const ImageInfo& picture, int pixelCount, int colorCount, int bombsUsed, int wandsUsed, int seconds,
                    int sequence, std::optional<int> doubleTapSwitches, std::optional<int> paletteSwitches,
                    const std::string& difficulty, const std::optional<GlitterValues>& glitter);

@@ -103,20 +103,21 @@ void AnalyticsManager::ImageOpened(const ImageInfo& picture, int pixelCount, int
       m_sources.isEventImage(picture)) {
     SendLiveopsLevelStart(difficulty, picture.Id);
   }
-  ImageStartOrContinue(picture, pixelCount, colorCount, coloredPixels, difficulty, placement, glitter);
+  ImageStartOrContinue(picture, first, pixelCount, colorCount, coloredPixels, difficulty, placement, glitter);
   m_sources.clearLibraryPosition();
 }
 
 void AnalyticsManager::ImageStartOrContinueFromBackground(const ImageInfo& picture, int pixelCount, int colorCount,
                                                           int coloredPixels, const std::string& difficulty,
+                                                          std::shared_ptr<SavedWorkInfo> indexRow,
                                                           const std::optional<GlitterValues>& glitter) {
-  ImageStartOrContinue(picture, pixelCount, colorCount, coloredPixels, difficulty, "altTab", glitter);
+  ImageStartOrContinue(picture, indexRow, pixelCount, colorCount, coloredPixels, difficulty, "altTab", glitter);
 }
 
-void AnalyticsManager::ImageStartOrContinue(const ImageInfo& picture, int pixelCount, int colorCount, int coloredPixels,
+void AnalyticsManager::ImageStartOrContinue(const ImageInfo& picture, const std::shared_ptr<SavedWorkInfo>& first,
+                                            int pixelCount, int colorCount, int coloredPixels,
                                             const std::string& difficulty, const std::optional<std::string>& placement,
                                             const std::optional<GlitterValues>& glitter) {
-  const std::shared_ptr<SavedWorkInfo> first = m_sources.firstSavedWork(picture.Id);
   AnalyticsArgs args;
   AddBookId(args, picture);
   args.Set("progress_total", pixelCount)
