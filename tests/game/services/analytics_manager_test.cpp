@@ -52,6 +52,8 @@ class AnalyticsTest : public DataFolderTest, public Object {
     sources.eventIsInit = [this] { return eventId.has_value(); };
     sources.eventAnalyticsId = [this] { return eventId.value_or(""); };
     sources.eventStage = [] { return 1; };
+    sources.bookCompleted = [this](int bookId) { return bookId == book->BookId ? bookDone : std::nullopt; };
+    sources.bookHasAnySave = [this](int) { return bookHasSave; };
     sources.coins2On = [] { return false; };
     sources.coinsOn = [] { return false; };
     sources.colorSwitcherOn = [] { return false; };
@@ -69,6 +71,9 @@ class AnalyticsTest : public DataFolderTest, public Object {
   std::shared_ptr<SavedWorkInfo> savedWork;
   int previewHeight = 40;
   std::optional<std::string> eventId;
+  std::shared_ptr<BookImageInfo> book = std::make_shared<BookImageInfo>();
+  std::optional<bool> bookDone = false;  // None: the catalogue has no such book.
+  bool bookHasSave = false;
   AnalyticsManager analytics{Sources()};
 };
 
@@ -239,6 +244,33 @@ TEST_F(AnalyticsTest, FinishingAndLeavingCarryTheirCountsAndPercentages) {
   analytics.GameScreenBack(*picture, 3, 3, std::nullopt, 1, 2, 0, 0, "easy");
   EXPECT_THAT(sent[0].json, Optional(testing::HasSubstr(R"("progress_percentage":"33.33")")));
   EXPECT_THAT(sent[0].json, Optional(testing::HasSubstr(R"("colors_progress_percentage":"66.67")")));
+}
+
+TEST_F(AnalyticsTest, ABookStartsWithItsFirstWorkAndFinishesWithItsLastPicture) {
+  book->Id = "20240310_book";
+  book->BookId = 31;
+  analytics.LastInfo.LastMenuPage = "BooksPage";
+  analytics.BookStart(*book);
+  bookHasSave = true;
+  analytics.BookStart(*book);
+  EXPECT_THAT(sent, ElementsAre(Event("g_book_start", R"({"book_id":"31","placement":"BooksPage"})")));
+
+  analytics.ImageOpened(*book, 10, 2, 0, "easy");
+  EXPECT_FALSE(analytics.LastInfo.IsCompletedBook);
+  sent.clear();
+  bookDone = true;
+  analytics.ImageDone(*book, 10, 2, 0, 0, 30, 1, true, 0, 0, "easy");
+  EXPECT_EQ(sent.front(), Event("g_book_finish", R"({"book_id":"31","placement":"BooksPage"})"));
+
+  // A book that was complete when the picture opened is not finished again, nor is an unknown one started.
+  analytics.ImageOpened(*book, 10, 2, 0, "easy");
+  sent.clear();
+  analytics.ImageDone(*book, 10, 2, 0, 0, 30, 1, false, 0, 0, "easy");
+  bookDone = std::nullopt;
+  bookHasSave = false;
+  analytics.BookStart(*book);
+  EXPECT_THAT(Names(), testing::Not(testing::Contains("g_book_finish")));
+  EXPECT_THAT(Names(), testing::Not(testing::Contains("g_book_start")));
 }
 
 TEST_F(AnalyticsTest, BoostersAddedBySomethingOtherThanAVideoCarryNoPicture) {
