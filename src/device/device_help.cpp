@@ -43,7 +43,7 @@ constexpr Answer kHowToPlay[] = {
 };
 
 constexpr Answer kRequests[] = {
-    {"No requests yet", "Questions you send to support would appear here. This computer keeps no requests."},
+    {"No requests yet", "Messages to support and their answers appear here. You have none yet."},
 };
 
 class SupportDesk : public DevicePart {
