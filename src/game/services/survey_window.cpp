@@ -30,12 +30,17 @@ std::string SurveyStepResultSerializable::ToJson() const {
 std::optional<SurveyStepResultSerializable> SurveyStepResultSerializable::FromJson(const std::string& text) {
   const std::optional<Json> json = TryParseJson(text);
   if (!json || !json->is_object()) return std::nullopt;
-  SurveyStepResultSerializable result;
-  result.Difficulty = json->value("Difficulty", "");
-  result.Page = json->value("Page", 0);
-  result.ItemId = json->value("ItemId", -1);
-  result.Text = json->value("Text", "");
-  return result;
+  // A stored value of the wrong type is no record either.
+  try {
+    SurveyStepResultSerializable result;
+    result.Difficulty = json->value("Difficulty", "");
+    result.Page = json->value("Page", 0);
+    result.ItemId = json->value("ItemId", -1);
+    result.Text = json->value("Text", "");
+    return result;
+  } catch (const Json::exception&) {
+    return std::nullopt;
+  }
 }
 
 bool SurveyRequestPopup::TryShow(const std::string& difficulty) {

@@ -76,6 +76,11 @@ TEST_F(SurveyTest, APageOrARequestLeftOpenByAnInterruptedRunIsReportedOnce) {
                                 R"("action":"close"})",
                                 R"(survey_consent_shown {"difficulty":"medium","action":"cancel"})"));
   EXPECT_FALSE(SurveyRequestPopup::TryShow("easy"));
+
+  AppData::SurveyStepResult.Set(R"({"Difficulty":"easy","Page":"two"})");
+  SurveyWindow::SendUnsentAnalytics();
+  EXPECT_EQ(sent.size(), 2u) << "a damaged record is dropped";
+  EXPECT_EQ(AppData::SurveyStepResult.Get(), std::nullopt);
 }
 
 TEST(SurveyInputTest, KeepsNoEmojiAndCountsToItsLimit) {
