@@ -3,6 +3,7 @@
 #include "engine/native/native_bridge.h"
 #include "engine/net/network.h"
 #include "engine/scene/node.h"
+#include "engine/ui/text.h"
 #include "game/core/app_data/app_data_keys.h"
 #include "game/data_folder_fixture.h"
 #include "game/sdk/ab_tests.h"
@@ -111,6 +112,22 @@ TEST_F(ZenDeskTest, OnceTicketsExistTheNativeSideIsNotAskedAgain) {
   EXPECT_TRUE(desk->IsExistTickets());
   EXPECT_TRUE(desk->IsExistTickets());
   EXPECT_EQ(ticketQuestions, 1);
+}
+
+TEST_F(ZenDeskTest, TheBadgePollsWhileShownAndShowsTheCount) {
+  const Handle<Node> badge = Build(R"(
+    <Node>
+      <ZendeskTabBadge textImage="#count" text="#count/label"/>
+      <Node name="count" active="false"><Node name="label"><Text/></Node></Node>
+    </Node>)");
+  StepSeconds(7);
+  EXPECT_EQ(Count("getUpdatesForDevice"), 2);
+  EXPECT_EQ(ticketQuestions, 1);
+
+  NativeBridge::SendMessage("ZenDeskWrapper", "getUpdatesForDevice", "2");
+  StepFrames();
+  EXPECT_TRUE(badge->Find("count")->IsActiveSelf());
+  EXPECT_EQ(badge->Find("count/label")->GetComponent<Text>()->GetText(), "2");
 }
 
 }  // namespace
