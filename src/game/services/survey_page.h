@@ -60,6 +60,7 @@ class SurveyInput : public Component {
   Event<const std::string&> TextChanged;
 
   Handle<SurveyOption> Option() const { return _option; }
+  Handle<Node> MaximizedContainer() const { return _maximizedInputContainer; }
   const std::string& GetText() const { return _text; }
   bool IsShown() const { return _shown; }
   void Show();
@@ -104,6 +105,7 @@ class SurveyPage : public Component {
   // No answer, and every option off.
   void Init();
   int Response() const { return m_response; }
+  Handle<SurveyInput> Input() const { return _surveyInput; }
   const std::string& ResponseText() const { return m_responseText; }
   // Closes an open free-text field; answers whether there was one.
   bool CloseInput();

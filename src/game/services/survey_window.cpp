@@ -5,13 +5,16 @@
 #include "base/json.h"
 #include "base/log.h"
 #include "engine/scene/node.h"
+#include "engine/tasks/waits.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/core/app_data/app_data_keys.h"
 #include "game/services/analytics_manager.h"
 #include "game/services/survey_page.h"
+#include "game/ui/layout/screen_format.h"
 #include "game/ui/widgets/indicators.h"
 #include "game/ui/windows/ui_manager.h"
 
@@ -109,6 +112,27 @@ void SurveyWindow::OnCreate() {
   if (_continueButton) _continueButton->OnClick.Add(this, &SurveyWindow::Continue);
   for (const Handle<SurveyPage>& page : _pages) {
     if (page) page->ResponseChanged.Add(this, &SurveyWindow::OnResponseChanged);
+  }
+}
+
+void SurveyWindow::OnEnable() {
+  BaseWindow::OnEnable();
+  StartRoutine(PlaceTextBoxes());
+}
+
+Task<> SurveyWindow::PlaceTextBoxes() {
+  co_await NextFrame();
+  const Handle<Canvas> canvas = GetNode()->GetComponentInParents<Canvas>();
+  const Rect window = GetNode()->WorldRect();
+  const float unitsPerWorld = window.height > 0 ? GetNode()->Size().y / window.height : 0;
+  if (!canvas || unitsPerWorld <= 0) co_return;
+  const float bottom = static_cast<float>(DimensionTool::DpToCanvasPx(kKeyboardDp, *canvas)) + kAboveKeyboard;
+  for (const Handle<SurveyPage>& page : _pages) {
+    const Handle<SurveyInput> input = page ? page->Input() : nullptr;
+    const Handle<Node> box = input ? input->MaximizedContainer() : nullptr;
+    if (!box || !box->Parent()) continue;
+    const float parentBottom = (box->Parent()->WorldRect().y - window.y) * unitsPerWorld;
+    box->SetOffsets({box->OffsetMin().x, bottom - parentBottom}, box->OffsetMax());
   }
 }
 

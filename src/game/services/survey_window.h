@@ -74,6 +74,9 @@ class SurveyWindow : public BaseWindow {
  public:
   static constexpr char kWindowName[] = "SurveyWindow";
   static constexpr float kSlideSeconds = 0.4f;
+  // Where an open text box ends, above the bottom of the screen: clear of an on-screen keyboard.
+  static constexpr float kKeyboardDp = 333;
+  static constexpr float kAboveKeyboard = 64;
 
   // Reports a page left open by an interrupted run as closed.
   static void SendUnsentAnalytics();
@@ -91,10 +94,13 @@ class SurveyWindow : public BaseWindow {
 
  protected:
   void OnCreate() override;
+  void OnEnable() override;
 
  private:
   bool IsLastPage() const { return _currentPage == static_cast<int>(_pages.size()) - 1; }
   void ShowOnly(int page);
+  // Once the layout has placed the pages.
+  Task<> PlaceTextBoxes();
   void SetContinueEnabled(bool enabled);
   void OnResponseChanged(int itemId, const std::string& text);
   void StoreStepResult() const;
