@@ -80,11 +80,9 @@ bool TernZendesk::IsLog() {
 
 void TernZendesk::Initialize(TernAbController* abController) {
   if (_isInitialized) return;
-  if (!_implementation) {
-    const Handle<Node> node = Node::Create("TernZendesk");
-    node->MakePersistent();
-    _implementation = node->AddComponent<TernZendeskAndroid>().Get();
-  }
+  const Handle<Node> node = Node::Create("TernZendesk");
+  node->MakePersistent();
+  _implementation = node->AddComponent<TernZendeskAndroid>();
   _implementation->Initialize();
   _implementation->UpdateMessagesCount.Add(this, &TernZendesk::OnUpdateMessagesCount);
   _isInitialized = true;
@@ -100,11 +98,11 @@ void TernZendesk::SetAbGroups(const std::vector<std::string>& groups) {
 }
 
 void TernZendesk::ShowUserTickets() {
-  if (_isInitialized) _implementation->ShowUserTickets(DictionaryToJson(_customKeys));
+  if (_isInitialized && _implementation) _implementation->ShowUserTickets(DictionaryToJson(_customKeys));
 }
 
 void TernZendesk::ShowHelpCenter() {
-  if (_isInitialized) _implementation->ShowHelpCenter(DictionaryToJson(_customKeys));
+  if (_isInitialized && _implementation) _implementation->ShowHelpCenter(DictionaryToJson(_customKeys));
 }
 
 void TernZendesk::RequestUnreadMessagesCount() {

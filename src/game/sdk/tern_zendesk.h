@@ -118,14 +118,11 @@ class TernZendesk : public Object {
   int32_t MessagesCount = 0;
   Event<int32_t> UpdateMessagesCount;
 
-  // For a test, in place of the native side; Initialize then leaves it as it is.
-  void SetImplementation(ITernZendesk* implementation) { _implementation = implementation; }
-
  private:
   void OnUpdateMessagesCount(int32_t count);
 
   OrderedMap<std::string, std::string> _customKeys;
-  ITernZendesk* _implementation = nullptr;  // Lives on its own scene object, as long as the process.
+  Handle<TernZendeskAndroid> _implementation;  // On its own scene object, which outlives scene changes.
   bool _isInitialized = false;
 };
 
