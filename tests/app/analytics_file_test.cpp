@@ -21,8 +21,13 @@ using testing::ElementsAre;
 
 class AnalyticsFileTest : public WorldTest {
  protected:
-  AnalyticsFileTest() { Application::Configure({.dataFolder = folder.Path()}); }
+  // The device keeps its files in the data folder, so that is set first.
+  AnalyticsFileTest() {
+    Application::Configure({.dataFolder = folder.Path()});
+    device.emplace(DeviceSettings{.headless = true});
+  }
   ~AnalyticsFileTest() override {
+    device.reset();
     AppData::Reset();
     Application::Configure({});
   }
@@ -36,7 +41,7 @@ class AnalyticsFileTest : public WorldTest {
   }
 
   TempFolder folder;
-  Device device{DeviceSettings{.headless = true}};
+  std::optional<Device> device;
   AnalyticsManager analytics;
 };
 

@@ -18,13 +18,20 @@ constexpr char kSupportClass[] = "com.helpers.ZendeskWrapper";
 
 class DeviceHelpTest : public WorldTest, public Object {
  protected:
-  DeviceHelpTest() { Application::Configure({.dataFolder = folder.Path()}); }
-  ~DeviceHelpTest() override { Application::Configure({}); }
+  // The device keeps its files in the data folder, so that is set first.
+  DeviceHelpTest() {
+    Application::Configure({.dataFolder = folder.Path()});
+    device.emplace(DeviceSettings{.headless = true});
+  }
+  ~DeviceHelpTest() override {
+    device.reset();
+    Application::Configure({});
+  }
 
-  Handle<Node> Screen() { return device.Overlay()->Find("help"); }
+  Handle<Node> Screen() { return device->Overlay()->Find("help"); }
 
   TempFolder folder;
-  Device device{DeviceSettings{.headless = true}};
+  std::optional<Device> device;
 };
 
 TEST_F(DeviceHelpTest, TheHelpCentreAnswersHowToPlayAndCloses) {

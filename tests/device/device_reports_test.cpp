@@ -16,8 +16,15 @@ namespace {
 
 class DeviceReportsTest : public WorldTest {
  protected:
-  DeviceReportsTest() { Application::Configure({.dataFolder = folder.Path()}); }
-  ~DeviceReportsTest() override { Application::Configure({}); }
+  // The device keeps its files in the data folder, so that is set first.
+  DeviceReportsTest() {
+    Application::Configure({.dataFolder = folder.Path()});
+    device.emplace(DeviceSettings{.headless = true});
+  }
+  ~DeviceReportsTest() override {
+    device.reset();
+    Application::Configure({});
+  }
 
   static std::vector<std::string> Lines(const std::string& name) {
     std::vector<std::string> lines = Split(ReadTextFile(DeviceFiles::Folder() / name), '\n');
@@ -26,7 +33,7 @@ class DeviceReportsTest : public WorldTest {
   }
 
   TempFolder folder;
-  Device device{DeviceSettings{.headless = true}};
+  std::optional<Device> device;
 };
 
 TEST_F(DeviceReportsTest, EachReportIsALineAndTheFilesStayWithinTheirCap) {
