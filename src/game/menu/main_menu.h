@@ -29,6 +29,15 @@ class MainMenu : public BaseWindow {
     // PENDING: refresh the bonus tab and its badge.
   }
 
+  // A work was deleted: the daily tab looks again for today's coloured picture.
+  void TryFindColoredPic() {
+    // PENDING: the daily view's TryFindColoredPic.
+  }
+
+  void UpdateMyWorksViews() {
+    // PENDING: rebuild the my-works and in-progress views.
+  }
+
   void UpdateTabs() {
     // PENDING: refresh the tabs and their badges.
   }
@@ -40,6 +49,10 @@ class MainMenu : public BaseWindow {
   // PENDING: kept by the menu as it changes pages.
   static inline MainMenuPage LastPage = MainMenuPage::Library;
   static inline bool ForceOpenLibrary = false;
+  // Forgets the library's remembered scroll position.
+  static void ClearLastOpenedPosition() {
+    // PENDING: set the remembered position to -1.
+  }
 
   // What the menu remembers across scenes.
   static inline std::optional<std::string> ImageId;
