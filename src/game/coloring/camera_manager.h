@@ -139,6 +139,8 @@ class CameraManager final : public CameraManagerBase {
   std::vector<Handle<Camera>> m_glitterCameras;
   std::vector<Handle<Node>> m_glitterParticles;
   Vec2 _posForTutorial;
+  // The magnifier's precision in world units, which sets the maximum zoom.
+  float m_precision = 0;
 };
 
 }  // namespace dotloom

@@ -10,6 +10,7 @@
 
 #include "base/bytes.h"
 #include "base/event.h"
+#include "engine/render/texture.h"
 #include "engine/scene/node.h"
 #include "engine/tasks/task.h"
 #include "game/coloring/board/coloring_board.h"
@@ -24,7 +25,6 @@ class Material;
 class Mesh;
 class MeshRenderer;
 class MysteryView;
-class Texture;
 
 // The number bitmaps and grid cell of one texture quality.
 struct Numbers2DSettings {
@@ -41,6 +41,14 @@ struct Numbers2DSettings {
   std::vector<float> NumberCell(int number, const std::vector<float>& gridCell) const;
   // The grid cell image: a thin frame, as alpha.
   std::vector<float> GridCell() const;
+};
+
+// Copies the edge pixels of packed images into the padding around them, so that sampling at an edge never reads a
+// neighbour. Blocks that would start before the atlas wrap round to its other side.
+class RuntimeAtlasPaddingBleed {
+ public:
+  static void BleedEdges(Texture& atlas, int padding, const std::vector<PixelRect>& rects);
+  static int OffsetPos(int pos, int offset, int max);
 };
 
 class NumberColoring final : public Component {
@@ -69,12 +77,12 @@ class NumberColoring final : public Component {
             bool isImageContinueLaunchAnalytic);
   std::vector<Color> GetColors() const;
   // Either lets the deferred start go on: a saved work's preview and completion, or none.
-  void ApplyFromSwd(ByteView preview, bool completed, History* history);
+  void ApplyFromSwd(ByteView preview, bool completed, std::shared_ptr<History> history);
   void SetNoProgress() { m_isLoadedProgress = true; }
   void SaveTempHistorySteps();
   Bytes GetRes() const { return m_board.GetRes(); }
   bool IsEmpty();
-  History* GetHistory() const { return m_history; }
+  const std::shared_ptr<History>& GetHistory() const { return m_history; }
   void AddHistoryStep(const HistoryStep& step);
   void ClearTextures();
   std::shared_ptr<Texture> GetFullTexture() const { return m_tex; }
@@ -85,6 +93,8 @@ class NumberColoring final : public Component {
 
   // Taps from the board input, in screen pixels.
   void TryClickPixel(Vec2 screen, bool isLongTap);
+  // A stroke of drag painting from one finger point to the next: every cell on the way, once.
+  void TryClickStroke(Vec2 fromScreen, Vec2 toScreen);
   void OnPointerUp();
   bool IsCorrectPixelForLongtap(Vec2 screen);
   bool IsCorrectPixelForDoubleTap(Vec2 screen);
@@ -124,6 +134,7 @@ class NumberColoring final : public Component {
   ColoringBoard& Board() { return m_board; }
   const ColoringBoard& Board() const { return m_board; }
   Handle<CameraManager> GetCameraManager() const { return m_cameraManager; }
+  std::string ImageId() const;
   // The board's world rectangle, which taps and the magnifier hit.
   Rect WorldRect() const;
   bool isAbWindow = false;
@@ -144,6 +155,7 @@ class NumberColoring final : public Component {
   void BuildObjects();
   Handle<MeshRenderer> MakeLayer(const std::string& name, const std::string& shader, float z, int queue);
   Task<> GenerateNumbers();
+  Task<> PulseHighlight();
   void BuildNumbersMesh(const std::vector<Rect>& uvs);
   Task<> DeferredStart(bool isImageContinueLaunchAnalytic);
   void OnUpdateCameraView();
@@ -172,7 +184,7 @@ class NumberColoring final : public Component {
   Handle<Node> m_content;
   Handle<MysteryView> m_mystery;
   Handle<CameraManager> m_cameraManager;
-  History* m_history = nullptr;
+  std::shared_ptr<History> m_history;
   std::string _difficultyLevel;
   LongTapsUsedEventData _longTapsUsedEventData;
   LongTapsUsedEventData& m_longTaps = _longTapsUsedEventData;

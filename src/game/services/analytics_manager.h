@@ -56,6 +56,25 @@ class AnalyticsManager {
   void AdsSetEnabled(bool value, const std::string& reason) {
     // PENDING: send "pa_ads_set_enabled" with "enabled" = "1" or "0" and "reason".
   }
+  // The colouring board's reports.
+  void GamescreenZoom(const std::string& action, const std::string& source, const std::string& imageId) {
+    // PENDING: send "gamescreen_zoom" with the action, its source and the picture.
+  }
+  void ImageOpened(const std::string& imageId, int cells, int colors, int coloredCells, const std::string& difficulty,
+                   const std::string& launch) {
+    // PENDING: send the picture's opening with its size, progress, difficulty and launch word.
+  }
+  void ImageDone(const std::string& imageId, int cells, int colors, int bombs, int lassos, int seconds, int maxSequence,
+                 bool firstTime, const std::string& difficulty) {
+    // PENDING: send the picture's completion.
+  }
+  void BoosterUsed(const std::string& booster, const std::string& imageId) {
+    // PENDING: send the use of a bomb, lasso or cell finder.
+  }
+  void LongTapsUsed(int amount, int cells, const std::string& imageId, bool isFinished, int allCells, int colors,
+                    int bombs, int wands) {
+    // PENDING: send the long taps of the picture since the last report.
+  }
 };
 
 }  // namespace dotloom
