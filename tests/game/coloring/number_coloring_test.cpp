@@ -104,7 +104,6 @@ TEST_F(NumberColoringTest, FramesThePictureAndColoursWhatIsTapped) {
 TEST_F(NumberColoringTest, ZoomingInFadesTheGreyToGridAndNumbers) {
   Open(30, 30);
   Pick(kRed);
-  Vec2 centre = ScreenOf({0, 0});
   camera->Scroll(1);
   EXPECT_NEAR(camera->Zoom(), 1.1f, 1e-5);
   camera->ChangeZoom(1000);
@@ -112,6 +111,9 @@ TEST_F(NumberColoringTest, ZoomingInFadesTheGreyToGridAndNumbers) {
   camera->ChangeZoom(1e-6f);
   EXPECT_FLOAT_EQ(camera->Zoom(), 1);
   camera->ChangeZoom(1000);
+  camera->SetMinPercentZoomToActivateFadeMystery(30);
+  camera->SetMaxPercentZoomToDeactivateFadeMystery(20);
+  EXPECT_FLOAT_EQ(camera->MaxPercentZoomToDeactivateFadeMystery(), 31);
   Bitmap zoomed = Shoot();
   Save(zoomed, "board_zoomed.png");
   // Whole, the cells are grey; zoomed all the way, a blue cell is white with its number in ink.
@@ -125,7 +127,6 @@ TEST_F(NumberColoringTest, ZoomingInFadesTheGreyToGridAndNumbers) {
     }
   EXPECT_GT(dark, 10);
   EXPECT_GT(light, 200);
-  (void)centre;
 }
 
 TEST_F(NumberColoringTest, CellFinderBringsAnOpenCellIntoViewOnAWidePicture) {
