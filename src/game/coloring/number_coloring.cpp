@@ -15,6 +15,7 @@
 #include "engine/text/font_library.h"
 #include "game/catalogue/records/image_info.h"
 #include "game/coloring/camera_manager.h"
+#include "game/coloring/glitter_facade.h"
 #include "game/coloring/mystery_view.h"
 #include "game/coloring/new_workbook_manager.h"
 #include "game/coloring/workbook_model.h"
@@ -375,12 +376,18 @@ int RuntimeAtlasPaddingBleed::OffsetPos(int pos, int offset, int max) {
 
 Task<> NumberColoring::DeferredStart(bool isImageContinueLaunchAnalytic) {
   co_await NextFrame();
-  if (m_content) m_content->SetActive(true);
+  if (m_content)
+    m_content->SetActive(true);
+  else
+    Log::Warning("m_content is null");
   while (!m_isLoadedProgress) co_await NextFrame();
   co_await NextFrame();
   if (!m_resMaterial) throw std::runtime_error("m_resMaterial is null");
   if (!m_resTexture) throw std::runtime_error("m_resMaterial.mainTexture is null");
   if (!m_grayRenderer) throw std::runtime_error("m_grayRenderer is null");
+  if (!m_grayRenderer->SharedMaterial()) throw std::runtime_error("m_grayRenderer.sharedMaterial is null");
+  if (!m_grayRenderer->SharedMaterial()->GetTexture())
+    throw std::runtime_error("m_grayRenderer.sharedMaterial.mainTexture is null");
   // PENDING: the session's saved work hands over its colour use here.
   m_board.SetupCheckLists();
   for (Color32 color : m_board.Colors()) m_board.CheckColor(color, false, true);
@@ -509,7 +516,7 @@ float NumberColoring::ToleranceRadius(Vec2 cell, Vec2 scale) const {
   float next = cell.x + 1 >= width ? cell.x - 1 : cell.x + 1;
   auto screenX = [&](float x) { return camera->WorldToScreen(Vec3(scale.x * (x / width * 2 - 1), 0, 0)).x; };
   float cellWidth = std::abs(screenX(cell.x) - screenX(next));
-  return cellWidth > 0 ? ScreenToolWrapper::Density() * kExtendedZoneRadiusDp / cellWidth : 0;
+  return cellWidth > 0 ? ScreenToolWrapper::Density() * ExtendedZoneRadiusDp / cellWidth : 0;
 }
 
 void NumberColoring::TryClickPixel(Vec2 screen, bool isLongTap) {
@@ -517,9 +524,9 @@ void NumberColoring::TryClickPixel(Vec2 screen, bool isLongTap) {
   if (!GetTapPixelPos(screen, cell, scale)) return;
   WorkbookModel* model = WorkbookModel::Instance();
   bool boosterMode = model && (model->specBoostersModel.LassoMode() || model->specBoostersModel.BombMode());
-  float radius = kExtendedZoneEnabled ? ToleranceRadius(cell, scale) : 0;
+  float radius = ExtendedZoneEnabled ? ToleranceRadius(cell, scale) : 0;
   if (std::optional<Vec2> target = m_board.ResolveTap(cell, isLongTap, boosterMode, radius))
-    ColorCellAt(*target, isLongTap);
+    SetPixelColorByClick(*target, isLongTap);
 }
 
 void NumberColoring::TryClickStroke(Vec2 fromScreen, Vec2 toScreen) {
@@ -532,7 +539,7 @@ void NumberColoring::TryClickStroke(Vec2 fromScreen, Vec2 toScreen) {
   for (int i = 1; i <= steps; ++i) TryClickPixel(fromScreen + (toScreen - fromScreen) * (float(i) / steps), true);
 }
 
-void NumberColoring::ColorCellAt(Vec2 cell, bool isLongTap) {
+void NumberColoring::SetPixelColorByClick(Vec2 cell, bool isLongTap) {
   if (isAbWindow) return;
   WorkbookModel* model = WorkbookModel::Instance();
   bool lasso = model && model->specBoostersModel.LassoMode(), bomb = model && model->specBoostersModel.BombMode();
@@ -544,7 +551,8 @@ void NumberColoring::ColorCellAt(Vec2 cell, bool isLongTap) {
       lasso ? model->specBoostersModel.LassoCount() > 0 : bomb && model->specBoostersModel.BombCount() > 0;
   Color colour = model ? model->currentColorModel.color : m_board.CurrentColor();
   int coloredBefore = m_board.ColoredPixCount;
-  ColoringBoard::CellOutcome outcome = m_board.ColorOneCell(cell, colour, isLongTap, plural, booster, boosterLeft);
+  ColoringBoard::CellOutcome outcome =
+      m_board.SetPixelColorInternal(cell, colour, isLongTap, plural, booster, boosterLeft);
   if (outcome == ColoringBoard::CellOutcome::Nothing || outcome == ColoringBoard::CellOutcome::Skipped) return;
   if (m_board.ColoredPixCount != coloredBefore && isLongTap) ++m_longTaps.Cells;
   if (outcome == ColoringBoard::CellOutcome::Wrong) {
@@ -569,7 +577,7 @@ void NumberColoring::ColorCellAt(Vec2 cell, bool isLongTap) {
     TryToUseBomb(tapped, isLongTap);
   } else {
     OnColoredPixel.Raise(1);
-    m_board.gesture.coloredRightPixel = true;
+    m_board.gesture._isColoredRightPixel = true;
   }
   if (m_board.CheckColor(board::ToBytes(colour), true, false) && m_board.IsAllColorsComplete()) {
     // PENDING: ask the saved-works store whether the picture was completed before.
@@ -580,22 +588,28 @@ void NumberColoring::ColorCellAt(Vec2 cell, bool isLongTap) {
 
 void NumberColoring::OnPointerUp() {
   ColoringBoard::GestureFlags& flags = m_board.gesture;
-  if (flags.tryToShowBombPopup || flags.tryToShowLassoPopup) {
+  if (flags._isTryToShowBombPopup || flags._isTryToShowLassoPopup) {
     // PENDING: with cells coloured right, open the popup only when the game screen has no interstitial ready.
-    if (!flags.coloredRightPixel) {
-      OpenAddBoosterPopup(flags.tryToShowBombPopup);
+    if (!flags._isColoredRightPixel) {
+      flags._isTryToShowBombPopup ? OpenAddBombPopup() : OpenAddLassoPopup();
       flags = {};
       return;
     }
   }
-  if (flags.coloredRightPixel) OnRightColor.Raise();
-  if (flags.completedColor) OnCompleteColorInterstitial.Raise();
+  if (flags._isColoredRightPixel) OnRightColor.Raise();
+  if (flags._isCompletedColor) OnCompleteColorInterstitial.Raise();
   flags = {};
 }
 
-void NumberColoring::OpenAddBoosterPopup(bool bomb) {
+void NumberColoring::OpenAddBombPopup() {
   isAbWindow = true;
-  // PENDING: open the unlocking window in its booster mode; on success add the boosters and arm the mode.
+  // PENDING: open the unlocking window in its booster mode BombAuto; on success add the bombs and arm bomb mode.
+  isAbWindow = false;
+}
+
+void NumberColoring::OpenAddLassoPopup() {
+  isAbWindow = true;
+  // PENDING: open the unlocking window in its booster mode LassoAuto; on success add the lassos and arm lasso mode.
   isAbWindow = false;
 }
 
@@ -609,7 +623,7 @@ bool NumberColoring::IsCorrectPixelForLongtap(Vec2 screen) {
   if (boosterMode) return m_board.IsPixelInteractable(c);
   if (m_board.IsCorrectPixel(c, &shaded)) return true;
   if (shaded) return false;
-  return m_board.FindClosestCorrectPixel(cell, ToleranceRadius(cell, scale), m_board.RightExtendedZonePredicate())
+  return m_board.FindClosestCorrectPixel(cell, ToleranceRadius(cell, scale), m_board.CreateRightExtendedZonePredicate())
       .has_value();
 }
 
@@ -633,10 +647,11 @@ bool NumberColoring::TryChangeColorOnDoubleTap(Vec2 second, Vec2 first) {
   Color r1 = m_board.RightColor(a);
   float radius = ToleranceRadius(secondCell, scale);
   if (firstShaded || board::FloatEqual(r1, Color::White()) || m_board.IsCorrectPixel(b, &secondShaded)) return false;
-  if (!secondShaded && m_board.FindClosestCorrectPixel(secondCell, radius, m_board.RightExtendedZonePredicate()))
+  if (!secondShaded && m_board.FindClosestCorrectPixel(secondCell, radius, m_board.CreateRightExtendedZonePredicate()))
     return false;
   if (board::FloatEqual(r1, m_board.CurrentColor())) return false;
-  if (a != b && !m_board.FindClosestCorrectPixel(secondCell, radius, [a](Vec2i cell) { return cell == a; }))
+  if (a != b &&
+      !m_board.FindClosestCorrectPixel(secondCell, radius, ColoringBoard::CreateDoubleTapExtendedZonePredicate(a)))
     return false;
   // PENDING: tell the double-tap tutorial, and choose the colour through the palette panel as a double-tap choice.
   if (WorkbookModel* model = WorkbookModel::Instance()) model->currentColorModel.UpdateColor(r1.WithAlpha(1));
@@ -687,15 +702,15 @@ Vec2 NumberColoring::GetCenterCamPixel(bool& isLeft) {
 
 void NumberColoring::TryToUseBomb(Vec2i cell, bool isLongTap) {
   WorkbookModel* model = WorkbookModel::Instance();
-  if (!model || model->specBoostersModel.BombCount() <= 0) {
-    if (m_cameraManager) m_cameraManager->SwitchLoupeOnOff(false);
-    if (!isAbWindow) m_board.gesture.tryToShowBombPopup = true;
-    return;
-  }
-  // PENDING: the session's saved work counts the bomb and is saved for its first uses.
-  HistoryStep step = m_board.BombCells(cell);
-  ApplyBoosterStep(step, isLongTap, true);
-  model->specBoostersModel.SpendBomb();
+  if (model && model->specBoostersModel.BombCount() > 0) return UsedBomb(cell, isLongTap);
+  if (m_cameraManager) m_cameraManager->SwitchLoupeOnOff(false);
+  if (!isAbWindow) m_board.gesture._isTryToShowBombPopup = true;
+}
+
+void NumberColoring::UsedBomb(Vec2i cell, bool isLongTap) {
+  // PENDING: the session's saved work counts the bomb in CountUsedBomb and is saved for its first uses.
+  ApplyBoosterStep(m_board.CheckBombNeighbours(cell), isLongTap);
+  WorkbookModel::Instance()->specBoostersModel.SpendBomb();
   if (isLongTap)
     ++m_longTaps.BombsUsed;
   else
@@ -705,28 +720,27 @@ void NumberColoring::TryToUseBomb(Vec2i cell, bool isLongTap) {
 
 void NumberColoring::TryToUseLasso(Vec2i cell, bool isLongTap) {
   WorkbookModel* model = WorkbookModel::Instance();
-  if (!model || model->specBoostersModel.LassoCount() <= 0) {
-    if (m_cameraManager) m_cameraManager->SwitchLoupeOnOff(false);
-    if (!isAbWindow) m_board.gesture.tryToShowLassoPopup = true;
-    return;
-  }
-  HistoryStep step = m_board.LassoCells(cell);
-  ApplyBoosterStep(step, isLongTap, false);
-  m_board.CheckColor(m_board.Pixels()[m_board.Index(cell)], false, false);
-  model->specBoostersModel.SpendLasso();
-  if (isLongTap)
-    ++m_longTaps.WandsUsed;
-  else
-    AnalyticsManager::Instance().BoosterUsed("lasso", ImageId());
+  if (model && model->specBoostersModel.LassoCount() > 0) return UsedLasso(cell, isLongTap);
+  if (m_cameraManager) m_cameraManager->SwitchLoupeOnOff(false);
+  if (!isAbWindow) m_board.gesture._isTryToShowLassoPopup = true;
 }
 
-void NumberColoring::ApplyBoosterStep(const HistoryStep& step, bool isLongTap, bool isBomb) {
+void NumberColoring::UsedLasso(Vec2i cell, bool isLongTap) {
+  // PENDING: the session's saved work counts the lasso in CountUsedLasso and is saved for its first uses.
+  ApplyBoosterStep(m_board.CheckLassoNeighbours(cell), isLongTap);
+  if (isLongTap) ++m_longTaps.WandsUsed;
+  m_board.CheckColor(m_board.Pixels()[m_board.Index(cell)], false, false);
+  WorkbookModel::Instance()->specBoostersModel.SpendLasso();
+  if (!isLongTap) AnalyticsManager::Instance().BoosterUsed("lasso", ImageId());
+}
+
+void NumberColoring::ApplyBoosterStep(const HistoryStep& step, bool isLongTap) {
   // PENDING: pass the cells to the glitter mask while the glitter palette is on.
   m_board.ColorStep(step);
   if (isLongTap) m_longTaps.Cells += static_cast<int>(step.Vectors.size());
   m_board.AddTempHistoryStep(step);
   OnColoredPixel.Raise(static_cast<int>(step.Vectors.size()));
-  m_board.gesture.coloredRightPixel = true;
+  m_board.gesture._isColoredRightPixel = true;
 }
 
 void NumberColoring::CheckEveryColor() {
@@ -791,6 +805,39 @@ void NumberColoring::HandleOnComplete(bool firstTimeCompleted, bool forceSave) {
   OnPreparationLevelFinished.Raise(m_imageInfo, _difficultyLevel, 0, 0, 0);
   SendLongtapsUsedEvent(true);
   OnComplete.Raise();
+}
+
+bool NumberColoring::TryGetAnalyticsData(AnalyticsData& data) const {
+  data = {};
+  if (!m_board.HasCheckLists()) return false;
+  data = {m_imageInfo,
+          m_board.ColorsToColor(),
+          static_cast<int>(m_board.Colors().size()),
+          DifficultyFor(m_board.Height()),
+          m_board.ColoredPixCount,
+          m_board.GetDoneColorCount()};
+  return true;
+}
+
+bool NumberColoring::TryGetAnalyticsGlitterData(std::optional<GlitterAnalytics>& data) const {
+  data.reset();
+  if (AppData::HideSparkles.Get() || !m_resTexture || !m_board.HasCheckLists()) return false;
+  GlitterAnalytics glitter{GlitterFacade::GetGlitterType(m_imageInfo, false)};
+  constexpr int kFirstCountedType = 1, kLastCountedType = 3;
+  if (glitter.type >= kFirstCountedType && glitter.type <= kLastCountedType) {
+    // The painted cells, and how many colours they have.
+    std::vector<uint8_t> seen(m_board.Colors().size(), 0);
+    for (size_t i = 0; i < m_board.Result().size(); ++i) {
+      Color32 pixel = m_board.Result()[i];
+      if (pixel.a / 255.0f <= board::kPercentAlpha || pixel == board::kPureWhite) continue;
+      ++glitter.cells;
+      int colour = m_board.CellColors()[i];
+      if (colour >= 0 && !seen[colour]) seen[colour] = 1, ++glitter.colors;
+    }
+  }
+  // Type 4 counts the cells of the work's glitter mask, which no work carries yet.
+  data = glitter;
+  return true;
 }
 
 void NumberColoring::SendLongtapsUsedEvent(bool isFinished) {

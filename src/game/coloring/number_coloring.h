@@ -55,8 +55,8 @@ class NumberColoring final : public Component {
  public:
   static constexpr float kGridAlpha1 = 0.165f;
   static constexpr float kNumbersAlpha = 0.9f;
-  static constexpr float kExtendedZoneRadiusDp = 12;
-  static constexpr bool kExtendedZoneEnabled = true;
+  static constexpr float ExtendedZoneRadiusDp = 12;
+  static constexpr bool ExtendedZoneEnabled = true;
   static constexpr float kCellFinderZoomFraction = 0.9f;
 
   // The board of the loaded scene, or null.
@@ -118,6 +118,17 @@ class NumberColoring final : public Component {
   bool CheckColor(Color32 color, bool byIndex, bool onStart) { return m_board.CheckColor(color, byIndex, onStart); }
   void HandleOnComplete(bool firstTimeCompleted, bool forceSave);
   int GetDoneColorCount() const { return m_board.GetDoneColorCount(); }
+  struct AnalyticsData {
+    std::shared_ptr<ImageInfo> image;
+    int colorsToColor = 0, colors = 0;
+    std::string difficulty;
+    int coloredCells = 0, doneColors = 0;
+  };
+  bool TryGetAnalyticsData(AnalyticsData& data) const;
+  struct GlitterAnalytics {
+    int type = 0, cells = 0, colors = 0;
+  };
+  bool TryGetAnalyticsGlitterData(std::optional<GlitterAnalytics>& data) const;
   void NotifyLongtapStarted() { ++m_longTaps.Amount; }
   void SendLongtapsUsedEvent(bool isFinished);
   void CheatComplete();
@@ -159,12 +170,15 @@ class NumberColoring final : public Component {
   void BuildNumbersMesh(const std::vector<Rect>& uvs);
   Task<> DeferredStart(bool isImageContinueLaunchAnalytic);
   void OnUpdateCameraView();
-  void ColorCellAt(Vec2 cell, bool isLongTap);
+  void SetPixelColorByClick(Vec2 cell, bool isLongTap);
   void TryToUseBomb(Vec2i cell, bool isLongTap);
   void TryToUseLasso(Vec2i cell, bool isLongTap);
-  void ApplyBoosterStep(const HistoryStep& step, bool isLongTap, bool isBomb);
+  void UsedBomb(Vec2i cell, bool isLongTap);
+  void UsedLasso(Vec2i cell, bool isLongTap);
+  void ApplyBoosterStep(const HistoryStep& step, bool isLongTap);
   void CheckEveryColor();
-  void OpenAddBoosterPopup(bool bomb);
+  void OpenAddBombPopup();
+  void OpenAddLassoPopup();
   float ToleranceRadius(Vec2 cell, Vec2 scale) const;
   std::shared_ptr<Texture> HighlightTexture(int colorIndex);
   void UploadResult();

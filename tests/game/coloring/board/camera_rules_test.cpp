@@ -14,8 +14,8 @@ void ExpectRect(const Rect& rect, float minX, float maxX, float minY, float maxY
 
 TEST(CameraRules, BoundsOfATallPicture) {
   CameraBounds bounds = ComputeBounds(10, 30);
-  ExpectRect(bounds.whole, -1.0f / 3, 1.0f / 3, -0.85f, 1.15f);
-  ExpectRect(bounds.zoomedIn, -0.43333f, 0.43333f, -1.175f, 1.475f);
+  ExpectRect(bounds.m_zeroBounds, -1.0f / 3, 1.0f / 3, -0.85f, 1.15f);
+  ExpectRect(bounds.m_bounds, -0.43333f, 0.43333f, -1.175f, 1.475f);
 }
 
 TEST(CameraRules, ClampCentresALargerViewAndShiftsASmallerOne) {
