@@ -90,7 +90,7 @@ Task<> CameraManager::FirstLayout() {
   m_zoomThreshold = DefaultOrtoSize / (kThresholdShare * m_maxZoom + kZoomShareOffset);
   m_targetZoom = m_targetStartZoom;
   m_targetPos = m_initPos;
-  if (NewWorkbookManager* session = NewWorkbookManager::Instance(); session && session->IsMeditateMode())
+  if (Handle<NewWorkbookManager> session = NewWorkbookManager::Instance(); session && session->IsMeditateMode())
     m_disabled = true;
 }
 
@@ -211,7 +211,7 @@ void CameraManager::StartCentring() {
 }
 
 void CameraManager::CenterateCamera() {
-  NewWorkbookManager* session = NewWorkbookManager::Instance();
+  Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
   if (m_isCentrating || (session && session->IsBlockedZoomInput())) return;
   if (session && session->TryToZoomEventOnDoubleTapTutorial()) return;
   _isInCenter = !_isInCenter;
@@ -362,7 +362,7 @@ Task<> CameraManager::ForceZoomOutRoutine() {
 
 void CameraManager::SwitchLoupeOnOff(bool on) {
   if (!IsAlive() || !m_loupe) return;
-  NewWorkbookManager* session = NewWorkbookManager::Instance();
+  Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
   if (session && session->IsSavedWorkCompleted()) on = false;
   m_loupe->SwitchOnOff(on);
 }

@@ -1,17 +1,37 @@
-// The colouring session of a 2D picture: it opens the picture on the board, keeps its saved work and saves it.
+// The 2D colouring session of the workbook scene: it opens the picture on the board, keeps its saved work and saves it.
 #pragma once
 
-#include "engine/scene/node.h"
+#include <memory>
+
+#include "engine/scene/component.h"
+#include "game/coloring/image_open_type.h"
+#include "game/coloring/number_coloring.h"
+#include "game/menu/main_menu_page.h"
 
 namespace dotloom {
 
+class ImageInfo;
+class ISavedWorkData;
+
 class NewWorkbookManager : public Component {
  public:
-  // The session of the loaded workbook scene, or null.
-  static NewWorkbookManager* Instance() {
-    // PENDING: the session of the workbook scene.
+  static Handle<NewWorkbookManager> Instance() {
+    // PENDING: the session of the loaded workbook scene.
     return nullptr;
   }
+
+  void Init(std::shared_ptr<ImageInfo> imageInfo, ImageOpenType openType, std::shared_ptr<ISavedWorkData> savedWork,
+            bool isStartFromStartScene) {
+    // PENDING: fetch the picture, build the board and open the game screen.
+  }
+  void Exit(bool isNeedFadeIn, bool isShowInter, MainMenuPage page) {
+    // PENDING: save the work and switch to the menu.
+  }
+  void SaveWork(bool force, bool onExit, bool isUpdatePush) {
+    // PENDING: save the open work.
+  }
+  // The board of the session's scene.
+  NumberColoring* GetNumberColoring() { return NumberColoring::Instance().Get(); }
 
   bool IsMeditateMode() const {
     // PENDING: the scene's meditate setting.
@@ -33,14 +53,6 @@ class NewWorkbookManager : public Component {
   bool IsSavedWorkCompleted() const {
     // PENDING: whether the open work is completed.
     return false;
-  }
-  // Saves the open work; see the session for when it writes.
-  void SaveWork(bool force, bool onExit, bool isUpdatePush) {
-    // PENDING: write the work with the board's preview and steps.
-  }
-  // Leaves the picture for the menu.
-  void Exit(bool isNeedFadeIn, bool isShowInter) {
-    // PENDING: save, then switch to the menu.
   }
 };
 

@@ -210,7 +210,8 @@ void NumberColoring::Init(std::shared_ptr<ImageInfo> imageInfo, ImageOpenType op
   try {
     m_board.Init(width, height, tex->GetPixels(), ImageId());
   } catch (const NoColorsError&) {
-    if (NewWorkbookManager* session = NewWorkbookManager::Instance()) session->Exit(true, true);
+    if (Handle<NewWorkbookManager> session = NewWorkbookManager::Instance())
+      session->Exit(true, true, MainMenuPage::None);
     throw;
   }
   // The picture as the board reads it, with translucent pixels settled.
@@ -239,7 +240,7 @@ void NumberColoring::Init(std::shared_ptr<ImageInfo> imageInfo, ImageOpenType op
   m_highlightedTextureRenderer->GetNode()->SetActive(AppData::BulbMode.Get());
   _difficultyLevel = DifficultyFor(height);
 
-  NewWorkbookManager* session = NewWorkbookManager::Instance();
+  Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
   isSaveForFirstTime = !session || !session->HasSavedWork();
   if (m_mystery) m_mystery->Hide();
   // PENDING: the mystery cover, the screen report, the event attempt, the advert delay and glitter belong to the
@@ -421,7 +422,7 @@ bool NumberColoring::IsEmpty() {
 
 void NumberColoring::AddHistoryStep(const HistoryStep& step) {
   if (!m_history) {
-    if (NewWorkbookManager* session = NewWorkbookManager::Instance()) session->SaveWork(true, false, true);
+    if (Handle<NewWorkbookManager> session = NewWorkbookManager::Instance()) session->SaveWork(true, false, true);
     m_history = std::make_shared<History>();
   }
   m_history->AddSteps({step});
@@ -478,7 +479,8 @@ void NumberColoring::DisableHighlightedTextureOnDoubleTapTutorial() {
 void NumberColoring::OnUpdateCameraView() {
   if (!m_inited || !m_cameraManager) return;
   float a = board::GreyAlpha(m_cameraManager->Zoom(), m_cameraManager->MaxZoom());
-  bool meditate = NewWorkbookManager::Instance() && NewWorkbookManager::Instance()->IsMeditateMode();
+  Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
+  bool meditate = session && session->IsMeditateMode();
   m_grayRenderer->OwnMaterial()->SetFloat(kAlpha, meditate ? std::min(a, 0.15f) : a);
   m_highlightedTextureRenderer->OwnMaterial()->SetFloat(kAlpha, 1 - a);
   m_newHighlightedTextureRenderer->OwnMaterial()->SetFloat(kAlpha, meditate ? 0 : a);
@@ -560,7 +562,7 @@ void NumberColoring::SetPixelColorByClick(Vec2 cell, bool isLongTap) {
     OnColorPixel.Raise(false);
     return;
   }
-  NewWorkbookManager* session = NewWorkbookManager::Instance();
+  Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
   if (isSaveForFirstTime) {
     isSaveForFirstTime = false;
     if (session) session->SaveWork(false, false, true);
@@ -797,7 +799,7 @@ void NumberColoring::SetCurrentColorIndex(Color color) {
 void NumberColoring::HandleOnComplete(bool firstTimeCompleted, bool forceSave) {
   if (m_mystery) m_mystery->Hide();
   m_board.Completed = true;
-  if (NewWorkbookManager* session = NewWorkbookManager::Instance()) session->SaveWork(forceSave, false, true);
+  if (Handle<NewWorkbookManager> session = NewWorkbookManager::Instance()) session->SaveWork(forceSave, false, true);
   // PENDING: the daily picture's completion, the completed count and the event reward belong to their pieces.
   AnalyticsManager::Instance().ImageDone(ImageId(), m_board.ColorsToColor(), static_cast<int>(m_board.Colors().size()),
                                          0, 0, 0, m_board.streak.MaxSequenceLevel, firstTimeCompleted,
@@ -853,7 +855,7 @@ void NumberColoring::CheatComplete() {
   bool completedBefore = m_board.Completed;
   if (isSaveForFirstTime) {
     isSaveForFirstTime = false;
-    if (NewWorkbookManager* session = NewWorkbookManager::Instance()) session->SaveWork(false, false, true);
+    if (Handle<NewWorkbookManager> session = NewWorkbookManager::Instance()) session->SaveWork(false, false, true);
   }
   int missing = 0;
   const auto& all = m_board.AllPixInfos();

@@ -32,6 +32,11 @@ class CloudManager {
   void SaveRecord(const std::string& folder, const std::string& file, const std::string& type) {
     // PENDING: upload the file to its cloud slot.
   }
+  // Starts a sync of the saves with the slots.
+  static void Init() {
+    // PENDING: sign in and merge the slots with the local files.
+  }
+  void DeleteAllRecords() {}  // Cloud records are never deleted from here.
 };
 
 }  // namespace dotloom

@@ -32,8 +32,10 @@ class AnalyticsManager {
     // PENDING: send "dailyPicture_completedMonth".
   }
 
+  enum class DeepLinkType { None = 0, ColdOrHot = 1, Cold = 2, Hot = 3 };
   struct AnalyticInfo {
     std::string LastMenuPage;  // The last page of the menu that reported its screen.
+    DeepLinkType DeepLink = DeepLinkType::None;
   };
   AnalyticInfo LastInfo;
 
@@ -74,6 +76,19 @@ class AnalyticsManager {
   void LongTapsUsed(int amount, int cells, const std::string& imageId, bool isFinished, int allCells, int colors,
                     int bombs, int wands) {
     // PENDING: send the long taps of the picture since the last report.
+  }
+
+  void SendSplashShown1st() {
+    // PENDING: send "first_splash_shown".
+  }
+  void MetaGameOpened(const std::string& placement) {
+    // PENDING: send the meta-open event.
+  }
+  void SendLiveopsOnBoarding(int step, int steps) {
+    // PENDING: send the themed event's onboarding step.
+  }
+  void GSInterDelay(const std::string& status, const std::string& delay) {
+    // PENDING: send "gsinter_enable".
   }
 };
 
