@@ -220,7 +220,7 @@ void CameraManager::CenterateCamera() {
   StartCentring();
   Handle<NumberColoring> board = NumberColoring::Instance();
   AnalyticsManager::Instance().GamescreenZoom(_isInCenter ? "zoom_in" : "zoom_out", "button",
-                                              board ? board->ImageId() : std::string());
+                                              board ? board->GetImageInfo() : nullptr);
 }
 
 void CameraManager::DoubleTapZoomCamera() {

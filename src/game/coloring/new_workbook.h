@@ -36,6 +36,11 @@ class NewWorkbook : public BaseWindow {
     // PENDING: the animator of the centre button.
     return nullptr;
   }
+  // True when no interstitial is ready at the placement while a booster popup waits, so that the popup may open.
+  bool CheckBusterShowingPopup(int placement) const {
+    // PENDING: ask the advert rules about the game screen's placement.
+    return true;
+  }
   // A screen point as a point of the named canvas.
   Vec2 ScreenToCanvas(const std::string& canvasName, Vec2 screenPoint) const {
     // PENDING: convert through the popup canvas.

@@ -54,6 +54,28 @@ class NewWorkbookManager : public Component {
     // PENDING: whether the open work is completed.
     return false;
   }
+  // The work, created when missing, counts one more bomb or lasso. True while such uses are still saved at once: when
+  // the work was just created or the booster has been used at most 4 times on it.
+  bool CountBoosterUse(bool bomb) {
+    // PENDING: CountUsedBomb or CountUsedLasso of the saved work.
+    return false;
+  }
+  // One more attempt at an event picture, saved at once.
+  void AddEventAttempt() {
+    // PENDING: AttemptsCount of the saved work, then a forced save as on exit without refreshing notifications.
+  }
+  // The board's figures for the completion report: bombs, lassos and seconds spent on the work.
+  struct WorkFigures {
+    int CountUsedBomb = 0, CountUsedLasso = 0, TimeToWork = 0;
+  };
+  WorkFigures GetWorkFigures() const {
+    // PENDING: read them from the saved work.
+    return {};
+  }
+  // The first right colouring of the session makes this work the last unfinished one.
+  void CacheLastUncompletedSave() {
+    // PENDING: register the work with the saved-works store.
+  }
 };
 
 }  // namespace dotloom

@@ -15,13 +15,23 @@
 #include "engine/text/font_library.h"
 #include "game/catalogue/records/image_info.h"
 #include "game/coloring/camera_manager.h"
+#include "game/coloring/colors_panel.h"
 #include "game/coloring/glitter_facade.h"
 #include "game/coloring/mystery_view.h"
+#include "game/coloring/new_workbook.h"
 #include "game/coloring/new_workbook_manager.h"
+#include "game/coloring/tutorial_manager.h"
 #include "game/coloring/workbook_model.h"
 #include "game/core/app_data/app_data_keys.h"
+#include "game/core/app_data/daily_milestones.h"
+#include "game/core/main_manager.h"
 #include "game/core/my_system_info.h"
+#include "game/economy/unlocking_controller_window.h"
+#include "game/liveops/event_manager.h"
 #include "game/saves/history.h"
+#include "game/saves/saved_works_list.h"
+#include "game/sdk/ab_switches.h"
+#include "game/sdk/ads_wrapper.h"
 #include "game/services/analytics_manager.h"
 #include "game/services/screen_tool_wrapper.h"
 #include "game/services/vibro_wrapper.h"
@@ -43,6 +53,8 @@ constexpr int kAtlasMaxSide = 2048;
 // Numbers from this one on show the plain grid cell.
 constexpr int kFirstNumberWithoutDigits = 100;
 constexpr float kMaxTapDistance = 50;
+// The game screen's interstitial placements that a booster popup waits for.
+constexpr int kGameScreenProgress = 0, kGameScreenCell = 2;
 constexpr float kStrokeSamplesPerCell = 3;
 constexpr float kHighlightGrey = 190 / 255.0f;
 // The whole-picture view marks the current colour's cells more lightly than the zoomed bulb highlight.
@@ -55,6 +67,11 @@ constexpr int kSuperEasyRows = 25, kEasyRows = 54, kMediumRows = 90, kHardRows =
 // The digits' height in ems of the font, for fitting a digit into its box.
 constexpr float kDigitHeightEms = 0.73f;
 constexpr char kDigits[] = "0123456789";
+
+AnalyticsManager::GlitterFigures ToFigures(const std::optional<NumberColoring::GlitterAnalytics>& glitter) {
+  if (!glitter) return std::nullopt;
+  return std::tuple(glitter->type, glitter->cells, glitter->colors);
+}
 
 Handle<NumberColoring>& InstanceSlot() {
   static Handle<NumberColoring> instance;
@@ -242,9 +259,40 @@ void NumberColoring::Init(std::shared_ptr<ImageInfo> imageInfo, ImageOpenType op
 
   Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
   isSaveForFirstTime = !session || !session->HasSavedWork();
+  AnalyticsManager::Instance().LastInfo.Difficult = _difficultyLevel;
+  std::shared_ptr<SavedWorksList> store =
+      MainManager::Instance() ? MainManager::Instance()->GetSavedWorksList() : nullptr;
+  bool hasRow = store && store->SaveOfImageIdExists(ImageId());
+  bool rowCompleted = hasRow && store->CheckAnySaveCompleted(ImageId());
+  bool playable = !hasRow || openType == ImageOpenType::Restart || !rowCompleted;
+
   if (m_mystery) m_mystery->Hide();
-  // PENDING: the mystery cover, the screen report, the event attempt, the advert delay and glitter belong to the
-  // session's and the glitter's pieces, which call into the board from their side.
+  if (AbMysteryPic::Instance().IsNeedToShowMystery() && m_imageInfo && m_imageInfo->IsMysteryPicture && m_mystery &&
+      playable) {
+    m_mystery->Init(height);
+    if (auto percents = m_mystery->FadePercents(height); percents && m_cameraManager) {
+      m_cameraManager->SetMinPercentZoomToActivateFadeMystery(percents->first);
+      m_cameraManager->SetMaxPercentZoomToDeactivateFadeMystery(percents->second);
+    }
+  }
+  if (playable) AnalyticsManager::Instance().OpenScreen("gamescreen", true, true);
+  SendLiveopsLevelStart();
+  AdsWrapper::Instance().SetLastInterDelay();
+  if (m_imageInfo && m_imageInfo->Is3D) return;
+  glitterController.Init(width, height, m_imageInfo);
+  RefreshGlitter();
+}
+
+void NumberColoring::SendLiveopsLevelStart() {
+  EventManager& event = EventManager::Instance();
+  if (!m_imageInfo || !event.IsInit() || !event.IsEnableEvent() || event.IsEventComplete() ||
+      !event.IsEventImage(*m_imageInfo))
+    return;
+  if (Handle<NewWorkbookManager> session = NewWorkbookManager::Instance()) session->AddEventAttempt();
+}
+
+void NumberColoring::RefreshGlitter() {
+  glitterController.RefreshGlitter(m_imageInfo && m_imageInfo->IsAnimated && AbAnimatedImages::Instance().IsOn());
 }
 
 std::vector<Color> NumberColoring::GetColors() const {
@@ -389,7 +437,6 @@ Task<> NumberColoring::DeferredStart(bool isImageContinueLaunchAnalytic) {
   if (!m_grayRenderer->SharedMaterial()) throw std::runtime_error("m_grayRenderer.sharedMaterial is null");
   if (!m_grayRenderer->SharedMaterial()->GetTexture())
     throw std::runtime_error("m_grayRenderer.sharedMaterial.mainTexture is null");
-  // PENDING: the session's saved work hands over its colour use here.
   m_board.SetupCheckLists();
   for (Color32 color : m_board.Colors()) m_board.CheckColor(color, false, true);
   // Subscribed only now, so that the completions found at start never touch the streak.
@@ -397,9 +444,11 @@ Task<> NumberColoring::DeferredStart(bool isImageContinueLaunchAnalytic) {
     ColoringBoard::ChangeSequenceLevel(m_board.PaletteIndex(board::ToBytes(color)), m_board.streak);
   });
   m_initialized = true;
-  AnalyticsManager::Instance().ImageOpened(ImageId(), m_board.ColorsToColor(),
-                                           static_cast<int>(m_board.Colors().size()), m_board.ColoredPixCount,
-                                           _difficultyLevel, isImageContinueLaunchAnalytic ? "launch" : "");
+  std::optional<GlitterAnalytics> glitter;
+  TryGetAnalyticsGlitterData(glitter);
+  AnalyticsManager::Instance().ImageOpened(
+      m_imageInfo, m_board.ColorsToColor(), static_cast<int>(m_board.Colors().size()), m_board.ColoredPixCount,
+      _difficultyLevel, isImageContinueLaunchAnalytic ? "launch" : "", ToFigures(glitter));
   OnPreparationLevelStart.Raise(m_imageInfo, _difficultyLevel);
 }
 
@@ -433,6 +482,7 @@ void NumberColoring::ClearTextures() {
   m_resTexture.reset();
   m_tex.reset();
   if (m_resMaterial) m_resMaterial->SetTexture(nullptr);
+  glitterController.DestroyTextures();
   if (m_grayRenderer) m_grayRenderer->OwnMaterial()->SetTexture(nullptr);
 }
 
@@ -485,7 +535,7 @@ void NumberColoring::OnUpdateCameraView() {
   m_highlightedTextureRenderer->OwnMaterial()->SetFloat(kAlpha, 1 - a);
   m_newHighlightedTextureRenderer->OwnMaterial()->SetFloat(kAlpha, meditate ? 0 : a);
   m_gridRenderer->OwnMaterial()->SetFloat(kAlpha, 1 - a);
-  // PENDING: the mystery cover takes the camera's mystery alpha while it shows.
+  if (m_mystery && m_mystery->IsShown()) m_mystery->SetAlpha(m_cameraManager->AlphaMystery());
 }
 
 // Taps.
@@ -569,10 +619,11 @@ void NumberColoring::SetPixelColorByClick(Vec2 cell, bool isLongTap) {
   }
   if (!m_swdIsCached) {
     m_swdIsCached = true;
-    // PENDING: register the session's work as the last unfinished one in the saved-works store.
+    if (session) session->CacheLastUncompletedSave();
   }
   VibroWrapper::Vibrate(VibroWrapper::Vibration::Right);
   Vec2i tapped(static_cast<int>(cell.x), static_cast<int>(cell.y));
+  glitterController.UpdateGlitterMaskAuto(tapped, true);
   if (booster == ColoringBoard::Booster::Lasso) {
     TryToUseLasso(tapped, isLongTap);
   } else if (booster == ColoringBoard::Booster::Bomb) {
@@ -582,8 +633,9 @@ void NumberColoring::SetPixelColorByClick(Vec2 cell, bool isLongTap) {
     m_board.gesture._isColoredRightPixel = true;
   }
   if (m_board.CheckColor(board::ToBytes(colour), true, false) && m_board.IsAllColorsComplete()) {
-    // PENDING: ask the saved-works store whether the picture was completed before.
-    HandleOnComplete(true, false);
+    std::shared_ptr<SavedWorksList> store =
+        MainManager::Instance() ? MainManager::Instance()->GetSavedWorksList() : nullptr;
+    HandleOnComplete(!store || !store->CheckAnySaveCompleted(ImageId()), false);
   }
   OnColorPixel.Raise(true);
 }
@@ -591,8 +643,10 @@ void NumberColoring::SetPixelColorByClick(Vec2 cell, bool isLongTap) {
 void NumberColoring::OnPointerUp() {
   ColoringBoard::GestureFlags& flags = m_board.gesture;
   if (flags._isTryToShowBombPopup || flags._isTryToShowLassoPopup) {
-    // PENDING: with cells coloured right, open the popup only when the game screen has no interstitial ready.
-    if (!flags._isColoredRightPixel) {
+    Handle<NewWorkbook> screen = NewWorkbook::Current();
+    bool noInterstitial = !screen || (screen->CheckBusterShowingPopup(kGameScreenCell) &&
+                                      screen->CheckBusterShowingPopup(kGameScreenProgress));
+    if (!flags._isColoredRightPixel || noInterstitial) {
       flags._isTryToShowBombPopup ? OpenAddBombPopup() : OpenAddLassoPopup();
       flags = {};
       return;
@@ -603,16 +657,27 @@ void NumberColoring::OnPointerUp() {
   flags = {};
 }
 
-void NumberColoring::OpenAddBombPopup() {
-  isAbWindow = true;
-  // PENDING: open the unlocking window in its booster mode BombAuto; on success add the bombs and arm bomb mode.
-  isAbWindow = false;
-}
+void NumberColoring::OpenAddBombPopup() { OpenAddBoosterPopup(true); }
+void NumberColoring::OpenAddLassoPopup() { OpenAddBoosterPopup(false); }
 
-void NumberColoring::OpenAddLassoPopup() {
+void NumberColoring::OpenAddBoosterPopup(bool bomb) {
   isAbWindow = true;
-  // PENDING: open the unlocking window in its booster mode LassoAuto; on success add the lassos and arm lasso mode.
-  isAbWindow = false;
+  Handle<NumberColoring> self(this);
+  UnlockingControllerWindow::Open(bomb ? UnlockingWindowMode::BombAuto : UnlockingWindowMode::LassoAuto,
+                                  [self, bomb](bool success, int count, const std::string& reason) {
+                                    if (!self) return;
+                                    WorkbookModel* model = WorkbookModel::Instance();
+                                    if (success && model) {
+                                      if (bomb) {
+                                        model->specBoostersModel.AddBomb(count, reason);
+                                        model->specBoostersModel.ChangeBombMode(true);
+                                      } else {
+                                        model->specBoostersModel.AddLasso(count, reason);
+                                        model->specBoostersModel.ChangeLassoMode(true);
+                                      }
+                                    }
+                                    self->isAbWindow = false;
+                                  });
 }
 
 bool NumberColoring::IsCorrectPixelForLongtap(Vec2 screen) {
@@ -655,10 +720,8 @@ bool NumberColoring::TryChangeColorOnDoubleTap(Vec2 second, Vec2 first) {
   if (a != b &&
       !m_board.FindClosestCorrectPixel(secondCell, radius, ColoringBoard::CreateDoubleTapExtendedZonePredicate(a)))
     return false;
-  // PENDING: tell the double-tap tutorial, and choose the colour through the palette panel as a double-tap choice.
-  if (WorkbookModel* model = WorkbookModel::Instance()) model->currentColorModel.UpdateColor(r1.WithAlpha(1));
-  SetCurrentColorIndex(r1.WithAlpha(1));
-  SetColor(r1.WithAlpha(1));
+  if (!AppData::IsShowDoubleTapTutorial.Get()) TutorialManager::Instance().OnDoubleTapColorChosen();
+  ChooseColor(r1.WithAlpha(1), true);
   return true;
 }
 
@@ -679,8 +742,10 @@ Vec2 NumberColoring::GetCenterCamPixel(bool& isLeft) {
   if (!camera) throw std::runtime_error("m_mainCamera is null");
   Vec2i target = camera->TargetSize();
   Vec2 cell, scale;
-  // PENDING: add the palette panel's offset to the centre point.
-  if (!GetTapPixelPos(Vec2(target.x / 2, target.y / 2), cell, scale) && !GetTapPixelPos(Vec2(target), cell, scale))
+  Handle<ColorsPanel> panel = ColorsPanel::Instance();
+  float offset = panel ? panel->CenterOffset() : 0;
+  if (!GetTapPixelPos(Vec2(target.x / 2, target.y / 2 + offset), cell, scale) &&
+      !GetTapPixelPos(Vec2(target.x, target.y + offset), cell, scale))
     return {1, 1};
   Vec2i c(static_cast<int>(cell.x), static_cast<int>(cell.y));
   auto nearestOpen = [&]() {
@@ -710,13 +775,15 @@ void NumberColoring::TryToUseBomb(Vec2i cell, bool isLongTap) {
 }
 
 void NumberColoring::UsedBomb(Vec2i cell, bool isLongTap) {
-  // PENDING: the session's saved work counts the bomb in CountUsedBomb and is saved for its first uses.
+  Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
+  bool saveNow = session && session->CountBoosterUse(true);
   ApplyBoosterStep(m_board.CheckBombNeighbours(cell), isLongTap);
   WorkbookModel::Instance()->specBoostersModel.SpendBomb();
   if (isLongTap)
     ++m_longTaps.BombsUsed;
   else
-    AnalyticsManager::Instance().BoosterUsed("bomb", ImageId());
+    AnalyticsManager::Instance().BombUsed(1);
+  if (saveNow) session->SaveWork(false, false, true);
   CheckEveryColor();
 }
 
@@ -728,16 +795,19 @@ void NumberColoring::TryToUseLasso(Vec2i cell, bool isLongTap) {
 }
 
 void NumberColoring::UsedLasso(Vec2i cell, bool isLongTap) {
-  // PENDING: the session's saved work counts the lasso in CountUsedLasso and is saved for its first uses.
+  Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
+  bool saveNow = session && session->CountBoosterUse(false);
   ApplyBoosterStep(m_board.CheckLassoNeighbours(cell), isLongTap);
   if (isLongTap) ++m_longTaps.WandsUsed;
   m_board.CheckColor(m_board.Pixels()[m_board.Index(cell)], false, false);
   WorkbookModel::Instance()->specBoostersModel.SpendLasso();
-  if (!isLongTap) AnalyticsManager::Instance().BoosterUsed("lasso", ImageId());
+  if (!isLongTap) AnalyticsManager::Instance().LassoUsed(1);
+  if (saveNow) session->SaveWork(false, false, true);
 }
 
 void NumberColoring::ApplyBoosterStep(const HistoryStep& step, bool isLongTap) {
-  // PENDING: pass the cells to the glitter mask while the glitter palette is on.
+  if (WorkbookModel* model = WorkbookModel::Instance(); model && model->glitterPaletteOn)
+    for (ShortVector2 cell : step.Vectors) glitterController.UpdateGlitterMask({cell.X, cell.Y}, true);
   m_board.ColorStep(step);
   if (isLongTap) m_longTaps.Cells += static_cast<int>(step.Vectors.size());
   m_board.AddTempHistoryStep(step);
@@ -754,10 +824,8 @@ std::optional<Vec2> NumberColoring::GetNearFreePixelInColor() {
   std::optional<ColoringBoard::FreeCell> found = m_board.GetNearFreePixelInColor();
   if (found && found->colorIndex != before) {
     Color colour(m_board.Colors()[found->colorIndex]);
-    // PENDING: choose the colour through the palette panel, which updates its pages.
     OnChangeColor.Raise();
-    if (WorkbookModel* model = WorkbookModel::Instance()) model->currentColorModel.UpdateColor(colour);
-    SetColor(colour);
+    ChooseColor(colour, false);
   }
   if (!found) return std::nullopt;
   return BoardToWorld(m_board.BoardPosition(found->cell));
@@ -772,7 +840,8 @@ bool NumberColoring::TryToUseCellFinder(bool isBooster) {
     m_cameraManager->ZoomInPixel(*point, kCellFinderZoomFraction,
                                  [this] { m_highlightPulse = StartRoutine(PulseHighlight()); });
   }
-  AnalyticsManager::Instance().BoosterUsed(isBooster ? "cell_finder_booster" : "cell_finder", ImageId());
+  if (!isBooster) AnalyticsManager::Instance().CellsFinderClicked(0);
+  AnalyticsManager::Instance().CellsFinderUsed(1);
   return true;
 }
 
@@ -792,6 +861,14 @@ Task<> NumberColoring::PulseHighlight() {
 
 // Progress.
 
+void NumberColoring::ChooseColor(Color color, bool isDoubleTap) {
+  if (Handle<ColorsPanel> panel = ColorsPanel::Instance()) return panel->ChangeColor(color, isDoubleTap);
+  // Without a palette on screen the board makes the colour current itself.
+  if (WorkbookModel* model = WorkbookModel::Instance()) model->currentColorModel.UpdateColor(color);
+  SetCurrentColorIndex(color);
+  SetColor(color);
+}
+
 void NumberColoring::SetCurrentColorIndex(Color color) {
   if (m_board.SetCurrentColorIndex(color)) OnChangeColor.Raise();
 }
@@ -800,11 +877,22 @@ void NumberColoring::HandleOnComplete(bool firstTimeCompleted, bool forceSave) {
   if (m_mystery) m_mystery->Hide();
   m_board.Completed = true;
   if (Handle<NewWorkbookManager> session = NewWorkbookManager::Instance()) session->SaveWork(forceSave, false, true);
-  // PENDING: the daily picture's completion, the completed count and the event reward belong to their pieces.
-  AnalyticsManager::Instance().ImageDone(ImageId(), m_board.ColorsToColor(), static_cast<int>(m_board.Colors().size()),
-                                         0, 0, 0, m_board.streak.MaxSequenceLevel, firstTimeCompleted,
-                                         _difficultyLevel);
-  OnPreparationLevelFinished.Raise(m_imageInfo, _difficultyLevel, 0, 0, 0);
+  if (m_imageInfo) AppData::CheckDailyPicEvents(*m_imageInfo);
+  AnalyticsManager::Instance().CompleteImageCount();
+  Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
+  NewWorkbookManager::WorkFigures figures = session ? session->GetWorkFigures() : NewWorkbookManager::WorkFigures{};
+  Handle<ColorsPanel> panel = ColorsPanel::Instance();
+  std::optional<GlitterAnalytics> glitter;
+  TryGetAnalyticsGlitterData(glitter);
+  AnalyticsManager::Instance().ImageDone(m_imageInfo, m_board.ColorsToColor(),
+                                         static_cast<int>(m_board.Colors().size()), figures.CountUsedBomb,
+                                         figures.CountUsedLasso, figures.TimeToWork, m_board.streak.MaxSequenceLevel,
+                                         firstTimeCompleted, panel ? panel->DoubleTapSwitches() : 0,
+                                         panel ? panel->PaletteSwitches() : 0, _difficultyLevel, ToFigures(glitter));
+  if (m_imageInfo && EventManager::Instance().IsInit() && EventManager::Instance().IsEventImage(*m_imageInfo))
+    EventManager::Instance().GetEventReward();
+  OnPreparationLevelFinished.Raise(m_imageInfo, _difficultyLevel, figures.TimeToWork, figures.CountUsedBomb,
+                                   figures.CountUsedLasso);
   SendLongtapsUsedEvent(true);
   OnComplete.Raise();
 }
@@ -844,7 +932,7 @@ bool NumberColoring::TryGetAnalyticsGlitterData(std::optional<GlitterAnalytics>&
 
 void NumberColoring::SendLongtapsUsedEvent(bool isFinished) {
   if (m_longTaps.Amount == 0 && m_longTaps.Cells == 0) return;
-  AnalyticsManager::Instance().LongTapsUsed(m_longTaps.Amount, m_longTaps.Cells, ImageId(), isFinished,
+  AnalyticsManager::Instance().LongtapsUsed(m_longTaps.Amount, m_longTaps.Cells, ImageId(), isFinished,
                                             m_board.AllPixelsCount, static_cast<int>(m_board.Colors().size()),
                                             m_longTaps.BombsUsed, m_longTaps.WandsUsed);
   m_longTaps = {};

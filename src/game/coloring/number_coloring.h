@@ -14,6 +14,7 @@
 #include "engine/scene/node.h"
 #include "engine/tasks/task.h"
 #include "game/coloring/board/coloring_board.h"
+#include "game/coloring/glitter_gs_controller.h"
 #include "game/coloring/image_open_type.h"
 
 namespace dotloom {
@@ -146,8 +147,11 @@ class NumberColoring final : public Component {
   const ColoringBoard& Board() const { return m_board; }
   Handle<CameraManager> GetCameraManager() const { return m_cameraManager; }
   std::string ImageId() const;
+  const std::shared_ptr<ImageInfo>& GetImageInfo() const { return m_imageInfo; }
   // The board's world rectangle, which taps and the magnifier hit.
   Rect WorldRect() const;
+  void RefreshGlitter();
+  GlitterGsController glitterController;
   bool isAbWindow = false;
   bool LongTapIndicatorEnable = false;
 
@@ -177,6 +181,9 @@ class NumberColoring final : public Component {
   void UsedLasso(Vec2i cell, bool isLongTap);
   void ApplyBoosterStep(const HistoryStep& step, bool isLongTap);
   void CheckEveryColor();
+  void OpenAddBoosterPopup(bool bomb);
+  void ChooseColor(Color color, bool isDoubleTap);
+  void SendLiveopsLevelStart();
   void OpenAddBombPopup();
   void OpenAddLassoPopup();
   float ToleranceRadius(Vec2 cell, Vec2 scale) const;

@@ -23,6 +23,10 @@ class SavedWorksList {
   void Save(bool raiseSaved) {
     // PENDING: write the index, then raise its saved event when asked.
   }
+  bool CheckAnySaveCompleted(const std::string& pictureId) const {
+    // PENDING: whether any saved work of the picture is completed.
+    return false;
+  }
   bool SaveOfImageIdExists(const std::string& pictureId) const {
     // PENDING: look the picture up in the index.
     return false;

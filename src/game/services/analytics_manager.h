@@ -1,11 +1,16 @@
 // Sends the analytics events.
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string>
+#include <tuple>
 
 #include "game/core/storage/game_data_error.h"
 
 namespace dotloom {
+
+class ImageInfo;
 
 class AnalyticsManager {
  public:
@@ -35,6 +40,8 @@ class AnalyticsManager {
   enum class DeepLinkType { None = 0, ColdOrHot = 1, Cold = 2, Hot = 3 };
   struct AnalyticInfo {
     std::string LastMenuPage;  // The last page of the menu that reported its screen.
+    std::string Difficult;     // The open picture's difficulty.
+    int LongTapBombCount = 0, LongTapWandCount = 0;
     DeepLinkType DeepLink = DeepLinkType::None;
   };
   AnalyticInfo LastInfo;
@@ -58,22 +65,36 @@ class AnalyticsManager {
   void AdsSetEnabled(bool value, const std::string& reason) {
     // PENDING: send "pa_ads_set_enabled" with "enabled" = "1" or "0" and "reason".
   }
-  // The colouring board's reports.
-  void GamescreenZoom(const std::string& action, const std::string& source, const std::string& imageId) {
-    // PENDING: send "gamescreen_zoom" with the action, its source and the picture.
+  // The colouring board's reports. Glitter data is (type, cells, colours).
+  using GlitterFigures = std::optional<std::tuple<int, int, int>>;
+  void GamescreenZoom(const std::string& type, const std::string& method, const std::shared_ptr<ImageInfo>& picture) {
+    // PENDING: send "g_zoom_use", each type and method at most once per picture.
   }
-  void ImageOpened(const std::string& imageId, int cells, int colors, int coloredCells, const std::string& difficulty,
-                   const std::string& launch) {
-    // PENDING: send the picture's opening with its size, progress, difficulty and launch word.
+  void ImageOpened(const std::shared_ptr<ImageInfo>& picture, int cells, int colors, int coloredCells,
+                   const std::string& difficulty, const std::string& placement, const GlitterFigures& glitter) {
+    // PENDING: send the picture's opening.
   }
-  void ImageDone(const std::string& imageId, int cells, int colors, int bombs, int lassos, int seconds, int maxSequence,
-                 bool firstTime, const std::string& difficulty) {
+  void ImageDone(const std::shared_ptr<ImageInfo>& picture, int cells, int colors, int bombs, int lassos, int time,
+                 int maxSequence, bool firstTimeCompleted, int doubleTapSwitches, int paletteSwitches,
+                 const std::string& difficulty, const GlitterFigures& glitter) {
     // PENDING: send the picture's completion.
   }
-  void BoosterUsed(const std::string& booster, const std::string& imageId) {
-    // PENDING: send the use of a bomb, lasso or cell finder.
+  void CompleteImageCount() {
+    // PENDING: count a completed picture, with milestone events.
   }
-  void LongTapsUsed(int amount, int cells, const std::string& imageId, bool isFinished, int allCells, int colors,
+  void BombUsed(int count) {
+    // PENDING: report a bomb used.
+  }
+  void LassoUsed(int count) {
+    // PENDING: report a lasso used.
+  }
+  void CellsFinderUsed(int count) {
+    // PENDING: report a cell finder used.
+  }
+  void CellsFinderClicked(int count) {
+    // PENDING: send "g_hint_needed" for the cell finder.
+  }
+  void LongtapsUsed(int amount, int cells, const std::string& imageId, bool isFinished, int allCells, int colors,
                     int bombs, int wands) {
     // PENDING: send the long taps of the picture since the last report.
   }
