@@ -504,6 +504,25 @@ void NumberColoring::UploadResult() {
 }
 
 void NumberColoring::SetColor(Color color) {
+  try {
+    ShowHighlight(color);
+  } catch (const std::exception&) {
+    std::string facts = fmt::format(
+        "this == null: {}\nm_colors == null: {}\nm_highlightedTextures == null: {}\n\n"
+        "m_highlightedTextureRenderer == null: {}\nm_newHighlightedTextureRenderer == null: {}\n\n",
+        !IsAlive(), m_board.Colors().empty(), m_highlightedTextures.empty(), !m_highlightedTextureRenderer,
+        !m_newHighlightedTextureRenderer);
+    if (m_highlightedTextureRenderer)
+      facts += fmt::format("m_highlightedTextureRenderer.material == null: {}\n",
+                           !m_highlightedTextureRenderer->SharedMaterial());
+    if (m_newHighlightedTextureRenderer)
+      facts += fmt::format("m_newHighlightedTextureRenderer.material == null: {}\n",
+                           !m_newHighlightedTextureRenderer->SharedMaterial());
+    std::throw_with_nested(std::logic_error(facts));
+  }
+}
+
+void NumberColoring::ShowHighlight(Color color) {
   auto renderers = {m_highlightedTextureRenderer, m_newHighlightedTextureRenderer, m_highligthedColoredTextureRenderer};
   if (board::FloatEqual(color, Color::White())) {
     for (auto renderer : renderers) renderer->GetNode()->SetActive(false);

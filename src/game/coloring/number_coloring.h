@@ -174,6 +174,7 @@ class NumberColoring final : public Component {
   void BuildNumbersMesh(const std::vector<Rect>& uvs);
   Task<> DeferredStart(bool isImageContinueLaunchAnalytic);
   void OnUpdateCameraView();
+  void ShowHighlight(Color color);
   void SetPixelColorByClick(Vec2 cell, bool isLongTap);
   void TryToUseBomb(Vec2i cell, bool isLongTap);
   void TryToUseLasso(Vec2i cell, bool isLongTap);

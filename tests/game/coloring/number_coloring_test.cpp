@@ -35,8 +35,9 @@ class NumberColoringTest : public GlTest {
   NumberColoringTest() { WorkbookModel::Init(); }
   ~NumberColoringTest() override { WorkbookModel::Destroy(); }
 
-  // A picture of w x h cells: left half red, right half blue, a white column in the middle when asked.
-  void Open(int w, int h, bool whiteColumn = false) {
+  // A picture of w x h cells: left half red, right half blue, a white column in the middle when asked. The saved
+  // preview, when given, is applied in place of a fresh start.
+  void Open(int w, int h, bool whiteColumn = false, std::optional<Bytes> preview = {}, bool completed = false) {
     Build(kScene);
     auto picture = Texture::Create(w, h);
     for (int y = 0; y < h; ++y)
@@ -46,7 +47,11 @@ class NumberColoringTest : public GlTest {
     camera = CameraManager::Instance();
     camera->Init(w, h);
     board->Init(nullptr, ImageOpenType::New, picture, false);
-    board->SetNoProgress();
+    board->OnColorComplete.Add(Owner::Forever(), [this](Color, bool onStart) { startCompletions += onStart; });
+    if (preview)
+      board->ApplyFromSwd(*preview, completed, nullptr);
+    else
+      board->SetNoProgress();
     StepFrames(4);
     ASSERT_TRUE(board->Initialized());
   }
@@ -74,7 +79,32 @@ class NumberColoringTest : public GlTest {
 
   Handle<NumberColoring> board;
   Handle<CameraManager> camera;
+  int startCompletions = 0;
 };
+
+TEST_F(NumberColoringTest, TheSceneTemplateBuildsTheRig) {
+  Handle<Node> rig = Template::Load("coloring/board").Instantiate();
+  StepFrames(1);
+  EXPECT_TRUE(rig->Find("board")->GetComponent<NumberColoring>());
+  EXPECT_EQ(CameraManager::Instance()->MainCamera(), rig->Find("camera")->GetComponent<Camera>());
+}
+
+TEST_F(NumberColoringTest, ACompletedWorkOpensWithEveryColourCompleteAtStart) {
+  Bytes done = EncodePng(Bitmap{4, 2, {kRed, kRed, kBlue, kBlue, kRed, kRed, kBlue, kBlue}});
+  Open(4, 2, false, done, true);
+  EXPECT_EQ(startCompletions, 2);
+  EXPECT_TRUE(board->Completed());
+  EXPECT_FLOAT_EQ(board->Percent(), 1);
+  EXPECT_EQ(board->AllPixelsCount(), 8);
+  EXPECT_EQ(board->ColoredPixCount(), 8);
+}
+
+TEST_F(NumberColoringTest, AStoredPreviewThatDoesNotFitIsSkipped) {
+  Open(4, 2, false, EncodePng(Bitmap::Filled(3, 3, kRed)));
+  EXPECT_EQ(startCompletions, 0);
+  EXPECT_EQ(board->ColoredPixCount(), 0);
+  EXPECT_FLOAT_EQ(board->Percent(), 0);
+}
 
 TEST_F(NumberColoringTest, FramesThePictureAndColoursWhatIsTapped) {
   Open(10, 10);
