@@ -434,6 +434,8 @@ Task<> NumberColoring::DeferredStart(bool isImageContinueLaunchAnalytic) {
   if (!m_resMaterial) throw std::runtime_error("m_resMaterial is null");
   if (!m_resTexture) throw std::runtime_error("m_resMaterial.mainTexture is null");
   if (!m_grayRenderer) throw std::runtime_error("m_grayRenderer is null");
+  // A board on its own, as in a preview scene, runs without a session.
+  if (!NewWorkbookManager::Instance()) Log::Info("NewWorkbookManager.Instance is null");
   if (!m_grayRenderer->SharedMaterial()) throw std::runtime_error("m_grayRenderer.sharedMaterial is null");
   if (!m_grayRenderer->SharedMaterial()->GetTexture())
     throw std::runtime_error("m_grayRenderer.sharedMaterial.mainTexture is null");
@@ -508,8 +510,9 @@ void NumberColoring::SetColor(Color color) {
     ShowHighlight(color);
   } catch (const std::exception&) {
     std::string facts = fmt::format(
-        "this == null: {}\nm_colors == null: {}\nm_highlightedTextures == null: {}\n\n"
-        "m_highlightedTextureRenderer == null: {}\nm_newHighlightedTextureRenderer == null: {}\n\n",
+        // clang-format off
+        "this == null: {0}\nm_colors == null: {1}\nm_highlightedTextures == null: {2}\n\nm_highlightedTextureRenderer == null: {3}\nm_newHighlightedTextureRenderer == null: {4}\n\n",
+        // clang-format on
         !IsAlive(), m_board.Colors().empty(), m_highlightedTextures.empty(), !m_highlightedTextureRenderer,
         !m_newHighlightedTextureRenderer);
     if (m_highlightedTextureRenderer)

@@ -36,9 +36,10 @@ class SystemToolsWrapper {
   }
 
   // The graphics chip that needs a slightly smaller maximum zoom on the board.
-  static bool IsMaliG76() {
-    // PENDING: whether the device's graphics device name is exactly "Mali-G76".
-    return false;
+  static bool IsMaliG76() { return GraphicsDeviceName() == "Mali-G76"; }
+  static std::string GraphicsDeviceName() {
+    // PENDING: the device's graphics device name.
+    return {};
   }
 
   static bool IsStatusBarView() {
