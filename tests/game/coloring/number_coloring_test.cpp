@@ -140,6 +140,8 @@ TEST_F(NumberColoringTest, ZoomingInFadesTheGreyToGridAndNumbers) {
   EXPECT_FLOAT_EQ(camera->Zoom(), camera->MaxZoom());
   camera->ChangeZoom(1e-6f);
   EXPECT_FLOAT_EQ(camera->Zoom(), 1);
+  camera->ChangeZoom(1 + 0.2f * camera->MaxZoom());
+  Save(Shoot(), "board_halfway.png");
   camera->ChangeZoom(1000);
   camera->SetMinPercentZoomToActivateFadeMystery(30);
   camera->SetMaxPercentZoomToDeactivateFadeMystery(20);
@@ -186,6 +188,20 @@ TEST_F(NumberColoringTest, AFastStrokeSkipsNoCellAndANearMissColoursTheRightCell
   board->TryClickPixel(edge + Vec2(10 * ScreenToolWrapper::Density(), 0), false);
   EXPECT_EQ(board->ColoredPixCount(), 21);
   EXPECT_EQ(board->Board().Result()[board->Board().Index({19, 10})], kRed);
+}
+
+TEST_F(NumberColoringTest, TheLastCellCompletesThePicture) {
+  Open(2, 1);
+  int completions = 0;
+  board->OnComplete.Add(Owner::Forever(), [&] { ++completions; });
+  Pick(kRed);
+  board->TryClickPixel(ScreenOfCell(0, 0), false);
+  Pick(kBlue);
+  EXPECT_EQ(completions, 0);
+  board->TryClickPixel(ScreenOfCell(1, 0), false);
+  EXPECT_EQ(completions, 1);
+  EXPECT_TRUE(board->Completed());
+  EXPECT_EQ(board->ColorUse(), std::vector<int>{100});
 }
 
 TEST_F(NumberColoringTest, LassoStopsAtAWhiteLine) {
