@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "base/bytes.h"
 #include "engine/scene/component.h"
 #include "game/coloring/image_open_type.h"
 #include "game/coloring/number_coloring.h"
@@ -10,6 +11,7 @@
 
 namespace dotloom {
 
+class History;
 class ImageInfo;
 class ISavedWorkData;
 

@@ -262,8 +262,9 @@ void NumberColoring::Init(std::shared_ptr<ImageInfo> imageInfo, ImageOpenType op
   AnalyticsManager::Instance().LastInfo.Difficult = _difficultyLevel;
   std::shared_ptr<SavedWorksList> store =
       MainManager::Instance() ? MainManager::Instance()->GetSavedWorksList() : nullptr;
-  bool hasRow = store && store->SaveOfImageIdExists(ImageId());
-  bool rowCompleted = hasRow && store->CheckAnySaveCompleted(ImageId());
+  SavedWorksList::Rows* rows = store ? store->GetSavedWorkInfoById(ImageId()) : nullptr;
+  bool hasRow = rows && !rows->empty();
+  bool rowCompleted = hasRow && rows->front()->Completed;
   bool playable = !hasRow || openType == ImageOpenType::Restart || !rowCompleted;
 
   if (m_mystery) m_mystery->Hide();

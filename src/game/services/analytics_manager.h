@@ -54,6 +54,19 @@ class AnalyticsManager {
     // PENDING: send "g_screen_action".
   }
 
+  void BookStart(const ImageInfo& picture) {
+    // PENDING: send "g_book_start" with "book_id" and "placement" unless a picture of the book has a saved work or a
+    // deleted one.
+  }
+
+  void heavy_saves_validation_applied_start() {
+    // PENDING: send "heavy_saves_validation_applied_start".
+  }
+
+  void heavy_saves_validation_applied_finish(int32_t fixedSaves, int64_t seconds) {
+    // PENDING: send "heavy_saves_validation_applied_finish" with "fixed" and "time_1s".
+  }
+
   void SettingDisplayed(const std::string& screen) {
     // PENDING: send "g_settings_display".
   }
