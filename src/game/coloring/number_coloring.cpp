@@ -162,7 +162,8 @@ std::vector<float> Numbers2DSettings::NumberCell(int number, const std::vector<f
 Handle<NumberColoring> NumberColoring::Instance() { return InstanceSlot(); }
 
 void NumberColoring::Describe(Fields& fields) {
-  fields("cameraManager", m_cameraManager)("content", m_content)("mystery", m_mystery);
+  fields("cameraManager", m_cameraManager)("content", m_content)("mystery", m_mystery)("loupeGrid",
+                                                                                       m_gridLoupeRenderer);
 }
 
 void NumberColoring::OnCreate() {
@@ -238,6 +239,10 @@ void NumberColoring::Init(std::shared_ptr<ImageInfo> imageInfo, ImageOpenType op
   m_grayRenderer->OwnMaterial()->SetTexture(m_tex);
   m_gridRenderer->OwnMaterial()->SetTextureScale(Vec2(width, height));
   m_gridRenderer->OwnMaterial()->SetFloat(kAlpha1, kGridAlpha1);
+  if (m_gridLoupeRenderer) {
+    m_gridLoupeRenderer->OwnMaterial()->SetTextureScale(Vec2(width, height));
+    m_gridLoupeRenderer->OwnMaterial()->SetFloat(kAlpha1, kGridAlpha1);
+  }
 
   m_resTexture = Texture::Create(width, height);
   m_resTexture->SetFilter(TextureFilter::Point);

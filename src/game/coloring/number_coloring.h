@@ -155,7 +155,7 @@ class NumberColoring final : public Component {
   bool isAbWindow = false;
   bool LongTapIndicatorEnable = false;
 
-  // cameraManager, content, mystery
+  // cameraManager, content, mystery, loupeGrid
   void Describe(Fields& fields) override;
 
  private:
@@ -200,6 +200,7 @@ class NumberColoring final : public Component {
   std::shared_ptr<Texture> m_atlas;
   std::shared_ptr<Material> m_resMaterial;
   Handle<MeshRenderer> m_grayRenderer, m_gridRenderer, m_resRenderer, m_numbersRenderer;
+  Handle<MeshRenderer> m_gridLoupeRenderer;  // The magnifier's grid, set in the scene.
   Handle<MeshRenderer> m_highlightedTextureRenderer, m_newHighlightedTextureRenderer,
       m_highligthedColoredTextureRenderer;
   Handle<Node> m_numbersContent;
