@@ -445,6 +445,8 @@ Task<> NumberColoring::DeferredStart(bool isImageContinueLaunchAnalytic) {
   if (!m_grayRenderer->SharedMaterial()) throw std::runtime_error("m_grayRenderer.sharedMaterial is null");
   if (!m_grayRenderer->SharedMaterial()->GetTexture())
     throw std::runtime_error("m_grayRenderer.sharedMaterial.mainTexture is null");
+  if (Handle<NewWorkbookManager> session = NewWorkbookManager::Instance(); session && session->HasSavedWork())
+    m_board.m_colorUse = session->SavedColorUse();
   m_board.SetupCheckLists();
   for (Color32 color : m_board.Colors()) m_board.CheckColor(color, false, true);
   // Subscribed only now, so that the completions found at start never touch the streak.
@@ -465,6 +467,7 @@ void NumberColoring::ApplyFromSwd(ByteView preview, bool completed, std::shared_
   m_board.ApplyPreview(preview);
   m_board.Completed = completed;
   if (history) m_history = std::move(history);
+  RefreshGlitter();
   m_isLoadedProgress = true;
 }
 
