@@ -405,6 +405,10 @@ void MainMenu::SetActiveUpdatingImage(bool active) {
   if (m_myWorksPageView) m_myWorksPageView->SetActiveNoWorksBlock(active);
 }
 
+void MainMenu::TryFindColoredPic() {
+  if (m_dailyView) m_dailyView->TryFindColoredPic();
+}
+
 void MainMenu::TodayPicClicked() {
   // PENDING: open today's picture, with the daily page.
 }

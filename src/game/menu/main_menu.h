@@ -90,6 +90,9 @@ class MainMenu : public BaseWindow {
   void UpdateBonusTab(bool open);
   void UpdateTabs();
   void SetActiveUpdatingImage(bool active);
+  // A work was deleted: the daily page looks again for today's coloured picture.
+  void TryFindColoredPic();
+  void UpdateMyWorksViews() { MyWorksViewReinit(false); }
   void TodayPicClicked();
 
   MainMenuPage MenuPage() const { return m_menuPage; }

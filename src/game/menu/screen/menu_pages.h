@@ -29,6 +29,9 @@ class DailyView : public MenuPageWindow {
   void PrepareTodayPicture() {
     // PENDING: today's picture and its preview.
   }
+  void TryFindColoredPic() {
+    // PENDING: today's picture's last completed work.
+  }
   bool IsTodayPictureExist() const {
     // PENDING: whether today has a picture.
     return false;
