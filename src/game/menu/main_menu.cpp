@@ -47,8 +47,9 @@ bool MainMenu::IsViewAsBook() {
 }
 
 bool MainMenu::IsViewAsBook(const ImageInfo& picture) {
-  return picture.PublicDate > CorvaLunePluginWrapper::Instance().GetBookLaunchDateInt() &&
-         picture.ImageType() == ImageType::Book && IsViewAsBook();
+  // The type first, so that a plain picture never asks the SDK for the date.
+  return picture.ImageType() == ImageType::Book &&
+         picture.PublicDate > CorvaLunePluginWrapper::Instance().GetBookLaunchDateInt() && IsViewAsBook();
 }
 
 bool MainMenu::IsLibraryPage(MainMenuPage page) {

@@ -2,7 +2,8 @@
 // road by which a picture is opened: a tap checks the page lock, a saved work and the picture's lock, then starts it.
 // It remembers its scroll position as a picture, so a rebuild comes back to the same row.
 //
-// Fields (besides the list's): pageViewContainer, cellTemplate, newContentButton, emptyState.
+// Fields (besides the list's): pageViewContainer, cellTemplate, newContentButton, emptyState,
+// loadingState.
 #pragma once
 
 #include "game/catalogue/data_manager.h"
@@ -54,6 +55,7 @@ class LibrarySubPageView : public ImagesView<T>, public ILibraryPageSubWindow {
     Base::Init(std::move(images));
     if (m_newContentButton) m_newContentButton->SetActive(false);
     if (m_emptyState) m_emptyState->SetActive(this->m_images.empty());
+    if (m_loadingState) m_loadingState->SetActive(false);
   }
   void Init(std::shared_ptr<ImagesInfo> imagesInfo, bool isForce) {
     if (isForce) {
@@ -233,7 +235,7 @@ class LibrarySubPageView : public ImagesView<T>, public ILibraryPageSubWindow {
   void Describe(Fields& fields) override {
     Base::Describe(fields);
     fields("pageViewContainer", m_pageViewCantainer)("cellTemplate", m_cellTemplate)(
-        "newContentButton", m_newContentButton)("emptyState", m_emptyState);
+        "newContentButton", m_newContentButton)("emptyState", m_emptyState)("loadingState", m_loadingState);
   }
 
  protected:
@@ -304,7 +306,8 @@ class LibrarySubPageView : public ImagesView<T>, public ILibraryPageSubWindow {
   Handle<LibraryPageView> m_pageViewCantainer;
   Template m_cellTemplate;
   Handle<Node> m_newContentButton;
-  Handle<Node> m_emptyState;  // Shown while the list has no picture.
+  Handle<Node> m_emptyState;    // Shown while the list has no picture.
+  Handle<Node> m_loadingState;  // Shown until the catalogue first arrives.
 };
 
 }  // namespace dotloom

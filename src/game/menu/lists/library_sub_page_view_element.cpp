@@ -9,10 +9,13 @@
 #include "game/economy/coins_manager.h"
 #include "game/menu/lists/cell_marks.h"
 #include "game/menu/main_menu.h"
+#include "game/saves/saved_work_data.h"
 #include "game/saves/saved_works_list.h"
 #include "game/sdk/ab_switches.h"
+#include "game/ui/coroutine_controller.h"
 #include "game/ui/localization/localization_manager.h"
 #include "game/ui/windows/action_sheet_popup.h"
+#include "game/winscreen/filter_manager.h"
 
 namespace dotloom {
 
@@ -131,7 +134,7 @@ void LibrarySubPageViewElement::LoadContentInternal() {
   if (m_viewableInfo->Is3D && m_saveId) {
     // A started 3D picture shows only its saved preview.
     if (m_image) m_image->SetEnabled(true);
-    StartRoutine(SavedWorkRoutine());
+    StartSavedWorkRoutine();
     m_isLoading = false;
     return;
   }
@@ -157,7 +160,7 @@ void LibrarySubPageViewElement::OnTexture(bool success, std::optional<std::strin
   try {
     if (m_image) m_image->SetTexture(std::move(texture));
     if (m_saveId) {
-      StartRoutine(SavedWorkRoutine());
+      StartSavedWorkRoutine();
     } else {
       if (m_image) m_image->SetUvRect(kWholeTexture);
       if (m_filterImage) m_filterImage->SetUvRect(kWholeTexture);
@@ -186,14 +189,54 @@ Task<> LibrarySubPageViewElement::SavedWorkRoutine() {
   Show(m_completedMark, false);
   Show(m_3dMark, false);
   const std::shared_ptr<SavedWorksList> works = Works();
-  const std::shared_ptr<ISavedWorkData> work = works ? works->LoadById(*m_saveId) : nullptr;
-  // PENDING: the work's preview, completed flag and filter, once saved works carry them; until then the picture
-  // shows without its progress.
+  if (!works) co_return;
+  works->LoadById(*m_saveId, [self = Handle<LibrarySubPageViewElement>(this)](std::shared_ptr<ISavedWorkData> work) {
+    if (self) self->OnSavedWork(std::move(work));
+  });
+}
+
+void LibrarySubPageViewElement::OnSavedWork(std::shared_ptr<ISavedWorkData> work) {
+  if (!m_viewableInfo) return;
+  if (!work || !work->ImageInfo() || work->ImageInfo()->Id != m_viewableInfo->Id) {
+    // The cell was recycled meanwhile, or the work is gone: the picture shows on its own.
+    if (m_imageWaiter) m_imageWaiter->SetActive(false);
+    Show(m_3dMark, m_viewableInfo->Is3D);
+    if (m_filterImage) m_filterImage->SetEnabled(false);
+    if (m_image) m_image->SetUvRect(kWholeTexture);
+    if (m_filterImage) m_filterImage->SetUvRect(kWholeTexture);
+    return;
+  }
+  std::shared_ptr<Texture> preview = work->Preview.empty() ? nullptr : Texture::Decode(work->Preview);
+  if (preview) preview->SetFilter(work->Is3D() ? TextureFilter::Bilinear : TextureFilter::Point);
+  if (m_savedWorkImage) {
+    m_savedWorkImage->SetTexture(preview);
+    m_savedWorkImage->SetEnabled(preview != nullptr);
+  }
   if (m_imageWaiter) m_imageWaiter->SetActive(false);
-  Show(m_3dMark, m_viewableInfo->Is3D);
-  if (m_filterImage) m_filterImage->SetEnabled(false);
-  if (m_image) m_image->SetUvRect(kWholeTexture);
-  if (work || m_viewableInfo->Is3D) m_loadedIcon = true;
+  Show(m_3dMark, work->Is3D());
+  Show(m_completedMark, work->Completed);
+  const Handle<FilterManager> filters = FilterManager::Instance();
+  const std::shared_ptr<Texture> filter = filters ? filters->GetFilter(work->FilterId) : nullptr;
+  if (m_filterImage && filter && preview) {
+    // One filter tile for each 120 pixels of the preview.
+    constexpr float kFilterTilePixels = 120;
+    m_filterImage->SetTexture(filter);
+    m_filterImage->SetUvRect({0, 0, static_cast<float>(preview->Width()) / kFilterTilePixels,
+                              static_cast<float>(preview->Height()) / kFilterTilePixels});
+    m_filterImage->SetEnabled(true);
+  } else if (m_filterImage) {
+    m_filterImage->SetEnabled(false);
+  }
+  m_loadedIcon = true;
+}
+
+// On the persistent host, so that a cell scrolled out of the page still finishes reading its work.
+void LibrarySubPageViewElement::StartSavedWorkRoutine() {
+  if (const Handle<RoutineController> host = RoutineController::Instance()) {
+    Routine::Start(host, SavedWorkRoutine());
+  } else {
+    StartRoutine(SavedWorkRoutine());
+  }
 }
 
 void LibrarySubPageViewElement::ShowWaiter() {

@@ -15,6 +15,7 @@
 namespace dotloom {
 
 class BookBadge;
+class ISavedWorkData;
 class LockedView;
 class Text;
 struct ImagePreviewData;
@@ -85,6 +86,8 @@ class LibrarySubPageViewElement : public ViewableImageRenderer<ImageInfo> {
   void SetPreviewLoaded();
   void StopOtherLoad();
   Task<> SavedWorkRoutine();
+  void StartSavedWorkRoutine();
+  void OnSavedWork(std::shared_ptr<ISavedWorkData> work);
   Task<> DelayedWaiter();
   bool IsBook() const;
 

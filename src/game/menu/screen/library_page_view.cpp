@@ -230,8 +230,8 @@ void LibraryPageScroll::OnBeginPull(Handle<Node> target, Vec2 pointer) {
 
 void LibraryPageScroll::OnPull(Vec2 pointer) {
   if (!m_isPulling || !m_TargetRectTransform) return;
-  // Screen pixels run down from the top, so a finger that moves down gives a positive pull.
-  m_pull = pointer.y - m_startDragMousePos.y;
+  // Screen pixels run up from the bottom, so a finger that moves down gives a positive pull.
+  m_pull = m_startDragMousePos.y - pointer.y;
   if (m_pull < 0) return;
   m_TargetRectTransform->SetAnchoredPosition(
       {m_TargetRectTransform->AnchoredPosition().x, std::max(-kPullShare * m_pull, -kLongestPull)});
