@@ -65,11 +65,13 @@ class LibrarySubPageView : public ImagesView<T>, public ILibraryPageSubWindow {
     }
     Init(std::move(imagesInfo));
   }
+  // Without a catalogue the page stays unbuilt, showing that it waits, until one arrives.
   virtual void Init(std::shared_ptr<ImagesInfo> imagesInfo) {
+    if (!imagesInfo) return;
     m_imagesInfo = imagesInfo;
     m_hideCompleted = AppData::HideCompleted.Get();
     m_hide3D = AppData::Hide3D.Get();
-    Init(imagesInfo ? FilterAndOrderImages(*imagesInfo) : std::vector<std::shared_ptr<T>>{});
+    Init(FilterAndOrderImages(*imagesInfo));
     const MainMenuPage page = GetMenuPage();
     if (MainMenu::ForceOpenLibrary && MainMenu::LastPage != MainMenuPage::Library) {
       this->m_currentIndexAfterUpdateSettings = 0;
