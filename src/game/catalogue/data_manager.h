@@ -106,6 +106,14 @@ class DataManager : public Object {
                      float timer = kPictureTimeLimit) {
     // PENDING: fetch the picture's file from the cache or the content server.
   }
+  // Whether the picture's file is in the cache.
+  bool CheckLocalAsset(const ImageInfo& imageInfo) const {
+    // PENDING: look the picture's file up in the cache.
+    return false;
+  }
+  void OnDeleteSavedWork(const std::shared_ptr<ImageInfo>& imageInfo, const std::string& saveId) {
+    // PENDING: forget the deleted work's view records.
+  }
   // Stops the load registered under the key, which then never answers.
   void StopLoading(const std::string& key) {
     // PENDING: stop the picture's download.

@@ -113,7 +113,7 @@ void LibraryPageView::InitSubView(const Handle<ILibraryPageSubWindow>& view) {
 
 void LibraryPageView::LibraryButtonClick() {
   if (m_mainMenu && m_mainMenu->ButtonsBlocked()) return;
-  if (!IsActiveAndEnabled() && !m_currentWindow) m_currentWindow = m_newView;
+  if (!IsActiveAndEnabled() && !m_currentWindow) SetFirstTab();
   InitSubView(m_newView);
   if (MainMenu::IsOpenedLibraryPage(m_mainMenu) && m_currentWindow) m_currentWindow->MoveToTop();
   OpenWindow(m_currentWindow ? m_currentWindow : Handle<ILibraryPageSubWindow>(m_newView), true, false, false);
@@ -171,6 +171,33 @@ void LibraryPageView::UpdateDebugInfo() {
 
 void LibraryPageView::ReInitSubViews() {
   if (m_newView) m_newView->ReInitWithSavePosition();
+}
+
+void LibraryPageView::SetFirstTab() { m_currentWindow = m_newView; }
+
+void LibraryPageView::EventUpdate() {
+  if (m_eventView) m_eventView->ReInit();
+}
+
+void LibraryPageView::SetEventSubViewActivePage() {
+  if (!m_eventView) return;
+  // PENDING: the live-ops start analytics of a first visit, with the live-ops events.
+  if (m_currentWindow) m_currentWindow->Window().FastClose();
+  m_eventView->GetNode()->SetActive(true);
+  m_currentWindow = m_eventView;
+  m_eventView->MoveToTop();
+}
+
+void LibraryPageView::OpenPage(MainMenuPage page, bool fast) {
+  if (m_currentWindow) m_previousPage = m_currentWindow->GetMenuPage();
+  const Handle<ILibraryPageSubWindow> view = Find(page);
+  if (!view) return;
+  MainMenu::SetMenuPage(m_mainMenu, page);
+  if (fast) {
+    OpenWindowFast(view);
+  } else {
+    OpenWindow(view, false, false, true);
+  }
 }
 
 void LibraryPageView::SwitchEventShadow(MainMenuPage page) {

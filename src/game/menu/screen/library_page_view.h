@@ -43,6 +43,10 @@ class LibraryPageView : public PageViewContainer<ILibraryPageSubWindow> {
   void UpdateDebugInfo();
   void ReInitSubViews();
   void SwitchEventShadow(MainMenuPage page);
+  void EventUpdate();
+  void SetEventSubViewActivePage();
+  void SetFirstTab();
+  void OpenPage(MainMenuPage page, bool fast);
   void ShowBanners(bool show, bool force);
   void SetBannerPanelHeight(float height);
   Handle<NewView> GetNewView() const { return m_newView; }
