@@ -29,6 +29,23 @@ inline void ShowGPServiceErrorDialog(Action<bool> onAnswer, const std::string& b
   if (onAnswer) onAnswer(false);
 }
 
+// The offer of a cloud backup, with its title, text and two button keys; true for the second button ("yes").
+inline void ShowGPServiceSharingDialog(Action<bool> onAnswer, const std::string& titleKey, const std::string& textKey,
+                                       const std::string& noKey, const std::string& yesKey) {
+  // PENDING: the device's two-button dialog; until it exists the offer goes unanswered.
+}
+
+// Asks before a saved work is deleted; true for "delete".
+inline void ShowDeleteDialog(Action<bool> onAnswer) {
+  // PENDING: the device's two-button dialog; until it exists nothing is deleted.
+}
+
+// The quit question of the back key, with the text key "close_gp_text" and the buttons "yes" and "no". "Yes" is the
+// first button, so it answers false.
+inline void ShowGPCloseApp(Action<bool> onAnswer) {
+  // PENDING: the device's two-button dialog; until it exists the game stays open.
+}
+
 }  // namespace DialogToolWrapper
 
 }  // namespace dotloom
