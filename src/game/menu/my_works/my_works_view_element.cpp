@@ -1,5 +1,6 @@
 #include "game/menu/my_works/my_works_view_element.h"
 
+#include "engine/render/material.h"
 #include "engine/render/texture.h"
 #include "engine/ui/text.h"
 #include "game/catalogue/data_manager.h"
@@ -78,6 +79,7 @@ bool MyWorksViewElement::Loaded() const {
 }
 
 void MyWorksViewElement::OnCreate() {
+  MakeMaterials();
   if (DebugController* debug = DebugController::Instance()) {
     debug->OnEnableDebugTexts.Add(this, [this](bool) { ShowDebugLabel(); });
   }
@@ -86,6 +88,8 @@ void MyWorksViewElement::OnCreate() {
 void MyWorksViewElement::OnDestroy() {
   _animatedViewElement.reset();
   ClearTextures();
+  _baseMaterial = _savedWorkMaterial = _filterMaterial = nullptr;
+  _materialsInited = false;
   if (DebugController* debug = DebugController::Instance()) debug->OnEnableDebugTexts.RemoveAll(this);
 }
 
@@ -99,6 +103,20 @@ void MyWorksViewElement::OnEnable() {
   }
   m_needReload = false;
   CheckIsVisible();
+}
+
+// The picture is drawn grey with the player's coloured cells over it; a 3D work shows its preview alone.
+void MyWorksViewElement::MakeMaterials() {
+  if (_materialsInited) return;
+  _baseMaterial = Material::Create(std::string(ActionSheetPopup::kPreviewShader));
+  _savedWorkMaterial = Material::Create();
+  _filterMaterial = Material::Create();
+  const std::pair<Handle<RawImage>, std::shared_ptr<Material>> images[] = {
+      {m_image, _baseMaterial}, {m_savedWorkImage, _savedWorkMaterial}, {m_filterImage, _filterMaterial}};
+  for (const auto& [image, material] : images) {
+    if (image) image->SetMaterial(material);
+  }
+  _materialsInited = true;
 }
 
 void MyWorksViewElement::ShowDebugLabel() {
@@ -117,6 +135,7 @@ void MyWorksViewElement::Init(std::shared_ptr<IViewableImage> entry) {
   Show(coins, false);
   isCanViewCoins = false;
   ClearTextures();
+  MakeMaterials();
   m_swd.reset();
   m_bookPicture.reset();
   Show(GetNode()->Find("mystery"), false);
@@ -175,9 +194,13 @@ void MyWorksViewElement::SetupPreview() {
 bool MyWorksViewElement::ApplyPreview() {
   std::shared_ptr<Texture> preview = m_swd->Preview.empty() ? nullptr : Texture::Decode(m_swd->Preview);
   if (preview) preview->SetFilter(TextureFilter::Point);
+  if (_baseMaterial) {
+    _baseMaterial->SetTexture(ActionSheetPopup::ResTexId, preview);
+    _baseMaterial->SetFloat(ActionSheetPopup::ShowResultId, 0);
+  }
   if (m_savedWorkImage) {
     m_savedWorkImage->SetTexture(preview);
-    m_savedWorkImage->SetEnabled(preview != nullptr);
+    m_savedWorkImage->SetEnabled(preview && m_swd->Is3D());
   }
   const Handle<FilterManager> filters = FilterManager::Instance();
   const std::shared_ptr<Texture> filter = filters ? filters->GetFilter(m_swd->FilterId) : nullptr;
@@ -394,6 +417,7 @@ ImagePreviewData MyWorksViewElement::GetImagePreviewData() const {
 }
 
 void MyWorksViewElement::ClearTextures() {
+  if (_baseMaterial) _baseMaterial->SetTexture(ActionSheetPopup::ResTexId, nullptr);
   if (m_image) m_image->SetTexture(nullptr);
   if (m_savedWorkImage) m_savedWorkImage->SetTexture(nullptr);
   if (m_filterImage) m_filterImage->SetTexture(nullptr);

@@ -18,6 +18,7 @@ namespace dotloom {
 class BookBadge;
 class BookImageInfo;
 class ISavedWorkData;
+class Material;
 class ImageInfo;
 class Text;
 struct ImagePreviewData;
@@ -72,6 +73,11 @@ class MyWorksViewElement : public ViewableImageRenderer<IViewableImage> {
   bool IsBookRow() const;
   bool IsShownAsBook(const ImageInfo& picture) const;
 
+  void MakeMaterials();
+
+  bool _materialsInited = false;
+  // The cell's own, so that what one cell shows never touches another.
+  std::shared_ptr<Material> _baseMaterial, _savedWorkMaterial, _filterMaterial;
   std::shared_ptr<ISavedWorkData> m_swd;
   std::shared_ptr<ImageInfo> m_bookPicture;  // The book's current picture, for a book entry.
   bool m_needReload = false;
