@@ -92,7 +92,7 @@ void FullPageScroll::OnScrollLibraryValueChanged() {
 void FullPageScroll::UpdateAlfa() {
   const float position = m_scrollRect ? m_scrollRect->NormalizedPosition(Axis::Vertical) : 1;
   const float alpha = std::clamp(m_alfaCurve.Evaluate(position), 0.0f, 1.0f);
-  if (m_blockPlane) m_blockPlane->SetColor(Color(1, 1, 1, alpha));
+  if (m_blockPlane) m_blockPlane->SetColor(TRANSPARENT_COLOR + (WHITE_COLOR - TRANSPARENT_COLOR) * alpha);
   OnChanging.Raise(alpha);
 }
 

@@ -8,6 +8,7 @@
 // Fields: scrollRect, blockPlane, minVelocity, velocityCurve, alfaCurve, targetRect, content.
 #pragma once
 
+#include "base/color.h"
 #include "engine/input/pointer_event.h"
 #include "engine/tween/curve.h"
 #include "engine/ui/scroll_rect.h"
@@ -30,6 +31,9 @@ class FullPageScroll : public PageScroll {
   static constexpr float kOverTop = 1.0001f;
 
   // The strip's state when an outer scroll was last disabled, and last destroyed; for the next menu scene.
+  static constexpr Color WHITE_COLOR{1, 1, 1, 1};
+  static constexpr Color TRANSPARENT_COLOR{1, 1, 1, 0};
+
   static inline bool SavedState = true;
   static inline bool SavedIsOpenedState = true;
 

@@ -51,17 +51,21 @@ WindowOpenStyle InProgressView::GetOpenStyle(MainMenuPage previous) const {
   return FromLeftAfter(previous, {MainMenuPage::Photos, MainMenuPage::Settings});
 }
 
+Rows MyWorksView::FilteredContent(const Rows& entries) { return SavedWorkRules::MyWorks(entries, IsBookRow); }
+
+Rows InProgressView::FilteredContent(const Rows& entries) { return SavedWorkRules::InProgress(entries, IsBookRow); }
+
 void MyWorksView::Init(Rows entries) {
   Guarded([&] {
     LoadedCatalogue();
-    MyWorksSubPageView::Init(SavedWorkRules::MyWorks(entries, IsBookRow));
+    MyWorksSubPageView::Init(FilteredContent(entries));
   });
 }
 
 void InProgressView::Init(Rows entries) {
   Guarded([&] {
     const std::shared_ptr<ImagesInfo> catalogue = LoadedCatalogue();
-    MyWorksSubPageView::Init(SavedWorkRules::InProgress(entries, IsBookRow));
+    MyWorksSubPageView::Init(FilteredContent(entries));
     if (!m_worksMessageBlock) return;
     // Without a catalogue yet no picture counts as known, so the player is told there are no works.
     const bool allCompleted = catalogue && SavedWorkRules::AllCompleted(entries, m_images, [&](const std::string& id) {

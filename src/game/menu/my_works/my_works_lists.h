@@ -19,6 +19,8 @@ class MyWorksView : public MyWorksSubPageView<IViewableImage> {
   void Init(std::vector<std::shared_ptr<IViewableImage>> entries) override;
   void ReInit(bool withOldSaves) override;
   void DebugInit(int param) override;
+  static std::vector<std::shared_ptr<IViewableImage>> FilteredContent(
+      const std::vector<std::shared_ptr<IViewableImage>>& entries);
 };
 
 class InProgressView : public MyWorksSubPageView<IViewableImage> {
@@ -30,6 +32,8 @@ class InProgressView : public MyWorksSubPageView<IViewableImage> {
   void ReInit(bool withOldSaves) override;
   void DebugInit(int param) override;
   void Describe(Fields& fields) override;
+  static std::vector<std::shared_ptr<IViewableImage>> FilteredContent(
+      const std::vector<std::shared_ptr<IViewableImage>>& entries);
 
  private:
   Handle<WorksMessageBlock> m_worksMessageBlock;

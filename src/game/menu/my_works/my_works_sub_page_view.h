@@ -47,7 +47,8 @@ class MyWorksSubPageView : public ImagesView<T>, public IMyWorksPageViewWindow<T
   bool IsActiveAndEnabled() const override { return Component::IsActiveAndEnabled(); }
   IBaseWindow& Window() override { return *this; }
   Handle<PageViewContainerBase> GetPageViewContainer() const override { return AsContainer(m_pageViewContainer); }
-  const Template& GetCellTemplate() const override { return m_prefab; }
+  const Template& GetCellTemplate() const override { return GetPrefab(); }
+  const Template& GetPrefab() const { return m_prefab; }
   void MoveToTop() override { Base::MoveToTop(); }
   bool IsLocked() const { return m_lock; }
   bool UpdatingIsActive() const { return m_updatingIsActive; }
