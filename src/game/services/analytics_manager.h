@@ -32,6 +32,10 @@ class AnalyticsManager {
     // PENDING: send "dailyPicture_completedMonth".
   }
 
+  void PictureLongTap(int options) {
+    // PENDING: send "game_menu_display" with the options count and the placement.
+  }
+
   void AdsSetEnabled(bool value, const std::string& reason) {
     // PENDING: send "pa_ads_set_enabled" with "enabled" = "1" or "0" and "reason".
   }

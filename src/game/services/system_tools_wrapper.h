@@ -1,29 +1,71 @@
-// Facts and services of the device's system.
+// What the device's system knows or can do for the game: identifiers, locale, install date, status bar, toasts, other
+// apps, permissions and the dialogs it shows. Each is one call to the device, some of them cached.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
-#include "engine/platform/application.h"
-#include "engine/render/screen.h"
+#include "base/date_time.h"
 
 namespace dotloom {
 
 class SystemToolsWrapper {
  public:
-  static std::string GetLocale() {
-    // PENDING: ask the device's SystemTool, which maps the system's locale to a supported tag.
-    return Application::Locale();
-  }
+  static constexpr int kDefaultStatusBarStyle = 4;  // Also counts as the bar not being in view.
+  static constexpr int kLightStatusBarStyle = 1;
 
-  static int GetDisplayCutoutHeight() {
-    // PENDING: ask the device.
-    return ToInt(Screen::Metrics().safeInsets.y);
-  }
+  static std::string GetUid();
+  static std::string GetIdfa() { return {}; }
+  static std::string GetInstanceId();
+  static std::string GetAdjustId();
+  // Without a device to ask, as in tools and tests, the system's own.
+  static std::string GetLocale();
+  static std::string GetInstallDateYYYY_MM_DD();
+  static DateTime GetInstallDate();
+  static int GetAndroidApiLevel();
+  static int GetDisplayCutoutHeight();
+  // Seconds of absence after which the start screen shows again; asked every time.
+  static int GetTimeForReturnLibrary();
+  static bool OpenOtherApp(const std::string& appId);
+  static bool IsOtherAppInstalled(const std::string& appId);
+  static void ShowToast(const std::string& message);
+  static bool HasNavbarOnScreen();
+  static int GetNavbarMode();
+  static std::string GetAttributionAdNetworkName();
+  static bool CheckWritePermission();
+  static void RequestWritePermission();
+  static bool IsCanShowStatusBarAndroid();
+  static void ShowStatusBar();
+  static void SetStatusBarColorForAndroid(bool light);
+  static void HideNativeKeyboard();
+  static void CheckKeyboardText();
+  static bool IsTimeAutomatic();
+  static void Minimize();
+  static bool GetGPState();
+  // Closes the device's dialog and the open sheet; failures are ignored.
+  static void HideAllAlert();
 
-  static bool IsStatusBarView() {
-    // PENDING: whether the previous style of the status bar is not the hidden one.
-    return false;
-  }
+  static int32_t GetEpochTimeNow();
+  // Whole seconds from 1970 to the date as it reads, with no time zone; beyond 32 bits, the nearest limit.
+  static int32_t GetEpochTime(DateTime date);
+  static DateTime GetDateTimeFromEpoch(int32_t seconds);
+  static bool IsMaliG76();
+  static bool IsFocusOnAnotherNativeView();
+  static bool IsStatusBarView() { return s_prevStatusBarStyle != kDefaultStatusBarStyle; }
+  static void SetStatusBarStyle(int style, bool defaultStyle);
+  static void SetPrevStatusBarStyle() { SetStatusBarStyle(s_prevStatusBarStyle, true); }
+  static int GetSessionId() { return 0; }
+  static void SendMail() {}
+  static void TestCrash() {}
+  static void SetStatusBarVisibility(bool) {}
+
+  // Forgets the cached answers, as a new run would.
+  static void ResetForTest();
+
+ private:
+  static inline int s_prevStatusBarStyle = kDefaultStatusBarStyle;
+  static inline int s_currentStatusBarStyle = -1;
 };
 
 }  // namespace dotloom
