@@ -31,6 +31,7 @@ void SetPaused(bool paused) {
   if (paused == World::IsPaused()) return;
   if (paused) Input::Push(RawInput::CancelTouches());
   World::SetPaused(paused);
+  if (Device* device = Device::Current()) device->Pause(paused);
   if (paused) Preferences::Save();
 }
 
@@ -47,13 +48,17 @@ App::App(const Options& options, DataFolderLock lock) : m_lock(std::move(lock)),
   Network::SetOffline(options.offline);
   Mixer::UseDevice(!options.window.headless);
   m_graphics.SetBackdrop(BarColor(), Theme::GetColor("page"));
+  m_device = std::make_unique<Device>(
+      DeviceSettings{options.application.deviceFile, options.application.locale, options.window.headless});
 }
 
 App::~App() {
   m_lock.StopListening();
   SetPaused(true);
+  m_device->Quit();
   World::Quit();
   World::Reset();  // This saves the preferences once more, with what the last callbacks wrote.
+  m_device.reset();
   Mixer::UseDevice(false);
   Application::WithdrawQuit();
 }

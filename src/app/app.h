@@ -3,6 +3,7 @@
 
 #include "app/data_folder_lock.h"
 #include "app/options.h"
+#include "device/device.h"
 #include "engine/render/graphics_device.h"
 
 namespace dotloom {
@@ -32,6 +33,7 @@ class App {
   DataFolderLock m_lock;
   Window m_window;
   GraphicsDevice m_graphics;
+  std::unique_ptr<Device> m_device;
 };
 
 }  // namespace dotloom

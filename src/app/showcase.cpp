@@ -8,6 +8,8 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/layout/grid_layout_group.h"
 #include "engine/ui/raw_image.h"
+#include "game/ui/localization/localization_manager.h"
+#include "game/ui/windows/ui_manager.h"
 
 namespace dotloom {
 namespace {
@@ -23,10 +25,13 @@ class Showcase final : public Component {
   void Describe(Fields& fields) override {
     fields("banner", m_banner)("cards", m_cards)("popup", m_popup)("box", m_box)("preview", m_preview)("closers",
                                                                                                        m_closers);
+    fields("settings", m_settings);
   }
 
  private:
   void OnCreate() override {
+    // The start-up sequence does this in the game; the showcase stands in for it.
+    if (!LocalizationManager::Instance().Inited()) LocalizationManager::Instance().Init();
     std::vector<Handle<Node>> cards = m_cards->Children();
     cards.push_back(m_banner);
     for (const Handle<Node>& card : cards) {
@@ -34,10 +39,16 @@ class Showcase final : public Component {
       card->GetComponentInChildren<Button>()->OnClick.Add(this, [this, picture] { Open(picture->GetTexture()); });
     }
     for (const Handle<Button>& closer : m_closers) closer->OnClick.Add(this, &Showcase::Close);
+    if (m_settings) {
+      m_settings->OnClick.Add(
+          this, [] { UIManager::Instance().CreateNewUIElement<BaseWindow>(UiElementType::SettingsWindow); });
+    }
   }
 
   void OnUpdate() override {
-    if (Input::BackPressed() && m_popup->IsActiveAndEnabled()) Close();
+    if (!Input::BackPressed()) return;
+    if (const Handle<BaseWindow> top = UIManager::Instance().GetTopPopup()) return top->BackButtonClick();
+    if (m_popup->IsActiveAndEnabled()) Close();
   }
 
   void OnEnable() override { FitCards(); }
@@ -73,6 +84,7 @@ class Showcase final : public Component {
   Handle<Node> m_box;
   Handle<RawImage> m_preview;
   std::vector<Handle<Button>> m_closers;
+  Handle<Button> m_settings;
   Tween m_motion;
 };
 

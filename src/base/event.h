@@ -67,6 +67,10 @@ class Event {
     return m_entries && std::ranges::any_of(*m_entries, [](const auto& entry) { return entry->owner.IsAlive(); });
   }
 
+  size_t ListenerCount() const {
+    return m_entries ? std::ranges::count_if(*m_entries, [](const auto& entry) { return entry->owner.IsAlive(); }) : 0;
+  }
+
   void Raise(Args... args) const {
     const auto snapshot = m_entries;
     if (!snapshot) return;

@@ -23,7 +23,7 @@ Catalogue Read(std::map<std::string, std::string> manifests, std::chrono::sys_da
 }
 
 std::string Book(int pictures) {
-  std::string text = "book 7 \"Big Cats\" #112233 #445566 \"They purr.\" promoted\n";
+  std::string text = "book 7 #112233 #445566 promoted\n";
   for (int i = 0; i < pictures; ++i) text += fmt::format("20260301_cat{} animals 40 cat\n", i);
   return text;
 }
@@ -37,11 +37,12 @@ TEST(Catalogue, ListsEveryKindNewestFirst) {
   ASSERT_EQ(pictures.size(), 12u);
   EXPECT_TRUE(pictures[0].mystery && pictures[0].category == 4 && pictures[0].recipe.layers.size() == 2);
   EXPECT_TRUE(pictures[8].kind == PictureKind::Book && pictures[8].bookId == 7 && pictures[8].indexInBook == 7);
-  EXPECT_TRUE(pictures[9].kind == PictureKind::Bonus && pictures[9].pack == "pets");
+  EXPECT_TRUE(pictures[9].kind == PictureKind::Bonus && pictures[9].pack == "pack_pets");
   EXPECT_EQ(pictures[10].id, "20260101_z");
   EXPECT_FALSE(pictures[10].premium || pictures[10].glitter || pictures[10].recipe.IsAnimated());
   EXPECT_TRUE(pictures[11].premium && pictures[11].glitter && pictures[11].recipe.IsAnimated());
-  EXPECT_TRUE(catalogue.books.at(0).name == "Big Cats" && catalogue.books[0].promoted && !catalogue.books[0].premium);
+  const auto& book = catalogue.books.at(0);
+  EXPECT_TRUE(book.name == "book_7" && book.text == "book_7_text" && book.promoted && !book.premium);
 }
 
 TEST(Catalogue, ADayKeepsItsDailyThroughLaterBakesAndNewRotas) {
@@ -72,7 +73,8 @@ TEST(Catalogue, RefusesFaultyEntriesByName) {
       {"library", "20260101_a animals 24x9000 fox", "\"9000\" is not a number"},
       {"library", "20260101_a animals 24 fox@1,2", "is not CENTRE,FOOT,SIZE"},
       {"library", "20260101_a animals 24 fox+spin", "+spin"},
-      {"books", Book(7), "\"Big Cats\" needs 8 pictures, not 7"},
+      {"books", Book(7), "\"book_7\" needs 8 pictures, not 7"},
+      {"books", "book 7 \"Big Cats\" #112233 #445566", "expected book NUMBER BACKGROUND BUTTON"},
       {"packs", "20260101_a animals 24 fox", "before the first pack"},
       {"dailies", "20260101 40 on=a", "expected DATE"},
   };

@@ -26,6 +26,10 @@ void PlanSamples(Bake& bake);
 void PlanPictures(Bake& bake);
 void PlanLists(Bake& bake);  // After PlanPictures.
 void PlanTexts(Bake& bake);
+void PlanSounds(Bake& bake);
+void PlanBundles(Bake& bake);
+// After PlanPictures: English must have every text that the catalogue and the banners show by key.
+void CheckTexts(Bake& bake);
 
 // Brings `output`/data and `output`/content up to date. Throws with a message for the author of the faulty source.
 Outputs::Report RunBake(const std::filesystem::path& source, const std::filesystem::path& output,

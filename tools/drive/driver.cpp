@@ -15,6 +15,8 @@
 #include "engine/net/network.h"
 #include "engine/scene/world.h"
 #include "engine/tasks/workers.h"
+#include "game/ui/windows/base_window.h"
+#include "game/ui/windows/ui_manager.h"
 
 namespace dotloom {
 namespace {
@@ -34,6 +36,16 @@ DataFolderLock TakeFolder(const std::filesystem::path& folder) {
   std::optional<DataFolderLock> lock = DataFolderLock::TryTake(folder);
   if (!lock) throw DriveError("another game is running on the data folder {}", folder.string());
   return std::move(*lock);
+}
+
+// The windows that are open and shown, from the bottom of the stack to its top.
+nlohmann::json OpenPopups() {
+  nlohmann::json popups = nlohmann::json::array();
+  for (const Handle<UiContainerElement>& element : UIManager::Instance().OpenElements()) {
+    const Handle<BaseWindow> window = element.As<BaseWindow>();
+    if (window && window->GetNode()->IsActiveInTree()) popups.push_back(window->GetWindowName());
+  }
+  return popups;
 }
 
 }  // namespace
@@ -256,8 +268,8 @@ std::string Driver::Tree() const {
 }
 
 nlohmann::json Driver::State() const {
-  // PENDING: popups, picture, percent, coins, works_in_progress and works_completed, which need the game.
-  return {{"scene", World::ActiveSceneName()}};
+  // PENDING: picture, percent, coins, works_in_progress and works_completed, which need the game.
+  return {{"scene", World::ActiveSceneName()}, {"popups", OpenPopups()}};
 }
 
 }  // namespace dotloom

@@ -40,6 +40,13 @@ inline constexpr char kImagesDoubleCoinsReward[] = "imagesDoubleCoinsReward.sav"
 inline constexpr char kTermsUrl[] = "https://dotloom.example/terms";
 inline constexpr char kPrivacyUrl[] = "https://dotloom.example/privacy";
 inline constexpr char kLicensesUrl[] = "https://dotloom.example/licenses";
+// The store's pages of the game and of the maker's other games, the maker's site and its social page.
+inline constexpr char kRateUsUrl[] = "https://store.example/apps/dotloom";
+inline constexpr char kMoreAppsUrl[] = "https://store.example/makers/dotloom";
+inline constexpr char kWebsiteUrl[] = "https://dotloom.example/";
+inline constexpr char kSocialPageUrl[] = "https://social.example/dotloom";
+// Where messages to support go.
+inline constexpr char kSupportEmail[] = "support@dotloom.example";
 
 // The host given at start, or else the content that ships with the game. It ends with "/".
 std::string DefaultHost();

@@ -32,6 +32,27 @@ class AnalyticsManager {
     // PENDING: send "dailyPicture_completedMonth".
   }
 
+  struct AnalyticInfo {
+    std::string LastMenuPage;  // The last page of the menu that reported its screen.
+  };
+  AnalyticInfo LastInfo;
+
+  void OpenScreen(const std::string& screen, bool inGame, bool send) {
+    // PENDING: send "g_screen".
+  }
+
+  void ScreenAction(const std::string& screen, const std::string& action, bool inGame) {
+    // PENDING: send "g_screen_action".
+  }
+
+  void SettingDisplayed(const std::string& screen) {
+    // PENDING: send "g_settings_display".
+  }
+
+  void SettingAction(const std::string& action) {
+    // PENDING: send "g_settings_action".
+  }
+
   void PictureLongTap(int options) {
     // PENDING: send "game_menu_display" with the options count and the placement.
   }

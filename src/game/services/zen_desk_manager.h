@@ -1,6 +1,10 @@
 // The way to the support desk.
 #pragma once
 
+#include <cstdint>
+
+#include "base/event.h"
+
 namespace dotloom {
 
 class ZenDeskManager {
@@ -12,6 +16,24 @@ class ZenDeskManager {
 
   void HelpButtonClick() {
     // PENDING: open the help screen.
+  }
+
+  Event<int64_t> OnCountChanged;  // With the number of unread messages.
+  int64_t LastMessagesCount() const {
+    // PENDING: the unread messages at the last check.
+    return 0;
+  }
+  void CheckNewMessages() {
+    // PENDING: ask the support desk for unread messages.
+  }
+  void OpenHelp() {
+    // PENDING: open the help centre.
+  }
+  void OpenAnswer() {
+    // PENDING: open the answer to the player's messages.
+  }
+  void ShowHelpMessages() {
+    // PENDING: show the player's conversations.
   }
 };
 

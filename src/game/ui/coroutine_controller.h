@@ -14,4 +14,8 @@ class CoroutineController : public Component {
   void OnCreate() override;
 };
 
+// The names under which the saves, the menu and the library know the same host.
+using RoutineHost = CoroutineController;
+using RoutineController = CoroutineController;
+
 }  // namespace dotloom

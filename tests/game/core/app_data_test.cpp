@@ -28,7 +28,7 @@ TEST_F(AppDataTest, AFreshInstallAndTheStartAfterIt) {
   EXPECT_EQ(DateOnFirstLauch.Get(), 20240310);
   EXPECT_EQ(Prefs::GetString("first_launch"), "03/09/2024 23:00:00");
   for (const StoredBool& value : {HideCompleted, BoostersSyncMigrated_7_3_0_iOS}) EXPECT_TRUE(value.Get()) << value.key;
-  for (const StoredBool& value : {Hide3D, IsOldUser, UserFromPreviousVersion, UpdateTo75})
+  for (const StoredBool& value : {Hide3D, IsOldUser, UserFromPreviousVersion, UpdateTo75, IsFirstInappClosed})
     EXPECT_FALSE(value.Get()) << value.key;
 
   SessionId.Set(5);
@@ -66,6 +66,7 @@ TEST_F(AppDataTest, AnUpgradeMovesOldKeysAndRepairsOldDamage) {
     Restart();
     EXPECT_EQ(SessionId51.Get(), sessions) << version;
     EXPECT_EQ(UpdateTo6_3.Get(), sessions > 1);
+    EXPECT_EQ(IsFirstInappClosed.Get(), sessions > 1);
     EXPECT_EQ(InstallApplicationVersion.Get(), version);
     EXPECT_TRUE(UserFromPreviousVersion.Get() && UpdateTo75.Get() && Hide3D.Get());
     EXPECT_FALSE(HideCompleted.Get() || BoostersSyncMigrated_7_3_0_iOS.Get());

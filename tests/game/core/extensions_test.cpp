@@ -5,6 +5,7 @@
 #include "game/core/extensions/color_extensions.h"
 #include "game/core/extensions/date_time_extensions.h"
 #include "game/core/extensions/json_converter.h"
+#include "game/core/extensions/my_comparer.h"
 #include "game/core/extensions/node_extensions.h"
 #include "game/core/extensions/system_extends.h"
 #include "game/data_folder_fixture.h"
@@ -13,7 +14,12 @@ namespace dotloom {
 namespace {
 
 using namespace DateTimeExtensions;
+using namespace ColorsExtensions;
+using namespace RectTransformExtensions;
+using GameObjectExtensions::GetGameObjectPath;
+using SystemExtends::SafeInvoke;
 using testing::ElementsAre;
+using TransformExtensions::TransformTo;
 using Extensions = DataFolderTest;
 
 DateTime March(int day) { return DateTime(2024, 3, day); }
@@ -29,6 +35,26 @@ TEST_F(Extensions, ACallbackMayClearItself) {
   EXPECT_EQ(heard, "xx");
 }
 
+TEST_F(Extensions, AShuffleOfFewerThanTwoItemsDrawsNothing) {
+  int draws = 0;
+  Random::SetSource([&] { return ++draws; });
+  std::vector<int> none, one{1}, three{1, 2, 3};
+  SystemExtends::Shuffle(none);
+  SystemExtends::Shuffle(one);
+  EXPECT_EQ(draws, 0);
+  SystemExtends::Shuffle(three);
+  EXPECT_EQ(draws, 2);
+  EXPECT_THAT(three, testing::UnorderedElementsAre(1, 2, 3));
+  Random::SetSource(nullptr);
+}
+
+TEST_F(Extensions, AComparerIsMadeOnlyFromAFunction) {
+  std::vector<int> numbers{3, 1, 2};
+  std::ranges::sort(numbers, MyComparer::Comparer::Create<int>([](int x, int y) { return y - x; }));
+  EXPECT_THAT(numbers, ElementsAre(3, 2, 1));
+  EXPECT_THROW(MyComparer::Comparer::Create<int>(nullptr), std::invalid_argument);
+}
+
 TEST_F(Extensions, AlphaTellsFloatColoursApartButNotByteColours) {
   std::vector<Color32> bytes{{255, 0, 0, 255}, {255, 0, 0, 0}, {0, 0, 255, 255}};
   EXPECT_THAT(DistinctNonAlloc(bytes), ElementsAre(Color32{255, 0, 0, 255}, Color32{0, 0, 255, 255}));
@@ -36,6 +62,9 @@ TEST_F(Extensions, AlphaTellsFloatColoursApartButNotByteColours) {
   EXPECT_EQ(IndexOfNonAlloc(bytes, {}), -1);
   std::vector<Color> floats{{1, 0, 0}, {1, 1e-6f, 0}, {1, 0, 0, 0}};
   EXPECT_THAT(DistinctNonAlloc(floats), ElementsAre(Color(1, 0, 0), Color(1, 0, 0, 0)));
+  const std::unordered_set<Color32, Color32EqualityComparer, Color32EqualityComparer> hashed{
+      {255, 0, 0, 255}, {255, 0, 0, 0}, {255, 0, 0, 255}};
+  EXPECT_EQ(hashed.size(), 2);
 }
 
 TEST_F(Extensions, CalendarHelpersFollowTheLocaleAndFindRunsOfDays) {
@@ -43,6 +72,10 @@ TEST_F(Extensions, CalendarHelpersFollowTheLocaleAndFindRunsOfDays) {
   EXPECT_EQ(GetWeekOfMonth(monday), March(10));
   Application::Configure({.locale = "de-DE"});
   EXPECT_EQ(GetWeekOfMonth(monday), March(11));
+  OriginalCultureInfo() = "en-US";
+  EXPECT_EQ(GetWeekOfMonth(monday), March(10));
+  OriginalCultureInfo().reset();
+  EXPECT_EQ(DayOfWeekExtensions::Next(DayOfWeek::Saturday), DayOfWeek::Sunday);
   EXPECT_THAT(
       GetOrderedPeriodsWithDifferenceInDay(std::array{March(1), March(2), March(3), March(5), March(7), March(8)}),
       ElementsAre(ElementsAre(March(1), March(2), March(3)), ElementsAre(March(7), March(8))));

@@ -3,6 +3,7 @@
 #include "base/files.h"
 #include "base/nrbf/sample_records.h"
 #include "game/core/app_paths_config.h"
+#include "game/core/storage/accessors.h"
 #include "game/core/storage/bit_converter.h"
 #include "game/core/storage/serializable_values.h"
 #include "game/core/storage/serializer.h"
@@ -33,12 +34,12 @@ TEST_F(SerializerTest, AFailedSaveKeepsTheOldFileAndIsRememberedUntilASaveOrLoad
   };
   failToSave();
   EXPECT_FALSE(Serializer::LoadFromFile<Album>(file));
-  EXPECT_TRUE(Serializer::LastSaveError(file));
+  EXPECT_TRUE(Serializer::Errors(file));
   EXPECT_THAT(Serializer::LoadFromFile<Dot>(file), testing::Pointee(Dot{1}));
-  EXPECT_FALSE(Serializer::LastSaveError(file));
+  EXPECT_FALSE(Serializer::Errors(file));
   failToSave();
   EXPECT_TRUE(Serializer::SaveToFile(file, Dot{3}));
-  EXPECT_FALSE(Serializer::LastSaveError(file));
+  EXPECT_FALSE(Serializer::Errors(file));
 }
 
 TEST_F(SerializerTest, FailedLoadsAnswerNullAndSayWhy) {
@@ -50,7 +51,7 @@ TEST_F(SerializerTest, FailedLoadsAnswerNullAndSayWhy) {
     EXPECT_FALSE(Serializer::LoadFromFile<Dot>(path, &error));
     EXPECT_TRUE(error);
     EXPECT_THAT(logged, HasSubstr(kind));
-    EXPECT_FALSE(Serializer::LastSaveError(path));
+    EXPECT_FALSE(Serializer::Errors(path));
   }
   EXPECT_FALSE(Serializer::LoadFromStream<Dot>(AsBytes("damaged")));
 }
@@ -77,8 +78,20 @@ TEST(SerializableValues, ConvertAndComeBackFromAFile) {
   const Quat rotation(0.1f, 0.2f, 0.3f, 0.4f);
   EXPECT_EQ(stored(SerializableQuaternion::From(rotation)).ToQuaternion(), rotation);
   EXPECT_EQ(stored(SerializableRect::From({0.1f, 2, 3, 4})).ToRect(), (Rect{0.1f, 2, 3, 4}));
-  EXPECT_EQ(stored(SerializableColor::From({1, 0.5f, 0, 0})).ToColor(), Color(Color32{255, 128, 0, 255}));
+  EXPECT_EQ(stored(SerializableColor::From({1, 0.5f, 0, 0})).ToOrrinEngineColor(), Color(Color32{255, 128, 0, 255}));
   EXPECT_THROW(SerializableColor::From({1.01f, 0, 0}), std::overflow_error);
+}
+
+TEST(Accessors, ReadAndWriteFieldsAndPropertiesAlike) {
+  SerializableRect rect;
+  const FieldAccessor<SerializableRect, float> field("X", &SerializableRect::x);
+  const PropertyAccessor<SerializableRect, Rect> property(
+      "Rect", {[](const SerializableRect& record) { return record.ToRect(); },
+               [](SerializableRect& record, Rect value) { record = SerializableRect::From(value); }});
+  for (const IAccessor<SerializableRect, float>* accessor : {&field}) accessor->SetValue(rect, 3);
+  property.SetValue(rect, {property.GetValue(rect).x, 1, 2, 4});
+  EXPECT_EQ(rect, (SerializableRect{3, 1, 2, 4}));
+  EXPECT_EQ(field.Name() + property.Name(), "XRect");
 }
 
 TEST(BitConverter, WritesLowByteFirstOrNothing) {

@@ -19,6 +19,7 @@ using std::chrono::sys_days;
 constexpr int kPicturesPerBook = 8;
 constexpr int kMaxId = INT16_MAX;
 constexpr std::chrono::days kDailiesAhead{366};
+constexpr char kPackKeyPrefix[] = "pack_";
 
 // The daily pictures from one day until the next rota starts.
 struct Rota {
@@ -93,12 +94,12 @@ class Reader {
 
   void ReadBook(Words words) {
     BookFacts book{.premium = TakeFlag(words, "premium"), .promoted = TakeFlag(words, "promoted")};
-    Require(words.size() == 6, "expected book NUMBER \"NAME\" BACKGROUND BUTTON \"TEXT\"");
+    Require(words.size() == 4, "expected book NUMBER BACKGROUND BUTTON");
     book.id = ParseNumber(words[1], 1, kMaxId);
-    book.name = words[2];
-    book.backgroundColor = words[3];
-    book.buttonColor = words[4];
-    book.text = words[5];
+    book.name = fmt::format("book_{}", book.id);
+    book.text = book.name + "_text";
+    book.backgroundColor = words[2];
+    book.buttonColor = words[3];
     Require(Color::Parse(book.backgroundColor) && Color::Parse(book.buttonColor), "a colour is written #RRGGBB");
     Require(std::ranges::count(m_catalogue.books, book.id, &BookFacts::id) == 0, "the number is taken");
     m_catalogue.books.push_back(std::move(book));
@@ -107,7 +108,7 @@ class Reader {
   void ReadPackEntry(Words words) {
     if (words[0] == "pack") {
       Require(words.size() == 2, "expected pack NAME");
-      m_pack = words[1];
+      m_pack = kPackKeyPrefix + words[1];
       return;
     }
     Require(!m_pack.empty(), "a picture comes before the first pack");

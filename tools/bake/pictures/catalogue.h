@@ -17,7 +17,7 @@ struct PictureFacts {
   bool premium = false;
   bool glitter = false;
   bool mystery = false;
-  std::string pack;  // Of a bonus picture.
+  std::string pack;  // Of a bonus picture; also the text key of its name.
   int bookId = 0;
   int indexInBook = 0;  // From 0.
   Recipe recipe;        // Also tells the size, and whether there is an animation.
@@ -26,11 +26,15 @@ struct PictureFacts {
 struct CategoryFacts {
   int id = 0;
   std::string name;
+
+  std::string TextKey() const { return "category_" + name; }
 };
 
 struct BookFacts {
   int id = 0;
-  std::string name;
+  static constexpr char kButtonKey[] = "book_open";  // The text of every book's button.
+
+  std::string name;  // The text keys of its name and of its banner's title.
   std::string text;
   std::string backgroundColor;  // "#RRGGBB"
   std::string buttonColor;

@@ -18,7 +18,6 @@ namespace dotloom::bake {
 namespace {
 
 constexpr size_t kBuiltInPictures = 12;  // The library's first screen.
-constexpr std::string_view kBookButtonKey = "book_open";
 
 const char* Flag(bool value) { return value ? "1" : "0"; }
 
@@ -53,11 +52,11 @@ Json EntryOf(const BookFacts& book) {
           {"bgColor", book.backgroundColor},
           {"buttonColor", book.buttonColor},
           {"text", book.text},
-          {"buttonText", kBookButtonKey}};
+          {"buttonText", BookFacts::kButtonKey}};
 }
 
 Json EntryOf(const CategoryFacts& category) {
-  return {{"id", std::to_string(category.id)}, {"category", category.name}, {"lockey", "category_" + category.name}};
+  return {{"id", std::to_string(category.id)}, {"category", category.name}, {"lockey", category.TextKey()}};
 }
 
 template <class Facts>

@@ -23,6 +23,9 @@ Event<>& ChangePopupState();  // A filter of the library was set.
 Event<>& UnlockedImagesChanged();
 Event<bool>& EnableMemoryToolChanged();
 
+// Start-up calls it once the A/B tests have started; there is nothing to do then.
+inline void OnAllAbTestsStarted() {}
+
 bool IsUnseenBonuses();
 // Whether every unseen pack is the reward of the current themed event.
 bool IsAllEvent();

@@ -68,6 +68,7 @@ inline constexpr StoredBool SendFirstEventSplash{"send_first_event_splash"};
 inline constexpr StoredBool PfhTutorialCompleted{"pfh_tutorial_completed"};
 inline constexpr StoredBool PfhFingerTutorialCompleted{"pfh_finger_tutorial_completed"};
 inline constexpr StoredBool FirstGamescreenAction{"first_g_act"};
+inline constexpr StoredBool IsFirstInappClosed{"isFirstInappClosed"};  // The onboarding at start was closed.
 
 // Unlocks, bonus packs and daily pictures.
 inline constexpr CachedSet UnlockedImages{"unlocked_images", Hooks::AnnounceUnlockedImages};

@@ -60,6 +60,7 @@ void WriteUpdateMarkers() {
     SetIfMissing(marker, HasPlayedBefore());
   }
   SetIfMissing(UpdateTo75, IsUpgrade());
+  SetIfMissing(IsFirstInappClosed, HasPlayedBefore());  // Who had played before needs no onboarding.
   if (!Prefs::Exists(UpdateTo5_1.key)) {
     FixBonusEvent();
     UpdateTo5_1.Set(HasPlayedBefore());

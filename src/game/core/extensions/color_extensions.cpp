@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace dotloom {
+namespace dotloom::ColorsExtensions {
 namespace {
 
 bool IsSame(Color32 a, Color32 b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
@@ -33,4 +33,4 @@ int IndexOfNonAlloc(std::span<const Color32> colors, Color32 color) {
 std::vector<Color32>& DistinctNonAlloc(std::vector<Color32>& colors) { return KeepFirstOfEach(colors); }
 std::vector<Color>& DistinctNonAlloc(std::vector<Color>& colors) { return KeepFirstOfEach(colors); }
 
-}  // namespace dotloom
+}  // namespace dotloom::ColorsExtensions

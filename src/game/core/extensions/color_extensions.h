@@ -9,6 +9,10 @@
 
 namespace dotloom {
 
+namespace ColorsExtensions {
+
+constexpr Color WithAlpha(Color color, float alpha) { return color.WithAlpha(alpha); }
+
 // Alpha does not count. -1 when there is none.
 int IndexOfNonAlloc(std::span<const Color32> colors, Color32 color);
 
@@ -16,9 +20,12 @@ int IndexOfNonAlloc(std::span<const Color32> colors, Color32 color);
 std::vector<Color32>& DistinctNonAlloc(std::vector<Color32>& colors);
 std::vector<Color>& DistinctNonAlloc(std::vector<Color>& colors);
 
-// For hashed collections, where all four bytes count.
-struct Color32Hash {
+}  // namespace ColorsExtensions
+
+// Hash and equality for hashed collections, where all four bytes count.
+struct Color32EqualityComparer {
   size_t operator()(Color32 color) const { return std::bit_cast<uint32_t>(color); }
+  bool operator()(Color32 a, Color32 b) const { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
 };
 
 }  // namespace dotloom

@@ -12,16 +12,17 @@ bool IsMonthBetweenMonths(DateTime month, DateTime startMonth, DateTime endMonth
   return ToYM(startMonth) <= ToYM(month) && ToYM(month) <= ToYM(endMonth);
 }
 
-DayOfWeek FirstDayOfWeek() {
-  UErrorCode status = U_ZERO_ERROR;
-  const icu::LocalUCalendarPointer calendar(
-      ucal_open(u"UTC", -1, Application::Locale().c_str(), UCAL_GREGORIAN, &status));
-  if (U_FAILURE(status)) return DayOfWeek::Sunday;
-  return static_cast<DayOfWeek>(ucal_getAttribute(calendar.getAlias(), UCAL_FIRST_DAY_OF_WEEK) - UCAL_SUNDAY);
+std::optional<std::string>& OriginalCultureInfo() {
+  static std::optional<std::string> culture;
+  return culture;
 }
 
-DayOfWeek Next(DayOfWeek day) {
-  return day == DayOfWeek::Saturday ? DayOfWeek::Sunday : static_cast<DayOfWeek>(static_cast<int>(day) + 1);
+DayOfWeek FirstDayOfWeek() {
+  const std::string locale = OriginalCultureInfo().value_or(Application::Locale());
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::LocalUCalendarPointer calendar(ucal_open(u"UTC", -1, locale.c_str(), UCAL_GREGORIAN, &status));
+  if (U_FAILURE(status)) return DayOfWeek::Sunday;
+  return static_cast<DayOfWeek>(ucal_getAttribute(calendar.getAlias(), UCAL_FIRST_DAY_OF_WEEK) - UCAL_SUNDAY);
 }
 
 DateTime GetWeekOfMonth(DateTime date) {
@@ -43,3 +44,11 @@ std::vector<std::vector<DateTime>> GetOrderedPeriodsWithDifferenceInDay(std::spa
 }
 
 }  // namespace dotloom::DateTimeExtensions
+
+namespace dotloom::DayOfWeekExtensions {
+
+DayOfWeek Next(DayOfWeek day) {
+  return day == DayOfWeek::Saturday ? DayOfWeek::Sunday : static_cast<DayOfWeek>(static_cast<int>(day) + 1);
+}
+
+}  // namespace dotloom::DayOfWeekExtensions

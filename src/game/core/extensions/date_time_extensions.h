@@ -1,7 +1,9 @@
 // Months, weeks and runs of days, for the calendars.
 #pragma once
 
+#include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "base/date_time.h"
@@ -12,9 +14,10 @@ namespace dotloom::DateTimeExtensions {
 DateTime ToYM(DateTime date);
 bool IsMonthBetweenMonths(DateTime month, DateTime startMonth, DateTime endMonth);
 
-// In the locale that the game was started with.
+// The locale that was current when the game started, which start-up keeps here. Nothing until then.
+std::optional<std::string>& OriginalCultureInfo();
+// In that locale, or in the current one while there is none.
 DayOfWeek FirstDayOfWeek();
-DayOfWeek Next(DayOfWeek day);
 // The start of the week after the date's, at the same time of day.
 DateTime GetWeekOfMonth(DateTime date);
 
@@ -22,3 +25,9 @@ DateTime GetWeekOfMonth(DateTime date);
 std::vector<std::vector<DateTime>> GetOrderedPeriodsWithDifferenceInDay(std::span<const DateTime> dates);
 
 }  // namespace dotloom::DateTimeExtensions
+
+namespace dotloom::DayOfWeekExtensions {
+
+DayOfWeek Next(DayOfWeek day);
+
+}  // namespace dotloom::DayOfWeekExtensions

@@ -5,6 +5,8 @@
 
 namespace dotloom {
 
+namespace GameObjectExtensions {
+
 template <class T>
 bool HasComponent(const Node& node) {
   return node.GetComponent<T>() != nullptr;
@@ -21,6 +23,10 @@ void RemoveIfExists(Node& node) {
 }
 
 inline std::string GetGameObjectPath(const Node& node) { return "/" + node.Path(); }
+
+}  // namespace GameObjectExtensions
+
+namespace RectTransformExtensions {
 
 // The middle of the node's rectangle, leaving its own scale and rotation aside: in its parent's space, and in the
 // world.
@@ -48,7 +54,13 @@ inline Vec2 GetPixelSize(const Node& node) { return GetPixelRect(node).Size(); }
 inline float GetPixelWidth(const Node& node) { return GetPixelRect(node).width; }
 inline float GetPixelHeight(const Node& node) { return GetPixelRect(node).height; }
 
+}  // namespace RectTransformExtensions
+
+namespace TransformExtensions {
+
 // Maps points of one node's space into another's.
 Mat4 TransformTo(const Node& from, const Node& to);
+
+}  // namespace TransformExtensions
 
 }  // namespace dotloom

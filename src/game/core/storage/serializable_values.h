@@ -47,7 +47,7 @@ struct SerializableColor {
   static SerializableColor White() { return From(Color::White()); }
   // Throws std::overflow_error for a channel that does not round to a byte.
   static SerializableColor From(Color color);
-  Color ToColor() const { return Color32{r, g, b, UINT8_MAX}; }
+  Color ToOrrinEngineColor() const { return Color32{r, g, b, UINT8_MAX}; }
   void Describe(Nrbf::Members& members);
   bool operator==(const SerializableColor&) const = default;
 };

@@ -37,7 +37,7 @@ bool IsMissingFile(const std::exception& error, const std::filesystem::path& pat
 
 }  // namespace
 
-std::exception_ptr Serializer::LastSaveError(const std::string& fileName) {
+std::exception_ptr Serializer::Errors(const std::string& fileName) {
   const std::scoped_lock lock(g_errorsMutex);
   const auto found = g_errors.find(fileName);
   return found == g_errors.end() ? nullptr : found->second;

@@ -48,7 +48,7 @@ class Serializer {
   }
 
   // Why the last save of this path failed, until it is next saved or loaded. The cloud sync uploads no such file.
-  static std::exception_ptr LastSaveError(const std::string& fileName);
+  static std::exception_ptr Errors(const std::string& fileName);
 
  private:
   template <class T>

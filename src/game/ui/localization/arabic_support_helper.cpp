@@ -58,14 +58,14 @@ Task<> ArabicSupportHelper::TryFixArabicLines(Handle<Text> element) {
 
 void ArabicLineFix::StartIfNeeded(Component& host, Task<> routine) {
   m_routine.Stop();
-  m_arabicFixCompleted = !LocalizationManager::Instance().IsArabicLocale();
-  if (!m_arabicFixCompleted && host.GetNode()->IsActiveInTree()) m_routine = host.StartRoutine(std::move(routine));
+  _arabicFixCompleted = !LocalizationManager::Instance().IsArabicLocale();
+  if (!_arabicFixCompleted && host.GetNode()->IsActiveInTree()) m_routine = host.StartRoutine(std::move(routine));
 }
 
 Task<> ArabicLineFix::Run(Handle<Text> element) {
   do {
     co_await NextFrame();
-  } while (!m_arabicFixCompleted && element && !ArabicSupportHelper::TryFixArabicLinesImmediate(*element));
+  } while (!_arabicFixCompleted && element && !ArabicSupportHelper::TryFixArabicLinesImmediate(*element));
   Complete();
 }
 

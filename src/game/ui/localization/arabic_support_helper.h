@@ -24,11 +24,11 @@ class ArabicLineFix {
   // The usual routine: waits a frame, then tries once a frame while the fix is due.
   Task<> Run(Handle<Text> element);
 
-  bool IsCompleted() const { return m_arabicFixCompleted; }
-  void Complete() { m_arabicFixCompleted = true; }
+  bool IsCompleted() const { return _arabicFixCompleted; }
+  void Complete() { _arabicFixCompleted = true; }
 
  private:
-  bool m_arabicFixCompleted = true;
+  bool _arabicFixCompleted = true;
   Routine m_routine;
 };
 

@@ -4,12 +4,28 @@
 
 #include <algorithm>
 
+#include "base/strings.h"
 #include "engine/ui/text.h"
+#include "game/core/extensions/node_extensions.h"
 #include "game/core/main_manager.h"
 #include "game/services/system_tools_wrapper.h"
 #include "game/ui/localization/localization_manager.h"
 
 namespace dotloom {
+namespace {
+
+// Tested in this order, so "SemiBold" counts as bold and a name with both words as regular.
+constexpr std::pair<std::string_view, FontWeight> kWeightWords[] = {
+    {"Regular", FontWeight::Regular}, {"Bold", FontWeight::Bold}, {"Medium", FontWeight::Medium}};
+
+}  // namespace
+
+std::optional<FontWeight> FontSwitcherHelper::WeightOfFontName(std::string_view name) {
+  for (const auto& [word, weight] : kWeightWords) {
+    if (Contains(name, word)) return weight;
+  }
+  return std::nullopt;
+}
 
 std::string FontSwitcherHelper::GetSystemLocale() {
   return LocalesHelper::WithHyphens(SystemToolsWrapper::GetLocale());
@@ -17,19 +33,23 @@ std::string FontSwitcherHelper::GetSystemLocale() {
 
 DOTLOOM_COMPONENT(FontSwitcher)
 
-void FontSwitcher::Describe(Fields& fields) {
-  fields("useSystemLocale", m_useSystemLocale)("fontWeight", m_fontWeight);
-}
+void FontSwitcher::Describe(Fields& fields) { fields("useSystemLocale", m_useSystemLocale)("fontWeight", _fontWeight); }
 
 void FontSwitcher::OnEnable() { CheckLocale(); }
 
 void FontSwitcher::OnDisable() { LocalizationManager::Instance().OnDebugUpdateLocale.RemoveAll(this); }
 
 void FontSwitcher::CheckLocale() {
-  if (!m_fontWeight) {
+  if (!_fontWeight) {
     const auto text = GetComponent<Text>();
     if (!text) return SetEnabled(false);
-    m_fontWeight = text->GetFont().weight;
+    const std::string name = text->GetFont().Name();
+    _fontWeight = FontSwitcherHelper::WeightOfFontName(name);
+    if (!_fontWeight) {
+      Log::Error(fmt::format(R"(Can't get font weight from font name: "{}". Path: {})", name,
+                             GameObjectExtensions::GetGameObjectPath(*GetNode())));
+      return SetEnabled(false);
+    }
   }
   if (m_useSystemLocale) return Apply(FontSwitcherHelper::GetSystemLocale());
   auto& localization = LocalizationManager::Instance();
@@ -42,9 +62,9 @@ void FontSwitcher::Apply(const std::string& locale) {
   const auto text = GetComponent<Text>();
   if (!text) throw std::logic_error("_text is null");
 
-  const std::string name = NameIn(MainManager::Instance().FontsMapping().GetFontsWithStyle(locale, *m_fontWeight));
+  const std::string name = NameIn(MainManager::Instance().FontsMapping().GetFontsWithStyle(locale, *_fontWeight));
   if (name.empty()) {
-    Log::Error(fmt::format(R"(Font not found! Locale: "{}"; Weight: "{}")", locale, EnumName(*m_fontWeight)));
+    Log::Error(fmt::format(R"(Font not found! Locale: "{}"; Weight: "{}")", locale, EnumName(*_fontWeight)));
   } else if (const std::optional<Font> font = Font::FromName(name)) {
     UseFont(*text, *font);
   } else {

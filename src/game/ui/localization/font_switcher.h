@@ -11,6 +11,8 @@ class Text;
 class FontSwitcherHelper {
  public:
   static std::string GetSystemLocale();  // With hyphens.
+  // From a word of the name such as "Bold"; none without one.
+  static std::optional<FontWeight> WeightOfFontName(std::string_view name);
 };
 
 // Fields: useSystemLocale (follow the device and not the text table), fontWeight (by default the Text's own).
@@ -30,7 +32,7 @@ class FontSwitcher : public Component {
   void Apply(const std::string& locale);
 
   bool m_useSystemLocale = false;
-  std::optional<FontWeight> m_fontWeight;
+  std::optional<FontWeight> _fontWeight;
 };
 
 // How a display text is set off from its background. The underlay counts only with the keyword "UNDERLAY_ON".

@@ -44,12 +44,16 @@ void LocalizationManager::Init() {
 }
 
 void LocalizationManager::LoadFiles(bool force) {
-  DataManager::Instance().GetOneLanguageLockit(force || Inited(), m_currentLocale,
+  // A table of another language is no reason to skip the copy on the device: the server would only be asked whether
+  // its file changed since the date of the old language's, and the player would keep reading the old language.
+  const bool hasThisLanguage = Inited() && m_tableLocale == m_currentLocale;
+  DataManager::Instance().GetOneLanguageLockit(force || hasThisLanguage, m_currentLocale,
                                                std::bind_front(&LocalizationManager::ApplyLockit, this));
 }
 
 void LocalizationManager::ApplyLockit(std::shared_ptr<OneLanguageLockitInfo> lockit) {
   m_oneLanguageLockit = std::move(lockit);
+  m_tableLocale = m_currentLocale;
   LockitUpdated.Raise();
 }
 

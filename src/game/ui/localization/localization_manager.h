@@ -30,7 +30,7 @@ class LocalizationManager {
 
   // Takes the locale from the device and asks for its table. Called at start-up and for each new session.
   void Init();
-  // With `force`, or once a table is in use, only a newer one from the server is taken.
+  // With `force`, or once a table of the current locale is in use, only a newer one from the server is taken.
   void LoadFiles(bool force);
   void ApplyLockit(std::shared_ptr<OneLanguageLockitInfo> lockit);
   // Switches to a locale and drops the table. It loads nothing.
@@ -63,6 +63,7 @@ class LocalizationManager {
   SystemLanguage m_currentLanguage = DefaultLanguage;
   std::string m_currentLocale;
   std::shared_ptr<OneLanguageLockitInfo> m_oneLanguageLockit;
+  std::string m_tableLocale;  // The locale that was current when the table arrived.
   std::shared_ptr<const NewLockitInfo> m_newLockitInfo;
 };
 

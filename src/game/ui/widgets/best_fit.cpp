@@ -9,19 +9,53 @@ namespace dotloom {
 
 DOTLOOM_COMPONENT(BestFit)
 
-void BestFit::Describe(Fields& fields) { fields("timer", m_timer)("minSize", MinSize)("maxSize", MaxSize); }
+void BestFit::Describe(Fields& fields) {
+  fields("timer", m_timer)("minSize", MinSize)("maxSize", MaxSize)("enableAfterRefit", m_enableAfterRefit);
+}
+
+void BestFit::Start() {
+  if (std::exchange(m_started, true)) return;
+  m_text = GetComponent<Text>();
+  StartRoutine(FindCanvas());
+}
+
+// The canvas may be put above the node after it was made.
+Task<> BestFit::FindCanvas() {
+  while (!(m_parentCanvas = GetNode()->GetComponentInParents<Canvas>())) co_await NextFrame();
+}
+
+bool BestFit::IsCanvasShown() const { return !m_parentCanvas || m_parentCanvas->IsActiveAndEnabled(); }
 
 void BestFit::Refit() {
-  const auto text = GetComponent<Text>();
-  text->SetBestFitRange(MinSize, MaxSize);
-  text->SetBestFit(true);
+  Start();
+  if (!m_text) return;
+  m_textText = m_text->GetText();
+  m_rect = GetNode()->GetRect();
+  m_text->SetBestFitRange(MinSize, MaxSize);
+  m_text->SetBestFit(true);
+  m_text->SetEnabled(m_textEnabled || m_enableAfterRefit);
+}
+
+void BestFit::HideAndRefit() {
+  m_textEnabled = m_text->IsEnabled();
+  m_text->SetEnabled(false);
+  Refit();
 }
 
 void BestFit::OnUpdate() {
-  if (const auto canvas = GetNode()->GetComponentInParents<Canvas>(); canvas && !canvas->IsEnabled()) return;
+  if (!m_text || !IsCanvasShown()) return;
   m_timer -= Time::Delta();
   if (m_timer < 0) SetEnabled(false);
-  Refit();
+  if (m_text->GetText() != m_textText) return HideAndRefit();
+
+  const Rect box = GetNode()->GetRect();
+  if (box == m_rect) return;
+  const bool shrank = box.width < m_rect.width || box.height < m_rect.height;
+  if (shrank) {
+    m_rect = box;
+  } else {
+    HideAndRefit();
+  }
 }
 
 }  // namespace dotloom

@@ -44,7 +44,7 @@ void SwipeReceiver::OnEndDrag(PointerEvent& event) {
 }
 
 void PanelMovable::OnUpdate() {
-  if (!m_isTouchDown) return;
+  if (!_isTouchDown) return;
   for (const Touch& touch : Input::Touches()) {
     if (!touch.IsOver()) GetNode()->SetPosition({touch.position, GetNode()->Position().z});
   }

@@ -24,14 +24,14 @@ class SwipeReceiver : public Component, public BeginDragHandler, public DragHand
 // A panel on an overlay canvas that stays under the finger while it is pressed.
 class PanelMovable : public Component, public PointerDownHandler, public PointerUpHandler {
  public:
-  void OnPointerDown(PointerEvent&) override { m_isTouchDown = true; }
-  void OnPointerUp(PointerEvent&) override { m_isTouchDown = false; }
+  void OnPointerDown(PointerEvent&) override { _isTouchDown = true; }
+  void OnPointerUp(PointerEvent&) override { _isTouchDown = false; }
 
  private:
   void OnUpdate() override;
-  void OnDisable() override { m_isTouchDown = false; }
+  void OnDisable() override { _isTouchDown = false; }
 
-  bool m_isTouchDown = false;
+  bool _isTouchDown = false;
 };
 
 }  // namespace dotloom

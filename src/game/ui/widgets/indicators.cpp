@@ -44,24 +44,24 @@ void TabBadge::ShowTextBadge(bool isShow, std::string text) {
 }
 
 void Pagination::Describe(Fields& fields) {
-  fields("dotsContainer", m_dotsContainer)("dotPrefab", m_dotPrefab);
-  fields("defaultColor", m_defaultColor)("selectedColor", m_selectedColor);
+  fields("dotsContainer", _dotsContainer)("dotPrefab", _dotPrefab);
+  fields("defaultColor", _defaultColor)("selectedColor", _selectedColor);
 }
 
 // Looked up each time, so that a window can set its dots up before it is first shown.
 std::vector<Handle<Image>> Pagination::Dots() const {
   std::vector<Handle<Image>> dots;
-  for (const Handle<Node>& child : m_dotsContainer->Children()) {
+  for (const Handle<Node>& child : _dotsContainer->Children()) {
     if (const auto dot = child->GetComponent<Image>()) dots.push_back(dot);
   }
   return dots;
 }
 
 void Pagination::SetDotsCount(int count) {
-  for (auto have = std::ssize(Dots()); have < count; ++have) m_dotPrefab->GetNode()->Clone(m_dotsContainer);
+  for (auto have = std::ssize(Dots()); have < count; ++have) _dotPrefab->GetNode()->Clone(_dotsContainer);
   for (int index = 0; const Handle<Image>& dot : Dots()) {
     dot->SetActive(index++ < count);
-    dot->SetColor(m_defaultColor);
+    dot->SetColor(_defaultColor);
   }
 }
 
@@ -70,8 +70,8 @@ void Pagination::SetPage(int index) {
   const auto paint = [&](int page, Color color) {
     if (page >= 0 && page < std::ssize(dots)) dots[page]->SetColor(color);
   };
-  paint(std::exchange(m_currentPage, index), m_defaultColor);
-  paint(index, m_selectedColor);
+  paint(std::exchange(_currentPage, index), _defaultColor);
+  paint(index, _selectedColor);
   PageChanged.Raise(index);
 }
 

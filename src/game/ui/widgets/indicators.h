@@ -42,17 +42,17 @@ class Pagination : public Component {
 
   // Leaves no dot marked.
   void SetDotsCount(int count);
-  int Page() const { return m_currentPage; }
+  int Page() const { return _currentPage; }
   void SetPage(int index);  // Also one that has no dot.
   void Describe(Fields& fields) override;
 
  private:
   std::vector<Handle<Image>> Dots() const;
 
-  Handle<Node> m_dotsContainer;
-  Handle<Image> m_dotPrefab;
-  Color m_defaultColor = Color::White(), m_selectedColor = Color::Black();
-  int m_currentPage = 0;
+  Handle<Node> _dotsContainer;
+  Handle<Image> _dotPrefab;
+  Color _defaultColor = Color::White(), _selectedColor = Color::Black();
+  int _currentPage = 0;
 };
 
 // Blinks the image on its node.

@@ -55,40 +55,40 @@ void ButtonLongtap::Describe(Fields& fields) {
 
 void ButtonLongtap::OnPointerDown(PointerEvent& event) {
   Button::OnPointerDown(event);
-  m_pressTime = Time::UnscaledNow();
+  _pressTime = Time::UnscaledNow();
 }
 
 void ButtonLongtap::OnPointerUp(PointerEvent& event) {
   Button::OnPointerUp(event);
   // Decided afresh for each press: a long one that ends off the button has no click to swallow.
-  m_skipClickEvent = static_cast<float>(Time::UnscaledNow() - m_pressTime) >= m_longtapThreshold;
-  if (m_skipClickEvent) onLongTap.Raise();
+  _skipClickEvent = static_cast<float>(Time::UnscaledNow() - _pressTime) >= m_longtapThreshold;
+  if (_skipClickEvent) onLongTap.Raise();
 }
 
 void ButtonLongtap::OnPointerClick(PointerEvent& event) {
-  if (!std::exchange(m_skipClickEvent, false)) Button::OnPointerClick(event);
+  if (!std::exchange(_skipClickEvent, false)) Button::OnPointerClick(event);
 }
 
-void DoubleClickButton::OnCreate() { m_lastClick = Time::UnscaledNow(); }
+void DoubleClickButton::OnCreate() { _lastClick = Time::UnscaledNow(); }
 
 void DoubleClickButton::OnPointerDown(PointerEvent&) {
   const double now = Time::UnscaledNow();
-  if (now - std::exchange(m_lastClick, now) < kDoublePressSeconds) DoubleClick.Raise();
+  if (now - std::exchange(_lastClick, now) < kDoublePressSeconds) DoubleClick.Raise();
 }
 
 void ButtonPointer::OnPointerDown(PointerEvent&) {
-  m_pressingRoutine.Stop();
-  m_longTapPressed = false;
-  m_pressingRoutine = StartDelayed(kLongPressSeconds, [this] {
-    m_longTapPressed = true;
-    if (const Action<> action = m_actionLongTap) action();
+  pressingRoutine.Stop();
+  longTapPressed = false;
+  pressingRoutine = StartDelayed(kLongPressSeconds, [this] {
+    longTapPressed = true;
+    if (const Action<> action = actionLongTap) action();
   });
 }
 
 void ButtonPointer::OnPointerUp(PointerEvent& event) {
-  m_pressingRoutine.Stop();
-  if (m_longTapPressed || glm::distance(event.position, event.pressPosition) > kTapPixels) return;
-  if (const Action<> action = m_actionTap) action();
+  pressingRoutine.Stop();
+  if (longTapPressed || glm::distance(event.position, event.pressPosition) > kTapPixels) return;
+  if (const Action<> action = actionTap) action();
 }
 
 void CustomInputField::OnSelect() {

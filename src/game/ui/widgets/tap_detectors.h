@@ -44,8 +44,8 @@ class ButtonLongtap : public Button {
 
  private:
   float m_longtapThreshold = 0.5f;
-  double m_pressTime = 0;
-  bool m_skipClickEvent = false;
+  double _pressTime = 0;
+  bool _skipClickEvent = false;
 };
 
 class DoubleClickButton : public Component, public PointerDownHandler {
@@ -57,22 +57,22 @@ class DoubleClickButton : public Component, public PointerDownHandler {
  private:
   void OnCreate() override;
 
-  double m_lastClick = 0;
+  double _lastClick = 0;
 };
 
 // Calls one action for a tap that stays in place, and another once a press has lasted half a second.
 class ButtonPointer : public Component, public PointerDownHandler, public PointerUpHandler {
  public:
-  void InitTap(Action<> action) { m_actionTap = std::move(action); }
-  void InitLongTap(Action<> action) { m_actionLongTap = std::move(action); }
+  void InitTap(Action<> action) { actionTap = std::move(action); }
+  void InitLongTap(Action<> action) { actionLongTap = std::move(action); }
 
   void OnPointerDown(PointerEvent& event) override;
   void OnPointerUp(PointerEvent& event) override;
 
  private:
-  Action<> m_actionTap, m_actionLongTap;
-  Routine m_pressingRoutine;
-  bool m_longTapPressed = false;
+  Action<> actionTap, actionLongTap;
+  Routine pressingRoutine;
+  bool longTapPressed = false;
 };
 
 // A text field that reports being selected.

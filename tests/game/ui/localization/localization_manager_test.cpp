@@ -21,6 +21,15 @@ TEST_F(LocalizationTest, LoadsTheTableThatServesTheDeviceLocale) {
   }
 }
 
+TEST_F(LocalizationTest, ANewSessionInAnotherLanguageTakesThatLanguagesTable) {
+  StartOnDevice("ru_RU");
+  ASSERT_EQ(m_manager.GetString("settings"), "Настройки");
+  Application::Configure({.locale = "de_AT"});
+  m_manager.Init();
+  EXPECT_EQ(m_manager.CurrentLocale(), "de-DE");
+  EXPECT_EQ(m_manager.GetString("settings"), "Einstellungen");
+}
+
 TEST_F(LocalizationTest, EveryLocaleIsEmbeddedAndServedAlike) {
   const FolderSource server(EmbeddedFiles::ContentRoot());
   ASSERT_EQ(m_manager.SupportLocales().size(), 22u);
@@ -48,7 +57,8 @@ TEST_F(LocalizationTest, AnswersTheKeyUntilATableHasItsText) {
   EXPECT_EQ(m_manager.GetString("blank"), "blank");
   EXPECT_EQ(m_manager.GetString("missing"), "missing");
 
-  m_manager.Init();  // A new session must not fall back on the shipped table.
+  Application::Configure({.locale = "de_DE"});
+  m_manager.Init();  // A new session in the same language must not fall back on the shipped table.
   EXPECT_EQ(m_manager.GetString("hello"), "Hallo ");
   m_manager.DebugInit("ru");
   EXPECT_FALSE(m_manager.Inited());

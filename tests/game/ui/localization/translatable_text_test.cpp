@@ -74,6 +74,12 @@ TEST(FontsMappingTest, MatchesByPrefixAndRefusesAmbiguity) {
   EXPECT_EQ(mapping.GetFontNameByLocale("zh-Hans", FontWeight::Medium), "");
   EXPECT_THROW(mapping.GetFontsWithStyle("en-US", FontWeight::Bold), std::runtime_error);
   EXPECT_THROW(mapping.GetFontNamesByLocale("ru"), std::runtime_error);
+
+  const std::pair<const char*, std::optional<FontWeight>> weights[] = {{"Inter-SemiBold", FontWeight::Bold},
+                                                                       {"Bold-Regular", FontWeight::Regular},
+                                                                       {"Medium-Japan", FontWeight::Medium},
+                                                                       {"Light", std::nullopt}};
+  for (const auto& [name, weight] : weights) EXPECT_EQ(FontSwitcherHelper::WeightOfFontName(name), weight) << name;
 }
 
 TEST_F(LocalizationTest, EastAsianTextsGetSpacesAndAPlainStandIn) {

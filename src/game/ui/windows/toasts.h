@@ -1,0 +1,56 @@
+// Short messages that fade in over the screen, stay a moment and fade out by themselves. Neither kind is part of the
+// window stack: they never count as popups nor take the top.
+#pragma once
+
+#include <string>
+
+#include "engine/scene/node.h"
+#include "engine/tasks/task.h"
+
+namespace dotloom {
+
+class CanvasGroup;
+class Text;
+
+// The scene's one toast, reused for every message, optionally at the height of something on screen.
+// Fields: uiText.
+class HintToast : public Component {
+ public:
+  // With an anchor, the toast moves to the anchor's height and then `offset` canvas units higher.
+  void Show(const std::string& mess, Handle<Node> anchor = nullptr, float offset = 0);
+  void Hide();
+  void CloseButtonClick();
+
+  void Describe(Fields& fields) override;
+
+ protected:
+  void OnDisable() override;
+
+ private:
+  Task<> ShowRoutine();
+  Task<> HideRoutine();
+  Handle<CanvasGroup> Group();
+
+  Handle<CanvasGroup> m_canvasGroup;
+  Handle<Text> uiText;
+};
+
+// A toast made for one message, which destroys itself once it has faded out. Fields: uiText.
+class ToastPopup : public Component {
+ public:
+  void Show(const std::string& mess);
+  void Hide();
+  void CloseButtonClick();
+
+  void Describe(Fields& fields) override;
+
+ private:
+  Task<> ShowRoutine();
+  Task<> HideRoutine();
+  Handle<CanvasGroup> Group();
+
+  Handle<CanvasGroup> m_canvasGroup;
+  Handle<Text> uiText;
+};
+
+}  // namespace dotloom

@@ -1,0 +1,106 @@
+// Packs each folder of content/bundles into the bundle of that name on the server. The top banners' also ships with the
+// game, which falls back to it.
+#include <fmt/format.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <map>
+#include <ranges>
+
+#include "bake/bake.h"
+#include "bake/sources.h"
+#include "engine/assets/bundle.h"
+
+namespace dotloom::bake {
+namespace {
+
+constexpr std::string_view kFolder = "content/bundles";
+constexpr std::string_view kEmbedded[] = {"top_banners.banners.gp"};
+constexpr std::string_view kTemplates = "templates";
+
+using Files = std::map<std::string, std::vector<std::pair<std::string, std::string>>>;
+constexpr time_t kEntryTime = 1767225600;  // 2026-01-01: the same files give the same bytes.
+
+// Reads back what libzip wrote into memory.
+Bytes ReadBack(zip_source_t* source) {
+  Bytes bytes;
+  if (zip_source_open(source) < 0) throw std::runtime_error("cannot read the bundle back");
+  zip_source_seek(source, 0, SEEK_END);
+  bytes.resize(zip_source_tell(source));
+  zip_source_seek(source, 0, SEEK_SET);
+  const auto read = zip_source_read(source, bytes.data(), bytes.size());
+  zip_source_close(source);
+  if (read != static_cast<zip_int64_t>(bytes.size())) throw std::runtime_error("cannot read the bundle back");
+  return bytes;
+}
+
+Bytes Zip(const std::vector<std::pair<std::string, std::string>>& files) {
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+  zip_source_keep(buffer);
+  zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
+  if (archive == nullptr) throw std::runtime_error("cannot make a zip");
+  for (const auto& [name, content] : files) {
+    zip_source_t* source = zip_source_buffer(archive, content.data(), content.size(), 0);
+    const zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8);
+    if (index < 0 || zip_file_set_mtime(archive, index, kEntryTime, 0) < 0) {
+      zip_source_free(source);
+      zip_discard(archive);
+      zip_source_free(buffer);
+      throw std::runtime_error("cannot add " + name + " to a zip");
+    }
+  }
+  const bool closed = zip_close(archive) == 0;
+  if (!closed) zip_discard(archive);
+  Bytes bytes = closed ? ReadBack(buffer) : Bytes{};
+  zip_source_free(buffer);
+  if (!closed) throw std::runtime_error("cannot finish a zip");
+  return bytes;
+}
+
+// A bundle is the folder that holds a "templates" folder, and is published at that folder's path. Answers the files of
+// each, by bundle.
+Files ReadBundles(const std::filesystem::path& folder) {
+  const auto sources = ListSources(folder);
+  std::map<std::string, std::vector<std::pair<std::string, std::string>>> bundles;
+  for (const std::filesystem::path file : sources) {
+    std::filesystem::path root;
+    for (const auto& part : file) {
+      if (part == kTemplates) bundles[root.generic_string()];
+      root /= part;
+    }
+  }
+  bundles.erase("");  // The folder itself is no bundle.
+  for (const std::filesystem::path file : sources) {
+    // The innermost bundle that holds the file.
+    const auto bundle = std::ranges::find_if(bundles | std::views::reverse, [&](const auto& named) {
+      return file.generic_string().starts_with(named.first + "/");
+    });
+    if (bundle == (bundles | std::views::reverse).end()) {
+      throw std::runtime_error(fmt::format("{}/{} lies in no folder of templates", kFolder, file.generic_string()));
+    }
+    bundle->second.emplace_back(file.lexically_relative(bundle->first).generic_string(), ReadSource(folder / file));
+  }
+  return bundles;
+}
+
+}  // namespace
+
+void PlanBundles(Bake& bake) {
+  const auto bundles = ReadBundles(bake.source / kFolder);
+  for (const auto& [name, files] : bundles) {
+    const Bytes bundle = Zip(files);
+    const auto loaded = Bundle::FromBytes(bundle);
+    if (loaded == nullptr || loaded->TemplateNames().empty()) {
+      throw std::runtime_error(fmt::format("{}/{} does not make a bundle of templates", kFolder, name));
+    }
+    bake.outputs.AddBytes("content/" + name, bundle);
+    if (std::ranges::find(kEmbedded, name) != std::end(kEmbedded)) bake.outputs.AddBytes("data/" + name, bundle);
+  }
+  for (const auto name : kEmbedded) {
+    if (!bundles.contains(std::string(name))) throw std::runtime_error(fmt::format("{}/{} is missing", kFolder, name));
+  }
+}
+
+}  // namespace dotloom::bake
