@@ -1,6 +1,8 @@
 #include "game/sdk/consent_manager.h"
 
 #include "engine/scene/world.h"
+#include "game/sdk/ads_wrapper.h"
+#include "game/sdk/tern_dispatcher_ios.h"
 
 namespace dotloom {
 
@@ -10,7 +12,7 @@ void ConsentManager::ExecuteAboutClick() { CallNativeMethod(Methods::TernGDPR_Ap
 
 std::optional<std::string> ConsentManager::CallNativeMethod(Methods method, const std::string& data) {
   // The consent module is reached through the other platform's channel, which answers nothing here.
-  return std::nullopt;
+  return TernDispatcherIos::CallNativeMethod(std::string(EnumName(method)), data);
 }
 
 void ConsentManager::OnCreate() {
@@ -57,7 +59,7 @@ void ConsentManager::ConsentFinished() {
   IsConcentFinished = true;
   OnAccepted.Raise();
   if (World::ActiveSceneName() != "StartScene") {
-    // PENDING: AdsWrapper::Instance().UpdateBannerState().
+    AdsWrapper::Instance().UpdateBannerState();
   }
 }
 

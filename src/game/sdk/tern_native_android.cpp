@@ -152,9 +152,13 @@ int ApplicationUtils::CompareVersions(std::string_view first, std::string_view s
 std::string TernDispatcherAndroid::ModuleVersion() {
   BridgeState& state = Bridge();
   if (state.moduleVersion.empty()) {
+    std::optional<std::string>& handle = state.handles[static_cast<size_t>(AndroidModule::OrrinPlugin)];
+    const bool hadHandle = handle.has_value();
     try {
       state.moduleVersion = TernNativeAndroid::GetModuleVersion(AndroidModule::OrrinPlugin);
     } catch (const std::exception&) {
+      // A class that is missing yields no handle, so the older name is used from the next call on.
+      if (!hadHandle) handle.reset();
       TernNativeAndroid::ReplaceClassName(AndroidModule::OrrinPlugin, kOldPluginClass);
       state.moduleVersion = TernNativeAndroid::GetModuleVersion(AndroidModule::Ads);
     }
