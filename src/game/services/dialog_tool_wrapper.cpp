@@ -37,8 +37,8 @@ void Answer(int dialog, const std::string& indexText) {
   if (handler) handler(*index == 0);
 }
 
-void Show2ButtonsDialogInternal(const std::string& titleKey, const std::string& messageKey,
-                                const std::string& firstKey, const std::string& secondKey, Action<bool> handler) {
+void Show2ButtonsDialogInternal(const std::string& titleKey, const std::string& messageKey, const std::string& firstKey,
+                                const std::string& secondKey, Action<bool> handler) {
   const int dialog = ++s_lastDialog;
   const std::string listener = std::string(kListenerObject) + "_" + std::to_string(dialog);
   auto& pending = s_pending[dialog];

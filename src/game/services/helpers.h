@@ -15,7 +15,9 @@ inline constexpr char ImagePicker[] = "com.helpers.picker.ImagePicker";
 inline constexpr char ShareTool[] = "com.helpers.share.ShareTool";
 inline constexpr char CorvaLuneWrapper[] = "com.my.CorvaLuneWrapper";
 // The app's own activity and the maker's core utilities, which some calls go to.
-inline constexpr char Activity[] = "com.my.Activity";
+inline constexpr char Activity[] = "com.halvemoor.ZeraduvMainActivity";
+// Links go to the engine's application object.
+inline constexpr char Application[] = "Application";
 inline constexpr char CoreOrrinUtils[] = "com.corvalune.core.CoreOrrinUtils";
 inline constexpr char BuildVersion[] = "android.os.Build$VERSION";
 

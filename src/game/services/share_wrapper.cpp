@@ -58,7 +58,7 @@ void ShareWrapper::ShareVideo(const std::string&, const std::string&, const std:
 }
 
 void ShareWrapper::CopyToClipboard(const std::string& text) {
-  NativeBridge::Call(Helpers::CopyToClipboard, "copyToClipboard", text);
+  NativeBridge::Call(Helpers::CopyToClipboard, "copyToClipboard", NativeValue(), text);  // The activity is implied.
 }
 
 void ShareWrapper::SaveIntoGallery(const std::string& imagePath, const std::string&, const std::string& description,
@@ -86,8 +86,7 @@ Task<> ShareWrapper::SaveAfterPermission(std::string imagePath, std::string desc
 
 void ShareWrapper::Save(const std::string& imagePath, const std::string& description) {
   // The gallery takes a new name each time; the given title is not used.
-  const bool saved = NativeBridge::Call<bool>(Helpers::ShareTool, "saveIntoGallery", imagePath, NewGuid(),
-                                              description);
+  const bool saved = NativeBridge::Call<bool>(Helpers::ShareTool, "saveIntoGallery", imagePath, NewGuid(), description);
   if (m_saveHandler) m_saveHandler(saved);
 }
 

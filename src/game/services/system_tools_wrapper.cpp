@@ -36,6 +36,8 @@ T Activity(std::string_view method, Args&&... arguments) {
 
 }  // namespace
 
+void SystemToolsWrapper::OpenUrl(const std::string& url) { NativeBridge::Call(Helpers::Application, "OpenURL", url); }
+
 std::string SystemToolsWrapper::GetUid() { return System<std::string>("GetAdid"); }
 
 std::string SystemToolsWrapper::GetInstanceId() { return Activity<std::string>("getFirebaseId"); }
@@ -146,8 +148,8 @@ int32_t SystemToolsWrapper::GetEpochTimeNow() { return GetEpochTime(Clock::UtcNo
 
 int32_t SystemToolsWrapper::GetEpochTime(DateTime date) {
   const int64_t seconds = (date - DateTime::UnixEpoch()).Ticks() / kTicksPerSecond;
-  return static_cast<int32_t>(std::clamp<int64_t>(seconds, std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(seconds, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 DateTime SystemToolsWrapper::GetDateTimeFromEpoch(int32_t seconds) {

@@ -27,6 +27,8 @@ class SystemToolsWrapper {
   static int GetDisplayCutoutHeight();
   // Seconds of absence after which the start screen shows again; asked every time.
   static int GetTimeForReturnLibrary();
+  // Opens a web page or a mail form with the device's own programs.
+  static void OpenUrl(const std::string& url);
   static bool OpenOtherApp(const std::string& appId);
   static bool IsOtherAppInstalled(const std::string& appId);
   static void ShowToast(const std::string& message);

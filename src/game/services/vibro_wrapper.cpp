@@ -27,12 +27,9 @@ IVibroWrapperImpl& Implementation() {
 
 bool IsAllowed(VibroType type) {
   switch (type) {
-    case VibroType::Right:
-      return AppData::VibroRightEnabled.Get();
-    case VibroType::Wrong:
-      return AbColorSwitcher::Instance().IsEnabledHaptic() && AppData::VibroWrongEnabled.Get();
-    case VibroType::Complete:
-      return AppData::VibroCompleteEnabled.Get();
+    case VibroType::Right: return AppData::VibroRightEnabled.Get();
+    case VibroType::Wrong: return AbColorSwitcher::Instance().IsEnabledHaptic() && AppData::VibroWrongEnabled.Get();
+    case VibroType::Complete: return AppData::VibroCompleteEnabled.Get();
   }
   return false;
 }
