@@ -21,6 +21,7 @@ namespace dotloom {
 namespace {
 
 constexpr char kAds[] = "com.corvalune.ads.orrin.AdsPlugin";
+constexpr char kAppWrapper[] = "com.my.CorvaLuneWrapper";
 constexpr char kCrossPromo[] = "com.corvalune.crosspromo.orrin.CrossPromoPlugin";
 constexpr char kInterstitialTemplate[] = "device/interstitial";
 constexpr char kRewardedTemplate[] = "device/rewarded";
@@ -83,6 +84,8 @@ class Adverts : public DevicePart {
     device.Answer(kAds, "SetAppScreen", [](const std::string& screen) {});
     device.Answer(kAds, "GetLastAnrTimeInterval", [] { return int64_t{-1}; });
     device.Answer(kAds, "GetLastCrashTimeInterval", [] { return int64_t{-1}; });
+    // The house adverts make no sound, so muting them changes nothing.
+    device.Answer(kAppWrapper, "ClAdsSetSoundMuted", [](bool muted) {});
     device.Answer(kCrossPromo, "CrossPromoInit", [] {});
     device.Answer(kCrossPromo, "CrossPromoShow", [] { return false; });
   }

@@ -12,6 +12,11 @@ class SavedWorksList {
     // PENDING: count the pictures that have a completed work.
     return 0;
   }
+
+  int GetSavedImagesCountComplete() const {
+    // PENDING: the number of completed works in the index.
+    return 0;
+  }
 };
 
 }  // namespace dotloom

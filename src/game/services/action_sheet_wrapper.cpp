@@ -4,9 +4,12 @@
 
 #include "base/strings.h"
 #include "engine/native/native_bridge.h"
+#include "game/core/my_system_info.h"
+#include "game/sdk/ads_wrapper.h"
 #include "game/services/analytics_manager.h"
 #include "game/services/helpers.h"
 #include "game/ui/localization/localization_manager.h"
+#include "game/ui/windows/ui_manager.h"
 
 namespace dotloom::ActionSheetWrapper {
 
@@ -14,6 +17,8 @@ namespace {
 
 using enum ActionSheetResult;
 
+constexpr char kBannerPlace[] = "dialog";
+constexpr char kSheetCloseTag[] = "action_sheet_wrapper";
 constexpr int kBookOptions = 3;
 constexpr int kSavedWorkOptions = 4;
 constexpr int kPhotoSheetStyle = 3;
@@ -31,9 +36,7 @@ const std::map<std::string, std::vector<ActionSheetResult>, std::less<>> kResult
 
 Handler s_callback;  // The open sheet's; cleared when it answers or closes.
 
-void HideBanner() {
-  // PENDING: AdsWrapper::Instance().HideBanner("dialog").
-}
+void HideBanner() { AdsWrapper::Instance().HideBanner(kBannerPlace); }
 
 // What a sheet is given to answer with: the open sheet's handler, once.
 void AnswerOnce(ActionSheetResult result) {
@@ -53,9 +56,15 @@ void ListenToNativeSheets() {
 
 void ShowImageActionSheetPopup(const ImagePreviewData& preview, Handler handler, Mode mode) {
   s_callback = std::move(handler);
-  // PENDING: create ImageActionSheetPopup (ImageActionSheetPopupTablet on tablets) through
-  // UIManager::CreateNewUIElement, Init it with the preview, AnswerOnce and the mode, and show it; stop the top
-  // banner's auto-scroll until it closes, restoring what it was and calling OnSheetClosed then.
+  const UiElementType type =
+      MySystemInfo::IsTablet() ? UiElementType::ImageActionSheetPopupTablet : UiElementType::ImageActionSheetPopup;
+  const Handle<ActionSheetPopup> popup = UIManager::Instance().CreateNewUIElement<ActionSheetPopup>(type);
+  if (!popup) return;
+  popup->Init(preview, AnswerOnce, mode);
+  // PENDING: stop the main menu's top-banner carousel from scrolling by itself while the sheet is open, and give it
+  // back what it had when the sheet closes, once the carousel exists.
+  // A sheet is reused, so it keeps one such listener, which forgets the handler once the sheet is gone.
+  popup->OnClose.AddUnique(popup, [] { OnSheetClosed(); }, kSheetCloseTag);
 }
 
 void ShowNativeSheet(const std::string& titleKey, int style, const std::vector<std::string>& buttonKeys,

@@ -4,20 +4,14 @@
 
 #include <string>
 
-#include "base/enum_names.h"
 #include "base/event.h"
+#include "game/ui/windows/action_sheet_popup.h"
 
 namespace dotloom {
 
-struct ImagePreviewData;
-
-enum class ActionSheetResult { New, Restart, Continue, Share, Delete, Clean, Cancel, Photo, Video, Close };
-DOTLOOM_ENUM_NAMES(ActionSheetResult, New, Restart, Continue, Share, Delete, Clean, Cancel, Photo, Video, Close)
-
 namespace ActionSheetWrapper {
 
-// The in-game sheet's button sets, as its popup names them.
-enum class Mode { Default, WithoutDelete, WithoutRestart, ShareImage };
+using Mode = ActionSheetPopup::Mode;
 
 using Handler = Action<ActionSheetResult>;
 

@@ -9,7 +9,7 @@
 #include "engine/platform/application.h"
 #include "engine/render/graphics_device.h"
 #include "engine/render/screen.h"
-#include "game/sdk/corva_lune_plugin_wrapper.h"
+#include "game/sdk/ads_wrapper.h"
 #include "game/services/action_sheet_wrapper.h"
 #include "game/services/helpers.h"
 
@@ -165,11 +165,7 @@ bool SystemToolsWrapper::IsMaliG76() {
   return *s_isMaliG76;
 }
 
-bool SystemToolsWrapper::IsFocusOnAnotherNativeView() {
-  // PENDING: AdsWrapper::FullScreenAdVisible(), which reads the same two flags.
-  const CorvaLunePluginWrapper& facade = CorvaLunePluginWrapper::Instance();
-  return facade.InterVisible() || facade.IsRewardedVisible();
-}
+bool SystemToolsWrapper::IsFocusOnAnotherNativeView() { return AdsWrapper::Instance().FullScreenAdVisible(); }
 
 void SystemToolsWrapper::SetStatusBarStyle(int style, bool defaultStyle) {
   s_prevStatusBarStyle = s_currentStatusBarStyle;
