@@ -182,13 +182,13 @@ class Adverts : public DevicePart {
   Task<> PlayInterstitial() {
     m_screen = Template::Load(kInterstitialTemplate).Instantiate(m_device->Overlay());
     SendState(Kind::Interstitial, "shown");
+    const auto ends = static_cast<float>(Time::UnscaledNow()) + Fact(Kind::Interstitial, "seconds", 5.0f);
     auto closed = std::make_shared<bool>(false);
     const Handle<Node> cross = m_screen->Find("close");
     cross->SetActive(false);
     cross->GetComponent<Button>()->OnClick.Add(Owner(this), [closed] { *closed = true; });
     co_await WaitUnscaledSeconds(kInterstitialCloseAfter);
     if (m_screen) cross->SetActive(true);
-    const float ends = static_cast<float>(Time::UnscaledNow()) + Fact(Kind::Interstitial, "seconds", 5.0f);
     co_await WaitUntil(
         [this, closed, ends] { return *closed || !m_screen || static_cast<float>(Time::UnscaledNow()) >= ends; });
     Close(Kind::Interstitial);
