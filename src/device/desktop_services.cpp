@@ -100,10 +100,10 @@ class AppWrapper : public DevicePart {
     device.Answer(kAppWrapper, "Init", [](const std::string& codeName, bool oldUser) {});
     device.Answer(kAppWrapper, "GetBookLaunchDate",
                   [&device] { return device.FactOr("app/book_launch_date", std::string("1594555639")); });
-    device.Answer(kAppWrapper, "SendAnalyticEvent",
-                  [](const std::string& event, const std::optional<std::string>& parameters) {
-                    DeviceFiles::AppendAnalytics(DeviceFiles::AnalyticsEvent(event, parameters));
-                  });
+    device.AnswerUnlessAnswered(kAppWrapper, "SendAnalyticEvent",
+                                [](const std::string& event, const std::optional<std::string>& parameters) {
+                                  DeviceFiles::AppendAnalytics(DeviceFiles::AnalyticsEvent(event, parameters));
+                                });
     device.Answer(kAppWrapper, "GetTimeForReturnLibrary",
                   [&device] { return device.FactOr("app/return_library_seconds", 1800); });
     device.Answer(kAppWrapper, "openAppInPlayStore",
@@ -171,6 +171,9 @@ class SystemFacts : public DevicePart {
     device.Answer(kSystemTool, "getNavbarMode", [] { return 0; });
     device.Answer(kSystemTool, "getAttributionAdNetworkName", [] { return std::string(); });
     device.Answer(kSystemTool, "getScreenDensity", density);
+    // Until a part draws toasts, the message reaches the log.
+    device.AnswerUnlessAnswered(kSystemTool, "Toast",
+                                [](const std::string& message, bool longer) { Log::Info("Toast: " + message); });
     device.Answer(kSystemTool, "HeightStatusBar", [&device] { return device.FactOr("phone/status_bar_px", 0); });
 
     device.Answer(kPermissions, "CheckWritePermission", [&device] { return device.FactOr("permissions/write", true); });

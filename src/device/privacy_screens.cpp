@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "device/device.h"
+#include "engine/input/input.h"
 #include "engine/scene/templates.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
@@ -33,6 +34,16 @@ constexpr PrivacyPage kPages[] = {
      "Adverts on this device are never personalised, and no advertising partner receives anything about you."},
 };
 
+// The back key closes the screen, and goes no further.
+class BackCloses : public Component {
+ protected:
+  void OnUpdate() override {
+    if (!Input::BackPressed()) return;
+    Input::ConsumeKey(Key::Back);
+    GetNode()->Destroy();
+  }
+};
+
 class PrivacyScreens : public DevicePart {
  public:
   void Start(Device& device) override {
@@ -53,6 +64,7 @@ class PrivacyScreens : public DevicePart {
     };
     m_screen->Find("box/content/ok")->GetComponent<Button>()->OnClick.Add(Owner(this), close);
     m_screen->Find("box/close")->GetComponent<Button>()->OnClick.Add(Owner(this), close);
+    m_screen->AddComponent<BackCloses>();
   }
 
   Device* m_device = nullptr;

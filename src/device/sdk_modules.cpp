@@ -259,7 +259,8 @@ class PluginCore : public DevicePart {
 };
 DOTLOOM_DEVICE_PART(PluginCore)
 
-// Crash reports, custom keys and analytics stay on this machine, in size-capped files.
+// Crash reports, custom keys and analytics stay on this machine, in size-capped files. The crash reports and the
+// analytics have parts of their own; these plain answers stand until they come.
 class Reports : public DevicePart {
  public:
   void Start(Device& device) override {
@@ -268,25 +269,24 @@ class Reports : public DevicePart {
     device.Answer(kCrashlytics, "SetFirebaseCustomValue", [](const std::string& key, const std::string& value) {
       DeviceFiles::AppendCrash(Json{{"key", key}, {"value", value}});
     });
-    device.Answer(kFirebase, "getInstance", [] { return std::string(kFirebase); });
-    device.Answer(kFirebase, "setCustomKey",
-                  [](const NativeValue& reporter, const std::string& key, const std::string& value) {
-                    DeviceFiles::AppendCrash(Json{{"key", key}, {"value", value}});
-                  });
-    device.Answer(kCrashlytics, "LogOrrinException",
-                  [](const std::string& message, const std::vector<std::string>& frames) {
-                    DeviceFiles::AppendCrash(Json{{"non_fatal", message}, {"frames", frames}});
-                  });
-    device.Answer(kAnalytics, "AnalyticsSetProperty", [](const std::string& key, const std::string& value) {
-      DeviceFiles::AppendAnalytics(Json{{"property", key}, {"value", value}});
+    device.Answer(kFirebase, "setCustomKey", [](const std::string& key, const std::string& value) {
+      DeviceFiles::AppendCrash(Json{{"key", key}, {"value", value}});
     });
-    device.Answer(kAnalytics, "AnalyticsRemoveProperty", [](const std::string& key) {
+    device.AnswerUnlessAnswered(kCrashlytics, "LogOrrinException",
+                                [](const std::string& message, const std::vector<std::string>& frames) {
+                                  DeviceFiles::AppendCrash(Json{{"non_fatal", message}, {"frames", frames}});
+                                });
+    device.AnswerUnlessAnswered(kAnalytics, "AnalyticsSetProperty",
+                                [](const std::string& key, const std::string& value) {
+                                  DeviceFiles::AppendAnalytics(Json{{"property", key}, {"value", value}});
+                                });
+    device.AnswerUnlessAnswered(kAnalytics, "AnalyticsRemoveProperty", [](const std::string& key) {
       DeviceFiles::AppendAnalytics(Json{{"property", key}, {"removed", true}});
     });
-    device.Answer(kAnalytics, "AnalyticsSendEvent",
-                  [](const std::string& event, const std::optional<std::string>& parameters) {
-                    DeviceFiles::AppendAnalytics(DeviceFiles::AnalyticsEvent(event, parameters));
-                  });
+    device.AnswerUnlessAnswered(kAnalytics, "AnalyticsSendEvent",
+                                [](const std::string& event, const std::optional<std::string>& parameters) {
+                                  DeviceFiles::AppendAnalytics(DeviceFiles::AnalyticsEvent(event, parameters));
+                                });
   }
 };
 DOTLOOM_DEVICE_PART(Reports)

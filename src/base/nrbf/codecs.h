@@ -190,7 +190,9 @@ struct Codec<Map> {
   using Key = Map::key_type;
   using Mapped = Map::mapped_type;
   static Type StoredType() { return DictionaryType(StoredTypeOf<Key>(), StoredTypeOf<Mapped>()); }
-  static Value Encode(Encoder& encoder, const Map& map) {
+  static Value Encode(Encoder& encoder, const Map& map) { return EncodeAs(encoder, map, StoredTypeOf<Map>()); }
+  // Under the name of a class derived from the dictionary.
+  static Value EncodeAs(Encoder& encoder, const Map& map, const Type& dictionary) {
     static const Type pairType = PairType(StoredTypeOf<Key>(), StoredTypeOf<Mapped>());
     std::vector<Value> pairs;
     for (const auto& entry : map) {
@@ -200,7 +202,7 @@ struct Codec<Map> {
       };
       pairs.push_back(encoder.AddInstance(pairType, describe, true));
     }
-    return AddDictionary(encoder, StoredTypeOf<Key>(), StoredTypeOf<Mapped>(), std::move(pairs));
+    return AddDictionary(encoder, dictionary, StoredTypeOf<Key>(), StoredTypeOf<Mapped>(), std::move(pairs));
   }
   static Map Decode(Decoder& decoder, const Value& value) {
     Map map;

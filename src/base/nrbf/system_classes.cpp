@@ -12,13 +12,16 @@ constexpr std::string_view kSystemLibrary =
 constexpr std::string_view kSetLibrary =
     "System.Core, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
 
-Type Generic(std::string_view name, std::initializer_list<Type> arguments) {
+std::string GenericName(std::string_view name, std::initializer_list<Type> arguments) {
   std::vector<std::string> qualified;
   for (const Type& type : arguments) {
     qualified.push_back(fmt::format("[{}, {}]", type.name, type.library.empty() ? kSystemLibrary : type.library));
   }
-  return {
-      BinaryType::SystemClass, {}, fmt::format("System.{}`{}[{}]", name, arguments.size(), fmt::join(qualified, ","))};
+  return fmt::format("{}`{}[{}]", name, arguments.size(), fmt::join(qualified, ","));
+}
+
+Type Generic(std::string_view name, std::initializer_list<Type> arguments) {
+  return {BinaryType::SystemClass, {}, GenericName("System." + std::string(name), arguments)};
 }
 
 void PutInt(Members& members, std::string_view name, size_t value) {
@@ -65,6 +68,12 @@ Type DictionaryType(const Type& key, const Type& value) {
 }
 Type PairType(const Type& key, const Type& value) { return Generic("Collections.Generic.KeyValuePair", {key, value}); }
 
+Type GenericGameClass(std::string_view name, std::initializer_list<Type> arguments) {
+  Type type = GameClass("");
+  type.name = GenericName(name, arguments);
+  return type;
+}
+
 Type SetType(const Type& element) {
   return {BinaryType::Class, {}, Generic("Collections.Generic.HashSet", {element}).name, std::string(kSetLibrary)};
 }
@@ -107,8 +116,12 @@ Value AddSet(Encoder& encoder, const Type& element, std::vector<Value> elements)
 }
 
 Value AddDictionary(Encoder& encoder, const Type& key, const Type& value, std::vector<Value> pairs) {
-  return AddHashTable(encoder, {DictionaryType(key, value), key, PairType(key, value), "HashSize", "KeyValuePairs"},
-                      std::move(pairs));
+  return AddDictionary(encoder, DictionaryType(key, value), key, value, std::move(pairs));
+}
+
+Value AddDictionary(Encoder& encoder, const Type& dictionary, const Type& key, const Type& value,
+                    std::vector<Value> pairs) {
+  return AddHashTable(encoder, {dictionary, key, PairType(key, value), "HashSize", "KeyValuePairs"}, std::move(pairs));
 }
 
 }  // namespace dotloom::Nrbf

@@ -5,6 +5,7 @@
 
 namespace dotloom {
 
+class ImageInfo;
 class Material;
 class Texture;
 
@@ -13,6 +14,11 @@ class GlitterFacade {
   static void SetupGlitterOnActionSheetPreview(const std::shared_ptr<Material>& material, bool enabled,
                                                const std::shared_ptr<Texture>& mask) {
     // PENDING: bind the material to a preview glitter layer and set its glitter keywords and mask.
+  }
+  // 0 none, 1 and 2 partial and full glitter, 3 glitter of premium pictures, 4 glitter painted with a mask.
+  static int GetGlitterType(const ImageInfo& picture, bool ignoreSavedWork) {
+    // PENDING: from the saved work's glitter flag unless ignored, else from the configuration and the date.
+    return 0;
   }
   static void ClearGlitterForActionSheetPreview(const std::shared_ptr<Material>& material) {
     // PENDING: unbind the material from the preview glitter layers and clear its glitter keywords and mask.

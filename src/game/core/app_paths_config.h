@@ -21,25 +21,25 @@ std::string StreamingAssetsPath();
 void ClearCache();
 
 // In the downloads folder.
-inline constexpr char kImagesFormatableFile[] = "imagesFormatable.bin";
-inline constexpr char kCategoriesFile[] = "categories.bin";
-inline constexpr char kBookListFile[] = "booklist.bin";
-inline constexpr char kApiUrlInfoFile[] = "1.bin";
-inline constexpr char kOneLangLockitFile[] = "lockit_{0}.bin";  // Filled with a language code.
-inline constexpr char kNewLockitFile[] = "lockit_new.bin";
-inline constexpr char kViewInfoDictFile[] = "viewInfoDict.bin";
-inline constexpr char kEventFile[] = "event.bin";
+inline constexpr char ImagesFormatableFile[] = "imagesFormatable.bin";
+inline constexpr char CategoriesFile[] = "categories.bin";
+inline constexpr char BookListFile[] = "booklist.bin";
+inline constexpr char ApiUrlInfoFile[] = "1.bin";
+inline constexpr char OneLangLockitFile[] = "lockit_{0}.bin";  // Filled with a language code.
+inline constexpr char NewLockitFile[] = "lockit_new.bin";
+inline constexpr char ViewInfoDictFile[] = "viewInfoDict.bin";
+inline constexpr char EventFile[] = "event.bin";
 // In the photos folder.
-inline constexpr char kPhotoFileList[] = "phl.phl";
+inline constexpr char PhotoFileList[] = "phl.phl";
 // In the saves folder.
-inline constexpr char kGameProgressFile[] = "gameProgress.sav";
-inline constexpr char kBoostersDataFile[] = "boosters.sav";
-inline constexpr char kGlitterDataFile[] = "glitter.sav";
-inline constexpr char kImagesDoubleCoinsReward[] = "imagesDoubleCoinsReward.sav";
+inline constexpr char GameProgressFile[] = "gameProgress.sav";
+inline constexpr char BoostersDataFile[] = "boosters.sav";
+inline constexpr char GlitterDataFile[] = "glitter.sav";
+inline constexpr char ImagesDoubleCoinsReward[] = "imagesDoubleCoinsReward.sav";
 
-inline constexpr char kTermsUrl[] = "https://dotloom.example/terms";
-inline constexpr char kPrivacyUrl[] = "https://dotloom.example/privacy";
-inline constexpr char kLicensesUrl[] = "https://dotloom.example/licenses";
+inline constexpr char TermsUrl[] = "https://dotloom.example/terms";
+inline constexpr char PrivacyUrl[] = "https://dotloom.example/privacy";
+inline constexpr char LicensesUrl[] = "https://dotloom.example/licenses";
 // The store's pages of the game and of the maker's other games, the maker's site and its social page.
 inline constexpr char kRateUsUrl[] = "https://store.example/apps/dotloom";
 // The game's identifier in the store, which the device opens its page by.
@@ -49,6 +49,24 @@ inline constexpr char kWebsiteUrl[] = "https://dotloom.example/";
 inline constexpr char kSocialPageUrl[] = "https://social.example/dotloom";
 // Where messages to support go.
 inline constexpr char kSupportEmail[] = "support@dotloom.example";
+
+// The same names as constants are spelled elsewhere, for the callers that use that form.
+inline constexpr const auto& kImagesFormatableFile = ImagesFormatableFile;
+inline constexpr const auto& kCategoriesFile = CategoriesFile;
+inline constexpr const auto& kBookListFile = BookListFile;
+inline constexpr const auto& kApiUrlInfoFile = ApiUrlInfoFile;
+inline constexpr const auto& kOneLangLockitFile = OneLangLockitFile;
+inline constexpr const auto& kNewLockitFile = NewLockitFile;
+inline constexpr const auto& kViewInfoDictFile = ViewInfoDictFile;
+inline constexpr const auto& kEventFile = EventFile;
+inline constexpr const auto& kPhotoFileList = PhotoFileList;
+inline constexpr const auto& kGameProgressFile = GameProgressFile;
+inline constexpr const auto& kBoostersDataFile = BoostersDataFile;
+inline constexpr const auto& kGlitterDataFile = GlitterDataFile;
+inline constexpr const auto& kImagesDoubleCoinsReward = ImagesDoubleCoinsReward;
+inline constexpr const auto& kTermsUrl = TermsUrl;
+inline constexpr const auto& kPrivacyUrl = PrivacyUrl;
+inline constexpr const auto& kLicensesUrl = LicensesUrl;
 
 // The host given at start, or else the content that ships with the game. It ends with "/".
 std::string DefaultHost();

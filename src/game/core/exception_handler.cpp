@@ -76,28 +76,28 @@ std::vector<std::pair<std::string, std::string>> SystemFacts() {
   const std::string graphicsName = graphics ? graphics->Name() : "";
   const std::string maxTexture = graphics ? std::to_string(graphics->MaxTextureSide()) : "0";
   return {
-      {"batteryLevel", "-1"},
-      {"graphicsDeviceName", graphicsName},
-      {"graphicsDeviceVersion", graphics ? "OpenGL ES 3.0" : ""},
-      {"operatingSystem", OperatingSystem()},
-      {"processorType", ProcessorType()},
-      {"batteryStatus", "Unknown"},
-      {"deviceType", "Desktop"},
-      {"deviceModel", DeviceModel()},
-      {"graphicsMemorySize", "0"},
-      {"graphicsMultiThreaded", TrueOrFalse(false)},
-      {"graphicsShaderLevel", graphics ? "30" : "0"},
-      {"maxTextureSize", maxTexture},
-      {"operatingSystemFamily", "Linux"},
-      {"processorCount", std::to_string(std::thread::hardware_concurrency())},
-      {"processorFrequency", "0"},
-      {"supportedRenderTargetCount", graphics ? "4" : "0"},
-      {"supports2DArrayTextures", TrueOrFalse(graphics != nullptr)},
-      {"supports3DRenderTextures", TrueOrFalse(graphics != nullptr)},
-      {"supports3DTextures", TrueOrFalse(graphics != nullptr)},
-      {"systemMemorySize", std::to_string(SystemMemoryMegabytes())},
-      {"PersistentDataPath", AppPathsConfig::SavesPath()},
-      {"ChangePersistentDataPath", TrueOrFalse(AppData::ChangePersistentDataPath.Get())},
+      {"SystemInfo.batteryLevel = ", "-1"},
+      {"SystemInfo.graphicsDeviceName = ", graphicsName},
+      {"SystemInfo.graphicsDeviceVersion = ", graphics ? "OpenGL ES 3.0" : ""},
+      {"SystemInfo.operatingSystem = ", OperatingSystem()},
+      {"SystemInfo.processorType = ", ProcessorType()},
+      {"SystemInfo.batteryStatus = ", "Unknown"},
+      {"SystemInfo.deviceType = ", "Desktop"},
+      {"SystemInfo.deviceModel = ", DeviceModel()},
+      {"SystemInfo.graphicsMemorySize = ", "0"},
+      {"SystemInfo.graphicsMultiThreaded = ", TrueOrFalse(false)},
+      {"SystemInfo.graphicsShaderLevel = ", graphics ? "30" : "0"},
+      {"SystemInfo.maxTextureSize = ", maxTexture},
+      {"SystemInfo.operatingSystemFamily = ", "Linux"},
+      {"SystemInfo.processorCount = ", std::to_string(std::thread::hardware_concurrency())},
+      {"SystemInfo.processorFrequency = ", "0"},
+      {"SystemInfo.supportedRenderTargetCount = ", graphics ? "4" : "0"},
+      {"SystemInfo.supports2DArrayTextures = ", TrueOrFalse(graphics != nullptr)},
+      {"SystemInfo.supports3DRenderTextures = ", TrueOrFalse(graphics != nullptr)},
+      {"SystemInfo.supports3DTextures = ", TrueOrFalse(graphics != nullptr)},
+      {"SystemInfo.systemMemorySize = ", std::to_string(SystemMemoryMegabytes())},
+      {"SystemInfo.PersistentDataPath = ", AppPathsConfig::SavesPath()},
+      {"SystemInfo.ChangePersistentDataPath = ", TrueOrFalse(AppData::ChangePersistentDataPath.Get())},
   };
 }
 
@@ -113,7 +113,13 @@ std::string CurrentLanguageName() { return std::string(EnumName(LocalizationMana
 
 void Send(std::string_view subject, const std::string& body, const std::string& attachment) {
   try {
-    NativeBridge::Call(kEmailClass, kEmailMethod, subject, AppPathsConfig::kSupportEmail, body, attachment);
+    // The first argument is the platform's activity, which the native side knows itself.
+    if (attachment.empty()) {
+      NativeBridge::Call(kEmailClass, kEmailMethod, NativeValue(), subject, AppPathsConfig::kSupportEmail, body);
+    } else {
+      NativeBridge::Call(kEmailClass, kEmailMethod, NativeValue(), subject, AppPathsConfig::kSupportEmail, body,
+                         attachment);
+    }
   } catch (const NativeError& error) {
     Log::Error(std::string("No message to support could be written: ") + error.what());
   }
@@ -163,7 +169,7 @@ void ExceptionHandler::GetSystemInfo() {
   try {
     fullLog += kHeaderRule + Clock::Now().ToString() + kHeaderRule + "\n";
     fullLog += "====== SessionId = " + std::to_string(AppData::SessionId.Get()) + kHeaderRule + "\n";
-    for (const auto& [name, value] : SystemFacts()) fullLog += "SystemInfo." + name + " = " + value + "\n";
+    for (const auto& [label, value] : SystemFacts()) fullLog += label + value + "\n";
     fullLog += std::string(kHeaderEnd) + "\n\n\n";
     SaveLogToFile(std::exchange(fullLog, {}));
   } catch (const std::exception& error) {

@@ -15,8 +15,10 @@ class DebugController {
 
   // Sends the exception log to support.
   void ClickLogView();
-  // Flips the debug captions of the picture cells and tells their listeners.
+  // Flips the debug captions of the picture cells and tells their listeners, then runs the crash reporter's test.
   void ClickDebugTexts();
+  // Throws a null-handle error to the caller, marked for the crash reporter as the debug test while it passes.
+  void SimulateNonFatal();
 
   // Setting it tells no one.
   bool EnableDebugTexts = false;

@@ -35,6 +35,15 @@ std::optional<std::string> ABTestGP::GetGroup(ABTests test) {
   return group;
 }
 
+void ABTestIOS::Init() {
+  std::vector<std::string> names;
+  for (const auto& [test, name] : ABGroups::GetActiveTestsIos()) names.emplace_back(EnumName(test));
+  AddTests(names);
+  Initialize();
+}
+
+DOTLOOM_COMPONENT(AbTestOption)
+
 void ABGroups::InitializeAfterConsentAccepted() {
   if (s_controller) return;
   auto controller = std::make_unique<ABTestGP>();

@@ -14,6 +14,7 @@
 #include "game/sdk/tern_config.h"
 #include "game/sdk/tern_native_android.h"
 #include "game/sdk/tern_utils.h"
+#include "game/sdk/tern_zendesk.h"
 #include "game/services/analytics_manager.h"
 #include "game/services/zen_desk_manager.h"
 
@@ -62,14 +63,16 @@ ICorvaLunePluginWrapper& CorvaLunePluginWrapper::Handler() {
 CorvaLunePluginWrapper::~CorvaLunePluginWrapper() = default;
 
 void CorvaLunePluginWrapper::OnCreate() {
+  // Its native side starts at its first use: anyone may make the facade, before the device can answer.
   m_utils = std::make_shared<TernUtils>();
-  m_utils->Initialize(false);
 }
 
 // ---- Start
 
 void CorvaLunePluginWrapper::Initialize() {
   ConsentManager::RegisterCallback();
+  OrrinMainThreadDispatcher::Initialize();  // On the main thread, before any native message can need it.
+  m_utils->Initialize(false);
   m_ternConfig = std::make_shared<TernConfig>();
   m_ternConfig->Initialize(std::make_shared<OrrinJsonProvider>(), false);
   m_ternAppController = TernAppController::GetInstance<TernAppController>();
@@ -195,12 +198,17 @@ bool CorvaLunePluginWrapper::IsInterstitialReady(const std::string& placement) c
 }
 
 bool CorvaLunePluginWrapper::IsRewardedAvailable(const std::string& place) const {
-  return m_adsManager->IsRewardedReady(kRewardedPrefix + place);
+  return m_adsManager && m_adsManager->IsRewardedReady(kRewardedPrefix + place);
 }
 
 void CorvaLunePluginWrapper::ShowRewardedVideo(const std::string& place, Action<bool> onResult, Action<> onClose) {
   m_rewardedCallback = std::move(onResult);
   m_rewardedCloseCallback = std::move(onClose);
+  // Before the ads module exists no video can come, and the requester hears so at once.
+  if (!m_adsManager) {
+    if (m_rewardedCallback) m_rewardedCallback(false);
+    return;
+  }
   m_adsManager->ShowRewardedVideo(kRewardedPrefix + place);
 }
 
@@ -212,18 +220,22 @@ bool CorvaLunePluginWrapper::ShowInterOrRate(const std::string& placement, int f
 bool CorvaLunePluginWrapper::ShowRate(int delay) { return m_utils->ShowRateDialog(delay); }
 
 bool CorvaLunePluginWrapper::IsAdShown() const {
-  return m_adsManager->IsInterstitialShown() || m_adsManager->IsRewardedShown();
+  return m_adsManager && (m_adsManager->IsInterstitialShown() || m_adsManager->IsRewardedShown());
 }
 
-bool CorvaLunePluginWrapper::ShowCrossPromo() { return m_adsManager->ShowCrossPromo(); }
+bool CorvaLunePluginWrapper::ShowCrossPromo() { return m_adsManager && m_adsManager->ShowCrossPromo(); }
 
 void CorvaLunePluginWrapper::SetBannerNormalizedRect(const Rect& rect) {
-  m_adsManager->SetBannerNormalizedRect(rect, false);
+  if (m_adsManager) m_adsManager->SetBannerNormalizedRect(rect, false);
 }
 
-void CorvaLunePluginWrapper::SetLevelAttempt(int count) { Instance().m_adsManager->SetLevelAttempt(count); }
+void CorvaLunePluginWrapper::SetLevelAttempt(int count) {
+  if (const auto& ads = Instance().m_adsManager) ads->SetLevelAttempt(count);
+}
 
-void CorvaLunePluginWrapper::ShowMaxMediationDebugger() { m_adsManager->ShowMaxMediationDebugger(); }
+void CorvaLunePluginWrapper::ShowMaxMediationDebugger() {
+  if (m_adsManager) m_adsManager->ShowMaxMediationDebugger();
+}
 
 void CorvaLunePluginWrapper::SetAdsEnabled(bool value, const std::string& reason) {
   if (!IsAdsModuleReady()) return;
@@ -278,7 +290,8 @@ Task<> CorvaLunePluginWrapper::ReportRewardedClosed() {
 void CorvaLunePluginWrapper::OnSessionStateChanged(TernSessionState state) {
   if (static_cast<int>(state) == m_lastSessionState) return;
   m_lastSessionState = static_cast<int>(state);
-  if (static_cast<int>(state) == kStarted) MainManager::Instance().OnSessionChanged();
+  if (static_cast<int>(state) != kStarted) return;
+  if (const Handle<MainManager> manager = MainManager::Instance()) manager->OnSessionChanged();
 }
 
 void CorvaLunePluginWrapper::OnPause(bool paused) {
@@ -308,8 +321,8 @@ std::string CorvaLunePluginWrapper::GetTUID() const {
 }
 
 void CorvaLunePluginWrapper::SetCrashlyticsCustomKey(const std::string& key, const std::string& value) {
-  const NativeValue reporter = NativeBridge::Invoke(kCrashReporterClass, "getInstance");
-  NativeBridge::Invoke(kCrashReporterClass, "setCustomKey", {reporter, NativeValue(key), NativeValue(value)});
+  // The reporter's one instance is the native side's own business: the key goes to its class.
+  NativeBridge::Call(kCrashReporterClass, "setCustomKey", key, value);
 }
 
 std::optional<std::string> CorvaLunePluginWrapper::GetAnyABTestGroup(ABTests test) {
@@ -332,9 +345,11 @@ int CorvaLunePluginWrapper::CheckPlacement(const std::string& placement, int fil
 
 void CorvaLunePluginWrapper::ChancelNotification() { Handler().ChancelNotification(); }
 
-void CorvaLunePluginWrapper::InitializeZendesk(IABTest* abController) {
-  // PENDING: m_ternZendesk = a new TernZendesk initialised with the SDK's A/B controller, its UpdateMessagesCount
-  // followed by ZenDeskManager::Instance()->OnNewMessagesCountReceived.
+void CorvaLunePluginWrapper::InitializeZendesk(TernAbController* abController) {
+  m_ternZendesk = std::make_shared<TernZendesk>();
+  m_ternZendesk->UpdateMessagesCount.Add(
+      m_ternZendesk.get(), [](int32_t count) { ZenDeskManager::Instance()->OnNewMessagesCountReceived(count); });
+  m_ternZendesk->Initialize(abController);
 }
 
 }  // namespace dotloom

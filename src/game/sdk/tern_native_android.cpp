@@ -166,13 +166,17 @@ std::string TernDispatcherAndroid::ModuleVersion() {
   return state.moduleVersion;
 }
 
+void JavaMessageHandler::onMessage(const std::string& message, const std::string& data) {
+  TernDispatcherAndroid::OnMessage(message, data);
+}
+
 bool TernDispatcherAndroid::IsInitialized() { return Bridge().channelInitialized; }
 
 void TernDispatcherAndroid::Initialize() {
   BridgeState& state = Bridge();
   if (state.channelInitialized) return;
   state.channelInitialized = true;  // A failed registration is not tried again.
-  NativeBridge::Messages(kHandlerName).AddUnique(Owner::Forever(), &TernDispatcherAndroid::OnMessage, kHandlerName);
+  NativeBridge::Messages(kHandlerName).AddUnique(Owner::Forever(), &JavaMessageHandler::onMessage, kHandlerName);
   const std::string version = ModuleVersion();
   if (ApplicationUtils::CompareVersions(version, kFirstOrrinInit) <= 0) {
     TernNativeAndroid::CallStatic(AndroidModule::OrrinPlugin, "OrrinInit", false, kLogsOff, kHandlerName);
@@ -229,6 +233,8 @@ void OrrinMainThreadDispatcher::Initialize() {
 }
 
 bool OrrinMainThreadDispatcher::IsInitialized() { return Queue().initialized; }
+
+bool OrrinMainThreadDispatcher::ApplicationQuitting() { return Queue().quitting; }
 
 void OrrinMainThreadDispatcher::EnqueueStatic(std::function<void()> action) {
   if (!action) return;

@@ -152,8 +152,9 @@ void TernUtils::Initialize(Handle<Node> dontDestroyObject, bool isLogEnabled) {
   m_implementation->Initialize(isLogEnabled);
 }
 
-ITernUtils& TernUtils::Impl() const {
-  if (!m_implementation) throw std::logic_error("TernUtils is used before it was initialised");
+ITernUtils& TernUtils::Impl() {
+  // Made on first need, so that making the facade asks nothing of the native side.
+  if (!m_implementation) Initialize(m_isLogEnabled);
   return *m_implementation;
 }
 

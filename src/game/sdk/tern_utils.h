@@ -125,7 +125,8 @@ class TernUtilsAndroid : public Component, public ITernUtils {
 };
 DOTLOOM_ENUM_NAMES(TernUtilsAndroid::Callbacks, TRDialogStateChanged, TPermissionRequestResult)
 
-// What the facade holds. Every member but the two Initialize forms goes to the native side.
+// What the facade holds. Every member but the two Initialize forms goes to the native side, which is started on the
+// first of them when nobody initialised it before.
 class TernUtils : public Object {
  public:
   static constexpr char kLogTag[] = "[TernUtils]";
@@ -171,10 +172,11 @@ class TernUtils : public Object {
   std::string GetAppSettingsValue(const std::string& key) { return Impl().GetAppSettingsValue(key); }
 
  private:
-  // Throws std::logic_error before Initialize.
-  ITernUtils& Impl() const;
+  ITernUtils& Impl();
+  const ITernUtils& Impl() const { return const_cast<TernUtils*>(this)->Impl(); }
 
   Handle<TernUtilsAndroid> m_implementation;
+  bool m_isLogEnabled = false;
 };
 
 // Three static native questions, behind a replaceable implementation.

@@ -23,6 +23,7 @@ struct AppDataTest : DataFolderTest, Object {
 
 TEST_F(AppDataTest, AFreshInstallAndTheStartAfterIt) {
   Init();
+  EXPECT_FALSE(File().isOldSaveData);
   EXPECT_TRUE(IsFirstLaunchInNewVersion());
   EXPECT_EQ(InstallApplicationVersion.Get(), Application::Version());
   EXPECT_EQ(DateOnFirstLauch.Get(), 20240310);
@@ -41,6 +42,7 @@ TEST_F(AppDataTest, AFreshInstallAndTheStartAfterIt) {
   EXPECT_EQ(CategoryFileDate.Get(), DateTime::Min());
   EXPECT_EQ(MetaBundleFileDate.Get(), Clock::Now());
   EXPECT_EQ(File().at("dateOnFirstLauch"), "20240310");
+  EXPECT_TRUE(File().isOldSaveData);  // As it was read back.
   EXPECT_EQ(File().at("lastApplicationVersion"), Application::Version());
 }
 

@@ -56,6 +56,21 @@ TEST_F(SerializerTest, FailedLoadsAnswerNullAndSayWhy) {
   EXPECT_FALSE(Serializer::LoadFromStream<Dot>(AsBytes("damaged")));
 }
 
+TEST_F(SerializerTest, TheBinderReadsOldDictionariesAsOldSaveDataDictionary) {
+  using Old = OldSaveDataDictionary<std::string, int>;
+  ASSERT_TRUE(Serializer::SaveToFile(file, OrderedMap<std::string, int>{{"b", 2}, {"a", 1}}));
+  EXPECT_FALSE(Serializer::LoadFromFile<Old>(file));
+  EXPECT_THAT(logged, HasSubstr("read_exception"));
+  const auto bound = Serializer::LoadFromFile<Old>(file, true);
+  ASSERT_TRUE(bound);
+  EXPECT_THAT(*bound, ElementsAre(std::pair("b", 2), std::pair("a", 1)));
+
+  ASSERT_TRUE(Serializer::SaveToFile(file, *bound));
+  EXPECT_THAT(ReadTextFile(file), HasSubstr("OldSaveDataDictionary`2[[System.String, mscorlib"));
+  EXPECT_TRUE(Serializer::LoadFromFile<Old>(file));
+  EXPECT_TRUE((Serializer::LoadFromFile<OrderedMap<std::string, int>>(file)));
+}
+
 Task<> SaveChangeAndLoad(std::string file, std::shared_ptr<Link>* loaded) {
   Stamp stamp;
   stamp.id = "at the call";

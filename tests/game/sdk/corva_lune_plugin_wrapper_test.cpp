@@ -6,6 +6,7 @@
 
 #include "engine/scene/world.h"
 #include "facade_fixture.h"
+#include "game/sdk/ads_manager.h"
 #include "game/sdk/consent_manager.h"
 #include "game/sdk/tern_app_controller.h"
 #include "game/sdk/tern_config.h"
@@ -102,10 +103,18 @@ TEST_F(CorvaLunePluginWrapperTest, ScreensReachTheSdkOnlyAfterConsentAndAgainOnR
 }
 
 TEST_F(CorvaLunePluginWrapperTest, ContactSupportFromTheSdksThreadOpensHelpOnTheFrame) {
+  constexpr char kSupport[] = "com.helpers.ZendeskWrapper";
+  AnswerSilently(kSupport, {"Init", "getUpdatesForDevice"});
+  Answer("com.corvalune.identification.orrin.IdentificationPlugin", "GetTuid", [] { return std::string("tuid"); });
+  for (const char* method : {"SetZendeskTUIDFields", "setABTestsString", "showHelpCenterActivity"}) {
+    Answer(kSupport, method, [](const std::string&) {});
+  }
   StartFacade();
   std::thread native([] { Deliver("TContactSupport", ""); });
   native.join();
-  StepFrames();  // The help screen is still to come; reaching it without an error is what counts here.
+  EXPECT_EQ(CountCalls("ZendeskWrapper.showHelpCenterActivity"), 0);
+  StepFrames();
+  EXPECT_EQ(CountCalls("ZendeskWrapper.showHelpCenterActivity"), 1);
 }
 
 TEST_F(CorvaLunePluginWrapperTest, TheSoundSettingReachesTheAdvertsAtStart) {
@@ -114,6 +123,84 @@ TEST_F(CorvaLunePluginWrapperTest, TheSoundSettingReachesTheAdvertsAtStart) {
   Answer("com.my.CorvaLuneWrapper", "ClAdsSetSoundMuted", [&](bool value) { muted = value; });
   StartFacade().Init();
   EXPECT_EQ(CountCalls("CorvaLuneWrapper.ClAdsSetSoundMuted"), 1);
+}
+
+}  // namespace
+}  // namespace dotloom
+
+namespace dotloom {
+namespace {
+
+TEST_F(CorvaLunePluginWrapperTest, TheSettingsAndAboutConsentForwardsDoNothing) {
+  calls.clear();
+  ConsentManager::ExecuteSettingsClick();
+  ConsentManager::ExecuteAboutClick();
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(ConsentManager::CallNativeMethod(ConsentManager::Methods::TernGDPR_GetVendorsCount), std::nullopt);
+}
+
+}  // namespace
+}  // namespace dotloom
+
+namespace dotloom {
+namespace {
+
+TEST_F(CorvaLunePluginWrapperTest, BeforeTheAdsModuleExistsAdvertsAreRefusedWithoutHarm) {
+  CorvaLunePluginWrapper& facade = StartFacade();
+  std::optional<bool> result;
+  facade.ShowRewardedVideo("unlock", [&](bool rewarded) { result = rewarded; });
+  facade.ShowBanner("menu", 40);
+  CorvaLunePluginWrapper::SetLevelAttempt(3);
+
+  EXPECT_EQ(result, false);
+  EXPECT_FALSE(facade.IsBannerVisible());
+  EXPECT_FALSE(facade.IsAdShown());
+  EXPECT_FALSE(facade.IsRewardedAvailable("unlock"));
+}
+
+TEST_F(CorvaLunePluginWrapperTest, ARewardedVideoRewardsOnlyWhenCompletedAndAnswersTheLastRequester) {
+  CorvaLunePluginWrapper& facade = StartFacade();
+  facade.InitializeAdsModuleAfterConsent();
+  std::vector<std::string> answers;
+  const auto play = [&](const std::string& name, std::initializer_list<int> states) {
+    facade.ShowRewardedVideo(
+        name, [&answers, name](bool rewarded) { answers.push_back(name + (rewarded ? " yes" : " no")); });
+    for (const int state : states) facade.OnRewardedStateChanged(static_cast<AdState>(state));
+  };
+  constexpr int kShowing = 1, kCompleted = 5, kClosed = 6;
+
+  play("first", {kShowing, kCompleted, kClosed});
+  EXPECT_TRUE(answers.empty()) << "the answer comes a frame after the close";
+  StepFrames(2);
+  play("skipped", {kShowing, kClosed});
+  StepFrames(2);
+  play("replaced", {});
+  play("last", {kShowing, kCompleted, kClosed});
+  StepFrames(2);
+
+  EXPECT_THAT(answers, ElementsAre("first yes", "skipped no", "last yes"));
+  EXPECT_FALSE(facade.IsRewardedVisible());
+}
+
+}  // namespace
+}  // namespace dotloom
+
+namespace dotloom {
+namespace {
+
+TEST_F(CorvaLunePluginWrapperTest, ABookLaunchDateThatDoesNotComeIsAskedForAgain) {
+  std::string answer;
+  Answer("com.my.CorvaLuneWrapper", "GetBookLaunchDate", [&] { return answer; });
+  CorvaLunePluginWrapper& facade = StartFacade();
+
+  EXPECT_EQ(facade.GetBookLaunchDateInt(), 0);
+  EXPECT_EQ(facade.GetBookLaunchDate(), DateTime::Min());
+  answer = "1594555639";
+  EXPECT_EQ(facade.GetBookLaunchDateInt(), 20200712);
+  answer = "0";
+  EXPECT_EQ(facade.GetBookLaunchDateInt(), 20200712) << "kept once known";
+  EXPECT_EQ(facade.GetBookLaunchDate(), DateTime::UnixEpoch() + TimeSpan::FromSeconds(1594555639));
+  EXPECT_EQ(CountCalls("CorvaLuneWrapper.GetBookLaunchDate"), 3);
 }
 
 }  // namespace

@@ -123,3 +123,22 @@ TEST_F(NativeBridgeTest, QueuedActionsRunOnTheFrameInTheOrderTheyCameFromAnyThre
 
 }  // namespace
 }  // namespace dotloom
+
+namespace dotloom {
+namespace {
+
+TEST_F(NativeBridgeTest, AThrowingActionEndsThatFramesDrainAndTheRestRunInTheNext) {
+  std::vector<int> ran;
+  OrrinMainThreadDispatcher::Initialize();
+  OrrinMainThreadDispatcher::EnqueueStatic([] { throw std::runtime_error("broken"); });
+  OrrinMainThreadDispatcher::EnqueueStatic([&] { ran.push_back(1); });
+  ExpectExceptions(1);
+
+  StepFrames();
+  EXPECT_TRUE(ran.empty());
+  StepFrames();
+  EXPECT_THAT(ran, ElementsAre(1));
+}
+
+}  // namespace
+}  // namespace dotloom

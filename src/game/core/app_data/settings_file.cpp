@@ -72,7 +72,7 @@ SettingsTable& LocalSettings() {
 void LoadLocal() {
   std::error_code ignored;
   const bool exists = std::filesystem::exists(SettingsPath(), ignored);
-  if (const auto loaded = exists ? Serializer::LoadFromFile<SettingsTable>(SettingsPath()) : nullptr) {
+  if (const auto loaded = exists ? Serializer::LoadFromFile<SettingsTable>(SettingsPath(), true) : nullptr) {
     LocalSettings() = std::move(*loaded);
     return;
   }

@@ -4,11 +4,21 @@
 #include <optional>
 #include <string>
 
-#include "base/ordered_map.h"
+#include "game/core/storage/old_save_data_dictionary.h"
 
 namespace dotloom::AppData {
 
-using SettingsTable = OrderedMap<std::string, std::optional<std::string>>;
+using SettingsEntries = OrderedMap<std::string, std::optional<std::string>>;
+
+// Stored as the standard dictionary until it has been read back with the old-version binder; from then on as an
+// OldSaveDataDictionary. Either reads back.
+struct SettingsTable : SettingsEntries {
+  using SettingsEntries::SettingsEntries;
+  SettingsTable() = default;
+  explicit SettingsTable(SettingsEntries entries, bool old) : SettingsEntries(std::move(entries)), isOldSaveData(old) {}
+
+  bool isOldSaveData = false;
+};
 
 std::string SettingsPath();
 // The file's content. The cloud sync replaces it, then calls SetPrefsFromSettings.
@@ -25,3 +35,24 @@ void SetPrefsFromSettings();
 void SetStringValueFromCloud(const std::string& key);
 
 }  // namespace dotloom::AppData
+
+namespace dotloom::Nrbf {
+
+template <>
+struct Codec<AppData::SettingsTable> {
+  using Table = AppData::SettingsTable;
+  using Old = OldSaveDataDictionary<std::string, std::optional<std::string>>;
+
+  static Type StoredType() { return StoredTypeOf<AppData::SettingsEntries>(); }
+  static Value Encode(Encoder& encoder, const Table& table) {
+    if (table.isOldSaveData) return Codec<Old>::Encode(encoder, Old(table));
+    return Codec<AppData::SettingsEntries>::Encode(encoder, table);
+  }
+  static Table Decode(Decoder& decoder, const Value& value) {
+    const bool storedAsOld = !IsNull(value) && decoder.Get<Instance>(value).info->type.name == StoredTypeOf<Old>().name;
+    return Table(Codec<AppData::SettingsEntries>::Decode(decoder, value),
+                 storedAsOld || OlderDotNetVersionMigrationBinder::IsActive());
+  }
+};
+
+}  // namespace dotloom::Nrbf

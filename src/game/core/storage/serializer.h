@@ -9,6 +9,7 @@
 
 #include "base/nrbf/nrbf.h"
 #include "engine/tasks/workers.h"
+#include "game/core/storage/old_save_data_dictionary.h"
 
 namespace dotloom {
 
@@ -27,17 +28,30 @@ class Serializer {
     return SaveOnWorker(std::move(fileName), [&] { return Nrbf::Write(record); }, std::move(token));
   }
 
-  // Null on failure, and then `error` holds why. A record of a class derived from T counts as a T.
+  // Null on failure, and then `error` holds why. A record of a class derived from T counts as a T. The old-version
+  // binder reads the standard dictionaries of earlier versions as OldSaveDataDictionary.
   template <class T>
-  static std::shared_ptr<T> LoadFromFile(const std::string& fileName, std::exception_ptr* error = nullptr) {
+  static std::shared_ptr<T> LoadFromFile(const std::string& fileName, std::exception_ptr* error = nullptr,
+                                         bool oldVersionBinder = false) {
     std::shared_ptr<T> record;
-    Load(fileName, [&](ByteView bytes) { record = Decode<T>(bytes); }, error);
+    Load(
+        fileName,
+        [&](ByteView bytes) {
+          const OlderDotNetVersionMigrationBinder::Scope binder(oldVersionBinder);
+          record = Decode<T>(bytes);
+        },
+        error);
     return record;
   }
+  template <class T>
+  static std::shared_ptr<T> LoadFromFile(const std::string& fileName, bool oldVersionBinder) {
+    return LoadFromFile<T>(fileName, nullptr, oldVersionBinder);
+  }
 
+  // Always with the old-version binder.
   template <class T>
   static Task<std::shared_ptr<T>> LoadFromFileAsync(std::string fileName, CancellationToken token = {}) {
-    return RunOnWorker([fileName] { return LoadFromFile<T>(fileName); }, std::move(token));
+    return RunOnWorker([fileName] { return LoadFromFile<T>(fileName, nullptr, true); }, std::move(token));
   }
 
   template <class T>
