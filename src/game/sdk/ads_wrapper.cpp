@@ -280,7 +280,8 @@ bool AdsWrapper::ShowInterOnProgress(std::string_view group, InterstitialPlaceme
 }
 
 bool AdsWrapper::IsReadyToShowInterOnProgress(std::string_view group) {
-  const std::shared_ptr<SavedWorksList> works = MainManager::Instance().GetSavedWorksList();
+  const Handle<MainManager> main = MainManager::Instance();
+  const std::shared_ptr<SavedWorksList> works = main ? main->GetSavedWorksList() : nullptr;
   const int completed = works ? works->GetSavedImagesCountComplete() : 0;
   return completed >= Facade().GetConfigParamInt(kMinSolvedKey, 0) && GamescreenInterEnable() && IsInterCanShow() &&
          IsInterCorrectTiming(group) && InternetReachabilityController::IsAvailable();
