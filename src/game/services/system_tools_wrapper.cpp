@@ -63,6 +63,7 @@ DateTime SystemToolsWrapper::GetInstallDate() {
 }
 
 int SystemToolsWrapper::GetAndroidApiLevel() {
+  if (!NativeBridge::HasMethod(Helpers::BuildVersion, "SDK_INT")) return kCurrentApiLevel;
   if (!s_apiLevel) s_apiLevel = NativeBridge::Call<int>(Helpers::BuildVersion, "SDK_INT");
   return *s_apiLevel;
 }
@@ -111,7 +112,8 @@ bool SystemToolsWrapper::IsCanShowStatusBarAndroid() { return Activity<bool>("is
 void SystemToolsWrapper::ShowStatusBar() { Activity("ShowBar"); }
 
 void SystemToolsWrapper::SetStatusBarColorForAndroid(bool light) {
-  Activity(light ? "setLightStatusBar" : "clearLightStatusBar");
+  const char* method = light ? "setLightStatusBar" : "clearLightStatusBar";
+  if (NativeBridge::HasMethod(Helpers::Activity, method)) Activity(method);
 }
 
 void SystemToolsWrapper::HideNativeKeyboard() { Activity("HideKeyBoard"); }

@@ -14,6 +14,8 @@ class SystemToolsWrapper {
  public:
   static constexpr int kDefaultStatusBarStyle = 4;  // Also counts as the bar not being in view.
   static constexpr int kLightStatusBarStyle = 1;
+  // What a run without a device, as in tools and tests, counts as.
+  static constexpr int kCurrentApiLevel = 34;
 
   static std::string GetUid();
   static std::string GetIdfa() { return {}; }
@@ -23,6 +25,7 @@ class SystemToolsWrapper {
   static std::string GetLocale();
   static std::string GetInstallDateYYYY_MM_DD();
   static DateTime GetInstallDate();
+  // Without a device to ask, a current one.
   static int GetAndroidApiLevel();
   static int GetDisplayCutoutHeight();
   // Seconds of absence after which the start screen shows again; asked every time.
@@ -39,6 +42,7 @@ class SystemToolsWrapper {
   static void RequestWritePermission();
   static bool IsCanShowStatusBarAndroid();
   static void ShowStatusBar();
+  // Without a device there is no bar to colour.
   static void SetStatusBarColorForAndroid(bool light);
   static void HideNativeKeyboard();
   static void CheckKeyboardText();

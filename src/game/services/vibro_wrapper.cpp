@@ -9,6 +9,8 @@
 namespace dotloom {
 
 bool VibroWrapper_Android::IsVibroAvailable() {
+  // Without a device, as in tools and tests, nothing vibrates.
+  if (!NativeBridge::HasMethod(Helpers::VibroController, "IsVibroAvailable")) return false;
   return NativeBridge::Call<bool>(Helpers::VibroController, "IsVibroAvailable");
 }
 

@@ -16,12 +16,14 @@ class AdsTest : public FacadeTest {
   static constexpr char kCrossPromo[] = "com.corvalune.crosspromo.orrin.CrossPromoPlugin";
   static constexpr char kAppWrapper[] = "com.my.CorvaLuneWrapper";
   static constexpr char kDialogs[] = "com.helpers.DialogPlugin";
+  static constexpr char kAnalytics[] = "com.corvalune.analytics.orrin.AnalyticsPlugin";
 
   AdsTest() {
     AnswerSilently(kAds, {"EnableBanner", "DisableBanner", "EnableInterstitial", "DisableInterstitial",
                           "EnableRewarded", "DisableRewarded", "HideBanner"});
     AnswerSilently(kCrossPromo, {"CrossPromoInit"});
-    Answer(kAds, "AdsInit", [](const std::string&) {});
+    Answer(kAppWrapper, "SendAnalyticEvent", [](const std::string&, const std::string&) {});
+    Answer(kAnalytics, "AnalyticsSendEvent", [](const std::string&, const std::string&) {});
     Answer(kAds, "IsInterstitialReady", [this](const std::string&) { return interCached; });
     Answer(kAds, "IsRewardedCached", [this](const std::string&) { return videoCached; });
     Answer(kAds, "ShowInterstitial", [this](const std::string& placement) {
