@@ -43,14 +43,24 @@ Result CrossPromo(std::string_view method) {
   return TernNativeAndroid::CallStatic<Result>(AndroidModule::CrossPromo, method, false);
 }
 
-// The state named in a payload such as {"state":"closed"}; nothing when it does not read.
+// The payload of a state message, such as {"state":"closed"}.
+struct SimpleStateMessage {
+  std::string state;
+
+  static std::optional<SimpleStateMessage> Read(const std::string& data) {
+    const std::optional<Json> payload = TryParseJson(data);
+    if (!payload || !payload->is_object()) return std::nullopt;
+    const std::optional<std::string> state = GetMember<std::string>(*payload, "state");
+    if (!state) return std::nullopt;
+    return SimpleStateMessage{*state};
+  }
+};
+
+// The state a payload names; nothing when it does not read or names no state of the kind.
 template <class State>
 std::optional<State> ReadState(const std::string& data) {
-  const std::optional<Json> payload = TryParseJson(data);
-  if (!payload || !payload->is_object()) return std::nullopt;
-  const auto state = payload->find("state");
-  if (state == payload->end() || !state->is_string()) return std::nullopt;
-  return ParseEnum<State>(state->get<std::string>());
+  const std::optional<SimpleStateMessage> message = SimpleStateMessage::Read(data);
+  return message ? ParseEnum<State>(message->state) : std::nullopt;
 }
 
 std::string CapitalName(TernBannerPosition position) { return position == TernBannerPosition::top ? "TOP" : "BOTTOM"; }

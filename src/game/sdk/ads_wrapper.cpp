@@ -10,6 +10,7 @@
 #include "game/core/app_data/app_data_keys.h"
 #include "game/core/internet_reachability_controller.h"
 #include "game/core/main_manager.h"
+#include "game/economy/unlock_bonus_window.h"
 #include "game/saves/saved_works_list.h"
 #include "game/sdk/ads_manager.h"
 #include "game/sdk/corva_lune_plugin_wrapper.h"
@@ -55,11 +56,6 @@ Handle<AdsWrapper> s_instance;
 bool Contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
 
 CorvaLunePluginWrapper& Facade() { return CorvaLunePluginWrapper::Instance(); }
-
-bool IsUnlockBonusWindowShown() {
-  // PENDING: WindowManager::Instance()->IsUnlockBonusWindow(), once the unlock-bonus window exists.
-  return false;
-}
 
 double SecondsSince(DateTime moment) { return (Clock::Now() - moment).TotalSeconds(); }
 
@@ -168,7 +164,7 @@ void AdsWrapper::UpdateBannerState() {
   const bool wanted = !(Contains(scene, kWorkbookScene) && !AppData::TutorialCompleted.Get()) &&
                       !(Contains(scene, kGameScene) && !AppData::TutorialCompleted3D.Get()) &&
                       !Contains(scene, kMetaScene) && !facade.InterVisible() && !facade.IsRewardedVisible() &&
-                      windows && windows->BannerEnabled() && !IsUnlockBonusWindowShown();
+                      windows && windows->BannerEnabled() && !windows->IsUnlockBonusWindow();
   if (wanted == facade.IsBannerVisible()) return;
   if (wanted) {
     ShowBanner(place);

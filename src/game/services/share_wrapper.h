@@ -29,6 +29,7 @@ class ShareWrapper : public Component {
   static void SaveIntoGallery(const std::string& imagePath, const std::string& title, const std::string& description,
                               Action<bool> handler);
   static void SaveVideoIntoGallery() {}
+  static void ShareVideoCallback(const std::string&) {}
 
  private:
   static Handle<ShareWrapper> Listener();

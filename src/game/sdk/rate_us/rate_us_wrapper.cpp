@@ -20,6 +20,14 @@ double NativeRateUsProvider::SecondsFromLastCrash() {
   return static_cast<double>(CorvaLunePluginWrapper::Instance().GetTernUtils()->SecondsFromLastCrash());
 }
 
+namespace {
+TimeSpan SpanOf(double seconds) { return seconds < 0 ? TimeSpan() : TimeSpan::FromSeconds(seconds); }
+}  // namespace
+
+TimeSpan NativeRateUsProvider::GetLastAnrDateTime() { return SpanOf(SecondsFromLastAnr()); }
+
+TimeSpan NativeRateUsProvider::GetLastCrashDateTime() { return SpanOf(SecondsFromLastCrash()); }
+
 RateUsConfig RateUsWrapper::DefaultConfig() {
   return {.IsEnabled = true,
           .Impressions = {5, 12},
