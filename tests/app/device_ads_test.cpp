@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 
 #include "base/files.h"
+#include "base/strings.h"
 #include "device/device.h"
+#include "device/device_files.h"
 #include "engine/native/native_bridge.h"
 #include "engine/platform/application.h"
 #include "engine/scene/node.h"
@@ -11,6 +13,7 @@
 #include "game/sdk/ads_manager.h"
 #include "game/sdk/ads_wrapper.h"
 #include "game/sdk/corva_lune_plugin_wrapper.h"
+#include "game/sdk/tern_crashlytics.h"
 #include "game/services/action_sheet_wrapper.h"
 #include "game/services/dialog_tool_wrapper.h"
 #include "support/temp_folder.h"
@@ -20,6 +23,7 @@ namespace dotloom {
 namespace {
 
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::IsEmpty;
 using enum RewardedRequestStatus;
 
@@ -150,6 +154,27 @@ TEST_F(DeviceAdsTest, EachDialogsAnswerGoesToItsOwnHandlerAndTheSecondButtonIsYe
   ActionSheetWrapper::ForceClose();
   EXPECT_THAT(results, ElementsAre(ActionSheetResult::Delete)) << "a sheet answers once";
   EXPECT_THAT(unknown, IsEmpty());
+}
+
+TEST_F(DeviceAdsTest, FiveIdenticalExceptionsLeaveTwoCrashReportsOnTheDevice) {
+  Start("{}");
+  TernCrashlytics::ResetForTests();
+  Build("<Node><TernCrashlytics/></Node>");
+  StepFrames();
+  for (int i = 0; i < 5; ++i) {
+    Log::Exception(std::make_exception_ptr(std::runtime_error("the board is empty")), "NumberColoring.Fill (cell 3)");
+  }
+  ExpectExceptions(5);
+  StepFrames();
+  const std::string log(AsText(ReadFile(DeviceFiles::Folder() / DeviceFiles::kCrashLog)));
+  const std::vector<std::string> lines = Split(std::string(Trim(log)), '\n');
+  ASSERT_EQ(lines.size(), 2u) << log;
+  EXPECT_THAT(lines[0],
+              HasSubstr(R"x("non_fatal":"std::runtime_error : the board is empty. NumberColoring.Fill (cell 3)")x"));
+  EXPECT_THAT(lines[1], HasSubstr(R"("non_fatal":"[spam] std::runtime_error)"));
+  EXPECT_THAT(lines[0], HasSubstr(R"x("frames":["NumberColoring.Fill(NumberColoring:0)"])x"));
+  EXPECT_THAT(unknown, IsEmpty());
+  TernCrashlytics::ResetForTests();
 }
 
 }  // namespace
