@@ -15,9 +15,11 @@ bool VibroWrapper_Android::IsVibroAvailable() {
 }
 
 void VibroWrapper_Android::PlayVibro(VibroType type) {
+  const char* method = type == VibroType::Wrong ? "PlayVibroWrong" : "PlayVibroRight";
+  if (!NativeBridge::HasMethod(Helpers::VibroController, method)) return;  // Nothing to vibrate without a device.
   if (m_playingFrame == Time::FrameCount()) return;
   m_playingFrame = Time::FrameCount();
-  NativeBridge::Call(Helpers::VibroController, type == VibroType::Wrong ? "PlayVibroWrong" : "PlayVibroRight");
+  NativeBridge::Call(Helpers::VibroController, method);
 }
 
 namespace {
