@@ -14,8 +14,10 @@
 #include "game/sdk/ads_wrapper.h"
 #include "game/sdk/corva_lune_plugin_wrapper.h"
 #include "game/sdk/tern_crashlytics.h"
+#include "game/sdk/tern_utils.h"
 #include "game/services/action_sheet_wrapper.h"
 #include "game/services/dialog_tool_wrapper.h"
+#include "game/services/system_tools_wrapper.h"
 #include "support/temp_folder.h"
 #include "support/world_fixture.h"
 
@@ -153,6 +155,29 @@ TEST_F(DeviceAdsTest, EachDialogsAnswerGoesToItsOwnHandlerAndTheSecondButtonIsYe
   StepFrames(2);
   ActionSheetWrapper::ForceClose();
   EXPECT_THAT(results, ElementsAre(ActionSheetResult::Delete)) << "a sheet answers once";
+  EXPECT_THAT(unknown, IsEmpty());
+}
+
+TEST_F(DeviceAdsTest, TheRateDialogComesAfterItsDelayAndReportsTheAnswerAndToastsGoByThemselves) {
+  Start("{}");
+  std::vector<RateDialogState> states;
+  CorvaLunePluginWrapper::Instance().GetTernUtils()->RateDialogStateChanged.Add(
+      Owner(device.get()), [&](RateDialogState state) { states.push_back(state); });
+  EXPECT_TRUE(CorvaLunePluginWrapper::Instance().ShowRate(100));
+  StepFrames(3);
+  EXPECT_FALSE(OnDevice("rate")) << "it waits its delay";
+  StepSeconds(0.2f);
+  ASSERT_TRUE(OnDevice("rate"));
+  Tap("rate/box/content/later");
+  StepFrames(2);
+  EXPECT_FALSE(OnDevice("rate"));
+  EXPECT_THAT(states, ElementsAre(RateDialogState::shown, RateDialogState::canceled, RateDialogState::closed));
+
+  SystemToolsWrapper::ShowToast("Saved to your pictures");
+  StepFrames();
+  EXPECT_TRUE(OnDevice("toast"));
+  StepSeconds(3);
+  EXPECT_FALSE(OnDevice("toast"));
   EXPECT_THAT(unknown, IsEmpty());
 }
 
