@@ -184,7 +184,7 @@ class MyWorksSubPageView : public ImagesView<T>, public IMyWorksPageViewWindow<T
   void DeleteAction(const std::shared_ptr<ImageInfo>& picture, const std::string& saveId) {
     DialogToolWrapper::ShowDeleteDialog([self = Handle<MyWorksSubPageView>(this), picture, saveId](bool yes) {
       if (yes && self) self->DeleteConfirmed(picture, saveId);
-      AdsWrapper::Instance().UpdateBannerState();
+      AdsWrapper::Instance().UpdateBannerStateDelay();
     });
   }
 
