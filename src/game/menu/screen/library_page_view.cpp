@@ -3,6 +3,7 @@
 #include "engine/scene/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/layout/layout_element.h"
+#include "engine/ui/layout/linear_layout_group.h"
 #include "game/menu/library_tab_button.h"
 #include "game/menu/lists/custom_grid.h"
 #include "game/menu/tabs/library_tabs.h"
@@ -12,6 +13,7 @@ namespace dotloom {
 
 DOTLOOM_COMPONENT(LibraryPageView)
 DOTLOOM_COMPONENT(LibraryPageScroll)
+DOTLOOM_COMPONENT(HeaderController)
 
 namespace {
 
@@ -280,6 +282,33 @@ Task<> LibraryPageScroll::SpringBack(Handle<Node> target) {
     co_await NextFrame();
   }
   if (target) target->SetAnchoredPosition({0, 0});
+}
+
+// ---- The header
+
+void HeaderController::Describe(Fields& fields) {
+  fields("headerRect", m_headerRect)("groupRect", m_groupRect)("emptyGroup", emptyGroup)("size", _size);
+}
+
+void HeaderController::OnFirstFrame() {
+  EventManager& events = EventManager::Instance();
+  events.ChangeEventState.Add(this, &HeaderController::OnChangeEvent);
+  OnChangeEvent(events.State());
+}
+
+void HeaderController::OnDestroy() { EventManager::Instance().ChangeEventState.RemoveAll(this); }
+
+void HeaderController::OnChangeEvent(EventState state) {
+  if (emptyGroup) emptyGroup->SetActive(state == EventState::Active);
+}
+
+void HeaderController::Resize() {
+  if (!m_headerRect || !m_groupRect || _size <= 0) return;
+  const float excess = m_groupRect->Size().x - m_headerRect->Size().x;
+  if (excess <= kFitSlack) return;
+  if (const Handle<HorizontalLayoutGroup> group = m_groupRect->GetComponent<HorizontalLayoutGroup>()) {
+    group->SetSpacing(group->Spacing() - excess / static_cast<float>(_size));
+  }
 }
 
 }  // namespace dotloom

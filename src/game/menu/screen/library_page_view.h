@@ -5,6 +5,7 @@
 // bannerFake, topBanners, categoryGrid, and the header's buttons newButton, bonusButton, booksButton, eventButton.
 #pragma once
 
+#include "game/liveops/event_manager.h"
 #include "game/menu/lists/library_sub_page_view.h"
 #include "game/menu/screen/page_view_container.h"
 
@@ -122,6 +123,27 @@ class LibraryPageScroll : public Component {
   bool m_isPulling = false;
   Vec2 m_startDragMousePos;
   float m_pull = 0;
+};
+
+// Shows the header's spacer group while the themed event runs, and can narrow the tab group's spacing to fit.
+// Fields: headerRect, groupRect, emptyGroup, size.
+class HeaderController : public Component {
+ public:
+  static constexpr float kFitSlack = 20;
+
+  void OnChangeEvent(EventState state);
+  void Resize();
+  void Describe(Fields& fields) override;
+
+ protected:
+  void OnFirstFrame() override;
+  void OnDestroy() override;
+
+ private:
+  Handle<Node> m_headerRect;
+  Handle<Node> m_groupRect;
+  Handle<Node> emptyGroup;
+  int _size = 1;
 };
 
 }  // namespace dotloom
