@@ -302,8 +302,8 @@ void MainMenu::SettingsButtonClick() {
 }
 
 bool MainMenu::Close() {
-  DialogToolWrapper::ShowGPCloseApp([](bool answer) {
-    if (!answer) World::Quit();  // "Yes" is the dialog's first button.
+  DialogToolWrapper::ShowGPCloseApp([](bool stay) {
+    if (!stay) World::Quit();  // "Yes" is the dialog's first button.
   });
   return false;
 }
@@ -491,17 +491,15 @@ void MainMenu::ShowGPServiceAlert() {
   if (!works || works->GetSavedImagesCount() < kBackupOfferRows) return;
   AppData::GPAlertView.Set(true);
   AnalyticsManager::Instance().Backup_request_displayed();
-  DialogToolWrapper::ShowGPServiceSharingDialog(
-      [](bool yes) {
-        AnalyticsManager::Instance().Backup_request_action(yes);
-        AppData::GPServiceEnable.Set(yes);
-        CloudManager* cloud = CloudManager::Instance();
-        if (!yes || !cloud || cloud->IsSignedIn()) return;
-        cloud->InitGP([](bool signedIn) {
-          if (!signedIn) AppData::GPServiceEnable.Set(false);
-        });
-      },
-      "backup_title", "backup_text", "backup_notnow", "yes");
+  DialogToolWrapper::ShowGPServiceSharingDialog([](bool yes) {
+    AnalyticsManager::Instance().Backup_request_action(yes);
+    AppData::GPServiceEnable.Set(yes);
+    CloudManager* cloud = CloudManager::Instance();
+    if (!yes || !cloud || cloud->IsSignedIn()) return;
+    cloud->InitGP([](bool signedIn) {
+      if (!signedIn) AppData::GPServiceEnable.Set(false);
+    });
+  });
 }
 
 // ---- Window overrides

@@ -1,28 +1,41 @@
-// Opens the sheets of choices over a saved picture: continue, restart and delete, or, for a work of the themed event,
-// continue and restart.
+// The choice menus of a picture (continue, restart, delete, clean): an in-game sheet over the picture's preview, or
+// the device's own sheet. Each reports the player's choice once.
 #pragma once
 
-#include "game/core/my_system_info.h"
+#include <string>
+
+#include "base/event.h"
 #include "game/ui/windows/action_sheet_popup.h"
-#include "game/ui/windows/ui_manager.h"
 
-namespace dotloom::ActionSheetWrapper {
+namespace dotloom {
 
-inline void ShowActionSheet(const ImagePreviewData& data, Action<ActionSheetResult> callback,
-                            ActionSheetPopup::Mode mode) {
-  const UiElementType type =
-      MySystemInfo::IsTablet() ? UiElementType::ImageActionSheetPopupTablet : UiElementType::ImageActionSheetPopup;
-  if (const Handle<ActionSheetPopup> sheet = UIManager::Instance().CreateNewUIElement<ActionSheetPopup>(type)) {
-    sheet->Init(data, std::move(callback), mode);
-  }
-}
+namespace ActionSheetWrapper {
 
-inline void ShowSavedWorkActionSheet(const ImagePreviewData& data, Action<ActionSheetResult> callback) {
-  ShowActionSheet(data, std::move(callback), ActionSheetPopup::Mode::Default);
-}
+using Mode = ActionSheetPopup::Mode;
 
-inline void ShowBookActionSheet(const ImagePreviewData& data, Action<ActionSheetResult> callback) {
-  ShowActionSheet(data, std::move(callback), ActionSheetPopup::Mode::WithoutDelete);
-}
+using Handler = Action<ActionSheetResult>;
 
-}  // namespace dotloom::ActionSheetWrapper
+inline constexpr char kListenerObject[] = "ActionSheetListener";
+
+void ShowSavedWorkActionSheet(const ImagePreviewData& preview, Handler handler);
+void ShowBookActionSheet(const ImagePreviewData& preview, Handler handler);
+void ShowSavedWorkActionSheetOps(const ImagePreviewData& preview, Handler handler);
+void ShowEmptyPhotoActionSheet(const ImagePreviewData& preview, Handler handler);
+
+// The device's own sheets; nothing opens them at present.
+void ShowPhotoActionSheet(Handler handler);
+void ShowImagePreviewActionSheet(Handler handler);
+inline void ShowSharePhotoVideoActionSheet() {}
+
+// Reports Close to the open sheet, if any, as when every alert is hidden.
+void ForceClose();
+// The sheet closed: its handler hears nothing more.
+void OnSheetClosed();
+bool HasOpenSheet();
+
+// The device's answer to a listener method: the pressed button's index as text.
+ActionSheetResult ResultOf(const std::string& listenerMethod, const std::string& indexText);
+
+}  // namespace ActionSheetWrapper
+
+}  // namespace dotloom
