@@ -4,6 +4,7 @@
 #include "engine/render/texture.h"
 #include "engine/ui/text.h"
 #include "game/catalogue/data_manager.h"
+#include "game/catalogue/records/image_kinds.h"
 #include "game/catalogue/view_info_manager.h"
 #include "game/core/app_data/app_data.h"
 #include "game/core/main_manager.h"
@@ -361,8 +362,23 @@ void LibrarySubPageViewElement::ReinitLocks() {
   }
 }
 
+// A premium book stays locked until it is bought or any of its pictures has been started.
 void LibrarySubPageViewElement::ReinitLocksBook() {
-  // PENDING: the book's own lock, once the catalogue lists each book's pictures.
+  auto* book = dynamic_cast<BookImageInfo*>(m_viewableInfo.get());
+  if (!book) return;
+  const std::optional<ImageList<BookImageInfo>> pictures = DataManager::Instance().GetBook(book->BookId);
+  if (!pictures) return;
+  const std::shared_ptr<SavedWorksList> works = Works();
+  const bool started = works && std::ranges::any_of(*pictures, [&](const std::shared_ptr<BookImageInfo>& picture) {
+                         return picture && works->SaveOfImageIdExists(picture->Id);
+                       });
+  const bool locked = book->GetBookAccessStatus() == AccessStatus::Premium &&
+                      !AppData::UnlockedBooks.Get().contains(std::to_string(book->BookId)) && !started;
+  if (AbCoins2::Instance().PriceShown()) {
+    if (m_image) m_image->SetColor(locked ? AbCoins2::LockedImageColor : Color::White());
+  } else if (m_locked) {
+    m_locked->Activate(locked);
+  }
 }
 
 void LibrarySubPageViewElement::SetupBookIcons(const std::shared_ptr<ImageInfo>& picture, bool afterload) {
@@ -375,7 +391,29 @@ void LibrarySubPageViewElement::SetupBookIcons(const std::shared_ptr<ImageInfo>&
     if (m_image) m_image->GetNode()->SetAnchors({0, 0}, {1, 1});
     return;
   }
-  // PENDING: the book look, with the book window's pictures.
+  // The picture sits inside the book's cover frame.
+  constexpr Vec2 kCoverMin{0.03317725f, 0};
+  constexpr Vec2 kCoverMax{1, 0.9663545f};
+  m_bookBadge->GetNode()->SetActive(false);
+  if (m_filterImage) m_filterImage->SetEnabled(false);
+  if (m_imageWaiter) m_imageWaiter->ShowBackground(false);
+  Show(m_completedMark, false);
+  Show(m_bookBackground, true);
+  if (m_image) m_image->GetNode()->SetAnchors(kCoverMin, kCoverMax);
+  if (!afterload) return;
+  m_bookBadge->GetNode()->SetActive(true);
+  auto* book = dynamic_cast<BookImageInfo*>(picture.get());
+  const std::string pack = book ? book->GetPack() : std::string();
+  const std::string name = pack.empty() ? std::string() : LocalizationManager::Instance().GetString(pack);
+  const std::optional<ImageList<BookImageInfo>> pictures =
+      book ? DataManager::Instance().GetBook(book->BookId) : std::nullopt;
+  if (!pictures) return;
+  const std::shared_ptr<SavedWorksList> works = Works();
+  const int done = works ? works->CompletedImagesInBookCount(*pictures) : 0;
+  const int count = static_cast<int>(pictures->size());
+  m_bookBadge->SetupText(done, count, name);
+  Show(m_completedMark, done == count);
+  m_bookBadge->SetActiveCounter(done != count);
 }
 
 void LibrarySubPageViewElement::ResetCoins() {
