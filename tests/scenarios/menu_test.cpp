@@ -55,5 +55,21 @@ TEST_F(MenuScenario, TheGearOpensTheSettingsOverTheMenuAndDoneComesBack) {
   EXPECT_EQ(Page(), MainMenuPage::Library);
 }
 
+// The back key asks first; "No" stays, "Yes" leaves.
+TEST_F(MenuScenario, TheBackKeyAsksBeforeLeavingTheGame) {
+  Driver& game = OpenMenu();
+  game.Back();
+  game.Wait(0.5f);
+  game.Tap("\"No\"");
+  game.Wait(0.5f);
+  EXPECT_FALSE(game.HasQuit());
+  EXPECT_TRUE(game.IsShown("tab_library"));
+  game.Back();
+  game.Wait(0.5f);
+  game.Tap("\"Yes\"");
+  game.Wait(0.5f);
+  EXPECT_TRUE(game.HasQuit());
+}
+
 }  // namespace
 }  // namespace dotloom

@@ -1,6 +1,7 @@
 #include "game/menu/main_menu.h"
 
 #include "base/clock.h"
+#include "engine/platform/application.h"
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
 #include "game/catalogue/records/image_info.h"
@@ -304,7 +305,7 @@ void MainMenu::SettingsButtonClick() {
 
 bool MainMenu::Close() {
   DialogToolWrapper::ShowGPCloseApp([](bool stay) {
-    if (!stay) World::Quit();  // "Yes" is the dialog's first button.
+    if (!stay) Application::Quit();  // "Yes" is the dialog's first button.
   });
   return false;
 }
