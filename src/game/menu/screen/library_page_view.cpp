@@ -32,7 +32,8 @@ void LibraryPageView::Describe(Fields& fields) {
   fields("newView", m_newView)("bonusView", m_bonusView)("booksView", m_booksView)("categoryView", m_сategoryView)(
       "eventView", m_eventView)("eventTab", m_eventTab)("topShadow", m_topShadow)("contentRect", _contentRect)(
       "bannerFake", _banner_fake)("topBanners", _topBanners)("categoryGrid", categoryGrid)("newButton", m_newButton)(
-      "bonusButton", m_bonusButton)("booksButton", m_booksButton)("eventButton", m_eventButton);
+      "bonusButton", m_bonusButton)("booksButton", m_booksButton)("eventButton", m_eventButton)("pageScroll",
+                                                                                                m_pageScroll);
 }
 
 void LibraryPageView::OnCreate() {
@@ -116,8 +117,15 @@ void LibraryPageView::SetBannerPanelHeight(float height) {
   RebuildLayoutNow(*GetNode());
 }
 
+// The page's outer scroll opens or folds the banner panel at once.
 void LibraryPageView::ShowBanners(bool show, bool force) {
-  // PENDING: the top banners' adapter shows or hides the strip.
+  // PENDING: the top banners' adapter shows or hides the strip's banners.
+  const Handle<ScrollRect> scroll = m_pageScroll ? m_pageScroll->ScrollRectPtr() : nullptr;
+  const Handle<Node> content = scroll ? scroll->Content() : nullptr;
+  if (!content) return;
+  const float travel = MainMenu::BannerHeight * LibraryPageScroll::kPullShare;
+  scroll->StopMovement();
+  content->SetAnchoredPosition({content->AnchoredPosition().x, show ? -travel : travel});
 }
 
 void LibraryPageView::InitSubView(const Handle<ILibraryPageSubWindow>& view) {
