@@ -44,17 +44,16 @@ void LibraryPageView::OnCreate() {
   if (m_eventButton) m_eventButton->OnClick.Add(this, [this] { EventButtonClick(false); });
 }
 
-Handle<ILibraryPageSubWindow> LibraryPageView::MainSubView() const { return m_newView; }
-
-std::vector<Handle<ILibraryPageSubWindow>> LibraryPageView::SubViews() const {
-  std::vector<Handle<ILibraryPageSubWindow>> views;
+// New, bonus, books, category and event, with the new list the main one.
+void LibraryPageView::FillSubViews() {
+  m_mainSubView = m_newView;
+  _subViews.clear();
   for (const Handle<ILibraryPageSubWindow>& view :
        {Handle<ILibraryPageSubWindow>(m_newView), Handle<ILibraryPageSubWindow>(m_bonusView),
         Handle<ILibraryPageSubWindow>(m_booksView), Handle<ILibraryPageSubWindow>(m_сategoryView),
         Handle<ILibraryPageSubWindow>(m_eventView)}) {
-    if (view) views.push_back(view);
+    if (view) _subViews.push_back(view);
   }
-  return views;
 }
 
 std::string LibraryPageView::WindowName() const { return PageViewContainer::WindowName(); }

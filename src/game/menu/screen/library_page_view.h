@@ -28,8 +28,6 @@ class LibraryPageView : public PageViewContainer<ILibraryPageSubWindow> {
  public:
   std::shared_ptr<ImagesInfo> ImagesInfo;
 
-  Handle<ILibraryPageSubWindow> MainSubView() const override;
-  std::vector<Handle<ILibraryPageSubWindow>> SubViews() const override;
   std::string WindowName() const override;
 
   void Init(MainMenuPage page) override;
@@ -58,6 +56,7 @@ class LibraryPageView : public PageViewContainer<ILibraryPageSubWindow> {
 
  protected:
   void OnCreate() override;
+  void FillSubViews() override;
 
  private:
   void InitSubPages(MainMenuPage page);
