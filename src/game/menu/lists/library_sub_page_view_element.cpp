@@ -1,8 +1,11 @@
 #include "game/menu/lists/library_sub_page_view_element.h"
 
+#include "engine/render/material.h"
 #include "engine/render/texture.h"
 #include "engine/ui/text.h"
 #include "game/catalogue/data_manager.h"
+#include "game/catalogue/records/image_kinds.h"
+#include "game/catalogue/view_info_manager.h"
 #include "game/core/app_data/app_data.h"
 #include "game/core/main_manager.h"
 #include "game/debug/debug_controller.h"
@@ -10,6 +13,7 @@
 #include "game/menu/lists/cell_marks.h"
 #include "game/menu/main_menu.h"
 #include "game/saves/saved_work_data.h"
+#include "game/saves/saved_work_info.h"
 #include "game/saves/saved_works_list.h"
 #include "game/sdk/ab_switches.h"
 #include "game/ui/coroutine_controller.h"
@@ -50,20 +54,43 @@ std::shared_ptr<Texture> LibrarySubPageViewElement::GetTexture() const {
   return m_image ? m_image->GetTexture() : nullptr;
 }
 
+// Each cell draws with its own copies, so that one cell's preview never shows in another.
+void LibrarySubPageViewElement::InitMaterials() {
+  if (std::exchange(_materialsInited, true)) return;
+  if (m_image && m_image->GetMaterial()) {
+    _baseMaterial = m_image->GetMaterial()->Clone();
+    m_image->SetMaterial(_baseMaterial);
+  }
+  if (m_savedWorkImage && m_savedWorkImage->GetMaterial()) {
+    _savedWorkMaterial = m_savedWorkImage->GetMaterial()->Clone();
+    m_savedWorkImage->SetMaterial(_savedWorkMaterial);
+  }
+}
+
+void LibrarySubPageViewElement::DestroyMaterials() {
+  _baseMaterial.reset();
+  _savedWorkMaterial.reset();
+  _materialsInited = false;
+}
+
 void LibrarySubPageViewElement::OnCreate() {
-  DebugController::Instance()->OnEnableDebugTexts.Add(this, [this](bool on) {
-    if (m_title) m_title->GetNode()->SetActive(on);
-  });
+  InitMaterials();
+  DebugController::Instance()->OnEnableDebugTexts.Add(this, &LibrarySubPageViewElement::OnEnableDebugTextsHandler);
   AppData::UnlockedImagesChanged().Add(this, [this] { ReinitLocks(); });
 }
 
 void LibrarySubPageViewElement::OnDestroy() {
   ClearTextures();
+  DestroyMaterials();
   DebugController::Instance()->OnEnableDebugTexts.RemoveAll(this);
   AppData::UnlockedImagesChanged().RemoveAll(this);
 }
 
 void LibrarySubPageViewElement::OnDisable() { Visible = false; }
+
+void LibrarySubPageViewElement::OnEnableDebugTextsHandler(bool on) {
+  if (m_title) m_title->GetNode()->SetActive(on);
+}
 
 void LibrarySubPageViewElement::OnEnable() {
   ViewableImageRenderer::OnEnable();
@@ -85,6 +112,7 @@ void LibrarySubPageViewElement::Init(std::shared_ptr<ImageInfo> picture) {
   Show(coins, false);
   StopAllRoutines();
   ViewableImageRenderer::Init(std::move(picture));
+  InitMaterials();
   ClearTextures();
   if (MySystemInfo::IsTablet()) {
     for (const Handle<Node>& mark : {m_completedMark, m_3dMark}) {
@@ -125,11 +153,13 @@ void LibrarySubPageViewElement::LoadContentInternal() {
   if (m_isLoading) return;
 
   _lastLoadingIdImage = m_viewableInfo->Id;
+  const std::shared_ptr<SavedWorksList> works = Works();
   m_isLoading = true;
   if (m_imageWaiter) m_imageWaiter->SetActive(true);
   ReinitLocks();
   m_saveId = GetSaveId();
   ClearTextures();
+  _currentSavedWorkInfo = works && m_saveId ? works->GetSwi(m_viewableInfo->Id, *m_saveId) : nullptr;
 
   if (m_viewableInfo->Is3D && m_saveId) {
     // A started 3D picture shows only its saved preview.
@@ -159,6 +189,14 @@ void LibrarySubPageViewElement::OnTexture(bool success, std::optional<std::strin
   if (!success || !texture) return;
   try {
     if (m_image) m_image->SetTexture(std::move(texture));
+    if (WantsAnimation()) {
+      DataManager::Instance().GetGifImageWithId(m_viewableInfo->Id,
+                                                [self = Handle<LibrarySubPageViewElement>(this), requested = *id](
+                                                    bool ok, std::vector<AnimationFrame> frames) {
+                                                  if (self) self->OnGifFrames(ok, requested, std::move(frames));
+                                                });
+      return;
+    }
     if (m_saveId) {
       StartSavedWorkRoutine();
     } else {
@@ -172,6 +210,49 @@ void LibrarySubPageViewElement::OnTexture(bool success, std::optional<std::strin
     if (const std::shared_ptr<Texture> shown = GetTexture()) SetCoins(m_viewableInfo, shown->Height());
   } catch (...) {
     Log::Exception(std::current_exception(), "a picture cell's texture");
+  }
+}
+
+// Type 1 animates a finished picture; type 2 also one not yet started.
+bool LibrarySubPageViewElement::WantsAnimation() const {
+  if (!m_viewableInfo || !m_viewableInfo->IsAnimated) return false;
+  const std::shared_ptr<SavedWorksList> works = Works();
+  const std::shared_ptr<SavedWorkInfo> row = works && m_saveId ? works->GetSwi(m_viewableInfo->Id, *m_saveId) : nullptr;
+  const bool completed = row && row->Completed;
+  switch (AbAnimatedImages::Instance().Type()) {
+    case AbAnimatedImages::AnimatedImageType::after: return completed;
+    case AbAnimatedImages::AnimatedImageType::beforeAfter: return !m_saveId || completed;
+    default: return false;
+  }
+}
+
+void LibrarySubPageViewElement::OnGifFrames(bool success, const std::string& id, std::vector<AnimationFrame> frames) {
+  m_isLoading = false;
+  if (!m_viewableInfo || m_viewableInfo->Id != id || !_animatedRawImage) return;
+  if (!success || frames.empty()) {
+    // The still picture stays, and the next row update or reload tries the animation again.
+    _animatedViewElement.reset();
+    RemoveAnimatedImage();
+    return;
+  }
+  if (!_animatedViewElement) {
+    const std::shared_ptr<SavedWorksList> works = Works();
+    const std::shared_ptr<SavedWorkInfo> row =
+        works && m_saveId ? works->GetSwi(m_viewableInfo->Id, *m_saveId) : nullptr;
+    _animatedViewElement =
+        std::make_unique<AnimatedViewElement>(_animatedRawImage, row && row->Completed ? nullptr : _baseMaterial);
+  }
+  _animatedViewElement->Reinit(std::make_shared<const std::vector<AnimationFrame>>(std::move(frames)));
+  SetPreviewLoaded();
+  SetupBookIcons(m_viewableInfo, true);
+  CheckBadge();
+  CheckIsVisible();
+  if (const std::shared_ptr<Texture> shown = GetTexture()) SetCoins(m_viewableInfo, shown->Height());
+  if (m_saveId) {
+    StartSavedWorkRoutine();
+  } else {
+    if (m_image) m_image->SetUvRect(kWholeTexture);
+    if (m_filterImage) m_filterImage->SetUvRect(kWholeTexture);
   }
 }
 
@@ -285,8 +366,23 @@ void LibrarySubPageViewElement::ReinitLocks() {
   }
 }
 
+// A premium book stays locked until it is bought or any of its pictures has been started.
 void LibrarySubPageViewElement::ReinitLocksBook() {
-  // PENDING: the book's own lock, once the catalogue lists each book's pictures.
+  auto* book = dynamic_cast<BookImageInfo*>(m_viewableInfo.get());
+  if (!book) return;
+  const std::optional<ImageList<BookImageInfo>> pictures = DataManager::Instance().GetBook(book->BookId);
+  if (!pictures) return;
+  const std::shared_ptr<SavedWorksList> works = Works();
+  const bool started = works && std::ranges::any_of(*pictures, [&](const std::shared_ptr<BookImageInfo>& picture) {
+                         return picture && works->SaveOfImageIdExists(picture->Id);
+                       });
+  const bool locked = book->GetBookAccessStatus() == AccessStatus::Premium &&
+                      !AppData::UnlockedBooks.Get().contains(std::to_string(book->BookId)) && !started;
+  if (AbCoins2::Instance().PriceShown()) {
+    if (m_image) m_image->SetColor(locked ? AbCoins2::LockedImageColor : Color::White());
+  } else if (m_locked) {
+    m_locked->Activate(locked);
+  }
 }
 
 void LibrarySubPageViewElement::SetupBookIcons(const std::shared_ptr<ImageInfo>& picture, bool afterload) {
@@ -299,7 +395,29 @@ void LibrarySubPageViewElement::SetupBookIcons(const std::shared_ptr<ImageInfo>&
     if (m_image) m_image->GetNode()->SetAnchors({0, 0}, {1, 1});
     return;
   }
-  // PENDING: the book look, with the book window's pictures.
+  // The picture sits inside the book's cover frame.
+  constexpr Vec2 kCoverMin{0.03317725f, 0};
+  constexpr Vec2 kCoverMax{1, 0.9663545f};
+  m_bookBadge->GetNode()->SetActive(false);
+  if (m_filterImage) m_filterImage->SetEnabled(false);
+  if (m_imageWaiter) m_imageWaiter->ShowBackground(false);
+  Show(m_completedMark, false);
+  Show(m_bookBackground, true);
+  if (m_image) m_image->GetNode()->SetAnchors(kCoverMin, kCoverMax);
+  if (!afterload) return;
+  m_bookBadge->GetNode()->SetActive(true);
+  auto* book = dynamic_cast<BookImageInfo*>(picture.get());
+  const std::string pack = book ? book->GetPack() : std::string();
+  const std::string name = pack.empty() ? std::string() : LocalizationManager::Instance().GetString(pack);
+  const std::optional<ImageList<BookImageInfo>> pictures =
+      book ? DataManager::Instance().GetBook(book->BookId) : std::nullopt;
+  if (!pictures) return;
+  const std::shared_ptr<SavedWorksList> works = Works();
+  const int done = works ? works->CompletedImagesInBookCount(*pictures) : 0;
+  const int count = static_cast<int>(pictures->size());
+  m_bookBadge->SetupText(done, count, name);
+  Show(m_completedMark, done == count);
+  m_bookBadge->SetActiveCounter(done != count);
 }
 
 void LibrarySubPageViewElement::ResetCoins() {
@@ -313,18 +431,59 @@ void LibrarySubPageViewElement::SetCoins() {
 }
 
 void LibrarySubPageViewElement::SetCoins(const std::shared_ptr<ImageInfo>& picture, int height) {
-  if (!AbCoins2::Instance().IsOn() || !coinsPriceBadge) return;
+  if (AbCoins2::Instance().IsOn()) {
+    SetCoins2(picture, height);
+  } else if (AbCoins::IsCoins()) {
+    SetCoins1(picture, height);
+  }
+}
+
+bool LibrarySubPageViewElement::IsLockedPicture(ImageInfo& picture) const {
+  if (auto* book = dynamic_cast<BookImageInfo*>(&picture)) {
+    return book->GetBookAccessStatus() == AccessStatus::Premium &&
+           !AppData::UnlockedBooks.Get().contains(std::to_string(book->BookId));
+  }
+  return picture.CustomAccessStatus() == AccessStatus::Premium && !AppData::UnlockedImages.Get().contains(picture.Id);
+}
+
+// The price badge of a locked picture.
+void LibrarySubPageViewElement::SetCoins2(const std::shared_ptr<ImageInfo>& picture, int height) {
+  if (!coinsPriceBadge) return;
   if (m_completedMark && m_completedMark->IsActiveSelf()) return Show(coinsPriceBadge, false);
   CoinsManager& coinsManager = CoinsManager::Instance();
-  if (!coinsManager.IsInit()) return;
-  const bool locked =
-      picture->CustomAccessStatus() == AccessStatus::Premium && !AppData::UnlockedImages.Get().contains(picture->Id);
-  if (AbCoins2::Instance().PriceShown() && locked) {
+  if (!AbCoins2::Instance().IsOn() || !coinsManager.IsInit()) return;
+  if (AbCoins2::Instance().PriceShown() && IsLockedPicture(*picture)) {
     SetCoinsPrice(coinsManager.GetWasteOfCoins(*picture, height));
     Show(coinsPriceBadge, true);
   } else {
     Show(coinsPriceBadge, false);
   }
+}
+
+// The reward badge: what finishing the picture earns.
+void LibrarySubPageViewElement::SetCoins1(const std::shared_ptr<ImageInfo>& picture, int height) {
+  if (!coins) return;
+  if (m_completedMark && m_completedMark->IsActiveSelf()) return Show(coins, false);
+  CoinsManager& coinsManager = CoinsManager::Instance();
+  isCanViewCoins = AbCoins::IsCoins() && coinsManager.IsInit();
+  const bool asBook = MainMenu::IsViewAsBook(*picture) && !isBookElementOnPopup;
+  if (isCanViewCoins && (asBook || IsLockedPicture(*picture))) isCanViewCoins = false;
+  if (isCanViewCoins) {
+    if (const Handle<Text> label = coins->GetComponentInChildren<Text>(true)) {
+      label->SetText("+" + LocalizationManager::LocalizationNumber(
+                               std::to_string(coinsManager.GetRewardOfCoins(*picture, height))));
+    }
+  }
+  Show(coins, isCanViewCoins);
+}
+
+// The texture of the work's filter, tiled over its preview; none without a work or a filter.
+std::shared_ptr<Texture> LibrarySubPageViewElement::GetCurrentFilteredTexture() const {
+  const std::shared_ptr<SavedWorksList> works = Works();
+  const Handle<FilterManager> filters = FilterManager::Instance();
+  if (!works || !filters || !m_saveId || !m_viewableInfo) return nullptr;
+  const std::shared_ptr<SavedWorkInfo> row = works->GetSwi(m_viewableInfo->Id, *m_saveId);
+  return row ? filters->GetFilter(row->FilterId) : nullptr;
 }
 
 void LibrarySubPageViewElement::SetCoinsPrice(int price) {
@@ -345,7 +504,8 @@ void LibrarySubPageViewElement::ShowDebugInfo() {
 }
 
 void LibrarySubPageViewElement::BecomeVisible() {
-  // PENDING: count the view in the catalogue's view counters.
+  if (!m_viewableInfo) return;
+  if (ViewInfoManager* views = DataManager::Instance().GetViewInfoManager()) views->AddView(m_viewableInfo->Id);
 }
 
 void LibrarySubPageViewElement::DebugInit() {
@@ -358,6 +518,7 @@ ImagePreviewData LibrarySubPageViewElement::GetImagePreviewData() const {
   ImagePreviewData data;
   data.Texture = GetTexture();
   data.ResTexture = m_savedWorkImage ? m_savedWorkImage->GetTexture() : nullptr;
+  data.FilterTexture = GetCurrentFilteredTexture();
   data.GifTextures = _animatedViewElement ? _animatedViewElement->GifTextures() : nullptr;
   data.IsCompleted = m_completedMark && m_completedMark->IsActiveSelf();
   data.IsMysteryEnabled = m_viewableInfo && m_viewableInfo->IsMysteryPicture;

@@ -3,6 +3,7 @@
 #include "engine/scene/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/layout/layout_element.h"
+#include "engine/ui/layout/linear_layout_group.h"
 #include "game/menu/library_tab_button.h"
 #include "game/menu/lists/custom_grid.h"
 #include "game/menu/tabs/library_tabs.h"
@@ -12,6 +13,7 @@ namespace dotloom {
 
 DOTLOOM_COMPONENT(LibraryPageView)
 DOTLOOM_COMPONENT(LibraryPageScroll)
+DOTLOOM_COMPONENT(HeaderController)
 
 namespace {
 
@@ -30,7 +32,8 @@ void LibraryPageView::Describe(Fields& fields) {
   fields("newView", m_newView)("bonusView", m_bonusView)("booksView", m_booksView)("categoryView", m_сategoryView)(
       "eventView", m_eventView)("eventTab", m_eventTab)("topShadow", m_topShadow)("contentRect", _contentRect)(
       "bannerFake", _banner_fake)("topBanners", _topBanners)("categoryGrid", categoryGrid)("newButton", m_newButton)(
-      "bonusButton", m_bonusButton)("booksButton", m_booksButton)("eventButton", m_eventButton);
+      "bonusButton", m_bonusButton)("booksButton", m_booksButton)("eventButton", m_eventButton)("pageScroll",
+                                                                                                m_pageScroll);
 }
 
 void LibraryPageView::OnCreate() {
@@ -41,17 +44,16 @@ void LibraryPageView::OnCreate() {
   if (m_eventButton) m_eventButton->OnClick.Add(this, [this] { EventButtonClick(false); });
 }
 
-Handle<ILibraryPageSubWindow> LibraryPageView::MainSubView() const { return m_newView; }
-
-std::vector<Handle<ILibraryPageSubWindow>> LibraryPageView::SubViews() const {
-  std::vector<Handle<ILibraryPageSubWindow>> views;
+// New, bonus, books, category and event, with the new list the main one.
+void LibraryPageView::FillSubViews() {
+  m_mainSubView = m_newView;
+  _subViews.clear();
   for (const Handle<ILibraryPageSubWindow>& view :
        {Handle<ILibraryPageSubWindow>(m_newView), Handle<ILibraryPageSubWindow>(m_bonusView),
         Handle<ILibraryPageSubWindow>(m_booksView), Handle<ILibraryPageSubWindow>(m_сategoryView),
         Handle<ILibraryPageSubWindow>(m_eventView)}) {
-    if (view) views.push_back(view);
+    if (view) _subViews.push_back(view);
   }
-  return views;
 }
 
 std::string LibraryPageView::WindowName() const { return PageViewContainer::WindowName(); }
@@ -59,12 +61,24 @@ std::string LibraryPageView::WindowName() const { return PageViewContainer::Wind
 void LibraryPageView::Init(MainMenuPage page) {
   if (!AppData::SendFirstEventSplash.Get()) AppData::SendFirstEventSplash.Set(true);
   if (!std::exchange(m_inited, true)) InitSubPages(page);
-  // PENDING: the themed event's page and tab, with the live-ops events.
-  if (m_eventTab) m_eventTab->GetNode()->SetActive(false);
-  if (page == MainMenuPage::Event) page = MainMenuPage::Library;
+  page = HandleEventPage(page);
   SetBannerPanelHeight(MainMenu::BannerHeight);
   PageViewContainer::Init(page);
+  if (_isMoveToTop && m_eventView) m_eventView->MoveToTop();
+  if (m_eventTab) m_eventTab->GetNode()->SetActive(EventManager::Instance().State() == EventState::Active);
   MainMenu::ForceOpenLibrary = false;
+}
+
+// The event page opens only while the themed event runs; its tab shows exactly then.
+MainMenuPage LibraryPageView::HandleEventPage(MainMenuPage page) {
+  const EventManager& events = EventManager::Instance();
+  if (page == MainMenuPage::Event) _isMoveToTop = true;
+  if (!events.IsInit()) {
+    if (m_eventTab) m_eventTab->GetNode()->SetActive(false);
+    return page;
+  }
+  if (m_eventTab) m_eventTab->GetNode()->SetActive(events.IsEnableEvent());
+  return page == MainMenuPage::Event && !events.IsEnableEvent() ? MainMenuPage::Library : page;
 }
 
 void LibraryPageView::InitSubPages(MainMenuPage page) {
@@ -102,8 +116,15 @@ void LibraryPageView::SetBannerPanelHeight(float height) {
   RebuildLayoutNow(*GetNode());
 }
 
+// The page's outer scroll opens or folds the banner panel at once.
 void LibraryPageView::ShowBanners(bool show, bool force) {
-  // PENDING: the top banners' adapter shows or hides the strip.
+  // PENDING: the top banners' adapter shows or hides the strip's banners.
+  const Handle<ScrollRect> scroll = m_pageScroll ? m_pageScroll->ScrollRectPtr() : nullptr;
+  const Handle<Node> content = scroll ? scroll->Content() : nullptr;
+  if (!content) return;
+  const float travel = MainMenu::BannerHeight * LibraryPageScroll::kPullShare;
+  scroll->StopMovement();
+  content->SetAnchoredPosition({content->AnchoredPosition().x, show ? -travel : travel});
 }
 
 void LibraryPageView::InitSubView(const Handle<ILibraryPageSubWindow>& view) {
@@ -280,6 +301,33 @@ Task<> LibraryPageScroll::SpringBack(Handle<Node> target) {
     co_await NextFrame();
   }
   if (target) target->SetAnchoredPosition({0, 0});
+}
+
+// ---- The header
+
+void HeaderController::Describe(Fields& fields) {
+  fields("headerRect", m_headerRect)("groupRect", m_groupRect)("emptyGroup", emptyGroup)("size", _size);
+}
+
+void HeaderController::OnFirstFrame() {
+  EventManager& events = EventManager::Instance();
+  events.ChangeEventState.Add(this, &HeaderController::OnChangeEvent);
+  OnChangeEvent(events.State());
+}
+
+void HeaderController::OnDestroy() { EventManager::Instance().ChangeEventState.RemoveAll(this); }
+
+void HeaderController::OnChangeEvent(EventState state) {
+  if (emptyGroup) emptyGroup->SetActive(state == EventState::Active);
+}
+
+void HeaderController::Resize() {
+  if (!m_headerRect || !m_groupRect || _size <= 0) return;
+  const float excess = m_groupRect->Size().x - m_headerRect->Size().x;
+  if (excess <= kFitSlack) return;
+  if (const Handle<HorizontalLayoutGroup> group = m_groupRect->GetComponent<HorizontalLayoutGroup>()) {
+    group->SetSpacing(group->Spacing() - excess / static_cast<float>(_size));
+  }
 }
 
 }  // namespace dotloom

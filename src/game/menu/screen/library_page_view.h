@@ -2,9 +2,11 @@
 // header tabs above them and the banner panel on top. It owns the catalogue its sub pages are built from.
 //
 // Fields: mainMenu, newView, bonusView, booksView, categoryView, eventView, eventTab, topShadow, contentRect,
-// bannerFake, topBanners, categoryGrid, and the header's buttons newButton, bonusButton, booksButton, eventButton.
+// bannerFake, topBanners, categoryGrid, pageScroll, and the header's buttons newButton, bonusButton, booksButton,
+// eventButton.
 #pragma once
 
+#include "game/liveops/event_manager.h"
 #include "game/menu/lists/library_sub_page_view.h"
 #include "game/menu/screen/page_view_container.h"
 
@@ -17,6 +19,7 @@ class CategoryView;
 class CustomCategoryGrid;
 class EventView;
 class LayoutElement;
+class LibraryPageScroll;
 class LibraryTabButton;
 class NewView;
 class ShadowImage;
@@ -25,8 +28,6 @@ class LibraryPageView : public PageViewContainer<ILibraryPageSubWindow> {
  public:
   std::shared_ptr<ImagesInfo> ImagesInfo;
 
-  Handle<ILibraryPageSubWindow> MainSubView() const override;
-  std::vector<Handle<ILibraryPageSubWindow>> SubViews() const override;
   std::string WindowName() const override;
 
   void Init(MainMenuPage page) override;
@@ -55,9 +56,11 @@ class LibraryPageView : public PageViewContainer<ILibraryPageSubWindow> {
 
  protected:
   void OnCreate() override;
+  void FillSubViews() override;
 
  private:
   void InitSubPages(MainMenuPage page);
+  MainMenuPage HandleEventPage(MainMenuPage page);
   Task<> AfterFirstCatalogue(MainMenuPage page);
   void InitSubView(const Handle<ILibraryPageSubWindow>& view);
   void OpenHeaderPage(const Handle<ILibraryPageSubWindow>& view);
@@ -74,8 +77,10 @@ class LibraryPageView : public PageViewContainer<ILibraryPageSubWindow> {
   Handle<LayoutElement> _topBanners;
   Handle<CustomCategoryGrid> categoryGrid;
   Handle<Button> m_newButton, m_bonusButton, m_booksButton, m_eventButton;
+  Handle<LibraryPageScroll> m_pageScroll;
   MainMenuPage m_previousPage = MainMenuPage::Library;
   bool m_inited = false;
+  bool _isMoveToTop = false;  // Once set, every Init scrolls the event page to its top.
 };
 
 // The library page's outer scroll: the content, centre-pivoted and a banner panel taller than its view, travels from
@@ -122,6 +127,27 @@ class LibraryPageScroll : public Component {
   bool m_isPulling = false;
   Vec2 m_startDragMousePos;
   float m_pull = 0;
+};
+
+// Shows the header's spacer group while the themed event runs, and can narrow the tab group's spacing to fit.
+// Fields: headerRect, groupRect, emptyGroup, size.
+class HeaderController : public Component {
+ public:
+  static constexpr float kFitSlack = 20;
+
+  void OnChangeEvent(EventState state);
+  void Resize();
+  void Describe(Fields& fields) override;
+
+ protected:
+  void OnFirstFrame() override;
+  void OnDestroy() override;
+
+ private:
+  Handle<Node> m_headerRect;
+  Handle<Node> m_groupRect;
+  Handle<Node> emptyGroup;
+  int _size = 1;
 };
 
 }  // namespace dotloom
