@@ -42,29 +42,17 @@ std::string MyWorksPageView::WindowName() const {
   return current.empty() ? "mainMenu_worksTab" : current;
 }
 
-// The container's main sub page is always the my-works list.
-Handle<IMyWorksPage> MyWorksPageView::MainSubView() const {
-  return m_myWorksView ? Handle<IMyWorksPage>(m_myWorksView.Get()) : nullptr;
-}
-
-std::vector<Handle<IMyWorksPage>> MyWorksPageView::SubViews() const {
-  if (!_subViews.empty()) return _subViews;
-  std::vector<Handle<IMyWorksPage>> views;
-  if (m_myWorksView) views.emplace_back(m_myWorksView.Get());
-  if (m_inProgressView) views.emplace_back(m_inProgressView.Get());
-  return views;
-}
-
-void MyWorksPageView::BuildSubViews() {
+void MyWorksPageView::FillSubViews() {
   if (!_subViews.empty()) return;
   _subViews.reserve(kSubViewCapacity);
-  _subViews = SubViews();
+  if (m_myWorksView) _subViews.emplace_back(m_myWorksView.Get());
+  if (m_inProgressView) _subViews.emplace_back(m_inProgressView.Get());
+  m_mainSubView = m_myWorksView ? Handle<IMyWorksPage>(m_myWorksView.Get()) : nullptr;
 }
 
 Handle<IMyWorksPage> MyWorksPageView::ViewOf(MainMenuPage page) const { return Find(page); }
 
 void MyWorksPageView::OnCreate() {
-  BuildSubViews();
   PageViewContainer::OnCreate();
   for (const auto& [button, click] : {std::pair{m_myWorksSegmentedTab, &MyWorksPageView::MyWorksSegmentedClick},
                                       std::pair{m_inProgressTab, &MyWorksPageView::InProgressSegmentedClick}}) {
@@ -86,7 +74,7 @@ void MyWorksPageView::OnDestroy() {
 }
 
 void MyWorksPageView::InitCanvas(Handle<Canvas> canvas, bool setClosePosition) {
-  BuildSubViews();
+  FillSubViews();
   PageViewContainer::InitCanvas(std::move(canvas), setClosePosition);
 }
 
@@ -128,7 +116,7 @@ void MyWorksPageView::UpdateSubTabs(MainMenuPage currentPage) {
 
 void MyWorksPageView::MyWorkButtonClick() {
   if (!m_mainMenu || m_mainMenu->ButtonsBlocked()) return;
-  if (!IsActiveAndEnabled() && !m_currentWindow) m_currentWindow = MainSubView();
+  if (!IsActiveAndEnabled() && !m_currentWindow) m_currentWindow = m_mainSubView;
   const MainMenuPage shown = m_mainMenu->MenuPage();
   if (shown == MainMenuPage::MyWorks || shown == MainMenuPage::InProgress) {
     if (const Handle<IMyWorksPage> view = ViewOf(shown)) view->MoveToTop();

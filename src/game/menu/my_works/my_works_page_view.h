@@ -31,8 +31,6 @@ class MyWorksPageView : public PageViewContainer<IMyWorksPage> {
   static constexpr size_t kSubViewCapacity = 3;
 
   std::string WindowName() const override;
-  Handle<IMyWorksPage> MainSubView() const override;
-  std::vector<Handle<IMyWorksPage>> SubViews() const override;
 
   void Init(MainMenuPage page) override;
   void Reinit(MainMenuPage page, bool withOldSaves);
@@ -67,9 +65,10 @@ class MyWorksPageView : public PageViewContainer<IMyWorksPage> {
   void OnCreate() override;
   void OnFirstFrame() override;
   void OnDestroy() override;
+  // The my-works list first, then the in-progress list; the main sub page is always the my-works list.
+  void FillSubViews() override;
 
  private:
-  void BuildSubViews();
   void SegmentedClick(MainMenuPage target);
   Handle<IMyWorksPage> ViewOf(MainMenuPage page) const;
 
@@ -81,11 +80,10 @@ class MyWorksPageView : public PageViewContainer<IMyWorksPage> {
   Handle<LayoutElement> m_bannerFake;
   Handle<FullPageScroll> m_fullPageScroll;
   Handle<Node> m_headerWhitePlace;
-  std::vector<Handle<SubPageScroll>> m_subPagesScroll;
+  std::vector<Handle<SubPageScroll>> m_subPagesScroll;  // In the order of the lists.
   Handle<Node> topBannersControllerMyWorks;
   Handle<Node> topBannersControllerRectTransform;
   Handle<Node> m_metaBanner;
-  std::vector<Handle<IMyWorksPage>> _subViews;
 };
 
 }  // namespace dotloom
