@@ -1,0 +1,300 @@
+#include "game/coloring/glitter_ui.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "base/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/particle_emitter.h"
+#include "engine/scene/time.h"
+#include "engine/ui/graphic.h"
+#include "game/core/app_data/app_data_keys.h"
+
+namespace dotloom {
+
+namespace {
+
+constexpr int kNoiseFrames = 4;
+constexpr int kNoiseSide = 64;
+constexpr uint32_t kNoiseSeed = 0x9E3779B9u;
+constexpr int kSharedLayerCount = 3;
+constexpr int kPreviewLayerHeight = 1024, kPaletteLayerHeight = 512;
+// The layers draw in a space one unit high, below everything else.
+constexpr float kLayerSpan = 1;
+constexpr float kLayerDepth = -100;
+
+Handle<GlitterUi> g_instance;
+
+// Small integer hash, so every run makes the same frames.
+uint32_t Hash(uint32_t x) {
+  x ^= x >> 16;
+  x *= 0x7feb352du;
+  x ^= x >> 15;
+  x *= 0x846ca68bu;
+  return x ^ (x >> 16);
+}
+
+// Value noise on a coarse lattice, smoothly interpolated, tiling at the texture's edges.
+std::shared_ptr<Texture> MakeNoiseFrame(int frame) {
+  constexpr int kCells = 8;
+  constexpr int kStep = kNoiseSide / kCells;
+  auto lattice = [frame](int x, int y) {
+    uint32_t h = Hash(kNoiseSeed ^ Hash(static_cast<uint32_t>((x % kCells) + (y % kCells) * kCells + frame * 977)));
+    return static_cast<float>(h & 0xFFFF) / 0xFFFF;
+  };
+  auto texture = Texture::Create(kNoiseSide, kNoiseSide);
+  texture->SetWrap(TextureWrap::Repeat);
+  for (int y = 0; y < kNoiseSide; ++y) {
+    for (int x = 0; x < kNoiseSide; ++x) {
+      const int cx = x / kStep, cy = y / kStep;
+      float fx = static_cast<float>(x % kStep) / kStep, fy = static_cast<float>(y % kStep) / kStep;
+      fx = fx * fx * (3 - 2 * fx);
+      fy = fy * fy * (3 - 2 * fy);
+      const float top = std::lerp(lattice(cx, cy), lattice(cx + 1, cy), fx);
+      const float bottom = std::lerp(lattice(cx, cy + 1), lattice(cx + 1, cy + 1), fx);
+      const auto v = static_cast<uint8_t>(std::lerp(top, bottom, fy) * 255);
+      texture->SetPixel(x, y, Color32{v, v, v, 255});
+    }
+  }
+  texture->SetName("glitter noise " + std::to_string(frame));
+  return texture;
+}
+
+}  // namespace
+
+const std::vector<std::shared_ptr<Texture>>& GlitterNoiseFrames() {
+  static const std::vector<std::shared_ptr<Texture>> frames = [] {
+    std::vector<std::shared_ptr<Texture>> made;
+    for (int i = 0; i < kNoiseFrames; ++i) made.push_back(MakeNoiseFrame(i));
+    return made;
+  }();
+  return frames;
+}
+
+void ApplySparks(ParticleEmitter& emitter, const GlitterLayerSettings& settings) {
+  ParticleSettings& sparks = emitter.Settings();
+  sparks.rate = static_cast<float>(settings.SparksCount);
+  // Rises to full size at the peak and shrinks away after it: linear on both sides.
+  const float peak = std::clamp(settings.SparksAnimationPercentage, 0.0f, 1.0f);
+  const float rise = peak > 0 ? 1 / peak : 0, fall = peak < 1 ? -1 / (1 - peak) : 0;
+  const CurveKey keys[] = {{0, 0, 0, rise}, {peak, 1, rise, fall}, {1, 0, fall, 0}};
+  sparks.sizeOverLife = Curve(keys);
+  sparks.size = {settings.SparksSizeMin, settings.SparksSizeMax};
+  sparks.lifetime = {settings.SparksLifetimeMin, settings.SparksLifetimeMax};
+}
+
+// ---- GlitterLayerUi
+
+void GlitterLayerUi::OnCreate() {
+  Handle<Node> view = Node::Create("camera", GetNode());
+  view->SetLocalPosition({0, 0, kLayerDepth});
+  m_camera = view->AddComponent<Camera>();
+  m_camera->SetOrthographic(true);
+  m_camera->SetOrthographicSize(kLayerSpan / 2);
+  m_camera->SetClear(CameraClear::Color);
+  m_camera->SetBackground(Color::Clear());
+  m_camera->SetDepth(kLayerDepth);
+  Handle<Node> emitterNode = Node::Create("sparks", GetNode());
+  m_particles = emitterNode->AddComponent<ParticleEmitter>();
+  ParticleSettings& sparks = m_particles->Settings();
+  sparks.look = ParticleLook::Glow;
+  sparks.areaSize = {kLayerSpan, kLayerSpan};
+  sparks.speed = {0, 0};
+  sparks.limit = 4000;
+}
+
+void GlitterLayerUi::Init(GlitterLayerType type, int height, float aspect) {
+  m_type = type;
+  const int width = std::max(1, static_cast<int>(static_cast<float>(height) * aspect));
+  m_camera->SetTarget(RenderTexture::Create(width, std::max(1, height)));
+  m_camera->SetAspect(aspect);
+  m_particles->Settings().areaSize = {kLayerSpan * aspect, kLayerSpan};
+}
+
+void GlitterLayerUi::SetupLayer(int renderLayer) {
+  GetNode()->SetLayer(renderLayer);
+  m_camera->GetNode()->SetLayer(renderLayer);
+  m_particles->GetNode()->SetLayer(renderLayer);
+  m_camera->SetCullingMask(1u << renderLayer);
+}
+
+void GlitterLayerUi::Apply(const GlitterLayerSettings& settings) {
+  ApplySparks(*m_particles, settings);
+  if (!m_noise) m_noise = std::make_unique<GlitterNoise>(GlitterNoiseFrames(), std::nullopt, true);
+  m_noise->AnimationTime = settings.NoiseAnimationTime;
+  m_noise->Multiplier = settings.NoiseMultiplier;
+  m_noise->Power = settings.NoisePower;
+  m_noise->Scale = settings.NoiseScale;
+  m_noise->UpdateBoundMaterials(false);
+}
+
+void GlitterLayerUi::Bind(const std::shared_ptr<Material>& material) {
+  if (!material) return;
+  material->SetTexture(SparksTex, m_camera ? m_camera->Target() : nullptr);
+  material->SetKeyword(GlitterOnKeyword, true);
+  if (m_noise) m_noise->Bind(material);
+  m_bindings.push_back(material);
+}
+
+void GlitterLayerUi::Unbind(const std::shared_ptr<Material>& material) {
+  const auto found = std::ranges::find(m_bindings, material);
+  if (!material || found == m_bindings.end()) return;
+  material->SetKeyword(GlitterOnKeyword, false);
+  material->SetTexture(SparksTex, nullptr);
+  if (m_noise) m_noise->Unbind(material);
+  m_bindings.erase(found);
+}
+
+bool GlitterLayerUi::IsBound(const std::shared_ptr<Material>& material) const {
+  return std::ranges::find(m_bindings, material) != m_bindings.end();
+}
+
+std::shared_ptr<RenderTexture> GlitterLayerUi::RenderTexture() const {
+  return m_camera ? m_camera->Target() : nullptr;
+}
+
+int GlitterLayerUi::SparksCount() const {
+  return m_particles ? static_cast<int>(m_particles->Settings().rate) : 0;
+}
+
+void GlitterLayerUi::OnUpdate() {
+  if (m_noise) m_noise->Update(Time::Delta());
+}
+
+void GlitterLayerUi::OnDestroy() {
+  m_bindings.clear();
+  if (m_camera) m_camera->SetTarget(nullptr);
+}
+
+// ---- GlitterUi
+
+Handle<GlitterUi> GlitterUi::Instance() { return g_instance; }
+
+void GlitterUi::OnCreate() { g_instance = this; }
+
+void GlitterUi::OnDestroy() {
+  if (g_instance.Get() == this) g_instance = nullptr;
+}
+
+void GlitterUi::InitLayersIfNeed(GlitterLayerType type) {
+  if (m_layers.contains(type)) return;
+  switch (type) {
+    case GlitterLayerType::Preview:
+      InitLayers(kSharedLayerCount, type, kPreviewLayerHeight, 1, GlitterLayerSettings::Preview());
+      break;
+    case GlitterLayerType::Palette:
+      InitLayers(kSharedLayerCount, type, kPaletteLayerHeight, 1, GlitterLayerSettings::Palette());
+      break;
+    default:
+      Log::Warning(std::out_of_range("type: " + EnumName(type)).what());
+  }
+}
+
+void GlitterUi::Bind(GlitterLayerType type, const std::shared_ptr<Material>& material,
+                     const std::shared_ptr<Material>& additional) {
+  InitLayersIfNeed(type);
+  const Handle<GlitterLayerUi> layer = GetLayer(type);
+  if (!layer) return;
+  Unbind(type, material);
+  layer->GetNode()->SetActive(true);
+  layer->Bind(material);
+  if (additional) {
+    Unbind(type, additional);
+    layer->Bind(additional);
+  }
+}
+
+void GlitterUi::Unbind(GlitterLayerType type, const std::shared_ptr<Material>& material) {
+  const auto found = m_layers.find(type);
+  if (found == m_layers.end()) return;
+  for (const Handle<GlitterLayerUi>& layer : found->second) {
+    if (!layer) continue;
+    layer->Unbind(material);
+    if (!layer->HasBindings()) layer->GetNode()->SetActive(false);
+  }
+}
+
+Handle<GlitterLayerUi> GlitterUi::InitLayer(GlitterLayerType type, int height, float aspect,
+                                            const GlitterLayerSettings& settings) {
+  if (AppData::HideSparkles.Get()) return nullptr;
+  Handle<Node> node = Node::Create("glitter " + EnumName(type), GetNode());
+  Handle<GlitterLayerUi> layer = node->AddComponent<GlitterLayerUi>();
+  ++m_renderLayerIdx;
+  layer->SetupLayer(Layers::Index(RenderLayers[static_cast<size_t>(m_renderLayerIdx) % RenderLayers.size()]));
+  layer->Init(type, height, aspect);
+  layer->Apply(settings);
+  m_layers[type].push_back(layer);
+  node->SetActive(true);
+  return layer;
+}
+
+void GlitterUi::InitLayers(int count, GlitterLayerType type, int height, float aspect,
+                           const GlitterLayerSettings& settings) {
+  for (int i = 0; i < count; ++i) InitLayer(type, height, aspect, settings);
+}
+
+void GlitterUi::DestroyLayers(GlitterLayerType type) {
+  const auto found = m_layers.find(type);
+  if (found == m_layers.end()) return;
+  for (const Handle<GlitterLayerUi>& layer : found->second)
+    if (layer) layer->GetNode()->Destroy();
+  found->second.clear();
+}
+
+void GlitterUi::DestroyLayer(Handle<GlitterLayerUi> layer) {
+  if (!layer) return;
+  for (auto& [type, list] : m_layers) std::erase(list, layer);
+  layer->GetNode()->Destroy();
+}
+
+void GlitterUi::ApplySettings(GlitterLayerType type, const GlitterLayerSettings& settings) {
+  for (const Handle<GlitterLayerUi>& layer : Layers(type)) layer->Apply(settings);
+}
+
+Handle<GlitterLayerUi> GlitterUi::GetLayer(GlitterLayerType type) {
+  const auto found = m_layers.find(type);
+  if (found == m_layers.end() || found->second.empty()) return nullptr;
+  int& id = m_layerIds.try_emplace(type, -1).first->second;
+  ++id;
+  return found->second[static_cast<size_t>(id) % found->second.size()];
+}
+
+std::vector<Handle<GlitterLayerUi>> GlitterUi::Layers(GlitterLayerType type) const {
+  const auto found = m_layers.find(type);
+  if (found == m_layers.end()) return {};
+  std::vector<Handle<GlitterLayerUi>> alive;
+  for (const Handle<GlitterLayerUi>& layer : found->second)
+    if (layer) alive.push_back(layer);
+  return alive;
+}
+
+// ---- UiMaterialGlitterAdapter
+
+void UiMaterialGlitterAdapter::Describe(Fields& fields) { fields("image", m_image)("layer", m_layer); }
+
+void UiMaterialGlitterAdapter::OnEnable() {
+  if (!m_image) m_image = GetNode()->GetComponent<Graphic>();
+  if (!m_image) return;
+  if (!m_mat) {
+    m_mat = m_image->GetMaterial() ? m_image->GetMaterial()->Clone() : Material::Plain().Clone();
+    m_image->SetMaterial(m_mat);
+  }
+  if (const Handle<GlitterUi> glitter = GlitterUi::Instance()) glitter->Bind(m_layer, m_mat);
+}
+
+void UiMaterialGlitterAdapter::OnDisable() {
+  if (const Handle<GlitterUi> glitter = GlitterUi::Instance(); glitter && m_mat) glitter->Unbind(m_layer, m_mat);
+}
+
+void UiMaterialGlitterAdapter::OnDestroy() {
+  OnDisable();
+  m_mat.reset();
+}
+
+DOTLOOM_COMPONENT(GlitterLayerUi)
+DOTLOOM_COMPONENT(GlitterUi)
+DOTLOOM_COMPONENT(UiMaterialGlitterAdapter)
+
+}  // namespace dotloom
