@@ -126,9 +126,9 @@ TEST_F(GlitterFacadeTest, PreviewsOfHiddenSparklesNeverGlitter) {
 
   AppData::HideSparkles.Set(true);
   bool answered = false;
-  GlitterFacade::SetupGlitterOnPreview(*Picture(20231002, true), material, nullptr,
-                                       [&](std::shared_ptr<Texture> mask) { answered = !mask; },
-                                       GlitterLayerType::Preview);
+  GlitterFacade::SetupGlitterOnPreview(
+      *Picture(20231002, true), material, nullptr, [&](std::shared_ptr<Texture> mask) { answered = !mask; },
+      GlitterLayerType::Preview);
   EXPECT_TRUE(answered);
   EXPECT_FALSE(material->HasKeyword(GlitterFacade::GlitterOnKeyword));
   EXPECT_TRUE(ui->Layers(GlitterLayerType::Preview).empty());

@@ -102,7 +102,8 @@ TEST_F(GlitterUiTest, OnlyPreviewAndPaletteLayersAreMadeOnDemand) {
   EXPECT_FALSE(material->HasKeyword("GLITTER_ON"));
   ui->Bind(GlitterLayerType::Palette, material);
   EXPECT_EQ(ui->Layers(GlitterLayerType::Palette).at(0)->RenderTexture()->Height(), 512);
-  const auto layer = ui->InitLayer(GlitterLayerType::UnlockImagePopup, 1024, 1, GlitterLayerSettings::UnlockImagePopup());
+  const auto layer =
+      ui->InitLayer(GlitterLayerType::UnlockImagePopup, 1024, 1, GlitterLayerSettings::UnlockImagePopup());
   EXPECT_EQ(layer->SparksCount(), 100);
 }
 
