@@ -21,30 +21,22 @@ GlitterLayerSettings GlitterLayerSettings::Make(int32_t count, float sizeMin, fl
 
 GlitterLayerSettings GlitterLayerSettings::GetParams(GlitterLayerType type) {
   switch (type) {
-    case GlitterLayerType::Preview:
-      return Make(80, 0.126f, 0.212f, 1.35f, 1.3f, 1.0f);
-    case GlitterLayerType::Palette:
-      return Make(35, 0.28f, 0.32f, 0.4f, 1.3f, 1.2f);
-    case GlitterLayerType::UnlockImagePopup:
-      return Make(100, 0.09f, 0.11f, 3.0f, 1.4f, 1.15f);
+    case GlitterLayerType::Preview: return Make(80, 0.126f, 0.212f, 1.35f, 1.3f, 1.0f);
+    case GlitterLayerType::Palette: return Make(35, 0.28f, 0.32f, 0.4f, 1.3f, 1.2f);
+    case GlitterLayerType::UnlockImagePopup: return Make(100, 0.09f, 0.11f, 3.0f, 1.4f, 1.15f);
     case GlitterLayerType::WinScreenResultPreviewSuperEasy:
-    case GlitterLayerType::WinScreenResultPreviewEasy:
-      return Make(300, 0.065f, 0.095f, 3.0f, 2.0f, 1.4f);
-    case GlitterLayerType::WinScreenResultPreviewMedium:
-      return Make(300, 0.065f, 0.095f, 2.5f, 1.6f, 1.2f);
-    case GlitterLayerType::WinScreenResultPreviewFullscreen:
-      return Make(300, 0.065f, 0.095f, 2.7f, 1.7f, 1.2f);
-    default:
-      return {};
+    case GlitterLayerType::WinScreenResultPreviewEasy: return Make(300, 0.065f, 0.095f, 3.0f, 2.0f, 1.4f);
+    case GlitterLayerType::WinScreenResultPreviewMedium: return Make(300, 0.065f, 0.095f, 2.5f, 1.6f, 1.2f);
+    case GlitterLayerType::WinScreenResultPreviewFullscreen: return Make(300, 0.065f, 0.095f, 2.7f, 1.7f, 1.2f);
+    default: return {};
   }
 }
 
-GlitterLayerSettings GlitterLayerSettings::Lerp(const GlitterLayerSettings& a, const GlitterLayerSettings& b,
-                                                float t) {
+GlitterLayerSettings GlitterLayerSettings::Lerp(const GlitterLayerSettings& a, const GlitterLayerSettings& b, float t) {
   t = std::clamp(t, 0.0f, 1.0f);
   GlitterLayerSettings result;
-  result.SparksCount = static_cast<int32_t>(std::trunc(static_cast<float>(a.SparksCount) +
-                                                       t * static_cast<float>(b.SparksCount - a.SparksCount)));
+  result.SparksCount = static_cast<int32_t>(
+      std::trunc(static_cast<float>(a.SparksCount) + t * static_cast<float>(b.SparksCount - a.SparksCount)));
   result.SparksSizeMin = Mix(a.SparksSizeMin, b.SparksSizeMin, t);
   result.SparksSizeMax = Mix(a.SparksSizeMax, b.SparksSizeMax, t);
   result.SparksLifetimeMin = Mix(a.SparksLifetimeMin, b.SparksLifetimeMin, t);

@@ -151,13 +151,9 @@ bool GlitterLayerUi::IsBound(const std::shared_ptr<Material>& material) const {
   return std::ranges::find(m_bindings, material) != m_bindings.end();
 }
 
-std::shared_ptr<RenderTexture> GlitterLayerUi::RenderTexture() const {
-  return m_camera ? m_camera->Target() : nullptr;
-}
+std::shared_ptr<RenderTexture> GlitterLayerUi::RenderTexture() const { return m_camera ? m_camera->Target() : nullptr; }
 
-int GlitterLayerUi::SparksCount() const {
-  return m_particles ? static_cast<int>(m_particles->Settings().rate) : 0;
-}
+int GlitterLayerUi::SparksCount() const { return m_particles ? static_cast<int>(m_particles->Settings().rate) : 0; }
 
 void GlitterLayerUi::OnUpdate() {
   if (m_noise) m_noise->Update(Time::Delta());
@@ -187,8 +183,7 @@ void GlitterUi::InitLayersIfNeed(GlitterLayerType type) {
     case GlitterLayerType::Palette:
       InitLayers(kSharedLayerCount, type, kPaletteLayerHeight, 1, GlitterLayerSettings::Palette());
       break;
-    default:
-      Log::Warning(std::out_of_range("type: " + EnumName(type)).what());
+    default: Log::Warning(std::out_of_range("type: " + EnumName(type)).what());
   }
 }
 
