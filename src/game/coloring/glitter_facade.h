@@ -67,7 +67,7 @@ class GlitterFacade {
   static void Reset();
 
  private:
-  static void ReadRemoteConfig();
+  static void ReadCorvaLuneConfig();
   static void SetServerConfig(const GlitterConfig& server);
   static void SaveParamsToLocalGlitterData();
 };

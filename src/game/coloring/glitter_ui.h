@@ -40,19 +40,28 @@ class GlitterLayerUi final : public Component {
   void Apply(const GlitterLayerSettings& settings);
   void Bind(const std::shared_ptr<Material>& material);
   void Unbind(const std::shared_ptr<Material>& material);
-  bool HasBindings() const { return !m_bindings.empty(); }
+  bool HasBindings() const { return !_bindings.empty(); }
   bool IsBound(const std::shared_ptr<Material>& material) const;
   std::shared_ptr<RenderTexture> RenderTexture() const;
+  // The emitter, in the terms of the settings. Setting one end of a range keeps the other.
   int SparksCount() const;
+  void SetSparksCount(int count);
+  void SetSparksSize(float min, float max);
+  void SetSparksMinSize(float size);
+  void SetSparksMaxSize(float size);
+  void SetSparksLifetime(float min, float max);
+  void SetSparksMinLifetime(float seconds);
+  void SetSparksMaxLifetime(float seconds);
+  void SetAnimationPercentage(float peak);
 
  private:
   void OnCreate() override;
   void OnUpdate() override;
   void OnDestroy() override;
 
-  Handle<Camera> m_camera;
-  Handle<ParticleEmitter> m_particles;
-  std::vector<std::shared_ptr<Material>> m_bindings;
+  Handle<Camera> camera;
+  Handle<ParticleEmitter> particles;
+  std::vector<std::shared_ptr<Material>> _bindings;
   GlitterLayerType m_type = GlitterLayerType::Preview;
   std::unique_ptr<GlitterNoise> m_noise;
 };
@@ -85,9 +94,9 @@ class GlitterUi final : public Component {
   void OnDestroy() override;
   void InitLayersIfNeed(GlitterLayerType type);
 
-  std::map<GlitterLayerType, std::vector<Handle<GlitterLayerUi>>> m_layers;
-  std::map<GlitterLayerType, int> m_layerIds;
-  int m_renderLayerIdx = -1;
+  std::map<GlitterLayerType, std::vector<Handle<GlitterLayerUi>>> layers;
+  std::map<GlitterLayerType, int> layerIds;
+  int renderLayerIdx = -1;
 };
 
 // Binds a UI image's own copy of its material to a glitter layer while the image is enabled.
@@ -100,9 +109,9 @@ class UiMaterialGlitterAdapter final : public Component {
   void OnDisable() override;
   void OnDestroy() override;
 
-  Handle<Graphic> m_image;
-  GlitterLayerType m_layer = GlitterLayerType::Preview;
-  std::shared_ptr<Material> m_mat;
+  Handle<Graphic> image;
+  GlitterLayerType layer = GlitterLayerType::Preview;
+  std::shared_ptr<Material> _mat;
 };
 
 }  // namespace dotloom

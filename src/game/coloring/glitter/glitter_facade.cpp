@@ -43,7 +43,7 @@ void ForBoth(const std::shared_ptr<Material>& first, const std::shared_ptr<Mater
 
 }  // namespace
 
-void GlitterFacade::Init() { ReadRemoteConfig(); }
+void GlitterFacade::Init() { ReadCorvaLuneConfig(); }
 
 void GlitterFacade::SetLocalConfig(const GlitterConfig& config) { g_config = config; }
 
@@ -92,7 +92,7 @@ int GlitterFacade::GetGlitterType(const ImageInfo& picture, bool ignoreSavedWork
   return kNone;
 }
 
-void GlitterFacade::ReadRemoteConfig() {
+void GlitterFacade::ReadCorvaLuneConfig() {
   try {
     g_remote = CorvaLunePluginWrapper::Instance().GetConfigParamValue(Key, GlitterRemoteConfig{});
   } catch (const std::exception& error) {

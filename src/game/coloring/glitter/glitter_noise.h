@@ -16,19 +16,19 @@ class Texture;
 class GlitterNoise {
  public:
   // With an index n the properties are "_NoiseTex{n}1" and so on; without, "_NoiseTex1".
-  GlitterNoise(std::vector<std::shared_ptr<Texture>> textures, std::optional<int> index = std::nullopt,
+  GlitterNoise(std::vector<std::shared_ptr<Texture>> frames, std::optional<int> index = std::nullopt,
                bool startFrameRandomization = false);
 
   float AnimationTime = 1;  // Seconds a frame.
   float Power = 0, Multiplier = 0, Scale = 0;
 
   bool FrameUpdated() const { return m_frameUpdated; }
-  int Frame() const { return m_frame; }
+  int Frame() const { return frame; }
   std::shared_ptr<Texture> CurrentTexture() const;
   std::shared_ptr<Texture> NextTexture() const;
-  float Lerp() const { return m_time / AnimationTime; }
-  const std::string& TextureProperty1() const { return m_noiseTex1; }
-  const std::string& LerpProperty() const { return m_noiseLerp; }
+  float Lerp() const { return time / AnimationTime; }
+  const std::string& TextureProperty1() const { return noiseTex1; }
+  const std::string& LerpProperty() const { return noiseLerp; }
 
   void Update(float deltaTime);
   void Bind(const std::shared_ptr<Material>& material);
@@ -40,12 +40,12 @@ class GlitterNoise {
  private:
   void Write(Material& material, bool forceTextures) const;
 
-  std::vector<std::shared_ptr<Texture>> m_textures;
-  std::vector<std::shared_ptr<Material>> m_boundMaterials;
-  std::string m_noiseTex1, m_noiseTex2, m_noiseLerp, m_noisePow, m_noiseMultiplier, m_noiseScale;
-  float m_time = 0;
-  int m_frame = 0;
-  int m_frameShift = 1;
+  std::vector<std::shared_ptr<Texture>> textures;
+  std::vector<std::shared_ptr<Material>> boundMaterials;
+  std::string noiseTex1, noiseTex2, noiseLerp, noisePow, noiseMultiplier, noiseScale;
+  float time = 0;
+  int frame = 0;
+  int frameShift = 1;
   bool m_frameUpdated = false;
 };
 

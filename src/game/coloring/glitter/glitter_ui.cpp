@@ -73,14 +73,18 @@ const std::vector<std::shared_ptr<Texture>>& GlitterNoiseFrames() {
   return frames;
 }
 
+// Rises to full size at the peak and shrinks away after it: linear on both sides.
+Curve SwellCurve(float peak) {
+  peak = std::clamp(peak, 0.0f, 1.0f);
+  const float rise = peak > 0 ? 1 / peak : 0, fall = peak < 1 ? -1 / (1 - peak) : 0;
+  const CurveKey keys[] = {{0, 0, 0, rise}, {peak, 1, rise, fall}, {1, 0, fall, 0}};
+  return Curve(keys);
+}
+
 void ApplySparks(ParticleEmitter& emitter, const GlitterLayerSettings& settings) {
   ParticleSettings& sparks = emitter.Settings();
   sparks.rate = static_cast<float>(settings.SparksCount);
-  // Rises to full size at the peak and shrinks away after it: linear on both sides.
-  const float peak = std::clamp(settings.SparksAnimationPercentage, 0.0f, 1.0f);
-  const float rise = peak > 0 ? 1 / peak : 0, fall = peak < 1 ? -1 / (1 - peak) : 0;
-  const CurveKey keys[] = {{0, 0, 0, rise}, {peak, 1, rise, fall}, {1, 0, fall, 0}};
-  sparks.sizeOverLife = Curve(keys);
+  sparks.sizeOverLife = SwellCurve(settings.SparksAnimationPercentage);
   sparks.size = {settings.SparksSizeMin, settings.SparksSizeMax};
   sparks.lifetime = {settings.SparksLifetimeMin, settings.SparksLifetimeMax};
 }
@@ -90,15 +94,15 @@ void ApplySparks(ParticleEmitter& emitter, const GlitterLayerSettings& settings)
 void GlitterLayerUi::OnCreate() {
   Handle<Node> view = Node::Create("camera", GetNode());
   view->SetLocalPosition({0, 0, kLayerDepth});
-  m_camera = view->AddComponent<Camera>();
-  m_camera->SetOrthographic(true);
-  m_camera->SetOrthographicSize(kLayerSpan / 2);
-  m_camera->SetClear(CameraClear::Color);
-  m_camera->SetBackground(Color::Clear());
-  m_camera->SetDepth(kLayerDepth);
+  camera = view->AddComponent<Camera>();
+  camera->SetOrthographic(true);
+  camera->SetOrthographicSize(kLayerSpan / 2);
+  camera->SetClear(CameraClear::Color);
+  camera->SetBackground(Color::Clear());
+  camera->SetDepth(kLayerDepth);
   Handle<Node> emitterNode = Node::Create("sparks", GetNode());
-  m_particles = emitterNode->AddComponent<ParticleEmitter>();
-  ParticleSettings& sparks = m_particles->Settings();
+  particles = emitterNode->AddComponent<ParticleEmitter>();
+  ParticleSettings& sparks = particles->Settings();
   sparks.look = ParticleLook::Glow;
   sparks.areaSize = {kLayerSpan, kLayerSpan};
   sparks.speed = {0, 0};
@@ -108,20 +112,20 @@ void GlitterLayerUi::OnCreate() {
 void GlitterLayerUi::Init(GlitterLayerType type, int height, float aspect) {
   m_type = type;
   const int width = std::max(1, static_cast<int>(static_cast<float>(height) * aspect));
-  m_camera->SetTarget(RenderTexture::Create(width, std::max(1, height)));
-  m_camera->SetAspect(aspect);
-  m_particles->Settings().areaSize = {kLayerSpan * aspect, kLayerSpan};
+  camera->SetTarget(RenderTexture::Create(width, std::max(1, height)));
+  camera->SetAspect(aspect);
+  particles->Settings().areaSize = {kLayerSpan * aspect, kLayerSpan};
 }
 
 void GlitterLayerUi::SetupLayer(int renderLayer) {
   GetNode()->SetLayer(renderLayer);
-  m_camera->GetNode()->SetLayer(renderLayer);
-  m_particles->GetNode()->SetLayer(renderLayer);
-  m_camera->SetCullingMask(1u << renderLayer);
+  camera->GetNode()->SetLayer(renderLayer);
+  particles->GetNode()->SetLayer(renderLayer);
+  camera->SetCullingMask(1u << renderLayer);
 }
 
 void GlitterLayerUi::Apply(const GlitterLayerSettings& settings) {
-  ApplySparks(*m_particles, settings);
+  ApplySparks(*particles, settings);
   if (!m_noise) m_noise = std::make_unique<GlitterNoise>(GlitterNoiseFrames(), std::nullopt, true);
   m_noise->AnimationTime = settings.NoiseAnimationTime;
   m_noise->Multiplier = settings.NoiseMultiplier;
@@ -132,36 +136,46 @@ void GlitterLayerUi::Apply(const GlitterLayerSettings& settings) {
 
 void GlitterLayerUi::Bind(const std::shared_ptr<Material>& material) {
   if (!material) return;
-  material->SetTexture(SparksTex, m_camera ? m_camera->Target() : nullptr);
+  material->SetTexture(SparksTex, camera ? camera->Target() : nullptr);
   material->SetKeyword(GlitterOnKeyword, true);
   if (m_noise) m_noise->Bind(material);
-  m_bindings.push_back(material);
+  _bindings.push_back(material);
 }
 
 void GlitterLayerUi::Unbind(const std::shared_ptr<Material>& material) {
-  const auto found = std::ranges::find(m_bindings, material);
-  if (!material || found == m_bindings.end()) return;
+  const auto found = std::ranges::find(_bindings, material);
+  if (!material || found == _bindings.end()) return;
   material->SetKeyword(GlitterOnKeyword, false);
   material->SetTexture(SparksTex, nullptr);
   if (m_noise) m_noise->Unbind(material);
-  m_bindings.erase(found);
+  _bindings.erase(found);
 }
 
 bool GlitterLayerUi::IsBound(const std::shared_ptr<Material>& material) const {
-  return std::ranges::find(m_bindings, material) != m_bindings.end();
+  return std::ranges::find(_bindings, material) != _bindings.end();
 }
 
-std::shared_ptr<RenderTexture> GlitterLayerUi::RenderTexture() const { return m_camera ? m_camera->Target() : nullptr; }
+std::shared_ptr<RenderTexture> GlitterLayerUi::RenderTexture() const { return camera ? camera->Target() : nullptr; }
 
-int GlitterLayerUi::SparksCount() const { return m_particles ? static_cast<int>(m_particles->Settings().rate) : 0; }
+int GlitterLayerUi::SparksCount() const { return particles ? static_cast<int>(particles->Settings().rate) : 0; }
+
+void GlitterLayerUi::SetSparksCount(int count) { particles->Settings().rate = static_cast<float>(count); }
+void GlitterLayerUi::SetSparksSize(float min, float max) { particles->Settings().size = {min, max}; }
+void GlitterLayerUi::SetSparksMinSize(float size) { particles->Settings().size.min = size; }
+void GlitterLayerUi::SetSparksMaxSize(float size) { particles->Settings().size.max = size; }
+void GlitterLayerUi::SetSparksLifetime(float min, float max) { particles->Settings().lifetime = {min, max}; }
+void GlitterLayerUi::SetSparksMinLifetime(float seconds) { particles->Settings().lifetime.min = seconds; }
+void GlitterLayerUi::SetSparksMaxLifetime(float seconds) { particles->Settings().lifetime.max = seconds; }
+
+void GlitterLayerUi::SetAnimationPercentage(float peak) { particles->Settings().sizeOverLife = SwellCurve(peak); }
 
 void GlitterLayerUi::OnUpdate() {
   if (m_noise) m_noise->Update(Time::Delta());
 }
 
 void GlitterLayerUi::OnDestroy() {
-  m_bindings.clear();
-  if (m_camera) m_camera->SetTarget(nullptr);
+  _bindings.clear();
+  if (camera) camera->SetTarget(nullptr);
 }
 
 // ---- GlitterUi
@@ -175,7 +189,7 @@ void GlitterUi::OnDestroy() {
 }
 
 void GlitterUi::InitLayersIfNeed(GlitterLayerType type) {
-  if (m_layers.contains(type)) return;
+  if (layers.contains(type)) return;
   switch (type) {
     case GlitterLayerType::Preview:
       InitLayers(kSharedLayerCount, type, kPreviewLayerHeight, 1, GlitterLayerSettings::Preview());
@@ -202,8 +216,8 @@ void GlitterUi::Bind(GlitterLayerType type, const std::shared_ptr<Material>& mat
 }
 
 void GlitterUi::Unbind(GlitterLayerType type, const std::shared_ptr<Material>& material) {
-  const auto found = m_layers.find(type);
-  if (found == m_layers.end()) return;
+  const auto found = layers.find(type);
+  if (found == layers.end()) return;
   for (const Handle<GlitterLayerUi>& layer : found->second) {
     if (!layer) continue;
     layer->Unbind(material);
@@ -216,11 +230,11 @@ Handle<GlitterLayerUi> GlitterUi::InitLayer(GlitterLayerType type, int height, f
   if (AppData::HideSparkles.Get()) return nullptr;
   Handle<Node> node = Node::Create("glitter " + EnumName(type), GetNode());
   Handle<GlitterLayerUi> layer = node->AddComponent<GlitterLayerUi>();
-  ++m_renderLayerIdx;
-  layer->SetupLayer(Layers::Index(RenderLayers[static_cast<size_t>(m_renderLayerIdx) % RenderLayers.size()]));
+  ++renderLayerIdx;
+  layer->SetupLayer(Layers::Index(RenderLayers[static_cast<size_t>(renderLayerIdx) % RenderLayers.size()]));
   layer->Init(type, height, aspect);
   layer->Apply(settings);
-  m_layers[type].push_back(layer);
+  layers[type].push_back(layer);
   node->SetActive(true);
   return layer;
 }
@@ -231,8 +245,8 @@ void GlitterUi::InitLayers(int count, GlitterLayerType type, int height, float a
 }
 
 void GlitterUi::DestroyLayers(GlitterLayerType type) {
-  const auto found = m_layers.find(type);
-  if (found == m_layers.end()) return;
+  const auto found = layers.find(type);
+  if (found == layers.end()) return;
   for (const Handle<GlitterLayerUi>& layer : found->second)
     if (layer) layer->GetNode()->Destroy();
   found->second.clear();
@@ -240,7 +254,7 @@ void GlitterUi::DestroyLayers(GlitterLayerType type) {
 
 void GlitterUi::DestroyLayer(Handle<GlitterLayerUi> layer) {
   if (!layer) return;
-  for (auto& [type, list] : m_layers) std::erase(list, layer);
+  for (auto& [type, list] : layers) std::erase(list, layer);
   layer->GetNode()->Destroy();
 }
 
@@ -249,16 +263,16 @@ void GlitterUi::ApplySettings(GlitterLayerType type, const GlitterLayerSettings&
 }
 
 Handle<GlitterLayerUi> GlitterUi::GetLayer(GlitterLayerType type) {
-  const auto found = m_layers.find(type);
-  if (found == m_layers.end() || found->second.empty()) return nullptr;
-  int& id = m_layerIds.try_emplace(type, -1).first->second;
+  const auto found = layers.find(type);
+  if (found == layers.end() || found->second.empty()) return nullptr;
+  int& id = layerIds.try_emplace(type, -1).first->second;
   ++id;
   return found->second[static_cast<size_t>(id) % found->second.size()];
 }
 
 std::vector<Handle<GlitterLayerUi>> GlitterUi::Layers(GlitterLayerType type) const {
-  const auto found = m_layers.find(type);
-  if (found == m_layers.end()) return {};
+  const auto found = layers.find(type);
+  if (found == layers.end()) return {};
   std::vector<Handle<GlitterLayerUi>> alive;
   for (const Handle<GlitterLayerUi>& layer : found->second)
     if (layer) alive.push_back(layer);
@@ -267,25 +281,25 @@ std::vector<Handle<GlitterLayerUi>> GlitterUi::Layers(GlitterLayerType type) con
 
 // ---- UiMaterialGlitterAdapter
 
-void UiMaterialGlitterAdapter::Describe(Fields& fields) { fields("image", m_image)("layer", m_layer); }
+void UiMaterialGlitterAdapter::Describe(Fields& fields) { fields("image", image)("layer", layer); }
 
 void UiMaterialGlitterAdapter::OnEnable() {
-  if (!m_image) m_image = GetNode()->GetComponent<Graphic>();
-  if (!m_image) return;
-  if (!m_mat) {
-    m_mat = m_image->GetMaterial() ? m_image->GetMaterial()->Clone() : Material::Plain().Clone();
-    m_image->SetMaterial(m_mat);
+  if (!image) image = GetNode()->GetComponent<Graphic>();
+  if (!image) return;
+  if (!_mat) {
+    _mat = image->GetMaterial() ? image->GetMaterial()->Clone() : Material::Plain().Clone();
+    image->SetMaterial(_mat);
   }
-  if (const Handle<GlitterUi> glitter = GlitterUi::Instance()) glitter->Bind(m_layer, m_mat);
+  if (const Handle<GlitterUi> glitter = GlitterUi::Instance()) glitter->Bind(layer, _mat);
 }
 
 void UiMaterialGlitterAdapter::OnDisable() {
-  if (const Handle<GlitterUi> glitter = GlitterUi::Instance(); glitter && m_mat) glitter->Unbind(m_layer, m_mat);
+  if (const Handle<GlitterUi> glitter = GlitterUi::Instance(); glitter && _mat) glitter->Unbind(layer, _mat);
 }
 
 void UiMaterialGlitterAdapter::OnDestroy() {
   OnDisable();
-  m_mat.reset();
+  _mat.reset();
 }
 
 DOTLOOM_COMPONENT(GlitterLayerUi)
