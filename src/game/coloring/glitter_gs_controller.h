@@ -122,6 +122,7 @@ class GlitterGsController {
   Vec4 Uvs() const { return glitterUvs; }
 
  private:
+  GlitterLayerSettings SettingsForZoom(float zoom) const;
   void Enable(const std::shared_ptr<Material>& first, const std::shared_ptr<Material>& second, bool mask);
   void Disable(const std::shared_ptr<Material>& first, const std::shared_ptr<Material>& second);
   void SetLayersActive(bool active);
@@ -143,7 +144,6 @@ class GlitterGsController {
   std::shared_ptr<ISavedWorkData> m_work;
   std::shared_ptr<Texture> glitterMaskTex;
   Vec4 glitterUvs{0, 0, 1, 1}, glitterAreaSizeInv{1, 1, 0, 0};
-  float m_fullScreenRatio = 1;
   bool winWindowInitialized = false;
   std::shared_ptr<GlitterNoise> winWindowGlitterNoise;
   GlitterLayerSettings originalSettings;

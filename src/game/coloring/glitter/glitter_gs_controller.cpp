@@ -11,6 +11,7 @@
 #include "engine/ui/graphic.h"
 #include "game/catalogue/records/image_info.h"
 #include "game/catalogue/records/image_info_helper.h"
+#include "game/coloring/camera_manager.h"
 #include "game/coloring/glitter_facade.h"
 #include "game/coloring/glitter_ui.h"
 #include "game/core/app_data/app_data_keys.h"
@@ -174,8 +175,20 @@ void GlitterGsController::Init(int w, int h, const std::shared_ptr<ImageInfo>& p
   }
   if (m_resMaterial) noise->Bind(m_resMaterial);
   if (m_winAnimationMaterial) noise->Bind(m_winAnimationMaterial);
-  // At zoom 1 the levels are read from k = 1 / maximum zoom; before the first camera change that is level 0.
-  currentSettings = ZoomCorrected(GlitterLayers()[0].Settings, m_fullScreenRatio);
+  currentSettings = SettingsForZoom(1);
+}
+
+Settings GlitterGsController::SettingsForZoom(float zoom) const {
+  const Handle<CameraManager> camera = CameraManager::Instance();
+  if (!camera || camera->MaxZoom() <= 0) return ZoomCorrected(GlitterLayers()[0].Settings, 1);
+  const float ratio = camera->FullScreenRatio();
+  const auto [lower, upper] = LevelsAround(zoom / camera->MaxZoom());
+  const auto& levels = GlitterLayers();
+  if (lower < 0 && upper < 0) return {};
+  if (lower >= 0 && upper >= 0 && lower != upper)
+    return Settings::Lerp(ZoomCorrected(levels[lower].Settings, ratio), ZoomCorrected(levels[upper].Settings, ratio),
+                          lerpFactor);
+  return ZoomCorrected(levels[lower >= 0 ? lower : upper].Settings, ratio);
 }
 
 void GlitterGsController::RefreshGlitter(const std::shared_ptr<ISavedWorkData>& work, bool isAnimated) {
@@ -224,7 +237,6 @@ void GlitterGsController::SetLayersActive(bool active) {
 
 void GlitterGsController::OnUpdateCameraView(const GlitterCameraView& view) {
   if (!m_resMaterial || !m_resMaterial->HasKeyword(GlitterFacade::GlitterOnKeyword)) return;
-  m_fullScreenRatio = view.fullScreenRatio;
   if (sparks) {
     if (const Handle<Camera> camera = sparks->GetCamera()) {
       camera->SetOrthographicSize(view.visible.height / 2);
