@@ -5,6 +5,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/particle_emitter.h"
+#include "engine/ui/graphic.h"
 #include "game/catalogue/records/image_info.h"
 #include "game/coloring/glitter_facade.h"
 #include "game/core/app_data/app_data_keys.h"
@@ -104,6 +105,34 @@ TEST_F(GlitterGsControllerTest, MaskTypeSwitchesTheMaskOnWithoutATexture) {
   EXPECT_TRUE(result->HasKeyword("GLITTER_ON"));
   EXPECT_TRUE(finish->HasKeyword("GLITTER_MASK"));
   EXPECT_FALSE(result->GetTexture("_GlitterMask"));
+}
+
+TEST_F(GlitterGsControllerTest, WinWindowTakesTheGlitterOverAndBlendsToItsPreset) {
+  controller.RefreshGlitter(false);
+  ZoomTo(0.5f);
+  const Handle<Node> images =
+      Build(R"(<Node><Canvas/><Node name="temp"><Image/></Node><Node name="final"><Image/></Node></Node>)");
+  const auto temp = images->Find("temp")->GetComponent<Graphic>(),
+             final = images->Find("final")->GetComponent<Graphic>();
+  const int boardCount = controller.CurrentSettings().SparksCount;
+  controller.UnbindMaterials();
+  EXPECT_FALSE(result->GetTexture("_SparksTex"));
+  controller.InitGlittersForWinWindow(temp, final, nullptr);
+  ASSERT_NE(temp->GetMaterial(), final->GetMaterial());
+  EXPECT_TRUE(temp->GetMaterial()->HasKeyword("GLITTER_ON"));
+  EXPECT_TRUE(final->GetMaterial()->GetTexture("_SparksTex"));
+  EXPECT_TRUE(final->GetMaterial()->GetTexture("_NoiseTex31"));
+  EXPECT_FLOAT_EQ(controller.Sparks()->Particles()->Settings().rate, static_cast<float>(boardCount));
+  // The picture's size cannot be read from the cache here, so the preset is the preview's.
+  controller.UpdateWinImageGlitterLerp(1);
+  EXPECT_FLOAT_EQ(controller.Sparks()->Particles()->Settings().rate, 80);
+  EXPECT_FLOAT_EQ(temp->GetMaterial()->GetFloat("_GlobalNoiseLerp"), 1);
+  EXPECT_EQ(temp->GetMaterial()->GetVector("_GlitterUvs"), controller.Uvs());
+
+  AppData::HideSparkles.Set(true);
+  controller.InitGlittersForWinWindow(temp, final, nullptr);
+  EXPECT_FALSE(temp->GetMaterial()->HasKeyword("GLITTER_ON"));
+  EXPECT_FALSE(final->GetMaterial()->HasKeyword("GLITTER_ON"));
 }
 
 }  // namespace
