@@ -23,6 +23,8 @@ class Texture;
 
 // The noise frames every glitter plays: made once, the same on every run.
 const std::vector<std::shared_ptr<Texture>>& GlitterNoiseFrames();
+// Gives an emitter its spark picture: a small four-pointed star, turned at random.
+void DressSparks(ParticleEmitter& emitter);
 // Sets an emitter to the spark count, sizes, lifetimes and swell of the settings.
 void ApplySparks(ParticleEmitter& emitter, const GlitterLayerSettings& settings);
 

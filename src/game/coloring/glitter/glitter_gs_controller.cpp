@@ -112,8 +112,7 @@ void GlitterSparksLayerGs::OnCreate() {
   Handle<Node> emitter = Node::Create("sparks", GetNode());
   emitter->SetLayer(layer);
   m_particles = emitter->AddComponent<ParticleEmitter>();
-  m_particles->Settings().look = ParticleLook::Glow;
-  m_particles->Settings().speed = {0, 0};
+  DressSparks(*m_particles);
   m_particles->Settings().limit = 5000;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/particle_emitter.h"
+#include "engine/render/sprite.h"
 #include "engine/scene/time.h"
 #include "engine/ui/graphic.h"
 #include "game/core/app_data/app_data_keys.h"
@@ -17,6 +18,9 @@ namespace dotloom {
 namespace {
 
 constexpr int kNoiseFrames = 4;
+constexpr int kSparkSide = 64;
+constexpr float kSparkGlow = 0.35f;  // The soft halo's strength around the star.
+constexpr float kSparkTurn = 90;     // Degrees: the star's four points look alike beyond that.
 constexpr int kNoiseSide = 64;
 constexpr uint32_t kNoiseSeed = 0x9E3779B9u;
 constexpr int kSharedLayerCount = 3;
@@ -62,6 +66,26 @@ std::shared_ptr<Texture> MakeNoiseFrame(int frame) {
   return texture;
 }
 
+// A white four-pointed star with a faint halo, on clear.
+std::shared_ptr<Sprite> SparkSprite() {
+  static const std::shared_ptr<Sprite> sprite = [] {
+    auto texture = Texture::Create(kSparkSide, kSparkSide);
+    for (int y = 0; y < kSparkSide; ++y) {
+      for (int x = 0; x < kSparkSide; ++x) {
+        const float dx = std::abs((x + 0.5f) / kSparkSide - 0.5f) * 2,
+                    dy = std::abs((y + 0.5f) / kSparkSide - 0.5f) * 2;
+        const float star = std::clamp((1 - (std::sqrt(dx) + std::sqrt(dy))) * kSparkSide / 4, 0.0f, 1.0f);
+        const float halo = kSparkGlow * std::max(0.0f, 1 - std::sqrt(dx * dx + dy * dy) * 2);
+        const auto alpha = static_cast<uint8_t>(std::clamp(std::max(star, halo * halo), 0.0f, 1.0f) * 255);
+        texture->SetPixel(x, y, Color32{255, 255, 255, alpha});
+      }
+    }
+    texture->SetName("glitter spark");
+    return Sprite::Create(texture);
+  }();
+  return sprite;
+}
+
 }  // namespace
 
 const std::vector<std::shared_ptr<Texture>>& GlitterNoiseFrames() {
@@ -71,6 +95,14 @@ const std::vector<std::shared_ptr<Texture>>& GlitterNoiseFrames() {
     return made;
   }();
   return frames;
+}
+
+void DressSparks(ParticleEmitter& emitter) {
+  ParticleSettings& sparks = emitter.Settings();
+  sparks.look = ParticleLook::Glow;
+  sparks.sprite = SparkSprite();
+  sparks.rotation = {0, kSparkTurn};
+  sparks.speed = {0, 0};
 }
 
 // Rises to full size at the peak and shrinks away after it: linear on both sides.
@@ -102,10 +134,9 @@ void GlitterLayerUi::OnCreate() {
   camera->SetDepth(kLayerDepth);
   Handle<Node> emitterNode = Node::Create("sparks", GetNode());
   particles = emitterNode->AddComponent<ParticleEmitter>();
+  DressSparks(*particles);
   ParticleSettings& sparks = particles->Settings();
-  sparks.look = ParticleLook::Glow;
   sparks.areaSize = {kLayerSpan, kLayerSpan};
-  sparks.speed = {0, 0};
   sparks.limit = 4000;
 }
 
