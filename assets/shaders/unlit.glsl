@@ -38,12 +38,12 @@ vec3 Glitter(vec3 color, vec2 uv) {
 
 vec4 Shade() {
 #ifdef UNTEXTURED
-  return v_color * _Color;
+  vec4 color = v_color * _Color;
 #else
   vec4 color = texture(_MainTex, v_mainUv, kSharpening) * v_color * _Color;
+#endif
 #ifdef GLITTER_ON
   color.rgb = Glitter(color.rgb, v_uv);
 #endif
   return color;
-#endif
 }

@@ -7,12 +7,15 @@
 
 #include "base/clock.h"
 #include "engine/render/camera.h"
+#include "engine/render/material.h"
 #include "engine/render/texture.h"
+#include "engine/ui/graphic.h"
 #include "game/analytics_stand_in.h"
 #include "game/catalogue/records/image_info.h"
 #include "game/coloring/camera_manager.h"
 #include "game/coloring/colors_panel.h"
 #include "game/coloring/glitter_facade.h"
+#include "game/coloring/glitter_ui.h"
 #include "game/coloring/mystery_view.h"
 #include "game/coloring/number_coloring.h"
 #include "game/coloring/tutorial_manager.h"
@@ -145,6 +148,28 @@ TEST_F(ColoringExtrasLookTest, GlitterPicturesSparkle) {
   }
   EXPECT_GT(changed, 1000);
   EXPECT_GT(bright, 10);
+}
+
+TEST_F(ColoringExtrasLookTest, GlitterPreviewsSparkleThroughTheSharedLayers) {
+  Node::Create("GlitterUi")->AddComponent<GlitterUi>();
+  const Handle<Node> canvas = Build(R"(<Node anchor="stretch"><Canvas/>
+      <Node name="preview" size="400 400"><Image color="#E62828"/></Node></Node>)");
+  const auto image = canvas->Find("preview")->GetComponent<Graphic>();
+  image->SetMaterial(Material::Create());
+  ImageInfo picture;
+  picture.Id = "20240101_preview";
+  picture.PublicDate = 20240101;
+  picture.Glitters = true;
+  GlitterFacade::SetupGlitterOnPreview(picture, image->GetMaterial());
+  ASSERT_TRUE(image->GetMaterial()->HasKeyword("GLITTER_ON"));
+  StepSeconds(1);
+  const Bitmap first = Shoot();
+  Save(first, "preview_glitter.png");
+  StepSeconds(0.5f);
+  const Bitmap later = Shoot();
+  int changed = 0;
+  for (size_t i = 0; i < first.pixels.size(); ++i) changed += first.pixels[i] != later.pixels[i];
+  EXPECT_GT(changed, 500);
 }
 
 TEST_F(ColoringExtrasLookTest, FirstPictureShowsTheHowToWindowThenTheZoomHint) {

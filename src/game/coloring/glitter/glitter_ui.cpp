@@ -25,8 +25,8 @@ constexpr int kNoiseSide = 64;
 constexpr uint32_t kNoiseSeed = 0x9E3779B9u;
 constexpr int kSharedLayerCount = 3;
 constexpr int kPreviewLayerHeight = 1024, kPaletteLayerHeight = 512;
-// The layers draw in a space one unit high, below everything else.
-constexpr float kLayerSpan = 1;
+// The height of a layer's space, in the units of the spark sizes: a preview's sparks come out at 5 to 8 percent of it.
+constexpr float kLayerSpan = 2.5f;
 constexpr float kLayerDepth = -100;
 
 Handle<GlitterUi> g_instance;
@@ -40,26 +40,34 @@ uint32_t Hash(uint32_t x) {
   return x ^ (x >> 16);
 }
 
-// Value noise on a coarse lattice, smoothly interpolated, tiling at the texture's edges.
-std::shared_ptr<Texture> MakeNoiseFrame(int frame) {
-  constexpr int kCells = 8;
-  constexpr int kStep = kNoiseSide / kCells;
-  auto lattice = [frame](int x, int y) {
-    uint32_t h = Hash(kNoiseSeed ^ Hash(static_cast<uint32_t>((x % kCells) + (y % kCells) * kCells + frame * 977)));
+// Value noise of two octaves, smoothly interpolated, tiling at the texture's edges.
+float ValueNoise(int frame, int cells, float x, float y) {
+  auto lattice = [frame, cells](int lx, int ly) {
+    const uint32_t h = Hash(
+        kNoiseSeed ^ Hash(static_cast<uint32_t>((lx % cells) + (ly % cells) * cells + frame * 977 + cells * 7919)));
     return static_cast<float>(h & 0xFFFF) / 0xFFFF;
   };
+  const float gx = x * cells, gy = y * cells;
+  const int cx = static_cast<int>(gx), cy = static_cast<int>(gy);
+  float fx = gx - cx, fy = gy - cy;
+  fx = fx * fx * (3 - 2 * fx);
+  fy = fy * fy * (3 - 2 * fy);
+  const float top = std::lerp(lattice(cx, cy), lattice(cx + 1, cy), fx);
+  const float bottom = std::lerp(lattice(cx, cy + 1), lattice(cx + 1, cy + 1), fx);
+  return std::lerp(top, bottom, fy);
+}
+
+std::shared_ptr<Texture> MakeNoiseFrame(int frame) {
+  constexpr int kCoarse = 6, kFine = 13;
+  constexpr float kFineShare = 0.4f;
   auto texture = Texture::Create(kNoiseSide, kNoiseSide);
   texture->SetWrap(TextureWrap::Repeat);
   for (int y = 0; y < kNoiseSide; ++y) {
     for (int x = 0; x < kNoiseSide; ++x) {
-      const int cx = x / kStep, cy = y / kStep;
-      float fx = static_cast<float>(x % kStep) / kStep, fy = static_cast<float>(y % kStep) / kStep;
-      fx = fx * fx * (3 - 2 * fx);
-      fy = fy * fy * (3 - 2 * fy);
-      const float top = std::lerp(lattice(cx, cy), lattice(cx + 1, cy), fx);
-      const float bottom = std::lerp(lattice(cx, cy + 1), lattice(cx + 1, cy + 1), fx);
-      const auto v = static_cast<uint8_t>(std::lerp(top, bottom, fy) * 255);
-      texture->SetPixel(x, y, Color32{v, v, v, 255});
+      const float u = static_cast<float>(x) / kNoiseSide, v = static_cast<float>(y) / kNoiseSide;
+      const float value = std::lerp(ValueNoise(frame, kCoarse, u, v), ValueNoise(frame, kFine, u, v), kFineShare);
+      const auto byte = static_cast<uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255);
+      texture->SetPixel(x, y, Color32{byte, byte, byte, 255});
     }
   }
   texture->SetName("glitter noise " + std::to_string(frame));
