@@ -6,6 +6,8 @@
 #include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/image_kinds.h"
 #include "game/catalogue/view_info_manager.h"
+#include "game/coloring/glitter_facade.h"
+#include "game/coloring/glitter_ui.h"
 #include "game/core/main_manager.h"
 #include "game/debug/debug_controller.h"
 #include "game/economy/coins_manager.h"
@@ -136,6 +138,7 @@ void MyWorksViewElement::Init(std::shared_ptr<IViewableImage> entry) {
   isCanViewCoins = false;
   ClearTextures();
   MakeMaterials();
+  GlitterFacade::DisableGlitter(_baseMaterial, _savedWorkMaterial);
   m_swd.reset();
   m_bookPicture.reset();
   Show(GetNode()->Find("mystery"), false);
@@ -271,6 +274,7 @@ void MyWorksViewElement::OnTexture(bool success, std::optional<std::string> id, 
       m_image->SetTexture(texture);
       m_imageWaiter->SetActive(false);
     }
+    SetupGlitter(*picture);
   }
   if (Row() && GetTexture()) SetCoins(*picture, GetTexture()->Height());
   CheckIsVisible();
@@ -349,6 +353,7 @@ void MyWorksViewElement::OnBookTexture(const std::shared_ptr<ImageInfo>& picture
   if (withPreview) {
     if (!m_swd) return;
     ApplyPreview();
+    SetupGlitter(*picture);
   }
   SetupBookIcons(picture, true);
   CheckIsVisible();
@@ -402,6 +407,13 @@ void MyWorksViewElement::SetCoins(const ImageInfo& picture, int height) {
   Show(coins, true);
 }
 
+void MyWorksViewElement::SetupGlitter(const ImageInfo& picture) {
+  GlitterFacade::SetupGlitterOnPreview(picture, _baseMaterial, _savedWorkMaterial,
+                                       [self = Handle<MyWorksViewElement>(this)](std::shared_ptr<Texture> mask) {
+                                         if (self) self->m_glitterMaskTexture = std::move(mask);
+                                       });
+}
+
 ImagePreviewData MyWorksViewElement::GetImagePreviewData() const {
   ImagePreviewData data;
   data.Texture = GetTexture();
@@ -413,10 +425,20 @@ ImagePreviewData MyWorksViewElement::GetImagePreviewData() const {
   const std::shared_ptr<ImageInfo> picture = m_swd ? m_swd->ImageInfo() : nullptr;
   data.IsMysteryEnabled =
       picture && picture->IsMysteryPicture && AbMysteryPic::Instance().IsNeedToShowMystery() && !m_swd->Completed;
+  GlitterPreviewData glitter;
+  GlitterFacade::FetchGlitterDataForActionSheetPreview(_baseMaterial, glitter);
+  data.IsGlitterEnabled = glitter.IsGlitterEnabled;
+  data.GlitterMask = glitter.GlitterMask;
   return data;
 }
 
 void MyWorksViewElement::ClearTextures() {
+  m_glitterMaskTexture = nullptr;
+  if (const Handle<GlitterUi> glitter = GlitterUi::Instance()) {
+    for (const std::shared_ptr<Material>& material : {_baseMaterial, _savedWorkMaterial}) {
+      if (material) glitter->Unbind(GlitterLayerType::Preview, material);
+    }
+  }
   if (_baseMaterial) _baseMaterial->SetTexture(ActionSheetPopup::ResTexId, nullptr);
   if (m_image) m_image->SetTexture(nullptr);
   if (m_savedWorkImage) m_savedWorkImage->SetTexture(nullptr);

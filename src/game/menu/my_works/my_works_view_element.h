@@ -74,12 +74,14 @@ class MyWorksViewElement : public ViewableImageRenderer<IViewableImage> {
   bool IsShownAsBook(const ImageInfo& picture) const;
 
   void MakeMaterials();
+  void SetupGlitter(const ImageInfo& picture);
 
   bool _materialsInited = false;
   // The cell's own, so that what one cell shows never touches another.
   std::shared_ptr<Material> _baseMaterial, _savedWorkMaterial, _filterMaterial;
   std::shared_ptr<ISavedWorkData> m_swd;
-  std::shared_ptr<ImageInfo> m_bookPicture;  // The book's current picture, for a book entry.
+  std::shared_ptr<Texture> m_glitterMaskTexture;  // Handed over by the glitter set-up; the cell's own.
+  std::shared_ptr<ImageInfo> m_bookPicture;       // The book's current picture, for a book entry.
   bool m_needReload = false;
   bool isCanViewCoins = false;
   Handle<RawImage> m_image;
