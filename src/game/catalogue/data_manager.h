@@ -2,6 +2,8 @@
 #pragma once
 
 #include <atomic>
+#include <optional>
+#include <set>
 
 #include "base/bytes.h"
 #include "base/event.h"
@@ -17,12 +19,15 @@ class ServerConnector;
 struct BooksInfo;
 struct LocalImagesInfoContainer;
 class OneLanguageLockitInfo;
+class Texture;
 
 // Main thread only, except where it says otherwise. An empty handler is skipped.
 class DataManager : public Object {
  public:
   using ImagesHandler = Action<std::shared_ptr<ImagesInfo>>;
   using BooksHandler = Action<std::shared_ptr<BooksInfo>>;
+  using TextureHandler = Action<bool, std::optional<std::string>, std::shared_ptr<Texture>>;
+  static constexpr float kPictureTimeLimit = 10;
 
   static DataManager& Instance();
 
@@ -95,9 +100,26 @@ class DataManager : public Object {
     return nullptr;
   }
   GameProgress& GetGameProgress() { return m_gameProgress; }
+  // A picture's file as a texture, answered once within the time limit.
+  void GetImageAsset(const std::shared_ptr<ImageInfo>& imageInfo, TextureHandler handler,
+                     float timer = kPictureTimeLimit) {
+    // PENDING: fetch the picture file from the cache or the server.
+    if (handler) handler(false, std::nullopt, nullptr);
+  }
+  // The pictures whose reward a video doubled, kept in the saves folder.
+  std::shared_ptr<std::set<std::string>> CoinsDoubleReward() const { return m_coinsDoubleReward; }
+  void AddIdToImagesWithDoubleCoinsReward(const std::string& id) {
+    // PENDING: save the set to its file.
+    m_coinsDoubleReward->insert(id);
+  }
+  void RemoveIdFromImagesWithDoubleCoinsReward(const std::string& id) {
+    // PENDING: save the set to its file.
+    m_coinsDoubleReward->erase(id);
+  }
 
  private:
   GameProgress m_gameProgress;  // PENDING: loaded from gameProgress.sav.
+  std::shared_ptr<std::set<std::string>> m_coinsDoubleReward = std::make_shared<std::set<std::string>>();
 };
 
 }  // namespace dotloom
