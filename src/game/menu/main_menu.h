@@ -50,6 +50,12 @@ class MainMenu : public BaseWindow {
   static inline MainMenuPage LastPage = MainMenuPage::Library;
   static inline bool ForceOpenLibrary = false;
   // Forgets the library's remembered scroll position.
+  // A tab was chosen.
+  static inline Event<MainMenuPage> OnTabUpdated;
+  // Redraws the locks of the cells that show the picture.
+  void UpdateElementLocks(const std::shared_ptr<ImageInfo>& imageInfo) {
+    // PENDING: the cells' lock and price views.
+  }
   static void ClearLastOpenedPosition() {
     // PENDING: set the remembered position to -1.
   }
