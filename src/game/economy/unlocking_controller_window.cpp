@@ -175,7 +175,7 @@ void UnlockingControllerWindow::RequestVideo() {
   isButtonProcess = true;
   PlayClick();
   SetWaitReward();
-  TryStartRewardedVideo([this](bool rewarded) { OnFinishVideo(rewarded); }, nullptr);
+  TryStartRewardedVideo([this](bool rewarded) { OnRewardedVideoFinished(rewarded); }, nullptr);
 }
 
 void UnlockingControllerWindow::TryStartRewardedVideo(std::function<void(bool)> resultAction,
@@ -251,19 +251,28 @@ void UnlockingControllerWindow::ShowNoAds(bool offline) {
   }
 }
 
+void UnlockingControllerWindow::ShowResultView(bool isGetReward) {
+  if (!isGetReward) return;
+  if (!IsShown(m_currentSubWindow) && m_currentSubWindow) m_currentSubWindow->GetNode()->SetActive(true);
+  if (IsShown(m_unlockingNoAdsState)) m_unlockingNoAdsState->GetNode()->SetActive(false);
+}
+
 void UnlockingControllerWindow::OnFinishVideo(bool isGetReward) {
-  if (isGetReward) {
-    if (!IsShown(m_currentSubWindow) && m_currentSubWindow) m_currentSubWindow->GetNode()->SetActive(true);
-    if (IsShown(m_unlockingNoAdsState)) m_unlockingNoAdsState->GetNode()->SetActive(false);
-  }
+  ShowResultView(isGetReward);
   if (m_currentSubWindow) m_currentSubWindow->OnFinishVideo(isGetReward);
+  ClearWaitReward();
+}
+
+void UnlockingControllerWindow::OnRewardedVideoFinished(bool isGetReward) {
+  ShowResultView(isGetReward);
+  if (m_currentSubWindow) m_currentSubWindow->OnRewardedVideo(isGetReward);
   ClearWaitReward();
 }
 
 void UnlockingControllerWindow::TryAgainClick() {
   if (!m_unlockingNoAdsState || m_unlockingNoAdsState->IsWaiterWorking()) return;
   m_unlockingNoAdsState->SetWaitingState();
-  TryStartRewardedVideo([this](bool rewarded) { OnFinishVideo(rewarded); }, nullptr);
+  TryStartRewardedVideo([this](bool rewarded) { OnRewardedVideoFinished(rewarded); }, nullptr);
 }
 
 void UnlockingControllerWindow::CancelClick() {

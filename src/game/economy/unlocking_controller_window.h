@@ -58,8 +58,10 @@ class UnlockingControllerWindow : public WindowPopup {
   void BtnGetRewardOneOnTriple();
   void DebugInitForBooster(const std::string& view);
 
-  // The result of every video and of the pay button.
+  // The result of the pay button, and of every video.
   void OnFinishVideo(bool isGetReward);
+  // The result of a rewarded video: a coin sub-window unlocks for it rather than charging.
+  void OnRewardedVideoFinished(bool isGetReward);
   // Shows a video when one is ready, else waits for one.
   void TryStartRewardedVideo(std::function<void(bool)> resultAction, std::function<void()> closeAction);
 
@@ -86,6 +88,7 @@ class UnlockingControllerWindow : public WindowPopup {
   void OnClosed();
   static void ClearWaitReward();
   static void SetWaitReward();
+  void ShowResultView(bool isGetReward);
   // The button lock, the click and the main manager's wait flag, then the video.
   void RequestVideo();
   void WatchForBoosters(bool triple, const std::string& action);

@@ -261,6 +261,10 @@ void UnlockingSubWindowCoins::OnFinishVideo(bool) {
   if (IsBookVariant() || AbCoins::IsCoins()) PayWithFirstVariant();
 }
 
+void UnlockingSubWindowCoins::OnRewardedVideo(bool isGetReward) {
+  if (isGetReward) Unlock();
+}
+
 bool UnlockingSubWindowCoins::PayWithSecondVariant(bool& paid) {
   CoinsManager& manager = CoinsManager::Instance();
   if (manager.CheckCoins(_currentImagePrice)) {

@@ -27,6 +27,8 @@ class UnlockingSubWindowBase : public Component {
 
   virtual std::shared_ptr<ImageInfo> GetImageInfo() const = 0;
   virtual void OnFinishVideo(bool isGetReward) {}
+  // The result of a rewarded video; for most sub-windows the same as any result.
+  virtual void OnRewardedVideo(bool isGetReward) { OnFinishVideo(isGetReward); }
   virtual void DebugInit() {}
   virtual void OnClose() {}
   // Shows the spinner in place of the video labels.
@@ -52,11 +54,12 @@ class UnlockingPictureSubWindow : public UnlockingSubWindowBase {
  public:
   std::shared_ptr<ImageInfo> GetImageInfo() const override { return m_imageInfo; }
   virtual void Init(std::shared_ptr<ImageInfo> imageInfo);
+  // The picture's file has arrived.
+  virtual void OnTexture(std::shared_ptr<Texture> texture);
 
  protected:
   // Loads the picture within 10 s; an answer that comes after the sub-window has gone is dropped.
   void LoadTexture();
-  virtual void OnTexture(std::shared_ptr<Texture> texture);
   // Adds the picture to the unlocked ones and starts colouring it.
   void UnlockImage();
   // Adds the book to the unlocked ones, opens it and closes the popup.
@@ -96,6 +99,9 @@ class UnlockingSubWindowCoins : public UnlockingPictureSubWindow {
 
   void Init(std::shared_ptr<ImageInfo> imageInfo) override;
   void OnFinishVideo(bool isGetReward) override;
+  // A watched video unlocks without coins.
+  void OnRewardedVideo(bool isGetReward) override;
+  void OnTexture(std::shared_ptr<Texture> texture) override;
   bool IsPriceKnown() const { return m_priceKnown; }
   int CurrentImagePrice() const { return _currentImagePrice; }
   void Describe(Fields& fields) override;
@@ -103,7 +109,6 @@ class UnlockingSubWindowCoins : public UnlockingPictureSubWindow {
  protected:
   void OnDisable() override;
   void OnDestroy() override;
-  void OnTexture(std::shared_ptr<Texture> texture) override;
   virtual bool IsBookVariant() const { return false; }
   virtual void Unlock() { UnlockImage(); }
 
