@@ -38,10 +38,11 @@ void CoinsTutorialPopup::OnCreate() {
   _steps = root->GetComponentsInChildren<CoinsTutorialStep>(true);
   const Vec2 size = GetNode()->Size();
   for (const Handle<CoinsTutorialStep>& step : _steps) {
-    step->GetNode()->SetSize(size);
+    if (m_skeinScrollRect) step->GetNode()->SetSize(size);
     step->ButtonClick.Add(this, &CoinsTutorialPopup::StepOnButtonClick);
   }
   if (m_skeinScrollRect) m_skeinScrollRect->OnChangedIndex.Add(this, &CoinsTutorialPopup::OnPageChanged);
+  ShowCurrentPage();
 }
 
 void CoinsTutorialPopup::OnFirstFrame() {
@@ -74,11 +75,22 @@ void CoinsTutorialPopup::OnPageChanged(int index) {
   if (index == _stepIndex) return;
   if (!IsLastPage()) AnalyticsManager::Instance().TutorAction("continue", kType, _stepIndex);
   _stepIndex = index;
+  ShowCurrentPage();
   AnalyticsManager::Instance().TutorOpened(kType, _stepIndex);
 }
 
+// Without a paged strip the pages take turns in one place.
+void CoinsTutorialPopup::ShowCurrentPage() {
+  if (m_skeinScrollRect) return;
+  for (int i = 0; i < StepCount(); ++i) _steps[i]->GetNode()->SetActive(i == _stepIndex);
+}
+
 void CoinsTutorialPopup::DebugInit(int param) {
-  if (m_skeinScrollRect) m_skeinScrollRect->MoveToIndex(param);
+  if (m_skeinScrollRect) {
+    m_skeinScrollRect->MoveToIndex(param);
+  } else {
+    OnPageChanged(param);
+  }
 }
 
 void CoinsTutorialPopup::Describe(Fields& fields) {

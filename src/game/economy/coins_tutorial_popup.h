@@ -51,6 +51,7 @@ class CoinsTutorialPopup : public WindowPopup {
 
  private:
   bool IsLastPage() const { return _stepIndex >= StepCount() - 1; }
+  void ShowCurrentPage();
 
   Handle<SkeinScrollRect> m_skeinScrollRect;
   Handle<Node> m_pages;

@@ -1,0 +1,111 @@
+#include "game/economy/coin_reward_popups.h"
+
+#include <gmock/gmock.h>
+
+#include "coins_fixture.h"
+#include "engine/scene/templates.h"
+#include "engine/ui/text.h"
+#include "game/core/app_data/app_data_keys.h"
+#include "game/economy/coins_tutorial_popup.h"
+#include "game/economy/fly_coin.h"
+#include "game/economy/helper_coins.h"
+#include "game/economy/info_header.h"
+
+namespace dotloom {
+namespace {
+
+class CoinPopupsTest : public CoinsTest {
+ protected:
+  template <class T>
+  Handle<T> Make(const std::string& name) {
+    const Handle<Node> node = Template::Load(name).Instantiate();
+    StepFrames();
+    return node->GetComponent<T>();
+  }
+  static std::string Label(const Handle<Node>& root, const std::string& path) {
+    return root->Find(path)->GetComponent<Text>()->GetText();
+  }
+  // What the colouring session does when a picture is finished.
+  static void Finish(const std::shared_ptr<ImageInfo>& picture, int height) {
+    CoinsManager& coins = CoinsManager::Instance();
+    const int reward = coins.GetRewardOfCoins(picture.get(), height);
+    coins.SetRewardOfCoins(reward);
+    coins.GetCoins().SetReward(reward);
+  }
+};
+
+TEST_F(CoinPopupsTest, EveryCoinWindowIsBuiltFromItsTemplate) {
+  Remote(R"({"enable_coins":1})");
+  CoinsManager::Instance().Initialization();
+  for (const char* name : {"unlocking_window", "meta_coins_winscreen", "coins_winscreen_auto", "coins_reward_start",
+                           "coins_tip_at_start", "coins_tutorial", "unlock_bonus_window"}) {
+    EXPECT_TRUE(Template::Load(name).Instantiate()->GetComponent<BaseWindow>()) << name;
+  }
+  StepFrames(3);
+}
+
+// The header counts up from what was there before as the eight coins land, and the last one leaves nothing in flight.
+TEST_F(CoinPopupsTest, ClaimingFliesEightCoinsAndTheHeaderEndsAtTheFullBalance) {
+  Remote(R"({"coins2_enabled_type":4})");
+  CoinsManager::Instance().Initialization();
+  CoinsManager::Instance().SetWasteOfCoinsPrice(Picture("new"), 350);
+  const auto popup = Make<CoinsWinscreenPopup>("meta_coins_winscreen");
+  const auto picture = Picture("new");
+  Finish(picture, 60);
+  popup->Init(picture, 60, nullptr);
+  StepSeconds(0.5f);
+  EXPECT_EQ(Label(popup->GetNode(), "header/badge/amount"), "9,650");
+  EXPECT_EQ(Label(popup->GetNode(), "box/coins/amount"), "+300");
+
+  popup->Claim();
+  const auto animator = popup->GetNode()->GetComponent<CoinsRewardAnimator>();
+  StepSeconds(5);
+  EXPECT_EQ(animator->Landed(), CoinsRewardAnimator::kTimes);
+  EXPECT_EQ(Balance().Reward(), 0);
+  EXPECT_EQ(Balance().Value(), 9950);
+  EXPECT_EQ(Label(popup->GetNode(), "header/badge/amount"), "9,950");
+  EXPECT_EQ(Label(popup->GetNode(), "box/coins/amount"), "+0");
+}
+
+// Coins in flight when the popup goes never land, so what they carried must not stay off the balance shown.
+TEST_F(CoinPopupsTest, ClosingBeforeTheCoinsLandLeavesNothingInFlight) {
+  Remote(R"({"enable_coins":1})");
+  CoinsManager::Instance().Initialization();
+  const auto popup = Make<CoinsWinscreenPopup>("meta_coins_winscreen");
+  const auto picture = Picture("p");
+  Finish(picture, 30);
+  popup->Init(picture, 30, nullptr);
+  popup->Claim();
+  StepSeconds(1);
+  ASSERT_NE(Balance().Reward(), 0);
+  popup->GetNode()->Destroy();
+  StepFrames(2);
+  EXPECT_EQ(Balance().Reward(), 0);
+  EXPECT_EQ(InfoHeader::ShownBalance(), 1300);
+}
+
+TEST_F(CoinPopupsTest, TheTipClosesByItselfAfterItsTime) {
+  Remote(R"({"coins2_enabled_type":2})");
+  CoinsManager::Instance().Initialization();
+  const auto tip = Make<CoinsTipAtStartPopup>("coins_tip_at_start");
+  tip->Open();
+  tip->Init(200);
+  StepSeconds(2.2f);
+  EXPECT_TRUE(tip->GetNode()->IsActiveSelf());
+  StepSeconds(0.6f);
+  EXPECT_TRUE(!tip || !tip->GetNode()->IsActiveSelf());
+}
+
+TEST_F(CoinPopupsTest, TheTutorialGoesOnWithTheBackKeyAndIsDoneOnItsLastPage) {
+  const auto tutorial = Make<CoinsTutorialPopup>("coins_tutorial");
+  ASSERT_EQ(tutorial->StepCount(), 3);
+  tutorial->BackButtonClick();
+  EXPECT_EQ(tutorial->StepIndex(), 1);
+  EXPECT_FALSE(AppData::CoinsTutorialCompleted.Get());
+  tutorial->StepOnButtonClick();
+  tutorial->BackButtonClick();
+  EXPECT_TRUE(AppData::CoinsTutorialCompleted.Get());
+}
+
+}  // namespace
+}  // namespace dotloom
