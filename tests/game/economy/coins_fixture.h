@@ -2,9 +2,11 @@
 #pragma once
 
 #include "engine/assets/preferences.h"
+#include "engine/platform/application.h"
 #include "game/analytics_stand_in.h"
 #include "game/catalogue/records/image_info.h"
 #include "game/catalogue/records/image_kinds.h"
+#include "game/core/app_data/app_data.h"
 #include "game/economy/coins_manager.h"
 #include "game/sdk/facade_fixture.h"
 #include "support/temp_folder.h"
@@ -14,6 +16,7 @@ namespace dotloom {
 class CoinsTest : public FacadeTest {
  protected:
   CoinsTest() {
+    Application::Configure({.dataFolder = folder.Path()});
     Preferences::Open(folder.Path() / "prefs.json");
     AbCoins::ResetForTest();
     CoinsManager::Instance().ResetForTest();
@@ -23,6 +26,8 @@ class CoinsTest : public FacadeTest {
     CoinsManager::Instance().ResetForTest();
     AbCoins::ResetForTest();
     Preferences::Close();  // Before the folder goes.
+    AppData::Reset();
+    Application::Configure({});
   }
 
   // The remote configuration, as the device's "remote" section would give it.
