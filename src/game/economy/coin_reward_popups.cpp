@@ -296,6 +296,11 @@ Task<> CoinsTipAtStartPopup::OpenFadeRoutine() {
   OnOpen.Raise();
 }
 
+void CoinsTipAtStartPopup::FastOpen(bool sendAnalytics) {
+  m_alphaGroup->SetAlpha(1);
+  WindowPopup::FastOpen(sendAnalytics);
+}
+
 bool CoinsTipAtStartPopup::Close(WindowOpenStyle style) {
   _timerTween.Kill();
   return WindowPopup::Close(style);
@@ -384,12 +389,19 @@ Task<> CoinsWinscreenAutoPopup::CloseFadeRoutine() {
   if (_closeHandler) _closeHandler();
 }
 
+void CoinsWinscreenAutoPopup::FastOpen(bool sendAnalytics) {
+  m_alphaGroup->SetAlpha(1);
+  WindowPopup::FastOpen(sendAnalytics);
+  StartFlying();
+}
+
 void CoinsWinscreenAutoPopup::StartFlying() {
   if (m_coinsRewardAnimator && m_container && m_coinsRewardAnimator->Place()) {
     const Handle<Node> place = m_coinsRewardAnimator->Place();
     const float y = m_container->LocalPosition().y;
     place->SetOffsets({place->OffsetMin().x, y}, {place->OffsetMax().x, -y});
   }
+  if (!m_imageInfo) return;
   if (m_coinsRewardAnimator) {
     m_coinsRewardAnimator->Animate(Balance().Value(), m_reward, [this] { CloseWindow(this); });
   }

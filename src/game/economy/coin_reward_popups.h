@@ -118,6 +118,7 @@ class CoinsTipAtStartPopup : public WindowPopup {
   static constexpr float kShownSeconds = 2.3f;
 
   void Init(int reward);
+  void FastOpen(bool sendAnalytics) override;
   bool Close() override { return Close(WindowOpenStyle::Fade); }
   bool Close(WindowOpenStyle style) override;
   void CloseButtonClick() override;
@@ -150,6 +151,7 @@ class CoinsWinscreenAutoPopup : public WindowPopup {
   void Init(std::shared_ptr<ImageInfo> imageInfo, int height, Vec3 centerWorld, std::function<void()> closeHandler);
   void Open() override { Open(WindowOpenStyle::Fade); }
   using WindowPopup::Open;
+  void FastOpen(bool sendAnalytics) override;
   bool Close() override { return Close(WindowOpenStyle::Fade); }
   using WindowPopup::Close;
   void BackButtonClick() override {}

@@ -191,6 +191,7 @@ void UnlockingSubWindowCoins::SetPayable(bool payable) {
 }
 
 void UnlockingSubWindowCoins::SetImagePrice() {
+  if (!m_imageInfo) return;
   CoinsManager& manager = CoinsManager::Instance();
   const int price = manager.GetWasteOfCoins(*m_imageInfo, PictureHeight());
   if (coins) coins->SetText(Number(price));
@@ -227,10 +228,11 @@ void UnlockingSubWindowCoins::SetImagePrice() {
 
 void UnlockingSubWindowCoins::ColourPrice() {
   if (!coins) return;
+  if (!m_enoughColor) m_enoughColor = coins->GetColor();
   if (!CoinsManager::Instance().CheckCoins(*m_imageInfo, PictureHeight())) {
     coins->SetColor(kShortColor);
   } else if (!IsBookVariant()) {
-    coins->SetColor(kEnoughColor);
+    coins->SetColor(*m_enoughColor);
   }
 }
 

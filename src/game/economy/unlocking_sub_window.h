@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/color.h"
@@ -94,8 +95,8 @@ class UnlockingSubWindowBook : public UnlockingPictureSubWindow {
 class UnlockingSubWindowCoins : public UnlockingPictureSubWindow {
  public:
   static constexpr float kHintFadeSeconds = 0.3f;
-  static inline const Color kShortColor{1, 0, 0, 1};
-  static inline const Color kEnoughColor{0, 0, 0, 1};
+  // On the pay button's fill: a light red that stays readable, and the label's own colour.
+  static inline const Color kShortColor{1, 0.78f, 0.78f, 1};
 
   void Init(std::shared_ptr<ImageInfo> imageInfo) override;
   void OnFinishVideo(bool isGetReward) override;
@@ -127,6 +128,7 @@ class UnlockingSubWindowCoins : public UnlockingPictureSubWindow {
   bool stateAnim = false;
   bool m_priceKnown = false;
   int _currentImagePrice = 0;
+  std::optional<Color> m_enoughColor;
   Handle<Text> coins;
   Handle<Text> coinsNoWiFi;
   Handle<Node> hintNoCoins;
