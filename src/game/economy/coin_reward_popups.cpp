@@ -403,13 +403,15 @@ void CoinsWinscreenAutoPopup::StartFlying() {
   }
   if (!m_imageInfo) return;
   if (m_coinsRewardAnimator) {
-    m_coinsRewardAnimator->Animate(Balance().Value(), m_reward, [this] { CloseWindow(this); });
+    m_coinsRewardAnimator->Animate(Balance().Value(), m_reward, [this] { OnAnimationComplete(); });
   }
   const auto doubled = DataManager::Instance().CoinsDoubleReward();
   if (doubled && doubled->contains(m_imageInfo->Id)) {
     DataManager::Instance().RemoveIdFromImagesWithDoubleCoinsReward(m_imageInfo->Id);
   }
 }
+
+void CoinsWinscreenAutoPopup::OnAnimationComplete() { CloseWindow(this); }
 
 void CoinsWinscreenAutoPopup::OnDestroy() {
   _tween.Kill();
@@ -451,22 +453,22 @@ void CoinsWinscreenPopup::Init(std::shared_ptr<ImageInfo> imageInfo, int height,
 
 void CoinsWinscreenPopup::NoWiFiState(NetworkReachability status) {
   const bool reachable = status != NetworkReachability::NotReachable;
-  const auto require = [](const auto& handle, const char* name) {
-    if (!handle) throw std::runtime_error(std::string("CoinsWindscreenPopup - ") + name + " = null");
+  const auto require = [](const auto& handle, const char* message) {
+    if (!handle) throw std::runtime_error(message);
   };
   if (AbCoins::IsOnline()) {
-    require(m_adsButton, "m_adsButton");
-    require(m_claimButton, "m_claimButton");
-    require(m_NoWiFiButton, "m_NoWiFiButton");
-    require(m_NoThanksButton, "m_NoThanksButton");
+    require(m_adsButton, "CoinsWindscreenPopup - m_adsButton = null");
+    require(m_claimButton, "CoinsWindscreenPopup - m_claimButton = null");
+    require(m_NoWiFiButton, "CoinsWindscreenPopup - m_NoWiFiButton = null");
+    require(m_NoThanksButton, "CoinsWindscreenPopup - m_NoThanksButton = null");
     m_adsButton->GetNode()->SetActive(reachable);
     m_claimButton->GetNode()->SetActive(reachable);
     m_NoWiFiButton->GetNode()->SetActive(!reachable);
     m_NoThanksButton->GetNode()->SetActive(!reachable);
   }
   if (AbCoins2::Instance().IsOn()) {
-    require(m_adsButton, "m_adsButton");
-    require(m_noWifiButtonCoins2, "m_NoWiFiButtonCoins2");
+    require(m_adsButton, "CoinsWindscreenPopup - m_adsButton = null");
+    require(m_noWifiButtonCoins2, "CoinsWindscreenPopup - m_NoWiFiButtonCoins2 = null");
     m_adsButton->GetNode()->SetActive(reachable);
     m_noWifiButtonCoins2->GetNode()->SetActive(!reachable);
   }
@@ -568,6 +570,11 @@ void CoinsWinscreenPopup::DebugInit(int param) {
     SetOfflineButton();
   }
   if (param == 3) ShowNoVideoPanel();
+}
+
+void CoinsWinscreenPopup::DebugNoAds() {
+  SetDefaultState();
+  ShowNoVideoPanel();
 }
 
 void CoinsWinscreenPopup::Describe(Fields& fields) {

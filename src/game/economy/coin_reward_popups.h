@@ -166,6 +166,7 @@ class CoinsWinscreenAutoPopup : public WindowPopup {
 
  private:
   void StartFlying();
+  void OnAnimationComplete();
 
   Handle<CoinsRewardAnimator> m_coinsRewardAnimator;
   Handle<Node> m_coinsStack;
@@ -194,6 +195,7 @@ class CoinsWinscreenPopup : public CoinsVideoPopup {
   bool Close() override;
   void BackButtonClick() override;
   void DebugInit(int param) override;
+  void DebugNoAds();
   std::string WindowName() const override { return _windowName; }
   bool UsedRewardedBooster() const { return _usedRewardedBooster; }
   void Describe(Fields& fields) override;

@@ -34,12 +34,12 @@ Coins::Coins(const CoinsConfigMap& firstRunConfig) {
   if (PlayerPrefsWrapper::Exists(HelperCoins::CoinsKey)) {
     m_value = PlayerPrefsWrapper::GetInt(HelperCoins::CoinsKey);
     SetValueSync(PlayerPrefsWrapper::GetInt(HelperCoins::CoinsSyncKey));
-    if (m_valueSync != 0) {
-      Synchronize(m_valueSync, true, true);
+    if (valueSync != 0) {
+      Synchronize(valueSync, true, true);
       SetValueSync(0);
     }
   } else {
-    m_reward = 0;
+    reward = 0;
     m_value = FirstBalance(firstRunConfig);
     Apply();
   }
@@ -47,12 +47,12 @@ Coins::Coins(const CoinsConfigMap& firstRunConfig) {
 }
 
 void Coins::SetValueSync(int value) {
-  m_valueSync = value;
+  valueSync = value;
   PlayerPrefsWrapper::SetInt(HelperCoins::CoinsSyncKey, value);
 }
 
 void Coins::SetReward(int value) {
-  m_reward = value;
+  reward = value;
   ChangeCoins.Raise(false);
 }
 

@@ -30,10 +30,10 @@ class Coins : public Object {
   int Value() const { return m_value; }
   // Only assigns: neither stores nor raises.
   void SetValue(int value) { m_value = value; }
-  int ValueSync() const { return m_valueSync; }
+  int ValueSync() const { return valueSync; }
   // Stores at once.
   void SetValueSync(int value);
-  int Reward() const { return m_reward; }
+  int Reward() const { return reward; }
   void SetReward(int value);
 
   // Spends or earns `value`; false, with nothing changed or raised, when the balance is short or would overflow.
@@ -42,8 +42,8 @@ class Coins : public Object {
 
  private:
   int m_value = 0;
-  int m_valueSync = 0;
-  int m_reward = 0;
+  int valueSync = 0;
+  int reward = 0;
 };
 
 class CoinsManager : public Object {

@@ -54,7 +54,7 @@ Task<> CoinsRewardAnimator::Sequence(int reward, std::function<void()> onComplet
       coin->SetActive(true);
       coin->GetComponent<FlyCoin>()->Init(
           [this, perCoin] {
-            OnCoinLanded();
+            OnCoinCompleteFly();
             if (perCoin) perCoin();
           },
           target);
@@ -68,7 +68,7 @@ Task<> CoinsRewardAnimator::Sequence(int reward, std::function<void()> onComplet
   if (onComplete) onComplete();
 }
 
-void CoinsRewardAnimator::OnCoinLanded() {
+void CoinsRewardAnimator::OnCoinCompleteFly() {
   Coins& coins = CoinsManager::Instance().GetCoins();
   coins.SetReward(_currentReward);
   if (m_completeCounter == m_times - 1) {

@@ -49,7 +49,7 @@ class CoinsRewardAnimator : public Component {
 
  private:
   Task<> Sequence(int reward, std::function<void()> onComplete, std::function<void()> perCoin);
-  void OnCoinLanded();
+  void OnCoinCompleteFly();
 
   Handle<Text> m_coinsReward;
   Handle<FlyCoin> m_flyCoinPrefab;

@@ -156,7 +156,7 @@ bool ValidateConfig(const Json& config, int configVersion, std::optional<std::st
   if (configVersion == 0) {
     const int64_t isOnline = RequireInteger(config, "is_online");
     if (isOnline != 0 && isOnline != 1) {
-      return Fail(errorObject, errorMessage, std::string(kPrefix) + "is_online",
+      return Fail(errorObject, errorMessage, "coins_config->is_online",
                   Format("Must be 0 or 1. Actual value: {0}", isOnline));
     }
   } else if (configVersion >= 1) {
@@ -168,13 +168,11 @@ bool ValidateConfig(const Json& config, int configVersion, std::optional<std::st
   }
   const int64_t balance = RequireInteger(config, "balance");
   if (balance < 0) {
-    return Fail(errorObject, errorMessage, std::string(kPrefix) + "balance",
-                Format("Must be >= 0. Actual value:{0}", balance));
+    return Fail(errorObject, errorMessage, "coins_config->balance", Format("Must be >= 0. Actual value:{0}", balance));
   }
   const int book = GetServerConfig(BOOK, false, -1, shared);
   if (book < 0) {
-    return Fail(errorObject, errorMessage, std::string(kPrefix) + BOOK,
-                Format("Must be >= 0. Actual value: {0}", book));
+    return Fail(errorObject, errorMessage, "coins_config->book", Format("Must be >= 0. Actual value: {0}", book));
   }
   for (const char* key : {IMG3D, EASY, MEDIUM, FULLSCREEN}) {
     const int price = GetServerConfig(key, false, -1, shared);
