@@ -38,7 +38,7 @@ TEST_F(CoinPopupsTest, EveryCoinWindowIsBuiltFromItsTemplate) {
   Remote(R"({"enable_coins":1})");
   CoinsManager::Instance().Initialization();
   for (const char* name : {"unlocking_window", "meta_coins_winscreen", "coins_winscreen_auto", "coins_reward_start",
-                           "coins_tip_at_start", "coins_tutorial", "unlock_bonus_window"}) {
+                           "coins_tip_at_start", "coins_tutorial", "unlock_bonus_window", "promo_boost_window"}) {
     EXPECT_TRUE(Template::Load(name).Instantiate()->GetComponent<BaseWindow>()) << name;
   }
   StepFrames(3);

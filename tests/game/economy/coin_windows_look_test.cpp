@@ -91,7 +91,7 @@ TEST_F(CoinWindowsLookTest, LabelsStayInsideTheirBoxesAndButtonsApart) {
   Look(booster, "unlock_booster");
 
   for (const char* name : {"meta_coins_winscreen", "coins_winscreen_auto", "coins_reward_start", "coins_tip_at_start",
-                           "coins_tutorial", "unlock_bonus_window"}) {
+                           "coins_tutorial", "unlock_bonus_window", "promo_boost_window"}) {
     Look(Open(name), name);
   }
 }
