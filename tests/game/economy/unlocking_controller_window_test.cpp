@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "game/catalogue/data_manager.h"
 #include "game/core/app_data/app_data_keys.h"
+#include "game/core/main_manager.h"
 #include "game/economy/coins_price.h"
 #include "game/economy/unlocking_no_ads_state.h"
 #include "game/economy/unlocking_sub_window.h"
@@ -145,6 +146,36 @@ TEST_F(UnlockingWindowTest, TheDiscountShowsTheOldPriceAndChargesTheNewOne) {
   window->ImageWatchButtonClickByCoin();
   EXPECT_EQ(Balance().Value(), 9650);
   DataManager::Instance().SetImagesInfo(nullptr);
+}
+
+// The start screen after a long absence waits while this is set, so no way out may leave it set.
+TEST_F(UnlockingWindowTest, EveryWayOutWithoutAVideoStopsTheStartScreenWaiting) {
+  Remote(R"({"enable_coins":1})");
+  CoinsManager::Instance().Initialization();
+  Answer("com.halvemoor.ZeraduvMainActivity", "isCanShowStatusBar", [] { return false; });
+  Build(R"(<Node><MainManager/></Node>)");
+  StepFrames();
+  const Handle<MainManager> manager = MainManager::Instance();
+  ASSERT_TRUE(manager);
+  const auto picture = Picture("locked");
+
+  MakeWindow();
+  window->Init(picture, "library", 0, nullptr);
+  window->ImageWatchButtonClick();
+  EXPECT_TRUE(manager->IsNeedWaitReward);
+  StepSeconds(7.2f);
+  EXPECT_FALSE(manager->IsNeedWaitReward) << "no video came";
+
+  window->CancelClick();
+  window->ImageWatchButtonClick();
+  StepSeconds(1);
+  window->CloseButtonClick();
+  EXPECT_FALSE(manager->IsNeedWaitReward) << "closed while waiting";
+
+  MakeWindow();
+  window->Init(picture, "library", 0, nullptr);
+  window->ImageWatchButtonClickByCoin();
+  EXPECT_FALSE(manager->IsNeedWaitReward) << "paid, or nothing to pay yet";
 }
 
 }  // namespace
