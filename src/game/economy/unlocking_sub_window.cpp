@@ -22,6 +22,7 @@
 #include "game/economy/coins_price.h"
 #include "game/economy/helper_coins.h"
 #include "game/economy/unlocking_controller_window.h"
+#include "game/menu/animated_view_element.h"
 #include "game/menu/main_menu.h"
 #include "game/services/analytics_manager.h"
 #include "game/ui/localization/localization_manager.h"
@@ -89,7 +90,40 @@ void UnlockingPictureSubWindow::LoadTexture() {
 void UnlockingPictureSubWindow::OnTexture(std::shared_ptr<Texture> loaded) {
   texture = std::move(loaded);
   if (m_image) m_image->SetTexture(texture);
+  FreeAnimation();
+  LoadAnimation();
 }
+
+void UnlockingPictureSubWindow::LoadAnimation() {
+  if (!m_imageInfo->IsAnimated ||
+      AbAnimatedImages::Instance().Type() != AbAnimatedImages::AnimatedImageType::beforeAfter) {
+    return;
+  }
+  const Handle<UnlockingPictureSubWindow> self(this);
+  const std::shared_ptr<ImageInfo> asked = m_imageInfo;
+  DataManager::Instance().GetGifImageWithId(
+      m_imageInfo->Id, [self, asked](bool ok, std::vector<AnimationFrame> frames) {
+        if (!self || self->m_imageInfo != asked) return;
+        if (!ok) {
+          // The frames could not be had: the picture is asked for again, and with it the frames.
+          self->FreeAnimation();
+          self->LoadTexture();
+          return;
+        }
+        if (!self->_animatedViewElement)
+          self->_animatedViewElement = std::make_unique<AnimatedViewElement>(self->m_image, nullptr);
+        if (self->m_image) self->m_image->SetTexture(nullptr);
+        self->_animatedViewElement->Reinit(std::make_shared<const std::vector<AnimationFrame>>(std::move(frames)));
+      });
+}
+
+void UnlockingPictureSubWindow::FreeAnimation() { _animatedViewElement.reset(); }
+
+void UnlockingPictureSubWindow::OnUpdate() {
+  if (_animatedViewElement) _animatedViewElement->Animate();
+}
+
+void UnlockingPictureSubWindow::OnDestroy() { FreeAnimation(); }
 
 void UnlockingPictureSubWindow::UnlockImage() {
   std::set<std::string> unlocked = AppData::UnlockedImages.Get();
@@ -172,6 +206,7 @@ void UnlockingSubWindowCoins::OnDisable() {
 }
 
 void UnlockingSubWindowCoins::OnDestroy() {
+  UnlockingPictureSubWindow::OnDestroy();
   if (IsBookVariant() && InternetReachabilityController::Instance()) {
     InternetReachabilityController::Instance()->UnsubscribeFromInternetStatusChange(Owner(this));
   }

@@ -20,6 +20,7 @@ class RawImage;
 class Text;
 class Texture;
 class UnlockingControllerWindow;
+class AnimatedViewElement;
 
 // Fields: place, videoPlace, videoButtonText, videoButtonTextSecond, waiter, text, image.
 class UnlockingSubWindowBase : public Component {
@@ -61,6 +62,11 @@ class UnlockingPictureSubWindow : public UnlockingSubWindowBase {
  protected:
   // Loads the picture within 10 s; an answer that comes after the sub-window has gone is dropped.
   void LoadTexture();
+  void OnUpdate() override;
+  void OnDestroy() override;
+  // An animated picture plays its frames before and after, when that is the test's variant.
+  void LoadAnimation();
+  void FreeAnimation();
   // Adds the picture to the unlocked ones and starts colouring it.
   void UnlockImage();
   // Adds the book to the unlocked ones, opens it and closes the popup.
@@ -69,6 +75,7 @@ class UnlockingPictureSubWindow : public UnlockingSubWindowBase {
 
   std::shared_ptr<ImageInfo> m_imageInfo;
   std::shared_ptr<Texture> texture;
+  std::unique_ptr<AnimatedViewElement> _animatedViewElement;
 };
 
 // A picture for a video, while coins are off.
