@@ -38,6 +38,8 @@ class CoinsVideoPopup : public WindowPopup {
   void BreakWaiting();
   void NoAdsStateClickCancel();
   void NoAdsStateClickTryAgain() { StartRewarded(); }
+  // The advert rules' answer to a video request.
+  virtual void OnRequestVideo(RewardedRequestStatus status) = 0;
   bool IsWaiting() const { return m_isWaiting; }
   int CurrentReward() const { return m_currentReward; }
   void Describe(Fields& fields) override;
@@ -48,7 +50,6 @@ class CoinsVideoPopup : public WindowPopup {
   void OnDestroy() override;
 
   virtual void Claim() = 0;
-  virtual void OnRequestVideo(RewardedRequestStatus status) = 0;
   virtual void ShowNoAdsPanel(bool shown);
   void FollowInternet();
   virtual void OnInternet(NetworkReachability status) {}
@@ -93,10 +94,10 @@ class CoinsAtStartPopup : public CoinsVideoPopup {
   void DebugInit(int param) override;
   std::string WindowName() const override { return kWindowName; }
   AdButtonState ButtonState() const { return m_buttonState; }
+  void OnRequestVideo(RewardedRequestStatus status) override;
   void Describe(Fields& fields) override;
 
  protected:
-  void OnRequestVideo(RewardedRequestStatus status) override;
   void OnInternet(NetworkReachability status) override { SetConnectionState(status); }
 
  private:
@@ -198,11 +199,11 @@ class CoinsWinscreenPopup : public CoinsVideoPopup {
   void DebugNoAds();
   std::string WindowName() const override { return _windowName; }
   bool UsedRewardedBooster() const { return _usedRewardedBooster; }
+  void OnRequestVideo(RewardedRequestStatus status) override;
   void Describe(Fields& fields) override;
 
  protected:
   void OnCreate() override;
-  void OnRequestVideo(RewardedRequestStatus status) override;
   void OnInternet(NetworkReachability status) override { NoWiFiState(status); }
   void ShowNoAdsPanel(bool shown) override;
 

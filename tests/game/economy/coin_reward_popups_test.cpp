@@ -10,6 +10,7 @@
 #include "game/economy/fly_coin.h"
 #include "game/economy/helper_coins.h"
 #include "game/economy/info_header.h"
+#include "game/sdk/ads_wrapper.h"
 
 namespace dotloom {
 namespace {
@@ -82,6 +83,45 @@ TEST_F(CoinPopupsTest, ClosingBeforeTheCoinsLandLeavesNothingInFlight) {
   StepFrames(2);
   EXPECT_EQ(Balance().Reward(), 0);
   EXPECT_EQ(InfoHeader::ShownBalance(), 1300);
+}
+
+TEST_F(CoinPopupsTest, AVideoAfterAFinishedPicturePaysTheRewardAgainAndFliesBoth) {
+  Remote(R"({"enable_coins":1})");
+  CoinsManager::Instance().Initialization();
+  const auto popup = Make<CoinsWinscreenPopup>("meta_coins_winscreen");
+  const auto model = Picture("model", AccessStatus::Premium, true);
+  Finish(model, 0);
+  popup->Init(model, 0, nullptr);
+  popup->OnRequestVideo(RewardedRequestStatus::success);
+  EXPECT_EQ(Balance().Value(), 2000);
+  EXPECT_EQ(Balance().Reward(), 1000);
+  EXPECT_TRUE(popup->UsedRewardedBooster());
+  EXPECT_EQ(Label(popup->GetNode(), "box/complete/amount"), "+1,000");
+  StepSeconds(5);
+  EXPECT_EQ(Balance().Reward(), 0);
+  EXPECT_THAT(sentAnalytics.Names(), testing::Contains("coins_get"));
+}
+
+// Under "lockstartx2" a video at the start doubles what the picture pays at its end, once.
+TEST_F(CoinPopupsTest, AVideoAtTheStartDoublesTheRewardAtTheEndOnce) {
+  Remote(R"({"coins2_enabled_type":1})");
+  CoinsManager::Instance().Initialization();
+  const auto picture = Picture("p");
+  const auto start = Make<CoinsAtStartPopup>("coins_reward_start");
+  start->Init(picture, 60, nullptr);
+  EXPECT_EQ(start->CurrentReward(), 300);
+  start->OnRequestVideo(RewardedRequestStatus::success);
+  EXPECT_EQ(start->ButtonState(), CoinsAtStartPopup::AdButtonState::Completed);
+  EXPECT_EQ(CoinsManager::Instance().GetRewardOfCoins(picture.get(), 60), 600);
+
+  Finish(picture, 60);
+  const auto automatic = Make<CoinsWinscreenAutoPopup>("coins_winscreen_auto");
+  automatic->Init(picture, 60, {0, 0, 0}, nullptr);
+  automatic->Open();
+  StepSeconds(6);
+  EXPECT_EQ(Balance().Value(), 10600);
+  EXPECT_EQ(Balance().Reward(), 0);
+  EXPECT_EQ(CoinsManager::Instance().GetRewardOfCoins(picture.get(), 60), 300) << "the doubling is used up";
 }
 
 TEST_F(CoinPopupsTest, TheTipClosesByItselfAfterItsTime) {
