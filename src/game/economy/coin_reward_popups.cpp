@@ -46,6 +46,10 @@ void PlayCoin() {
 }
 NetworkReachability Reachability() { return InternetReachabilityController::Current(); }
 Coins& Balance() { return CoinsManager::Instance().GetCoins(); }
+// A reward popup that goes before all its coins have landed leaves nothing in flight, so the header shows it all.
+void LandWhatIsLeft() {
+  if (CoinsManager::Instance().IsInit() && Balance().Reward() != 0) Balance().SetReward(0);
+}
 void CloseWindow(BaseWindow* window) {
   if (const Handle<WindowManager> windows = WindowManager::Instance()) {
     windows->CloseMe(Handle<BaseWindow>(window));
@@ -383,6 +387,7 @@ Task<> CoinsWinscreenAutoPopup::CloseFadeRoutine() {
     if (node) Tweens::Scale(node, 0.75f, kFadeSeconds);
   }
   co_await WaitSeconds(kFadeSeconds);
+  LandWhatIsLeft();
   _raysTween.Kill();
   if (const Handle<WindowManager> windows = WindowManager::Instance()) windows->OnChangePopupState(false);
   FinishClose();
@@ -414,6 +419,7 @@ void CoinsWinscreenAutoPopup::StartFlying() {
 void CoinsWinscreenAutoPopup::OnAnimationComplete() { CloseWindow(this); }
 
 void CoinsWinscreenAutoPopup::OnDestroy() {
+  LandWhatIsLeft();
   _tween.Kill();
   _raysTween.Kill();
 }
@@ -546,6 +552,7 @@ void CoinsWinscreenPopup::Claim() {
 }
 
 bool CoinsWinscreenPopup::Close() {
+  LandWhatIsLeft();
   if (m_closeHandler) std::exchange(m_closeHandler, nullptr)();
   const bool closed = CoinsVideoPopup::Close();
   UIManager::Instance().RemoveElement(Handle<UiContainerElement>(this));

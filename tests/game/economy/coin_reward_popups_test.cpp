@@ -83,6 +83,14 @@ TEST_F(CoinPopupsTest, ClosingBeforeTheCoinsLandLeavesNothingInFlight) {
   StepFrames(2);
   EXPECT_EQ(Balance().Reward(), 0);
   EXPECT_EQ(InfoHeader::ShownBalance(), 1300);
+
+  // Closed without claiming, as offline with the no-Wi-Fi button.
+  const auto declined = Make<CoinsWinscreenPopup>("meta_coins_winscreen");
+  Finish(picture, 30);
+  declined->Init(picture, 30, nullptr);
+  declined->Close();
+  EXPECT_EQ(Balance().Reward(), 0);
+  EXPECT_EQ(InfoHeader::ShownBalance(), 1600);
 }
 
 TEST_F(CoinPopupsTest, AVideoAfterAFinishedPicturePaysTheRewardAgainAndFliesBoth) {
