@@ -7,6 +7,7 @@
 #include "engine/scene/time.h"
 #include "engine/scene/world.h"
 #include "engine/tasks/waits.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
 #include "game/economy/coins_manager.h"
@@ -71,6 +72,7 @@ int InfoHeader::ShownBalance() {
 }
 
 void InfoHeader::OnCreate() {
+  if (m_hintButton) m_hintButton->OnClick.Add(this, &InfoHeader::ShowCoinHint);
   if (IsCoinPartOn()) {
     if (m_coinText) m_coinText->SetText(Number(ShownBalance()));
   } else {
@@ -244,7 +246,8 @@ void InfoHeader::DebugHintView(bool shown) { ShowNode(m_coinHint, shown); }
 void InfoHeader::Describe(Fields& fields) {
   fields("coinHint", m_coinHint)("coinHintText", m_coinHintText)("coinBadge", m_coinBadge);
   fields("rewardBadge", m_rewardBadge)("rewardBadgeNoWiFi", m_rewardBadgeNoWiFi)("coinText", m_coinText);
-  fields("tabText", m_tabText)("rewardText", m_rewardText)("isPopupElement", isPopupElement);
+  fields("tabText", m_tabText)("rewardText", m_rewardText)("hintButton", m_hintButton);
+  fields("isPopupElement", isPopupElement);
   fields("isCanChangeState", isCanChangeState);
 }
 

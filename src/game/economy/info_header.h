@@ -12,6 +12,7 @@
 
 namespace dotloom {
 
+class Button;
 class CanvasGroup;
 class Text;
 
@@ -40,8 +41,8 @@ class InfoHeaderHint : public Component {
   Routine _corutine;
 };
 
-// Fields: coinHint, coinHintText, coinBadge, rewardBadge, rewardBadgeNoWiFi, coinText, tabText, rewardText,
-// isPopupElement, isCanChangeState.
+// Fields: coinHint, coinHintText, coinBadge, rewardBadge, rewardBadgeNoWiFi, coinText, tabText, rewardText, hintButton
+// (the control that shows the hint), isPopupElement, isCanChangeState.
 class InfoHeader : public Component {
  public:
   static constexpr float kHintFadeSeconds = 0.3f;
@@ -91,6 +92,7 @@ class InfoHeader : public Component {
   Handle<Text> m_coinText;
   Handle<Text> m_tabText;
   Handle<Text> m_rewardText;
+  Handle<Button> m_hintButton;
   bool isPopupElement = false;
   bool isCanChangeState = true;
   Handle<CanvasGroup> _canvasGroup;

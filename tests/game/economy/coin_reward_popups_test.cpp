@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "coins_fixture.h"
+#include "engine/net/network.h"
 #include "engine/scene/templates.h"
 #include "engine/ui/text.h"
 #include "game/core/app_data/app_data_keys.h"
@@ -130,6 +131,20 @@ TEST_F(CoinPopupsTest, AVideoAtTheStartDoublesTheRewardAtTheEndOnce) {
   EXPECT_EQ(Balance().Value(), 10600);
   EXPECT_EQ(Balance().Reward(), 0);
   EXPECT_EQ(CoinsManager::Instance().GetRewardOfCoins(picture.get(), 60), 300) << "the doubling is used up";
+}
+
+TEST_F(CoinPopupsTest, TappingTheBadgeExplainsCoinsOfflineToo) {
+  Remote(R"({"enable_coins":1})");
+  CoinsManager::Instance().Initialization();
+  const auto popup = Make<CoinsWinscreenPopup>("meta_coins_winscreen");
+  const auto header = popup->GetNode()->Find("header")->GetComponent<InfoHeader>();
+  Network::SetOffline(true);
+  StepSeconds(0.2f);  // The header has taken its first state.
+  header->ShowCoinHint();
+  StepSeconds(0.4f);
+  EXPECT_TRUE(popup->GetNode()->Find("header/hint")->IsActiveSelf());
+  EXPECT_EQ(Label(popup->GetNode(), "header/hint/text"), "coint_hint_rewarded_nointernet");
+  EXPECT_THAT(sentAnalytics.Names(), testing::Contains("coins_hint"));
 }
 
 TEST_F(CoinPopupsTest, TheTipClosesByItselfAfterItsTime) {
