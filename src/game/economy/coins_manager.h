@@ -64,6 +64,7 @@ class CoinsManager : public Object {
   // The reward of a finished picture, doubled under "lockstartx2" for a picture a video doubled; without a record, the
   // 3D reward. `height` is in cells (0 for 3D).
   int GetRewardOfCoins(const ImageInfo* info, int height) const;
+  int GetRewardOfCoins(const ImageInfo& info, int height) const { return GetRewardOfCoins(&info, height); }
   bool IsCoinsDoubleRewarded(const ImageInfo& info) const;
   int GetWasteOfCoins(const ImageInfo& info, int height) const;
   bool CheckCoins(const ImageInfo& info, int height) const;
