@@ -12,6 +12,7 @@
 namespace dotloom {
 
 struct BookInfo;
+class Texture;
 struct ImageAsset3D;
 class ServerConnector;
 struct BooksInfo;
@@ -23,6 +24,10 @@ class DataManager : public Object {
  public:
   using ImagesHandler = Action<std::shared_ptr<ImagesInfo>>;
   using BooksHandler = Action<std::shared_ptr<BooksInfo>>;
+  using TextureHandler = Action<bool, std::optional<std::string>, std::shared_ptr<Texture>>;
+
+  // The time limit that every caller of a picture's file passes, in seconds.
+  static constexpr float kPictureTimeLimit = 10;
 
   static DataManager& Instance();
 
@@ -95,6 +100,16 @@ class DataManager : public Object {
     return nullptr;
   }
   GameProgress& GetGameProgress() { return m_gameProgress; }
+  // Each answer is a new texture that belongs to the receiver. A caller whose time limit runs out is answered
+  // (false, none, null) once.
+  void GetImageAsset(const std::shared_ptr<ImageInfo>& imageInfo, TextureHandler handler,
+                     float timer = kPictureTimeLimit) {
+    // PENDING: fetch the picture's file from the cache or the content server.
+  }
+  // Stops the load registered under the key, which then never answers.
+  void StopLoading(const std::string& key) {
+    // PENDING: stop the picture's download.
+  }
 
  private:
   GameProgress m_gameProgress;  // PENDING: loaded from gameProgress.sav.

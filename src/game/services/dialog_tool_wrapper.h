@@ -29,6 +29,12 @@ inline void ShowGPServiceErrorDialog(Action<bool> onAnswer, const std::string& b
   if (onAnswer) onAnswer(false);
 }
 
+// The quit question of the back key, with the text key "close_gp_text" and the buttons "yes" and "no". "Yes" is the
+// first button, so it answers false.
+inline void ShowGPCloseApp(Action<bool> onAnswer) {
+  // PENDING: the device's two-button dialog; until it exists the game stays open.
+}
+
 }  // namespace DialogToolWrapper
 
 }  // namespace dotloom
