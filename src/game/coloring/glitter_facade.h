@@ -5,12 +5,19 @@
 
 namespace dotloom {
 
+struct GlitterConfig;
 class ImageInfo;
 class Material;
 class Texture;
 
 class GlitterFacade {
  public:
+  static void Init() {
+    // PENDING: read the glitter configuration from the remote configuration.
+  }
+  static void SetLocalConfig(const GlitterConfig&) {
+    // PENDING: use it unless a configuration from the server is in force.
+  }
   // 0 none, 1 and 2 a glitter picture's partial and full glitter, 3 premium pictures within the dates, 4 the mask.
   static int GetGlitterType(const std::shared_ptr<ImageInfo>& picture, bool ignoreSaved) {
     // PENDING: the picture's glitter type from its saved work and the glitter configuration.
