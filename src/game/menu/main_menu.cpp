@@ -10,6 +10,7 @@
 #include "game/menu/library_tab_button.h"
 #include "game/menu/screen/library_page_view.h"
 #include "game/menu/screen/menu_pages.h"
+#include "game/menu/tabs/daily_view.h"
 #include "game/sdk/consent_manager.h"
 #include "game/sdk/corva_lune_plugin_wrapper.h"
 #include "game/services/dialog_tool_wrapper.h"

@@ -5,7 +5,6 @@
 
 namespace dotloom {
 
-DOTLOOM_COMPONENT(DailyView)
 DOTLOOM_COMPONENT(MyWorksPageView)
 DOTLOOM_COMPONENT(PhotosView)
 
@@ -17,11 +16,6 @@ WindowOpenStyle FromLeftAfter(MainMenuPage previous, std::initializer_list<MainM
 }
 
 }  // namespace
-
-WindowOpenStyle DailyView::GetOpenStyle(MainMenuPage previous) const {
-  return FromLeftAfter(previous,
-                       {MainMenuPage::MyWorks, MainMenuPage::InProgress, MainMenuPage::Photos, MainMenuPage::Settings});
-}
 
 WindowOpenStyle MyWorksPageView::GetOpenStyle(MainMenuPage previous) const {
   if (m_page == MainMenuPage::InProgress)
