@@ -36,6 +36,8 @@ class ILibraryPageSubWindow : public IMainMenuSubWindow {
 // The library page's impressions and banner strip, as a sub page needs them.
 Handle<PageViewContainerBase> AsContainer(const Handle<LibraryPageView>& page);
 void ShowLibraryBanners(const Handle<LibraryPageView>& page, bool show, bool force);
+// Opens the window of the book that the picture belongs to.
+void OpenBookWindow(const std::shared_ptr<ImageInfo>& picture);
 
 template <class T>
 class LibrarySubPageView : public ImagesView<T>, public ILibraryPageSubWindow {
@@ -216,7 +218,8 @@ class LibrarySubPageView : public ImagesView<T>, public ILibraryPageSubWindow {
     manager->StartWorkbook(std::move(work), ImageOpenType::Continued, ReleaseLock(), true);
   }
   void LoadBook(const std::shared_ptr<ImageInfo>& bookPicture) {
-    // PENDING: the book window and the book's unlocking, with the books tab.
+    // PENDING: the book's unlocking for coins or a video, with the coin economy.
+    OpenBookWindow(bookPicture);
   }
   void DrawAction(const std::shared_ptr<ImageInfo>& picture, Handle<Cell> cell) {
     // PENDING: the saved work's action sheet (continue, restart, delete), once saved works can be read.

@@ -3,6 +3,7 @@
 #include "base/clock.h"
 #include "base/log.h"
 #include "engine/render/texture.h"
+#include "engine/scene/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
@@ -53,7 +54,8 @@ void DailyViewElement::Init(std::shared_ptr<ImageInfo> picture) {
 
 void DailyViewElement::OnEnable() {
   PackViewElement::OnEnable();
-  if (!Loaded()) StartDelayed(kWaiterDelay, [self = Handle<DailyViewElement>(this)] {
+  if (!Loaded())
+    StartDelayed(kWaiterDelay, [self = Handle<DailyViewElement>(this)] {
       if (self && !self->Loaded()) self->ShowWaiter();
     });
 }
@@ -106,9 +108,9 @@ void DailyTabButton::HightLight(bool on) {
 
 void DailyView::Describe(Fields& fields) {
   ImagesView::Describe(fields);
-  fields("container", m_container)("contentParent", m_contentParent)("mainMenu", m_mainMenu)("todayPanel", m_todayPanel)(
-      "todayPicture", m_todayPicture)("todayButton", m_todayButton)("monthBlockTemplate", m_monthBlockTemplate)(
-      "elementTemplate", m_elementTemplate);
+  fields("container", m_container)("contentParent", m_contentParent)("mainMenu", m_mainMenu)(
+      "todayPanel", m_todayPanel)("todayPicture", m_todayPicture)("todayButton", m_todayButton)(
+      "emptyState", m_emptyState)("monthBlockTemplate", m_monthBlockTemplate)("elementTemplate", m_elementTemplate);
 }
 
 WindowOpenStyle DailyView::GetOpenStyle(MainMenuPage previous) const {
@@ -132,7 +134,6 @@ void DailyView::OnCreate() {
 void DailyView::OnEnable() {
   ImagesView::OnEnable();
   ResizeAll();
-  StartRoutine(DateWatch());
 }
 
 void DailyView::OnDestroy() {
@@ -151,6 +152,7 @@ void DailyView::Unsubscribe() {
 }
 
 void DailyView::Init() {
+  m_builtDay = Clock::Today();
   SetupElementsAmount(kCells, kCellsBelow);
   ImagesView::Init({});
   DataManager::Instance().GetImages(false, [self = Handle<DailyView>(this)](std::shared_ptr<ImagesInfo> images) {
@@ -165,14 +167,6 @@ void DailyView::Init() {
     internet->SubscribeToInternetStatusChange(this, [this](NetworkReachability status) {
       if (status != NetworkReachability::NotReachable && !m_todayPic) PrepareTodayPicture();
     });
-  }
-}
-
-// A new day turns today's picture over at the first second after midnight, while the page is shown.
-Task<> DailyView::DateWatch() {
-  for (;;) {
-    co_await WaitUnscaledSeconds(static_cast<float>(TabLists::SecondsToNextDay(Clock::Now())));
-    Init();
   }
 }
 
@@ -280,15 +274,16 @@ void DailyView::ReinitTodayPanel() {
 void DailyView::ShowTodayPanel(bool show) {
   if (!m_todayPanel) return;
   m_todayPanel->SetActive(show);
-  StartDelayed(show ? kPanelResizeDelay : 0, [self = Handle<DailyView>(this)] {
-    if (self) self->ResizeAll();
-  });
+  m_layout.Request(show ? kPanelResizeDelay + kResizeDelay : kResizeDelay);
 }
 
-void DailyView::ResizeAll() {
-  StartDelayed(kResizeDelay, [self = Handle<DailyView>(this)] {
-    if (self) self->ResizeAllInternal();
-  });
+void DailyView::ResizeAll() { m_layout.Request(kResizeDelay); }
+
+void DailyView::OnUpdate() {
+  ImagesView::OnUpdate();
+  if (m_layout.Tick(Time::Delta())) ResizeAllInternal();
+  // A new day turns today's picture over one second after midnight.
+  if (m_builtDay && Clock::Now() >= m_builtDay->AddDays(1).AddSeconds(kSecondsPastMidnight)) Init();
 }
 
 void DailyView::ResizeAllInternal() {
@@ -302,6 +297,7 @@ void DailyView::ResizeAllInternal() {
     y += block->Size();
   }
   if (m_contentParent) m_contentParent->SetSizeAlong(1, y + kContentMargin);
+  if (m_emptyState) m_emptyState->SetActive(y == 0);
   UpdateContentByRow(false);
   for (const Handle<DailyViewMonthBlock>& block : Blocks()) {
     for (const auto& [id, cell] : block->Elements()) {
@@ -400,9 +396,12 @@ void DailyView::LoadSavedImage(const std::shared_ptr<ImageInfo>& picture) {
   }
   MainMenu::ImageId = picture->Id;
   MainMenu::WorkId = work->Id;
-  manager->StartWorkbook(std::move(work), ImageOpenType::Continued, [self = Handle<DailyView>(this)] {
-    if (self) self->m_lock = false;
-  }, true);
+  manager->StartWorkbook(
+      std::move(work), ImageOpenType::Continued,
+      [self = Handle<DailyView>(this)] {
+        if (self) self->m_lock = false;
+      },
+      true);
 }
 
 void DailyView::StartNewImage(const std::shared_ptr<ImageInfo>& picture, ImageOpenType openType) {
@@ -410,9 +409,12 @@ void DailyView::StartNewImage(const std::shared_ptr<ImageInfo>& picture, ImageOp
   const Handle<MainManager> manager = MainManager::Instance();
   if (!manager) return;
   m_lock = true;
-  manager->StartWorkbook(picture, openType, MainMenuPage::Daily, [self = Handle<DailyView>(this)] {
-    if (self) self->m_lock = false;
-  }, true);
+  manager->StartWorkbook(
+      picture, openType, MainMenuPage::Daily,
+      [self = Handle<DailyView>(this)] {
+        if (self) self->m_lock = false;
+      },
+      true);
 }
 
 }  // namespace dotloom

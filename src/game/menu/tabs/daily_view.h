@@ -4,8 +4,8 @@
 // the month and turns it over at midnight.
 //
 // Fields of DailyView (besides the list's): container, contentParent, mainMenu, todayPanel, todayPicture,
-// todayButton, monthBlockTemplate, elementTemplate. DailyViewElement adds dayField and dayBackField; DailyTabButton
-// adds dayField.
+// todayButton, emptyState, monthBlockTemplate, elementTemplate. DailyViewElement adds dayField and dayBackField;
+// DailyTabButton adds dayField.
 #pragma once
 
 #include <map>
@@ -97,8 +97,10 @@ class DailyView : public ImagesView<ImageInfo>, public IMainMenuSubWindow {
   void OnEnable() override;
   void OnDestroy() override;
   void OnPause(bool paused) override;
+  void OnUpdate() override;
 
  private:
+  static constexpr double kSecondsPastMidnight = 1;
   static constexpr int kCells = 18;
   static constexpr int kCellsBelow = 24;
   static constexpr float kPanelHeight = 500;
@@ -116,13 +118,13 @@ class DailyView : public ImagesView<ImageInfo>, public IMainMenuSubWindow {
   void LoadSavedImage(const std::shared_ptr<ImageInfo>& picture);
   void StartNewImage(const std::shared_ptr<ImageInfo>& picture, ImageOpenType openType);
   Handle<PackViewElement> GetFreeDailyViewElement();
-  Task<> DateWatch();
 
   Vec2 savedScrollPosition{0, 0};
   Handle<Node> m_container;
   Handle<Node> m_contentParent;
   Handle<MainMenu> m_mainMenu;
   Handle<Node> m_todayPanel;
+  Handle<Node> m_emptyState;  // Shown while there is neither a month nor a picture for today.
   Handle<RawImage> m_todayPicture;
   Handle<Button> m_todayButton;
   Template m_monthBlockTemplate;
@@ -133,7 +135,10 @@ class DailyView : public ImagesView<ImageInfo>, public IMainMenuSubWindow {
   std::shared_ptr<Texture> m_todayPic;
   std::shared_ptr<Texture> m_todayPicColored;
   std::shared_ptr<DailyImageInfo> m_todayImageInfo;
-  uint64_t m_todayRequest = 0;  // Answers to an older request for today's picture are dropped.
+  uint64_t m_todayRequest = 0;
+  DelayedLayout m_layout;
+  std::optional<DateTime> m_builtDay;  // The day the page was last built for.  // Answers to an older request for
+                                       // today's picture are dropped.
 };
 
 }  // namespace dotloom

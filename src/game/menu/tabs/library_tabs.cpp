@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "base/clock.h"
+#include "engine/scene/time.h"
 #include "game/core/session_data.h"
 
 #include "engine/text/text_case.h"
@@ -100,7 +101,8 @@ void NewViewElement::Describe(Fields& fields) {
 
 void NewViewElement::OnCreate() {
   LibrarySubPageViewElement::OnCreate();
-  if (m_newBadge && MySystemInfo::IsTablet()) m_newBadge->GetNode()->SetLocalScale({kTabletBadgeScale, kTabletBadgeScale, 1});
+  if (m_newBadge && MySystemInfo::IsTablet())
+    m_newBadge->GetNode()->SetLocalScale({kTabletBadgeScale, kTabletBadgeScale, 1});
 }
 
 bool NewViewElement::IsLastDay() const { return m_viewableInfo && m_viewableInfo->PublicDate == NewView::ImageLastDay; }
@@ -108,8 +110,9 @@ bool NewViewElement::IsLastDay() const { return m_viewableInfo && m_viewableInfo
 bool NewViewElement::IsLocalImageDay() const {
   if (!NewView::IsFirstLaunchDay || !m_viewableInfo) return false;
   const std::shared_ptr<LocalImagesInfoContainer> local = DataManager::Instance().LocalImagesInfo();
-  return local && std::ranges::any_of(local->CurrentImages,
-                                      [&](const auto& picture) { return picture && picture->Id == m_viewableInfo->Id; });
+  return local && std::ranges::any_of(local->CurrentImages, [&](const auto& picture) {
+           return picture && picture->Id == m_viewableInfo->Id;
+         });
 }
 
 void NewViewElement::CheckBadge() {
@@ -182,7 +185,8 @@ void NewView::ReinitAfterUpdate() {
 // ---- Category tab
 
 std::vector<std::shared_ptr<ImageInfo>> CategoryView::FilterAndOrderImages(const ImagesInfo& imagesInfo) {
-  ImageList<> list = CategoryHelper::FilterImages(imagesInfo.Images(), AppData::Hide3D.Get(), AppData::HideCompleted.Get());
+  ImageList<> list =
+      CategoryHelper::FilterImages(imagesInfo.Images(), AppData::Hide3D.Get(), AppData::HideCompleted.Get());
   if (!CategoryHelper::CheckVisibleCategory(imagesInfo)) MainMenu::CatID = -1;
   if (MainMenu::CatID <= 0) return list;
   std::erase_if(list, [](const auto& picture) { return picture->Category != MainMenu::CatID; });
@@ -226,8 +230,8 @@ WindowOpenStyle BonusView::GetOpenStyle(MainMenuPage previous) const {
 
 void BonusView::Describe(Fields& fields) {
   LibrarySubPageView::Describe(fields);
-  fields("contentParent", m_contentParent)("noBonusesBlock", m_noBonusesBlock)("packBlockTemplate", m_packBlockTemplate)(
-      "packBlockPromoTemplate", m_packBlockPromoTemplate);
+  fields("contentParent", m_contentParent)("noBonusesBlock", m_noBonusesBlock)(
+      "packBlockTemplate", m_packBlockTemplate)("packBlockPromoTemplate", m_packBlockPromoTemplate);
 }
 
 void BonusView::Init(std::shared_ptr<ImagesInfo> imagesInfo) {
@@ -304,10 +308,11 @@ std::vector<Handle<BonusViewPackBlock>> BonusView::Blocks() const {
   return blocks;
 }
 
-void BonusView::ResizeAll() {
-  StartDelayed(kResizeDelay, [self = Handle<BonusView>(this)] {
-    if (self) self->ResizeAllInternal();
-  });
+void BonusView::ResizeAll() { m_layout.Request(kResizeDelay); }
+
+void BonusView::OnUpdate() {
+  LibrarySubPageView::OnUpdate();
+  if (m_layout.Tick(Time::Delta())) ResizeAllInternal();
 }
 
 void BonusView::ResizeAllInternal() {
@@ -354,9 +359,7 @@ Handle<PackViewElement> BonusView::GetFreeBonusViewElement() {
 
 void BonusView::OnEnable() {
   ImagesView::OnEnable();
-  StartDelayed(kResizeDelay, [self = Handle<BonusView>(this)] {
-    if (self) self->ResizeAllInternal();
-  });
+  ResizeAll();
   ShowPromoBlock();
 }
 

@@ -90,6 +90,7 @@ class BonusView : public LibrarySubPageView<ImageInfo> {
  protected:
   void OnEnable() override;
   void OnDestroy() override;
+  void OnUpdate() override;
 
  private:
   static constexpr int kPhoneCells = 14;
@@ -113,6 +114,7 @@ class BonusView : public LibrarySubPageView<ImageInfo> {
   Handle<Node> m_noBonusesBlock;
   Template m_packBlockTemplate;
   Template m_packBlockPromoTemplate;
+  DelayedLayout m_layout;
 };
 
 class BooksView : public LibrarySubPageView<ImageInfo> {

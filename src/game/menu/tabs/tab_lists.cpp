@@ -88,8 +88,7 @@ ImageList<> NewTabImages(const ImagesInfo& catalogue, const BookGroups& books, c
   const ImageList<BookImageInfo>& bookImages = catalogue.BookImages();
   if (images.empty() || !images.front()) return {};
   lastDay = images.front()->PublicDate;
-  if (!options.viewAsBook && bookImages.size() >= 2 && bookImages.front() &&
-      bookImages.front()->PublicDate > lastDay) {
+  if (!options.viewAsBook && bookImages.size() >= 2 && bookImages.front() && bookImages.front()->PublicDate > lastDay) {
     lastDay = bookImages.front()->PublicDate;
   }
 
@@ -116,8 +115,7 @@ ImageList<> BooksTabImages(const BookGroups& books, int bookLaunchDate, const Co
   ImageList<> list;
   for (const ImageList<BookImageInfo>& book : books) {
     if (book.empty()) continue;
-    if (std::ranges::any_of(book, [&](const auto& picture) { return picture->PublicDate <= bookLaunchDate; }))
-      continue;
+    if (std::ranges::any_of(book, [&](const auto& picture) { return picture->PublicDate <= bookLaunchDate; })) continue;
     list.push_back(BookRepresentative(book, completed));
   }
   return list;
@@ -137,7 +135,8 @@ ImageList<BonusImageInfo> BonusImages(const ImageList<BonusImageInfo>& bonusImag
       list.push_back(picture);
   }
   for (const std::string& id : openedPictures) {
-    const auto found = std::ranges::find_if(bonusImages, [&](const auto& picture) { return picture && picture->Id == id; });
+    const auto found =
+        std::ranges::find_if(bonusImages, [&](const auto& picture) { return picture && picture->Id == id; });
     if (found != bonusImages.end() && listed.insert(id).second) list.push_back(*found);
   }
   return list;
@@ -146,7 +145,8 @@ ImageList<BonusImageInfo> BonusImages(const ImageList<BonusImageInfo>& bonusImag
 std::vector<std::string> OpenedPacksNewestFirst(const std::vector<std::string>& openedBonuses) {
   std::vector<std::string> packs;
   packs.reserve(openedBonuses.size());
-  for (auto entry = openedBonuses.rbegin(); entry != openedBonuses.rend(); ++entry) packs.push_back(WithoutMarks(*entry));
+  for (auto entry = openedBonuses.rbegin(); entry != openedBonuses.rend(); ++entry)
+    packs.push_back(WithoutMarks(*entry));
   return packs;
 }
 
@@ -169,7 +169,8 @@ std::vector<PackGroup> GroupBonusPacks(const ImageList<BonusImageInfo>& pictures
 }
 
 bool ShowPromo(const std::string& bannerPack, const std::vector<std::string>& openedBonuses) {
-  return !bannerPack.empty() && !openedBonuses.empty() && std::ranges::find(openedBonuses, bannerPack) == openedBonuses.end();
+  return !bannerPack.empty() && !openedBonuses.empty() &&
+         std::ranges::find(openedBonuses, bannerPack) == openedBonuses.end();
 }
 
 int BlockRowCount(int pictures, int columns, bool tablet) {
@@ -219,8 +220,8 @@ std::vector<MonthGroup> GroupDailyByMonth(const ImageList<DailyImageInfo>& daily
 }
 
 std::shared_ptr<DailyImageInfo> TodayPicture(const ImageList<DailyImageInfo>& daily, DateTime today) {
-  const auto found =
-      std::ranges::find_if(daily, [&](const auto& picture) { return picture && picture->DateTime.Date() == today.Date(); });
+  const auto found = std::ranges::find_if(
+      daily, [&](const auto& picture) { return picture && picture->DateTime.Date() == today.Date(); });
   return found == daily.end() ? nullptr : *found;
 }
 

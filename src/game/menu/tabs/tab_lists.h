@@ -38,8 +38,7 @@ ImageList<> FilterImages(const ImageList<>& images, bool hide3D, bool hideComple
                          const CompletedTest& fullyCompleted);
 
 // The pictures that a book shown as one picture puts forward: the first one not yet completed, else the last.
-std::shared_ptr<BookImageInfo> BookRepresentative(const ImageList<BookImageInfo>& book,
-                                                  const CompletedTest& completed);
+std::shared_ptr<BookImageInfo> BookRepresentative(const ImageList<BookImageInfo>& book, const CompletedTest& completed);
 
 // The books tab: one picture for each book that was published wholly after the launch date.
 ImageList<> BooksTabImages(const BookGroups& books, int bookLaunchDate, const CompletedTest& completed);

@@ -60,9 +60,8 @@ void PackViewElement::CheckIsVisible() {
 // ---- ViewPackBlock
 
 void ViewPackBlock::Describe(Fields& fields) {
-  fields("titleBlock", m_titleBlock)("foldSprite", m_foldSprite)(
-      "unfoldSprite", m_unfoldSprite)("title", m_title)("progressText", m_progressText)("childsBlock", m_childsBlock)(
-      "grid", m_grid)("foldButton", m_foldButton);
+  fields("titleBlock", m_titleBlock)("foldSprite", m_foldSprite)("unfoldSprite", m_unfoldSprite)("title", m_title)(
+      "progressText", m_progressText)("childsBlock", m_childsBlock)("grid", m_grid)("foldButton", m_foldButton);
 }
 
 void ViewPackBlock::OnCreate() {
@@ -87,8 +86,7 @@ void ViewPackBlock::Init(std::string packName, std::vector<std::shared_ptr<Image
   });
   m_imageInfos = std::move(pictures);
   if (m_grid) {
-    m_grid->SetRowCount(
-        TabLists::BlockRowCount(static_cast<int>(m_imageInfos.size()), m_grid->ColumnCount(), tablet));
+    m_grid->SetRowCount(TabLists::BlockRowCount(static_cast<int>(m_imageInfos.size()), m_grid->ColumnCount(), tablet));
     m_grid->ChildrenChanged();
   }
   m_packName = std::move(packName);

@@ -7,8 +7,10 @@
 // foldButton. BonusViewPromoBlock adds promoView, newLabel and promoButton.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,22 @@ namespace dotloom {
 class Button;
 class CustomGrid;
 class Text;
+
+// A layout asked for a little later. The windows stop their routines whenever they open or close, so the wait is
+// counted in their frame updates instead.
+class DelayedLayout {
+ public:
+  void Request(float seconds) { m_due = m_due ? std::min(*m_due, seconds) : seconds; }
+  // True once, in the frame in which the time has come.
+  bool Tick(float delta) {
+    if (!m_due || (*m_due -= delta) > 0) return false;
+    m_due.reset();
+    return true;
+  }
+
+ private:
+  std::optional<float> m_due;
+};
 
 enum class PackFoldState { Undefined = 0, Folded = 1, Unfolded = 2 };
 DOTLOOM_ENUM_NAMES(PackFoldState, Undefined, Folded, Unfolded)
@@ -55,8 +73,8 @@ class ViewPackBlock : public Component {
   Event<> OnSizeChanged;
   PackFoldState State = PackFoldState::Undefined;
 
-  virtual void Init(std::string packName, std::vector<std::shared_ptr<ImageInfo>> pictures,
-                    Handle<Node> defaultParent, CellSource cellSource);
+  virtual void Init(std::string packName, std::vector<std::shared_ptr<ImageInfo>> pictures, Handle<Node> defaultParent,
+                    CellSource cellSource);
   float Size() { return CalculateSize(); }
   virtual float CalculateSize();
   const std::map<std::string, Handle<PackViewElement>>& Elements() const { return m_elements; }
