@@ -299,7 +299,29 @@ void LibrarySubPageViewElement::SetupBookIcons(const std::shared_ptr<ImageInfo>&
     if (m_image) m_image->GetNode()->SetAnchors({0, 0}, {1, 1});
     return;
   }
-  // PENDING: the book look, with the book window's pictures.
+  // The picture sits inside the cover frame, with the book's progress under it once loaded.
+  constexpr Vec2 kCoverMin{0.03317725f, 0};
+  constexpr Vec2 kCoverMax{1, 0.9663545f};
+  m_bookBadge->GetNode()->SetActive(false);
+  if (m_filterImage) m_filterImage->SetEnabled(false);
+  if (m_imageWaiter) m_imageWaiter->ShowBackground(false);
+  Show(m_completedMark, false);
+  Show(m_bookBackground, true);
+  if (m_image) m_image->GetNode()->SetAnchors(kCoverMin, kCoverMax);
+  if (!afterload) return;
+  m_bookBadge->GetNode()->SetActive(true);
+  const auto book = std::dynamic_pointer_cast<BookImageInfo>(picture);
+  const std::string name = book ? LocalizationManager::Instance().GetString(book->GetPack()) : std::string();
+  const std::optional<ImageList<BookImageInfo>> pictures =
+      book ? DataManager::Instance().GetBook(book->BookId) : std::nullopt;
+  const Handle<MainManager> manager = MainManager::Instance();
+  const std::shared_ptr<SavedWorksList> works = manager ? manager->GetSavedWorksList() : nullptr;
+  if (!pictures || !works) return;
+  const int done = works->CompletedImagesInBookCount(*pictures);
+  const int count = static_cast<int>(pictures->size());
+  m_bookBadge->SetupText(done, count, name);
+  Show(m_completedMark, done == count);
+  m_bookBadge->SetActiveCounter(done != count);
 }
 
 void LibrarySubPageViewElement::ResetCoins() {
