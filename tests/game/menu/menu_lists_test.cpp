@@ -2,6 +2,7 @@
 
 #include "engine/render/texture.h"
 #include "engine/ui/canvas.h"
+#include "game/analytics_stand_in.h"
 #include "game/menu/lists/custom_grid.h"
 #include "game/menu/main_menu.h"
 #include "game/menu/tabs/library_tabs.h"
@@ -64,6 +65,7 @@ class MenuListTest : public PointerTest {
   }
 
   Handle<NewView> list;
+  AnalyticsStandIn analytics;  // The first library shown is reported.
 };
 
 TEST_F(MenuListTest, GridPlacesCellsByIndexAndParksFreeOnes) {

@@ -1,7 +1,8 @@
+#include "game/menu/screen/menu_pages.h"
 #include "game/menu/main_menu.h"
 #include "game/menu/screen/library_page_view.h"
-#include "game/menu/screen/menu_pages.h"
 #include "game/menu/screen/page_remember.h"
+#include "game/menu/tabs/daily_view.h"
 #include "game/menu/tabs/library_tabs.h"
 #include "support/pointer_fixture.h"
 
@@ -19,25 +20,26 @@ class MenuPagesTest : public PointerTest {
 // Every page window slides in from the side that puts the pages in one row: event, new, bonus, books, category,
 // daily, my works, in progress, create, settings. So a page coming after one to its left enters from the right.
 TEST_F(MenuPagesTest, PagesSlideInTheirLeftToRightOrder) {
-  const std::vector<MainMenuPage> order = {MainMenuPage::Event, MainMenuPage::Library,  MainMenuPage::Bonus,
-                                           MainMenuPage::Books, MainMenuPage::Daily,    MainMenuPage::MyWorks,
-                                           MainMenuPage::InProgress, MainMenuPage::Photos, MainMenuPage::Settings};
+  const std::vector<MainMenuPage> order = {MainMenuPage::Event,      MainMenuPage::Library, MainMenuPage::Bonus,
+                                           MainMenuPage::Books,      MainMenuPage::Daily,   MainMenuPage::MyWorks,
+                                           MainMenuPage::InProgress, MainMenuPage::Photos,  MainMenuPage::Settings};
   NewView newView;
   BonusView bonusView;
   BooksView booksView;
   DailyView dailyView;
   PhotosView photosView;
-  const std::vector<std::pair<MainMenuPage, const IMainMenuSubWindow*>> windows = {
-      {MainMenuPage::Library, &newView}, {MainMenuPage::Bonus, &bonusView}, {MainMenuPage::Books, &booksView},
-      {MainMenuPage::Daily, &dailyView}, {MainMenuPage::Photos, &photosView}};
+  const std::vector<std::pair<MainMenuPage, const IMainMenuSubWindow*>> windows = {{MainMenuPage::Library, &newView},
+                                                                                   {MainMenuPage::Bonus, &bonusView},
+                                                                                   {MainMenuPage::Books, &booksView},
+                                                                                   {MainMenuPage::Daily, &dailyView},
+                                                                                   {MainMenuPage::Photos, &photosView}};
   for (const auto& [page, window] : windows) {
     const auto at = std::ranges::find(order, page) - order.begin();
     for (size_t index = 0; index < order.size(); ++index) {
       if (order[index] == page) continue;
       const WindowOpenStyle expected =
           static_cast<long>(index) < at ? WindowOpenStyle::FromRight : WindowOpenStyle::FromLeft;
-      EXPECT_EQ(window->GetOpenStyle(order[index]), expected)
-          << EnumName(page) << " after " << EnumName(order[index]);
+      EXPECT_EQ(window->GetOpenStyle(order[index]), expected) << EnumName(page) << " after " << EnumName(order[index]);
     }
   }
   // The category page always comes from the right and the event page from the left.
@@ -100,7 +102,8 @@ TEST_F(MenuPagesTest, TheLibrarysOuterScrollStaysWithinHalfTheBannerPanel) {
       <Node name="content" size="1080 1990"/></Node>)");
   const Handle<LibraryPageScroll> scroll = page->GetComponent<LibraryPageScroll>();
   const Handle<Node> content = page->Find("content");
-  for (const auto& [placed, kept] : std::vector<std::pair<float, float>>{{100, 100}, {300, 245}, {-245, -245}, {-400, -245}}) {
+  for (const auto& [placed, kept] :
+       std::vector<std::pair<float, float>>{{100, 100}, {300, 245}, {-245, -245}, {-400, -245}}) {
     content->SetAnchoredPosition({0, placed});
     scroll->ClampContent();
     EXPECT_FLOAT_EQ(content->AnchoredPosition().y, kept) << placed;
@@ -108,7 +111,8 @@ TEST_F(MenuPagesTest, TheLibrarysOuterScrollStaysWithinHalfTheBannerPanel) {
 }
 
 TEST_F(MenuPagesTest, APullFollowsTheFingerAtHalfSpeedAndSpringsBack) {
-  const Handle<Node> page = Show(R"(<Node name="page" size="500"><LibraryPageScroll/><Node name="target" size="500"/></Node>)");
+  const Handle<Node> page =
+      Show(R"(<Node name="page" size="500"><LibraryPageScroll/><Node name="target" size="500"/></Node>)");
   const Handle<LibraryPageScroll> scroll = page->GetComponent<LibraryPageScroll>();
   const Handle<Node> target = page->Find("target");
   struct Case {
