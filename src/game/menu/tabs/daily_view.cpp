@@ -173,7 +173,8 @@ void DailyView::Init() {
 void DailyView::Build(std::shared_ptr<ImagesInfo> imagesInfo) {
   if (!imagesInfo) return;
   const Handle<Node> parked = m_grid ? m_grid->GetNode() : nullptr;
-  for (TabLists::MonthGroup& group : TabLists::GroupDailyByMonth(imagesInfo->DailyImages(), Clock::Today())) {
+  m_groupsByDate = TabLists::GroupDailyByMonth(imagesInfo->DailyImages(), Clock::Today());
+  for (const TabLists::MonthGroup& group : m_groupsByDate) {
     Handle<DailyViewMonthBlock>& block = m_monthBlocks[group.month];
     const bool created = !block;
     if (created) {

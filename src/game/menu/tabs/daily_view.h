@@ -14,6 +14,7 @@
 #include "game/menu/library_tab_button.h"
 #include "game/menu/lists/images_view.h"
 #include "game/menu/main_menu_sub_window.h"
+#include "game/menu/tabs/tab_lists.h"
 #include "game/menu/tabs/view_pack_block.h"
 
 namespace dotloom {
@@ -130,6 +131,7 @@ class DailyView : public ImagesView<ImageInfo>, public IMainMenuSubWindow {
   Template m_monthBlockTemplate;
   Template m_elementTemplate;
   std::map<DateTime, Handle<DailyViewMonthBlock>> m_monthBlocks;
+  std::vector<TabLists::MonthGroup> m_groupsByDate;
   bool m_lock = false;
   bool m_subscribed = false;
   std::shared_ptr<Texture> m_todayPic;

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "base/clock.h"
+#include "base/format.h"
 #include "engine/scene/time.h"
 #include "game/core/session_data.h"
 
@@ -91,7 +92,7 @@ void NewBadge::SetDiscount(int value) {
   if (m_bgDefault) m_bgDefault->SetActive(!discount);
   if (m_bgDiscount) m_bgDiscount->SetActive(discount);
   if (m_discountObj) m_discountObj->SetActive(discount);
-  if (discount && m_discountTex) m_discountTex->SetText(fmt::format("{}%", -value));
+  if (discount && m_discountTex) m_discountTex->SetText(Format("{0}%", -value));
 }
 
 void NewViewElement::Describe(Fields& fields) {
@@ -205,6 +206,10 @@ WindowOpenStyle BooksView::GetOpenStyle(MainMenuPage previous) const {
 }
 
 std::vector<std::shared_ptr<ImageInfo>> BooksView::FilterAndOrderImages(const ImagesInfo& imagesInfo) {
+  return GetBookImages(imagesInfo);
+}
+
+std::vector<std::shared_ptr<ImageInfo>> BooksView::GetBookImages(const ImagesInfo& imagesInfo) {
   return TabLists::BooksTabImages(CategoryHelper::Books(imagesInfo),
                                   CorvaLunePluginWrapper::Instance().GetBookLaunchDateInt(),
                                   CategoryHelper::AnySaveCompleted);
@@ -247,10 +252,9 @@ void BonusView::Init(std::shared_ptr<ImagesInfo> imagesInfo) {
   if (m_emptyState) m_emptyState->SetActive(false);
   if (m_noBonusesBlock) m_noBonusesBlock->SetActive(opened.empty());
 
-  const ImageList<BonusImageInfo> pictures =
-      TabLists::BonusImages(imagesInfo->BonusImages(), opened, AppData::OpenedBonusPictures.Get());
   bonusesList = TabLists::OpenedPacksNewestFirst(opened);
-  for (TabLists::PackGroup& group : TabLists::GroupBonusPacks(pictures, opened)) {
+  m_groupsByPack = TabLists::GroupBonusPacks(FilterAndOrderBonusImages(*imagesInfo), opened);
+  for (const TabLists::PackGroup& group : m_groupsByPack) {
     auto found = std::ranges::find(m_packBlocks, group.pack, &decltype(m_packBlocks)::value_type::first);
     if (found != m_packBlocks.end() && found->second) {
       found->second->Init(group.pack, Widen(group.pictures), m_grid ? m_grid->GetNode() : nullptr,
@@ -283,6 +287,11 @@ Handle<BonusViewPackBlock> BonusView::MakeBlock(const Template& blockTemplate) {
   const Handle<BonusViewPackBlock> block = node->GetComponent<BonusViewPackBlock>();
   if (block) block->OnSizeChanged.Add(this, [this] { ResizeAll(); });
   return block;
+}
+
+ImageList<BonusImageInfo> BonusView::FilterAndOrderBonusImages(const ImagesInfo& imagesInfo) const {
+  return TabLists::BonusImages(imagesInfo.BonusImages(), AppData::OpenedBonuses.Get(),
+                               AppData::OpenedBonusPictures.Get());
 }
 
 std::string BonusView::GetPromoBannerName() const { return SessionData::ActualBonusPack; }

@@ -82,6 +82,8 @@ class BonusView : public LibrarySubPageView<ImageInfo> {
   void ResizeAllInternal();
   void ShowPromoBlock();
   std::string GetPromoBannerName() const;
+  // Whole opened packs, then the pictures opened one by one.
+  ImageList<BonusImageInfo> FilterAndOrderBonusImages(const ImagesInfo& imagesInfo) const;
   // The blocks in display order, the promo block first.
   std::vector<Handle<BonusViewPackBlock>> Blocks() const;
   Handle<BonusViewPromoBlock> PromoBlock() const { return newBlockPromo; }
@@ -110,6 +112,7 @@ class BonusView : public LibrarySubPageView<ImageInfo> {
   std::vector<std::pair<std::string, Handle<BonusViewPackBlock>>> m_packBlocks;
   Handle<BonusViewPromoBlock> newBlockPromo;
   std::vector<std::string> bonusesList;
+  std::vector<TabLists::PackGroup> m_groupsByPack;
   Handle<Node> m_contentParent;
   Handle<Node> m_noBonusesBlock;
   Template m_packBlockTemplate;
@@ -127,6 +130,7 @@ class BooksView : public LibrarySubPageView<ImageInfo> {
     return newInfo.BookImages().size() > oldInfo.BookImages().size();
   }
   void TapElementHandler(std::shared_ptr<ImageInfo> picture, Handle<Cell> cell) override;
+  static std::vector<std::shared_ptr<ImageInfo>> GetBookImages(const ImagesInfo& imagesInfo);
 };
 
 class CategoryView : public LibrarySubPageView<ImageInfo> {

@@ -72,7 +72,7 @@ void ViewPackBlock::Init(std::string packName, std::vector<std::shared_ptr<Image
                          Handle<Node> defaultParent, CellSource cellSource) {
   const bool tablet = MySystemInfo::IsTablet();
   m_updateDistance = tablet ? kTabletUpdateDistance : kPhoneUpdateDistance;
-  m_getFreePackViewElement = std::move(cellSource);
+  GetFreePackViewElement = std::move(cellSource);
   m_defaultElementsParent = std::move(defaultParent);
   // Cells of pictures that left the block go back to the tab.
   std::erase_if(m_elements, [&](const auto& entry) {
@@ -125,7 +125,7 @@ void ViewPackBlock::UpdateChilds() {
     }
     Handle<PackViewElement>& cell = m_elements[picture->Id];
     if (!cell) {
-      cell = m_getFreePackViewElement ? m_getFreePackViewElement() : nullptr;
+      cell = GetFreePackViewElement ? GetFreePackViewElement() : nullptr;
       if (!cell) {
         m_elements.erase(picture->Id);
         continue;

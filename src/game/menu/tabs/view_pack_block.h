@@ -107,7 +107,7 @@ class ViewPackBlock : public Component {
   std::string m_packName;
   std::vector<std::shared_ptr<ImageInfo>> m_imageInfos;
   Handle<Node> m_defaultElementsParent;
-  CellSource m_getFreePackViewElement;
+  CellSource GetFreePackViewElement;
   std::map<std::string, Handle<PackViewElement>> m_elements;
   Handle<CustomGrid> m_grid;
   Handle<Node> m_titleBlock;
