@@ -175,7 +175,7 @@ void NumberColoring::OnCreate() {
   InstanceSlot() = Handle<NumberColoring>(this);
   BuildObjects();
   m_board.OnColorComplete.Add(this, [this](Color color, bool onStart) {
-    if (!onStart) VibroWrapper::Vibrate(VibroWrapper::Vibration::Complete);
+    if (!onStart) VibroWrapper::PlayVibro(VibroType::Complete);
     OnColorComplete.Raise(color, onStart);
   });
   m_board.OnCheckColor.Add(this,
@@ -728,7 +728,7 @@ void NumberColoring::SetPixelColorByClick(Vec2 cell, bool isLongTap) {
   if (outcome == ColoringBoard::CellOutcome::Nothing || outcome == ColoringBoard::CellOutcome::Skipped) return;
   if (m_board.ColoredPixCount != coloredBefore && isLongTap) ++m_longTaps.Cells;
   if (outcome == ColoringBoard::CellOutcome::Wrong) {
-    VibroWrapper::Vibrate(VibroWrapper::Vibration::Wrong);
+    VibroWrapper::PlayVibro(VibroType::Wrong);
     OnColorPixel.Raise(false);
     return;
   }
@@ -741,7 +741,7 @@ void NumberColoring::SetPixelColorByClick(Vec2 cell, bool isLongTap) {
     m_swdIsCached = true;
     if (session) session->CacheLastUncompletedSave();
   }
-  VibroWrapper::Vibrate(VibroWrapper::Vibration::Right);
+  VibroWrapper::PlayVibro(VibroType::Right);
   Vec2i tapped(static_cast<int>(cell.x), static_cast<int>(cell.y));
   glitterController.UpdateGlitterMaskAuto(tapped, true);
   if (booster == ColoringBoard::Booster::Lasso) {
