@@ -61,7 +61,7 @@ TEST_F(BookTest, FinishingTheFirstPictureOpensTheSecondRow) {
     return (*tile)->GetNode()->Find(path)->GetComponent<Text>()->GetText();
   };
   EXPECT_EQ(text("book_badge/counter/done"), "1");
-  EXPECT_EQ(text("book_badge/counter/count"), "8");
+  EXPECT_EQ(text("book_badge/counter/all"), "8");
 }
 
 }  // namespace

@@ -17,7 +17,8 @@ void LibraryTabButton::Describe(Fields& fields) {
   fields("activeSprite", m_activeSprite)("nonactiveSprite", m_nonactiveSprite)("text", m_text)(
       "activeColor", m_activeColor)("nonactiveColor", m_nonactiveColor)("isActiveBold", m_isActiveBold)(
       "isNeedTouchHighLight", isNeedTouchHighLight)("badge", m_badge)("page", page)("image", m_image)("icon", m_icon)(
-      "activeFill", m_activeFill)("nonactiveFill", m_nonactiveFill);
+      "activeFill", m_activeFill)("nonactiveFill", m_nonactiveFill)("activeFont", m_activeFont)("nonactiveFont",
+                                                                                                m_nonactiveFont);
 }
 
 void LibraryTabButton::ApplySprite(bool value) {
@@ -38,6 +39,8 @@ void LibraryTabButton::HightLight(bool value) {
     if (!label) continue;
     label->SetColor(color);
     if (m_isActiveBold) label->SetWeight(value ? FontWeight::Bold : FontWeight::Regular);
+    if (m_activeFont.empty() || m_nonactiveFont.empty()) continue;
+    if (const std::optional<Font> font = Font::FromName(value ? m_activeFont : m_nonactiveFont)) label->SetFont(*font);
   }
   if (m_icon) m_icon->SetColor(color);
   ApplySprite(value);

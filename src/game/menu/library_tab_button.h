@@ -2,7 +2,7 @@
 // badge.
 //
 // Fields: activeSprite, nonactiveSprite, text, activeColor, nonactiveColor, isActiveBold, isNeedTouchHighLight, badge,
-// page, image, icon, activeFill, nonactiveFill.
+// page, image, icon, activeFill, nonactiveFill, activeFont, nonactiveFont (font names such as "Bold").
 #pragma once
 
 #include <optional>
@@ -51,7 +51,9 @@ class LibraryTabButton : public Component, public PointerDownHandler, public Poi
   MainMenuPage page = MainMenuPage::None;
   Handle<Image> m_image;
   Handle<Image> m_icon;  // Takes the label colour, so the icon and its label light up together.
-  std::optional<Color> m_activeFill, m_nonactiveFill;  // The background's colour, for tabs drawn without sprites.
+  std::optional<Color> m_activeFill, m_nonactiveFill;
+  std::string m_activeFont,
+      m_nonactiveFont;  // Applied only when both are set.  // The background's colour, for tabs drawn without sprites.
   bool m_isHighlighted = false;
 };
 

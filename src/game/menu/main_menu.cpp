@@ -1,18 +1,25 @@
 #include "game/menu/main_menu.h"
 
 #include "base/clock.h"
+#include "engine/platform/application.h"
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
 #include "game/catalogue/records/image_info.h"
 #include "game/core/app_data/app_data.h"
+#include "game/core/main_manager.h"
 #include "game/core/navigation/back_button_manager.h"
 #include "game/core/transition/scene_transition.h"
+#include "game/liveops/event_manager.h"
 #include "game/menu/library_tab_button.h"
 #include "game/menu/screen/library_page_view.h"
 #include "game/menu/screen/menu_pages.h"
 #include "game/menu/tabs/daily_view.h"
+#include "game/saves/cloud_manager.h"
+#include "game/saves/saved_works_list.h"
+#include "game/sdk/ads_wrapper.h"
 #include "game/sdk/consent_manager.h"
 #include "game/sdk/corva_lune_plugin_wrapper.h"
+#include "game/services/analytics_manager.h"
 #include "game/services/dialog_tool_wrapper.h"
 #include "game/ui/settings/audio_manager.h"
 #include "game/ui/windows/ui_manager.h"
@@ -89,10 +96,10 @@ void MainMenu::PlayClick() {
 void MainMenu::OnCreate() {
   BaseWindow::OnCreate();
   SetBlockPlane(true);
-  if (m_libraryPageView) m_libraryPageView->OnStartOpen.Add(this, [this] { OnPageStartOpen(); });
-  if (m_dailyView) m_dailyView->OnStartOpen.Add(this, [this] { OnPageStartOpen(); });
-  if (m_photosView) m_photosView->OnStartOpen.Add(this, [this] { OnPageStartOpen(); });
-  if (m_myWorksPageView) m_myWorksPageView->OnStartOpen.Add(this, [this] { OnPageStartOpen(); });
+  if (m_myWorksPageView) m_myWorksPageView->OnStartOpen.Add(this, &MainMenu::OnMyWorksStartOpenHandler);
+  if (m_dailyView) m_dailyView->OnStartOpen.Add(this, &MainMenu::OnDailyViewStartOpenHandler);
+  if (m_libraryPageView) m_libraryPageView->OnStartOpen.Add(this, &MainMenu::OnLibraryStartOpenHandler);
+  if (m_photosView) m_photosView->OnStartOpen.Add(this, &MainMenu::OnCreationTabStartOpenHandler);
   OnTodayPicLoaded.Add(this, [this] { CheckDailyBadge(); }, "daily");
   m_libraryPageList = {MainMenuPage::Library, MainMenuPage::Bonus, MainMenuPage::Books, MainMenuPage::Category,
                        MainMenuPage::Event};
@@ -123,6 +130,12 @@ void MainMenu::OnFocus(bool) {
   if (IsActiveAndEnabled()) UpdateTabs();
 }
 
+void MainMenu::OnMyWorksStartOpenHandler() {
+  m_buttonsBlocked = false;
+  if (m_myWorksPageView) m_myWorksPageView->CheckHint();
+  UpdateTabs();
+}
+
 void MainMenu::OnPageStartOpen() {
   m_buttonsBlocked = false;
   UpdateTabs();
@@ -139,7 +152,8 @@ void MainMenu::Init(MainMenuPage page, bool fromGameScene) {
         },
         "menu");
   }
-  // PENDING: an expired themed event sends its page to the library, with the live-ops events.
+  if (page == MainMenuPage::Event && EventManager::Instance().State() == EventState::Expired)
+    page = MainMenuPage::Library;
   SetMenuPage(page);
   if (!std::exchange(m_inited, true)) Routine::Start(this, FirstOpenRoutine());
   if (m_libraryPageView) m_libraryPageView->Init(page);
@@ -167,9 +181,18 @@ void MainMenu::Init(MainMenuPage page, bool fromGameScene) {
   } else if (page == MainMenuPage::Photos) {
     if (m_photosView) m_photosView->Init();
     showAtOnce(m_photosView.Get(), MainMenuPage::Photos);
+    AnalyticsManager::Instance().PhotosOpened();
   }
-  // PENDING: the cloud backup prompt after a colouring scene, with the cloud saves.
-  if (!AppData::OpenedMenuFirst.Get()) AppData::OpenedMenuFirst.Set(true);
+  SetOldUserBySave();
+  if (fromGameScene) {
+    if (CloudManager* cloud = CloudManager::Instance()) cloud->CheckExistFiles();
+    ShowGPServiceAlert();
+  }
+  ShowLibraryBanners(m_libraryPageView, true, false);
+  if (!AppData::OpenedMenuFirst.Get()) {
+    if (AppData::SessionId.Get() <= 1) AnalyticsManager::Instance().StartScreenOpen();
+    AppData::OpenedMenuFirst.Set(true);
+  }
 }
 
 Task<> MainMenu::FirstOpenRoutine() {
@@ -217,9 +240,7 @@ void MainMenu::OpenWindow(IMainMenuSubWindow* window, bool isShowAds, WindowOpen
   BaseWindow* incoming = AsWindow(window);
   if (!incoming) return;
   m_buttonsBlocked = true;
-  if (isShowAds) {
-    // PENDING: the tab-change interstitial, with the advert rules.
-  }
+  if (isShowAds) AdsWrapper::Instance().ShowInter(InterstitialPlacementType::TabChange, true);
   if (auto* current = dynamic_cast<IMainMenuSubWindow*>(m_currentWindow.Get())) {
     const WindowOpenStyle outgoing = current->GetOpenStyle(window->GetMenuPage());
     openStyle = window->GetOpenStyle(current->GetMenuPage());
@@ -284,8 +305,8 @@ void MainMenu::SettingsButtonClick() {
 }
 
 bool MainMenu::Close() {
-  DialogToolWrapper::ShowGPCloseApp([](bool answer) {
-    if (!answer) World::Quit();  // "Yes" is the dialog's first button.
+  DialogToolWrapper::ShowGPCloseApp([](bool stay) {
+    if (!stay) Application::Quit();  // "Yes" is the dialog's first button.
   });
   return false;
 }
@@ -367,8 +388,22 @@ void MainMenu::UpdateSavedWork(const std::string& id, const std::string& saveId)
 
 void MainMenu::MyWorksViewReinit(bool widthOldSaves) {
   if (!m_myWorksPageView) return;
-  m_myWorksPageView->Reinit(MainMenuPage::MyWorks, widthOldSaves);
-  m_myWorksPageView->Reinit(MainMenuPage::InProgress, widthOldSaves);
+  const MainMenuPage shown = LastPage;
+  const bool onWorks = shown == MainMenuPage::MyWorks || shown == MainMenuPage::InProgress;
+  if (!onWorks || !GetNode()->IsActiveInTree()) {
+    m_myWorksPageView->Reinit(MainMenuPage::MyWorks, widthOldSaves);
+    m_myWorksPageView->Reinit(MainMenuPage::InProgress, widthOldSaves);
+    return;
+  }
+  // The list on screen is rebuilt only once the player has left it.
+  m_myWorksPageView->Reinit(shown == MainMenuPage::MyWorks ? MainMenuPage::InProgress : MainMenuPage::MyWorks,
+                            widthOldSaves);
+  StartRoutine(ReinitWhenLeft(shown, widthOldSaves));
+}
+
+Task<> MainMenu::ReinitWhenLeft(MainMenuPage shown, bool widthOldSaves) {
+  while (LastPage == shown) co_await NextFrame();
+  if (m_myWorksPageView) m_myWorksPageView->Reinit(shown, widthOldSaves);
 }
 
 void MainMenu::LibraryReinit() {
@@ -413,6 +448,61 @@ void MainMenu::TryFindColoredPic() {
 
 void MainMenu::TodayPicClicked() {
   // PENDING: open today's picture, with the daily page.
+}
+
+void MainMenu::TodayPicLongTapped() {
+  // PENDING: the action sheet of today's picture, with the daily page.
+}
+
+void MainMenu::ReinitTodayPic() {
+  if (m_dailyView) m_dailyView->PrepareTodayPicture();
+}
+
+bool MainMenu::IsTodayPicExist() const { return m_dailyView && m_dailyView->IsTodayPictureExist(); }
+
+void MainMenu::EventUpdate() {
+  UpdateTabs();
+  if (m_libraryPageView) m_libraryPageView->EventUpdate();
+}
+
+void MainMenu::SetEventSubViewActivePage() {
+  if (m_libraryPageView) m_libraryPageView->SetEventSubViewActivePage();
+}
+
+void MainMenu::OnEventStartOpenHandler() {
+  // PENDING: the event start popup counts as seen, with the live-ops events.
+  if (m_libraryPageView) m_libraryPageView->EventButtonClick(false);
+}
+
+void MainMenu::OnEventStartOpenHandlerWithTop() {
+  // PENDING: the event start popup counts as seen, with the live-ops events.
+  if (m_libraryPageView) m_libraryPageView->EventButtonClick(true);
+}
+
+void MainMenu::SetOldUserBySave() {
+  if (AppData::GPServiceShowPopupCheck.Get()) return;
+  AppData::GPServiceShowPopupCheck.Set(true);
+  const Handle<MainManager> manager = MainManager::Instance();
+  const auto works = manager ? manager->GetSavedWorksList() : nullptr;
+  AppData::GPServiceUserOld.Set(works && works->GetSavedImagesInfoOld() > 0);
+}
+
+void MainMenu::ShowGPServiceAlert() {
+  if (AppData::GPAlertView.Get() || AppData::GPServiceEnable.Get()) return;
+  const Handle<MainManager> manager = MainManager::Instance();
+  const auto works = manager ? manager->GetSavedWorksList() : nullptr;
+  if (!works || works->GetSavedImagesCount() < kBackupOfferRows) return;
+  AppData::GPAlertView.Set(true);
+  AnalyticsManager::Instance().Backup_request_displayed();
+  DialogToolWrapper::ShowGPServiceSharingDialog([](bool yes) {
+    AnalyticsManager::Instance().Backup_request_action(yes);
+    AppData::GPServiceEnable.Set(yes);
+    CloudManager* cloud = CloudManager::Instance();
+    if (!yes || !cloud || cloud->IsSignedIn()) return;
+    cloud->InitGP([](bool signedIn) {
+      if (!signedIn) AppData::GPServiceEnable.Set(false);
+    });
+  });
 }
 
 // ---- Window overrides

@@ -94,6 +94,16 @@ class MainMenu : public BaseWindow {
   void TryFindColoredPic();
   void UpdateMyWorksViews() { MyWorksViewReinit(false); }
   void TodayPicClicked();
+  void TodayPicLongTapped();
+  void ReinitTodayPic();
+  bool IsTodayPicExist() const;
+  void EventUpdate();
+  void SetEventSubViewActivePage();
+  void OnEventStartOpenHandler();
+  void OnEventStartOpenHandlerWithTop();
+  // The cloud backup prompt: who counts as an old player, and the offer after a colouring scene.
+  void SetOldUserBySave();
+  void ShowGPServiceAlert();
 
   MainMenuPage MenuPage() const { return m_menuPage; }
   void SetMenuPage(MainMenuPage page);
@@ -125,9 +135,15 @@ class MainMenu : public BaseWindow {
   static constexpr float kFirstOpenSeconds = 0.5f;
   static constexpr float kOpenDelaySeconds = 0.1f;
   static constexpr int kTextBadgeLimit = 1000;
+  static constexpr int kBackupOfferRows = 10;
 
   Task<> FirstOpenRoutine();
+  Task<> ReinitWhenLeft(MainMenuPage shown, bool widthOldSaves);
   void OpenWindow(IMainMenuSubWindow* window, bool isShowAds, WindowOpenStyle openStyle);
+  void OnLibraryStartOpenHandler() { OnPageStartOpen(); }
+  void OnDailyViewStartOpenHandler() { OnPageStartOpen(); }
+  void OnCreationTabStartOpenHandler() { OnPageStartOpen(); }
+  void OnMyWorksStartOpenHandler();
   void OnPageStartOpen();
   void CheckLibraryBadge();
   void CheckPhotosBadge();

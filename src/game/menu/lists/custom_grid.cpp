@@ -103,7 +103,7 @@ void CustomGrid::RepositChildren() {
 
 void CustomGrid::ShowIndex(int index) {
   if (m_childSize < kMinChildSize) RepositChildren();
-  RectScrollContent()->SetAnchoredPosition(
+  rectScrollContent()->SetAnchoredPosition(
       {0,
        (m_childSize + m_spacing.y) * static_cast<float>(index / kRememberedPerRow) + GetPadding().top - m_spacing.y});
 }
@@ -114,7 +114,7 @@ int CustomGrid::GetCurrentRow() {
       if (handle) handle->RepositChildren();
     });
   }
-  const double position = RectScrollContent()->AnchoredPosition().y + GetPadding().top;
+  const double position = rectScrollContent()->AnchoredPosition().y + GetPadding().top;
   return TruncateToInt(position / (static_cast<double>(m_childSize) + m_spacing.y));
 }
 

@@ -33,7 +33,7 @@ class CustomGrid : public LayoutGroup {
   void SetColumnCount(int count);
   int RowCount() const { return m_rowCount < 2 ? 1 : m_rowCount; }
   void SetRowCount(int count);
-  Handle<Node> RectScrollContent() const { return m_RectScrollContent ? m_RectScrollContent : GetNode(); }
+  Handle<Node> rectScrollContent() const { return m_RectScrollContent ? m_RectScrollContent : GetNode(); }
   float SizeY() const;
   float ChildSize() const { return m_childSize; }
   bool IsResized() const { return resized; }

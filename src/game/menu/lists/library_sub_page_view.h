@@ -9,12 +9,18 @@
 #include "game/catalogue/data_manager.h"
 #include "game/coloring/image_open_type.h"
 #include "game/core/app_data/app_data.h"
+#include "game/core/internet_reachability_controller.h"
 #include "game/core/main_manager.h"
 #include "game/menu/lists/images_view.h"
 #include "game/menu/lists/library_sub_page_view_element.h"
 #include "game/menu/main_menu.h"
 #include "game/menu/main_menu_sub_window.h"
+#include "game/saves/saved_work_data.h"
 #include "game/saves/saved_works_list.h"
+#include "game/sdk/ads_wrapper.h"
+#include "game/services/action_sheet_wrapper.h"
+#include "game/services/analytics_manager.h"
+#include "game/services/dialog_tool_wrapper.h"
 
 namespace dotloom {
 
@@ -195,12 +201,17 @@ class LibrarySubPageView : public ImagesView<T>, public ILibraryPageSubWindow {
   }
 
   virtual void StartNewImage(const std::shared_ptr<ImageInfo>& picture, ImageOpenType openType) {
-    if (picture->CustomAccessStatus() == AccessStatus::Free || AppData::UnlockedImages.Get().contains(picture->Id)) {
-      this->StartRoutine(StartRoutineFor(picture, openType));
-      return;
-    }
+    StartNewImageAndroid(picture, openType);
+  }
+  virtual void StartNewImageAndroid(const std::shared_ptr<ImageInfo>& picture, ImageOpenType openType) {
+    if (IsOpen(*picture)) return (void)this->StartRoutine(StartRoutineFor(picture, openType));
     OpenUnlockingWindow(picture);
     m_lock = false;
+  }
+  // The same, except that the unlocking window releases the page lock itself.
+  virtual void StartNewImageIOS(const std::shared_ptr<ImageInfo>& picture, ImageOpenType openType) {
+    if (IsOpen(*picture)) return (void)this->StartRoutine(StartRoutineFor(picture, openType));
+    OpenUnlockingWindow(picture);
   }
   virtual void LoadSavedImage(const std::shared_ptr<ImageInfo>& picture) {
     m_lock = true;
@@ -221,11 +232,101 @@ class LibrarySubPageView : public ImagesView<T>, public ILibraryPageSubWindow {
     // PENDING: the book's unlocking for coins or a video, with the coin economy.
     OpenBookWindow(bookPicture);
   }
+
+  // The long-tap sheet of a started picture.
   void DrawAction(const std::shared_ptr<ImageInfo>& picture, Handle<Cell> cell) {
-    // PENDING: the saved work's action sheet (continue, restart, delete), once saved works can be read.
+    Log::Info("draw action");
+    const std::shared_ptr<SavedWorksList> works = Works();
+    const std::optional<std::string> saveId = works ? works->LastSaveOfImageId(picture->Id) : std::nullopt;
+    if (!saveId) return;
+    RememberCurrentRow();
+    if (!InternetReachabilityController::IsAvailable() && !DataManager::Instance().CheckLocalAsset(*picture)) {
+      DialogToolWrapper::ShowNoInternetDialog();
+      return;
+    }
+    if (m_lock) {
+      Log::Info("LibrarySubPageView is locked");
+      return;
+    }
+    m_lock = true;
+    const std::shared_ptr<ISavedWorkData> work = works->LoadById(*saveId);
+    auto* library = dynamic_cast<LibrarySubPageViewElement*>(cell.Get());
+    if (work && library) {
+      const auto answer = [self = Handle<LibrarySubPageView>(this), picture, id = *saveId](ActionSheetResult result) {
+        if (self) self->OnActionSheetResult(result, picture, id);
+      };
+      if (work->IsEventImage) {
+        ActionSheetWrapper::ShowBookActionSheet(library->GetImagePreviewData(), answer);
+      } else {
+        ActionSheetWrapper::ShowSavedWorkActionSheet(library->GetImagePreviewData(), answer);
+      }
+    }
+    m_lock = false;  // The sheet answers later.
+  }
+  void OnActionSheetResult(ActionSheetResult result, const std::shared_ptr<ImageInfo>& picture,
+                           const std::string& saveId) {
+    AnalyticsManager& analytics = AnalyticsManager::Instance();
+    switch (result) {
+      case ActionSheetResult::Restart:
+        analytics.PictureRestarted();
+        RestartAction(picture);
+        break;
+      case ActionSheetResult::Continue:
+        LoadSavedImage(picture);
+        analytics.PictureContinued();
+        break;
+      case ActionSheetResult::Delete: DeleteAction(picture, saveId); break;
+      case ActionSheetResult::Cancel: analytics.PictureCanceled(); break;
+      default: break;
+    }
+  }
+  void RestartAction(const std::shared_ptr<ImageInfo>& picture) {
+    AdsWrapper::Instance().UpdateBannerState();
+    StartNewImage(picture, ImageOpenType::Restart);
+  }
+  void DeleteAction(const std::shared_ptr<ImageInfo>& picture, const std::string& saveId) {
+    DialogToolWrapper::ShowDeleteDialog([self = Handle<LibrarySubPageView>(this), picture, saveId](bool yes) {
+      if (yes && self) {
+        AnalyticsManager::Instance().PictureDeleted();
+        if (const std::shared_ptr<SavedWorksList> works = Works()) works->Delete(saveId);
+        if (const Handle<WindowManager> windows = WindowManager::Instance(); windows && windows->GetMainMenu()) {
+          windows->GetMainMenu()->MyWorksViewReinit(false);
+          windows->GetMainMenu()->UpdateSavedWork(saveId, saveId);
+        }
+        DataManager::Instance().OnDeleteSavedWork(picture, saveId);
+      }
+      AdsWrapper::Instance().UpdateBannerState();
+    });
   }
   void SendImageClick(const std::shared_ptr<T>& picture) {
-    // PENDING: the picture-click analytics event with its impressions and position.
+    const std::shared_ptr<ImageInfo> image = AsImageInfo(picture);
+    if (!image) return;
+    // Impressions come from the library page's counters, which are not kept yet: none counted.
+    const auto at = std::ranges::find(this->m_images, picture);
+    const int position = static_cast<int>(at - this->m_images.begin()) + 1;
+    AnalyticsManager& analytics = AnalyticsManager::Instance();
+    analytics.SendImageClick(*image, analytics.LastInfo.LastWindow(), 0, position, false);
+  }
+  // Puts the built-in pictures just before the first picture published on or before the first day of play, on that
+  // day: the last built-in picture ends up first.
+  void InsertLocalImages(std::vector<std::shared_ptr<ImageInfo>>& list, const std::vector<std::string>& localIds,
+                         int32_t today) {
+    if (AppData::DateOnFirstLauch.Get() == 0) AppData::DateOnFirstLauch.Set(today);
+    if (localIds.empty()) return;
+    const int32_t firstDay = AppData::DateOnFirstLauch.Get();
+    if (today == firstDay) NewViewFirstLaunchDay() = true;
+    const auto notAfter = std::ranges::find_if(list, [&](const auto& entry) { return entry->PublicDate <= firstDay; });
+    const auto target = notAfter == list.end() ? 0 : notAfter - list.begin();
+    for (const std::string& id : localIds) {
+      const auto found = std::ranges::find_if(list, [&](const auto& entry) { return entry->Id == id; });
+      if (found == list.end()) continue;
+      std::shared_ptr<ImageInfo> picture = *found;
+      list.erase(found);
+      list.insert(list.begin() + std::min<std::ptrdiff_t>(target, std::ssize(list)), std::move(picture));
+    }
+  }
+  void UpdateInternetStatus(NetworkReachability status) {
+    if (status != NetworkReachability::NotReachable) ReInit();
   }
   int GetLibraryPosition(const ImageInfo& picture) const {
     const auto match = std::ranges::find_if(this->m_images, [&](const std::shared_ptr<T>& entry) {
@@ -250,9 +351,15 @@ class LibrarySubPageView : public ImagesView<T>, public ILibraryPageSubWindow {
   void OnFirstFrame() override {
     Base::OnFirstFrame();
     if (GetMenuPage() != MainMenuPage::Bonus) AppData::ChangePopupState().Add(this, [this] { ReInit(); });
+    if (const Handle<InternetReachabilityController> internet = InternetReachabilityController::Instance()) {
+      internet->InternetStatusChanged.Add(this, [this](NetworkReachability status) { UpdateInternetStatus(status); });
+    }
   }
   void OnDestroy() override {
     AppData::ChangePopupState().RemoveAll(this);
+    if (const Handle<InternetReachabilityController> internet = InternetReachabilityController::Instance()) {
+      internet->InternetStatusChanged.RemoveAll(this);
+    }
     Base::OnDestroy();
   }
   void OnEnable() override {
@@ -266,6 +373,16 @@ class LibrarySubPageView : public ImagesView<T>, public ILibraryPageSubWindow {
     }
   }
 
+  static bool IsOpen(const ImageInfo& picture) {
+    return picture.CustomAccessStatus() == AccessStatus::Free || AppData::UnlockedImages.Get().contains(picture.Id);
+  }
+  void RememberCurrentRow() {
+    const int index = CustomGrid::kRememberedPerRow * this->m_currentRowIndex;
+    if (this->m_currentRowIndex < 0 || index >= static_cast<int>(this->m_images.size())) return;
+    MainMenu::CurrentImagesInfo[GetMenuPage()] = this->m_images[index];
+    MainMenu::CurrentImageInfo = this->m_images[index];
+  }
+  static bool& NewViewFirstLaunchDay();
   static std::shared_ptr<ImageInfo> AsImageInfo(const std::shared_ptr<T>& picture) {
     return std::dynamic_pointer_cast<ImageInfo>(picture);
   }

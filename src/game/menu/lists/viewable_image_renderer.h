@@ -8,6 +8,7 @@
 
 #include "engine/scene/fields.h"
 #include "engine/tasks/waits.h"
+#include "engine/ui/button.h"
 #include "engine/ui/raw_image.h"
 #include "game/menu/animated_view_element.h"
 #include "game/menu/lists/custom_grid.h"
@@ -93,6 +94,14 @@ class ViewableImageRenderer : public Component {
     });
     pointer->InitLongTap([self = Handle<ViewableImageRenderer>(this)] {
       if (self) self->OnLongTap();
+    });
+  }
+  // A plain click listener, for a cell outside the lists.
+  void SubscribeClick(Action<std::shared_ptr<T>, Handle<ViewableImageRenderer>> handler) {
+    const Handle<Button> button = m_button ? m_button->GetComponent<Button>() : nullptr;
+    if (!button) return;
+    button->OnClick.Add(this, [this, handler = std::move(handler)] {
+      if (handler) handler(m_viewableInfo, Handle<ViewableImageRenderer>(this));
     });
   }
   void OnTap();

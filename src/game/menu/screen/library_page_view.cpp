@@ -3,6 +3,7 @@
 #include "engine/scene/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/layout/layout_element.h"
+#include "engine/ui/layout/linear_layout_group.h"
 #include "game/menu/library_tab_button.h"
 #include "game/menu/lists/custom_grid.h"
 #include "game/menu/tabs/library_tabs.h"
@@ -12,6 +13,7 @@ namespace dotloom {
 
 DOTLOOM_COMPONENT(LibraryPageView)
 DOTLOOM_COMPONENT(LibraryPageScroll)
+DOTLOOM_COMPONENT(HeaderController)
 
 namespace {
 
@@ -59,12 +61,24 @@ std::string LibraryPageView::WindowName() const { return PageViewContainer::Wind
 void LibraryPageView::Init(MainMenuPage page) {
   if (!AppData::SendFirstEventSplash.Get()) AppData::SendFirstEventSplash.Set(true);
   if (!std::exchange(m_inited, true)) InitSubPages(page);
-  // PENDING: the themed event's page and tab, with the live-ops events.
-  if (m_eventTab) m_eventTab->GetNode()->SetActive(false);
-  if (page == MainMenuPage::Event) page = MainMenuPage::Library;
+  page = HandleEventPage(page);
   SetBannerPanelHeight(MainMenu::BannerHeight);
   PageViewContainer::Init(page);
+  if (_isMoveToTop && m_eventView) m_eventView->MoveToTop();
+  if (m_eventTab) m_eventTab->GetNode()->SetActive(EventManager::Instance().State() == EventState::Active);
   MainMenu::ForceOpenLibrary = false;
+}
+
+// The event page opens only while the themed event runs; its tab shows exactly then.
+MainMenuPage LibraryPageView::HandleEventPage(MainMenuPage page) {
+  const EventManager& events = EventManager::Instance();
+  if (page == MainMenuPage::Event) _isMoveToTop = true;
+  if (!events.IsInit()) {
+    if (m_eventTab) m_eventTab->GetNode()->SetActive(false);
+    return page;
+  }
+  if (m_eventTab) m_eventTab->GetNode()->SetActive(events.IsEnableEvent());
+  return page == MainMenuPage::Event && !events.IsEnableEvent() ? MainMenuPage::Library : page;
 }
 
 void LibraryPageView::InitSubPages(MainMenuPage page) {
@@ -113,7 +127,7 @@ void LibraryPageView::InitSubView(const Handle<ILibraryPageSubWindow>& view) {
 
 void LibraryPageView::LibraryButtonClick() {
   if (m_mainMenu && m_mainMenu->ButtonsBlocked()) return;
-  if (!IsActiveAndEnabled() && !m_currentWindow) m_currentWindow = m_newView;
+  if (!IsActiveAndEnabled() && !m_currentWindow) SetFirstTab();
   InitSubView(m_newView);
   if (MainMenu::IsOpenedLibraryPage(m_mainMenu) && m_currentWindow) m_currentWindow->MoveToTop();
   OpenWindow(m_currentWindow ? m_currentWindow : Handle<ILibraryPageSubWindow>(m_newView), true, false, false);
@@ -171,6 +185,33 @@ void LibraryPageView::UpdateDebugInfo() {
 
 void LibraryPageView::ReInitSubViews() {
   if (m_newView) m_newView->ReInitWithSavePosition();
+}
+
+void LibraryPageView::SetFirstTab() { m_currentWindow = m_newView; }
+
+void LibraryPageView::EventUpdate() {
+  if (m_eventView) m_eventView->ReInit();
+}
+
+void LibraryPageView::SetEventSubViewActivePage() {
+  if (!m_eventView) return;
+  // PENDING: the live-ops start analytics of a first visit, with the live-ops events.
+  if (m_currentWindow) m_currentWindow->Window().FastClose();
+  m_eventView->GetNode()->SetActive(true);
+  m_currentWindow = m_eventView;
+  m_eventView->MoveToTop();
+}
+
+void LibraryPageView::OpenPage(MainMenuPage page, bool fast) {
+  if (m_currentWindow) m_previousPage = m_currentWindow->GetMenuPage();
+  const Handle<ILibraryPageSubWindow> view = Find(page);
+  if (!view) return;
+  MainMenu::SetMenuPage(m_mainMenu, page);
+  if (fast) {
+    OpenWindowFast(view);
+  } else {
+    OpenWindow(view, false, false, true);
+  }
 }
 
 void LibraryPageView::SwitchEventShadow(MainMenuPage page) {
@@ -253,6 +294,33 @@ Task<> LibraryPageScroll::SpringBack(Handle<Node> target) {
     co_await NextFrame();
   }
   if (target) target->SetAnchoredPosition({0, 0});
+}
+
+// ---- The header
+
+void HeaderController::Describe(Fields& fields) {
+  fields("headerRect", m_headerRect)("groupRect", m_groupRect)("emptyGroup", emptyGroup)("size", _size);
+}
+
+void HeaderController::OnFirstFrame() {
+  EventManager& events = EventManager::Instance();
+  events.ChangeEventState.Add(this, &HeaderController::OnChangeEvent);
+  OnChangeEvent(events.State());
+}
+
+void HeaderController::OnDestroy() { EventManager::Instance().ChangeEventState.RemoveAll(this); }
+
+void HeaderController::OnChangeEvent(EventState state) {
+  if (emptyGroup) emptyGroup->SetActive(state == EventState::Active);
+}
+
+void HeaderController::Resize() {
+  if (!m_headerRect || !m_groupRect || _size <= 0) return;
+  const float excess = m_groupRect->Size().x - m_headerRect->Size().x;
+  if (excess <= kFitSlack) return;
+  if (const Handle<HorizontalLayoutGroup> group = m_groupRect->GetComponent<HorizontalLayoutGroup>()) {
+    group->SetSpacing(group->Spacing() - excess / static_cast<float>(_size));
+  }
 }
 
 }  // namespace dotloom

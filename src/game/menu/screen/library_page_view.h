@@ -5,6 +5,7 @@
 // bannerFake, topBanners, categoryGrid, and the header's buttons newButton, bonusButton, booksButton, eventButton.
 #pragma once
 
+#include "game/liveops/event_manager.h"
 #include "game/menu/lists/library_sub_page_view.h"
 #include "game/menu/screen/page_view_container.h"
 
@@ -43,6 +44,10 @@ class LibraryPageView : public PageViewContainer<ILibraryPageSubWindow> {
   void UpdateDebugInfo();
   void ReInitSubViews();
   void SwitchEventShadow(MainMenuPage page);
+  void EventUpdate();
+  void SetEventSubViewActivePage();
+  void SetFirstTab();
+  void OpenPage(MainMenuPage page, bool fast);
   void ShowBanners(bool show, bool force);
   void SetBannerPanelHeight(float height);
   Handle<NewView> GetNewView() const { return m_newView; }
@@ -54,6 +59,7 @@ class LibraryPageView : public PageViewContainer<ILibraryPageSubWindow> {
 
  private:
   void InitSubPages(MainMenuPage page);
+  MainMenuPage HandleEventPage(MainMenuPage page);
   Task<> AfterFirstCatalogue(MainMenuPage page);
   void InitSubView(const Handle<ILibraryPageSubWindow>& view);
   void OpenHeaderPage(const Handle<ILibraryPageSubWindow>& view);
@@ -72,6 +78,7 @@ class LibraryPageView : public PageViewContainer<ILibraryPageSubWindow> {
   Handle<Button> m_newButton, m_bonusButton, m_booksButton, m_eventButton;
   MainMenuPage m_previousPage = MainMenuPage::Library;
   bool m_inited = false;
+  bool _isMoveToTop = false;  // Once set, every Init scrolls the event page to its top.
 };
 
 // The library page's outer scroll: the content, centre-pivoted and a banner panel taller than its view, travels from
@@ -118,6 +125,27 @@ class LibraryPageScroll : public Component {
   bool m_isPulling = false;
   Vec2 m_startDragMousePos;
   float m_pull = 0;
+};
+
+// Shows the header's spacer group while the themed event runs, and can narrow the tab group's spacing to fit.
+// Fields: headerRect, groupRect, emptyGroup, size.
+class HeaderController : public Component {
+ public:
+  static constexpr float kFitSlack = 20;
+
+  void OnChangeEvent(EventState state);
+  void Resize();
+  void Describe(Fields& fields) override;
+
+ protected:
+  void OnFirstFrame() override;
+  void OnDestroy() override;
+
+ private:
+  Handle<Node> m_headerRect;
+  Handle<Node> m_groupRect;
+  Handle<Node> emptyGroup;
+  int _size = 1;
 };
 
 }  // namespace dotloom

@@ -30,6 +30,9 @@ class MyWorksPageView : public MenuPageWindow {
   void Reinit(MainMenuPage page, bool widthOldSaves) {
     // PENDING: rebuild the list of that page.
   }
+  void CheckHint() {
+    // PENDING: the hint window of the my-works page.
+  }
   void SetActiveNoWorksBlock(bool active) {
     // PENDING: the cloud updating indicator.
   }

@@ -153,6 +153,11 @@ class EventView : public LibrarySubPageView<ImageInfo> {
   bool IsNewContentAvailable(const ImagesInfo&, const ImagesInfo&) override { return false; }
 };
 
+template <class T>
+bool& LibrarySubPageView<T>::NewViewFirstLaunchDay() {
+  return NewView::IsFirstLaunchDay;
+}
+
 namespace CategoryHelper {
 // The pictures that the hide settings leave, in catalogue order; completion is read from the player's saved works.
 std::vector<std::shared_ptr<ImageInfo>> FilterImages(const ImageList<>& images, bool hide3D, bool hideCompleted);
