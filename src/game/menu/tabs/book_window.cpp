@@ -2,12 +2,12 @@
 
 #include "base/format.h"
 #include "base/log.h"
+#include "engine/ui/layout/grid_layout_group.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "game/catalogue/data_manager.h"
 #include "game/core/internet_reachability_controller.h"
 #include "game/core/main_manager.h"
-#include "game/menu/lists/custom_grid.h"
 #include "game/menu/lists/library_sub_page_view.h"
 #include "game/menu/main_menu.h"
 #include "game/menu/tabs/tab_lists.h"
@@ -199,8 +199,6 @@ void BookWindow::FirstOpenSetup() {
     m_elements.push_back(m_lastElement);
     m_lastElement->GetNode()->SetAsLastSibling();
   }
-  for (int index = 0; index < static_cast<int>(m_elements.size()); ++index) m_elements[index]->SetIndex(index);
-  if (m_grid) m_grid->ChildrenChanged();
   isFirstInit = true;
 }
 
@@ -225,8 +223,14 @@ void BookWindow::CheckLocked() {
 
 void BookWindow::Resize() {
   if (m_grid) {
-    m_grid->SetRowCount(TabLists::BookRowCount(static_cast<int>(m_elements.size())));
-    m_grid->RepositChildren();
+    const Handle<Node> parent = m_grid->GetNode()->Parent();
+    const float width = parent ? parent->Size().x : m_grid->GetNode()->Size().x;
+    const float cell = width * 0.5f - kCellInset;
+    m_grid->SetCellSize({cell, cell});
+    // Rows are counted up, so that an odd last picture still gets its row.
+    const int rows = TabLists::BookRowCount(static_cast<int>(m_elements.size()));
+    const float height = (cell + kRowGap) * static_cast<float>(rows) + kGridPadding - kRowGap;
+    (parent ? parent : m_grid->GetNode())->SetSizeAlong(1, height);
   }
   if (m_scrollRect) m_scrollRect->SetNormalizedPosition({0, TabLists::BookScrollPosition(m_completedCount)});
 }

@@ -14,7 +14,7 @@ namespace dotloom {
 
 class BookImageInfo;
 class BookWindow;
-class CustomGrid;
+class GridLayoutGroup;
 class ScrollRect;
 enum class NetworkReachability;
 
@@ -68,6 +68,10 @@ class BookWindow : public WindowPopup {
  private:
   static constexpr float kResizeDelay = 0.1f;
   static constexpr int kStatusBarStyle = 4;
+  // Two cells to a row, each half the width less this; rows 20 apart with 20 above and below.
+  static constexpr float kCellInset = 35;
+  static constexpr float kRowGap = 20;
+  static constexpr float kGridPadding = 40;
 
   void FirstOpenSetup();
   void CheckLocked();
@@ -83,7 +87,7 @@ class BookWindow : public WindowPopup {
   std::vector<std::shared_ptr<BookImageInfo>> m_currentBookImages;
   std::shared_ptr<BookImageInfo> m_enterImage;
   Template m_bookWindowElementTemplate;
-  Handle<CustomGrid> m_grid;
+  Handle<GridLayoutGroup> m_grid;
   Handle<BookWindowElement> m_lastElement;
   Handle<Text> m_bookName;
   Handle<ScrollRect> m_scrollRect;
