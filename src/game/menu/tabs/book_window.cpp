@@ -14,6 +14,9 @@
 #include "game/saves/saved_work_data.h"
 #include "game/saves/saved_work_info.h"
 #include "game/saves/saved_works_list.h"
+#include "game/services/action_sheet_wrapper.h"
+#include "game/services/analytics_manager.h"
+#include "game/services/dialog_tool_wrapper.h"
 #include "game/services/system_tools_wrapper.h"
 #include "game/ui/localization/localization_manager.h"
 #include "game/ui/widgets/tap_detectors.h"
@@ -109,8 +112,14 @@ void BookWindowElement::SetupLockedText(int need) {
 }
 
 void BookWindowElement::OnTapCell() {
-  // PENDING: the picture-click analytics event from the book window.
+  GameClickEvent();
   if (!m_islocked && m_window) m_window->TapElementHandler(m_bookImageInfo, Handle<BookWindowElement>(this));
+}
+
+void BookWindowElement::GameClickEvent() {
+  if (!m_bookImageInfo || (MainMenu::LastPage != MainMenuPage::Library && MainMenu::LastPage != MainMenuPage::Books))
+    return;
+  AnalyticsManager::Instance().SendImageClick(*m_bookImageInfo, kClickPlacement, 0, m_bookImageInfo->IndexInBook, true);
 }
 
 void BookWindowElement::OnLongTapCell() {
@@ -242,12 +251,40 @@ void BookWindow::TapElementHandler(const std::shared_ptr<BookImageInfo>& picture
   StartNewImage(picture, ImageOpenType::New);
 }
 
-void BookWindow::LongTapElementHandler(const std::shared_ptr<BookImageInfo>& picture, Handle<BookWindowElement>) {
+void BookWindow::LongTapElementHandler(const std::shared_ptr<BookImageInfo>& picture, Handle<BookWindowElement> cell) {
   const std::shared_ptr<SavedWorksList> works = Works();
   const std::optional<std::string> saveId = works ? works->LastSaveOfImageIdWithCompleted(picture->Id) : std::nullopt;
   const std::shared_ptr<ISavedWorkData> work = saveId ? works->Load(SavedWorksList::GetPathToSave(*saveId)) : nullptr;
-  if (!work || work->EmptyProgress || m_lock) return;
-  // PENDING: the book's action sheet (continue, restart), with the device's action sheets.
+  if (!work || work->EmptyProgress) return;
+  DrawAction(picture, cell);
+}
+
+void BookWindow::DrawAction(const std::shared_ptr<BookImageInfo>& picture, Handle<BookWindowElement> cell) {
+  if (!InternetReachabilityController::IsAvailable() && !DataManager::Instance().CheckLocalAsset(*picture)) {
+    DialogToolWrapper::ShowNoInternetDialog();
+    return;
+  }
+  const std::shared_ptr<SavedWorksList> works = Works();
+  if (m_lock || !works || !works->LastSaveOfImageIdWithCompleted(picture->Id) || !cell) return;
+  m_lock = true;
+  ActionSheetWrapper::ShowBookActionSheet(cell->GetImagePreviewData(),
+                                          [self = Handle<BookWindow>(this), picture](ActionSheetResult result) {
+                                            if (!self) return;
+                                            AnalyticsManager& analytics = AnalyticsManager::Instance();
+                                            switch (result) {
+                                              case ActionSheetResult::Restart:
+                                                analytics.PictureRestarted();
+                                                self->LoadSavedImage(picture, ImageOpenType::Restart);
+                                                break;
+                                              case ActionSheetResult::Continue:
+                                                analytics.PictureContinued();
+                                                self->LoadSavedImage(picture, ImageOpenType::New);
+                                                break;
+                                              case ActionSheetResult::Cancel: analytics.PictureCanceled(); break;
+                                              default: break;
+                                            }
+                                          });
+  m_lock = false;  // The sheet answers later.
 }
 
 void BookWindow::StartNewImage(const std::shared_ptr<BookImageInfo>& picture, ImageOpenType openType) {

@@ -29,9 +29,13 @@ class BookWindowElement : public LibrarySubPageViewElement {
   void ReinitLocks() override {}
   void OnTapCell();
   void OnLongTapCell();
+  // Reports the tap from the library and books pages.
+  void GameClickEvent();
   void Describe(Fields& fields) override;
 
  private:
+  static constexpr char kClickPlacement[] = "BookWindow";
+
   bool m_islocked = false;
   Handle<BookWindow> m_window;
   bool m_isLastElement = false;
@@ -55,6 +59,8 @@ class BookWindow : public WindowPopup {
 
   void TapElementHandler(const std::shared_ptr<BookImageInfo>& picture, Handle<BookWindowElement> cell);
   void LongTapElementHandler(const std::shared_ptr<BookImageInfo>& picture, Handle<BookWindowElement> cell);
+  // The sheet of a started picture: continue or restart, never delete.
+  void DrawAction(const std::shared_ptr<BookImageInfo>& picture, Handle<BookWindowElement> cell);
   void StartNewImage(const std::shared_ptr<BookImageInfo>& picture, ImageOpenType openType);
   void LoadSavedImage(const std::shared_ptr<BookImageInfo>& picture, ImageOpenType openType);
   void CloseButtonClick() override;

@@ -14,6 +14,9 @@
 #include "game/menu/tabs/tab_lists.h"
 #include "game/saves/saved_work_data.h"
 #include "game/saves/saved_works_list.h"
+#include "game/sdk/ads_wrapper.h"
+#include "game/services/action_sheet_wrapper.h"
+#include "game/services/analytics_manager.h"
 #include "game/services/dialog_tool_wrapper.h"
 #include "game/ui/coroutine_controller.h"
 
@@ -374,14 +377,74 @@ void DailyView::TapElementHandler(std::shared_ptr<ImageInfo> picture, Handle<Cel
   LoadSavedImage(picture);
 }
 
-void DailyView::LongTapElementHandler(std::shared_ptr<ImageInfo> picture, Handle<Cell>) {
+void DailyView::LongTapElementHandler(std::shared_ptr<ImageInfo> picture, Handle<Cell> cell) {
   const std::shared_ptr<SavedWorksList> works = Works();
-  if (!picture || m_lock || !works || !works->LastSaveOfImageIdWithCompleted(picture->Id)) return;
+  if (!picture || !works) return;
   if (!InternetReachabilityController::IsAvailable() && !DataManager::Instance().CheckLocalAsset(*picture)) {
     DialogToolWrapper::ShowNoInternetDialog();
     return;
   }
-  // PENDING: the saved work's action sheet (continue, restart, delete), with the device's action sheets.
+  const std::optional<std::string> saveId = works->LastSaveOfImageIdWithCompleted(picture->Id);
+  if (m_lock || !saveId) return;
+  m_lock = true;
+  const Handle<LibrarySubPageViewElement> library = cell.As<LibrarySubPageViewElement>();
+  ImagePreviewData preview = library ? library->GetImagePreviewData() : GetImagePreviewData();
+  ActionSheetWrapper::ShowSavedWorkActionSheet(
+      preview, [self = Handle<DailyView>(this), picture, id = *saveId](ActionSheetResult result) {
+        if (self) self->OnActionSheetResult(result, picture, id);
+      });
+  m_lock = false;  // The sheet answers later.
+}
+
+ImagePreviewData DailyView::GetImagePreviewData() const {
+  ImagePreviewData preview;
+  preview.Texture = m_todayPic;
+  preview.ResTexture = m_todayPicColored;
+  return preview;
+}
+
+void DailyView::OnActionSheetResult(ActionSheetResult result, const std::shared_ptr<ImageInfo>& picture,
+                                    const std::string& saveId) {
+  AnalyticsManager& analytics = AnalyticsManager::Instance();
+  switch (result) {
+    case ActionSheetResult::Restart:
+      analytics.PictureRestarted();
+      AdsWrapper::Instance().UpdateBannerState();
+      StartNewImage(picture, ImageOpenType::Restart);
+      break;
+    case ActionSheetResult::Continue:
+      LoadSavedImage(picture);
+      analytics.PictureContinued();
+      break;
+    case ActionSheetResult::Delete: DeleteAction(picture, saveId); break;
+    case ActionSheetResult::Cancel: analytics.PictureCanceled(); break;
+    default: break;
+  }
+}
+
+void DailyView::DeleteAction(const std::shared_ptr<ImageInfo>& picture, const std::string& saveId) {
+  CloseBigPreview();
+  DialogToolWrapper::ShowDeleteDialog([self = Handle<DailyView>(this), picture, saveId](bool yes) {
+    if (yes && self) {
+      const std::shared_ptr<SavedWorksList> works = Works();
+      const std::shared_ptr<ISavedWorkData> work = works ? works->LoadById(saveId) : nullptr;
+      const auto daily = work ? std::dynamic_pointer_cast<DailyImageInfo>(work->ImageInfo()) : nullptr;
+      AnalyticsManager::Instance().PictureDeleted();
+      if (works) works->Delete(saveId);
+      if (self->m_mainMenu) {
+        self->m_mainMenu->MyWorksViewReinit(false);
+        self->m_mainMenu->UpdateSavedWork(saveId, saveId);
+      }
+      DataManager::Instance().OnDeleteSavedWork(picture, saveId);
+      // The month's progress drops with the work.
+      if (daily) {
+        if (const auto block = self->m_monthBlocks.find(daily->Month());
+            block != self->m_monthBlocks.end() && block->second)
+          block->second->SetupPackText(daily->Month());
+      }
+    }
+    AdsWrapper::Instance().UpdateBannerStateDelay();
+  });
 }
 
 void DailyView::LoadSavedImage(const std::shared_ptr<ImageInfo>& picture) {

@@ -16,6 +16,7 @@
 #include "game/menu/main_menu_sub_window.h"
 #include "game/menu/tabs/tab_lists.h"
 #include "game/menu/tabs/view_pack_block.h"
+#include "game/ui/windows/action_sheet_popup.h"
 
 namespace dotloom {
 
@@ -85,6 +86,8 @@ class DailyView : public ImagesView<ImageInfo>, public IMainMenuSubWindow {
   void OpenTodayPicture();
   void LongTapTodayPicture();
 
+  // Today's picture as the saved-work sheet shows it.
+  ImagePreviewData GetImagePreviewData() const;
   void TapElementHandler(std::shared_ptr<ImageInfo> picture, Handle<Cell> cell) override;
   void LongTapElementHandler(std::shared_ptr<ImageInfo> picture, Handle<Cell> cell) override;
   bool IsLocked() const { return m_lock; }
@@ -117,6 +120,9 @@ class DailyView : public ImagesView<ImageInfo>, public IMainMenuSubWindow {
   void RaiseTodayPicLoaded();
   void ShowTodayPanel(bool show);
   void LoadSavedImage(const std::shared_ptr<ImageInfo>& picture);
+  void OnActionSheetResult(ActionSheetResult result, const std::shared_ptr<ImageInfo>& picture,
+                           const std::string& saveId);
+  void DeleteAction(const std::shared_ptr<ImageInfo>& picture, const std::string& saveId);
   void StartNewImage(const std::shared_ptr<ImageInfo>& picture, ImageOpenType openType);
   Handle<PackViewElement> GetFreeDailyViewElement();
 
