@@ -150,8 +150,14 @@ bool NewView::IsNewContentAvailable(const ImagesInfo& oldInfo, const ImagesInfo&
 }
 
 void NewView::Init(std::vector<std::shared_ptr<ImageInfo>> images) {
-  const int today = Clock::Today().ToDayNumber();
-  IsFirstLaunchDay = AppData::DateOnFirstLauch.Get() == today;
+  std::vector<std::string> localIds;
+  if (const std::shared_ptr<LocalImagesInfoContainer> local = DataManager::Instance().LocalImagesInfo()) {
+    for (const auto& picture : local->CurrentImages) {
+      if (picture) localIds.push_back(picture->Id);
+    }
+  }
+  IsFirstLaunchDay = false;
+  InsertLocalImages(images, localIds, Clock::Today().ToDayNumber());
   LibrarySubPageView::Init(std::move(images));
   if (m_subscribed) return;
   m_subscribed = true;
@@ -335,6 +341,13 @@ void BonusView::ResizeAllInternal() {
     m_contentParent->SetSizeAlong(1, std::max(y, viewport + kContentSlack) + kContentMargin);
   }
   UpdateContentByRow(false);
+  // Set up like the daily page's cells, so that the bonus cells are seen and their views counted.
+  const Handle<Node> viewport = m_scrollRect ? m_scrollRect->GetNode() : nullptr;
+  for (const Handle<BonusViewPackBlock>& block : Blocks()) {
+    for (const auto& [id, cell] : block->Elements()) {
+      if (cell) cell->SetupParents(viewport, m_contentParent);
+    }
+  }
 }
 
 void BonusView::UpdateContentByRow(bool) {
