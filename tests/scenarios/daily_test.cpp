@@ -1,5 +1,6 @@
 #include "base/clock.h"
 #include "engine/ui/text.h"
+#include "game/catalogue/data_manager.h"
 #include "game/menu/tabs/daily_view.h"
 #include "game/menu/tabs/tab_lists.h"
 #include "scenario_fixture.h"
@@ -55,6 +56,25 @@ TEST_F(DailyTest, OneSecondAfterMidnightTheTabShowsTheNewDay) {
   EXPECT_NE(Daily()->TodayPicId(), yesterday);
   // Yesterday's picture now heads the March block.
   EXPECT_EQ(Daily()->Blocks().front()->Pictures().front()->Id, yesterday);
+}
+
+// A catalogue without a picture for today must not leave yesterday's in the panel, nor in the menu's badge.
+TEST_F(DailyTest, WithoutAPictureForTodayThePanelIsHiddenAndEmpty) {
+  m_options.SetNow("2026-03-07T12:00:00Z");
+  OpenDaily();
+  ASSERT_TRUE(Daily()->IsTodayPictureExist());
+  const std::string today = *Daily()->TodayPicId();
+  DataManager& data = DataManager::Instance();
+  auto without = std::make_shared<ImagesInfo>();
+  for (const auto& picture : data.GetLoadedImages()->GetAllImages()) {
+    if (picture->Id != today) without->Add(picture);
+  }
+  data.SetImagesInfo(without);
+  Daily()->PrepareTodayPicture();
+  EXPECT_FALSE(Daily()->IsTodayPictureExist());
+  EXPECT_FALSE(Daily()->TodayPicId());
+  EXPECT_FALSE(Daily()->TodayPic());
+  EXPECT_FALSE(World::Find("daily/body/content/today"));
 }
 
 }  // namespace
