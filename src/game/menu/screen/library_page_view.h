@@ -2,7 +2,8 @@
 // header tabs above them and the banner panel on top. It owns the catalogue its sub pages are built from.
 //
 // Fields: mainMenu, newView, bonusView, booksView, categoryView, eventView, eventTab, topShadow, contentRect,
-// bannerFake, topBanners, categoryGrid, and the header's buttons newButton, bonusButton, booksButton, eventButton.
+// bannerFake, topBanners, categoryGrid, pageScroll, and the header's buttons newButton, bonusButton, booksButton,
+// eventButton.
 #pragma once
 
 #include "game/liveops/event_manager.h"
@@ -18,6 +19,7 @@ class CategoryView;
 class CustomCategoryGrid;
 class EventView;
 class LayoutElement;
+class LibraryPageScroll;
 class LibraryTabButton;
 class NewView;
 class ShadowImage;
@@ -26,8 +28,6 @@ class LibraryPageView : public PageViewContainer<ILibraryPageSubWindow> {
  public:
   std::shared_ptr<ImagesInfo> ImagesInfo;
 
-  Handle<ILibraryPageSubWindow> MainSubView() const override;
-  std::vector<Handle<ILibraryPageSubWindow>> SubViews() const override;
   std::string WindowName() const override;
 
   void Init(MainMenuPage page) override;
@@ -56,6 +56,7 @@ class LibraryPageView : public PageViewContainer<ILibraryPageSubWindow> {
 
  protected:
   void OnCreate() override;
+  void FillSubViews() override;
 
  private:
   void InitSubPages(MainMenuPage page);
@@ -76,6 +77,7 @@ class LibraryPageView : public PageViewContainer<ILibraryPageSubWindow> {
   Handle<LayoutElement> _topBanners;
   Handle<CustomCategoryGrid> categoryGrid;
   Handle<Button> m_newButton, m_bonusButton, m_booksButton, m_eventButton;
+  Handle<LibraryPageScroll> m_pageScroll;
   MainMenuPage m_previousPage = MainMenuPage::Library;
   bool m_inited = false;
   bool _isMoveToTop = false;  // Once set, every Init scrolls the event page to its top.
