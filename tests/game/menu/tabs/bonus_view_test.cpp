@@ -35,6 +35,7 @@ class BonusViewTest : public PointerTest {
   Handle<BonusView> Open() {
     const Handle<Node> view = Show(R"(<Node name="tab" size="1080 1600">
         <Include template="menu/pack_list" page="Bonus">
+          <ScrollRect content="#content" horizontal="false"/>
           <BonusView openStyle="None" scrollRect="#." grid="#grid" cellTemplate="menu/bonus_cell"
                      contentParent="#content" noBonusesBlock="#empty" packBlockTemplate="menu/pack_block"
                      packBlockPromoTemplate="menu/promo_block"/>
