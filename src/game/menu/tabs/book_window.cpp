@@ -2,6 +2,8 @@
 
 #include "base/format.h"
 #include "base/log.h"
+#include "base/utf8.h"
+#include "engine/text/text_case.h"
 #include "engine/ui/layout/grid_layout_group.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
@@ -179,8 +181,13 @@ void BookWindow::Init(const std::shared_ptr<BookImageInfo>& picture) {
     if (m_elements[index]) m_elements[index]->Init(Handle<BookWindow>(this), m_currentBookImages[index]);
   }
   if (m_bookName) {
-    std::string title = LocalizationManager::Instance().GetString(nameKey);
-    if (title.size() > 1 && title[0] >= 'a' && title[0] <= 'z') title[0] = static_cast<char>(title[0] - 'a' + 'A');
+    const LocalizationManager& texts = LocalizationManager::Instance();
+    std::string title = texts.GetString(nameKey);
+    // Only the first character, in the script's own upper case.
+    if (Utf8::Length(title) > 1) {
+      const size_t rest = Utf8::ByteOffset(title, 1);
+      title = ToUpperCase(std::string_view(title).substr(0, rest), texts.CurrentLocale()) + title.substr(rest);
+    }
     m_bookName->SetText(std::move(title));
   }
   StartDelayed(kResizeDelay, [self = Handle<BookWindow>(this)] {
