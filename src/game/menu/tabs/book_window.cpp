@@ -334,6 +334,7 @@ void BookWindow::LoadSavedImage(const std::shared_ptr<BookImageInfo>& picture, I
 void BookWindow::CloseButtonClick() {
   MainMenu::LastBookImage = nullptr;
   WindowPopup::CloseButtonClick();
+  SystemToolsWrapper::SetPrevStatusBarStyle();
 }
 
 }  // namespace dotloom

@@ -8,12 +8,15 @@
 #include "game/core/session_data.h"
 
 #include "engine/text/text_case.h"
+#include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/catalogue/records/local_images.h"
+#include "game/core/app_paths_config.h"
 #include "game/menu/screen/library_page_view.h"
 #include "game/sdk/ab_switches.h"
 #include "game/sdk/corva_lune_plugin_wrapper.h"
 #include "game/services/analytics_manager.h"
+#include "game/services/system_tools_wrapper.h"
 #include "game/ui/localization/localization_manager.h"
 
 namespace dotloom {
@@ -30,6 +33,9 @@ DOTLOOM_COMPONENT(EventView)
 namespace {
 
 constexpr float kTabletBadgeScale = 0.8f;
+// The social network's app, and the link that opens the maker's page in it.
+constexpr char kSocialAppPackage[] = "com.facebook.katana";
+constexpr char kSocialPageAppLink[] = "fb://page/dotloom";
 
 // Slides in from the right when coming from one of these pages, else from the left: the order of the pages.
 WindowOpenStyle FromRightAfter(MainMenuPage previous, std::initializer_list<MainMenuPage> before) {
@@ -241,7 +247,7 @@ WindowOpenStyle BonusView::GetOpenStyle(MainMenuPage previous) const {
 
 void BonusView::Describe(Fields& fields) {
   LibrarySubPageView::Describe(fields);
-  fields("contentParent", m_contentParent)("noBonusesBlock", m_noBonusesBlock)(
+  fields("contentParent", m_contentParent)("noBonusesBlock", m_noBonusesBlock)("socialButton", m_socialButton)(
       "packBlockTemplate", m_packBlockTemplate)("packBlockPromoTemplate", m_packBlockPromoTemplate);
 }
 
@@ -298,6 +304,19 @@ Handle<BonusViewPackBlock> BonusView::MakeBlock(const Template& blockTemplate) {
 ImageList<BonusImageInfo> BonusView::FilterAndOrderBonusImages(const ImagesInfo& imagesInfo) const {
   return TabLists::BonusImages(imagesInfo.BonusImages(), AppData::OpenedBonuses.Get(),
                                AppData::OpenedBonusPictures.Get());
+}
+
+void BonusView::OnCreate() {
+  LibrarySubPageView::OnCreate();
+  if (m_socialButton) m_socialButton->OnClick.Add(this, [this] { OpenFbPage(); });
+}
+
+void BonusView::OpenFbPage() {
+  if (SystemToolsWrapper::IsOtherAppInstalled(kSocialAppPackage)) {
+    SystemToolsWrapper::OpenUrl(kSocialPageAppLink);
+  } else {
+    SystemToolsWrapper::OpenUrl(AppPathsConfig::kSocialPageUrl);
+  }
 }
 
 std::string BonusView::GetPromoBannerName() const { return SessionData::ActualBonusPack; }

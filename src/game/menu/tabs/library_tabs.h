@@ -2,7 +2,8 @@
 // menu page, its place in the page order and its share of the catalogue. The bonus tab lays its pictures out in
 // foldable pack blocks and lends them its cells.
 //
-// Fields of BonusView (besides the list's): contentParent, noBonusesBlock, packBlockTemplate, packBlockPromoTemplate.
+// Fields of BonusView (besides the list's): contentParent, noBonusesBlock, socialButton, packBlockTemplate,
+// packBlockPromoTemplate.
 // NewViewElement adds newBadge; NewBadge has text, discountObj, discountTex, bgDefault, bgDiscount.
 #pragma once
 
@@ -11,6 +12,8 @@
 #include "game/menu/tabs/view_pack_block.h"
 
 namespace dotloom {
+
+class Button;
 
 // The "new" label of a cell, with a discount when the coin economy offers one.
 class NewBadge : public Component {
@@ -82,6 +85,8 @@ class BonusView : public LibrarySubPageView<ImageInfo> {
   void ResizeAllInternal();
   void ShowPromoBlock();
   std::string GetPromoBannerName() const;
+  // The maker's social page: in the social network's app when it is installed, else on the web.
+  void OpenFbPage();
   // Whole opened packs, then the pictures opened one by one.
   ImageList<BonusImageInfo> FilterAndOrderBonusImages(const ImagesInfo& imagesInfo) const;
   // The blocks in display order, the promo block first.
@@ -90,6 +95,7 @@ class BonusView : public LibrarySubPageView<ImageInfo> {
   void Describe(Fields& fields) override;
 
  protected:
+  void OnCreate() override;
   void OnEnable() override;
   void OnDestroy() override;
   void OnUpdate() override;
@@ -115,6 +121,7 @@ class BonusView : public LibrarySubPageView<ImageInfo> {
   std::vector<TabLists::PackGroup> m_groupsByPack;
   Handle<Node> m_contentParent;
   Handle<Node> m_noBonusesBlock;
+  Handle<Button> m_socialButton;
   Template m_packBlockTemplate;
   Template m_packBlockPromoTemplate;
   DelayedLayout m_layout;
