@@ -319,6 +319,32 @@ void BonusView::OpenFbPage() {
   }
 }
 
+void BonusView::DebugInit(int param) {
+  constexpr int kShowEmpty = 0;
+  constexpr int kOpenFirstBonus = 1;
+  if (param == kShowEmpty) {
+    if (m_noBonusesBlock) m_noBonusesBlock->SetActive(true);
+    for (const Handle<BonusViewPackBlock>& block : Blocks()) {
+      block->ReleaseAll();
+      block->GetNode()->Destroy();
+    }
+    m_packBlocks.clear();
+    newBlockPromo = nullptr;
+    return;
+  }
+  if (param != kOpenFirstBonus || debugParam == kOpenFirstBonus || !m_imagesInfo) return;
+  debugParam = kOpenFirstBonus;
+  const ImageList<BonusImageInfo>& bonus = m_imagesInfo->BonusImages();
+  if (bonus.empty()) return;
+  std::vector<std::string> opened = AppData::OpenedBonuses.Get();
+  opened.push_back("#" + bonus.front()->Pack.Text());
+  AppData::OpenedBonuses.Set(opened);
+  std::vector<std::string> pictures = AppData::OpenedBonusPictures.Get();
+  pictures.push_back(bonus.front()->Id);
+  AppData::OpenedBonusPictures.Set(pictures);
+  Init(m_imagesInfo);
+}
+
 std::string BonusView::GetPromoBannerName() const { return SessionData::ActualBonusPack; }
 
 void BonusView::ShowPromoBlock() {

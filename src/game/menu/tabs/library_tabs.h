@@ -87,6 +87,8 @@ class BonusView : public LibrarySubPageView<ImageInfo> {
   std::string GetPromoBannerName() const;
   // The maker's social page: in the social network's app when it is installed, else on the web.
   void OpenFbPage();
+  // Debug menus only: 0 shows the tab without bonuses; 1, once, opens the catalogue's first bonus picture.
+  void DebugInit(int param) override;
   // Whole opened packs, then the pictures opened one by one.
   ImageList<BonusImageInfo> FilterAndOrderBonusImages(const ImagesInfo& imagesInfo) const;
   // The blocks in display order, the promo block first.
@@ -113,6 +115,7 @@ class BonusView : public LibrarySubPageView<ImageInfo> {
   Handle<BonusViewPackBlock> MakeBlock(const Template& blockTemplate);
 
   Vec2 savedScrollPosition{0, 0};
+  int debugParam = -1;  // The debug opening already done.
   // The blocks of packs by name, in display order. The promo block is kept apart, so that it never takes the place
   // of a block of the same pack's single pictures.
   std::vector<std::pair<std::string, Handle<BonusViewPackBlock>>> m_packBlocks;

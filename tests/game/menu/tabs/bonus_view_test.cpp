@@ -85,6 +85,12 @@ TEST_F(BonusViewTest, WithoutBonusesTheTabShowsItsEmptyState) {
   const Handle<BonusView> bonus = Open();
   EXPECT_TRUE(bonus->Blocks().empty());
   EXPECT_TRUE(World::Find("empty")->IsActiveSelf());
+  // The debug opening gives it one picture of one pack, once; now that a bonus is open, the banner's pack is offered.
+  bonus->DebugInit(1);
+  bonus->DebugInit(1);
+  EXPECT_THAT(Names(*bonus), ElementsAre("autumn*", "winter"));
+  EXPECT_THAT(AppData::OpenedBonusPictures.Get(), ElementsAre("w1"));
+  EXPECT_FALSE(World::Find("empty"));
 }
 
 }  // namespace
