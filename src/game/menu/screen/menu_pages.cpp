@@ -5,7 +5,6 @@
 
 namespace dotloom {
 
-DOTLOOM_COMPONENT(MyWorksPageView)
 DOTLOOM_COMPONENT(PhotosView)
 
 namespace {
@@ -17,23 +16,8 @@ WindowOpenStyle FromLeftAfter(MainMenuPage previous, std::initializer_list<MainM
 
 }  // namespace
 
-WindowOpenStyle MyWorksPageView::GetOpenStyle(MainMenuPage previous) const {
-  if (m_page == MainMenuPage::InProgress)
-    return FromLeftAfter(previous, {MainMenuPage::Photos, MainMenuPage::Settings});
-  return FromLeftAfter(previous, {MainMenuPage::InProgress, MainMenuPage::Photos, MainMenuPage::Settings});
-}
-
 WindowOpenStyle PhotosView::GetOpenStyle(MainMenuPage previous) const {
   return FromLeftAfter(previous, {MainMenuPage::Settings});
-}
-
-void MyWorksPageView::Init(MainMenuPage page) {
-  const bool mine = page == MainMenuPage::MyWorks || page == MainMenuPage::InProgress;
-  GetNode()->SetActive(mine);
-  if (!mine) return;
-  m_page = page;
-  FastOpenContainer();
-  m_inited = true;
 }
 
 }  // namespace dotloom

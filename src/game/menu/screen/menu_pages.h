@@ -1,5 +1,5 @@
-// The page windows of the main menu besides the library and the daily pictures: the player's works and the create page.
-// Each shows its empty state until its list is built.
+// The page windows of the main menu that are not built elsewhere: the create page. It shows its empty state until its
+// list is built.
 #pragma once
 
 #include "game/menu/main_menu_sub_window.h"
@@ -15,30 +15,6 @@ class MenuPageWindow : public BaseWindow, public IMainMenuSubWindow {
  protected:
   bool IsMenuPageView() const override { return true; }
   bool m_inited = false;
-};
-
-class MyWorksPageView : public MenuPageWindow {
- public:
-  MainMenuPage GetMenuPage() const override { return m_page; }
-  WindowOpenStyle GetOpenStyle(MainMenuPage previous) const override;
-  std::string WindowName() const override { return "mainMenu_myWorksTab"; }
-  // Shows itself for its two pages and hides for any other.
-  void Init(MainMenuPage page);
-  void MyWorkButtonClick() {
-    // PENDING: the my-works and in-progress lists.
-  }
-  void Reinit(MainMenuPage page, bool widthOldSaves) {
-    // PENDING: rebuild the list of that page.
-  }
-  void CheckHint() {
-    // PENDING: the hint window of the my-works page.
-  }
-  void SetActiveNoWorksBlock(bool active) {
-    // PENDING: the cloud updating indicator.
-  }
-
- private:
-  MainMenuPage m_page = MainMenuPage::MyWorks;
 };
 
 class PhotosView : public MenuPageWindow {
