@@ -7,10 +7,13 @@
 #include "base/event.h"
 #include "engine/tasks/task.h"
 #include "game/catalogue/records/images_info.h"
+#include "game/economy/meta_game_service.h"
 
 namespace dotloom {
 
 struct BookInfo;
+struct ImageAsset3D;
+class ServerConnector;
 struct BooksInfo;
 struct LocalImagesInfoContainer;
 class OneLanguageLockitInfo;
@@ -66,6 +69,35 @@ class DataManager : public Object {
   std::atomic<std::shared_ptr<BooksInfo>> m_booksInfo;
   std::shared_ptr<LocalImagesInfoContainer> m_localImagesInfo;
   std::map<int32_t, ImageList<BookImageInfo>> m_books;  // The pictures of each book, from m_imagesInfo.
+
+ public:
+  // Loads the local catalogue, starts the server checks, and marks the manager initialised.
+  void Init() {
+    // PENDING: the catalogue's start-up.
+  }
+  // Answers once, with whether the model arrived.
+  void GetImageAsset3D(std::shared_ptr<ImageInfo> image, Action<bool, std::shared_ptr<ImageAsset3D>> handler) {
+    // PENDING: fetch the 3D model within its time limit.
+    handler(false, nullptr);
+  }
+  // Frees the assets that nothing references; `fromMenu` when the menu scene is active.
+  void CleanSceneMemory(bool fromMenu) {
+    // PENDING: unload unreferenced assets.
+  }
+  void GetBanners(Action<> handler, bool force) {
+    // PENDING: load the top banners' bundle.
+  }
+  void SaveViewList() {
+    // PENDING: the view counters' SaveViewList.
+  }
+  ServerConnector* GetServerConnector() {
+    // PENDING: the content-server client.
+    return nullptr;
+  }
+  GameProgress& GetGameProgress() { return m_gameProgress; }
+
+ private:
+  GameProgress m_gameProgress;  // PENDING: loaded from gameProgress.sav.
 };
 
 }  // namespace dotloom

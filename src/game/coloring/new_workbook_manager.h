@@ -1,46 +1,64 @@
-// The colouring session of a 2D picture: it opens the picture on the board, keeps its saved work and saves it.
+// The 2D colouring session of the workbook scene.
 #pragma once
 
-#include "engine/scene/node.h"
+#include <memory>
+
+#include "base/bytes.h"
+#include "engine/scene/component.h"
+#include "game/coloring/image_open_type.h"
+#include "game/menu/main_menu_page.h"
 
 namespace dotloom {
 
+class History;
+class ImageInfo;
+class ISavedWorkData;
+
+// The board's run-time textures.
+class NumberColoring {
+ public:
+  void ClearTextures() {
+    // PENDING: destroy the highlight, result, grey and glitter textures.
+  }
+  // Cells to colour and cells coloured, as the last count of the progress found them.
+  int ColoredPixCount() const {
+    // PENDING: the board's count.
+    return 0;
+  }
+  int AllPixelsCount() const {
+    // PENDING: the board's count.
+    return 0;
+  }
+  bool IsEmpty() {
+    // PENDING: whether no cell of the board is coloured.
+    return true;
+  }
+  // Takes a saved work's colour state, completion and step log.
+  void ApplyFromSwd(ByteView preview, bool completed, History* history) {
+    // PENDING: let the deferred start show the preview and take the step log.
+  }
+};
+
 class NewWorkbookManager : public Component {
  public:
-  // The session of the loaded workbook scene, or null.
-  static NewWorkbookManager* Instance() {
-    // PENDING: the session of the workbook scene.
+  static Handle<NewWorkbookManager> Instance() {
+    // PENDING: the session of the loaded workbook scene.
     return nullptr;
   }
 
-  bool IsMeditateMode() const {
-    // PENDING: the scene's meditate setting.
-    return false;
+  void Init(std::shared_ptr<ImageInfo> imageInfo, ImageOpenType openType, std::shared_ptr<ISavedWorkData> savedWork,
+            bool isStartFromStartScene) {
+    // PENDING: fetch the picture, build the board and open the game screen.
   }
-  bool IsBlockedZoomInput() const {
-    // PENDING: whether a tutorial holds the zoom.
-    return false;
+  void Exit(bool isNeedFadeIn, bool isShowInter, MainMenuPage page) {
+    // PENDING: save the work and switch to the menu.
   }
-  // True when the double-tap tutorial took the zoom event (and zoomed itself).
-  bool TryToZoomEventOnDoubleTapTutorial() {
-    // PENDING: let the double-tap tutorial take the zoom.
-    return false;
-  }
-  bool HasSavedWork() const {
-    // PENDING: whether the work has been saved once.
-    return false;
-  }
-  bool IsSavedWorkCompleted() const {
-    // PENDING: whether the open work is completed.
-    return false;
-  }
-  // Saves the open work; see the session for when it writes.
   void SaveWork(bool force, bool onExit, bool isUpdatePush) {
-    // PENDING: write the work with the board's preview and steps.
+    // PENDING: save the open work.
   }
-  // Leaves the picture for the menu.
-  void Exit(bool isNeedFadeIn, bool isShowInter) {
-    // PENDING: save, then switch to the menu.
+  NumberColoring* GetNumberColoring() {
+    // PENDING: the board.
+    return nullptr;
   }
 };
 

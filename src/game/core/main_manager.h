@@ -1,38 +1,161 @@
-// Starts the game and owns its stores.
+// The game's spine: starts every service in a fixed order behind the start screen, chooses the first screen, switches
+// scenes, and answers pause, resume and new sessions. It lives on a node of the start scene that outlives every scene.
 #pragma once
 
 #include <memory>
+#include <optional>
 
+#include "base/date_time.h"
+#include "engine/scene/node.h"
+#include "engine/scene/templates.h"
+#include "game/coloring/image_open_type.h"
+#include "game/core/transition/animation_controller.h"
+#include "game/menu/main_menu_page.h"
+#include "game/services/notifications_and_deep_links_receiver.h"
 #include "game/ui/localization/localization_fonts_mapping.h"
+#include "game/winscreen/filter_manager.h"
+#include "game/winscreen/free_image_saver.h"
 
 namespace dotloom {
 
+class ImageInfo;
+class ImagesInfo;
+class ISavedWorkData;
+class OpsCore;
 class SavedWorksList;
+class Splash;
+enum class AdState;
 
-class MainManager {
+class MainManager : public Component {
  public:
-  static MainManager& Instance() {
-    static MainManager instance;
-    return instance;
-  }
+  static constexpr char kMenuScene[] = "MenuScene";
+  static constexpr char kWorkbookScene[] = "WorkbookScene";
+  static constexpr char kGameScene[] = "GameScene";
+  static constexpr char kMetaGameScene[] = "MetaGame";
+  static constexpr char kStandInMenuScene[] = "Showcase";
+  static constexpr float kThemedEventPatienceSeconds = 5;
 
-  const LocalizationFontsMapping& FontsMapping() {
-    if (!m_fontsMapping) m_fontsMapping = LocalizationFontsMapping::LoadEmbedded();
-    return *m_fontsMapping;
-  }
+  using BadHandler = Action<>;
 
-  std::shared_ptr<SavedWorksList> GetSavedWorksList() const {
-    // PENDING: the store that start-up creates.
-    return nullptr;
-  }
+  // Null before the start scene has created it.
+  static Handle<MainManager> Instance();
 
-  // A new session of the SDK began.
-  void OnSessionChanged() {
-    // PENDING: refresh books, pictures, banners and texts, and start a cloud sync.
-  }
+  // The locale-to-font table. It is an asset of the app, so it answers also before the main manager exists.
+  static const LocalizationFontsMapping& FontsMapping();
+  // Textures and materials are shared and free themselves when the last holder lets go; this returns what the heap
+  // no longer uses to the system.
+  static void UnloadUnusedAssets();
+
+  // ---- Start-up
+  void InitializeAfterFadeIn();
+  void InitOpsCore();
+  Task<> StartFromEntryPoint(EntryPoint entryPoint);
+  // Until the themed event has decided its state, but no longer than a few seconds: an event that is off or failed
+  // to load must not keep the player on a blank screen.
+  static Task<> WaitForThemedEvent(std::function<bool()> isDecided);
+  void Subscribe();
+  void SetVisibleSplash(bool visible);
+  // The engine has one input dispatcher, so there is none to look up.
+  void EnableEventSystem();
+  void DisableEventSystem();
+  void OnLowMemoryMessage();
+  void HandleLiveopsOnboaring(const ImageInfo& image);
+  void CalculateNewContentCount(const ImagesInfo& imagesInfo);
+  void SetAutorotation() {}
+
+  // None before the start-up has made it.
+  std::shared_ptr<SavedWorksList> GetSavedWorksList() const { return m_savedWorksList; }
+  Handle<OpsCore> GetOpsCore() const { return _opsCore; }
+  Handle<FreeImageSaver> GetFreeImageSaver() const { return m_freeImageSaver; }
+  Handle<FilterManager> GetFilterManager() const { return m_filterManager; }
+
+  // ---- Scenes
+  void StartLibrary();
+  Routine StartLibrary(MainMenuPage page, bool fromGameScene, bool isNeedFadeIn, bool fromMetaGameScene,
+                       bool delayBeforeStart);
+  void StartLibraryWithDialog(MainMenuPage page);
+  void StartWorkbook(std::shared_ptr<ImageInfo> imageInfo, ImageOpenType openType, MainMenuPage page,
+                     BadHandler badHandler, bool needToShowFadeIn);
+  Routine StartWorkbook(std::shared_ptr<ImageInfo> imageInfo, std::shared_ptr<ISavedWorkData> savedWork,
+                        ImageOpenType openType, bool isStartFromStartScene, BadHandler badHandler);
+  void StartWorkbook(std::shared_ptr<ISavedWorkData> savedWork, ImageOpenType openType, BadHandler badHandler,
+                     bool needToShowFadeIn);
+  Routine StartMetaGame();
+  // The routines themselves, for callers that run them as their own.
+  Task<> LibraryRoutine(MainMenuPage page, bool fromGameScene, bool isNeedFadeIn, bool fromMetaGameScene,
+                        bool delayBeforeStart);
+  Task<> WorkbookRoutine(std::shared_ptr<ImageInfo> imageInfo, std::shared_ptr<ISavedWorkData> savedWork,
+                         ImageOpenType openType, bool isStartFromStartScene, BadHandler badHandler,
+                         bool needToShowFadeIn);
+  void OnNewBonusOpenedHandler(const std::string& pack, const std::string& pictureId);
+  Task<> StartProgressRecoveryFromServer();
+  void HandleAnalyticGsInterDelay();
+  // The text that the interstitial-delay report sends for a remote value, or for none.
+  static std::string GsInterDelayText(const std::optional<std::string>& remote);
+
+  // ---- Pause, resume and sessions
+  void MoveToBackground();
+  void ReturnFromBackground();
+  void ShowWhiteScreen();
+  void HideWhiteScreen();
+  static bool IsForceQuitRequired();
+  Task<> StartFakeStartScreen();
+  static void SendAppToBack();
+  void OnSessionChanged();
+  Task<> StartCrossPromo(Action<> callback);
+  void OnGetSettings(const std::map<std::string, std::string>&) {}
+  void OnCloseNativeWindow();
+  void OnClosePrivacySettings();
+  void DeleteUserData();
+
+  float SecondsInGame() const { return m_secondsInGame; }
+
+  // When a switch to the menu has faded in its screen.
+  bool MenuFullLoaded = false;
+  // Set while an unlocking window waits for a rewarded video's reward.
+  bool IsNeedWaitReward = false;
+  // Set from a resume that needs the fake start screen until that screen has left the picture.
+  bool IsNeedRestartApplication = false;
+
+  // spalshAnimation, glitterUiPrefab, opsCorePrefab, freeImageSaver, filterManager
+  void Describe(Fields& fields) override;
+
+ protected:
+  void OnCreate() override;
+  void OnFirstFrame() override;
+  void OnUpdate() override;
+  void OnPause(bool paused) override;
 
  private:
-  std::optional<LocalizationFontsMapping> m_fontsMapping;
+  Task<> Initialize();
+  Task<> WaitForLocalization();
+  Task<> HoldStartScreen(double startTime);
+  Task<> ChooseFirstScreen(EntryPoint entryPoint);
+  Task<> MetaGameRoutine();
+  Task<> NewBonusNotice(std::string pack, std::string pictureId);
+  void OnInterStateChange(AdState state);
+  void CountPlayTime();
+  void ReleaseBoardTextures();
+  void OnSessionDailyRefresh();
+  bool HasStores() const;
+  // The scene that the menu switch loads.
+  static std::string MenuSceneName();
+
+  Handle<OpsCore> _opsCore;
+  Routine m_metaGameSwitch;
+  float m_secondsInGame = 0;
+  Handle<Splash> splashIOS;
+  bool m_isFirstMenuLoaded = false;
+  Handle<Splash> splash;
+  DateTime m_today = DateTime::Min();
+  bool _fakeSplashActive = false;
+  std::shared_ptr<SavedWorksList> m_savedWorksList;
+  bool _syncCloudAfterInit = false;
+  Handle<FreeImageSaver> m_freeImageSaver;
+  Handle<FilterManager> m_filterManager;
+  Handle<AnimationController> spalshAnimation;
+  Template m_glitterUiPrefab;
+  Template opsCorePrefab;
 };
 
 }  // namespace dotloom

@@ -3,8 +3,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace dotloom {
+
+class ImageInfo;
+
+enum class EventState { NonActive = 0, Active = 1, Expired = 2, Undefined = 3, NotAvailable = 4 };
 
 struct EventInfo {
   std::string rewardPack;
@@ -21,6 +26,31 @@ class EventManager {
   std::shared_ptr<EventInfo> GetEventInfo() const {
     // PENDING: the loaded event.
     return nullptr;
+  }
+
+  // Loads the event's configuration; with `force`, from the server even when a copy is cached.
+  void Initialized(bool force) {
+    // PENDING: load the themed event and decide its state.
+  }
+  bool IsInit() const {
+    // PENDING: true once the event has been decided.
+    return true;
+  }
+  EventState State() const {
+    // PENDING: the event's state.
+    return EventState::NotAvailable;
+  }
+  bool IsEnableEvent() const {
+    // PENDING: whether the event runs for this player.
+    return false;
+  }
+  bool IsEventImage(const ImageInfo& image) const {
+    // PENDING: whether the picture is one of the event's.
+    return false;
+  }
+  std::vector<std::string> GetImageInEvent() const {
+    // PENDING: the ids of the event's pictures.
+    return {};
   }
 };
 

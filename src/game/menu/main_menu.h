@@ -1,12 +1,19 @@
 // The window that holds the pages of the menu.
 #pragma once
 
+#include <memory>
+#include <optional>
+#include <string>
+
 #include "base/color.h"
 #include "engine/scene/component.h"
 #include "game/menu/main_menu_page.h"
 #include "game/ui/windows/base_window.h"
 
 namespace dotloom {
+
+class ImageInfo;
+class ImagesInfo;
 
 class MainMenu : public BaseWindow {
  public:
@@ -22,6 +29,15 @@ class MainMenu : public BaseWindow {
     // PENDING: refresh the bonus tab and its badge.
   }
 
+  // A work was deleted: the daily tab looks again for today's coloured picture.
+  void TryFindColoredPic() {
+    // PENDING: the daily view's TryFindColoredPic.
+  }
+
+  void UpdateMyWorksViews() {
+    // PENDING: rebuild the my-works and in-progress views.
+  }
+
   void UpdateTabs() {
     // PENDING: refresh the tabs and their badges.
   }
@@ -33,6 +49,26 @@ class MainMenu : public BaseWindow {
   // PENDING: kept by the menu as it changes pages.
   static inline MainMenuPage LastPage = MainMenuPage::Library;
   static inline bool ForceOpenLibrary = false;
+
+  // What the menu remembers across scenes.
+  static inline std::optional<std::string> ImageId;
+  static inline std::optional<std::string> WorkId;
+  static inline std::shared_ptr<ImageInfo> LastBookImage;
+  static inline int NewContentCount = 0;
+
+  static bool IsViewAsBook() {
+    // PENDING: true once the remote book launch date plus 2 days has passed.
+    return false;
+  }
+  void Init(MainMenuPage page, bool fromGameScene) {
+    // PENDING: open the page.
+  }
+  void UpdateLibrary(std::shared_ptr<ImagesInfo> images) {
+    // PENDING: hand the lists to the pages.
+  }
+  void UpdateDailyTab(std::shared_ptr<ImagesInfo> images) {
+    // PENDING: rebuild the daily tab.
+  }
 };
 
 }  // namespace dotloom

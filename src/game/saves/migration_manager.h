@@ -1,4 +1,4 @@
-// Brings saved works of old formats up to date.
+// Brings saved works of old formats up to date, and removes saves marked for deletion.
 #pragma once
 
 namespace dotloom {
@@ -8,6 +8,16 @@ class MigrationManager {
   static bool IsNeedMigration() {
     // PENDING: whether saves of an old format are waiting to be migrated.
     return false;
+  }
+  static void Process() {
+    // PENDING: migrate the old saves on a routine.
+  }
+  static bool IsProcess() {
+    // PENDING: true while a migration runs.
+    return false;
+  }
+  static void CheckSavesForDelete() {
+    // PENDING: remove the saves listed in delete.swl.
   }
 };
 

@@ -257,7 +257,8 @@ Task<> CorvaLunePluginWrapper::ReportRewardedClosed() {
 void CorvaLunePluginWrapper::OnSessionStateChanged(TernSessionState state) {
   if (static_cast<int>(state) == m_lastSessionState) return;
   m_lastSessionState = static_cast<int>(state);
-  if (static_cast<int>(state) == kStarted) MainManager::Instance().OnSessionChanged();
+  if (static_cast<int>(state) != kStarted) return;
+  if (const Handle<MainManager> manager = MainManager::Instance()) manager->OnSessionChanged();
 }
 
 void CorvaLunePluginWrapper::OnPause(bool paused) {

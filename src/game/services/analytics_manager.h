@@ -7,6 +7,8 @@
 
 namespace dotloom {
 
+class ImageInfo;
+
 class AnalyticsManager {
  public:
   static AnalyticsManager& Instance() {
@@ -32,8 +34,10 @@ class AnalyticsManager {
     // PENDING: send "dailyPicture_completedMonth".
   }
 
+  enum class DeepLinkType { None = 0, ColdOrHot = 1, Cold = 2, Hot = 3 };
   struct AnalyticInfo {
     std::string LastMenuPage;  // The last page of the menu that reported its screen.
+    DeepLinkType DeepLink = DeepLinkType::None;
   };
   AnalyticInfo LastInfo;
 
@@ -43,6 +47,19 @@ class AnalyticsManager {
 
   void ScreenAction(const std::string& screen, const std::string& action, bool inGame) {
     // PENDING: send "g_screen_action".
+  }
+
+  void BookStart(const ImageInfo& picture) {
+    // PENDING: send "g_book_start" with "book_id" and "placement" unless a picture of the book has a saved work or a
+    // deleted one.
+  }
+
+  void heavy_saves_validation_applied_start() {
+    // PENDING: send "heavy_saves_validation_applied_start".
+  }
+
+  void heavy_saves_validation_applied_finish(int32_t fixedSaves, int64_t seconds) {
+    // PENDING: send "heavy_saves_validation_applied_finish" with "fixed" and "time_1s".
   }
 
   void SettingDisplayed(const std::string& screen) {
@@ -55,6 +72,19 @@ class AnalyticsManager {
 
   void AdsSetEnabled(bool value, const std::string& reason) {
     // PENDING: send "pa_ads_set_enabled" with "enabled" = "1" or "0" and "reason".
+  }
+
+  void SendSplashShown1st() {
+    // PENDING: send "first_splash_shown".
+  }
+  void MetaGameOpened(const std::string& placement) {
+    // PENDING: send the meta-open event.
+  }
+  void SendLiveopsOnBoarding(int step, int steps) {
+    // PENDING: send the themed event's onboarding step.
+  }
+  void GSInterDelay(const std::string& status, const std::string& delay) {
+    // PENDING: send "gsinter_enable".
   }
 };
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "base/event.h"
 
@@ -11,6 +12,14 @@ namespace DialogToolWrapper {
 
 inline void ShowNoInternetDialog() {
   // PENDING: the one-button dialog about the missing connection.
+}
+
+inline void ShowNoRewardedVideoDialog() {
+  // PENDING: the dialog with the text key "video_unavail".
+}
+
+inline void ShowCustomDialog(std::string_view textKey) {
+  // PENDING: a one-button dialog with the text of the key.
 }
 
 // The two-button dialog after a failed sign-in to the cloud saves; true when the player asks to try again.

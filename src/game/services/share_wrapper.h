@@ -5,6 +5,9 @@ namespace dotloom {
 
 class ShareWrapper {
  public:
+  static void Init() {
+    // PENDING: create the share service.
+  }
   static void ShareApp() {
     // PENDING: share the game's store link.
   }

@@ -39,6 +39,23 @@ class SystemToolsWrapper {
     // PENDING: whether the previous style of the status bar is not the hidden one.
     return false;
   }
+
+  static bool IsCanShowStatusBarAndroid() {
+    // PENDING: ask the device whether the status bar may show.
+    return false;
+  }
+  static void ShowStatusBar() {
+    // PENDING: leave full-screen mode.
+  }
+  static void HideAllAlert() {
+    // PENDING: close every native dialog and action sheet.
+  }
+  // In seconds.
+  static int GetTimeForReturnLibrary() {
+    // PENDING: ask the device.
+    return kDefaultTimeForReturnLibrary;
+  }
+  static constexpr int kDefaultTimeForReturnLibrary = 600;
 };
 
 }  // namespace dotloom

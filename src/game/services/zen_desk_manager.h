@@ -26,6 +26,12 @@ class ZenDeskManager {
   void CheckNewMessages() {
     // PENDING: ask the support desk for unread messages.
   }
+  void Init() {
+    // PENDING: start the support desk.
+  }
+  void GetAllRequestsWithCallBack() {
+    // PENDING: fetch the updates of the device's requests.
+  }
   void OpenHelp() {
     // PENDING: open the help centre.
   }

@@ -44,7 +44,8 @@ void CheckDailyPicEvents(const ImageInfo& picture) {
   const auto* daily = dynamic_cast<const DailyImageInfo*>(&picture);
   if (!daily || DailyMonthCompleted.Get()) return;
   DataManager::Instance().GetImages(false, [date = daily->DateTime](std::shared_ptr<ImagesInfo> catalogue) {
-    const auto works = MainManager::Instance().GetSavedWorksList();
+    const Handle<MainManager> manager = MainManager::Instance();
+    const auto works = manager ? manager->GetSavedWorksList() : nullptr;
     if (catalogue && works) RecordDailyMilestones(date, ResultsOf(*catalogue, *works));
   });
 }

@@ -62,7 +62,7 @@ void FontSwitcher::Apply(const std::string& locale) {
   const auto text = GetComponent<Text>();
   if (!text) throw std::logic_error("_text is null");
 
-  const std::string name = NameIn(MainManager::Instance().FontsMapping().GetFontsWithStyle(locale, *_fontWeight));
+  const std::string name = NameIn(MainManager::FontsMapping().GetFontsWithStyle(locale, *_fontWeight));
   if (name.empty()) {
     Log::Error(fmt::format(R"(Font not found! Locale: "{}"; Weight: "{}")", locale, EnumName(*_fontWeight)));
   } else if (const std::optional<Font> font = Font::FromName(name)) {

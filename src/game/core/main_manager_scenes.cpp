@@ -1,0 +1,227 @@
+// The main manager's switches between the menu, the pictures and the meta game, and the small routines behind the menu.
+#include "base/strings.h"
+#include "engine/scene/world.h"
+#include "game/catalogue/data_manager.h"
+#include "game/catalogue/records/image_info.h"
+#include "game/coloring/new_workbook_manager.h"
+#include "game/core/extensions/system_extends.h"
+#include "game/core/internet_reachability_controller.h"
+#include "game/core/main_manager.h"
+#include "game/core/navigation/navigation_service.h"
+#include "game/core/transition/animation_controller.h"
+#include "game/core/transition/scene_transition.h"
+#include "game/economy/meta_game_service.h"
+#include "game/economy/unlock_bonus_window.h"
+#include "game/menu/main_menu.h"
+#include "game/saves/recovery_popup.h"
+#include "game/saves/saved_work_data.h"
+#include "game/saves/saves_recovery_from_server_manager.h"
+#include "game/sdk/ads_wrapper.h"
+#include "game/sdk/corva_lune_plugin_wrapper.h"
+#include "game/services/analytics_manager.h"
+#include "game/services/dialog_tool_wrapper.h"
+#include "game/services/zen_desk_manager.h"
+#include "game/ui/localization/localization_manager.h"
+#include "game/ui/window_manager.h"
+#include "game/voxel/game_navigation_args.h"
+
+namespace dotloom {
+namespace {
+
+constexpr float kSettleSeconds = 0.2f;
+constexpr float kBonusNoticeDelaySeconds = 0.5f;
+constexpr char kDefaultGamescreenInterDelay[] =
+    R"({"super-easy":72000,"easy":180,"3D":72000,"medium":360,"hard":480,"fullscreen":600})";
+
+Handle<MainMenu> CurrentMainMenu() {
+  const Handle<WindowManager> windows = WindowManager::Instance();
+  return windows ? windows->GetMainMenu() : nullptr;
+}
+
+}  // namespace
+
+void MainManager::StartLibrary() {
+  if (!spalshAnimation) return;
+  spalshAnimation->FadeOut(Bind(this, [this] { StartLibrary(MainMenuPage::Library, false, true, false, true); }));
+}
+
+Routine MainManager::StartLibrary(MainMenuPage page, bool fromGameScene, bool isNeedFadeIn, bool fromMetaGameScene,
+                                  bool delayBeforeStart) {
+  return StartRoutine(LibraryRoutine(page, fromGameScene, isNeedFadeIn, fromMetaGameScene, delayBeforeStart));
+}
+
+void MainManager::StartLibraryWithDialog(MainMenuPage page) {
+  StartLibrary(page, false, true, false, true);
+  if (InternetReachabilityController::IsAvailable()) {
+    DialogToolWrapper::ShowNoRewardedVideoDialog();
+  } else {
+    DialogToolWrapper::ShowCustomDialog("rewarded_error");
+  }
+}
+
+std::string MainManager::MenuSceneName() {
+  // PENDING: the menu scene, which comes with the main menu. Until it exists the showcase stands in for it.
+  return World::SceneExists(kMenuScene) ? kMenuScene : kStandInMenuScene;
+}
+
+Task<> MainManager::LibraryRoutine(MainMenuPage page, bool fromGameScene, bool isNeedFadeIn, bool fromMetaGameScene,
+                                   bool delayBeforeStart) {
+  MenuFullLoaded = false;
+  if (delayBeforeStart) co_await WaitSeconds(kSettleSeconds);
+  const Handle<SceneTransition> cover = SceneTransition::Instance();
+  if (cover && isNeedFadeIn && (fromGameScene || fromMetaGameScene)) {
+    co_await StartRoutine(cover->FadeInCoroutine(SceneTransition::kFadeSeconds, nullptr));
+  }
+  ReleaseBoardTextures();
+  co_await NextFrame();
+
+  const std::string menuScene = MenuSceneName();
+  if (Contains(World::ActiveSceneName(), menuScene)) {
+    co_await WaitSeconds(kSettleSeconds);
+  } else {
+    co_await World::LoadSceneAsync(menuScene);
+    co_await WaitSeconds(kSettleSeconds);
+  }
+
+  // The stand-in holds no main menu. A menu scene without one throws here, which ends the switch.
+  const Handle<WindowManager> windows = WindowManager::Instance();
+  if (windows && menuScene == kMenuScene) windows->OpenMainMenu()->Init(page, fromGameScene);
+  Routine fadeOut;
+  if (cover) {
+    cover->Init();
+    fadeOut = StartRoutine(
+        cover->FadeOutCoroutine(SceneTransition::kFadeSeconds, Bind(this, [this] { MenuFullLoaded = true; })));
+  }
+
+  if (!std::exchange(m_isFirstMenuLoaded, true)) {
+    if (const auto desk = ZenDeskManager::Instance()) desk->Init();
+    StartRoutine(StartCrossPromo([] { MetaGameService::OnMenuLoaded(); }));
+  } else if (!MetaGameService::IsMetaGameActive()) {
+    MetaGameService::OnMenuLoaded();
+  }
+  DataManager::Instance().GetImages(
+      false,
+      [](std::shared_ptr<ImagesInfo> images) {
+        if (const Handle<MainMenu> menu = CurrentMainMenu()) menu->UpdateLibrary(std::move(images));
+      },
+      false);
+  HandleAnalyticGsInterDelay();
+  co_await fadeOut;
+}
+
+void MainManager::ReleaseBoardTextures() {
+  const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
+  if (!session) return;
+  if (NumberColoring* board = session->GetNumberColoring()) board->ClearTextures();
+}
+
+void MainManager::StartWorkbook(std::shared_ptr<ImageInfo> imageInfo, ImageOpenType openType, MainMenuPage,
+                                BadHandler badHandler, bool needToShowFadeIn) {
+  MainMenu::ImageId = imageInfo->Id;
+  MainMenu::WorkId.reset();
+  StartRoutine(
+      WorkbookRoutine(std::move(imageInfo), nullptr, openType, false, std::move(badHandler), needToShowFadeIn));
+}
+
+Routine MainManager::StartWorkbook(std::shared_ptr<ImageInfo> imageInfo, std::shared_ptr<ISavedWorkData> savedWork,
+                                   ImageOpenType openType, bool isStartFromStartScene, BadHandler badHandler) {
+  return StartRoutine(WorkbookRoutine(std::move(imageInfo), std::move(savedWork), openType, isStartFromStartScene,
+                                      std::move(badHandler), true));
+}
+
+void MainManager::StartWorkbook(std::shared_ptr<ISavedWorkData> savedWork, ImageOpenType openType,
+                                BadHandler badHandler, bool needToShowFadeIn) {
+  std::shared_ptr<ImageInfo> imageInfo = savedWork->ImageInfo();
+  StartRoutine(WorkbookRoutine(std::move(imageInfo), std::move(savedWork), openType, false, std::move(badHandler),
+                               needToShowFadeIn));
+}
+
+Task<> MainManager::WorkbookRoutine(std::shared_ptr<ImageInfo> imageInfo, std::shared_ptr<ISavedWorkData> savedWork,
+                                    ImageOpenType openType, bool isStartFromStartScene, BadHandler badHandler,
+                                    bool needToShowFadeIn) {
+  // A failed fetch leaves the player where they were, so the menu must keep counting as loaded.
+  const bool menuWasLoaded = std::exchange(MenuFullLoaded, false);
+  if (imageInfo->Is3D) {
+    DataManager::Instance().GetImageAsset3D(
+        imageInfo, Bind(this, [=, this](bool success, std::shared_ptr<ImageAsset3D> asset) {
+          if (success) {
+            NavigationService::Navigate(
+                std::make_shared<GameNavigationArgs>(imageInfo, std::move(asset),
+                                                     std::dynamic_pointer_cast<SavedWorkData3D>(savedWork), openType,
+                                                     isStartFromStartScene),
+                true);
+            return;
+          }
+          DialogToolWrapper::ShowNoInternetDialog();
+          MenuFullLoaded = menuWasLoaded;
+          SystemExtends::SafeInvoke(badHandler);
+        }));
+    co_return;
+  }
+
+  const Handle<SceneTransition> cover = SceneTransition::Instance();
+  if (needToShowFadeIn && cover) co_await StartRoutine(cover->FadeInCoroutine(SceneTransition::kFadeSeconds, nullptr));
+  DataManager::Instance().CleanSceneMemory(World::ActiveSceneName() == kMenuScene);
+  ReleaseBoardTextures();
+  co_await NextFrame();
+  co_await World::LoadSceneAsync(kWorkbookScene);
+  co_await WaitUntil([] { return static_cast<bool>(NewWorkbookManager::Instance()); });
+  NewWorkbookManager::Instance()->Init(std::move(imageInfo), openType, std::move(savedWork), isStartFromStartScene);
+  if (cover) StartRoutine(cover->FadeOutCoroutine(SceneTransition::kFadeSeconds, nullptr));
+}
+
+Routine MainManager::StartMetaGame() {
+  if (!m_metaGameSwitch.IsRunning()) m_metaGameSwitch = StartRoutine(MetaGameRoutine());
+  return m_metaGameSwitch;
+}
+
+Task<> MainManager::MetaGameRoutine() {
+  const Handle<SceneTransition> cover = SceneTransition::Instance();
+  if (cover) co_await StartRoutine(cover->FadeInCoroutine(SceneTransition::kFadeSeconds, nullptr));
+  DataManager::Instance().CleanSceneMemory(World::ActiveSceneName() == kMenuScene);
+  co_await World::LoadSceneAsync(kMetaGameScene);
+  AdsWrapper::Instance().HideBanner("meta_game");
+  // The meta-game scene fades the cover out itself.
+  if (cover) co_await WaitUntil([cover] { return !cover || cover->Alpha() == 0; });
+  m_metaGameSwitch = {};
+}
+
+void MainManager::OnNewBonusOpenedHandler(const std::string& pack, const std::string& pictureId) {
+  StartRoutine(NewBonusNotice(pack, pictureId));
+}
+
+Task<> MainManager::NewBonusNotice(std::string pack, std::string pictureId) {
+  co_await WaitUntil([this] { return MenuFullLoaded; });
+  co_await WaitSeconds(kBonusNoticeDelaySeconds);
+  if (const Handle<MainMenu> menu = CurrentMainMenu()) menu->UpdateBonusTab(false);
+  const Handle<WindowManager> windows = WindowManager::Instance();
+  if (!windows) co_return;
+  windows->EnqueuePopup<UnlockBonusWindow>(UiElementType::UnlockBonus,
+                                           [pack, pictureId](Handle<UnlockBonusWindow> popup) {
+                                             if (popup) popup->Init(pack, pictureId);
+                                           });
+}
+
+Task<> MainManager::StartProgressRecoveryFromServer() {
+  if (!SavesRecoveryFromServerManager::IsNeedToRecover()) co_return;
+  co_await WaitUntil([] { return LocalizationManager::Instance().Inited(); });
+  const Handle<RecoveryPopup> popup =
+      UIManager::Instance().CreateNewUIElement<RecoveryPopup>(UiElementType::RecoveryPopup, {}, UIConfig{.Fast = true});
+  if (!popup) co_return;
+  popup->Init();
+  co_await WaitWhile([popup] { return popup && popup->GetNode()->IsActiveInTree(); });
+}
+
+std::string MainManager::GsInterDelayText(const std::optional<std::string>& remote) {
+  std::string text = remote.value_or(kDefaultGamescreenInterDelay);
+  std::erase(text, '"');
+  return text;
+}
+
+void MainManager::HandleAnalyticGsInterDelay() {
+  AnalyticsManager::Instance().GSInterDelay(
+      AdsWrapper::Instance().GamescreenInterEnable() ? "1" : "0",
+      GsInterDelayText(CorvaLunePluginWrapper::Instance().GetGamescreenInterDelay()));
+}
+
+}  // namespace dotloom

@@ -1,0 +1,37 @@
+// The meta game: the world whose zones finished pictures fill.
+#pragma once
+
+namespace dotloom {
+
+class MetaGameService {
+ public:
+  static void Init() {
+    // PENDING: load the season and the world.
+  }
+  static bool Initialized() {
+    // PENDING: true once the season is loaded.
+    return false;
+  }
+  static bool IsMetaGameActive() {
+    // PENDING: whether a season is running.
+    return false;
+  }
+  static bool TryActivateMeta(bool showPopup = true, bool skipSessionCheck = false) {
+    // PENDING: start a season when one is due.
+    return false;
+  }
+  static void OnMenuLoaded() {
+    // PENDING: try to activate the season 2.05 s later.
+  }
+};
+
+// The saved meta-game and coin progress.
+class GameProgress {
+ public:
+  bool IsMetaEnd() const {
+    // PENDING: whether the season has ended.
+    return false;
+  }
+};
+
+}  // namespace dotloom

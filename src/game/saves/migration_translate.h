@@ -1,0 +1,22 @@
+// The book lists that saved works keep, so that a book still shows the pictures the player saved after they left it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dotloom {
+
+class ImageInfo;
+
+namespace MigrationTranslate {
+
+// The ids of the pictures of a book picture's book, in order; none when its book is unknown.
+inline std::optional<std::vector<std::string>> MTGetListIDBook(const ImageInfo& image) {
+  // PENDING: the picture ids of the book's list, with the pictures that left it.
+  return std::nullopt;
+}
+
+}  // namespace MigrationTranslate
+
+}  // namespace dotloom

@@ -1,0 +1,139 @@
+// The game's start: the logo and how long it holds, the folders of a fresh install, the first screen, and what a
+// pause or a close during the start leaves behind.
+#include <gmock/gmock.h>
+#include <sys/wait.h>
+
+#include <nlohmann/json.hpp>
+
+#include "base/clock.h"
+#include "base/files.h"
+#include "base/json.h"
+#include "engine/assets/embedded_files.h"
+#include "engine/platform/application.h"
+#include "engine/scene/time.h"
+#include "game/catalogue/records/image_info.h"
+#include "game/core/app_data/app_data.h"
+#include "game/core/main_manager.h"
+#include "game/core/transition/scene_transition.h"
+#include "scenarios/scenario_fixture.h"
+
+namespace dotloom {
+namespace {
+
+// The first screen until the real menu scene exists.
+const std::string kFirstScreen = MainManager::kStandInMenuScene;
+
+class StartTest : public ScenarioTest {
+ protected:
+  // Seconds from the first frame until the logo has gone, and the game is on its first screen.
+  double SecondsOfLogo() {
+    Driver& game = Start();
+    const double start = Time::Now();
+    game.Until([] { return !World::Find("start_screen"); }, "the logo is gone");
+    const double shown = Time::Now() - start;
+    game.UntilScene(kFirstScreen);
+    game.Wait(0.5f);  // The menu's own settling and fade.
+    return shown;
+  }
+};
+
+TEST_F(StartTest, AFreshInstallHoldsTheLogoHalfASecondAndLaterStartsAWholeOne) {
+  // Uncovering and covering the logo take a fifth of a second each; the clock starts a frame late.
+  constexpr double kFades = 2 * SceneTransition::kFadeSeconds - 1.0 / Time::kFramesPerSecond;
+  const double first = SecondsOfLogo();
+  EXPECT_GE(first, 0.5 + kFades);
+  EXPECT_LT(first, 0.8 + kFades);
+  const std::filesystem::path data = Application::DataFolder();
+  for (const char* folder : {"Saves", "Photos", "SavedImages", "StreamingAssets"}) {
+    EXPECT_TRUE(std::filesystem::is_directory(data / folder)) << folder;
+  }
+  EXPECT_TRUE(std::filesystem::exists(data / "Saves" / "settings.sav"));
+  // The persistent cover outlives the start scene.
+  EXPECT_TRUE(SceneTransition::Instance());
+  EXPECT_EQ(SceneTransition::Instance()->Alpha(), 0);
+  EXPECT_TRUE(MainManager::Instance()->MenuFullLoaded);
+  EXPECT_TRUE(MainManager::Instance()->GetSavedWorksList());
+  Close();
+  AppData::Reset();  // As a new process would.
+
+  const double later = SecondsOfLogo();
+  EXPECT_GE(later, 1.0 + kFades);
+  EXPECT_LT(later, 1.3 + kFades);
+}
+
+TEST_F(StartTest, APauseBeforeTheStoresExistSavesWhatThereIsAndTheStartGoesOn) {
+  Driver& game = Start();
+  game.Step(3);
+  EXPECT_FALSE(MainManager::Instance()->GetSavedWorksList());
+  game.Pause(2);
+  game.UntilScene(kFirstScreen);
+
+  // What the player changes then survives a close straight away.
+  const bool sounds = !AppData::SoundsEnabled.Get();
+  AppData::SoundsEnabled.Set(sounds);
+  Close();
+  AppData::Reset();
+  Start();
+  EXPECT_EQ(AppData::SoundsEnabled.Get(), sounds);
+}
+
+TEST_F(StartTest, AModelThatCannotBeFetchedLeavesTheMenuAsItWas) {
+  Driver& game = Start();
+  game.UntilScene(kFirstScreen);
+  game.Wait(0.5f);
+  const Handle<MainManager> manager = MainManager::Instance();
+  ASSERT_TRUE(manager->MenuFullLoaded);
+  auto model = std::make_shared<ImageInfo>();
+  model->Id = "20240101-model";
+  model->Is3D = true;
+  int refused = 0;
+  manager->StartWorkbook(model, ImageOpenType::New, MainMenuPage::Library, [&refused] { ++refused; }, true);
+  game.Wait(0.5f);
+  EXPECT_EQ(refused, 1);
+  EXPECT_TRUE(manager->MenuFullLoaded);
+  EXPECT_EQ(game.State()["scene"], kFirstScreen);
+}
+
+TEST_F(StartTest, AnAbsenceOnTheMenuCoversNothingAndKeepsThePlayTime) {
+  Driver& game = Start();
+  game.UntilScene(kFirstScreen);
+  game.Wait(1);
+  game.Pause(60 * 60);  // Far longer than the time after which a picture is left.
+  EXPECT_EQ(SceneTransition::Instance()->Alpha(), 0);
+  EXPECT_FALSE(MainManager::Instance()->IsNeedRestartApplication);
+  EXPECT_EQ(game.State()["scene"], kFirstScreen);
+  EXPECT_GE(AppData::SecondsInGame.Get(), 2);
+  EXPECT_NEAR((Clock::Now() - AppData::EndSessionTime.Get()).TotalSeconds(), 60 * 60, 1);
+}
+
+TEST_F(StartTest, TheFirstWeeksPlayTimeMarkIsSetOnlyWithinTheFirstWeek) {
+  Driver& game = Start();
+  game.UntilScene(kFirstScreen);
+  // A resume reloads the counter from the stored play time, a second short of the mark.
+  AppData::SecondsInGame.Set(9767);
+  AppData::FirstLaunch.Set(Clock::UtcNow() - TimeSpan::FromDays(8));
+  game.Pause(0.1f);
+  game.Wait(1.5f);
+  EXPECT_GE(MainManager::Instance()->SecondsInGame(), 9768);
+  EXPECT_FALSE(AppData::WeekSecondsTracked.Get());
+
+  AppData::FirstLaunch.Set(Clock::UtcNow() - TimeSpan::FromDays(6.9));
+  game.Step();
+  EXPECT_TRUE(AppData::WeekSecondsTracked.Get());
+}
+
+TEST_F(StartTest, ATerminatedGamePausesAndKeepsItsPlayTimeBeforeItEnds) {
+  // The real program, in real time, on the stand-in menu when the signal comes.
+  const std::string script = fmt::format(
+      "cd '{}' && PATH='{}':$PATH && (SDL_VIDEODRIVER=offscreen dotloom --data-dir term & sleep 4; kill -TERM $!; "
+      "wait $!) >output 2>&1",
+      m_folder.Path().string(), EmbeddedFiles::Root().parent_path().string());
+  const int status = std::system(script.c_str());
+  ASSERT_EQ(WEXITSTATUS(status), 0) << ReadTextFile(m_folder.Path() / "output");
+  const Json preferences = ParseJson(ReadTextFile(m_folder.Path() / "term" / "preferences.json"));
+  EXPECT_GE(preferences.at("seconds_count").get<int>(), 1);
+  EXPECT_TRUE(preferences.contains("end_session_time"));
+}
+
+}  // namespace
+}  // namespace dotloom
