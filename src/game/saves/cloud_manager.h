@@ -36,6 +36,10 @@ class CloudManager {
     // PENDING: sign in to the cloud-save account.
     if (onResult) onResult(false);
   }
+  // Whether the cloud sync has taken over each record.
+  bool IsGameProgressSynced() const { return false; }  // PENDING: set by the cloud sync.
+  bool IsBoostersDataSynced() const { return false; }  // PENDING: set by the cloud sync.
+  bool IsGlitterDataSynced() const { return false; }   // PENDING: set by the cloud sync.
   // False, uploading nothing, when the file's last save failed. A step log never leaves the device.
   bool SaveRecord(const std::string& folder, const std::string& file, const std::string& type) {
     if (Serializer::Errors(folder + file)) return false;

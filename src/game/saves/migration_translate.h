@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace dotloom {
+#include "game/catalogue/records/images_info.h"
 
-class ImageInfo;
+namespace dotloom {
 
 namespace MigrationTranslate {
 
@@ -15,6 +15,13 @@ namespace MigrationTranslate {
 inline std::optional<std::vector<std::string>> MTGetListIDBook(const ImageInfo& image) {
   // PENDING: the picture ids of the book's list, with the pictures that left it.
   return std::nullopt;
+}
+
+// Adds back the pictures that saved works of the book name, in book order.
+inline std::optional<ImageList<BookImageInfo>> MTGetBookWithSave(std::optional<ImageList<BookImageInfo>> book,
+                                                                 int bookId) {
+  // PENDING: add back the pictures that saved works of the book name, in book order.
+  return book;
 }
 
 }  // namespace MigrationTranslate
