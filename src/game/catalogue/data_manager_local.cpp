@@ -1,7 +1,5 @@
 // The manager's copies of the catalogue on this device: the downloaded cache, the embedded one, the built-in list.
 #include "base/clock.h"
-#include "base/files.h"
-#include "engine/assets/embedded_files.h"
 #include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/catalogue_cache.h"
 #include "game/catalogue/records/local_images.h"
@@ -47,6 +45,37 @@ Task<> DataManager::LoadEmbeddedImagesInfo(ImagesHandler callback) {
 }
 
 std::shared_ptr<ImagesInfo> DataManager::GenerateImagesInfo(ByteView file) { return CatalogueCache::Read(file); }
+
+std::optional<Bytes> DataManager::ReadDownloadedFile(const std::string& fileName) {
+  if (!IsSafeFileName(fileName)) return std::nullopt;
+  try {
+    return TryReadFile(AppPathsConfig::DownloadsPath() + fileName);
+  } catch (const std::logic_error&) {
+    return std::nullopt;  // No data folder.
+  }
+}
+
+std::optional<std::string> DataManager::CheckDownloadedTextFile(const std::string& fileName) {
+  const auto bytes = ReadDownloadedFile(fileName);
+  return bytes ? std::optional<std::string>(AsText(*bytes)) : std::nullopt;
+}
+
+Task<> DataManager::CheckEmbeddedTextVersion(std::string fileName, Action<std::optional<std::string>> handler) {
+  const auto bytes = EmbeddedFiles::Source()->Read(fileName);
+  if (handler) handler(bytes ? std::optional<std::string>(AsText(*bytes)) : std::nullopt);
+  co_return;
+}
+
+Task<> DataManager::SearchForLocalTextFile(std::string fileName, Action<std::optional<std::string>> handler,
+                                           bool byTask) {
+  std::optional<std::string> text = byTask
+                                        ? co_await RunOnWorker([fileName] { return CheckDownloadedTextFile(fileName); })
+                                        : CheckDownloadedTextFile(fileName);
+  if (!text)
+    co_await CheckEmbeddedTextVersion(fileName,
+                                      [&text](std::optional<std::string> embedded) { text = std::move(embedded); });
+  if (handler) handler(std::move(text));
+}
 
 void DataManager::LoadLocalImagesInfo() {
   const auto file = EmbeddedFiles::Source()->Read(LocalImagesInfoContainer::kFile);

@@ -1,7 +1,7 @@
 // The catalogue manager's fetching of text tables.
 #include "game/catalogue/data_manager.h"
-#include "game/core/app_paths_config.h"
-#include "game/core/storage/serializer.h"
+#include "game/catalogue/server_connector.h"
+#include "game/core/app_data/app_data.h"
 #include "game/ui/localization/locales_helper.h"
 #include "game/ui/localization/lockit_info.h"
 
@@ -9,10 +9,27 @@ namespace dotloom {
 
 void DataManager::GetOneLanguageLockit(bool force, const std::string& locale,
                                        Action<std::shared_ptr<OneLanguageLockitInfo>> handler) {
-  // PENDING: look in the downloads folder first, and afterwards ask the content server for a newer table.
-  if (force) return;
-  const std::string embedded = AppPathsConfig::StreamingAssetsPath() + LocalesHelper::LockitFileName(locale);
-  if (auto table = Serializer::LoadFromFile<OneLanguageLockitInfo>(embedded)) handler(std::move(table));
+  Routine::Start(this, LoadLockit(force, locale, std::move(handler)));
+}
+
+Task<> DataManager::LoadLockit(bool force, std::string locale, Action<std::shared_ptr<OneLanguageLockitInfo>> handler) {
+  const std::string fileName = LocalesHelper::LockitFileName(locale);
+  bool forceDownload = false;
+  if (!force) {
+    std::shared_ptr<OneLanguageLockitInfo> local;
+    co_await SearchForLocalFile<OneLanguageLockitInfo>(
+        fileName, [&local](std::shared_ptr<OneLanguageLockitInfo> found) { local = std::move(found); }, false);
+    if (local && handler) handler(local);
+    forceDownload = !local;
+  }
+  m_serverConnector->GetOneLangLockit(
+      fileName, forceDownload,
+      Bind(this, [fileName, handler](std::shared_ptr<OneLanguageLockitInfo> table, DateTime date) {
+        if (!table) return;
+        StoreDownloadedFile(fileName, *table);
+        AppData::LockitFileDate.Set(date);
+        if (handler) handler(std::move(table));
+      }));
 }
 
 }  // namespace dotloom

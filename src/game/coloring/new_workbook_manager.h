@@ -3,12 +3,14 @@
 
 #include <memory>
 
+#include "base/bytes.h"
 #include "engine/scene/component.h"
 #include "game/coloring/image_open_type.h"
 #include "game/menu/main_menu_page.h"
 
 namespace dotloom {
 
+class History;
 class ImageInfo;
 class ISavedWorkData;
 
@@ -17,6 +19,23 @@ class NumberColoring {
  public:
   void ClearTextures() {
     // PENDING: destroy the highlight, result, grey and glitter textures.
+  }
+  // Cells to colour and cells coloured, as the last count of the progress found them.
+  int ColoredPixCount() const {
+    // PENDING: the board's count.
+    return 0;
+  }
+  int AllPixelsCount() const {
+    // PENDING: the board's count.
+    return 0;
+  }
+  bool IsEmpty() {
+    // PENDING: whether no cell of the board is coloured.
+    return true;
+  }
+  // Takes a saved work's colour state, completion and step log.
+  void ApplyFromSwd(ByteView preview, bool completed, History* history) {
+    // PENDING: let the deferred start show the preview and take the step log.
   }
 };
 

@@ -179,7 +179,7 @@ Task<> MainManager::HoldStartScreen(double startTime) {
 void MainManager::InitOpsCore() {
   const Handle<Node> node = MakePersistent(opsCorePrefab ? opsCorePrefab.Instantiate() : Node::Create("OpsCore"));
   _opsCore = node->GetOrAddComponent<OpsCore>();
-  _opsCore->InitOpsCore(DataManager::Instance().GetServerConnector(), this);
+  _opsCore->InitOpsCore(&DataManager::Instance().GetServerConnector(), this);
 }
 
 Task<> MainManager::StartFromEntryPoint(EntryPoint entryPoint) { return ChooseFirstScreen(entryPoint); }

@@ -1,6 +1,8 @@
 // The meta game: the world whose zones finished pictures fill.
 #pragma once
 
+#include "game/economy/game_progress.h"
+
 namespace dotloom {
 
 class MetaGameService {
@@ -22,15 +24,6 @@ class MetaGameService {
   }
   static void OnMenuLoaded() {
     // PENDING: try to activate the season 2.05 s later.
-  }
-};
-
-// The saved meta-game and coin progress.
-class GameProgress {
- public:
-  bool IsMetaEnd() const {
-    // PENDING: whether the season has ended.
-    return false;
   }
 };
 

@@ -21,6 +21,10 @@ class OpsCore : public Component {
     // PENDING: open the event's window.
     return false;
   }
+  bool IsOpsLevel(const std::string& imageId) const {
+    // PENDING: whether the picture is a level of an active live-ops event.
+    return false;
+  }
 };
 
 }  // namespace dotloom

@@ -29,6 +29,15 @@ class MainMenu : public BaseWindow {
     // PENDING: refresh the bonus tab and its badge.
   }
 
+  // A work was deleted: the daily tab looks again for today's coloured picture.
+  void TryFindColoredPic() {
+    // PENDING: the daily view's TryFindColoredPic.
+  }
+
+  void UpdateMyWorksViews() {
+    // PENDING: rebuild the my-works and in-progress views.
+  }
+
   void UpdateTabs() {
     // PENDING: refresh the tabs and their badges.
   }

@@ -1,9 +1,11 @@
-// The cloud save slots: signing in to the account that holds them, and keeping the saves in them.
+// The cloud sync: copies the saved works and the small records of the game to the player's cloud save slots and
+// merges what comes back. Callers test the instance for presence first.
 #pragma once
 
 #include <string>
 
 #include "base/event.h"
+#include "game/core/storage/serializer.h"
 
 namespace dotloom {
 
@@ -24,19 +26,32 @@ class CloudManager {
     // PENDING: set by the cloud sync.
     return false;
   }
+  // Once the current sync has dealt with the cloud's copy of the saved works, each local save of them is uploaded.
+  bool IsSavesSynced() const {
+    // PENDING: set by the cloud sync.
+    return false;
+  }
   // Signs in to the account; the handler hears whether it worked.
   void InitGP(Action<bool> onResult) {
     // PENDING: sign in to the cloud-save account.
     if (onResult) onResult(false);
   }
-  void SaveRecord(const std::string& folder, const std::string& file, const std::string& type) {
-    // PENDING: upload the file to its cloud slot.
+  // Whether the cloud sync has taken over each record.
+  bool IsGameProgressSynced() const { return false; }  // PENDING: set by the cloud sync.
+  bool IsBoostersDataSynced() const { return false; }  // PENDING: set by the cloud sync.
+  bool IsGlitterDataSynced() const { return false; }   // PENDING: set by the cloud sync.
+  // False, uploading nothing, when the file's last save failed. A step log never leaves the device.
+  bool SaveRecord(const std::string& folder, const std::string& file, const std::string& type) {
+    if (Serializer::Errors(folder + file)) return false;
+    // PENDING: upload a file that is no step log to its cloud slot when backup is on and the player is signed in.
+    return true;
   }
   // Starts a sync of the saves with the slots.
   static void Init() {
     // PENDING: sign in and merge the slots with the local files.
   }
-  void DeleteAllRecords() {}  // Cloud records are never deleted from here.
+  void DeleteRecord(const std::string& fileName) {}  // No cloud slot is ever deleted.
+  void DeleteAllRecords() {}                         // Cloud records are never deleted from here.
 };
 
 }  // namespace dotloom

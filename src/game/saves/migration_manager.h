@@ -19,6 +19,8 @@ class MigrationManager {
   static void CheckSavesForDelete() {
     // PENDING: remove the saves listed in delete.swl.
   }
+  // The catalogue file while the coin economy is off.
+  static const char* GetContentURL() { return IsNeedMigration() ? "data/library_5.json" : "data/library_6.json"; }
 };
 
 }  // namespace dotloom

@@ -1,32 +1,195 @@
-// The store of saved works.
+// The single store of the player's saved works: the index of works by picture, the deleted works, the photo lists,
+// the work files and their step logs. The main manager owns it for the whole run. Main thread only.
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "base/bytes.h"
+#include "base/date_time.h"
+#include "base/event.h"
+#include "engine/tasks/task.h"
+#include "game/saves/cloud_info.h"
+#include "game/saves/saved_work_data.h"
+
 namespace dotloom {
 
-class SavedWorksList {
- public:
-  int GetSavedImagesCountFromList(const std::vector<std::string>& pictureIds) const {
-    // PENDING: count the pictures that have a completed work.
-    return 0;
-  }
+class BookImageInfo;
+class ImageInfo;
+class NumberColoring;
 
-  void Init() {
-    // PENDING: load the index, with its backup when the main file is damaged.
+class SavedWorksList : public Object {
+ public:
+  static constexpr char kIndexFile[] = "swl.swl";
+  static constexpr char kBackupFile[] = "swlBackup.swl";
+  static constexpr char kDeleteFile[] = "delete.swl";
+  static constexpr char kCloudInfoFile[] = "cloudInfo.swl";
+  static constexpr char kDeletePhotoFile[] = "deletePhoto.phl";
+  static constexpr char kSaveExtension[] = ".dat";
+  static constexpr char kHistoryExtension[] = ".dat.his";
+  static constexpr char kGlitterExtension[] = ".dat.glitter";
+
+  using Filter = std::function<bool(const SavedWorkInfo&)>;
+  using Rows = std::vector<std::shared_ptr<SavedWorkInfo>>;
+  using LoadHandler = Action<std::shared_ptr<ISavedWorkData>>;
+
+  SavedWorksList();
+
+  // Raised after an index write that asks for it.
+  Event<> OnWorksSaved;
+  // A work was completed for the first time.
+  Event<> WorkCompleted;
+  Event<std::shared_ptr<ImageInfo>> OnWorkDeleted;
+  int32_t PolyViewSavesCount = 0;  // Nothing advances it.
+  // The rows counted by kind, for the support desk.
+  std::string m_savedWorksByType;
+
+  // The cloud merge changes these in place.
+  SavedWorksDict& Dict() { return *m_dict; }
+  SavedWorksDict& DeleteDict() { return *m_deleteDict; }
+  PhotoInfoList& PhotoList() { return *m_photoList; }
+  PhotoInfoList& DeletePhotoList() { return *m_photoDeleteList; }
+  void SetDict(SavedWorksDict dict) { *m_dict = std::move(dict); }
+  void SetDeleteDict(SavedWorksDict dict) { *m_deleteDict = std::move(dict); }
+
+  // ---- Start-up and files
+
+  // Loads everything, repairs the index from the work files, and writes the side lists back. Once a run.
+  void Init();
+  bool Save(bool isSendEvent);
+  void SaveDeleteDict(bool saveCloudInfo);
+  void SaveDeletePhotoList(bool saveCloudInfo);
+  void SavePhotos(bool onlyLocal);
+  void SaveCloudInfo();
+  // Over the store's own collections.
+  std::shared_ptr<CloudInfo> ToCloudInfo() const;
+  void InitCloudInfo() { m_cloudInfo = ToCloudInfo(); }
+
+  // ---- Saving works
+
+  // timer: seconds coloured since the last save. didntSaveSwl: change the row in memory only, and raise nothing.
+  std::shared_ptr<SavedWorkData> Save(std::shared_ptr<ImageInfo> imageInfo, Bytes preview, float timer,
+                                      std::shared_ptr<SavedWorkData> savedWorkData, bool completed, bool onExit,
+                                      bool emptyProgress, std::optional<DateTime> dateTime = std::nullopt,
+                                      bool didntSaveSwl = false);
+  // history is not used; progress has a flag a cube.
+  std::shared_ptr<SavedWorkData3D> Save3D(std::shared_ptr<ImageInfo> imageInfo, Bytes preview, float timer,
+                                          std::shared_ptr<SavedWorkData3D> savedWorkData, bool completed,
+                                          const std::vector<HistoryStep>* history, std::vector<bool> progress,
+                                          bool onExit, std::optional<DateTime> dateTime = std::nullopt,
+                                          bool didntSaveSwl = false);
+  // A new 2D work, flagged as a meta or event picture.
+  std::shared_ptr<SavedWorkData> CreateNewSwdBeforeSave(const std::shared_ptr<ImageInfo>& imageInfo);
+  // A completed work rebuilt from an index row, for the cloud merge.
+  std::shared_ptr<SavedWorkData> CreateNewSwd(std::shared_ptr<ImageInfo> imageInfo, Bytes preview,
+                                              const SavedWorkInfo& row);
+  std::shared_ptr<SavedWorkData3D> CreateNewSwd3d(std::shared_ptr<ImageInfo> imageInfo, Bytes preview,
+                                                  const SavedWorkInfo& row);
+  // The row of a newly saved work, dated now.
+  std::shared_ptr<SavedWorkInfo> CreateNewSwi(const ISavedWorkData& record);
+  // The row of a work found on disk, with no reports.
+  std::shared_ptr<SavedWorkInfo> CreateNewSwi(const ISavedWorkData& record, DateTime savedTime);
+  void SetLastUncomplitedSave(const ISavedWorkData* record);
+
+  // ---- Loading works
+
+  static std::string GetPathToSave(const std::string& id);
+  bool CheckById(const std::string& saveId) const;
+  // Without a callback, the work or none. With one, none at once: while the menu is shown, the callback gets the work
+  // once its file exists.
+  std::shared_ptr<ISavedWorkData> LoadById(const std::string& saveId, LoadHandler endCallBack = {});
+  std::shared_ptr<ISavedWorkData> Load(const std::string& fileName) const;
+  std::shared_ptr<ISavedWorkData> Load(NumberColoring& board, const std::string& fileName) const;
+
+  // ---- Deleting works and photos
+
+  void Delete(const std::string& saveId);
+  // True also after a logged failure.
+  bool DeleteInvalidSave(const std::string& imageId, const std::string& saveId, bool saveToDisk);
+  bool DeleteInvalidSave(const std::string& saveId, bool saveToDisk);
+  // Loaded once; never none.
+  PhotoInfoList& GetPhotos();
+  void AddPhoto(std::shared_ptr<PhotoInfo> photo);
+  // The photo's picture file, its record and all its works.
+  void DeletePhoto(const std::string& photoId);
+  // All works of the photo; the photo stays.
+  void DeletePhotoSavedWork(const std::string& photoId);
+
+  // ---- Validation and maintenance
+
+  // Adds rows for work files the index lacks and mends stale completion flags.
+  void CheckSavedWorks(bool saveCloudInfo);
+  void CountSavesByType();
+  const std::string& GetSavedWorksCountMessage() const { return m_savedWorksByType; }
+  // Once a player: gives the rows of book pictures their book fields.
+  void RewriteBooksSaves(bool afterSync);
+  void ForceUpdateList();
+  void UpdateList(const std::string& saveId, DateTime dateTime);
+  void CopyAllFilesToInternalStorage();
+
+  // ---- Queries and counts: all from the index in memory. Newest first is by date, stable.
+
+  Rows GetSavedWorkInfos(const Filter& filter = {}) const;
+  Rows GetSavedWorkInfosWithId();
+  // The picture's own list, not a copy.
+  Rows* GetSavedWorkInfoById(const std::string& id);
+  std::shared_ptr<SavedWorkInfo> GetSwi(const std::string& imageInfoId, const std::string& savedWorkId) const;
+  std::vector<std::string> GetSavesRaw() const;
+  std::vector<std::string> GetSaves() const;
+  std::optional<std::string> GetImageIdBySwdId(const std::string& swdId) const;
+  std::optional<std::string> LastSaveOfImageId(const std::string& imageId) const;
+  std::optional<std::string> LastSaveOfImageIdWithCompleted(const std::string& imageId) const {
+    return LastSaveOfImageId(imageId);
   }
-  int InProgressSavesCount() const {
-    // PENDING: count the works that are neither completed nor empty.
-    return 0;
-  }
-  void Save(bool raiseSaved) {
-    // PENDING: write the index, then raise its saved event when asked.
-  }
-  bool SaveOfImageIdExists(const std::string& pictureId) const {
-    // PENDING: look the picture up in the index.
-    return false;
-  }
+  std::shared_ptr<SavedWorkInfo> GetLastUncompletedSavedWorkInfo() const;
+  std::shared_ptr<ISavedWorkData> GetLastUncompletedSave();
+  std::shared_ptr<ISavedWorkData> GetLastUncompletedSaveInCache();
+  DateTime GetDateTime(const std::string& id) const;
+
+  bool SaveOfImageIdExists(const std::string& id) const;
+  bool DeletedSaveOfImageIdExists(const std::string& id) const;
+  bool CheckSaveOfImageId(const std::string& id) const;
+  bool CheckAnySaveCompleted(const std::string& id) const;
+  bool GetWasImageCompletedBefore(const std::string& id) const;
+
+  int GetSavedImagesCountComplete() const;
+  bool GetCompletedImagesCountAtLeast(int count, bool deletedToo) const;
+  int GetSavedImagesCount(const Filter& filter = {}) const;
+  int GetSavedImagesCountWithDelete(const Filter& filter = {}) const;
+  int GetSavedImagesCountWithDeleteDistinct(const Filter& filter = {}) const;
+  int GetSavedImagesInfoOld() const;
+  int GetSavedImagesCountByPercent(float percentComplete) const;
+  int GetSavedImagesCountFromList(const std::vector<std::string>& imageIds) const;
+  int GetWasSavedImagesCountFromList(const std::vector<std::string>& imageIds) const;
+  int GetWasNotSavedImagesCountFromList(const std::vector<std::string>& imageIds) const;
+  int CompletedImagesInBookCount(const std::vector<std::shared_ptr<BookImageInfo>>& book) const;
+  int InProgressSavesCount() const;
+  int InProgressAllSavesCount() const;
+  bool InProgressSavesCount(const std::vector<std::shared_ptr<ImageInfo>>& imagesInfo, bool withCreatePhoto) const;
+  int LocalPicturesCount();
+
+ private:
+  void UpdateRow(const ISavedWorkData& record, DateTime date, bool allFields);
+  void RecordBoardCounts(SavedWorkInfo& row, bool is3D) const;
+  void DeleteWorkFiles(const std::string& id) const;
+  void ForgetCloudCopies(const std::string& id, bool is3D) const;
+  Task<> WaitForWork(std::string saveId, LoadHandler endCallBack);
+  Task<> RewriteBooks(bool afterSync);
+  Owner RoutineHost() const;
+  int CountRows(const Filter& filter, bool deletedToo) const;
+  int CountFromList(const std::vector<std::string>& imageIds, const Filter& filter) const;
+
+  std::string m_indexPath = kIndexFile;
+  std::optional<std::string> lastUncomplitedSaveId;
+  std::shared_ptr<SavedWorksDict> m_dict;
+  std::shared_ptr<SavedWorksDict> m_deleteDict;
+  std::shared_ptr<PhotoInfoList> m_photoList;
+  std::shared_ptr<PhotoInfoList> m_photoDeleteList;
+  bool m_photosLoaded = false;
+  std::shared_ptr<CloudInfo> m_cloudInfo;
 };
 
 }  // namespace dotloom

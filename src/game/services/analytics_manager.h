@@ -7,6 +7,8 @@
 
 namespace dotloom {
 
+class ImageInfo;
+
 class AnalyticsManager {
  public:
   static AnalyticsManager& Instance() {
@@ -45,6 +47,19 @@ class AnalyticsManager {
 
   void ScreenAction(const std::string& screen, const std::string& action, bool inGame) {
     // PENDING: send "g_screen_action".
+  }
+
+  void BookStart(const ImageInfo& picture) {
+    // PENDING: send "g_book_start" with "book_id" and "placement" unless a picture of the book has a saved work or a
+    // deleted one.
+  }
+
+  void heavy_saves_validation_applied_start() {
+    // PENDING: send "heavy_saves_validation_applied_start".
+  }
+
+  void heavy_saves_validation_applied_finish(int32_t fixedSaves, int64_t seconds) {
+    // PENDING: send "heavy_saves_validation_applied_finish" with "fixed" and "time_1s".
   }
 
   void SettingDisplayed(const std::string& screen) {

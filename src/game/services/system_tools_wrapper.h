@@ -1,6 +1,7 @@
 // Facts and services of the device's system.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/platform/application.h"
@@ -56,6 +57,19 @@ class SystemToolsWrapper {
     return kDefaultTimeForReturnLibrary;
   }
   static constexpr int kDefaultTimeForReturnLibrary = 600;
+  // The ids that the survey report carries; nothing when the device has none.
+  static std::optional<std::string> GetInstanceId() {
+    // PENDING: the app instance's id.
+    return std::nullopt;
+  }
+  static std::optional<std::string> GetUid() {
+    // PENDING: the advertising id.
+    return std::nullopt;
+  }
+  static std::optional<std::string> GetAdjustId() {
+    // PENDING: the attribution id.
+    return std::nullopt;
+  }
 };
 
 }  // namespace dotloom

@@ -7,16 +7,15 @@
 #include "game/core/navigation/navigation_args.h"
 #include "game/core/orrin_singleton.h"
 #include "game/menu/main_menu_page.h"
+#include "game/voxel/custom_vox.h"
 
 namespace dotloom {
 
 class ImageInfo;
 class SavedWorkData3D;
 
-// The voxel model of a 3D picture.
-struct ImageAsset3D {
-  // PENDING: the model's cubes and palette.
-};
+// The voxel model of a 3D picture, as the catalogue fetches it.
+using ImageAsset3D = CustomVox;
 
 struct GameNavigationArgs : NavigationArgs {
   static constexpr char kSceneName[] = "GameScene";

@@ -20,6 +20,7 @@ class CatalogueTest : public DataFolderTest {
     EmbeddedFiles::SetSource(std::make_shared<MemorySource>());
     manager.LoadLocalImagesInfo();
     EmbeddedFiles::SetSource(nullptr);
+    DataManager::Reset();  // With everything that a test started on it.
   }
 
   // `members` are the entry's other JSON members.

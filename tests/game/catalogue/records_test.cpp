@@ -84,6 +84,21 @@ TEST_F(RecordsTest, ABookPictureTakesItsBooksNameAndAccess) {
   EXPECT_TRUE(page("\"x\"")->Pack.IsEmpty()) << "kept, though unresolved";
 }
 
+TEST_F(RecordsTest, BookViewsGroupPagesByBookInBookOrder) {
+  EXPECT_EQ(manager.GetBooks(), nullptr);
+  const auto page = [](const std::string& id, int book, int index) {
+    return Picture(id, R"("type":"book","bookid":)" + std::to_string(book) + R"(,"bookind":)" + std::to_string(index));
+  };
+  manager.SetImagesInfo(CatalogueOf({page("20200103_c", 1, 2), Picture("20200101_plain"), page("20200102_b", 2, 0),
+                                     page("20200101_a", 1, 0), page("20200104_d", 1, 1)}));
+  ASSERT_NE(manager.GetBooks(), nullptr);
+  EXPECT_EQ(manager.GetBooks()->size(), 2u);
+  EXPECT_EQ(Names(*manager.GetBook(1)), "a d c");
+  EXPECT_EQ(Names(*manager.GetBook(2)), "b");
+  EXPECT_EQ(manager.GetBook(3), std::nullopt);
+  EXPECT_TRUE(manager.IsHasBookImages());
+}
+
 TEST_F(RecordsTest, GradesByHeight) {
   using namespace ImageInfoHelper;
   const std::tuple<int, int, std::string_view, int> grades[] = {{1, 25, "super-easy", 4},

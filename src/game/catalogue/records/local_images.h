@@ -12,6 +12,8 @@ struct LocalImagesInfoContainer : Nrbf::Record {
   // Among the embedded files: this list, and each picture as a CashImage.
   static constexpr std::string_view kFile = "LocalImagesInfoContainer.bytes";
   static std::string PictureFile(const std::string& id) { return "LocalImages/" + id + ".bytes"; }
+  // A 3D picture's model, as a CustomVox.
+  static std::string ModelFile(const std::string& id) { return "LocalImages/" + id + "3d.bytes"; }
 
   void Describe(Nrbf::Members& members) override { DescribeRecordList(members, "CurrentImages", CurrentImages); }
 

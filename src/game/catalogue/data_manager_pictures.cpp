@@ -1,0 +1,320 @@
+// The catalogue manager's picture files: from the cache, the embedded files or the server, within a time limit.
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/image_codec.h"
+#include "engine/render/texture.h"
+#include "engine/scene/time.h"
+#include "game/catalogue/animated_images_data_manager.h"
+#include "game/catalogue/data_manager.h"
+#include "game/catalogue/records/cash_image.h"
+#include "game/catalogue/server_connector.h"
+#include "game/services/analytics_manager.h"
+#include "game/voxel/crypto_script.h"
+#include "game/voxel/custom_vox.h"
+
+namespace dotloom {
+namespace {
+
+constexpr std::string_view kPictureSuffix = ".ast";
+constexpr std::string_view kModelSuffix = ".asd";
+constexpr std::string_view kModelTextSuffix = ".asd.tmp";  // A model's text that an earlier run did not finish.
+constexpr std::string_view kModelKeySuffix = "_3d";
+constexpr int kNarrowestPicture = 9;  // Anything narrower is a broken file, not a picture.
+// Pictures are grids of cells, never this large; a file that claims more is not decoded at all.
+constexpr ImageLimits kPictureLimits{.side = 2048, .frames = 1, .pixels = size_t{2048} * 2048};
+
+constexpr uint8_t kPngSignature[] = {137, 80, 78, 71, 13, 10, 26, 10};
+constexpr size_t kPngHeaderEnd = 24;  // The signature, the header chunk's length and name, its width and height.
+constexpr size_t kPngShortest = 16;
+constexpr size_t kPngWidthOffset = 16;
+constexpr size_t kPngHeightOffset = 20;
+
+std::string FileOf(const std::string& id, std::string_view suffix) { return id + std::string(suffix); }
+
+std::shared_ptr<Texture> DecodePicture(ByteView png, TextureFilter filter) {
+  const auto bitmap = DecodeImage(png, kPictureLimits);
+  if (!bitmap || bitmap->width < kNarrowestPicture) return nullptr;
+  auto texture = Texture::FromBitmap(*bitmap);
+  texture->SetFilter(filter);
+  return texture;
+}
+
+TextureFilter FilterOf(const ImageInfo& image) { return image.Is3D ? TextureFilter::Bilinear : TextureFilter::Point; }
+
+// Ids come from the server: one that is no file name never reaches a path.
+bool IsUsableId(const std::string& id) {
+  if (IsSafeFileName(id)) return true;
+  Log::Error("A picture's id is no file name: " + id);
+  AnalyticsManager::Instance().GameDataError(GDE_Type::ContentFile, GDE_Mode::Main, GDE_ErrorType::invalid_value, id,
+                                             "unsafe id", true);
+  return false;
+}
+
+uint32_t BigEndianAt(ByteView bytes, size_t offset) {
+  uint32_t value = 0;
+  for (size_t i = 0; i < sizeof value; ++i) value = value << CHAR_BIT | bytes[offset + i];
+  return value;
+}
+
+std::shared_ptr<CustomVox> ModelOfText(const std::string& text) {
+  const auto json = TryParseJson(text);
+  const Json* data = json ? FindMember(*json, "data") : nullptr;
+  return data && data->is_object() ? std::make_shared<CustomVox>(*data) : nullptr;
+}
+
+// Builds the model from its downloaded file and caches it. Runs on a worker.
+std::shared_ptr<CustomVox> BuildModel(const Bytes& file, const std::string& cachePath, bool keepText) {
+  const std::string text = CryptoScript::Crypt(file);
+  if (keepText) {
+    WriteFileAtomically(cachePath + ".tmp", text);
+    return nullptr;
+  }
+  auto model = ModelOfText(text);
+  if (model) Serializer::SaveToFile(cachePath, *model);
+  return model;
+}
+
+}  // namespace
+
+void DataManager::Register(const std::string& key, uint64_t load, Routine routine) {
+  if (routine.IsRunning() && !m_loadsInFlight.contains(key)) m_loadsInFlight.emplace(key, std::pair(load, routine));
+}
+
+void DataManager::Unregister(const std::string& key, uint64_t load) {
+  const auto found = m_loadsInFlight.find(key);
+  if (found != m_loadsInFlight.end() && found->second.first == load) m_loadsInFlight.erase(found);
+}
+
+void DataManager::StopLoadingCoroutine(const std::string& key) {
+  if (key.empty()) return;
+  const auto found = m_loadsInFlight.find(key);
+  if (found == m_loadsInFlight.end()) return;
+  found->second.second.Stop();
+  m_loadsInFlight.erase(found);
+}
+
+void DataManager::GetImageAsset(const std::shared_ptr<ImageInfo>& imageInfo, TextureHandler handler, float timer) {
+  if (!imageInfo) throw std::invalid_argument("imageInfo");
+  if (!imageInfo->Url()) {
+    Routine::Start(this, LoadPhoto(imageInfo->Id, std::move(handler)));
+    return;
+  }
+  const uint64_t load = ++m_lastLoad;
+  const std::string key = imageInfo->Id;
+  // An answer ends only the load that gave it, not another of the same picture registered under the same key.
+  auto answer = [this, handler, load, key](bool success, std::optional<std::string> id,
+                                           std::shared_ptr<Texture> texture) {
+    if (handler) handler(success, id, std::move(texture));
+    const auto found = m_loadsInFlight.find(key);
+    if (id && found != m_loadsInFlight.end() && found->second.first == load) StopLoadingCoroutine(key);
+  };
+  Register(key, load, Routine::Start(this, LoadPicture(imageInfo, std::move(answer), timer, load)));
+}
+
+Task<> DataManager::LoadPicture(std::shared_ptr<ImageInfo> imageInfo, TextureHandler handler, float timer,
+                                uint64_t load) {
+  const std::string id = imageInfo->Id;
+  if (!IsUsableId(id)) {
+    co_await NextFrame();
+    co_return handler(false, id, nullptr);
+  }
+  std::shared_ptr<CashImage> cached;
+  co_await SearchForLocalFile<CashImage>(
+      FileOf(id, kPictureSuffix), [&cached](std::shared_ptr<CashImage> found) { cached = std::move(found); }, true);
+  if (cached) {
+    if (auto texture = DecodePicture(cached->Bytes, FilterOf(*imageInfo))) co_return handler(true, id, texture);
+  }
+
+  auto download = std::make_shared<std::optional<std::pair<bool, std::optional<Bytes>>>>();
+  m_serverConnector->GetImageAsset(imageInfo, [download](bool success, std::optional<Bytes> bytes) {
+    download->emplace(success, std::move(bytes));
+  });
+  for (float remaining = timer; !*download;) {
+    co_await NextFrame();
+    remaining -= Time::UnscaledDelta();
+    if (remaining < 0 && handler) std::exchange(handler, nullptr)(false, std::nullopt, nullptr);
+  }
+  co_await NextFrame();
+  auto& [success, bytes] = **download;
+  auto texture = success ? DecodePicture(*bytes, FilterOf(*imageInfo)) : nullptr;
+  if (handler) handler(texture != nullptr, id, texture);
+  if (texture) {
+    co_await Serializer::SaveToFileAsync(AppPathsConfig::DownloadsPath() + FileOf(id, kPictureSuffix),
+                                         CashImage(std::move(*bytes)));
+  }
+  Unregister(id, load);  // A load that timed out stays registered until here.
+}
+
+void DataManager::GetImagePng(const std::shared_ptr<ImageInfo>& imageInfo, PngHandler handler) {
+  if (!imageInfo) throw std::invalid_argument("imageInfo");
+  GetImagePng(imageInfo->Id, std::move(handler));
+}
+
+void DataManager::GetImagePng(const std::string& id, PngHandler handler) {
+  Routine::Start(this, LoadPng(id, std::move(handler)));
+}
+
+Task<> DataManager::LoadPng(std::string id, PngHandler handler) {
+  if (!IsUsableId(id)) {
+    co_await NextFrame();
+    co_return handler(false, id, std::nullopt);
+  }
+  std::shared_ptr<CashImage> cached;
+  co_await SearchForLocalFile<CashImage>(
+      FileOf(id, kPictureSuffix), [&cached](std::shared_ptr<CashImage> found) { cached = std::move(found); }, true);
+  if (cached) co_return handler(true, id, std::move(cached->Bytes));
+
+  auto download = std::make_shared<std::optional<std::pair<bool, std::optional<Bytes>>>>();
+  m_serverConnector->GetImageAsset("/images/" + id + ".png", [download](bool success, std::optional<Bytes> bytes) {
+    download->emplace(success, std::move(bytes));
+  });
+  for (float remaining = kPictureTimeLimit; !*download;) {
+    co_await NextFrame();
+    remaining -= Time::UnscaledDelta();
+    if (remaining < 0 && handler) std::exchange(handler, nullptr)(false, std::nullopt, std::nullopt);
+  }
+  co_await NextFrame();
+  auto& [success, bytes] = **download;
+  if (!success) {
+    if (handler) handler(false, id, std::nullopt);
+    co_return;
+  }
+  if (handler) handler(true, id, *bytes);
+  co_await Serializer::SaveToFileAsync(AppPathsConfig::DownloadsPath() + FileOf(id, kPictureSuffix),
+                                       CashImage(std::move(*bytes)));
+}
+
+void DataManager::GetPhotoAsset(const std::string& id, TextureHandler handler) {
+  Routine::Start(this, LoadPhoto(id, std::move(handler)));
+}
+
+Task<> DataManager::LoadPhoto(std::string id, TextureHandler handler) {
+  co_await NextFrame();
+  const std::string path = AppPathsConfig::DownloadsPath() + FileOf(id, kPictureSuffix);
+  std::shared_ptr<Texture> texture;
+  if (IsSafeFileName(FileOf(id, kPictureSuffix)) && std::filesystem::exists(path)) {
+    const auto bytes = co_await RunOnWorker([path] { return TryReadFile(path); });
+    if (bytes) texture = DecodePicture(*bytes, TextureFilter::Point);
+  }
+  if (!handler) co_return;
+  try {
+    // A photo that does not decode is a failure like a missing one.
+    texture ? handler(true, id, texture) : handler(false, std::nullopt, nullptr);
+  } catch (const std::exception& error) {
+    throw std::runtime_error("GetPhotoAsset's handler  " + std::string(error.what()));
+  }
+}
+
+bool DataManager::TryGetCachedPngSize(const ImageInfo& imageInfo, int& width, int& height, std::string& error) const {
+  width = height = -1;
+  std::optional<Bytes> bytes;
+  const std::string fileName = FileOf(imageInfo.Id, kPictureSuffix);
+  if (!imageInfo.Url()) {
+    if (IsSafeFileName(fileName)) bytes = TryReadFile(AppPathsConfig::DownloadsPath() + fileName);
+  } else if (const auto cached = CheckDownloadedFile<CashImage>(fileName)) {
+    bytes = std::move(cached->Bytes);
+  }
+  if (!bytes) {
+    error = "File not found";
+    return false;
+  }
+  if (bytes->size() < kPngShortest) {
+    error = "File corrupted (length is less than 16 bytes)";
+    return false;
+  }
+  if (!std::equal(std::begin(kPngSignature), std::end(kPngSignature), bytes->begin())) {
+    error = "File header doesn't match png (maybe file corrupted)";
+    return false;
+  }
+  const uint32_t w = bytes->size() < kPngHeaderEnd ? 0 : BigEndianAt(*bytes, kPngWidthOffset);
+  const uint32_t h = bytes->size() < kPngHeaderEnd ? 0 : BigEndianAt(*bytes, kPngHeightOffset);
+  if (w == 0 || h == 0 || w > INT32_MAX || h > INT32_MAX) {
+    error = "File corrupted (the header holds no size)";
+    return false;
+  }
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  error.clear();
+  return true;
+}
+
+bool DataManager::CheckLocalAsset(const ImageInfo& imageInfo) const {
+  const std::string fileName = FileOf(imageInfo.Id, kPictureSuffix);
+  return IsSafeFileName(fileName) && std::filesystem::exists(AppPathsConfig::DownloadsPath() + fileName);
+}
+
+void DataManager::GetImageAsset3D(const std::shared_ptr<ImageInfo>& imageInfo, ModelHandler handler) {
+  if (!imageInfo) throw std::invalid_argument("imageInfo");
+  const uint64_t load = ++m_lastLoad;
+  const std::string key = imageInfo->Id + std::string(kModelKeySuffix);
+  auto answer = [this, handler, load, key](bool success, std::shared_ptr<CustomVox> model) {
+    if (handler) handler(success, std::move(model));
+    const auto found = m_loadsInFlight.find(key);
+    if (found != m_loadsInFlight.end() && found->second.first == load) StopLoadingCoroutine(key);
+  };
+  Register(key, load,
+           Routine::Start(this, LoadModel(imageInfo, handler ? ModelHandler(std::move(answer)) : nullptr, true)));
+}
+
+void DataManager::GetImageAsset3DForce(const std::shared_ptr<ImageInfo>& imageInfo, ModelHandler handler) {
+  if (!imageInfo) throw std::invalid_argument("imageInfo");
+  Routine::Start(this, LoadModel(imageInfo, std::move(handler), false));
+}
+
+Task<> DataManager::LoadModel(std::shared_ptr<ImageInfo> imageInfo, ModelHandler handler, bool lookLocally) {
+  const std::string id = imageInfo->Id;
+  if (!IsUsableId(id)) {
+    co_await NextFrame();
+    if (handler) handler(false, nullptr);
+    co_return;
+  }
+  const std::string cachePath = AppPathsConfig::DownloadsPath() + FileOf(id, kModelSuffix);
+  if (lookLocally) {
+    std::shared_ptr<CustomVox> model;
+    co_await SearchForLocalFile<CustomVox>(
+        FileOf(id, kModelSuffix), [&model](std::shared_ptr<CustomVox> found) { model = std::move(found); }, true);
+    if (!model && std::filesystem::exists(AppPathsConfig::DownloadsPath() + FileOf(id, kModelTextSuffix))) {
+      model = co_await RunOnWorker([textPath = cachePath + ".tmp", cachePath] {
+        const auto text = TryReadFile(textPath);
+        auto built = text ? ModelOfText(std::string(AsText(*text))) : nullptr;
+        if (built) Serializer::SaveToFile(cachePath, *built);
+        std::error_code ignored;
+        std::filesystem::remove(textPath, ignored);
+        return built;
+      });
+    }
+    if (model) {
+      if (handler) handler(true, std::move(model));
+      co_return;
+    }
+  }
+  auto download = std::make_shared<std::optional<std::pair<bool, std::optional<Bytes>>>>();
+  try {
+    m_serverConnector->GetImageAsset3D(imageInfo, [download](bool success, std::optional<Bytes> bytes) {
+      download->emplace(success, std::move(bytes));
+    });
+  } catch (const std::invalid_argument& error) {
+    // A record with no address on the server: the model cannot come, which the caller must hear.
+    Log::Error(std::string("A 3D model cannot be fetched: ") + error.what());
+    download->emplace(false, std::nullopt);
+  }
+  co_await WaitUntil([download] { return download->has_value(); });
+  co_await NextFrame();
+  auto& [success, bytes] = **download;
+  std::shared_ptr<CustomVox> model;
+  if (success) {
+    try {
+      model = co_await RunOnWorker(
+          [file = std::move(*bytes), cachePath, keepText = !handler] { return BuildModel(file, cachePath, keepText); });
+    } catch (const std::exception& error) {
+      Log::Error(std::string("A 3D model could not be built: ") + error.what());
+    }
+  }
+  if (handler) handler(model != nullptr, std::move(model));
+}
+
+void DataManager::GetGifImageWithId(const std::string& id, Action<bool, std::vector<AnimationFrame>> handler) {
+  if (m_animatedImagesDataManager) m_animatedImagesDataManager->GetGifTextureWithId(id, std::move(handler));
+}
+
+}  // namespace dotloom

@@ -1,0 +1,188 @@
+// The colouring board in the workbook scene: it shows a picture as numbered grey cells, takes the player's taps,
+// strokes and boosters, and tells the game screen, the palette and the events what happened. Its rules live in
+// ColoringBoard; this component draws them and carries out what they decide.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/bytes.h"
+#include "base/event.h"
+#include "engine/scene/node.h"
+#include "engine/tasks/task.h"
+#include "game/coloring/board/coloring_board.h"
+#include "game/coloring/image_open_type.h"
+
+namespace dotloom {
+
+class CameraManager;
+class History;
+class ImageInfo;
+class Material;
+class Mesh;
+class MeshRenderer;
+class MysteryView;
+class Texture;
+
+// The number bitmaps and grid cell of one texture quality.
+struct Numbers2DSettings {
+  int CellSize = 50;
+  ShortVector2 NumberSize{15, 20};
+  std::string GridCellTextureName = "grid_cell_50";
+  std::string NumberResourcesSuffix;
+  std::vector<std::vector<float>> NumberPixels;  // Ten alpha images of NumberSize, rows bottom first.
+
+  static Numbers2DSettings GetSettingsByQuality(int quality);
+  static std::string CellGrid(int quality);
+  void LoadNumbers();
+  // The cell image of a number: the grid cell with its digits centred; from 100 on the plain grid cell.
+  std::vector<float> NumberCell(int number, const std::vector<float>& gridCell) const;
+  // The grid cell image: a thin frame, as alpha.
+  std::vector<float> GridCell() const;
+};
+
+class NumberColoring final : public Component {
+ public:
+  static constexpr float kGridAlpha1 = 0.165f;
+  static constexpr float kNumbersAlpha = 0.9f;
+  static constexpr float kExtendedZoneRadiusDp = 12;
+  static constexpr bool kExtendedZoneEnabled = true;
+  static constexpr float kCellFinderZoomFraction = 0.9f;
+
+  // The board of the loaded scene, or null.
+  static Handle<NumberColoring> Instance();
+
+  Event<> OnComplete;
+  Event<Color, bool> OnColorComplete;  // The colour, and whether at start.
+  Event<int, int, int> OnCheckColor;   // Colour index, coloured, total.
+  Event<bool> OnColorPixel;            // A tap coloured a cell right, or wrong.
+  Event<> OnRightColor, OnCompleteColorInterstitial, OnChangeColor;
+  Event<int> OnColoredPixel;
+  Event<const std::shared_ptr<ImageInfo>&, const std::string&> OnPreparationLevelStart;
+  Event<const std::shared_ptr<ImageInfo>&, const std::string&, int, int, int> OnPreparationLevelFinished;
+
+  // Builds the board for the picture. Throws NoColorsError, after telling the session to leave, for a picture that
+  // has nothing to colour.
+  void Init(std::shared_ptr<ImageInfo> imageInfo, ImageOpenType openType, std::shared_ptr<Texture> tex,
+            bool isImageContinueLaunchAnalytic);
+  std::vector<Color> GetColors() const;
+  // Either lets the deferred start go on: a saved work's preview and completion, or none.
+  void ApplyFromSwd(ByteView preview, bool completed, History* history);
+  void SetNoProgress() { m_isLoadedProgress = true; }
+  void SaveTempHistorySteps();
+  Bytes GetRes() const { return m_board.GetRes(); }
+  bool IsEmpty();
+  History* GetHistory() const { return m_history; }
+  void AddHistoryStep(const HistoryStep& step);
+  void ClearTextures();
+  std::shared_ptr<Texture> GetFullTexture() const { return m_tex; }
+
+  // Drawing.
+  void SetColor(Color color);
+  void DisableHighlightedTextureOnDoubleTapTutorial();
+
+  // Taps from the board input, in screen pixels.
+  void TryClickPixel(Vec2 screen, bool isLongTap);
+  void OnPointerUp();
+  bool IsCorrectPixelForLongtap(Vec2 screen);
+  bool IsCorrectPixelForDoubleTap(Vec2 screen);
+  bool TryChangeColorOnDoubleTap(Vec2 second, Vec2 first);
+  // The cell position under a screen point (in cells, fractions kept) and the board's world scale.
+  bool GetTapPixelPos(Vec2 screen, Vec2& cellPosition, Vec2& scale) const;
+  // The world position of a cell's corner, for the camera.
+  Vec2 GetPosPixel(int x, int y) const;
+  Vec2 GetCenterCamPixel(bool& isLeft);
+  void ResetInterParams() { m_board.gesture = {}; }
+
+  // Boosters.
+  bool TryToUseCellFinder(bool isBooster);
+  // The world position of the next free cell, or none.
+  std::optional<Vec2> GetNearFreePixelInColor();
+
+  // Progress.
+  float Percent() { return m_board.Percent(); }
+  void SetCurrentColorIndex(Color color);
+  bool IsAllColorsComplete() const { return m_board.IsAllColorsComplete(); }
+  bool CheckColor(Color32 color, bool byIndex, bool onStart) { return m_board.CheckColor(color, byIndex, onStart); }
+  void HandleOnComplete(bool firstTimeCompleted, bool forceSave);
+  int GetDoneColorCount() const { return m_board.GetDoneColorCount(); }
+  void NotifyLongtapStarted() { ++m_longTaps.Amount; }
+  void SendLongtapsUsedEvent(bool isFinished);
+  void CheatComplete();
+
+  const std::string& DifficultyLevel() const { return _difficultyLevel; }
+  static std::string DifficultyFor(int height);
+  int MHeight() const { return m_board.Height(); }
+  bool Completed() const { return m_board.Completed; }
+  bool Initialized() const { return m_initialized; }
+  bool AnyProgressInSession() const { return m_board.AnyProgressInSession; }
+  int ColoredPixCount() const { return m_board.ColoredPixCount; }
+  int AllPixelsCount() const { return m_board.AllPixelsCount; }
+  const std::vector<int>& ColorUse() const { return m_board.m_colorUse; }
+  ColoringBoard& Board() { return m_board; }
+  const ColoringBoard& Board() const { return m_board; }
+  Handle<CameraManager> GetCameraManager() const { return m_cameraManager; }
+  // The board's world rectangle, which taps and the magnifier hit.
+  Rect WorldRect() const;
+  bool isAbWindow = false;
+  bool LongTapIndicatorEnable = false;
+
+  // cameraManager, content, mystery
+  void Describe(Fields& fields) override;
+
+ private:
+  struct LongTapsUsedEventData {
+    int Amount = 0, Cells = 0, BombsUsed = 0, WandsUsed = 0;
+  };
+
+  void OnCreate() override;
+  void OnDestroy() override;
+  void OnLateUpdate() override;
+
+  void BuildObjects();
+  Handle<MeshRenderer> MakeLayer(const std::string& name, const std::string& shader, float z, int queue);
+  Task<> GenerateNumbers();
+  void BuildNumbersMesh(const std::vector<Rect>& uvs);
+  Task<> DeferredStart(bool isImageContinueLaunchAnalytic);
+  void OnUpdateCameraView();
+  void ColorCellAt(Vec2 cell, bool isLongTap);
+  void TryToUseBomb(Vec2i cell, bool isLongTap);
+  void TryToUseLasso(Vec2i cell, bool isLongTap);
+  void ApplyBoosterStep(const HistoryStep& step, bool isLongTap, bool isBomb);
+  void CheckEveryColor();
+  void OpenAddBoosterPopup(bool bomb);
+  float ToleranceRadius(Vec2 cell, Vec2 scale) const;
+  std::shared_ptr<Texture> HighlightTexture(int colorIndex);
+  void UploadResult();
+  Vec2 BoardToWorld(Vec2 boardPosition) const;
+
+  ColoringBoard m_board;
+  std::shared_ptr<ImageInfo> m_imageInfo;
+  std::shared_ptr<Texture> m_tex;
+  std::shared_ptr<Texture> m_resTexture;
+  std::vector<std::shared_ptr<Texture>> m_highlightedTextures;
+  std::shared_ptr<Texture> m_atlas;
+  std::shared_ptr<Material> m_resMaterial;
+  Handle<MeshRenderer> m_grayRenderer, m_gridRenderer, m_resRenderer, m_numbersRenderer;
+  Handle<MeshRenderer> m_highlightedTextureRenderer, m_newHighlightedTextureRenderer,
+      m_highligthedColoredTextureRenderer;
+  Handle<Node> m_numbersContent;
+  Handle<Node> m_content;
+  Handle<MysteryView> m_mystery;
+  Handle<CameraManager> m_cameraManager;
+  History* m_history = nullptr;
+  std::string _difficultyLevel;
+  LongTapsUsedEventData _longTapsUsedEventData;
+  LongTapsUsedEventData& m_longTaps = _longTapsUsedEventData;
+  bool m_inited = false;
+  bool m_initialized = false;
+  bool m_isLoadedProgress = false;
+  bool isSaveForFirstTime = false;
+  bool m_swdIsCached = false;
+  bool m_isEmpty = true;
+  Routine m_highlightPulse;
+};
+
+}  // namespace dotloom

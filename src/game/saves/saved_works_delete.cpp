@@ -1,0 +1,174 @@
+// Deleting saved works and photo pictures: files go, rows move to the deleted-works index.
+#include <algorithm>
+#include <filesystem>
+
+#include "base/files.h"
+#include "base/log.h"
+#include "game/catalogue/records/image_info.h"
+#include "game/core/app_paths_config.h"
+#include "game/menu/main_menu.h"
+#include "game/saves/cloud_manager.h"
+#include "game/saves/saved_work_rows.h"
+#include "game/saves/saved_works_list.h"
+#include "game/ui/window_manager.h"
+
+namespace dotloom {
+namespace {
+
+constexpr char kPhotoPictureExtension[] = ".ast";
+
+CloudManager* SyncedCloud() {
+  CloudManager* cloud = CloudManager::Instance();
+  return cloud && cloud->IsSavesSynced() ? cloud : nullptr;
+}
+
+Handle<MainMenu> ShownMainMenu() {
+  const auto windows = WindowManager::Instance();
+  return windows ? windows->GetMainMenu() : nullptr;
+}
+
+// Ids come from files that another machine may have synced, so only a plain file name is used as one.
+bool RemoveFileNamed(const std::string& folder, const std::string& name) {
+  if (!IsSafeFileName(name)) {
+    Log::Error("Refused to delete \"" + name + "\": it is not a file name");
+    return false;
+  }
+  std::error_code error;
+  const bool removed = std::filesystem::remove(folder + name, error);
+  if (error) Log::Error("Could not delete \"" + folder + name + "\": " + error.message());
+  return removed;
+}
+
+// The picture record of a work whose own file is gone or unreadable, for the listeners of a deletion.
+std::shared_ptr<ImageInfo> PictureOfRow(const std::string& imageId, const std::shared_ptr<SavedWorkInfo>& row) {
+  if (row && row->IsPhoto) return std::make_shared<ImageInfo>(PhotoInfo(imageId, PhotoSource::Unknown));
+  auto keyed = std::make_shared<SavedWorkInfo>(row ? *row : SavedWorkInfo{});
+  keyed->ImageInfoId = imageId;
+  try {
+    return std::make_shared<ImageInfo>(std::shared_ptr<const SavedWorkInfo>(keyed));
+  } catch (const std::invalid_argument&) {
+    auto picture = std::make_shared<ImageInfo>();
+    picture->Id = imageId;
+    return picture;
+  }
+}
+
+}  // namespace
+
+void SavedWorksList::DeleteWorkFiles(const std::string& id) const {
+  const std::string saves = AppPathsConfig::SavesPath();
+  for (const char* ending : {kSaveExtension, kHistoryExtension, kGlitterExtension}) RemoveFileNamed(saves, id + ending);
+}
+
+void SavedWorksList::ForgetCloudCopies(const std::string& id, bool is3D) const {
+  CloudManager* cloud = SyncedCloud();
+  if (!cloud) return;
+  cloud->DeleteRecord(id + kSaveExtension);
+  if (!is3D) cloud->DeleteRecord(id + kHistoryExtension);
+  cloud->DeleteRecord(id + kGlitterExtension);
+}
+
+// A work whose file is missing or unreadable is still deleted through its row, or it could never leave the lists.
+void SavedWorksList::Delete(const std::string& saveId) {
+  try {
+    const auto record = LoadById(saveId);
+    const auto imageId =
+        record && record->ImageInfo() ? std::optional(record->ImageInfo()->Id) : GetImageIdBySwdId(saveId);
+    if (!imageId) return;
+    std::shared_ptr<SavedWorkInfo> row;
+    if (const auto listed = m_dict->find(*imageId); listed != m_dict->end()) {
+      auto& rows = listed->second;
+      if ((row = FindRow(rows, saveId))) {
+        std::erase(rows, row);
+        (*m_deleteDict)[*imageId].push_back(row);
+        if (rows.empty()) m_dict->erase(listed);
+        SaveDeleteDict(true);
+      }
+    }
+    DeleteWorkFiles(saveId);
+    OnWorkDeleted.Raise(record && record->ImageInfo() ? record->ImageInfo() : PictureOfRow(*imageId, row));
+    const bool completed = record ? record->Completed : row && row->Completed;
+    if (!completed) ForgetCloudCopies(saveId, record ? record->Is3D() : row && row->Is3D);
+    if (const auto menu = ShownMainMenu()) menu->TryFindColoredPic();
+    Save(false);
+  } catch (const std::exception& error) {
+    Log::Error("Deleting the saved work " + saveId + " failed: " + error.what());
+  }
+}
+
+bool SavedWorksList::DeleteInvalidSave(const std::string& imageId, const std::string& saveId, bool saveToDisk) {
+  if (imageId.empty()) return false;
+  try {
+    auto& rows = m_dict->at(imageId);
+    const auto row = FindRow(rows, saveId);
+    if (!row) return false;
+    (*m_deleteDict)[imageId].push_back(row);
+    std::erase(rows, row);  // The picture keeps its list, even an empty one.
+    if (saveToDisk) SaveDeleteDict(true);
+    DeleteWorkFiles(row->Id);
+    if (!row->Completed) ForgetCloudCopies(row->Id, row->Is3D);
+    if (saveToDisk) Save(false);
+  } catch (const std::exception& error) {
+    Log::Error("Deleting the invalid save " + saveId + " of " + imageId + " failed: " + error.what());
+  }
+  return true;
+}
+
+bool SavedWorksList::DeleteInvalidSave(const std::string& saveId, bool saveToDisk) {
+  DeleteInvalidSave(GetImageIdBySwdId(saveId).value_or(""), saveId, saveToDisk);
+  return true;
+}
+
+PhotoInfoList& SavedWorksList::GetPhotos() {
+  if (!m_photosLoaded) {
+    const std::string path = AppPathsConfig::PhotosPath() + AppPathsConfig::kPhotoFileList;
+    std::error_code error;
+    auto loaded = std::filesystem::exists(path, error) ? Serializer::LoadFromFile<PhotoInfoList>(path) : nullptr;
+    *m_photoList = loaded ? std::move(*loaded) : PhotoInfoList{};
+    m_photosLoaded = true;
+  }
+  return *m_photoList;
+}
+
+void SavedWorksList::AddPhoto(std::shared_ptr<PhotoInfo> photo) {
+  GetPhotos().insert(m_photoList->begin(), std::move(photo));  // Newest first.
+  SavePhotos(false);
+}
+
+void SavedWorksList::DeletePhoto(const std::string& photoId) {
+  RemoveFileNamed(AppPathsConfig::DownloadsPath(), photoId + kPhotoPictureExtension);
+  if (!m_photosLoaded) return;
+  const auto found =
+      std::ranges::find_if(*m_photoList, [&](const auto& photo) { return photo && photo->Id == photoId; });
+  const auto photo = found == m_photoList->end() ? nullptr : *found;
+  m_photoDeleteList->push_back(photo);  // Readers pass over an empty entry.
+  SaveDeletePhotoList(true);
+  if (photo) {
+    m_photoList->erase(found);
+    if (CloudManager* cloud = CloudManager::Instance()) cloud->DeleteRecord(photoId + kPhotoPictureExtension);
+    DeletePhotoSavedWork(photoId);
+  }
+  Save(false);
+  SavePhotos(false);
+}
+
+void SavedWorksList::DeletePhotoSavedWork(const std::string& photoId) {
+  const std::string saves = AppPathsConfig::SavesPath();
+  if (const auto listed = m_dict->find(photoId); listed != m_dict->end()) {
+    auto& deleted = (*m_deleteDict)[photoId];
+    for (const auto& row : listed->second) {
+      if (!row) continue;
+      for (const char* ending : {kSaveExtension, kHistoryExtension, kGlitterExtension}) {
+        if (!RemoveFileNamed(saves, row->Id + ending)) continue;
+        if (CloudManager* cloud = CloudManager::Instance()) cloud->DeleteRecord(row->Id + ending);
+      }
+      deleted.push_back(row);
+    }
+  }
+  SaveDeleteDict(true);
+  m_dict->erase(photoId);
+  Save(false);  // Or the next start would list the cleared works again, without their files.
+  if (const auto menu = ShownMainMenu()) menu->UpdateMyWorksViews();
+}
+
+}  // namespace dotloom

@@ -1,0 +1,352 @@
+#include "game/saves/saved_works_list.h"
+
+#include <filesystem>
+
+#include "base/clock.h"
+#include "base/log.h"
+#include "engine/scene/world.h"
+#include "engine/tasks/waits.h"
+#include "game/catalogue/records/image_kinds.h"
+#include "game/coloring/new_workbook_manager.h"
+#include "game/core/app_data/app_data.h"
+#include "game/core/app_paths_config.h"
+#include "game/core/main_manager.h"
+#include "game/core/storage/serializer.h"
+#include "game/liveops/event_manager.h"
+#include "game/liveops/ops_core.h"
+#include "game/saves/cloud_manager.h"
+#include "game/saves/migration_translate.h"
+#include "game/saves/saved_work_rows.h"
+#include "game/services/analytics_manager.h"
+#include "game/ui/coroutine_controller.h"
+#include "game/voxel/game_controller.h"
+
+namespace dotloom {
+namespace {
+
+constexpr char kSavesKind[] = "Saves";
+constexpr char kMenuScene[] = "MenuScene";
+constexpr float kWorkPollSeconds = 0.5f;
+constexpr float kRebuiltWorkSeconds = 4;  // What a work rebuilt from the cloud's row says it took.
+
+bool Exists(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::exists(path, error);
+}
+
+// Reads a side list: an absent or unreadable file gives an empty one.
+template <class T>
+T LoadOrEmpty(const std::string& path) {
+  if (!Exists(path)) return {};
+  auto loaded = Serializer::LoadFromFile<T>(path);
+  return loaded ? std::move(*loaded) : T{};
+}
+
+}  // namespace
+
+SavedWorksList::SavedWorksList()
+    : m_dict(std::make_shared<SavedWorksDict>()),
+      m_deleteDict(std::make_shared<SavedWorksDict>()),
+      m_photoList(std::make_shared<PhotoInfoList>()),
+      m_photoDeleteList(std::make_shared<PhotoInfoList>()) {}
+
+// ---- Start-up and files
+
+void SavedWorksList::Init() {
+  const std::string saves = AppPathsConfig::SavesPath();
+  m_indexPath = saves + kIndexFile;
+  std::shared_ptr<SavedWorksDict> index;
+  if (Exists(m_indexPath)) {
+    try {
+      index = Serializer::LoadFromFile<SavedWorksDict>(m_indexPath);
+      if (!AppData::IsBackupSaved.Get()) {
+        // The one copy of the index as the first start of this version found it, broken or not.
+        std::filesystem::copy_file(m_indexPath, saves + kBackupFile, std::filesystem::copy_options::skip_existing);
+        AppData::IsBackupSaved.Set(true);
+      }
+    } catch (const std::exception& error) {
+      Log::Error(std::string("The index of saved works could not be backed up: ") + error.what());
+    }
+  }
+  *m_dict = index ? std::move(*index) : SavedWorksDict{};
+  *m_deleteDict = LoadOrEmpty<SavedWorksDict>(saves + kDeleteFile);
+  *m_photoDeleteList = LoadOrEmpty<PhotoInfoList>(AppPathsConfig::PhotosPath() + kDeletePhotoFile);
+  GetPhotos();
+  InitCloudInfo();
+  try {
+    SaveDeletePhotoList(false);
+    SaveDeleteDict(false);
+    CheckSavedWorks(false);
+  } catch (...) {
+    SaveCloudInfo();
+    throw;
+  }
+  SaveCloudInfo();
+  CountSavesByType();
+}
+
+bool SavedWorksList::Save(bool isSendEvent) {
+  const bool saved = Serializer::SaveToFile(m_indexPath, *m_dict);
+  if (isSendEvent) OnWorksSaved.Raise();
+  return saved;
+}
+
+void SavedWorksList::SaveDeleteDict(bool saveCloudInfo) {
+  Serializer::SaveToFile(AppPathsConfig::SavesPath() + kDeleteFile, *m_deleteDict);
+  if (saveCloudInfo) SaveCloudInfo();
+}
+
+void SavedWorksList::SaveDeletePhotoList(bool saveCloudInfo) {
+  Serializer::SaveToFile(AppPathsConfig::PhotosPath() + kDeletePhotoFile, *m_photoDeleteList);
+  if (saveCloudInfo) SaveCloudInfo();
+}
+
+void SavedWorksList::SavePhotos(bool onlyLocal) {
+  Serializer::SaveToFile(AppPathsConfig::PhotosPath() + AppPathsConfig::kPhotoFileList, *m_photoList);
+  if (!onlyLocal) SaveCloudInfo();
+}
+
+void SavedWorksList::SaveCloudInfo() {
+  if (!m_cloudInfo) InitCloudInfo();
+  const std::string saves = AppPathsConfig::SavesPath();
+  if (!Serializer::SaveToFile(saves + kCloudInfoFile, *m_cloudInfo)) return;
+  CloudManager* cloud = CloudManager::Instance();
+  if (cloud && cloud->IsSavesSynced()) cloud->SaveRecord(saves, kCloudInfoFile, kSavesKind);
+}
+
+std::shared_ptr<CloudInfo> SavedWorksList::ToCloudInfo() const {
+  auto info = std::make_shared<CloudInfo>();
+  info->m_dict = m_dict;
+  info->m_deleteDict = m_deleteDict;
+  info->m_photoList = m_photoList;
+  info->m_photoDeleteList = m_photoDeleteList;
+  return info;
+}
+
+// ---- Saving works
+
+std::shared_ptr<SavedWorkData> SavedWorksList::Save(std::shared_ptr<ImageInfo> imageInfo, Bytes preview, float timer,
+                                                    std::shared_ptr<SavedWorkData> savedWorkData, bool completed,
+                                                    bool onExit, bool emptyProgress, std::optional<DateTime> dateTime,
+                                                    bool didntSaveSwl) {
+  auto record = savedWorkData ? std::move(savedWorkData) : CreateNewSwdBeforeSave(imageInfo);
+  const bool firstCompletion = completed && !record->Completed;
+  record->Init(imageInfo, std::move(preview), timer, completed);
+  if (completed) record->WasCompleted = true;
+  record->EmptyProgress = emptyProgress;
+
+  // A record of an old version may have no file name while its file exists; it is written all the same, or the
+  // progress of this session would be lost.
+  if (record->FileName.empty()) record->SetFile(imageInfo->Id);
+  Serializer::SaveToFile(record->FullFileName(), *record);
+  if (!record->History2()) record->InitHistory();
+
+  const std::string saves = AppPathsConfig::SavesPath();
+  if (CloudManager* cloud = CloudManager::Instance(); onExit && cloud) {
+    if (!completed || imageInfo->IsPhoto()) {
+      cloud->SaveRecord(saves, record->Id + kSaveExtension, kSavesKind);
+      cloud->SaveRecord(saves, record->Id + kHistoryExtension, kSavesKind);  // Refused: it stays on the device.
+    } else {
+      cloud->DeleteRecord(record->Id + kSaveExtension);
+      cloud->DeleteRecord(record->Id + kHistoryExtension);
+    }
+  }
+  if (!completed) lastUncomplitedSaveId = record->Id;
+
+  UpdateRow(*record, dateTime.value_or(Clock::Now()), true);
+  if (didntSaveSwl) return record;
+  Save(false);
+  if (onExit) SaveCloudInfo();
+  if (firstCompletion) WorkCompleted.Raise();
+  return record;
+}
+
+std::shared_ptr<SavedWorkData3D> SavedWorksList::Save3D(std::shared_ptr<ImageInfo> imageInfo, Bytes preview,
+                                                        float timer, std::shared_ptr<SavedWorkData3D> savedWorkData,
+                                                        bool completed, const std::vector<HistoryStep>* history,
+                                                        std::vector<bool> progress, bool onExit,
+                                                        std::optional<DateTime> dateTime, bool didntSaveSwl) {
+  auto record = savedWorkData ? std::move(savedWorkData) : std::make_shared<SavedWorkData3D>();
+  const bool firstCompletion = completed && !record->Completed;
+  record->Init(imageInfo, std::move(preview), timer, completed, history, std::move(progress));
+  if (completed) record->WasCompleted = true;
+
+  const std::string saves = AppPathsConfig::SavesPath();
+  std::string path = record->FullFileName();
+  if (record->FileName.empty() && Exists(path)) {
+    // Another work already has this file: take the picture id with the first free number.
+    for (int n = 0;; ++n) {
+      const std::string name = imageInfo->Id + "_" + std::to_string(n);
+      if (Exists(saves + name + kSaveExtension)) continue;
+      path = saves + name + kSaveExtension;
+      record->SetFile(name);
+      break;
+    }
+  } else if (record->FileName.empty()) {
+    record->SetFile(imageInfo->Id);
+  }
+  Serializer::SaveToFile(path, *record);
+
+  if (CloudManager* cloud = CloudManager::Instance(); onExit && cloud) {
+    if (completed) {
+      cloud->DeleteRecord(record->Id + kSaveExtension);
+    } else {
+      cloud->SaveRecord(saves, record->Id + kSaveExtension, kSavesKind);
+    }
+  }
+  if (!completed) lastUncomplitedSaveId = record->Id;
+
+  UpdateRow(*record, dateTime.value_or(Clock::Now()), false);
+  if (didntSaveSwl) return record;
+  Save(true);
+  if (onExit) SaveCloudInfo();
+  if (firstCompletion) WorkCompleted.Raise();
+  return record;
+}
+
+// A 3D save leaves the was-completed flag, the filter, the meta flag and the book fields of a found row alone.
+void SavedWorksList::UpdateRow(const ISavedWorkData& record, DateTime date, bool allFields) {
+  auto& rows = (*m_dict)[record.ImageInfo()->Id];
+  const auto row = FindRow(rows, record.Id);
+  if (!row) {
+    rows.push_back(CreateNewSwi(record));
+    rows.back()->DateTime = rows.back()->LastGameQuit = date;
+    return;
+  }
+  row->DateTime = row->LastGameQuit = date;
+  row->Completed = record.Completed;
+  row->IsEmptyProgress = record.EmptyProgress;
+  RecordBoardCounts(*row, !allFields);
+  if (!allFields) return;
+  row->IsWasCompleted = record.WasCompleted;
+  row->FilterId = record.FilterId;
+  row->IsMeta = record.IsMeta;
+  if (record.ImageInfo()->ImageType() == ImageType::Book) {
+    row->IsBook = true;
+    row->IndexInBook = record.ImageInfo()->GetIndexInBook();
+    row->BookId = record.ImageInfo()->GetBookId();
+  }
+}
+
+// The counts of the open board or model, when there is one.
+void SavedWorksList::RecordBoardCounts(SavedWorkInfo& row, bool is3D) const {
+  if (is3D) {
+    if (const auto game = GameController::Instance()) {
+      row.PixelCurrentCount = game->colorsCounter;
+      row.PixelCount = game->MaxVoxCount;
+    }
+    return;
+  }
+  const auto session = NewWorkbookManager::Instance();
+  if (const NumberColoring* board = session ? session->GetNumberColoring() : nullptr) {
+    row.PixelCurrentCount = board->ColoredPixCount();
+    row.PixelCount = board->AllPixelsCount();
+  }
+}
+
+std::shared_ptr<SavedWorkData> SavedWorksList::CreateNewSwdBeforeSave(const std::shared_ptr<ImageInfo>& imageInfo) {
+  auto record = std::make_shared<SavedWorkData>();
+  record->IsMeta = imageInfo->IsMeta();
+  const auto manager = MainManager::Instance();
+  const auto opsCore = manager ? manager->GetOpsCore() : nullptr;
+  const bool opsLevel = opsCore && opsCore->IsOpsLevel(imageInfo->Id);  // Asked for every picture.
+  record->IsEventImage = record->IsMeta || EventManager::Instance().IsEventImage(*imageInfo) || opsLevel;
+  return record;
+}
+
+namespace {
+
+template <class Record>
+std::shared_ptr<Record> RebuildCompleted(std::shared_ptr<ImageInfo> imageInfo, Bytes preview,
+                                         const SavedWorkInfo& row) {
+  auto record = std::make_shared<Record>(row.Id);
+  record->ISavedWorkData::Init(std::move(imageInfo), std::move(preview), kRebuiltWorkSeconds, true);
+  record->WasCompleted = row.IsWasCompleted;
+  record->EmptyProgress = row.IsEmptyProgress;
+  record->IsEventImage = row.IsEventImage;
+  record->IsMeta = row.IsMeta;
+  record->SetFile(row.Id);
+  record->FilterId = row.FilterId;
+  return record;
+}
+
+}  // namespace
+
+std::shared_ptr<SavedWorkData> SavedWorksList::CreateNewSwd(std::shared_ptr<ImageInfo> imageInfo, Bytes preview,
+                                                            const SavedWorkInfo& row) {
+  return RebuildCompleted<SavedWorkData>(std::move(imageInfo), std::move(preview), row);
+}
+
+std::shared_ptr<SavedWorkData3D> SavedWorksList::CreateNewSwd3d(std::shared_ptr<ImageInfo> imageInfo, Bytes preview,
+                                                                const SavedWorkInfo& row) {
+  return RebuildCompleted<SavedWorkData3D>(std::move(imageInfo), std::move(preview), row);
+}
+
+std::shared_ptr<SavedWorkInfo> SavedWorksList::CreateNewSwi(const ISavedWorkData& record) {
+  const ImageInfo& picture = *record.ImageInfo();
+  auto row = CreateNewSwi(record, Clock::Now());
+  if (row->IsBook) {
+    row->BookListID = MigrationTranslate::MTGetListIDBook(picture);
+    if (!m_dict->contains(picture.Id)) AnalyticsManager::Instance().BookStart(picture);
+  }
+  if (!record.WasCompleted && picture.ImageType() == ImageType::Bonus) {
+    if (const auto manager = MainManager::Instance()) manager->HandleLiveopsOnboaring(picture);
+  }
+  return row;
+}
+
+std::shared_ptr<SavedWorkInfo> SavedWorksList::CreateNewSwi(const ISavedWorkData& record, DateTime savedTime) {
+  auto row = std::make_shared<SavedWorkInfo>(record.Id, savedTime, record.Completed, record.FilterId,
+                                             *record.ImageInfo(), record.IsMeta, std::nullopt);
+  row->IsEmptyProgress = record.EmptyProgress;
+  row->IsEventImage = record.IsEventImage;
+  RecordBoardCounts(*row, record.Is3D());
+  return row;
+}
+
+void SavedWorksList::SetLastUncomplitedSave(const ISavedWorkData* record) {
+  if (record) lastUncomplitedSaveId = record->Id;
+}
+
+// ---- Loading works
+
+std::string SavedWorksList::GetPathToSave(const std::string& id) {
+  return AppPathsConfig::SavesPath() + id + kSaveExtension;
+}
+
+bool SavedWorksList::CheckById(const std::string& saveId) const { return Exists(GetPathToSave(saveId)); }
+
+std::shared_ptr<ISavedWorkData> SavedWorksList::LoadById(const std::string& saveId, LoadHandler endCallBack) {
+  if (!endCallBack) return Load(GetPathToSave(saveId));
+  Routine::Start(RoutineHost(), WaitForWork(saveId, std::move(endCallBack)));
+  return nullptr;
+}
+
+// A work that the cloud sync is still fetching is handed over once it arrives, as long as the menu is shown.
+Task<> SavedWorksList::WaitForWork(std::string saveId, LoadHandler endCallBack) {
+  const std::string path = GetPathToSave(saveId);
+  while (!Exists(path)) {
+    if (World::ActiveSceneName() != kMenuScene) co_return;
+    co_await WaitSeconds(kWorkPollSeconds);
+  }
+  co_await NextFrame();
+  if (World::ActiveSceneName() == kMenuScene) endCallBack(Load(path));
+}
+
+Owner SavedWorksList::RoutineHost() const {
+  const auto host = CoroutineController::Instance();
+  return host ? Owner(host) : Owner(this);
+}
+
+std::shared_ptr<ISavedWorkData> SavedWorksList::Load(const std::string& fileName) const {
+  if (!Exists(fileName)) return nullptr;
+  return Serializer::LoadFromFile<ISavedWorkData>(fileName);
+}
+
+std::shared_ptr<ISavedWorkData> SavedWorksList::Load(NumberColoring& board, const std::string& fileName) const {
+  auto record = Load(fileName);
+  if (record) record->Apply(board);
+  return record;
+}
+
+}  // namespace dotloom

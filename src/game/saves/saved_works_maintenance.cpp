@@ -1,0 +1,179 @@
+// Keeping the index true to the work files, the counts text for the support desk, and the rewrite of book rows.
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+
+#include "base/clock.h"
+#include "base/format.h"
+#include "base/log.h"
+#include "engine/scene/world.h"
+#include "engine/tasks/waits.h"
+#include "game/catalogue/data_manager.h"
+#include "game/catalogue/records/image_kinds.h"
+#include "game/core/app_data/app_data.h"
+#include "game/core/app_paths_config.h"
+#include "game/menu/main_menu.h"
+#include "game/saves/saved_work_rows.h"
+#include "game/saves/saved_works_list.h"
+#include "game/sdk/corva_lune_plugin_wrapper.h"
+#include "game/services/analytics_manager.h"
+#include "game/ui/window_manager.h"
+
+namespace dotloom {
+namespace {
+
+constexpr char kValidationSwitch[] = "heavy_saves_validation_enabled";
+constexpr char kMenuScene[] = "MenuScene";
+constexpr float kBookPollSeconds = 0.1f;
+constexpr float kBookWaitSeconds = 5;
+constexpr int64_t kMillisecondsPerSecond = 1000;
+constexpr int64_t kNanosecondsPerTick = 100;
+
+using BookPictures = std::vector<std::shared_ptr<BookImageInfo>>;
+
+// The work files of the saves folder, by name, so that every run walks them in one order.
+std::vector<std::filesystem::path> WorkFiles() {
+  std::vector<std::filesystem::path> files;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(AppPathsConfig::SavesPath(), error)) {
+    if (entry.path().filename().string().ends_with(SavedWorksList::kSaveExtension)) files.push_back(entry.path());
+  }
+  std::ranges::sort(files);
+  return files;
+}
+
+DateTime LastWriteTime(const std::filesystem::path& file) {
+  std::error_code error;
+  const auto written = std::filesystem::last_write_time(file, error);
+  if (error) return Clock::Now();
+  const auto sinceEpoch = std::chrono::file_clock::to_sys(written).time_since_epoch();
+  const int64_t ticks = std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch).count() / kNanosecondsPerTick;
+  return DateTime(DateTime::UnixEpoch().Ticks() + ticks, DateTimeKind::Utc).ToLocal();
+}
+
+// Book id to the book's pictures by their place, books in the catalogue's order.
+std::vector<BookPictures> BooksOfCatalogue() {
+  const auto catalogue = DataManager::Instance().GetLoadedImages();
+  if (!catalogue) return {};
+  OrderedMap<int32_t, BookPictures> books;
+  for (const auto& picture : catalogue->BookImages()) books[picture->BookId].push_back(picture);
+  std::vector<BookPictures> ordered;
+  for (auto& [id, pictures] : books) {
+    std::ranges::stable_sort(pictures, {}, &BookImageInfo::IndexInBook);
+    ordered.push_back(std::move(pictures));
+  }
+  return ordered;
+}
+
+bool CatalogueHasBooks() {
+  const auto catalogue = DataManager::Instance().GetLoadedImages();
+  return catalogue && !catalogue->BookImages().empty();
+}
+
+}  // namespace
+
+void SavedWorksList::CheckSavedWorks(bool saveCloudInfo) {
+  if (!CorvaLunePluginWrapper::Instance().GetConfigParamBool(kValidationSwitch, true)) return;
+  AnalyticsManager::Instance().heavy_saves_validation_applied_start();
+  const auto started = std::chrono::steady_clock::now();
+  int32_t fixed = 0;
+  for (const auto& file : WorkFiles()) {
+    const auto record = Load(file.string());
+    if (!record || !record->ImageInfo()) continue;
+    auto& rows = (*m_dict)[record->ImageInfo()->Id];
+    if (const auto row = FindRow(rows, record->Id)) {
+      if (row->Completed == record->Completed) continue;
+      row->Completed = record->Completed;
+    } else {
+      rows.push_back(CreateNewSwi(*record, LastWriteTime(file)));
+    }
+    ++fixed;
+  }
+  if (fixed > 0) {
+    Save(false);
+    if (saveCloudInfo) SaveCloudInfo();
+  }
+  const auto elapsed =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+  AnalyticsManager::Instance().heavy_saves_validation_applied_finish(fixed, elapsed.count() / kMillisecondsPerSecond);
+}
+
+void SavedWorksList::CountSavesByType() {
+  int all = 0, completed = 0, model = 0, book = 0, photo = 0, event = 0;
+  for (const auto& [id, rows] : *m_dict) {
+    for (const auto& row : rows) {
+      if (!row) continue;
+      ++all;
+      completed += row->Completed;
+      model += row->Is3D;
+      book += row->IsBook;
+      photo += row->IsPhoto;
+      event += row->IsEventImage;
+    }
+  }
+  m_savedWorksByType =
+      Format("All={0} completed={1} 3d={2} book={3} photo={4} event={5}", all, completed, model, book, photo, event);
+}
+
+void SavedWorksList::RewriteBooksSaves(bool afterSync) {
+  const auto& done = afterSync ? AppData::BookSavesRewritedAfterSync : AppData::BookSavesRewrited;
+  if (done.Get()) return;
+  Routine::Start(RoutineHost(), RewriteBooks(afterSync));
+}
+
+// Rows keep their dates: a rewrite that dated them now would make stale works beat newer ones in the cloud.
+Task<> SavedWorksList::RewriteBooks(bool afterSync) {
+  for (float budget = kBookWaitSeconds; budget > 0 && !CatalogueHasBooks(); budget -= kBookPollSeconds) {
+    co_await WaitSeconds(kBookPollSeconds);
+  }
+  co_await WaitSeconds(kBookPollSeconds);
+  const auto books = BooksOfCatalogue();
+  if (books.empty()) co_return;  // No flag: it runs again when next asked.
+
+  for (auto& [imageId, rows] : *m_dict) {
+    for (const auto& book : books) {
+      const auto found = std::ranges::find(book, imageId, &BookImageInfo::Id);
+      if (found == book.end() || rows.empty()) continue;
+      for (const auto& row : rows) {
+        if (!row) continue;
+        row->IsBook = true;
+        row->IndexInBook = (*found)->IndexInBook;
+        row->BookId = (*found)->BookId;
+      }
+    }
+  }
+  Save(false);
+  SaveCloudInfo();
+  (afterSync ? AppData::BookSavesRewritedAfterSync : AppData::BookSavesRewrited).Set(true);
+
+  if (World::ActiveSceneName() != kMenuScene) co_return;
+  co_await WaitUntil([] { return static_cast<bool>(WindowManager::Instance()); });
+  co_await WaitSeconds(kBookPollSeconds);
+  if (const auto menu = WindowManager::Instance()->GetMainMenu()) menu->UpdateMyWorksViews();
+}
+
+void SavedWorksList::ForceUpdateList() {
+  for (const auto& file : WorkFiles()) {
+    const std::string id = file.stem().string();
+    if (!GetImageIdBySwdId(id)) UpdateList(id, LastWriteTime(file));
+  }
+  Save(false);
+}
+
+void SavedWorksList::UpdateList(const std::string& saveId, DateTime dateTime) {
+  const auto record = LoadById(saveId);
+  if (!record || !record->ImageInfo()) return;
+  auto& rows = (*m_dict)[record->ImageInfo()->Id];
+  if (const auto row = FindRow(rows, saveId)) {
+    row->DateTime = row->LastGameQuit = dateTime;
+  } else {
+    rows.push_back(CreateNewSwi(*record));
+  }
+}
+
+void SavedWorksList::CopyAllFilesToInternalStorage() {
+  // Only two old phone systems kept these files in another folder; here the folders are the same, so there is
+  // nothing to copy.
+}
+
+}  // namespace dotloom

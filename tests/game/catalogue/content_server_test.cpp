@@ -1,0 +1,255 @@
+// The content client against real servers on loopback: one that misbehaves first in the host list, a good one second.
+#include "base/files.h"
+#include "engine/net/built_in_host.h"
+#include "engine/render/texture.h"
+#include "game/catalogue/content_server_fixture.h"
+#include "game/catalogue/server_connector.h"
+#include "game/catalogue/server_paths.h"
+#include "game/core/app_data/app_data.h"
+#include "support/zip_files.h"
+
+namespace dotloom {
+namespace {
+
+struct BadCatalogue {
+  const char* name;
+  Fault fault;
+};
+
+class BadCatalogueTest : public ContentServerTest, public testing::WithParamInterface<BadCatalogue> {};
+
+TEST_P(BadCatalogueTest, PassesToTheNextHostAndKeepsTheCacheGood) {
+  manager.SetImagesInfo(CatalogueOf({Picture("20250101_old")}));
+  manager.SaveImagesInfo();
+  manager.SetImagesInfo(nullptr);
+  bad.Put(library, CatalogueJson({"20260101_wrong"}), GetParam().fault);
+  good.Put(library, CatalogueJson({"20260102_cat", "20260101_dog"}));
+
+  EXPECT_THAT(IdsOf(FetchCatalogue()), testing::ElementsAre("20260102_cat", "20260101_dog"));
+  EXPECT_THAT(IdsOf(DataManager::LoadDownloadedImagesInfo()), testing::ElementsAre("20260102_cat", "20260101_dog"));
+  EXPECT_EQ(good.Gets(library), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, BadCatalogueTest,
+                         testing::Values(BadCatalogue{"Status500", Fault::Status500}, BadCatalogue{"Html", Fault::Html},
+                                         BadCatalogue{"Truncated", Fault::Truncated},
+                                         BadCatalogue{"Stall", Fault::Stall}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ContentServerTest, AnIdThatIsNoFileNameIsSkippedAndNeverReachesAPath) {
+  bad.Put(library, CatalogueJson({"../../x", "20260101_dog"}));
+  bad.Put("/images/20260101_dog.png", PngOf(16, 16));
+
+  EXPECT_THAT(IdsOf(FetchCatalogue()), testing::ElementsAre("20260101_dog"));
+  const auto unsafe = Picture("20260101_dog");
+  unsafe->Id = "../../x";
+  std::optional<bool> answer;
+  manager.GetImageAsset(unsafe, [&](bool success, auto, auto) { answer = success; });
+  ASSERT_TRUE(StepUntil([&] { return answer.has_value(); }));
+  EXPECT_FALSE(*answer);
+  EXPECT_EQ(bad.Gets("/images/x.png") + good.Gets("/images/x.png"), 0);
+  EXPECT_TRUE(Strays().empty());
+}
+
+TEST_F(ContentServerTest, AListOfTheWrongShapeNeverReplacesTheCachedBooks) {
+  bad.Put(std::string(ServerPaths::kBookList), R"({"error":"maintenance"})");
+  good.Put(std::string(ServerPaths::kBookList), "[" + BookEntry().dump() + "]");
+  std::shared_ptr<BooksInfo> books;
+  manager.GetBooksInfo(true, [&](std::shared_ptr<BooksInfo> loaded) { books = loaded; }, false);
+  ASSERT_TRUE(StepUntil([&] { return books && !books->BookInfos.empty(); }));
+  EXPECT_EQ(books->BookInfos.front()->BookId, 8);
+  EXPECT_EQ(good.Gets(std::string(ServerPaths::kBookList)), 1);
+}
+
+struct BadPicture {
+  const char* name;
+  std::string body;
+  Fault fault;
+  bool fromTheNextHost;
+};
+
+class BadPictureTest : public ContentServerTest, public testing::WithParamInterface<BadPicture> {};
+
+TEST_P(BadPictureTest, AnswersOnceAndCachesOnlyAPictureThatDecodes) {
+  const auto picture = Picture("20260101_dog");
+  const std::string path = "/images/20260101_dog.png";
+  bad.Put(path, GetParam().body, GetParam().fault);
+  good.Put(path, PngOf(16, 16));
+
+  int answers = 0;
+  bool success = false;
+  manager.GetImageAsset(picture, [&](bool ok, auto, std::shared_ptr<Texture> texture) {
+    ++answers;
+    success = ok && texture;
+  });
+  ASSERT_TRUE(StepUntil([&] { return answers > 0; }));
+  StepFrames(30);
+  EXPECT_EQ(answers, 1);
+  EXPECT_EQ(success, GetParam().fromTheNextHost);
+  EXPECT_EQ(std::filesystem::exists(AppPathsConfig::DownloadsPath() + "20260101_dog.ast"), GetParam().fromTheNextHost);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, BadPictureTest,
+                         testing::Values(BadPicture{"Status500", PngOf(16, 16), Fault::Status500, true},
+                                         BadPicture{"Truncated", PngOf(16, 16), Fault::Truncated, true},
+                                         BadPicture{"Html", "", Fault::Html, false},
+                                         BadPicture{"HugePng", HugePngHeader(), Fault::None, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ContentServerTest, ADownloadThatOutlastsItsLimitFailsOnceAndStillFillsTheCache) {
+  const auto picture = Picture("20260101_dog");
+  const std::string path = "/images/20260101_dog.png";
+  bad.Put(path, PngOf(16, 16), Fault::Held);
+  std::vector<bool> answers;
+  const auto record = [&](bool ok, auto, auto) { answers.push_back(ok); };
+
+  manager.GetImageAsset(picture, record, DataManager::kPictureTimeLimit);
+  ASSERT_TRUE(StepUntil([&] { return bad.Gets(path) == 1; }));  // The limit counts from here, give or take a frame.
+  StepSeconds(9);
+  EXPECT_TRUE(answers.empty());
+  StepSeconds(1.5f);
+  EXPECT_THAT(answers, testing::ElementsAre(false));
+  StepSeconds(2);
+  bad.Release();
+  const std::string cache = AppPathsConfig::DownloadsPath() + "20260101_dog.ast";
+  ASSERT_TRUE(StepUntil([&] { return std::filesystem::exists(cache); }));
+  EXPECT_THAT(answers, testing::ElementsAre(false));
+
+  manager.GetImageAsset(picture, record, DataManager::kPictureTimeLimit);
+  ASSERT_TRUE(StepUntil([&] { return answers.size() == 2; }));
+  EXPECT_TRUE(answers.back());
+  EXPECT_EQ(bad.Gets(path) + good.Gets(path), 1);
+}
+
+TEST_F(ContentServerTest, ParallelTextRequestsShareOneTransferAndAThrowingHandlerFailsOnlyItsHost) {
+  const std::string path = "data/shared.json";
+  bad.Put(path, "[1]");
+  good.Put(path, "[1]");
+  int taken = 0;
+  int offers = 0;
+  int failures = 0;
+  const auto accepts = ServerConnector::MakeHandler([&](const Json&, DateTime) { return ++taken > 0; });
+  const auto throwsOnce = ServerConnector::MakeHandler([&](const Json&, DateTime) -> bool {
+    if (++offers == 1) throw std::runtime_error("refused");
+    return true;
+  });
+  const auto failed = ServerConnector::MakeCallback([&] { ++failures; });
+  ServerConnector& connector = manager.GetServerConnector();
+  for (const auto& handler : {accepts, accepts, throwsOnce}) {
+    connector.ChooseHostAndRequestForTextResponse(path, DateTime::Min(), handler, nullptr, true, failed, 0);
+  }
+  ASSERT_TRUE(StepUntil([&] { return connector.RequestsInProgress() == 0; }));
+  EXPECT_EQ(taken, 1);
+  EXPECT_EQ(offers, 2);
+  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(bad.Gets(path), 1);
+  EXPECT_EQ(good.Gets(path), 1);
+}
+
+TEST_F(ContentServerTest, ABytesRequestGoesOnWithoutAHostList) {
+  std::filesystem::remove(AppPathsConfig::DownloadsPath() + AppPathsConfig::kApiUrlInfoFile);
+  bad.Put("images/one.png", PngOf(16, 16));
+  std::optional<bool> delivered;
+  manager.GetServerConnector().GetImageAsset(std::optional<std::string>("images/one.png"),
+                                             [&](bool success, auto) { delivered = success; });
+  StepSeconds(3);
+  ASSERT_TRUE(StepUntil([&] { return delivered.has_value(); }));
+  EXPECT_TRUE(*delivered);
+}
+
+TEST_F(ContentServerTest, AHostListNamingTheBuiltInTreeKeepsTheGameOnItsServer) {
+  std::filesystem::remove(AppPathsConfig::DownloadsPath() + AppPathsConfig::kApiUrlInfoFile);
+  const Json hosts = {
+      {"data", {{"list", {{"api", ""}, {"file", {{{"url", BuiltInHost::kUrl}}, {{"url", good.Base()}}}}}}}}};
+  bad.Put(std::string(ServerPaths::kHostList), hosts.dump());
+  manager.GetHosts({});
+  ASSERT_TRUE(StepUntil([&] { return manager.GetLoadedHosts() != nullptr; }));
+  EXPECT_EQ(AppPathsConfig::Host(), std::nullopt);
+
+  bad.Put(library, "", Fault::Status500);
+  good.Put(library, CatalogueJson({"20260101_dog"}));
+  EXPECT_THAT(IdsOf(FetchCatalogue()), testing::ElementsAre("20260101_dog"));
+}
+
+TEST_F(ContentServerTest, APictureCorrectedSinceItWasCachedIsDroppedFromTheCache) {
+  const std::string folder = AppPathsConfig::DownloadsPath();
+  for (const char* file : {"20260101_dog.ast", "20260101_dog.asd", "20260102_cat.ast", "../x.ast"}) {
+    WriteFileAtomically(folder + file, "cached");
+  }
+  bad.Put(
+      std::string(ServerPaths::kCorrectedImages),
+      R"({"data":{"20260101_dog":"01/01/2100 00:00:00","20260102_cat":"01/01/2000 00:00:00","../x":"01/01/2100 00:00:00"}})");
+  manager.CheckCorrectedImagesOnServer();
+  ASSERT_TRUE(StepUntil([&] { return !std::filesystem::exists(folder + "20260101_dog.ast"); }));
+  EXPECT_FALSE(std::filesystem::exists(folder + "20260101_dog.asd"));
+  EXPECT_TRUE(std::filesystem::exists(folder + "20260102_cat.ast"));
+  EXPECT_TRUE(std::filesystem::exists(folder + "../x.ast"));
+  EXPECT_GT(AppData::CorrectedImagesFileDate.Get(), DateTime::Min());
+}
+
+TEST_F(ContentServerTest, BannersComeInTheirOrderAndAreKeptUntilTheServerHasNewerOnes) {
+  const std::string bundle(ServerPaths::kTopBanners);
+  const Bytes zip = MakeZip({{"templates/", ""},
+                             {"templates/banners/late.xml", "<Node name='late'><TopBanner order='20'/></Node>"},
+                             {"templates/banners/early.xml", "<Node name='early'><TopBanner order='10'/></Node>"}});
+  bad.Put(bundle, std::string(zip.begin(), zip.end()));
+  // The banners of the handler's last answer, once the load has settled.
+  const auto load = [&] {
+    std::vector<std::string> names;
+    DataManager::Instance().GetBanners(
+        [&](bool, auto banners) {
+          names.clear();
+          for (const auto& banner : banners ? *banners : std::vector<LoadedTopBanner>()) {
+            names.push_back(banner.prefab.Instantiate()->Name());
+          }
+        },
+        true);
+    StepUntil([&] { return !names.empty(); }, std::chrono::seconds(2));
+    StepFrames(30);
+    return names;
+  };
+
+  EXPECT_THAT(load(), testing::ElementsAre("early", "late"));
+  ASSERT_TRUE(StepUntil([&] { return std::filesystem::exists(AppPathsConfig::DownloadsPath() + bundle); }));
+  DataManager::Reset();
+  EXPECT_THAT(load(), testing::ElementsAre("early", "late"));
+  EXPECT_EQ(bad.Gets(bundle), 1);
+
+  DataManager::Reset();
+  WriteFileAtomically(AppPathsConfig::DownloadsPath() + bundle, "damaged");
+  bad.Put(bundle, "", Fault::Status500);
+  EXPECT_THAT(load(), testing::IsEmpty());
+  EXPECT_FALSE(std::filesystem::exists(AppPathsConfig::DownloadsPath() + bundle));
+}
+
+Task<> SetWhenDone(Task<> task, bool* done) {
+  co_await std::move(task);
+  *done = true;
+}
+
+TEST_F(ContentServerTest, TheMetaBundlesDateIsKeptOnlyOnceItsFileIsHere) {
+  const std::string path = "data/meta/v2/meta_v2_gp";
+  int loaded = 0;
+  const auto fetch = [&] {
+    bool done = false;
+    RoutineGroup routines;
+    routines.Start(
+        SetWhenDone(manager.DownloadMetaAssetBundle("meta_v2_gp", [&](auto bundle) { loaded += !!bundle; }), &done));
+    EXPECT_TRUE(StepUntil([&] { return done; }));
+  };
+
+  bad.Put(path, "not a bundle");
+  fetch();
+  EXPECT_EQ(loaded, 0);
+  EXPECT_EQ(AppData::MetaBundleFileDate.Get(), DateTime::Min());
+
+  const Bytes zip = MakeZip({{"templates/", ""}, {"templates/garden.xml", "<Node name='garden'/>"}});
+  bad.Put(path, std::string(zip.begin(), zip.end()));
+  fetch();
+  EXPECT_EQ(loaded, 1);
+  EXPECT_GT(AppData::MetaBundleFileDate.Get(), DateTime::Min());
+  EXPECT_EQ(AppData::MetaBundleVersion.Get(), 1);
+}
+
+}  // namespace
+}  // namespace dotloom

@@ -1,0 +1,55 @@
+// A first start with the files the game ships: the menu gets a catalogue, and its names have texts.
+#include "engine/net/network.h"
+#include "game/catalogue/catalogue_fixture.h"
+#include "game/catalogue/records/categories_info.h"
+#include "game/catalogue/records/local_images.h"
+#include "game/catalogue/view_info_manager.h"
+#include "game/ui/localization/lockit_info.h"
+#include "support/real_time.h"
+
+namespace dotloom {
+namespace {
+
+constexpr char kLocale[] = "en-US";
+
+class StartUpTest : public CatalogueTest, public testing::WithParamInterface<bool> {
+ protected:
+  StartUpTest() {
+    EmbeddedFiles::SetSource(nullptr);
+    Network::SetOffline(GetParam());
+  }
+};
+
+TEST_P(StartUpTest, AFirstStartListsPicturesWhoseNamesHaveTexts) {
+  AppData::Init();  // A first start is the first launch of this version.
+  std::shared_ptr<ImagesInfo> catalogue;
+  manager.Init([&](std::shared_ptr<ImagesInfo> loaded) { catalogue = std::move(loaded); });
+  EXPECT_TRUE(manager.Initialized());
+  ASSERT_TRUE(StepUntil([&] { return catalogue != nullptr; }));
+  EXPECT_GE(catalogue->Images().size(), 300u);
+
+  std::shared_ptr<OneLanguageLockitInfo> texts;
+  std::shared_ptr<CategoriesInfo> categories;
+  manager.GetOneLanguageLockit(false, kLocale, [&](auto table) { texts = table; });
+  manager.GetCaterories(false, [&](auto loaded) { categories = loaded; }, true);
+  ASSERT_TRUE(StepUntil([&] { return texts && categories && manager.GetLoadedBooksInfo(); }));
+  ASSERT_FALSE(categories->Categories().empty());
+  for (const auto& category : categories->Categories()) {
+    EXPECT_NE(texts->Item(category->Lockey, false), category->Lockey);
+  }
+  for (const auto& book : manager.GetLoadedBooksInfo()->BookInfos) {
+    EXPECT_NE(texts->Item(book->BookName.Text(), false), book->BookName.Text());
+  }
+  ASSERT_TRUE(manager.LocalImagesInfo());
+  for (const auto& builtIn : manager.LocalImagesInfo()->CurrentImages) {
+    EXPECT_TRUE(manager.CheckLocalAsset(*builtIn)) << builtIn->Id;
+  }
+  ASSERT_TRUE(manager.GetViewInfoManager());
+  EXPECT_TRUE(manager.GetViewInfoManager()->ViewInfoDict->empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Network, StartUpTest, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Offline" : "AsShipped"; });
+
+}  // namespace
+}  // namespace dotloom

@@ -1,0 +1,115 @@
+#include "saves_fixture.h"
+
+namespace dotloom {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::Pointee;
+using testing::SizeIs;
+
+class DeleteWorksTest : public SavesTest {
+ protected:
+  std::shared_ptr<SavedWorkData> SaveNew(const std::string& pictureId) {
+    return store->Save(Picture(pictureId), Preview(2), 1, nullptr, false, false, false);
+  }
+  static bool FilesExist(const std::string& id) {
+    return Exists(Saves() + id + ".dat") || Exists(Saves() + id + ".dat.his") || Exists(Saves() + id + ".dat.glitter");
+  }
+  std::vector<std::string> DeletedIds(const std::string& pictureId) {
+    std::vector<std::string> ids;
+    for (const auto& row : store->DeleteDict()[pictureId]) ids.push_back(row ? row->Id : "");
+    return ids;
+  }
+
+  std::vector<std::string> deletedPictures;
+};
+
+TEST_F(DeleteWorksTest, DeletingMovesTheRowAndRemovesTheFiles) {
+  store->OnWorkDeleted.Add(Owner::Forever(), [&](const auto& picture) { deletedPictures.push_back(picture->Id); });
+  const auto only = SaveNew("20240101_cat");
+  const auto first = SaveNew("20240102_dog"), second = SaveNew("20240102_dog");
+  WriteFileAtomically(Saves() + only->Id + ".dat.glitter", std::string_view("sparkles"));
+  only->History2()->Close();
+
+  store->Delete(only->Id);
+  store->Delete(first->Id);
+  EXPECT_FALSE(store->SaveOfImageIdExists("20240101_cat"));
+  EXPECT_FALSE(store->Dict().contains("20240101_cat"));
+  EXPECT_FALSE(FilesExist(only->Id));
+  EXPECT_THAT(*store->GetSavedWorkInfoById("20240102_dog"),
+              ElementsAre(Pointee(testing::Field(&SavedWorkInfo::Id, second->Id))));
+  EXPECT_THAT(deletedPictures, ElementsAre("20240101_cat", "20240102_dog"));
+
+  Restart();
+  EXPECT_TRUE(store->DeletedSaveOfImageIdExists("20240101_cat"));
+  EXPECT_THAT(DeletedIds("20240102_dog"), ElementsAre(first->Id));
+  EXPECT_THAT(store->GetSavedWorkInfos(), SizeIs(1));
+}
+
+TEST_F(DeleteWorksTest, AWorkWhoseFileIsLostOrBrokenCanStillBeDeleted) {
+  store->OnWorkDeleted.Add(Owner::Forever(), [&](const auto& picture) { deletedPictures.push_back(picture->Id); });
+  const auto lost = SaveNew("20240101_cat"), broken = SaveNew("20240102_dog");
+  std::filesystem::remove(Saves() + lost->Id + ".dat");
+  WriteFileAtomically(Saves() + broken->Id + ".dat", std::string_view("torn"));
+  store->Delete(lost->Id);
+  store->Delete(broken->Id);
+  store->Delete("never-saved");
+  EXPECT_THAT(store->GetSavedWorkInfos(), IsEmpty());
+  EXPECT_FALSE(FilesExist(broken->Id));
+  EXPECT_THAT(deletedPictures, ElementsAre("20240101_cat", "20240102_dog"));
+
+  Restart();
+  EXPECT_THAT(store->GetSavedWorkInfos(), IsEmpty());
+  EXPECT_THAT(DeletedIds("20240101_cat"), ElementsAre(lost->Id));
+}
+
+TEST_F(DeleteWorksTest, AnInvalidSaveLeavesAnEmptyListBehind) {
+  const auto work = SaveNew("20240101_cat");
+  EXPECT_FALSE(store->DeleteInvalidSave("", work->Id, true));
+  EXPECT_FALSE(store->DeleteInvalidSave("20240101_cat", "other", true));
+  EXPECT_TRUE(store->DeleteInvalidSave("20249999_none", work->Id, true));  // A logged failure.
+  EXPECT_TRUE(store->DeleteInvalidSave("20240101_cat", work->Id, true));
+  EXPECT_THAT(*store->GetSavedWorkInfoById("20240101_cat"), IsEmpty());
+  EXPECT_FALSE(FilesExist(work->Id));
+  EXPECT_THAT(DeletedIds("20240101_cat"), ElementsAre(work->Id));
+}
+
+TEST_F(DeleteWorksTest, PhotosAreNewestFirstAndLeaveWithTheirWorks) {
+  const std::string photoId = "5c0ffee0-0000-4000-8000-000000000001";
+  store->AddPhoto(std::make_shared<PhotoInfo>("5c0ffee0-0000-4000-8000-000000000002", PhotoSource::Camera));
+  store->AddPhoto(std::make_shared<PhotoInfo>(photoId, PhotoSource::Album));
+  EXPECT_EQ(store->GetPhotos().front()->Id, photoId);
+  std::vector<std::string> works;
+  for (int i = 0; i < 3; ++i) works.push_back(SaveNew(photoId)->Id);
+
+  store->DeletePhotoSavedWork(photoId);
+  EXPECT_THAT(DeletedIds(photoId), ElementsAre(works[0], works[1], works[2]));
+  for (const auto& id : works) EXPECT_FALSE(FilesExist(id));
+  Restart();  // Cleared on disk too, or the works would come back without their files.
+  EXPECT_FALSE(store->Dict().contains(photoId));
+  EXPECT_THAT(store->GetPhotos(), SizeIs(2));
+
+  WriteFileAtomically(AppPathsConfig::DownloadsPath() + "nophoto.ast", std::string_view("png"));
+  store->DeletePhoto("nophoto");
+  store->DeletePhoto(photoId);
+  EXPECT_FALSE(Exists(AppPathsConfig::DownloadsPath() + "nophoto.ast"));
+  Restart();
+  EXPECT_THAT(store->GetPhotos(),
+              ElementsAre(Pointee(testing::Field(&PhotoInfo::Id, "5c0ffee0-0000-4000-8000-000000000002"))));
+  ASSERT_THAT(store->DeletePhotoList(), SizeIs(2));
+  EXPECT_FALSE(store->DeletePhotoList()[0]);  // No record of that id: an empty entry.
+  EXPECT_EQ(store->DeletePhotoList()[1]->Id, photoId);
+}
+
+TEST_F(DeleteWorksTest, AnIdThatIsNoFileNameDeletesNothingOutsideTheFolder) {
+  WriteFileAtomically(folder.Path() / "precious.dat", std::string_view("keep"));
+  auto& rows = store->Dict()["20240101_cat"];
+  rows.push_back(std::make_shared<SavedWorkInfo>());
+  rows.back()->Id = "../precious";
+  store->DeleteInvalidSave("20240101_cat", "../precious", true);
+  EXPECT_TRUE(Exists(folder.Path() / "precious.dat"));
+}
+
+}  // namespace
+}  // namespace dotloom

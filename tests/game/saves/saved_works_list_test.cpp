@@ -1,0 +1,171 @@
+#include "game/saves/saved_works_list.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "base/clock.h"
+#include "engine/scene/world.h"
+#include "saves_fixture.h"
+
+namespace dotloom {
+namespace {
+
+using testing::ElementsAre;
+using testing::SizeIs;
+
+using SavedWorksListTest = SavesTest;
+
+std::vector<HistoryStep> Steps(std::initializer_list<std::string_view> lines) {
+  std::vector<HistoryStep> steps;
+  for (const auto line : lines) steps.push_back(History::ParseLine(line));
+  return steps;
+}
+
+TEST_F(SavedWorksListTest, TheFirstSaveMakesTheFilesAndOneRowDatedNow) {
+  const auto picture = Picture("20240101_cat");
+  const auto work = store->Save(picture, Preview(3), 8.5f, nullptr, false, false, false);
+  EXPECT_EQ(work->FileName, "20240101_cat");
+  EXPECT_TRUE(Exists(Saves() + work->Id + ".dat"));
+  EXPECT_TRUE(Exists(Saves() + work->Id + ".dat.his"));
+  EXPECT_EQ(work->TimeToWork, 8);
+
+  const auto* rows = store->GetSavedWorkInfoById("20240101_cat");
+  ASSERT_TRUE(rows);
+  ASSERT_THAT(*rows, SizeIs(1));
+  const auto& row = *rows->front();
+  EXPECT_EQ(row.Id, work->Id);
+  EXPECT_EQ(row.DateTime, Clock::Now());
+  EXPECT_EQ(row.LastGameQuit, row.DateTime);
+  EXPECT_FALSE(row.Completed);
+  EXPECT_EQ(store->InProgressSavesCount(), 1);
+}
+
+TEST_F(SavedWorksListTest, ColourCloseAndStartAgainGivesTheSameCells) {
+  const auto picture = Picture("20240101_cat");
+  auto work = store->Save(picture, Preview(2), 1, nullptr, false, false, false);
+  work->History2()->AddSteps(Steps({"0:0;", "1:0;"}));
+  work = store->Save(picture, Preview(5), 1, work, false, true, false);
+  work->History2()->AddSteps(Steps({"2:0;3:0;0:1;"}));
+  work->History2()->Close();
+
+  Restart();
+  const auto id = store->LastSaveOfImageId("20240101_cat");
+  ASSERT_EQ(id, work->Id);
+  const auto reopened = std::dynamic_pointer_cast<SavedWorkData>(store->LoadById(*id));
+  ASSERT_TRUE(reopened);
+  EXPECT_EQ(reopened->Preview, Preview(5));
+  reopened->PrepareHistory();
+  EXPECT_EQ(reopened->History2()->Steps, Steps({"0:0;", "1:0;", "2:0;3:0;0:1;"}));
+}
+
+// The game is killed, with no chance to close or flush anything, right after a periodic save.
+TEST_F(SavedWorksListTest, AKilledGameKeepsItsLastSave) {
+  std::string id;
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    const auto picture = Picture("20240101_cat");
+    auto work = store->Save(picture, Preview(2), 1, nullptr, false, false, false);
+    work->History2()->AddSteps(Steps({"0:0;", "1:0;"}));
+    store->Save(picture, Preview(2), 30, work, false, false, false);
+    raise(SIGKILL);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+
+  Restart();
+  const auto rows = store->GetSavedWorkInfos();
+  ASSERT_THAT(rows, SizeIs(1));
+  const auto work = std::dynamic_pointer_cast<SavedWorkData>(store->LoadById(rows[0]->Id));
+  ASSERT_TRUE(work);
+  EXPECT_EQ(work->Preview, Preview(2));
+  EXPECT_EQ(work->TimeToWork, 31);
+  work->PrepareHistory();
+  EXPECT_EQ(work->History2()->Steps, Steps({"0:0;", "1:0;"}));
+}
+
+TEST_F(SavedWorksListTest, ACorruptedIndexStillListsEveryWork) {
+  const auto cat = store->Save(Picture("20240101_cat"), Preview(2), 1, nullptr, false, false, false);
+  const auto dog = store->Save(Picture("20240102_dog"), Preview(12), 1, nullptr, true, false, false);
+  WriteFileAtomically(Saves() + "swl.swl", std::string_view("\x00\x01 not an index", 15));
+  clock.Advance(TimeSpan::FromHours(1));
+
+  Restart();
+  EXPECT_EQ(store->LastSaveOfImageId("20240101_cat"), cat->Id);
+  EXPECT_TRUE(store->CheckAnySaveCompleted("20240102_dog"));
+  EXPECT_EQ(store->InProgressSavesCount(), 1);
+  EXPECT_EQ(Text(Saves() + "swlBackup.swl"), std::string("\x00\x01 not an index", 15));  // Kept as it was found.
+
+  Restart();  // The index was written back whole.
+  EXPECT_THAT(store->GetSavedWorkInfos(), SizeIs(2));
+}
+
+TEST_F(SavedWorksListTest, CompletionIsReportedOnceAndASkippedIndexWriteChangesOnlyMemory) {
+  int completions = 0;
+  store->WorkCompleted.Add(Owner::Forever(), [&] { ++completions; });
+  const auto picture = Picture("20240101_cat");
+  auto work = store->Save(picture, Preview(2), 1, nullptr, false, false, false);
+  const std::string index = Text(Saves() + "swl.swl");
+
+  work = store->Save(picture, Preview(12), 1, work, true, false, false, std::nullopt, true);
+  EXPECT_EQ(completions, 0);
+  EXPECT_TRUE(store->CheckAnySaveCompleted("20240101_cat"));
+  EXPECT_EQ(Text(Saves() + "swl.swl"), index);
+
+  store->Save(picture, Preview(12), 1, nullptr, true, false, false);
+  store->Save(picture, Preview(12), 1, work, true, false, false);
+  EXPECT_EQ(completions, 1);  // Only the new work, which was not completed before.
+  EXPECT_TRUE(work->WasCompleted);
+  EXPECT_TRUE(store->GetSwi("20240101_cat", work->Id)->IsWasCompleted);
+}
+
+TEST_F(SavedWorksListTest, ASecondModelOfAPictureTakesTheNextFreeFileName) {
+  const auto model = Picture("20240101_cube", true);
+  auto first = store->Save3D(model, Preview(1), 1, nullptr, false, nullptr, {true, false}, false);
+  EXPECT_EQ(first->FileName, "20240101_cube");
+  WriteFileAtomically(Saves() + "20240101_cube_0.dat", std::string_view("taken"));
+
+  auto old = std::make_shared<SavedWorkData3D>(first->Id);  // Of an old version: no file name, its file exists.
+  old->SetImageInfo(model);
+  old = store->Save3D(model, Preview(1), 1, old, false, nullptr, {true, true}, false);
+  EXPECT_EQ(old->FileName, "20240101_cube_1");
+  EXPECT_TRUE(Exists(Saves() + "20240101_cube_1.dat"));
+  EXPECT_THAT(store->GetSavedWorkInfoById("20240101_cube")->front()->Is3D, true);
+}
+
+TEST_F(SavedWorksListTest, MetaPicturesAreEventPictures) {
+  auto picture = Picture("20240101_rose");
+  picture->BonusPack = SharedText("meta_garden");
+  const auto work = store->CreateNewSwdBeforeSave(picture);
+  EXPECT_TRUE(work->IsMeta);
+  EXPECT_TRUE(work->IsEventImage);
+  EXPECT_FALSE(store->CreateNewSwdBeforeSave(Picture("20240101_cat"))->IsEventImage);
+}
+
+TEST_F(SavedWorksListTest, AWaitingLoadAnswersOnlyInTheMenu) {
+  int answers = 0;
+  store->LoadById("missing", [&](auto) { ++answers; });
+  StepSeconds(1);
+  EXPECT_EQ(answers, 0);
+
+  World::SetActiveScene(World::CreateScene("MenuScene"));
+  std::shared_ptr<ISavedWorkData> answer;
+  store->LoadById("late", [&](auto work) {
+    ++answers;
+    answer = work;
+  });
+  StepSeconds(1);
+  EXPECT_EQ(answers, 0);
+  auto work = std::make_shared<SavedWorkData>("late");
+  work->SetImageInfo(Picture("20240101_cat"));
+  Serializer::SaveToFile(work->FullFileName(), *work);
+  StepSeconds(1);
+  EXPECT_EQ(answers, 1);
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->Id, "late");
+}
+
+}  // namespace
+}  // namespace dotloom

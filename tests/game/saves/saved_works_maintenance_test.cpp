@@ -1,0 +1,95 @@
+#include "game/catalogue/data_manager.h"
+#include "game/core/app_data/app_data.h"
+#include "saves_fixture.h"
+
+namespace dotloom {
+namespace {
+
+using testing::SizeIs;
+
+class MaintenanceTest : public SavesTest {
+ protected:
+  ~MaintenanceTest() override { DataManager::Instance().SetImagesInfo(nullptr); }
+
+  // A work on disk that the index does not know of.
+  static std::shared_ptr<SavedWorkData> WriteUnlisted(const std::string& id, const std::string& pictureId,
+                                                      bool completed) {
+    auto work = std::make_shared<SavedWorkData>(id);
+    work->SetImageInfo(Picture(pictureId));
+    work->Completed = completed;
+    Serializer::SaveToFile(work->FullFileName(), *work);
+    return work;
+  }
+
+  static std::filesystem::file_time_type IndexWritten() {
+    return std::filesystem::last_write_time(Saves() + "swl.swl");
+  }
+};
+
+TEST_F(MaintenanceTest, TheValidationAddsLostRowsAndMendsStaleFlags) {
+  const auto listed = store->Save(Picture("20240101_cat"), Preview(12), 1, nullptr, true, false, false);
+  store->GetSwi("20240101_cat", listed->Id)->Completed = false;
+  WriteUnlisted("lost", "20240102_dog", false);
+  WriteUnlisted("20240103_owl_0", "20240103_owl", true);  // A second model's file name; its row is found by id.
+  using namespace std::chrono;
+  const sys_time<nanoseconds> writtenUtc = sys_days{year(2024) / 3 / 8} + hours(21);
+  std::filesystem::last_write_time(Saves() + "lost.dat", file_clock::from_sys(writtenUtc));
+  WriteFileAtomically(Saves() + "broken.dat", std::string_view("not a work"));
+
+  store->CheckSavedWorks(false);
+  EXPECT_TRUE(store->GetSwi("20240101_cat", listed->Id)->Completed);
+  const auto lost = store->GetSwi("20240102_dog", "lost");
+  ASSERT_TRUE(lost);
+  EXPECT_EQ(lost->DateTime, DateTime(2024, 3, 8, 23));  // In local time.
+  EXPECT_EQ(lost->PixelCount, 0);
+  EXPECT_TRUE(store->GetSwi("20240103_owl", "20240103_owl_0"));
+
+  const auto before = IndexWritten();
+  std::filesystem::last_write_time(Saves() + "swl.swl", before - std::chrono::hours(1));
+  store->CheckSavedWorks(false);  // Nothing left to fix: the index is not written.
+  EXPECT_EQ(IndexWritten(), before - std::chrono::hours(1));
+}
+
+TEST_F(MaintenanceTest, TheCountsTextSumsTheRowsByKind) {
+  EXPECT_EQ(store->m_savedWorksByType, "All=0 completed=0 3d=0 book=0 photo=0 event=0");
+  store->Save(Picture("20240101_cat"), Preview(12), 1, nullptr, true, false, false);
+  store->Save3D(Picture("20240102_cube", true), Preview(1), 1, nullptr, false, nullptr, {}, false);
+  store->Save(Picture("5c0ffee0-0000-4000-8000-000000000001"), Preview(1), 1, nullptr, false, false, false);
+  store->CountSavesByType();
+  EXPECT_EQ(store->GetSavedWorksCountMessage(), "All=3 completed=1 3d=1 book=0 photo=1 event=0");
+}
+
+TEST_F(MaintenanceTest, TheBookRewriteSetsBookFieldsAndKeepsTheDates) {
+  const auto work = store->Save(Picture("20240101_page"), Preview(2), 1, nullptr, false, false, false);
+  const DateTime saved = store->GetSwi("20240101_page", work->Id)->DateTime;
+  clock.Advance(TimeSpan::FromDays(3));
+
+  store->RewriteBooksSaves(false);
+  StepSeconds(6);  // No books arrive: nothing changes, and it may run again.
+  EXPECT_FALSE(store->GetSwi("20240101_page", work->Id)->IsBook);
+  EXPECT_FALSE(AppData::BookSavesRewrited.Get());
+
+  auto catalogue = std::make_shared<ImagesInfo>();
+  for (const int index : {1, 0}) {
+    auto page = std::make_shared<BookImageInfo>();
+    page->Id = index == 1 ? "20240101_page" : "20240101_cover";
+    page->BookId = 7;
+    page->IndexInBook = index;
+    catalogue->Add(page);
+  }
+  DataManager::Instance().SetImagesInfo(catalogue);
+  store->RewriteBooksSaves(false);
+  StepSeconds(1);
+  const auto& row = *store->GetSwi("20240101_page", work->Id);
+  EXPECT_TRUE(row.IsBook);
+  EXPECT_EQ(row.BookId, 7);
+  EXPECT_EQ(row.IndexInBook, 1);
+  EXPECT_EQ(row.DateTime, saved);
+  EXPECT_EQ(row.LastGameQuit, saved);
+  EXPECT_TRUE(AppData::BookSavesRewrited.Get());
+  Restart();
+  EXPECT_TRUE(store->GetSwi("20240101_page", work->Id)->IsBook);
+}
+
+}  // namespace
+}  // namespace dotloom
