@@ -102,6 +102,8 @@ class WorkbookModel {
   ColorizationModeModel colorizationModeModel;
   CurrentColorModel currentColorModel;
   SpecBoostersModel specBoostersModel;
+  // Coloured cells join the player's glitter mask while the palette's glitter switch is on.
+  bool glitterPaletteOn = false;
 
   static WorkbookModel* Instance() { return Holder().get(); }
   static void Init() { Holder() = std::make_unique<WorkbookModel>(); }

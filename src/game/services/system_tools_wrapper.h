@@ -36,6 +36,12 @@ class SystemToolsWrapper {
     // PENDING: open the link in the device's browser.
   }
 
+  // The graphics chip that needs a slightly smaller maximum zoom on the board.
+  static bool IsMaliG76() {
+    // PENDING: whether the device's graphics device name is exactly "Mali-G76".
+    return false;
+  }
+
   static bool IsStatusBarView() {
     // PENDING: whether the previous style of the status bar is not the hidden one.
     return false;
