@@ -5,11 +5,7 @@
 
 namespace dotloom {
 
-<<<<<<< HEAD
 enum class ImageOpenType { New = 0, Continued = 1, Reopened = 2, Restart = 3 };
-=======
-enum class ImageOpenType { New, Continued, Reopened, Restart };
->>>>>>> board
 DOTLOOM_ENUM_NAMES(ImageOpenType, New, Continued, Reopened, Restart)
 
 }  // namespace dotloom

@@ -1,76 +1,15 @@
-<<<<<<< HEAD
-// The 2D colouring session of the workbook scene.
-=======
 // The 2D colouring session of the workbook scene: it opens the picture on the board, keeps its saved work and saves it.
->>>>>>> board
 #pragma once
 
 #include <memory>
 
-<<<<<<< HEAD
-#include "base/bytes.h"
-#include "engine/scene/component.h"
-#include "game/coloring/image_open_type.h"
-=======
 #include "engine/scene/component.h"
 #include "game/coloring/image_open_type.h"
 #include "game/coloring/number_coloring.h"
->>>>>>> board
 #include "game/menu/main_menu_page.h"
 
 namespace dotloom {
 
-<<<<<<< HEAD
-class History;
-class ImageInfo;
-class ISavedWorkData;
-
-// The board's run-time textures.
-class NumberColoring {
- public:
-  void ClearTextures() {
-    // PENDING: destroy the highlight, result, grey and glitter textures.
-  }
-  // Cells to colour and cells coloured, as the last count of the progress found them.
-  int ColoredPixCount() const {
-    // PENDING: the board's count.
-    return 0;
-  }
-  int AllPixelsCount() const {
-    // PENDING: the board's count.
-    return 0;
-  }
-  bool IsEmpty() {
-    // PENDING: whether no cell of the board is coloured.
-    return true;
-  }
-  // Takes a saved work's colour state, completion and step log.
-  void ApplyFromSwd(ByteView preview, bool completed, History* history) {
-    // PENDING: let the deferred start show the preview and take the step log.
-  }
-};
-
-class NewWorkbookManager : public Component {
- public:
-  static Handle<NewWorkbookManager> Instance() {
-    // PENDING: the session of the loaded workbook scene.
-    return nullptr;
-  }
-
-  void Init(std::shared_ptr<ImageInfo> imageInfo, ImageOpenType openType, std::shared_ptr<ISavedWorkData> savedWork,
-            bool isStartFromStartScene) {
-    // PENDING: fetch the picture, build the board and open the game screen.
-  }
-  void Exit(bool isNeedFadeIn, bool isShowInter, MainMenuPage page) {
-    // PENDING: save the work and switch to the menu.
-  }
-  void SaveWork(bool force, bool onExit, bool isUpdatePush) {
-    // PENDING: save the open work.
-  }
-  NumberColoring* GetNumberColoring() {
-    // PENDING: the board.
-    return nullptr;
-=======
 class ImageInfo;
 class ISavedWorkData;
 
@@ -136,8 +75,10 @@ class NewWorkbookManager : public Component {
   // The first right colouring of the session makes this work the last unfinished one.
   void CacheLastUncompletedSave() {
     // PENDING: register the work with the saved-works store.
->>>>>>> board
   }
+
+  bool DisableSaveOnPause = false;  // Leaving the app does not save the work while it is set.
+  bool FilterChanged = false;       // The win window changed the work's filter.
 };
 
 }  // namespace dotloom
