@@ -27,6 +27,14 @@ class GlitterGsController {
   void DestroyTextures() {
     // PENDING: free the glitter textures.
   }
+
+  // The win window's two pictures.
+  void UnbindMaterials() {
+    // PENDING: free the board's glitter materials.
+  }
+  void UpdateWinImageGlitterLerp(float t) {
+    // PENDING: move the glitter with the win window's picture.
+  }
 };
 
 }  // namespace dotloom

@@ -16,6 +16,10 @@ class TutorialManager {
   void DisableZoomTutorial() {
     // PENDING: hide the zoom hint once the player has zoomed.
   }
+  enum class TutorialKind { Boost, Zoom };
+  void HideTutorial(TutorialKind kind, bool saveState, bool changePanel) {
+    // PENDING: hide the hint, recording it only when asked.
+  }
 };
 
 }  // namespace dotloom

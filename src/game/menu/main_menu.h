@@ -54,6 +54,8 @@ class MainMenu : public BaseWindow {
   static inline std::optional<std::string> ImageId;
   static inline std::optional<std::string> WorkId;
   static inline std::shared_ptr<ImageInfo> LastBookImage;
+  // The first tap on a suggestion or on more pictures in the win window sets it; it blocks every further one.
+  static inline std::shared_ptr<ImageInfo> OpenWinWindowImage;
   static inline int NewContentCount = 0;
 
   static bool IsViewAsBook() {

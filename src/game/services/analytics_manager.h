@@ -54,6 +54,10 @@ class AnalyticsManager {
     // PENDING: send "g_screen_action".
   }
 
+  void PictureShare(const std::string& contentType, const std::string& via, bool isVideo) {
+    // PENDING: send "g_picture_share".
+  }
+
   void BookStart(const ImageInfo& picture) {
     // PENDING: send "g_book_start" with "book_id" and "placement" unless a picture of the book has a saved work or a
     // deleted one.

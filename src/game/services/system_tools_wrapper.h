@@ -76,6 +76,9 @@ class SystemToolsWrapper {
     // PENDING: the attribution id.
     return std::nullopt;
   }
+  static void ShowToast(const std::string& message) {
+    // PENDING: the device's toast.
+  }
 };
 
 }  // namespace dotloom
