@@ -23,6 +23,12 @@ class GlitterFacade {
   static void ClearGlitterForActionSheetPreview(const std::shared_ptr<Material>& material) {
     // PENDING: unbind the material from the preview glitter layers and clear its glitter keywords and mask.
   }
+  // Binds a preview's material to the preview glitter layer; answers the mask made for it, or none.
+  static std::shared_ptr<Texture> SetupGlitterOnPreview(const std::shared_ptr<ImageInfo>& picture,
+                                                        const std::shared_ptr<Material>& material) {
+    // PENDING: the glitter of the picture on the preview.
+    return nullptr;
+  }
 };
 
 }  // namespace dotloom

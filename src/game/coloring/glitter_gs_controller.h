@@ -4,8 +4,13 @@
 #include <memory>
 
 #include "base/math.h"
+#include "base/object.h"
 
 namespace dotloom {
+
+class ISavedWorkData;
+
+class RawImage;
 
 class ImageInfo;
 
@@ -34,6 +39,14 @@ class GlitterGsController {
   }
   void UpdateWinImageGlitterLerp(float t) {
     // PENDING: move the glitter with the win window's picture.
+  }
+  // Glitter off on the win window's two pictures, or set up from the board for the work.
+  static void DisableGlittersOnWinWindow(Handle<RawImage> tempImage, Handle<RawImage> image) {
+    // PENDING: clear the glitter of both pictures.
+  }
+  void InitGlittersForWinWindow(Handle<RawImage> tempImage, Handle<RawImage> image,
+                                const std::shared_ptr<ISavedWorkData>& work) {
+    // PENDING: give both pictures the board's glitter.
   }
 };
 

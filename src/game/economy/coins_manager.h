@@ -1,7 +1,13 @@
 // The coin balance and its manager.
 #pragma once
 
+#include <memory>
+
+#include "base/event.h"
+
 namespace dotloom {
+
+class ImageInfo;
 
 class Coins {
  public:
@@ -31,7 +37,22 @@ class CoinsManager {
     // PENDING: true once the balance is loaded.
     return false;
   }
+  bool IsReady() const {
+    // PENDING: true once the prices are known.
+    return false;
+  }
   Coins& GetCoins() { return m_coins; }
+  // The coins a picture rewards, and what unlocking it costs, by its height in cells.
+  int GetRewardOfCoins(const std::shared_ptr<ImageInfo>& picture, int height) const {
+    // PENDING: the reward table.
+    return 0;
+  }
+  int GetWasteOfCoins(const std::shared_ptr<ImageInfo>& picture, int height) const {
+    // PENDING: the price table.
+    return 0;
+  }
+
+  Event<> ChangeState;  // The economy was switched on or off, or became ready.
 
  private:
   Coins m_coins;

@@ -80,6 +80,16 @@ class EventManager {
   void ResetRewardPopupStatus() {
     // PENDING: forget the reward popup's state.
   }
+  // The pictures of a stage, from 0.
+  std::vector<std::shared_ptr<ImageInfo>> GetImageInStage(int stage) const {
+    // PENDING: the stage's pictures.
+    return {};
+  }
+  // The ids of the event's pictures that have a saved work.
+  std::vector<std::string> GetSaveImageInEvent() const {
+    // PENDING: the saved ones among the event's pictures.
+    return {};
+  }
 };
 
 }  // namespace dotloom

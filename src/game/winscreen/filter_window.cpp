@@ -12,6 +12,7 @@
 #include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
 #include "game/catalogue/data_manager.h"
+#include "game/coloring/glitter_facade.h"
 #include "game/saves/saved_work_data.h"
 #include "game/services/analytics_manager.h"
 #include "game/ui/localization/localization_manager.h"
@@ -148,6 +149,9 @@ void FilterWindow::ReinitImage(Rect crop) {
         }
         const Handle<FilterManager> manager = FilterManager::Instance();
         ShowFilter(manager ? manager->GetFilter(m_currentIndex) : nullptr, true);
+        if (m_image)
+          m_glitterMaskTexture =
+              GlitterFacade::SetupGlitterOnPreview(m_savedWorkData->ImageInfo(), m_image->GetMaterial());
       }));
 }
 

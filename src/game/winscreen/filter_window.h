@@ -78,6 +78,7 @@ class FilterWindow : public WindowPopup {
   std::shared_ptr<Texture> m_emptyFilter;
   Handle<LayoutElement> m_buttonsBlock;
   Vec2i m_cells{1, 1};
+  std::shared_ptr<Texture> m_glitterMaskTexture;
 };
 
 }  // namespace dotloom

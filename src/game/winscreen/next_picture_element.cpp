@@ -15,16 +15,23 @@
 #include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/image_info.h"
 #include "game/catalogue/view_info_manager.h"
+#include "game/coloring/glitter_facade.h"
+#include "game/coloring/glitter_ui.h"
+#include "game/coloring/mystery_view.h"
 #include "game/core/app_data/app_data_keys.h"
 #include "game/core/main_manager.h"
 #include "game/core/my_system_info.h"
 #include "game/debug/debug_controller.h"
+#include "game/economy/coins_figures.h"
+#include "game/economy/coins_manager.h"
+#include "game/liveops/event_manager.h"
 #include "game/menu/animated_view_element.h"
 #include "game/menu/main_menu.h"
 #include "game/saves/saved_work_data.h"
 #include "game/saves/saved_works_list.h"
 #include "game/sdk/ab_switches.h"
 #include "game/services/analytics_manager.h"
+#include "game/ui/localization/localization_manager.h"
 #include "game/winscreen/free_image_saver.h"
 
 namespace dotloom {
@@ -47,19 +54,40 @@ DOTLOOM_COMPONENT(WinWindowNextPicturesPart)
 void WinWindowNextPictureElement::Describe(Fields& fields) {
   fields("imageMaterial", imageMaterial)("image", m_image)("animatedImage", _animatedImage);
   fields("animatedImageBadge", _animatedImageBadge)("imageWaiter", m_imageWaiter)("lock", m_lock);
-  fields("idField", m_idField)("layoutElement", _layoutElement);
+  fields("idField", m_idField)("layoutElement", _layoutElement)("coins", coins)("coinsPrice", _coinsPrice);
+  fields("mysteryElementView", _mysteryElementView);
 }
 
 void WinWindowNextPictureElement::OnCreate() {
   // Each cell draws its own progress over the picture.
   if (m_image) m_image->SetMaterial(imageMaterial ? imageMaterial->Clone() : Material::Create("My/WinPictureShader"));
+  CoinsManager::Instance().ChangeState.Add(this, &WinWindowNextPictureElement::ChangeStateCoins);
 }
 
 void WinWindowNextPictureElement::OnUpdate() {
   if (_animatedViewElement) _animatedViewElement->Animate();
 }
 
-void WinWindowNextPictureElement::OnDestroy() { _cancellationTokenSource.Cancel(); }
+void WinWindowNextPictureElement::OnDestroy() {
+  _cancellationTokenSource.Cancel();
+  CoinsManager::Instance().ChangeState.Remove(this, &WinWindowNextPictureElement::ChangeStateCoins);
+  ClearAnimatedTextures();
+  m_glitterMaskTexture = nullptr;
+  if (m_image) GlitterUi::Unbind(m_image->GetMaterial(), GlitterLayerType::Preview);
+}
+
+void WinWindowNextPictureElement::ClearAnimatedTextures() { _animatedViewElement.reset(); }
+
+bool WinWindowNextPictureElement::IsCanViewCoins() const {
+  const bool ready = AbCoins::IsCoins() && CoinsManager::Instance().IsInit() && CoinsManager::Instance().IsReady();
+  const EventManager& event = EventManager::Instance();
+  if (_isEvent && event.IsEnableEvent()) return ready && !event.IsEventComplete();
+  return ready;
+}
+
+void WinWindowNextPictureElement::ChangeStateCoins() {
+  if (coins) coins->GetNode()->SetActive(IsCanViewCoins());
+}
 
 void WinWindowNextPictureElement::SetActive(bool active) { GetNode()->SetActive(active); }
 
@@ -156,11 +184,25 @@ void WinWindowNextPictureElement::OnImageLoaded(std::shared_ptr<Texture> picture
   picture->SetFilter(TextureFilter::Point);
   m_image->SetTexture(picture);
   LoadLatestWork();
+  const bool mystery =
+      AbMysteryPic::Instance().IsNeedToShowMystery() && m_imageInfo->IsMysteryPicture && (!m_swd || !m_swd->Completed);
+  if (mystery && _mysteryElementView) {
+    _mysteryElementView->Init(picture->Height());
+    m_image->SetEnabled(false);
+  }
+  const int height = picture->Height();
+  const bool viewable = IsCanViewCoins();
+  if (coins) {
+    coins->GetNode()->SetActive(viewable);
+    const int reward = CoinsManager::Instance().GetRewardOfCoins(m_imageInfo, height);
+    coins->SetReward("+" + LocalizationManager::LocalizationNumber(std::to_string(reward)));
+  }
   const bool premium = m_imageInfo->AccessStatus == AccessStatus::Premium;
-  if (AbCoins3::Instance().IsPremiumRecommendedImagesOnWinWindow() && premium) {
+  if (AbCoins3::Instance().IsPremiumRecommendedImagesOnWinWindow() && premium && _coinsPrice) {
+    _coinsPrice->SetPrice(CoinsManager::Instance().GetWasteOfCoins(m_imageInfo, height));
     const bool unlocked = AppData::UnlockedImages.Get().contains(m_imageInfo->Id);
     m_image->SetColor(unlocked ? Color::White() : AbCoins2::LockedImageColor);
-  } else if (m_lock) {
+  } else if (!viewable && m_lock) {
     m_lock->SetActive(premium);
   }
   if (m_imageWaiter) m_imageWaiter->SetActive(false);
@@ -169,6 +211,7 @@ void WinWindowNextPictureElement::OnImageLoaded(std::shared_ptr<Texture> picture
   if (material) {
     material->SetTexture(kResultTexture, m_swd ? FreeImageSaver::LoadResult(m_swd->Preview) : nullptr);
     material->SetFloat("_HideMainTex", m_swd && m_swd->Completed ? 1 : 0);
+    m_glitterMaskTexture = GlitterFacade::SetupGlitterOnPreview(m_imageInfo, material);
   }
 }
 

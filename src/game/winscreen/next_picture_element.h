@@ -14,6 +14,9 @@
 namespace dotloom {
 
 class AnimatedViewElement;
+class CoinsPrice;
+class UICoinsElements;
+class MysteryView;
 class ImageInfo;
 class ISavedWorkData;
 class LayoutElement;
@@ -23,7 +26,8 @@ class RawImage;
 class Text;
 class Texture;
 
-// Fields: imageMaterial, image, animatedImage, animatedImageBadge, imageWaiter, lock, idField, layoutElement.
+// Fields: imageMaterial, image, animatedImage, animatedImageBadge, imageWaiter, lock, idField, layoutElement, coins,
+// coinsPrice, mysteryElementView.
 class WinWindowNextPictureElement : public Component {
  public:
   using ClickHandler = Action<std::shared_ptr<ImageInfo>, std::shared_ptr<ISavedWorkData>>;
@@ -34,6 +38,10 @@ class WinWindowNextPictureElement : public Component {
   void SetEnable(bool enable);
   void Click();
   void CheckVisible();
+  void ChangeStateCoins();
+  // Coins show while the economy is ready, and on an event's cell only while the event is not complete.
+  bool IsCanViewCoins() const;
+  void ClearAnimatedTextures();
   bool IsLoading() const;
   const std::shared_ptr<ImageInfo>& Picture() const { return m_imageInfo; }
 
@@ -64,6 +72,10 @@ class WinWindowNextPictureElement : public Component {
   Handle<Node> m_lock;
   Handle<Text> m_idField;
   Handle<LayoutElement> _layoutElement;
+  Handle<UICoinsElements> coins;
+  Handle<CoinsPrice> _coinsPrice;
+  Handle<MysteryView> _mysteryElementView;
+  std::shared_ptr<Texture> m_glitterMaskTexture;
   bool isClick = false;
   bool _isEvent = false;
 };

@@ -145,22 +145,18 @@ void WinScreen::DisableLongtapIndicator() {
 
 Task<> WinScreen::AnimateRoutine() {
   co_await AnimateHidePanels();
-  if (m_cameraManager) m_cameraManager->ForceZoomOut();
+  ForceZoomOut();
   co_await WaitSeconds(kZoomOutSeconds);
-  if (m_cameraManager) m_cameraManager->SetCameraManagerDisabled(true);
+  DisableCameraManager();
   co_await AnimateText();
   ShowSkipButton();
-  if (is3d) {
-    co_await AnimateProgress3d();
-  } else {
-    co_await AnimateProgress2d();
-  }
+  co_await AnimateProgress();
   if (m_winParticle) {
     m_winParticle->GetNode()->SetActive(true);
     m_winParticle->Play();
   }
   co_await WaitSeconds(kParticleSeconds);
-  StartRoutine(HideSkipButtonRoutine());
+  HideSkipButton();
   co_await WaitSeconds(kSkipHideSeconds);
   OpenWinScreen();
   DisableSaveOnPause(false);
@@ -211,6 +207,24 @@ Task<> WinScreen::AnimateText() {
   }
 }
 
+void WinScreen::ForceZoomOut() {
+  if (m_cameraManager) m_cameraManager->ForceZoomOut();
+}
+
+void WinScreen::DisableCameraManager() {
+  if (m_cameraManager) m_cameraManager->SetCameraManagerDisabled(true);
+}
+
+void WinScreen::HideSkipButton() { StartRoutine(HideSkipButtonRoutine()); }
+
+Task<> WinScreen::AnimateProgress() {
+  if (is3d) {
+    co_await AnimateProgress3d();
+  } else {
+    co_await AnimateProgress2d();
+  }
+}
+
 void WinScreen::ShowSkipButton() {
   if (!m_skipButtonGroup) return;
   const Handle<Node> group = m_skipButtonGroup->GetNode();
@@ -257,6 +271,7 @@ Task<> WinScreen::AnimateProgress2d() {
   m_winProgressMesh->SetTexture(m_winProgressTex);
   _fullTexPixels = full->GetPixels();
   co_await NextFrame();
+  if (_fullTexPixels.empty()) throw std::runtime_error("fullPixels is null");
   static const std::vector<HistoryStep> kNoSteps;
   ReplayPainter painter(m_winProgressTex, _fullTexPixels, full->Width(), history ? &history->Steps : &kNoSteps,
                         ReplayPainter::Fill::AllUnlogged, false);

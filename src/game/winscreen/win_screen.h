@@ -66,10 +66,14 @@ class WinScreen : public Component {
   void DisableSaveOnPause(bool value);
   void DisableLongtapIndicator();
   void ShowSkipButton();
+  void HideSkipButton();
+  void ForceZoomOut();
+  void DisableCameraManager();
   void ShowAllCubes();
   Task<> AnimateRoutine();
   Task<> AnimateHidePanels();
   Task<> AnimateText();
+  Task<> AnimateProgress();
   Task<> AnimateProgress2d();
   Task<> AnimateProgress3d();
   Task<> ShowSkipButtonRoutine();

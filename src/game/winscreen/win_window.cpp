@@ -12,14 +12,18 @@
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
 #include "engine/tasks/waits.h"
+#include "engine/ui/animator.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/layout/linear_layout_group.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
 #include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/image_info.h"
 #include "game/catalogue/records/image_kinds.h"
 #include "game/catalogue/records/images_info.h"
+#include "game/coloring/glitter_facade.h"
+#include "game/coloring/glitter_gs_controller.h"
 #include "game/coloring/new_workbook_manager.h"
 #include "game/coloring/number_coloring.h"
 #include "game/core/app_data/app_data_keys.h"
@@ -87,6 +91,8 @@ void WinWindow::Describe(Fields& fields) {
   fields("tempImage", m_tempImage)("animatedImage", _animatedImage)("filterImage", m_filterImage)("title", m_title);
   fields("shareButton", m_shareButton)("nextImages", m_nextImages)("tapToReplay", m_tapToReplay);
   fields("morePicTransform", morePicTransform)("infoHeader", m_infoHeader)("isLoPromoActive", m_isLoPromoActive);
+  fields("openAnimator", m_openAnimator)("eventLayoutGroup", eventLayoutGroup);
+  fields("backForEventNexImages", m_backForEventNexImages);
 }
 
 int WinWindow::SetupProgressValue(float progress) {
@@ -95,6 +101,12 @@ int WinWindow::SetupProgressValue(float progress) {
   if (progress >= 0.25f) return 25;
   if (progress >= 0.01f) return 1;
   return 0;
+}
+
+void WinWindow::SetNewMatTextureAndDestroyOld(const std::shared_ptr<Material>& material, std::string_view textureName,
+                                              std::shared_ptr<Texture> texture) {
+  // Textures are shared: the old one is freed once nothing draws it.
+  if (material) material->SetTexture(textureName, std::move(texture));
 }
 
 std::string WinWindow::ShareFilePath(const std::string& workId) {
@@ -113,6 +125,7 @@ void WinWindow::PreInit() {
   if (m_filterImage) m_filterImage->SetMaterial(Material::Create("unlit"));
   OnOpen.Add(this, &WinWindow::OnOpenHandler);
   MainMenu::OpenWinWindowImage = nullptr;
+  CoinsManager::Instance().ChangeState.Add(this, &WinWindow::ChangeStateCoins);
 }
 
 void WinWindow::InitUIHandlers() {
@@ -128,10 +141,13 @@ void WinWindow::InitUIHandlers() {
 }
 
 void WinWindow::OnDestroy() {
+  CoinsManager::Instance().ChangeState.Remove(this, &WinWindow::ChangeStateCoins);
   EventManager::Instance().ResetRewardPopupStatus();
-  _animatedViewElement.reset();
+  ClearAnimatedTextures();
   WindowPopup::OnDestroy();
 }
+
+void WinWindow::ClearAnimatedTextures() { _animatedViewElement.reset(); }
 
 void WinWindow::OnUpdate() {
   if (_animatedViewElement) _animatedViewElement->Animate();
@@ -155,6 +171,10 @@ void WinWindow::OnOpenHandler() {
 void WinWindow::OpenWithAnimation() {
   WindowPopup::Open(WindowOpenStyle::None);
   GetNode()->SetAnchoredPosition(kOffScreen);
+  if (m_openAnimator) {
+    m_openAnimator->SetEnabled(true);
+    m_openAnimator->Play("win_window_open");
+  }
   if (m_tempImage) {
     m_tempImage->GetNode()->SetActive(true);
     if (m_canvas) m_tempImage->GetNode()->SetParent(m_canvas->GetNode(), true);
@@ -227,13 +247,27 @@ void WinWindow::Init(std::shared_ptr<ISavedWorkData> savedWork, std::string diff
   if (m_tapToReplay) m_tapToReplay->SetActive(true);
   StartRoutine(IsCanShowSlavePopup(openCompleteImage));
   AppData::WinscreenVisitedCount.Set(AppData::WinscreenVisitedCount.Get() + 1);
+  SetupGlitter();
+}
+
+void WinWindow::SetupGlitter() {
+  const auto picture = m_savedWorkData ? m_savedWorkData->ImageInfo() : nullptr;
+  const Handle<NumberColoring> board = NumberColoring::Instance();
+  const bool off = !m_savedWorkData || m_savedWorkData->Is3D() || GlitterFacade::GetGlitterType(picture, false) == 0 ||
+                   AppData::HideSparkles.Get() ||
+                   (picture && picture->IsAnimated && AbAnimatedImages::Instance().IsOn());
+  if (off || !board) {
+    GlitterGsController::DisableGlittersOnWinWindow(m_tempImage, m_image);
+  } else {
+    board->glitterController.InitGlittersForWinWindow(m_tempImage, m_image, m_savedWorkData);
+  }
 }
 
 void WinWindow::DebugInit(int) { SetupCongratulationText(); }
 
 void WinWindow::SetResult(std::shared_ptr<Texture> result) {
   for (const Handle<RawImage>& image : {m_image, m_tempImage}) {
-    if (image && image->GetMaterial()) image->GetMaterial()->SetTexture(kResultTexture, result);
+    if (image) SetNewMatTextureAndDestroyOld(image->GetMaterial(), kResultTexture, result);
   }
 }
 
@@ -279,11 +313,14 @@ void WinWindow::LoadMainImage() {
 }
 
 void WinWindow::ReinitFilter(bool) {
-  if (!m_savedWorkData || !m_filterImage) return;
+  if (!m_savedWorkData) throw std::logic_error("m_savedWorkData is null");
+  if (!m_image) throw std::logic_error("m_image is null");
+  if (!m_filterImage) return;
   const Handle<FilterManager> filters = FilterManager::Instance();
   auto filter = filters ? filters->GetFilter(m_savedWorkData->FilterId) : nullptr;
   // The filter is tiled once a cell: the result has a pixel a cell, as has the picture once it is here.
-  const auto& picture = m_image ? m_image->GetTexture() : nullptr;
+  // Until the picture arrives its result gives the size: a filter never waits for the picture.
+  const auto& picture = m_image->GetTexture();
   const Vec2i cells = picture ? picture->Size() : m_preview ? m_preview->Size() : Vec2i{0, 0};
   if (!filter || cells.x == 0) {
     m_filterImage->SetEnabled(false);
@@ -550,44 +587,102 @@ Task<> WinWindow::ChooseNextPicturesRoutine(bool isEvent) {
   const bool isDaily = finished && finished->ImageType() == ImageType::Daily;
   NextPictureRules rules(finished, isDaily, std::move(facts));
   SuggestionCatalogue catalogue = BuildCatalogue(images);
-  std::vector<std::shared_ptr<ImageInfo>> eventPictures;
   if (isEvent) {
-    for (const auto& picture : EventManager::Instance().GetAvailableEventImage(false)) {
-      if (finished && picture->Id == finished->Id) continue;
-      if (works && works->CheckAnySaveCompleted(picture->Id)) continue;
-      eventPictures.push_back(picture);
-    }
-    if (eventPictures.empty() && !EventManager::Instance().IsEventComplete()) {
-      eventPictures = EventManager::Instance().GetImagesInNextTarget();
-    }
-  }
-  if (!eventPictures.empty()) {
-    for (size_t slot = 0; slot < std::min(eventPictures.size(), m_nextImageInfos.size()); ++slot) {
-      m_nextImageInfos[slot] = eventPictures[slot];
-    }
+    SetupNextImagesInfosEvent(catalogue, rules, MySystemInfo::IsTablet());
   } else {
-    m_nextImageInfos = rules.Choose(catalogue, MySystemInfo::IsTablet());
+    SetupDefaultNextImagesInfos(catalogue, rules, MySystemInfo::IsTablet());
   }
   co_await NextFrame();
-  InitNextImages();
+  if (isEvent) {
+    SetupNextImagesEvent(MySystemInfo::IsTablet());
+  } else {
+    InitNextImages();
+  }
 }
 
-void WinWindow::InitNextImages() {
+void WinWindow::SetupDefaultNextImagesInfos(const SuggestionCatalogue& catalogue, NextPictureRules& rules,
+                                            bool isTablet) {
+  m_nextImageInfos[0] = ChooseLeftNextPicture(catalogue, rules);
+  m_nextImageInfos[1] = ChooseRightNextPicture(catalogue, rules);
+  if (isTablet) m_nextImageInfos[2] = ChooseRightNextPicture(catalogue, rules);
+}
+
+std::shared_ptr<ImageInfo> WinWindow::ChooseLeftNextPicture(const SuggestionCatalogue& catalogue,
+                                                            NextPictureRules& rules) {
+  return rules.ChooseLeft(catalogue, m_nextImageInfos);
+}
+
+std::shared_ptr<ImageInfo> WinWindow::ChooseRightNextPicture(const SuggestionCatalogue& catalogue,
+                                                             NextPictureRules& rules) {
+  return rules.ChooseRight(catalogue, m_nextImageInfos);
+}
+
+std::vector<std::shared_ptr<ImageInfo>> WinWindow::ChooseEventNextPicture() const {
+  EventManager& event = EventManager::Instance();
+  const auto works = Works();
+  const auto finished = m_savedWorkData ? m_savedWorkData->ImageInfo() : nullptr;
+  std::vector<std::shared_ptr<ImageInfo>> pictures;
+  for (const auto& picture : event.GetAvailableEventImage(false)) {
+    if (finished && picture->Id == finished->Id) continue;
+    if (works && works->CheckAnySaveCompleted(picture->Id)) continue;
+    pictures.push_back(picture);
+  }
+  if (pictures.empty() && !event.IsEventComplete() &&
+      event.GetSaveImageInEvent().size() < event.GetImageInEvent().size()) {
+    pictures = event.GetImagesInNextTarget();
+  }
+  return pictures;
+}
+
+void WinWindow::SetupNextImagesInfosEvent(const SuggestionCatalogue& catalogue, NextPictureRules& rules,
+                                          bool isTablet) {
+  const auto pictures = ChooseEventNextPicture();
+  if (pictures.empty()) {
+    IsLoadEvent = false;  // Nothing of the event is left: the library's pictures instead.
+    SetupDefaultNextImagesInfos(catalogue, rules, isTablet);
+    return;
+  }
+  for (size_t slot = 0; slot < m_nextImageInfos.size(); ++slot) {
+    m_nextImageInfos[slot] = slot < pictures.size() ? pictures[slot] : nullptr;
+  }
+  if (pictures.size() < m_nextImageInfos.size() && eventLayoutGroup)
+    eventLayoutGroup->SetExpands(Axis::Horizontal, false);
+}
+
+void WinWindow::SetupNextImagesEvent(bool isTablet) {
+  if (!IsLoadEvent) {
+    InitNextImages();
+    return;
+  }
   const bool isEvent = m_savedWorkData && m_savedWorkData->IsEventImage;
-  const bool eventRow = IsLoadEvent && m_nextImageInfos[0];
+  const auto handler = Bind(this, &WinWindow::NextImageClickHandler);
+  bool single = true;
   for (size_t slot = 0; slot < m_nextImages.size() && slot < kCellNames.size(); ++slot) {
     const auto& cell = m_nextImages[slot];
     if (!cell) continue;
-    if (eventRow && slot > 0 && !m_nextImageInfos[slot]) {
+    if (slot > 0 && !m_nextImageInfos[slot]) {
       cell->SetActive(false);
       continue;
     }
-    cell->Init(m_nextImageInfos[slot], kCellNames[slot], Bind(this, &WinWindow::NextImageClickHandler), eventRow,
-               isEvent);
+    if (slot == 1) cell->SetActive(true);
+    if (slot > 0) single = false;
+    cell->Init(m_nextImageInfos[slot], kCellNames[slot], handler, true, isEvent);
   }
-  if (eventRow && MySystemInfo::IsTablet() && !m_nextImageInfos[1] && morePicTransform) {
+  if (m_backForEventNexImages) m_backForEventNexImages->SetEnabled(single);
+  if (isTablet && single && morePicTransform) {
     morePicTransform->SetOffsets({kEventSideOffset, morePicTransform->OffsetMin().y},
                                  {-kEventSideOffset, morePicTransform->OffsetMax().y});
+  }
+}
+
+void WinWindow::InitNextImages() {
+  if (m_backForEventNexImages) m_backForEventNexImages->SetEnabled(false);
+  const bool isEvent = m_savedWorkData && m_savedWorkData->IsEventImage;
+  for (size_t slot = 0; slot < m_nextImages.size() && slot < kCellNames.size(); ++slot) {
+    if (m_nextImages[slot]) {
+      m_nextImages[slot]->Init(m_nextImageInfos[slot], kCellNames[slot], Bind(this, &WinWindow::NextImageClickHandler),
+                               false, isEvent);
+    }
   }
 }
 
@@ -650,16 +745,16 @@ Task<> WinWindow::ColoringRoutine(bool renderToScreen, bool generateVideo) {
   if (renderToScreen) SetResult(resTex);
   struct Delivery {
     bool answered = false;
-    std::shared_ptr<Texture> full;
+    std::shared_ptr<Texture> fullTex;
   };
   auto delivery = std::make_shared<Delivery>();
   DataManager::Instance().GetImageAsset(
       work->ImageInfo(), Bind(this, [delivery](bool, std::optional<std::string>, std::shared_ptr<Texture> texture) {
-        delivery->full = std::move(texture);
+        delivery->fullTex = std::move(texture);
         delivery->answered = true;
       }));
   co_await WaitUntil([delivery] { return delivery->answered; });
-  const std::shared_ptr<Texture> picture = delivery->full;
+  const std::shared_ptr<Texture> picture = delivery->fullTex;
   if (!picture || picture->Size() != cells) {
     // Without the picture there is nothing to replay: show the saved result again and take taps.
     if (renderToScreen) SetResult(m_preview);
@@ -722,6 +817,12 @@ Task<> WinWindow::Coloring3DRoutine(bool renderToScreen, bool generateVideo) {
   frame();
   if (generateVideo) m_completed = true;
   isCanTapImage = false;
+}
+
+Task<> WinWindow::WaitVideoAndDoRoutine(Action<std::string> handler) {
+  if (const Handle<FreeImageSaver> saver = FreeImageSaver::Instance())
+    saver->GetFilteredImage(m_savedWorkData, {}, false);
+  co_await NextFrame();
 }
 
 void WinWindow::GenerateVideo() {

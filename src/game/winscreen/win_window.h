@@ -5,6 +5,8 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "base/bytes.h"
 #include "engine/tasks/task.h"
@@ -16,6 +18,8 @@
 namespace dotloom {
 
 class AnimatedViewElement;
+class Animator;
+class HorizontalLayoutGroup;
 class CanvasGroup;
 class FilterWindow;
 class ImageInfo;
@@ -33,7 +37,7 @@ enum class ResponseResult : int32_t { None = 0, Inter = 1, CustomRate = 2, Nativ
 
 // Fields: backGrey, eventProgress, titleNextImage, blockRaycastPanelWindow, nextPart, image, tempImage,
 // animatedImage, filterImage, title, shareButton, nextImages, tapToReplay, morePicTransform, infoHeader,
-// isLoPromoActive.
+// isLoPromoActive, openAnimator, eventLayoutGroup, backForEventNexImages.
 class WinWindow : public WindowPopup {
  public:
   static constexpr char kName[] = "win_screen";
@@ -69,6 +73,9 @@ class WinWindow : public WindowPopup {
   // Starts a replay that feeds the video exporter, without the screen.
   void GenerateVideo();
 
+  // Sets a material's texture; the one it replaces goes with its last user.
+  static void SetNewMatTextureAndDestroyOld(const std::shared_ptr<Material>& material, std::string_view textureName,
+                                            std::shared_ptr<Texture> texture);
   // The progress bucket: 100, 50, 25, 1 or 0.
   static int SetupProgressValue(float progress);
   // The file the shared picture is written to.
@@ -107,6 +114,16 @@ class WinWindow : public WindowPopup {
   void ChangeStateCoins();
   void OnFiltersWindowClosed();
   void SetResult(std::shared_ptr<Texture> result);
+  void ClearAnimatedTextures();
+  void SetupGlitter();
+  void SetupDefaultNextImagesInfos(const SuggestionCatalogue& catalogue, NextPictureRules& rules, bool isTablet);
+  std::shared_ptr<ImageInfo> ChooseLeftNextPicture(const SuggestionCatalogue& catalogue, NextPictureRules& rules);
+  std::shared_ptr<ImageInfo> ChooseRightNextPicture(const SuggestionCatalogue& catalogue, NextPictureRules& rules);
+  void SetupNextImagesInfosEvent(const SuggestionCatalogue& catalogue, NextPictureRules& rules, bool isTablet);
+  std::vector<std::shared_ptr<ImageInfo>> ChooseEventNextPicture() const;
+  void SetupNextImagesEvent(bool isTablet);
+  // No screen offers the video yet: the desktop needs no SDK check.
+  static bool CheckSDK() { return false; }
   void StartLibrary(MainMenuPage page);
   void InitNextImages();
   SuggestionCatalogue BuildCatalogue(const std::shared_ptr<ImagesInfo>& images) const;
@@ -116,6 +133,7 @@ class WinWindow : public WindowPopup {
   Task<> ColoringRoutine(bool renderToScreen, bool generateVideo);
   Task<> Coloring3DRoutine(bool renderToScreen, bool generateVideo);
   Task<> GenerateVideoRoutine();
+  Task<> WaitVideoAndDoRoutine(Action<std::string> handler);
   Task<> ChooseNextPicturesRoutine(bool isEvent);
 
   bool m_isVisible = false;
@@ -156,6 +174,9 @@ class WinWindow : public WindowPopup {
   Handle<Node> m_tapToReplay;
   Handle<Node> morePicTransform;
   Handle<Node> m_infoHeader;
+  Handle<Animator> m_openAnimator;
+  Handle<HorizontalLayoutGroup> eventLayoutGroup;
+  Handle<Graphic> m_backForEventNexImages;
   std::shared_ptr<Texture> m_preview;  // The saved result, put back when a replay cannot start.
   std::string m_lastSharedFile;
 };

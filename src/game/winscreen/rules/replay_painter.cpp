@@ -23,7 +23,7 @@ ReplayPainter::ReplayPainter(std::shared_ptr<Texture> target, std::vector<Color3
       m_steps(steps),
       m_fill(fill),
       m_fillChunkFromSteps(fillChunkFromSteps),
-      m_painted(m_full.size(), false) {
+      allCoords(m_full.size(), false) {
   if (!m_target) throw std::invalid_argument("a replay needs a target texture");
   if (m_steps) m_stepSize = static_cast<int>(m_steps->size()) / kStepChunks;
 }
@@ -36,7 +36,7 @@ bool ReplayPainter::IsWhite(Color32 color) {
 
 void ReplayPainter::PaintCell(int index) {
   m_target->SetPixel(index % m_width, index / m_width, m_full[index]);
-  m_painted[index] = true;
+  allCoords[index] = true;
 }
 
 bool ReplayPainter::NextChunk() {
@@ -102,7 +102,7 @@ bool ReplayPainter::NextFillChunk() {
   int counter = 0;
   while (m_fillAt < m_fillOrder->size()) {
     const int index = (*m_fillOrder)[m_fillAt++];
-    if (m_painted[index] && m_fill == Fill::AllUnlogged) continue;  // The log painted it already.
+    if (allCoords[index] && m_fill == Fill::AllUnlogged) continue;  // The log painted it already.
     PaintCell(index);
     if (++counter >= m_fillSize) return true;
   }

@@ -53,7 +53,7 @@ class ReplayPainter {
   const std::vector<HistoryStep>* m_steps;
   Fill m_fill;
   bool m_fillChunkFromSteps;
-  std::vector<bool> m_painted;
+  std::vector<bool> allCoords;
   size_t m_step = 0;
   int m_stepSize = 0;
   std::optional<std::vector<int>> m_fillOrder;

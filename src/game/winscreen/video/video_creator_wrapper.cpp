@@ -96,7 +96,7 @@ void VideoCreatorWrapper::CreateVideo(std::shared_ptr<ISavedWorkData> work, Shar
 Bytes VideoCreatorWrapper::WhiteFrame() { return EncodePng(Bitmap::Filled(kSize, kSize, Color::White().ToBytes())); }
 
 Task<> VideoCreatorWrapper::CreateVideoRoutine2d(std::shared_ptr<ISavedWorkData> work, Action<std::string> handler) {
-  AndroidCapture::Init(std::move(handler), _typeShare);
+  Init(std::move(handler));
   auto result = FreeImageSaver::LoadResult(work->Preview);
   std::shared_ptr<Texture> picture;
   if (!work->Completed) {
@@ -116,33 +116,37 @@ Task<> VideoCreatorWrapper::CreateVideoRoutine2d(std::shared_ptr<ISavedWorkData>
     co_await WaitUntil([fetch] { return fetch->answered; });
     picture = fetch->picture;
   }
-  AndroidCapture::AddFrame(FilteredFrame(picture, result), kOpeningRepeats, false);
-  AndroidCapture::AddFrame(WhiteFrame(), kWhiteRepeats, false);
+  AddFrame(FilteredFrame(picture, result), kOpeningRepeats, false);
+  AddFrame(WhiteFrame(), kWhiteRepeats, false);
   if (!m_frames.empty()) {
-    AndroidCapture::AddFrame(m_frames.back(), kLastFrameRepeats, true);
-    if (m_lastTex) AndroidCapture::AddFrame(FilteredFrame(picture, m_lastTex), kClosingRepeats2d, true);
+    AddFrame(m_frames.back(), kLastFrameRepeats, true);
+    if (m_lastTex) AddFrame(FilteredFrame(picture, m_lastTex), kClosingRepeats2d, true);
   }
   co_await FinishVideo();
 }
 
 Task<> VideoCreatorWrapper::CreateVideoRoutine3d(std::shared_ptr<ISavedWorkData> work, Action<std::string> handler) {
-  AndroidCapture::Init(std::move(handler), _typeShare);
-  AndroidCapture::AddFrame(FilteredFrame(nullptr, FreeImageSaver::LoadResult(work->Preview)), kOpeningRepeats, false);
-  AndroidCapture::AddFrame(WhiteFrame(), kWhiteRepeats, false);
+  Init(std::move(handler));
+  AddFrame(FilteredFrame(nullptr, FreeImageSaver::LoadResult(work->Preview)), kOpeningRepeats, false);
+  AddFrame(WhiteFrame(), kWhiteRepeats, false);
   if (!m_frames.empty()) {
-    AndroidCapture::AddFrame(m_frames.back(), kLastFrameRepeats, true);
-    Bytes closing;
+    AddFrame(m_frames.back(), kLastFrameRepeats, true);
+    auto closing = std::make_shared<Bytes>();
     if (const Handle<FreeImageSaver> saver = FreeImageSaver::Instance()) {
-      saver->Get3DImage(m_frames.back(), kSize, [&closing](Bytes bytes) { closing = std::move(bytes); }, false);
+      saver->Get3DImage(m_frames.back(), kSize, [closing](Bytes bytes) { *closing = std::move(bytes); }, false);
     }
-    if (!closing.empty()) AndroidCapture::AddFrame(closing, kClosingRepeats3d, true);
+    for (int frame = 0; closing->empty() && frame < kClosingWaitFrames; ++frame) {
+      Log::Info("CODEC Wait!!!");
+      co_await NextFrame();
+    }
+    if (!closing->empty()) AddFrame(*closing, kClosingRepeats3d, true);
   }
   co_await FinishVideo();
 }
 
 Task<> VideoCreatorWrapper::FinishVideo() {
   co_await NextFrame();
-  AndroidCapture::ConverImageToVideo();
+  CreateVideo();
   co_await WaitSeconds(kSettleSeconds);
   isStartCreateVideo = false;
 }

@@ -27,6 +27,7 @@ class VideoCreatorWrapper {
   static constexpr int kClosingRepeats2d = 16;
   static constexpr int kClosingRepeats3d = 15;
   static constexpr float kPictureTimeLimit = 10;
+  static constexpr int kClosingWaitFrames = 60;  // A render that never comes does not hold the video back.
 
   static void Init(std::shared_ptr<ISavedWorkData> work, Handle<Popup> popup);
   static void ChangeFilter(const std::shared_ptr<ISavedWorkData>& work);
@@ -36,6 +37,12 @@ class VideoCreatorWrapper {
   static void AddHistoryStep(Bytes frame);
   static void CreateVideo(std::shared_ptr<ISavedWorkData> work, ShareType shareType, Action<std::string> handler);
   static void ShowMessage(const std::string& key);
+  // The muxer's own calls.
+  static void Init(Action<std::string> handler) { AndroidCapture::Init(std::move(handler), _typeShare); }
+  static void CreateVideo() { AndroidCapture::ConverImageToVideo(); }
+  static void AddFrame(const Bytes& frame, int count, bool last) { AndroidCapture::AddFrame(frame, count, last); }
+  static void AddFrame(const Bytes&) {}  // Frames reach the muxer as the replay makes them.
+  static void AddFrameFromPrepare(const Bytes& frame) { AndroidCapture::AddFrame(frame); }
 
   static const std::vector<Bytes>& Frames() { return m_frames; }
   static bool IsCreatingVideo() { return isStartCreateVideo; }
