@@ -15,6 +15,8 @@
 #include "engine/net/network.h"
 #include "engine/scene/world.h"
 #include "engine/tasks/workers.h"
+#include "game/core/main_manager.h"
+#include "game/saves/saved_works_list.h"
 #include "game/ui/windows/base_window.h"
 #include "game/ui/windows/ui_manager.h"
 
@@ -268,8 +270,14 @@ std::string Driver::Tree() const {
 }
 
 nlohmann::json Driver::State() const {
-  // PENDING: picture, percent, coins, works_in_progress and works_completed, which need the game.
-  return {{"scene", World::ActiveSceneName()}, {"popups", OpenPopups()}};
+  // PENDING: picture, percent and coins, which need the game.
+  nlohmann::json state = {{"scene", World::ActiveSceneName()}, {"popups", OpenPopups()}};
+  const auto manager = MainManager::Instance();
+  if (const auto works = manager ? manager->GetSavedWorksList() : nullptr) {
+    state["works_in_progress"] = works->InProgressSavesCount();
+    state["works_completed"] = works->GetSavedImagesCountComplete();
+  }
+  return state;
 }
 
 }  // namespace dotloom

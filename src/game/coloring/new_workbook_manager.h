@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/scene/component.h"
 #include "game/coloring/image_open_type.h"
@@ -70,6 +71,11 @@ class NewWorkbookManager : public Component {
   };
   WorkFigures GetWorkFigures() const {
     // PENDING: read them from the saved work.
+    return {};
+  }
+  // The saved work's record of how far each colour was when the player switched away from it.
+  std::vector<int> SavedColorUse() const {
+    // PENDING: ColorUse of the saved work, empty when it has none.
     return {};
   }
   // The first right colouring of the session makes this work the last unfinished one.

@@ -49,6 +49,10 @@ constexpr char kAlpha1[] = "_Alpha1";
 constexpr char kResTex[] = "_ResTex";
 constexpr char kCellUv[] = "_CellUv";
 constexpr int kAtlasPadding = 2;
+// Meditate mode: the faint alpha of cells of other colours, and the pulse of a new colour.
+constexpr uint8_t kMeditateOtherAlpha = 3;
+constexpr int kMeditateCycles = 6;
+constexpr float kMeditateCycleSeconds = 0.3f;
 constexpr int kAtlasMaxSide = 2048;
 // Numbers from this one on show the plain grid cell.
 constexpr int kFirstNumberWithoutDigits = 100;
@@ -68,9 +72,10 @@ constexpr int kSuperEasyRows = 25, kEasyRows = 54, kMediumRows = 90, kHardRows =
 constexpr float kDigitHeightEms = 0.73f;
 constexpr char kDigits[] = "0123456789";
 
-AnalyticsManager::GlitterFigures ToFigures(const std::optional<NumberColoring::GlitterAnalytics>& glitter) {
+std::optional<AnalyticsManager::GlitterValues> ToFigures(
+    const std::optional<NumberColoring::GlitterAnalytics>& glitter) {
   if (!glitter) return std::nullopt;
-  return std::tuple(glitter->type, glitter->cells, glitter->colors);
+  return AnalyticsManager::GlitterValues{glitter->type, glitter->cells, glitter->colors};
 }
 
 Handle<NumberColoring>& InstanceSlot() {
@@ -162,14 +167,15 @@ std::vector<float> Numbers2DSettings::NumberCell(int number, const std::vector<f
 Handle<NumberColoring> NumberColoring::Instance() { return InstanceSlot(); }
 
 void NumberColoring::Describe(Fields& fields) {
-  fields("cameraManager", m_cameraManager)("content", m_content)("mystery", m_mystery);
+  fields("cameraManager", m_cameraManager)("content", m_content)("mystery", m_mystery)("loupeGrid",
+                                                                                       m_gridLoupeRenderer);
 }
 
 void NumberColoring::OnCreate() {
   InstanceSlot() = Handle<NumberColoring>(this);
   BuildObjects();
   m_board.OnColorComplete.Add(this, [this](Color color, bool onStart) {
-    if (!onStart) VibroWrapper::Vibrate(VibroWrapper::Vibration::Complete);
+    if (!onStart) VibroWrapper::PlayVibro(VibroType::Complete);
     OnColorComplete.Raise(color, onStart);
   });
   m_board.OnCheckColor.Add(this,
@@ -238,6 +244,10 @@ void NumberColoring::Init(std::shared_ptr<ImageInfo> imageInfo, ImageOpenType op
   m_grayRenderer->OwnMaterial()->SetTexture(m_tex);
   m_gridRenderer->OwnMaterial()->SetTextureScale(Vec2(width, height));
   m_gridRenderer->OwnMaterial()->SetFloat(kAlpha1, kGridAlpha1);
+  if (m_gridLoupeRenderer) {
+    m_gridLoupeRenderer->OwnMaterial()->SetTextureScale(Vec2(width, height));
+    m_gridLoupeRenderer->OwnMaterial()->SetFloat(kAlpha1, kGridAlpha1);
+  }
 
   m_resTexture = Texture::Create(width, height);
   m_resTexture->SetFilter(TextureFilter::Point);
@@ -262,8 +272,9 @@ void NumberColoring::Init(std::shared_ptr<ImageInfo> imageInfo, ImageOpenType op
   AnalyticsManager::Instance().LastInfo.Difficult = _difficultyLevel;
   std::shared_ptr<SavedWorksList> store =
       MainManager::Instance() ? MainManager::Instance()->GetSavedWorksList() : nullptr;
-  bool hasRow = store && store->SaveOfImageIdExists(ImageId());
-  bool rowCompleted = hasRow && store->CheckAnySaveCompleted(ImageId());
+  SavedWorksList::Rows* rows = store ? store->GetSavedWorkInfoById(ImageId()) : nullptr;
+  bool hasRow = rows && !rows->empty();
+  bool rowCompleted = hasRow && rows->front()->Completed;
   bool playable = !hasRow || openType == ImageOpenType::Restart || !rowCompleted;
 
   if (m_mystery) m_mystery->Hide();
@@ -316,6 +327,11 @@ std::shared_ptr<Texture> NumberColoring::HighlightTexture(int colorIndex) {
 Task<> NumberColoring::GenerateNumbers() {
   co_await NextFrame();
   Numbers2DSettings settings = Numbers2DSettings::GetSettingsByQuality(MySystemInfo::AppTextureQuality());
+  if (Handle<NewWorkbookManager> session = NewWorkbookManager::Instance(); session && session->IsMeditateMode()) {
+    GenerateMeditateNumbers(std::move(settings));
+    ScaleToAspect();
+    co_return;
+  }
   int images = std::min<int>(m_board.Colors().size(), kFirstNumberWithoutDigits - 1) + 1;
   int step = settings.CellSize + kAtlasPadding;
   int perRow = std::max(1, std::min(images, kAtlasMaxSide / step));
@@ -345,8 +361,85 @@ Task<> NumberColoring::GenerateNumbers() {
     throw std::invalid_argument(
         fmt::format("Image id: {}; Size: ({}, {}): {}", ImageId(), m_board.Width(), m_board.Height(), error.what()));
   }
+  ScaleToAspect();
+}
+
+void NumberColoring::ScaleToAspect() {
   float w = static_cast<float>(m_board.Width()), h = static_cast<float>(m_board.Height());
   GetNode()->SetLocalScale(w > h ? Vec3(1, h / w, 1) : Vec3(w / h, 1, 1));
+}
+
+// Meditate mode: the numbers of one colour at a time, on a whole-board image, with the grid on another.
+
+void NumberColoring::GenerateMeditateNumbers(Numbers2DSettings settings) {
+  m_meditateSettings = std::move(settings);
+  m_meditate = true;
+  auto makeQuad = [this](const char* name, int queue, std::shared_ptr<Texture> image) {
+    Handle<Node> node = Node::Create(name, GetNode());
+    node->SetLocalPosition(m_numbersContent->LocalPosition());
+    Handle<MeshRenderer> renderer = node->AddComponent<MeshRenderer>();
+    renderer->SetMesh(Mesh::Quad());
+    auto material = Material::Create(kNumbersShader);
+    material->SetRenderQueue(queue);
+    material->SetTexture(std::move(image));
+    material->SetFloat(kAlpha, kNumbersAlpha);
+    material->SetFloat(kCellUv, 1.0f / std::max(m_board.Width(), 1));
+    renderer->SetMaterial(material);
+    return renderer;
+  };
+  m_numbersRenderer = makeQuad("numbers", kNumbersQueue, MeditateBoardImage(0));
+  makeQuad("numbers_grid", kNumbersQueue + 1, MeditateBoardImage(ColoringBoard::kWhiteIndex));
+}
+
+std::shared_ptr<Texture> NumberColoring::MeditateBoardImage(int colorIndex) {
+  // Made when a colour is reached: a board image of every colour up front would hold the picture many times over.
+  const Numbers2DSettings& settings = m_meditateSettings;
+  int side = settings.CellSize, width = m_board.Width(), height = m_board.Height();
+  auto image = Texture::Create(std::min(width * side, Texture::kMaxSide), std::min(height * side, Texture::kMaxSide),
+                               PixelFormat::Alpha);
+  std::vector<float> grid = settings.GridCell();
+  std::vector<float> number = colorIndex >= 0 ? settings.NumberCell(colorIndex + 1, grid) : grid;
+  Bytes numberBytes(number.size()), otherBytes(number.size(), kMeditateOtherAlpha), gridBytes(grid.size());
+  for (size_t i = 0; i < number.size(); ++i) numberBytes[i] = static_cast<uint8_t>(std::lround(number[i] * 255));
+  for (size_t i = 0; i < grid.size(); ++i) gridBytes[i] = static_cast<uint8_t>(std::lround(grid[i] * 255));
+  Color32 colour = colorIndex >= 0 ? m_board.Colors()[colorIndex] : board::kPureWhite;
+  for (int y = 0; y < height && (y + 1) * side <= image->Height(); ++y)
+    for (int x = 0; x < width && (x + 1) * side <= image->Width(); ++x) {
+      const Bytes& cell = colorIndex < 0                                      ? gridBytes
+                          : m_board.Pixels()[m_board.Index({x, y})] == colour ? numberBytes
+                                                                              : otherBytes;
+      image->SetBytes({x * side, y * side, side, side}, cell);
+    }
+  return image;
+}
+
+void NumberColoring::StartNextColor() {
+  int next = m_board.CurrentColorIndex() + 1;
+  if (!m_meditate || next >= static_cast<int>(m_board.Colors().size()) || !m_numbersRenderer) return;
+  Color colour(m_board.Colors()[next]);
+  if (WorkbookModel* model = WorkbookModel::Instance()) model->currentColorModel.UpdateColor(colour);
+  SetCurrentColorIndex(colour);
+  const std::shared_ptr<Material>& material = m_numbersRenderer->OwnMaterial();
+  material->SetTexture(MeditateBoardImage(next));
+  material->SetFloat("MeditateMode", 1);
+  material->SetColor("_ColorTo", colour);
+  material->SetFloat("Animate", 1);
+  StartRoutine(AnimateNextColor());
+}
+
+Task<> NumberColoring::AnimateNextColor() {
+  const std::shared_ptr<Material>& material = m_numbersRenderer->OwnMaterial();
+  const Color from(1, 1, 1, 0), to(0.46f, 0.77f, 0.84f, 1);
+  for (int cycle = 1; cycle <= kMeditateCycles; ++cycle) {
+    double end = Time::Now() + kMeditateCycleSeconds;
+    while (true) {
+      float t = board::AnimationShare(Time::Now(), end, kMeditateCycleSeconds);
+      material->SetColor("TargetAnimateColor", cycle % 2 == 1 ? from + (to - from) * t : to + (from - to) * t);
+      if (t >= 1) break;
+      co_await NextFrame();
+    }
+  }
+  material->SetFloat("Animate", 0);
 }
 
 void NumberColoring::BuildNumbersMesh(const std::vector<Rect>& uvs) {
@@ -434,9 +527,13 @@ Task<> NumberColoring::DeferredStart(bool isImageContinueLaunchAnalytic) {
   if (!m_resMaterial) throw std::runtime_error("m_resMaterial is null");
   if (!m_resTexture) throw std::runtime_error("m_resMaterial.mainTexture is null");
   if (!m_grayRenderer) throw std::runtime_error("m_grayRenderer is null");
+  // A board on its own, as in a preview scene, runs without a session.
+  if (!NewWorkbookManager::Instance()) Log::Info("NewWorkbookManager.Instance is null");
   if (!m_grayRenderer->SharedMaterial()) throw std::runtime_error("m_grayRenderer.sharedMaterial is null");
   if (!m_grayRenderer->SharedMaterial()->GetTexture())
     throw std::runtime_error("m_grayRenderer.sharedMaterial.mainTexture is null");
+  if (Handle<NewWorkbookManager> session = NewWorkbookManager::Instance(); session && session->HasSavedWork())
+    m_board.m_colorUse = session->SavedColorUse();
   m_board.SetupCheckLists();
   for (Color32 color : m_board.Colors()) m_board.CheckColor(color, false, true);
   // Subscribed only now, so that the completions found at start never touch the streak.
@@ -446,9 +543,11 @@ Task<> NumberColoring::DeferredStart(bool isImageContinueLaunchAnalytic) {
   m_initialized = true;
   std::optional<GlitterAnalytics> glitter;
   TryGetAnalyticsGlitterData(glitter);
-  AnalyticsManager::Instance().ImageOpened(
-      m_imageInfo, m_board.ColorsToColor(), static_cast<int>(m_board.Colors().size()), m_board.ColoredPixCount,
-      _difficultyLevel, isImageContinueLaunchAnalytic ? "launch" : "", ToFigures(glitter));
+  if (m_imageInfo)
+    AnalyticsManager::Instance().ImageOpened(
+        *m_imageInfo, m_board.ColorsToColor(), static_cast<int>(m_board.Colors().size()), m_board.ColoredPixCount,
+        _difficultyLevel, isImageContinueLaunchAnalytic ? std::optional<std::string>("launch") : std::nullopt,
+        ToFigures(glitter));
   OnPreparationLevelStart.Raise(m_imageInfo, _difficultyLevel);
 }
 
@@ -457,6 +556,7 @@ void NumberColoring::ApplyFromSwd(ByteView preview, bool completed, std::shared_
   m_board.ApplyPreview(preview);
   m_board.Completed = completed;
   if (history) m_history = std::move(history);
+  RefreshGlitter();
   m_isLoadedProgress = true;
 }
 
@@ -504,6 +604,26 @@ void NumberColoring::UploadResult() {
 }
 
 void NumberColoring::SetColor(Color color) {
+  try {
+    ShowHighlight(color);
+  } catch (const std::exception&) {
+    std::string facts = fmt::format(
+        // clang-format off
+        "this == null: {0}\nm_colors == null: {1}\nm_highlightedTextures == null: {2}\n\nm_highlightedTextureRenderer == null: {3}\nm_newHighlightedTextureRenderer == null: {4}\n\n",
+        // clang-format on
+        !IsAlive(), m_board.Colors().empty(), m_highlightedTextures.empty(), !m_highlightedTextureRenderer,
+        !m_newHighlightedTextureRenderer);
+    if (m_highlightedTextureRenderer)
+      facts += fmt::format("m_highlightedTextureRenderer.material == null: {}\n",
+                           !m_highlightedTextureRenderer->SharedMaterial());
+    if (m_newHighlightedTextureRenderer)
+      facts += fmt::format("m_newHighlightedTextureRenderer.material == null: {}\n",
+                           !m_newHighlightedTextureRenderer->SharedMaterial());
+    std::throw_with_nested(std::logic_error(facts));
+  }
+}
+
+void NumberColoring::ShowHighlight(Color color) {
   auto renderers = {m_highlightedTextureRenderer, m_newHighlightedTextureRenderer, m_highligthedColoredTextureRenderer};
   if (board::FloatEqual(color, Color::White())) {
     for (auto renderer : renderers) renderer->GetNode()->SetActive(false);
@@ -608,7 +728,7 @@ void NumberColoring::SetPixelColorByClick(Vec2 cell, bool isLongTap) {
   if (outcome == ColoringBoard::CellOutcome::Nothing || outcome == ColoringBoard::CellOutcome::Skipped) return;
   if (m_board.ColoredPixCount != coloredBefore && isLongTap) ++m_longTaps.Cells;
   if (outcome == ColoringBoard::CellOutcome::Wrong) {
-    VibroWrapper::Vibrate(VibroWrapper::Vibration::Wrong);
+    VibroWrapper::PlayVibro(VibroType::Wrong);
     OnColorPixel.Raise(false);
     return;
   }
@@ -621,7 +741,7 @@ void NumberColoring::SetPixelColorByClick(Vec2 cell, bool isLongTap) {
     m_swdIsCached = true;
     if (session) session->CacheLastUncompletedSave();
   }
-  VibroWrapper::Vibrate(VibroWrapper::Vibration::Right);
+  VibroWrapper::PlayVibro(VibroType::Right);
   Vec2i tapped(static_cast<int>(cell.x), static_cast<int>(cell.y));
   glitterController.UpdateGlitterMaskAuto(tapped, true);
   if (booster == ColoringBoard::Booster::Lasso) {
@@ -778,9 +898,10 @@ void NumberColoring::UsedBomb(Vec2i cell, bool isLongTap) {
   Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
   bool saveNow = session && session->CountBoosterUse(true);
   ApplyBoosterStep(m_board.CheckBombNeighbours(cell), isLongTap);
+  if (isLongTap) ++m_longTaps.BombsUsed;
   WorkbookModel::Instance()->specBoostersModel.SpendBomb();
   if (isLongTap)
-    ++m_longTaps.BombsUsed;
+    ++AnalyticsManager::Instance().LastInfo.LongTapBombCount;
   else
     AnalyticsManager::Instance().BombUsed(1);
   if (saveNow) session->SaveWork(false, false, true);
@@ -801,7 +922,10 @@ void NumberColoring::UsedLasso(Vec2i cell, bool isLongTap) {
   if (isLongTap) ++m_longTaps.WandsUsed;
   m_board.CheckColor(m_board.Pixels()[m_board.Index(cell)], false, false);
   WorkbookModel::Instance()->specBoostersModel.SpendLasso();
-  if (!isLongTap) AnalyticsManager::Instance().LassoUsed(1);
+  if (isLongTap)
+    ++AnalyticsManager::Instance().LastInfo.LongTapWandCount;
+  else
+    AnalyticsManager::Instance().LassoUsed(1);
   if (saveNow) session->SaveWork(false, false, true);
 }
 
@@ -884,11 +1008,12 @@ void NumberColoring::HandleOnComplete(bool firstTimeCompleted, bool forceSave) {
   Handle<ColorsPanel> panel = ColorsPanel::Instance();
   std::optional<GlitterAnalytics> glitter;
   TryGetAnalyticsGlitterData(glitter);
-  AnalyticsManager::Instance().ImageDone(m_imageInfo, m_board.ColorsToColor(),
-                                         static_cast<int>(m_board.Colors().size()), figures.CountUsedBomb,
-                                         figures.CountUsedLasso, figures.TimeToWork, m_board.streak.MaxSequenceLevel,
-                                         firstTimeCompleted, panel ? panel->DoubleTapSwitches() : 0,
-                                         panel ? panel->PaletteSwitches() : 0, _difficultyLevel, ToFigures(glitter));
+  if (m_imageInfo)
+    AnalyticsManager::Instance().ImageDone(
+        *m_imageInfo, m_board.ColorsToColor(), static_cast<int>(m_board.Colors().size()), figures.CountUsedBomb,
+        figures.CountUsedLasso, figures.TimeToWork, m_board.streak.MaxSequenceLevel, firstTimeCompleted,
+        panel ? std::optional(panel->DoubleTapSwitches()) : std::nullopt,
+        panel ? std::optional(panel->PaletteSwitches()) : std::nullopt, _difficultyLevel, ToFigures(glitter));
   if (m_imageInfo && EventManager::Instance().IsInit() && EventManager::Instance().IsEventImage(*m_imageInfo))
     EventManager::Instance().GetEventReward();
   OnPreparationLevelFinished.Raise(m_imageInfo, _difficultyLevel, figures.TimeToWork, figures.CountUsedBomb,

@@ -13,7 +13,8 @@ enum class EventState { NonActive = 0, Active = 1, Expired = 2, Undefined = 3, N
 
 struct EventInfo {
   std::string rewardPack;
-  std::string ColorBack;  // The win window's background for the event's pictures, as "#RRGGBB".
+  std::string AnalyticsEvents;  // The event's id in analytics.
+  std::string ColorBack;        // The win window's background for the event's pictures, as "#RRGGBB".
   // PENDING: the rest of the description.
 };
 
@@ -53,6 +54,11 @@ class EventManager {
   void GetEventReward() {
     // PENDING: mark the target's reward and add its boosters.
   }
+  // How many of the event's pictures have a saved work.
+  int GetSaveImageInEvent() const {
+    // PENDING: count the event's pictures with a saved work.
+    return 0;
+  }
   bool IsEventImage(const ImageInfo& image) const {
     // PENDING: whether the picture is one of the event's.
     return false;
@@ -83,11 +89,6 @@ class EventManager {
   // The pictures of a stage, from 0.
   std::vector<std::shared_ptr<ImageInfo>> GetImageInStage(int stage) const {
     // PENDING: the stage's pictures.
-    return {};
-  }
-  // The ids of the event's pictures that have a saved work.
-  std::vector<std::string> GetSaveImageInEvent() const {
-    // PENDING: the saved ones among the event's pictures.
     return {};
   }
 };

@@ -49,6 +49,10 @@ class MainMenu : public BaseWindow {
   // PENDING: kept by the menu as it changes pages.
   static inline MainMenuPage LastPage = MainMenuPage::Library;
   static inline bool ForceOpenLibrary = false;
+  // Forgets the library's remembered scroll position.
+  static void ClearLastOpenedPosition() {
+    // PENDING: set the remembered position to -1.
+  }
 
   // What the menu remembers across scenes.
   static inline std::optional<std::string> ImageId;

@@ -628,7 +628,7 @@ std::vector<std::shared_ptr<ImageInfo>> WinWindow::ChooseEventNextPicture() cons
     pictures.push_back(picture);
   }
   if (pictures.empty() && !event.IsEventComplete() &&
-      event.GetSaveImageInEvent().size() < event.GetImageInEvent().size()) {
+      static_cast<size_t>(event.GetSaveImageInEvent()) < event.GetImageInEvent().size()) {
     pictures = event.GetImagesInNextTarget();
   }
   return pictures;

@@ -12,6 +12,7 @@
 #include "engine/tasks/task.h"
 #include "game/menu/main_menu_page.h"
 #include "game/saves/saved_work_data.h"
+#include "game/sdk/ads_wrapper.h"
 #include "game/ui/windows/window_popup.h"
 #include "game/winscreen/rules/next_pictures.h"
 
@@ -31,9 +32,6 @@ class Text;
 class Texture;
 class WinWindowNextPictureElement;
 class WinWindowNextPicturesPart;
-
-// The advert rules' answer at the end of a picture.
-enum class ResponseResult : int32_t { None = 0, Inter = 1, CustomRate = 2, NativeRate = 3 };
 
 // Fields: backGrey, eventProgress, titleNextImage, blockRaycastPanelWindow, nextPart, image, tempImage,
 // animatedImage, filterImage, title, shareButton, nextImages, tapToReplay, morePicTransform, infoHeader,

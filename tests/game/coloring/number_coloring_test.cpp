@@ -7,8 +7,11 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/texture.h"
+#include "game/analytics_stand_in.h"
+#include "game/catalogue/records/image_info.h"
 #include "game/coloring/camera_manager.h"
 #include "game/coloring/workbook_model.h"
+#include "game/services/analytics_manager.h"
 #include "game/services/screen_tool_wrapper.h"
 #include "support/gl_fixture.h"
 
@@ -33,10 +36,14 @@ constexpr std::string_view kScene = R"(
 class NumberColoringTest : public GlTest {
  protected:
   NumberColoringTest() { WorkbookModel::Init(); }
-  ~NumberColoringTest() override { WorkbookModel::Destroy(); }
+  ~NumberColoringTest() override {
+    WorkbookModel::Destroy();
+    AnalyticsManager::Instance().LastInfo.ImageInfo = nullptr;
+  }
 
-  // A picture of w x h cells: left half red, right half blue, a white column in the middle when asked.
-  void Open(int w, int h, bool whiteColumn = false) {
+  // A picture of w x h cells: left half red, right half blue, a white column in the middle when asked. The saved
+  // preview, when given, is applied in place of a fresh start.
+  void Open(int w, int h, bool whiteColumn = false, std::optional<Bytes> preview = {}, bool completed = false) {
     Build(kScene);
     auto picture = Texture::Create(w, h);
     for (int y = 0; y < h; ++y)
@@ -45,8 +52,16 @@ class NumberColoringTest : public GlTest {
     board = NumberColoring::Instance();
     camera = CameraManager::Instance();
     camera->Init(w, h);
-    board->Init(nullptr, ImageOpenType::New, picture, false);
-    board->SetNoProgress();
+    // The session records the open picture for the reports, as it does when it opens one.
+    auto record = std::make_shared<ImageInfo>();
+    record->Id = "20240101_board";
+    AnalyticsManager::Instance().LastInfo.ImageInfo = record;
+    board->Init(record, ImageOpenType::New, picture, false);
+    board->OnColorComplete.Add(Owner::Forever(), [this](Color, bool onStart) { startCompletions += onStart; });
+    if (preview)
+      board->ApplyFromSwd(*preview, completed, nullptr);
+    else
+      board->SetNoProgress();
     StepFrames(4);
     ASSERT_TRUE(board->Initialized());
   }
@@ -72,9 +87,35 @@ class NumberColoringTest : public GlTest {
     }
   }
 
+  AnalyticsStandIn analytics;
   Handle<NumberColoring> board;
   Handle<CameraManager> camera;
+  int startCompletions = 0;
 };
+
+TEST_F(NumberColoringTest, TheSceneTemplateBuildsTheRig) {
+  Handle<Node> rig = Template::Load("coloring/board").Instantiate();
+  StepFrames(1);
+  EXPECT_TRUE(rig->Find("board")->GetComponent<NumberColoring>());
+  EXPECT_EQ(CameraManager::Instance()->MainCamera(), rig->Find("camera")->GetComponent<Camera>());
+}
+
+TEST_F(NumberColoringTest, ACompletedWorkOpensWithEveryColourCompleteAtStart) {
+  Bytes done = EncodePng(Bitmap{4, 2, {kRed, kRed, kBlue, kBlue, kRed, kRed, kBlue, kBlue}});
+  Open(4, 2, false, done, true);
+  EXPECT_EQ(startCompletions, 2);
+  EXPECT_TRUE(board->Completed());
+  EXPECT_FLOAT_EQ(board->Percent(), 1);
+  EXPECT_EQ(board->AllPixelsCount(), 8);
+  EXPECT_EQ(board->ColoredPixCount(), 8);
+}
+
+TEST_F(NumberColoringTest, AStoredPreviewThatDoesNotFitIsSkipped) {
+  Open(4, 2, false, EncodePng(Bitmap::Filled(3, 3, kRed)));
+  EXPECT_EQ(startCompletions, 0);
+  EXPECT_EQ(board->ColoredPixCount(), 0);
+  EXPECT_FLOAT_EQ(board->Percent(), 0);
+}
 
 TEST_F(NumberColoringTest, FramesThePictureAndColoursWhatIsTapped) {
   Open(10, 10);
@@ -110,6 +151,8 @@ TEST_F(NumberColoringTest, ZoomingInFadesTheGreyToGridAndNumbers) {
   EXPECT_FLOAT_EQ(camera->Zoom(), camera->MaxZoom());
   camera->ChangeZoom(1e-6f);
   EXPECT_FLOAT_EQ(camera->Zoom(), 1);
+  camera->ChangeZoom(1 + 0.2f * camera->MaxZoom());
+  Save(Shoot(), "board_halfway.png");
   camera->ChangeZoom(1000);
   camera->SetMinPercentZoomToActivateFadeMystery(30);
   camera->SetMaxPercentZoomToDeactivateFadeMystery(20);
@@ -127,6 +170,23 @@ TEST_F(NumberColoringTest, ZoomingInFadesTheGreyToGridAndNumbers) {
     }
   EXPECT_GT(dark, 10);
   EXPECT_GT(light, 200);
+}
+
+TEST_F(NumberColoringTest, CentringTogglesBetweenTheWholePictureAndTheLastCloseView) {
+  Open(30, 30);
+  float whole = camera->MainCamera()->OrthographicSize();
+  camera->DoubleTapZoomCamera();
+  StepSeconds(0.4f);
+  EXPECT_TRUE(camera->IsInCenter());
+  EXPECT_NEAR(camera->Zoom(), 0.4f * camera->MaxZoom() + 0.95f, 1e-3);  // The first zoom-in.
+  camera->ChangeZoom(1.5f);                                             // The player moves on from there...
+  float close = camera->MainCamera()->OrthographicSize();
+  camera->DoubleTapZoomCamera();
+  StepSeconds(0.4f);
+  EXPECT_FLOAT_EQ(camera->MainCamera()->OrthographicSize(), whole);
+  camera->DoubleTapZoomCamera();  // ...and comes back to where they were.
+  StepSeconds(0.4f);
+  EXPECT_NEAR(camera->MainCamera()->OrthographicSize(), close, 1e-5);
 }
 
 TEST_F(NumberColoringTest, CellFinderBringsAnOpenCellIntoViewOnAWidePicture) {
@@ -156,6 +216,20 @@ TEST_F(NumberColoringTest, AFastStrokeSkipsNoCellAndANearMissColoursTheRightCell
   board->TryClickPixel(edge + Vec2(10 * ScreenToolWrapper::Density(), 0), false);
   EXPECT_EQ(board->ColoredPixCount(), 21);
   EXPECT_EQ(board->Board().Result()[board->Board().Index({19, 10})], kRed);
+}
+
+TEST_F(NumberColoringTest, TheLastCellCompletesThePicture) {
+  Open(2, 1);
+  int completions = 0;
+  board->OnComplete.Add(Owner::Forever(), [&] { ++completions; });
+  Pick(kRed);
+  board->TryClickPixel(ScreenOfCell(0, 0), false);
+  Pick(kBlue);
+  EXPECT_EQ(completions, 0);
+  board->TryClickPixel(ScreenOfCell(1, 0), false);
+  EXPECT_EQ(completions, 1);
+  EXPECT_TRUE(board->Completed());
+  EXPECT_EQ(board->ColorUse(), std::vector<int>{100});
 }
 
 TEST_F(NumberColoringTest, LassoStopsAtAWhiteLine) {

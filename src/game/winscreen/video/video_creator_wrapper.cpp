@@ -8,6 +8,7 @@
 #include "game/catalogue/records/image_info.h"
 #include "game/core/main_manager.h"
 #include "game/saves/saved_work_data.h"
+#include "game/services/system_tools_wrapper.h"
 #include "game/ui/localization/localization_manager.h"
 #include "game/ui/windows/window_popup.h"
 #include "game/winscreen/filter_manager.h"
@@ -78,7 +79,13 @@ void VideoCreatorWrapper::ShowMessage(const std::string& key) {
 void VideoCreatorWrapper::CreateVideo(std::shared_ptr<ISavedWorkData> work, ShareType shareType,
                                       Action<std::string> handler) {
   _typeShare = shareType;
-  // The desktop asks no storage permission: the video goes to the game's own folder.
+  if (!SystemToolsWrapper::CheckWritePermission()) {
+    SystemToolsWrapper::RequestWritePermission();
+    if (!SystemToolsWrapper::CheckWritePermission()) {
+      Log::Error("Video Creator Wrapper denied  = WRITE_EXTERNAL_STORAGE");
+      return;
+    }
+  }
   if (isStartCreateVideo || !work) return;
   isStartCreateVideo = true;
   const bool is3d = work->Is3D();
