@@ -6,6 +6,7 @@
 #include "engine/native/native_bridge.h"
 #include "engine/render/texture.h"
 #include "engine/scene/templates.h"
+#include "game/analytics_stand_in.h"
 #include "game/core/main_manager.h"
 #include "game/saves/saved_work_data.h"
 #include "game/winscreen/filter_manager.h"
@@ -42,6 +43,7 @@ class VideoCreatorWrapperTest : public WorldTest {
     NativeBridge::RegisterHandler(&m_owner, kMuxer, "AddFrame", note("AddFrame"), 3);
     NativeBridge::RegisterHandler(&m_owner, kMuxer, "CreateVideo", note("CreateVideo"), 0);
     NativeBridge::RegisterHandler(&m_owner, kMuxer, "ClearTask", note("ClearTask"), 0);
+    NativeBridge::Register(&m_owner, "com.helpers.PermissionsController", "CheckWritePermission", [] { return true; });
     work = std::make_shared<SavedWorkData>("work");
     work->Completed = true;
     work->FilterId = 1;
@@ -49,6 +51,7 @@ class VideoCreatorWrapperTest : public WorldTest {
   }
   ~VideoCreatorWrapperTest() override { VideoCreatorWrapper::Reset(); }
 
+  AnalyticsStandIn sentAnalytics;
   std::vector<MuxerCall> calls;
   std::shared_ptr<SavedWorkData> work;
 

@@ -6,6 +6,7 @@
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "game/analytics_stand_in.h"
 #include "support/pointer_fixture.h"
 
 namespace dotloom {
@@ -26,6 +27,7 @@ class WinScreenTest : public PointerTest {
     root = Show(R"(<Node anchor="stretch"><Include template="winscreen/completion"/></Node>)");
     sequence = root->Find("completion")->GetComponent<WinScreen>();
   }
+  AnalyticsStandIn sentAnalytics;
   Handle<Node> root;
   Handle<WinScreen> sequence;
 };

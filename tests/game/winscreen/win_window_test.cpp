@@ -5,6 +5,7 @@
 #include "base/files.h"
 #include "base/strings.h"
 #include "engine/assets/image_codec.h"
+#include "engine/native/native_bridge.h"
 #include "engine/platform/application.h"
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
+#include "game/analytics_stand_in.h"
 #include "game/catalogue/records/image_info.h"
 #include "game/core/app_data/app_data.h"
 #include "game/core/app_paths_config.h"
@@ -48,6 +50,17 @@ class WinWindowTest : public GlTest {
     Application::Configure({.dataFolder = folder.Path(), .locale = "en-US"});
     LocalizationManager::Instance().DebugInit("");
     LocalizationManager::Instance().Init();
+    // The device's clipboard and share sheet.
+    NativeBridge::RegisterHandler(&sentAnalytics, "com.helpers.MyClipboardManager", "copyToClipboard",
+                                  [this](const NativeArguments& arguments) {
+                                    clipboard = arguments.at(1).As<std::string>();
+                                    return NativeValue();
+                                  });
+    NativeBridge::RegisterHandler(&sentAnalytics, "com.helpers.share.ShareTool", "shareImage",
+                                  [this](const NativeArguments& arguments) {
+                                    sharedFile = arguments.at(3).As<std::string>();
+                                    return NativeValue();
+                                  });
     Template::Load("winscreen/export").Instantiate();
     const Handle<Node> root = Build(R"(
       <Node name="ui">
@@ -81,6 +94,8 @@ class WinWindowTest : public GlTest {
   }
 
   TempFolder folder;
+  AnalyticsStandIn sentAnalytics;
+  std::string clipboard, sharedFile;
   std::shared_ptr<SavedWorkData> work;
   Handle<WinWindow> window;
 };
@@ -115,6 +130,8 @@ TEST_F(WinWindowTest, SharingWritesAnEightHundredSquareJpegUnderAPngName) {
   ASSERT_FALSE(file.empty());
   EXPECT_TRUE(file.starts_with(AppPathsConfig::SavedImagesPath() + "work-1"));
   EXPECT_TRUE(file.ends_with(".png"));
+  EXPECT_EQ(sharedFile, file);
+  EXPECT_EQ(clipboard, "#dotloomapp");
   const Bytes bytes = ReadFile(file);
   ASSERT_GT(bytes.size(), 2u);
   EXPECT_EQ(bytes[0], 0xFF);
@@ -123,6 +140,7 @@ TEST_F(WinWindowTest, SharingWritesAnEightHundredSquareJpegUnderAPngName) {
   ASSERT_TRUE(image);
   EXPECT_EQ(image->width, 800);
   EXPECT_EQ(image->height, 800);
+  EXPECT_THAT(sentAnalytics.Names(), testing::Contains("g_screen_action"));
 }
 
 TEST_F(WinWindowTest, TheChosenFilterIsStoredAndDrawnOncePerCell) {
