@@ -33,6 +33,7 @@
 #include "game/services/analytics_manager.h"
 #include "game/ui/localization/localization_manager.h"
 #include "game/winscreen/free_image_saver.h"
+#include "game/winscreen/rules/next_pictures.h"
 
 namespace dotloom {
 
@@ -222,8 +223,9 @@ void WinWindowNextPictureElement::CheckVisible() {
 
 void WinWindowNextPictureElement::Click() {
   if (IsLoading() || !m_imageInfo) return;
-  const bool unlockOnly =
-      AbCoins3::Instance().IsPremiumRecommendedImagesOnWinWindow() && m_imageInfo->AccessStatus != AccessStatus::Free;
+  // A locked picture offered for coins only opens the unlocking window, so it may be tapped again.
+  const bool unlockOnly = AbCoins3::Instance().IsPremiumRecommendedImagesOnWinWindow() &&
+                          !OpensWithoutUnlocking(*m_imageInfo, AppData::UnlockedImages.Get());
   if (!unlockOnly) {
     if (MainMenu::OpenWinWindowImage) return;
     MainMenu::OpenWinWindowImage = m_imageInfo;

@@ -78,7 +78,7 @@ void ScreenAction(const std::string& action) {
 
 Vec2 Lerp(Vec2 from, Vec2 to, float t) { return from + (to - from) * t; }
 
-bool CoinsReady() { return CoinsManager::Instance().IsInit(); }
+bool CoinsReady() { return CoinsManager::Instance().IsInit() && CoinsManager::Instance().IsReady(); }
 
 }  // namespace
 
@@ -695,9 +695,7 @@ void WinWindow::NextImageClickHandler(std::shared_ptr<ImageInfo> picture, std::s
   }
   if (!picture) return;
   if (isFilterChanged) SaveWork();
-  // A picture unlocked earlier opens at once: the player never pays twice.
-  const bool open = picture->AccessStatus == AccessStatus::Free || AppData::UnlockedImages.Get().contains(picture->Id);
-  if (open) {
+  if (OpensWithoutUnlocking(*picture, AppData::UnlockedImages.Get())) {
     if (const Handle<MainManager> main = MainManager::Instance()) {
       main->StartWorkbook(picture, savedWork, savedWork ? ImageOpenType::Continued : ImageOpenType::New, false, {});
     }

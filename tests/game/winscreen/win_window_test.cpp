@@ -168,6 +168,20 @@ TEST_F(WinWindowTest, TheChosenFilterIsStoredAndDrawnOncePerCell) {
   SaveShot("win_window_filtered.png");
 }
 
+TEST_F(WinWindowTest, AnUnfinishedWorkSaysSoAndBackClosesOnlyTheWindow) {
+  WindowManager::Instance()->CloseMeFast(window);
+  StepFrames();
+  work->Completed = false;
+  window = WindowManager::Instance()->OpenWinWindow(work);
+  window->Init(work, "easy", false, 0.3f, false, ResponseResult::None);
+  StepSeconds(0.5f);
+  EXPECT_EQ(window->Title()->GetText(), LocalizationManager::Instance().GetString("congratz_notcompleted"));
+  EXPECT_EQ(window->PictureImage()->GetMaterial()->GetFloat("_HideMainTex"), 0);
+  window->CloseButtonClick();
+  StepSeconds(0.5f);
+  EXPECT_FALSE(window->GetNode()->IsActiveInTree());
+}
+
 TEST_F(WinWindowTest, OnlyTheFirstTapOnMorePicturesActs) {
   EXPECT_FALSE(MainMenu::OpenWinWindowImage);
   window->MorePicturesButtonClick();

@@ -15,6 +15,10 @@ bool Contains(const Suggestions& chosen, const ImageInfo& image) {
 
 }  // namespace
 
+bool OpensWithoutUnlocking(const ImageInfo& picture, const std::set<std::string>& unlocked) {
+  return picture.AccessStatus == AccessStatus::Free || unlocked.contains(picture.Id);
+}
+
 bool NextPictureRules::IsFinishedPicture(const ImageInfo& image) const {
   return m_finished && image.Id == m_finished->Id;
 }

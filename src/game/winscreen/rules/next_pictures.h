@@ -4,6 +4,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ struct SuggestionCatalogue {
 };
 
 using Suggestions = std::array<std::shared_ptr<ImageInfo>, 3>;
+
+// A free picture, or one the player has unlocked already, starts at once; the player never pays twice.
+bool OpensWithoutUnlocking(const ImageInfo& picture, const std::set<std::string>& unlocked);
 
 class NextPictureRules {
  public:

@@ -105,5 +105,12 @@ TEST(NextPicturesTest, TheRightPrefersAPictureSharingATag) {
   EXPECT_EQ(IdOf(NextPictureRules(finished, false, player.Facts()).ChooseRight(catalogue, {})), "tagged");
 }
 
+TEST(NextPicturesTest, APictureUnlockedEarlierStartsWithoutTheUnlockingWindow) {
+  const std::set<std::string> unlocked = {"bought"};
+  EXPECT_TRUE(OpensWithoutUnlocking(*Picture("free"), unlocked));
+  EXPECT_TRUE(OpensWithoutUnlocking(*Picture("bought", 1, AccessStatus::Premium), unlocked));
+  EXPECT_FALSE(OpensWithoutUnlocking(*Picture("locked", 1, AccessStatus::Premium), unlocked));
+}
+
 }  // namespace
 }  // namespace dotloom
