@@ -1,8 +1,6 @@
 // The coin balance and its manager.
 #pragma once
 
-#include <memory>
-
 #include "base/event.h"
 
 namespace dotloom {
@@ -42,17 +40,16 @@ class CoinsManager {
     return false;
   }
   Coins& GetCoins() { return m_coins; }
-  // The coins a picture rewards, and what unlocking it costs, by its height in cells.
-  int GetRewardOfCoins(const std::shared_ptr<ImageInfo>& picture, int height) const {
-    // PENDING: the reward table.
-    return 0;
-  }
-  int GetWasteOfCoins(const std::shared_ptr<ImageInfo>& picture, int height) const {
-    // PENDING: the price table.
-    return 0;
-  }
-
   Event<> ChangeState;  // The economy was switched on or off, or became ready.
+  // What opening a locked picture costs, and what finishing one earns, by its height in cells.
+  int GetWasteOfCoins(const ImageInfo& picture, int height) const {
+    // PENDING: the price table of the coin configuration.
+    return 0;
+  }
+  int GetRewardOfCoins(const ImageInfo& picture, int height) const {
+    // PENDING: the reward table of the coin configuration.
+    return 0;
+  }
 
  private:
   Coins m_coins;

@@ -149,9 +149,11 @@ void FilterWindow::ReinitImage(Rect crop) {
         }
         const Handle<FilterManager> manager = FilterManager::Instance();
         ShowFilter(manager ? manager->GetFilter(m_currentIndex) : nullptr, true);
-        if (m_image)
-          m_glitterMaskTexture =
-              GlitterFacade::SetupGlitterOnPreview(m_savedWorkData->ImageInfo(), m_image->GetMaterial());
+        if (m_image && m_savedWorkData->ImageInfo()) {
+          GlitterFacade::SetupGlitterOnPreview(
+              *m_savedWorkData->ImageInfo(), m_image->GetMaterial(), nullptr,
+              Bind(this, [this](std::shared_ptr<Texture> mask) { m_glitterMaskTexture = std::move(mask); }));
+        }
       }));
 }
 

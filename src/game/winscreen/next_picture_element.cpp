@@ -74,7 +74,9 @@ void WinWindowNextPictureElement::OnDestroy() {
   CoinsManager::Instance().ChangeState.Remove(this, &WinWindowNextPictureElement::ChangeStateCoins);
   ClearAnimatedTextures();
   m_glitterMaskTexture = nullptr;
-  if (m_image) GlitterUi::Unbind(m_image->GetMaterial(), GlitterLayerType::Preview);
+  if (const Handle<GlitterUi> glitter = GlitterUi::Instance(); glitter && m_image) {
+    glitter->Unbind(GlitterLayerType::Preview, m_image->GetMaterial());
+  }
 }
 
 void WinWindowNextPictureElement::ClearAnimatedTextures() { _animatedViewElement.reset(); }
@@ -195,12 +197,12 @@ void WinWindowNextPictureElement::OnImageLoaded(std::shared_ptr<Texture> picture
   const bool viewable = IsCanViewCoins();
   if (coins) {
     coins->GetNode()->SetActive(viewable);
-    const int reward = CoinsManager::Instance().GetRewardOfCoins(m_imageInfo, height);
+    const int reward = CoinsManager::Instance().GetRewardOfCoins(*m_imageInfo, height);
     coins->SetReward("+" + LocalizationManager::LocalizationNumber(std::to_string(reward)));
   }
   const bool premium = m_imageInfo->AccessStatus == AccessStatus::Premium;
   if (AbCoins3::Instance().IsPremiumRecommendedImagesOnWinWindow() && premium && _coinsPrice) {
-    _coinsPrice->SetPrice(CoinsManager::Instance().GetWasteOfCoins(m_imageInfo, height));
+    _coinsPrice->SetPrice(CoinsManager::Instance().GetWasteOfCoins(*m_imageInfo, height));
     const bool unlocked = AppData::UnlockedImages.Get().contains(m_imageInfo->Id);
     m_image->SetColor(unlocked ? Color::White() : AbCoins2::LockedImageColor);
   } else if (!viewable && m_lock) {
@@ -212,7 +214,9 @@ void WinWindowNextPictureElement::OnImageLoaded(std::shared_ptr<Texture> picture
   if (material) {
     material->SetTexture(kResultTexture, m_swd ? FreeImageSaver::LoadResult(m_swd->Preview) : nullptr);
     material->SetFloat("_HideMainTex", m_swd && m_swd->Completed ? 1 : 0);
-    m_glitterMaskTexture = GlitterFacade::SetupGlitterOnPreview(m_imageInfo, material);
+    GlitterFacade::SetupGlitterOnPreview(
+        *m_imageInfo, material, nullptr,
+        Bind(this, [this](std::shared_ptr<Texture> mask) { m_glitterMaskTexture = mask; }));
   }
 }
 
@@ -228,7 +232,7 @@ void WinWindowNextPictureElement::Click() {
                           !OpensWithoutUnlocking(*m_imageInfo, AppData::UnlockedImages.Get());
   if (!unlockOnly) {
     if (MainMenu::OpenWinWindowImage) return;
-    MainMenu::OpenWinWindowImage = m_imageInfo;
+    MainMenu::OpenWinWindowImage = true;
     if (isClick) return;
     isClick = true;
   }

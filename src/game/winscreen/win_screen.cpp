@@ -101,9 +101,11 @@ void WinScreen::AnimateWin() {
   DisableBannerOnworkbook();
   DisableSaveOnPause(true);
   if (m_cameraManager) m_cameraManager->SwitchLoupeOnOff(false);
-  TutorialManager& tutorials = TutorialManager::Instance();
-  tutorials.HideTutorial(TutorialManager::TutorialKind::Boost, false, false);
-  tutorials.HideTutorial(TutorialManager::TutorialKind::Zoom, false, false);
+  if (TutorialManager::HasInstance()) {
+    TutorialManager& tutorials = TutorialManager::Instance();
+    tutorials.HideTutorial(TutorType::Boost, false, false);
+    tutorials.HideTutorial(TutorType::Zoom, false, false);
+  }
   if (!m_winParticles.empty())
     m_winParticle = m_winParticles[Random::Range(0, static_cast<int>(m_winParticles.size()))];
   if (m_skipButton) m_skipButton->OnClick.Add(this, &WinScreen::SkipClick);

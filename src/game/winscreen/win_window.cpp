@@ -124,7 +124,7 @@ void WinWindow::PreInit() {
   }
   if (m_filterImage) m_filterImage->SetMaterial(Material::Create("unlit"));
   OnOpen.Add(this, &WinWindow::OnOpenHandler);
-  MainMenu::OpenWinWindowImage = nullptr;
+  MainMenu::OpenWinWindowImage = false;
   CoinsManager::Instance().ChangeState.Add(this, &WinWindow::ChangeStateCoins);
 }
 
@@ -512,7 +512,7 @@ void WinWindow::BackButtonAction() {
 
 void WinWindow::MorePicturesButtonClick() {
   if (MainMenu::OpenWinWindowImage) return;
-  MainMenu::OpenWinWindowImage = m_savedWorkData ? m_savedWorkData->ImageInfo() : std::make_shared<ImageInfo>();
+  MainMenu::OpenWinWindowImage = true;
   ScreenAction("library");
   SaveWork();
   AbCoins3::Instance().ForceSetLibraryToOpenIfRequired();
@@ -689,7 +689,7 @@ void WinWindow::InitNextImages() {
 void WinWindow::NextImageClickHandler(std::shared_ptr<ImageInfo> picture, std::shared_ptr<ISavedWorkData> savedWork) {
   EventManager& event = EventManager::Instance();
   if (IsLoadEvent && !event.IsEventComplete() && (!event.IsInit() || event.State() == EventState::Expired)) {
-    MainMenu::OpenWinWindowImage = nullptr;
+    MainMenu::OpenWinWindowImage = false;
     MorePicturesButtonClick();
     return;
   }
@@ -701,7 +701,7 @@ void WinWindow::NextImageClickHandler(std::shared_ptr<ImageInfo> picture, std::s
     }
     return;
   }
-  MainMenu::OpenWinWindowImage = nullptr;  // The unlocking window may be closed without a purchase.
+  MainMenu::OpenWinWindowImage = false;  // The unlocking window may be closed without a purchase.
   UnlockingControllerWindow::OpenForPicture(picture, "next_image", false);
 }
 

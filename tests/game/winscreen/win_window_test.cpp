@@ -189,7 +189,7 @@ TEST_F(WinWindowTest, OnlyTheFirstTapOnMorePicturesActs) {
   const auto first = MainMenu::OpenWinWindowImage;
   window->MorePicturesButtonClick();
   EXPECT_EQ(MainMenu::OpenWinWindowImage, first);
-  MainMenu::OpenWinWindowImage = nullptr;
+  MainMenu::OpenWinWindowImage = false;
 }
 
 }  // namespace
