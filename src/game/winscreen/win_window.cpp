@@ -563,14 +563,16 @@ Task<> WinWindow::ChooseNextPicturesRoutine(bool isEvent) {
   co_await NextFrame();
   m_nextImageInfos = {};
   if (m_nextImages.size() > 2 && m_nextImages[2]) m_nextImages[2]->SetActive(MySystemInfo::IsTablet());
-  std::shared_ptr<ImagesInfo> images;
+  // The answer may come after this routine has ended with the window's deactivation.
+  auto answer = std::make_shared<std::shared_ptr<ImagesInfo>>();
   DataManager::Instance().GetImages(false,
                                     Bind(this,
-                                         [&images](std::shared_ptr<ImagesInfo> answer) {
-                                           if (answer) images = std::move(answer);
+                                         [answer](std::shared_ptr<ImagesInfo> images) {
+                                           if (images) *answer = std::move(images);
                                          }),
                                     true);
-  co_await WaitUntil([&images] { return images != nullptr; });
+  co_await WaitUntil([answer] { return *answer != nullptr; });
+  const std::shared_ptr<ImagesInfo> images = *answer;
   const auto works = Works();
   const auto has = [works](auto query) {
     return [works, query](const std::string& id) { return works && ((*works).*query)(id); };
