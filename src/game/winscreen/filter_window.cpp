@@ -7,6 +7,7 @@
 #include "engine/render/texture.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/node.h"
+#include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout/layout_element.h"
 #include "engine/ui/raw_image.h"
@@ -39,6 +40,10 @@ DOTLOOM_COMPONENT(FilterWindow)
 
 void FilterElement::Describe(Fields& fields) {
   fields("layoutElement", m_layoutElement)("image", m_image)("dark", m_dark);
+}
+
+void FilterElement::OnCreate() {
+  if (const Handle<Button> button = GetComponent<Button>()) button->OnClick.Add(this, &FilterElement::Click);
 }
 
 void FilterElement::Init(const FilterInfo& info) {

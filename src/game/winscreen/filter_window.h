@@ -33,6 +33,9 @@ class FilterElement : public Component {
 
   void Describe(Fields& fields) override;
 
+ protected:
+  void OnCreate() override;
+
  private:
   Handle<LayoutElement> m_layoutElement;
   Handle<RawImage> m_image;

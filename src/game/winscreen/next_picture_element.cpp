@@ -8,6 +8,7 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/node.h"
 #include "engine/tasks/waits.h"
+#include "engine/ui/button.h"
 #include "engine/ui/layout/layout_element.h"
 #include "engine/ui/layout/linear_layout_group.h"
 #include "engine/ui/raw_image.h"
@@ -63,6 +64,8 @@ void WinWindowNextPictureElement::OnCreate() {
   // Each cell draws its own progress over the picture.
   if (m_image) m_image->SetMaterial(imageMaterial ? imageMaterial->Clone() : Material::Create("My/WinPictureShader"));
   CoinsManager::Instance().ChangeState.Add(this, &WinWindowNextPictureElement::ChangeStateCoins);
+  if (const Handle<Button> button = GetComponent<Button>())
+    button->OnClick.Add(this, &WinWindowNextPictureElement::Click);
 }
 
 void WinWindowNextPictureElement::OnUpdate() {

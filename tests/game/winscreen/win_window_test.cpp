@@ -10,6 +10,7 @@
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
 #include "engine/scene/templates.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
@@ -22,6 +23,7 @@
 #include "game/ui/window_manager.h"
 #include "game/winscreen/filter_manager.h"
 #include "game/winscreen/filter_window.h"
+#include "game/winscreen/next_picture_element.h"
 #include "support/gl_fixture.h"
 #include "support/temp_folder.h"
 
@@ -153,7 +155,7 @@ TEST_F(WinWindowTest, TheChosenFilterIsStoredAndDrawnOncePerCell) {
   EXPECT_EQ(filters->CurrentIndex(), 0);
   EXPECT_FALSE(filters->FilterImage()->IsEnabled());  // The first entry is the plain look.
   SaveShot("filter_window.png");
-  filters->Elements().back()->Click();
+  filters->Elements().back()->GetNode()->GetComponent<Button>()->Click();
   StepSeconds(1);
   EXPECT_EQ(filters->CurrentIndex(), 4);
   filters->OkButtonClick();
@@ -180,6 +182,24 @@ TEST_F(WinWindowTest, AnUnfinishedWorkSaysSoAndBackClosesOnlyTheWindow) {
   window->CloseButtonClick();
   StepSeconds(0.5f);
   EXPECT_FALSE(window->GetNode()->IsActiveInTree());
+}
+
+TEST_F(WinWindowTest, OnlyTheFirstOfTwoQuickTapsOnSuggestionsGoesThrough) {
+  StepSeconds(1);  // The suggestions load their pictures.
+  const auto cell = [this](const char* name) {
+    return window->GetNode()->Find(std::string("next/row/") + name)->GetComponent<WinWindowNextPictureElement>();
+  };
+  ASSERT_TRUE(cell("cell_0")->Picture());
+  ASSERT_TRUE(cell("cell_1")->Picture());
+  EXPECT_NE(cell("cell_0")->Picture()->Id, cell("cell_1")->Picture()->Id);
+  EXPECT_FALSE(window->GetNode()->Find("next/row/cell_2")->IsActiveSelf());  // Two on a phone.
+  for (const char* name : {"cell_0", "cell_1", "cell_0"}) {
+    cell(name)->GetNode()->GetComponent<Button>()->Click();
+  }
+  int taps = 0;
+  for (const auto& event : sentAnalytics.events) taps += event.json && Contains(*event.json, "picture_");
+  EXPECT_EQ(taps, 1);
+  MainMenu::OpenWinWindowImage = false;
 }
 
 TEST_F(WinWindowTest, OnlyTheFirstTapOnMorePicturesActs) {
