@@ -47,8 +47,14 @@ std::optional<std::vector<Color32>> RawFrame(ByteView encoded, int width, int he
   return pixels;
 }
 
-// Runs ffmpeg with the frames on its standard input. True when it made the file.
-bool Encode(const std::vector<std::vector<Color32>>& frames, int width, int height, const std::string& output) {
+// An encoded frame and how many times it is shown.
+struct Frame {
+  Bytes encoded;
+  int count = 1;
+};
+
+// Runs ffmpeg with the frames, decoded at the video's size, on its standard input. True when it made the file.
+bool Encode(const std::vector<Frame>& frames, int width, int height, const std::string& output) {
   const std::vector<std::string> arguments = {kProgram,
                                               "-hide_banner",
                                               "-loglevel",
@@ -91,13 +97,17 @@ bool Encode(const std::vector<std::vector<Color32>>& frames, int width, int heig
     struct sigaction ignore{}, previous{};
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGPIPE, &ignore, &previous);
-    for (const auto& frame : frames) {
-      const auto* bytes = reinterpret_cast<const char*>(frame.data());
-      size_t left = frame.size() * sizeof(Color32);
-      while (written && left > 0) {
-        const ssize_t done = write(pipeEnds[1], bytes, left);
-        written = done > 0;
-        if (written) bytes += done, left -= static_cast<size_t>(done);
+    for (const Frame& frame : frames) {
+      const std::optional<std::vector<Color32>> pixels = RawFrame(frame.encoded, width, height);
+      if (!pixels) continue;  // Bytes that are no image are passed over.
+      for (int repeat = 0; repeat < frame.count && written; ++repeat) {
+        const auto* bytes = reinterpret_cast<const char*>(pixels->data());
+        size_t left = pixels->size() * sizeof(Color32);
+        while (written && left > 0) {
+          const ssize_t done = write(pipeEnds[1], bytes, left);
+          written = done > 0;
+          if (written) bytes += done, left -= static_cast<size_t>(done);
+        }
       }
     }
     sigaction(SIGPIPE, &previous, nullptr);
@@ -122,19 +132,14 @@ class VideoMuxer final : public DevicePart {
   }
 
  private:
+  // The replay's frames may come before it: they are kept, and all are sized when the video is made.
   void Init(int width, int height) {
     m_width = width > 0 ? width : kDefaultSide;
     m_height = height > 0 ? height : kDefaultSide;
-    m_frames.clear();
   }
 
   void Add(const Bytes& encoded, int count) {
-    auto frame = RawFrame(encoded, m_width, m_height);
-    if (!frame) {
-      Log::Warning("The video muxer passed over a frame that does not decode");
-      return;
-    }
-    for (int i = 0; i < std::clamp(count, 0, kMaxRepeats); ++i) m_frames.push_back(*frame);
+    if (count > 0) m_frames.push_back({encoded, std::min(count, kMaxRepeats)});
   }
 
   void CreateVideo() {
@@ -151,7 +156,7 @@ class VideoMuxer final : public DevicePart {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     const std::string output = (folder / ("Dotloom " + Clock::Now().ToString("yyyy-MM-dd HH.mm.ss") + ".mp4")).string();
-    auto frames = std::make_shared<std::vector<std::vector<Color32>>>(std::move(m_frames));
+    auto frames = std::make_shared<std::vector<Frame>>(std::move(m_frames));
     m_frames.clear();
     Workers::Post([this, frames, width = m_width, height = m_height, output] {
       const bool made = Encode(*frames, width, height, output);
@@ -170,7 +175,7 @@ class VideoMuxer final : public DevicePart {
   Device* m_device = nullptr;
   int m_width = kDefaultSide;
   int m_height = kDefaultSide;
-  std::vector<std::vector<Color32>> m_frames;
+  std::vector<Frame> m_frames;
 };
 }  // namespace
 

@@ -67,7 +67,7 @@ TEST_F(VideoMuxerTest, TheFramesBecomeAVideoThatFfprobeReads) {
                                              "stream=width,height,nb_read_frames", "-of", "csv=p=0", video}));
   ASSERT_TRUE(probe);
   EXPECT_EQ(probe->exitCode, 0);
-  EXPECT_EQ(Trim(probe->output), "64,64,32");
+  EXPECT_EQ(Trim(probe->output), "64,64,32");  // 1 + 15 + 16: the bytes that are no image are passed over.
 }
 
 TEST_F(VideoMuxerTest, WithoutFramesOrAfterAClearedTaskNoVideoIsMade) {
