@@ -41,6 +41,7 @@
 #include "game/saves/saved_works_list.h"
 #include "game/sdk/ab_switches.h"
 #include "game/sdk/corva_lune_plugin_wrapper.h"
+#include "game/sdk/rate_us/rate_us_window.h"
 #include "game/services/analytics_manager.h"
 #include "game/services/share_wrapper.h"
 #include "game/services/system_tools_wrapper.h"
@@ -417,7 +418,7 @@ void WinWindow::ShowRateUs() {
   if (_result == ResponseResult::NativeRate) {
     CorvaLunePluginWrapper::Instance().ShowRate(100);
   } else if (_result == ResponseResult::CustomRate) {
-    UIManager::Instance().CreateNewUIElement<BaseWindow>(UiElementType::RateUsPopup);
+    UIManager::Instance().CreateNewUIElement<RateUsWindow>(UiElementType::RateUsPopup);
   }
 }
 
@@ -429,6 +430,11 @@ void WinWindow::ShareButtonClick() {
   ShareWrapper::CopyToClipboard(kHashtag);
   Vec3 anchor = m_shareButton ? m_shareButton->Position() : Vec3{};
   if (m_canvas) anchor.x += m_canvas->GetNode()->Size().x / 2;
+  // A work's id comes from its file, which a synced folder may have brought: it must stay a plain name.
+  if (!IsSafeFileName(m_savedWorkData->Id)) {
+    Log::Error("A work whose id is no file name is not shared");
+    return;
+  }
   const std::string file = ShareFilePath(m_savedWorkData->Id);
   const auto work = m_savedWorkData;
   const Handle<FreeImageSaver> saver = FreeImageSaver::Instance();

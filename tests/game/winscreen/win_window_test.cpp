@@ -145,6 +145,16 @@ TEST_F(WinWindowTest, SharingWritesAnEightHundredSquareJpegUnderAPngName) {
   EXPECT_THAT(sentAnalytics.Names(), testing::Contains("g_screen_action"));
 }
 
+TEST_F(WinWindowTest, AWorkWhoseIdIsNoFileNameIsNotShared) {
+  work->Id = "../../escape";
+  window->ShareButtonClick();
+  StepSeconds(kFetchGivesUp);
+  EXPECT_TRUE(window->LastSharedFile().empty());
+  for (const auto& entry : std::filesystem::directory_iterator(folder.Path().parent_path())) {
+    EXPECT_THAT(entry.path().filename().string(), testing::Not(testing::StartsWith("escape")));
+  }
+}
+
 TEST_F(WinWindowTest, TheChosenFilterIsStoredAndDrawnOncePerCell) {
   Handle<FilterWindow> filters;
   window->FiltersButtonClick();
