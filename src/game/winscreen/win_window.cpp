@@ -32,8 +32,10 @@
 #include "game/core/game_helper.h"
 #include "game/core/main_manager.h"
 #include "game/core/my_system_info.h"
+#include "game/economy/coin_reward_popups.h"
 #include "game/economy/coins_manager.h"
-#include "game/economy/coins_reward_popups.h"
+#include "game/economy/coins_tutorial_popup.h"
+#include "game/economy/info_header.h"
 #include "game/economy/unlocking_controller_window.h"
 #include "game/liveops/event_manager.h"
 #include "game/menu/animated_view_element.h"
@@ -710,7 +712,13 @@ void WinWindow::NextImageClickHandler(std::shared_ptr<ImageInfo> picture, std::s
     return;
   }
   MainMenu::OpenWinWindowImage = false;  // The unlocking window may be closed without a purchase.
-  UnlockingControllerWindow::OpenForPicture(picture, "next_image", false);
+  const Handle<WindowManager> windows = WindowManager::Instance();
+  const Handle<UnlockingControllerWindow> unlocking = windows ? windows->OpenUnlockingWindow() : nullptr;
+  if (!unlocking) return;
+  // The coin header moves to where this window shows the balance.
+  const Handle<InfoHeader> header = windows->GetInfoHeader();
+  if (header && m_infoHeader) header->GetNode()->SetPosition(m_infoHeader->Position());
+  unlocking->Init(picture, "next_image", 0, header);
 }
 
 // ---- The replay
