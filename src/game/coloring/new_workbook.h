@@ -1,16 +1,87 @@
-// The 2D game screen: the board's frame, the palette and the boosters.
+// The 2D game screen: the window that frames the board with its top panel and the palette at the bottom, settles
+// into place when it opens, credits the reward and opens the win window when the picture is complete, and takes the
+// close button and the back key.
 #pragma once
 
+#include <vector>
+
+#include "base/color.h"
+#include "engine/tasks/task.h"
 #include "game/ui/windows/base_window.h"
 
 namespace dotloom {
 
+class Animator;
+class ColorsPanel;
+class Loupe;
+
 class NewWorkbook : public BaseWindow {
  public:
-  std::string WindowName() const override {
-    // PENDING: the game screen's name.
-    return {};
-  }
+  // The progress interstitials' placements.
+  enum class InterstitialPlacementType { GameScreenProgress = 0, GameScreenCell = 2, GameScreenColor = 4 };
+
+  static constexpr float kOpenDelay = 0.1f;
+  static constexpr float kMaxFrameTime = 0.05f;
+  static constexpr int kDefaultCellsLimit = 50;
+  static constexpr float kShakeDelayAtOpen = 1;
+  static constexpr float kShakeDelayAfterPopup = 0.5f;
+
+  std::string WindowName() const override { return "gamescreen"; }
+  bool EnableBanner() const override { return enableBanner; }
+  void DisableBannerOnWorkbook() { enableBanner = false; }
+
+  void Open() override;
+  bool Close() override;
+  void BackButtonClick() override { CloseButtonClick(); }
+  void CloseButtonClick() override;
+  void Init(const std::vector<Color>& colors, int glitterType, bool isStartFromBoosterPanel,
+            bool isNeedDeactivateColorOnStart);
+  void OkButtonClick();
+  void OpenWinWindow();
+  bool CheckInterReady(InterstitialPlacementType placement) const;
+  void CellFinderButtonClick();
+  // Runs the action once no window has been open for a moment.
+  Task<> WaitForAllPopupsAndDo(Action<> action);
+  void CheatCompleteClick();
+
+  Handle<Node> CameraSpace() const { return m_cameraSpace; }
+  Handle<Loupe> GetLoupe() const { return m_loupe; }
+  Handle<Node> CentrateButton() const { return m_centrateButton; }
+  Handle<Node> TopPanel() const { return m_topPanel; }
+  Handle<Node> CongratulationText() const { return m_congratulationText; }
+  Handle<dotloom::ColorsPanel> ColorsPanel() const { return m_colorsPanel; }
+  Handle<Node> ColorPanelContent() const;
+  bool IsHidePanel() const { return isHidePanel; }
+  bool IsOpening() const { return m_opening; }
+
+  // content, topPanels, bottomPanels, colorsPanel, centrateButton, coloringPanel, topPanel, loupe, cameraSpace,
+  // congratulationText, paletteAnimator
+  void Describe(Fields& fields) override;
+
+ protected:
+  void OnCreate() override;
+  void OnPause(bool paused) override;
+
+ private:
+  Task<> OpeningRoutine();
+  void OnComplete();
+  void OnBackKey();
+  void OnPopupClosedForShake();
+
+  bool enableBanner = true;
+  bool isBackClick = false;
+  Vec2 _contentSize, _contentPos;
+  Vec2 m_contentRestSize, m_contentRestPos;
+  Handle<Node> m_content;
+  std::vector<Handle<Node>> m_topPanels, m_bottomPanels;
+  Handle<Animator> m_paletteAnimator;
+  Handle<dotloom::ColorsPanel> m_colorsPanel;
+  Handle<Node> m_centrateButton;
+  Handle<Node> m_coloringPanel, m_topPanel;
+  bool isHidePanel = true;
+  bool m_opening = true;
+  Handle<Loupe> m_loupe;
+  Handle<Node> m_cameraSpace, m_congratulationText;
 };
 
 }  // namespace dotloom

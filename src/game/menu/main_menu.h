@@ -1,6 +1,8 @@
 // The window that holds the pages of the menu.
 #pragma once
 
+#include <map>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,6 +50,8 @@ class MainMenu : public BaseWindow {
   }
   // PENDING: kept by the menu as it changes pages.
   static inline MainMenuPage LastPage = MainMenuPage::Library;
+  // The scroll position each page returns to.
+  static inline std::map<MainMenuPage, float> PageLastPositions;
   static inline bool ForceOpenLibrary = false;
 
   // What the menu remembers across scenes.

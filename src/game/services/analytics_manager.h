@@ -86,6 +86,40 @@ class AnalyticsManager {
   void GSInterDelay(const std::string& status, const std::string& delay) {
     // PENDING: send "gsinter_enable".
   }
+  // The colouring screen's events.
+  void SendFirstPicture() {
+    // PENDING: send "first_picture_opened".
+  }
+  void GamescreenZoom(const std::string& type, const std::string& method, const ImageInfo& picture) {
+    // PENDING: send "gamescreen_zoom".
+  }
+  void Palette_scroll() {
+    // PENDING: send "g_palette_scroll".
+  }
+  void Boosters_show() {
+    // PENDING: send "g_boosters_show".
+  }
+  void SendFirstLongtap() {
+    // PENDING: send "first_gamescreen_longtap".
+  }
+  void GameScreenOk() {
+    // PENDING: send "gamescreen_ok".
+  }
+  void BombClicked(int count) {
+    // PENDING: send the bomb's booster tap with the count.
+  }
+  void LassoClicked(int count) {
+    // PENDING: send the wand's booster tap with the count.
+  }
+  void CellsFinderClicked(int count) {
+    // PENDING: send the cell finder's booster tap with the count.
+  }
+  void TryEventLongTap() {
+    // PENDING: send the stroke's booster counters, if any, and reset them.
+  }
+  void RewardAdd(int wands, int bombs, int cellsFinders, const std::string& reason) {
+    // PENDING: send "reward_add" for each positive count.
+  }
 };
 
 }  // namespace dotloom

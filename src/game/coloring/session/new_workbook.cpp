@@ -1,0 +1,239 @@
+#include "game/coloring/new_workbook.h"
+
+#include <cmath>
+
+#include "engine/scene/fields.h"
+#include "engine/scene/time.h"
+#include "engine/ui/animator.h"
+#include "game/coloring/camera_manager.h"
+#include "game/coloring/loupe.h"
+#include "game/coloring/new_workbook_manager.h"
+#include "game/coloring/number_coloring.h"
+#include "game/coloring/palette/colors_panel.h"
+#include "game/core/app_data/app_data_keys.h"
+#include "game/core/main_manager.h"
+#include "game/core/navigation/back_button_manager.h"
+#include "game/core/transition/scene_transition.h"
+#include "game/saves/saved_work_data.h"
+#include "game/sdk/ads_wrapper.h"
+#include "game/sdk/corva_lune_plugin_wrapper.h"
+#include "game/services/analytics_manager.h"
+#include "game/ui/settings/audio_manager.h"
+#include "game/ui/window_manager.h"
+#include "game/ui/windows/ui_manager.h"
+#include "game/winscreen/win_window.h"
+
+namespace dotloom {
+
+DOTLOOM_COMPONENT(NewWorkbook)
+
+namespace {
+
+const std::string kShakeTag = "shake";
+
+float SumOfHeights(const std::vector<Handle<Node>>& panels) {
+  float sum = 0;
+  for (const Handle<Node>& panel : panels) {
+    if (panel) sum += panel->Size().y;
+  }
+  return sum;
+}
+
+void PlayClick() {
+  if (const auto audio = AudioManager::Instance()) audio->PlayClick();
+}
+
+}  // namespace
+
+void NewWorkbook::Describe(Fields& fields) {
+  BaseWindow::Describe(fields);
+  fields("content", m_content)("topPanels", m_topPanels)("bottomPanels", m_bottomPanels)("colorsPanel", m_colorsPanel)(
+      "centrateButton", m_centrateButton)("coloringPanel", m_coloringPanel)("topPanel", m_topPanel)("loupe", m_loupe)(
+      "cameraSpace", m_cameraSpace)("congratulationText", m_congratulationText)("paletteAnimator", m_paletteAnimator);
+}
+
+void NewWorkbook::OnCreate() {
+  BaseWindow::OnCreate();
+  if (const Handle<SceneTransition> transition = SceneTransition::Instance()) transition->SetBlockPlane(true);
+}
+
+Handle<Node> NewWorkbook::ColorPanelContent() const {
+  return m_coloringPanel && m_coloringPanel->ChildCount() > 0 ? m_coloringPanel->Child(0) : nullptr;
+}
+
+void NewWorkbook::Open() {
+  isBackClick = false;
+  BaseWindow::Open(WindowOpenStyle::None);
+  if (const Handle<BackButtonManager> back = BackButtonManager::Instance()) {
+    back->BackButtonAction.Add(this, &NewWorkbook::OnBackKey);
+  }
+  // PENDING: the progress interstitials' handlers, once game-screen interstitials can be switched on.
+  StartRoutine(OpeningRoutine());
+}
+
+void NewWorkbook::OnBackKey() {
+  if (!UIManager::Instance().GetTopPopup()) CloseButtonClick();
+}
+
+Task<> NewWorkbook::OpeningRoutine() {
+  m_opening = true;
+  co_await WaitSeconds(kOpenDelay);
+  if (const Handle<SceneTransition> transition = SceneTransition::Instance()) transition->SetBlockPlane(false);
+  if (m_content) {
+    // The content starts over the whole screen and settles between the panels in half a second.
+    const float top = SumOfHeights(m_topPanels), bottom = SumOfHeights(m_bottomPanels);
+    m_contentRestPos = m_content->AnchoredPosition();
+    m_contentRestSize = m_content->SizeDelta();
+    _contentPos = {0, (top - bottom) / 2};
+    _contentSize = {0, top + bottom};
+    Vec2 offset = _contentPos, enlargement = _contentSize;
+    while (true) {
+      m_content->SetAnchoredPosition(m_contentRestPos + offset);
+      m_content->SetSizeDelta(m_contentRestSize + enlargement);
+      co_await NextFrame();
+      const float step = std::min(Time::Delta(), kMaxFrameTime);
+      const float nextHeight = enlargement.y - 2 * _contentSize.y * step;
+      if (nextHeight == 0 || std::signbit(nextHeight) != std::signbit(enlargement.y) || enlargement.y == 0) break;
+      enlargement.y = nextHeight;
+      offset.y -= 2 * _contentPos.y * step;
+    }
+    m_content->SetAnchoredPosition(m_contentRestPos);
+    m_content->SetSizeDelta(m_contentRestSize);
+  }
+  if (!AppData::SpecPageOpened.Get() && AppData::TutorialCompleted.Get() && m_paletteAnimator) {
+    m_paletteAnimator->SetEnabled(true);
+  }
+  isHidePanel = false;
+  m_opening = false;
+  if (const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance()) session->OnWorkbookWindowOpened();
+}
+
+void NewWorkbook::Init(const std::vector<Color>& colors, int glitterType, bool isStartFromBoosterPanel,
+                       bool isNeedDeactivateColorOnStart) {
+  const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
+  // PENDING: remember a book picture as the menu's last book picture, and set the status bar's default style.
+  if (m_colorsPanel) m_colorsPanel->Init(colors, glitterType, isStartFromBoosterPanel, isNeedDeactivateColorOnStart);
+
+  const Handle<WindowManager> windows = WindowManager::Instance();
+  if (windows && windows->AnyPopupShownOrQueued()) {
+    UIManager::Instance().PopupClosed.Add(this, [this](UiElementType) { OnPopupClosedForShake(); }, kShakeTag);
+  } else if (m_colorsPanel) {
+    m_colorsPanel->AnimateColorPanelIfNeed(kShakeDelayAtOpen);
+  }
+
+  NumberColoring* board = session ? session->GetNumberColoring() : nullptr;
+  if (!board) return;
+  if (board->Completed()) {
+    // A completed work opens straight on the win window.
+    if (windows) {
+      auto work = std::dynamic_pointer_cast<SavedWorkData>(session->SaveWork(true, false, true));
+      windows->OpenWinWindow(work);
+      // PENDING: the interstitial or rate prompt at the end of a level, and WinWindow.Init with progress 100.
+    }
+    return;
+  }
+  board->OnComplete.Add(this, &NewWorkbook::OnComplete);
+  if (m_colorsPanel) {
+    if (const Handle<CameraManager> camera = session->GetCameraManager()) {
+      m_colorsPanel->OnColorPageOpened.Add(this, [camera] {
+        if (camera) camera->UpdateCameraView();
+      });
+      m_colorsPanel->OnSpecPageOpened.Add(this, [camera] {
+        if (camera) camera->UpdateCameraView();
+      });
+    }
+  }
+}
+
+void NewWorkbook::OnPopupClosedForShake() {
+  const Handle<WindowManager> windows = WindowManager::Instance();
+  if (windows && windows->AnyPopupShownOrQueued()) return;
+  UIManager::Instance().PopupClosed.Remove(this, kShakeTag);
+  if (m_colorsPanel) m_colorsPanel->AnimateColorPanelIfNeed(kShakeDelayAfterPopup);
+}
+
+bool NewWorkbook::CheckInterReady(InterstitialPlacementType placement) const {
+  if (!AdsWrapper::Instance().GamescreenInterEnable()) return false;
+  const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
+  const NumberColoring* board = session ? session->GetNumberColoring() : nullptr;
+  if (!board) return false;
+  const int limit = CorvaLunePluginWrapper::Instance().GetConfigParamInt("gs_inter_cells_limit_2d", kDefaultCellsLimit);
+  if (board->AllPixelsCount() - board->ColoredPixCount() < limit) return false;
+  // PENDING: ask the advert rules whether an interstitial is cached and allowed now for the board's difficulty.
+  return false;
+}
+
+void NewWorkbook::OnComplete() {
+  // PENDING: credit the coin reward, and run the completion sequence, which ends in OpenWinWindow.
+  OpenWinWindow();
+}
+
+void NewWorkbook::OkButtonClick() {
+  AnalyticsManager::Instance().GameScreenOk();
+  OpenWinWindow();
+}
+
+void NewWorkbook::OpenWinWindow() {
+  PlayClick();
+  const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
+  if (!session) return;
+  auto work = std::dynamic_pointer_cast<SavedWorkData>(session->SaveWork(true, false, true));
+  const bool meta = work && work->IsMeta;
+  if (meta || session->IsShowWinScreenActionOverriden()) {
+    // PENDING: the coin popups before the next stage.
+    if (session->IsShowWinScreenActionOverriden()) {
+      session->RaiseShowWinScrenOverrideAction();
+    } else if (const Handle<MainManager> main = MainManager::Instance()) {
+      main->StartMetaGame();
+    }
+    return;
+  }
+  if (const Handle<WindowManager> windows = WindowManager::Instance()) windows->OpenWinWindow(work);
+  // PENDING: the interstitial or rate prompt at the end of a level, and WinWindow.Init with the board's share.
+}
+
+void NewWorkbook::CloseButtonClick() {
+  const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
+  NumberColoring* board = session ? session->GetNumberColoring() : nullptr;
+  if (isBackClick || isHidePanel || !board || !board->Initialized()) return;
+  isBackClick = true;
+  // PENDING: the game-screen back event with the board's and the palette's counts.
+  board->SendLongtapsUsedEvent(session->IsSavedWorkCompleted());
+  session->Exit(true, true, MainMenuPage::None);
+  PlayClick();
+}
+
+bool NewWorkbook::Close() {
+  if (const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance()) {
+    session->Exit(true, true, MainMenuPage::None);
+  }
+  return false;
+}
+
+void NewWorkbook::CellFinderButtonClick() {
+  const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
+  if (NumberColoring* board = session ? session->GetNumberColoring() : nullptr) board->TryToUseCellFinder(true);
+}
+
+Task<> NewWorkbook::WaitForAllPopupsAndDo(Action<> action) {
+  const auto nothingOpen = [] {
+    const Handle<WindowManager> windows = WindowManager::Instance();
+    return !windows || windows->OpenedWindowsCount() == 0;
+  };
+  co_await WaitUntil(nothingOpen);
+  co_await WaitSeconds(kOpenDelay);
+  co_await WaitUntil(nothingOpen);
+  if (action) action();
+}
+
+void NewWorkbook::CheatCompleteClick() {
+  const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
+  if (NumberColoring* board = session ? session->GetNumberColoring() : nullptr) board->CheatComplete();
+}
+
+void NewWorkbook::OnPause(bool paused) {
+  BaseWindow::OnPause(paused);
+  // PENDING: the game-screen back and the return-from-background events.
+}
+
+}  // namespace dotloom
