@@ -39,6 +39,9 @@ Device::Device(const DeviceSettings& settings)
   try {
     for (const DevicePartType& type : DeviceParts::All()) m_parts.push_back(type.create());
     for (const auto& part : m_parts) part->Start(*this);
+    for (Fallback& fallback : std::exchange(m_fallbacks, {})) {
+      if (!NativeBridge::HasMethod(fallback.className, fallback.method)) fallback.answer();
+    }
   } catch (...) {
     CurrentDevice() = nullptr;
     throw;

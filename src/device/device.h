@@ -85,6 +85,9 @@ class Device : public Object {
   // Answers a native method while the device lives; the arguments are checked against the function's parameters.
   template <class F>
   void Answer(std::string className, std::string method, F function);
+  // The same, unless another part answers that method: a plain answer for a module whose own part may come later.
+  template <class F>
+  void AnswerUnlessAnswered(std::string className, std::string method, F function);
   // Sends a message on the SDK's channel; it arrives at the start of the next frame.
   void Send(std::string name, std::string data = {});
   void Send(std::string name, const Json& data);
@@ -102,6 +105,11 @@ class Device : public Object {
   DeviceSettings m_settings;
   std::unique_ptr<Json> m_facts;
   std::vector<std::unique_ptr<DevicePart>> m_parts;
+  struct Fallback {
+    std::string className, method;
+    std::function<void()> answer;
+  };
+  std::vector<Fallback> m_fallbacks;
   Handle<Node> m_overlay;
   std::optional<DateTime> m_pausedAt;
 };
@@ -110,6 +118,13 @@ template <class F>
 void Device::Answer(std::string className, std::string method, F function) {
   NativeBridge::Register(Owner(static_cast<const Object*>(this)), std::move(className), std::move(method),
                          std::move(function));
+}
+
+template <class F>
+void Device::AnswerUnlessAnswered(std::string className, std::string method, F function) {
+  m_fallbacks.push_back({className, method, [this, className, method, function = std::move(function)]() mutable {
+                           Answer(className, method, std::move(function));
+                         }});
 }
 
 }  // namespace dotloom

@@ -1,6 +1,6 @@
 // The maker SDK's native modules as the phone runs them: plug-in core, life cycle and sessions, consent, identifiers,
-// remote configuration, A/B groups, utilities and crash reports. Dialogs, the rate dialog, the privacy screens and the
-// help centre are screens, answered in device/screens/.
+// remote configuration, A/B groups, utilities and crash reports. The privacy screens, dialogs, the rate dialog and the
+// help centre are drawn in the window by parts of their own.
 #include <fmt/format.h>
 
 #include <nlohmann/json.hpp>
@@ -34,13 +34,21 @@ constexpr char kFacebook[] = "com.corvalune.facebook.login.orrin.FacebookLoginPl
 
 constexpr char kNotificationPermission[] = "android.permission.POST_NOTIFICATIONS";
 constexpr char kIdsFile[] = "ids.json";
+constexpr char kSessionsFile[] = "sessions.json";
+constexpr char kAds[] = "com.corvalune.ads.orrin.AdsPlugin";
+constexpr char kRate[] = "com.corvalune.rate.orrin.RateDialogPlugin";
 constexpr float kPointsPerInch = 160;
 
-// Sessions: one starts at each launch; a short absence merges into it, a long one stops it and starts the next.
+// Sessions: one starts at each launch; a short absence merges into it, a long one stops it and starts the next. They
+// are numbered from 1 over the life of the data folder.
 class Lifecycle : public DevicePart {
  public:
   void Start(Device& device) override {
     m_device = &device;
+    const std::optional<Json> stored =
+        TryParseJson(AsText(TryReadFile(DeviceFiles::Folder() / kSessionsFile).value_or(Bytes())));
+    m_session = (stored ? GetMember<int>(*stored, "last").value_or(0) : 0) + 1;
+    Store();
     device.Answer(kLifecycle, "LifecycleInit", [this] {
       if (std::exchange(m_started, true)) return;
       SendAppState("foreground");
@@ -62,11 +70,13 @@ class Lifecycle : public DevicePart {
     } else {
       SendSession("stopped");
       ++m_session;
+      Store();
       SendSession("started");
     }
   }
 
  private:
+  void Store() const { DeviceFiles::Write(kSessionsFile, ToJsonText(Json{{"last", m_session}})); }
   void SendAppState(const char* state) { m_device->Send("TLApplicationStateChanged", Json{{"state", state}}); }
   void SendSession(const char* state) {
     m_device->Send("TLSessionStateChanged", Json{{"state", state}, {"id", m_session}});
@@ -78,7 +88,7 @@ class Lifecycle : public DevicePart {
 };
 DOTLOOM_DEVICE_PART(Lifecycle)
 
-// Consent is given on this device; its privacy screens are drawn in device/screens/.
+// Consent is given on this device; its privacy screens are drawn by privacy_screens.cpp.
 class ConsentModule : public DevicePart {
  public:
   void Start(Device& device) override {
@@ -210,6 +220,14 @@ class PluginCore : public DevicePart {
     });
     device.Answer(kCoreUtils, "GetStatusBarHeight", [&device] { return device.FactOr("phone/status_bar_px", 0); });
 
+    // What the SDK's utilities ask of the ads and rate modules, for a device whose advert and rate parts answer
+    // nothing more: no freeze or crash happened, and no dialog shows.
+    device.AnswerUnlessAnswered(kAds, "SetAppScreen", [](const std::string& screen) {});
+    device.AnswerUnlessAnswered(kAds, "GetLastAnrTimeInterval", [] { return int64_t{-1}; });
+    device.AnswerUnlessAnswered(kAds, "GetLastCrashTimeInterval", [] { return int64_t{-1}; });
+    device.AnswerUnlessAnswered(kRate, "RateInit", [] {});
+    device.AnswerUnlessAnswered(kRate, "RateDialogShow", [](const std::string& options) { return false; });
+
     device.Answer(kTernUtils, "GetInstallDate",
                   [&device] { return device.FactOr<int64_t>("phone/install_date_ms", -1); });
     device.Answer(kTernUtils, "SetStatusBarStyle", [](bool light) {});
@@ -241,7 +259,8 @@ class PluginCore : public DevicePart {
 };
 DOTLOOM_DEVICE_PART(PluginCore)
 
-// Crash reports, custom keys and analytics stay on this machine, in size-capped files.
+// Crash reports, custom keys and analytics stay on this machine, in size-capped files. The crash reports and the
+// analytics have parts of their own; these plain answers stand until they come.
 class Reports : public DevicePart {
  public:
   void Start(Device& device) override {
@@ -253,20 +272,21 @@ class Reports : public DevicePart {
     device.Answer(kFirebase, "setCustomKey", [](const std::string& key, const std::string& value) {
       DeviceFiles::AppendCrash(Json{{"key", key}, {"value", value}});
     });
-    device.Answer(kCrashlytics, "LogOrrinException",
-                  [](const std::string& message, const std::vector<std::string>& frames) {
-                    DeviceFiles::AppendCrash(Json{{"non_fatal", message}, {"frames", frames}});
-                  });
-    device.Answer(kAnalytics, "AnalyticsSetProperty", [](const std::string& key, const std::string& value) {
-      DeviceFiles::AppendAnalytics(Json{{"property", key}, {"value", value}});
-    });
-    device.Answer(kAnalytics, "AnalyticsRemoveProperty", [](const std::string& key) {
+    device.AnswerUnlessAnswered(kCrashlytics, "LogOrrinException",
+                                [](const std::string& message, const std::vector<std::string>& frames) {
+                                  DeviceFiles::AppendCrash(Json{{"non_fatal", message}, {"frames", frames}});
+                                });
+    device.AnswerUnlessAnswered(kAnalytics, "AnalyticsSetProperty",
+                                [](const std::string& key, const std::string& value) {
+                                  DeviceFiles::AppendAnalytics(Json{{"property", key}, {"value", value}});
+                                });
+    device.AnswerUnlessAnswered(kAnalytics, "AnalyticsRemoveProperty", [](const std::string& key) {
       DeviceFiles::AppendAnalytics(Json{{"property", key}, {"removed", true}});
     });
-    device.Answer(kAnalytics, "AnalyticsSendEvent",
-                  [](const std::string& event, const std::optional<std::string>& parameters) {
-                    DeviceFiles::AppendAnalytics(DeviceFiles::AnalyticsEvent(event, parameters));
-                  });
+    device.AnswerUnlessAnswered(kAnalytics, "AnalyticsSendEvent",
+                                [](const std::string& event, const std::optional<std::string>& parameters) {
+                                  DeviceFiles::AppendAnalytics(DeviceFiles::AnalyticsEvent(event, parameters));
+                                });
   }
 };
 DOTLOOM_DEVICE_PART(Reports)

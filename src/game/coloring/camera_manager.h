@@ -99,7 +99,7 @@ class CameraManager final : public CameraManagerBase {
   void SetCameraPos(Vec3 position);
   void ResizeEmitters();
   Rect ViewRect(float orthoSize, Vec2 centre) const;
-  const Rect& BoundsFor(float zoom) const { return zoom > 1 ? m_boundsPair.zoomedIn : m_boundsPair.whole; }
+  const Rect& BoundsFor(float zoom) const { return zoom > 1 ? m_boundsPair.m_bounds : m_boundsPair.m_zeroBounds; }
   void SetCenterButton(bool isInCenter);
   void StartCentring();
   // Moves size and position linearly to the target on the game clock.
@@ -139,6 +139,8 @@ class CameraManager final : public CameraManagerBase {
   std::vector<Handle<Camera>> m_glitterCameras;
   std::vector<Handle<Node>> m_glitterParticles;
   Vec2 _posForTutorial;
+  // The magnifier's precision in world units, which sets the maximum zoom.
+  float m_precision = 0;
 };
 
 }  // namespace dotloom

@@ -1,6 +1,9 @@
 // The cover over a mystery picture until it is coloured.
 #pragma once
 
+#include <optional>
+#include <utility>
+
 #include "engine/scene/node.h"
 
 namespace dotloom {
@@ -11,6 +14,15 @@ class MysteryView : public Component {
     // PENDING: size the cover for a picture of that height and show it.
   }
   virtual void Hide() { SetActive(false); }
+  // The zoom percentages between which the cover of a picture of that height fades, when it has a configuration.
+  std::optional<std::pair<float, float>> FadePercents(int height) const {
+    // PENDING: the mystery configuration for the picture's difficulty.
+    return std::nullopt;
+  }
+  void SetAlpha(float alpha) {
+    // PENDING: fade the cover.
+  }
+  bool IsShown() const { return IsActiveAndEnabled(); }
 };
 
 }  // namespace dotloom

@@ -26,6 +26,9 @@ class NewWorkbook : public BaseWindow {
   static constexpr float kShakeDelayAtOpen = 1;
   static constexpr float kShakeDelayAfterPopup = 0.5f;
 
+  // The game screen of the workbook scene, or null.
+  static Handle<NewWorkbook> Current();
+
   std::string WindowName() const override { return "gamescreen"; }
   bool EnableBanner() const override { return enableBanner; }
   void DisableBannerOnWorkbook() { enableBanner = false; }
@@ -39,6 +42,12 @@ class NewWorkbook : public BaseWindow {
   void OkButtonClick();
   void OpenWinWindow();
   bool CheckInterReady(InterstitialPlacementType placement) const;
+  // True when no progress interstitial could show at the placement, so that a booster offer may open instead.
+  bool CheckBusterShowingPopup(int placement) const {
+    return !CheckInterReady(static_cast<InterstitialPlacementType>(placement));
+  }
+  // A screen point as a point of the screen's canvas; the name is that of the canvas the caller means.
+  Vec2 ScreenToCanvas(const std::string& canvasName, Vec2 screenPoint) const;
   void CellFinderButtonClick();
   // Runs the action once no window has been open for a moment.
   Task<> WaitForAllPopupsAndDo(Action<> action);
@@ -47,6 +56,7 @@ class NewWorkbook : public BaseWindow {
   Handle<Node> CameraSpace() const { return m_cameraSpace; }
   Handle<Loupe> GetLoupe() const { return m_loupe; }
   Handle<Node> CentrateButton() const { return m_centrateButton; }
+  Handle<Animator> CentrateButtonAnimator() const;
   Handle<Node> TopPanel() const { return m_topPanel; }
   Handle<Node> CongratulationText() const { return m_congratulationText; }
   Handle<dotloom::ColorsPanel> ColorsPanel() const { return m_colorsPanel; }
@@ -60,6 +70,7 @@ class NewWorkbook : public BaseWindow {
 
  protected:
   void OnCreate() override;
+  void OnDestroy() override;
   void OnPause(bool paused) override;
 
  private:

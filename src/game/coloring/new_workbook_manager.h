@@ -78,6 +78,20 @@ class NewWorkbookManager final : public Component {
   bool HasSavedWork() const { return m_savedWorkData != nullptr; }
   bool IsSavedWorkCompleted() const;
 
+  static constexpr int kBoosterUsesSavedAtOnce = 4;
+  // The work, created when missing, counts one more bomb or lasso. True while such uses are still saved at once: when
+  // the work was just created or the booster has been used at most four times on it.
+  bool CountBoosterUse(bool bomb);
+  // One more attempt at an event picture, saved at once.
+  void AddEventAttempt();
+  // The work's figures for the completion report.
+  struct WorkFigures {
+    int CountUsedBomb = 0, CountUsedLasso = 0, TimeToWork = 0;
+  };
+  WorkFigures GetWorkFigures() const;
+  // The first right colouring of the session makes this work the last unfinished one.
+  void CacheLastUncompletedSave();
+
   // numberColoring, cameraManager, meditate
   void Describe(Fields& fields) override;
 

@@ -10,9 +10,11 @@
 
 #include "base/bytes.h"
 #include "base/event.h"
+#include "engine/render/texture.h"
 #include "engine/scene/node.h"
 #include "engine/tasks/task.h"
 #include "game/coloring/board/coloring_board.h"
+#include "game/coloring/glitter_gs_controller.h"
 #include "game/coloring/image_open_type.h"
 
 namespace dotloom {
@@ -24,7 +26,6 @@ class Material;
 class Mesh;
 class MeshRenderer;
 class MysteryView;
-class Texture;
 
 // The number bitmaps and grid cell of one texture quality.
 struct Numbers2DSettings {
@@ -43,12 +44,20 @@ struct Numbers2DSettings {
   std::vector<float> GridCell() const;
 };
 
+// Copies the edge pixels of packed images into the padding around them, so that sampling at an edge never reads a
+// neighbour. Blocks that would start before the atlas wrap round to its other side.
+class RuntimeAtlasPaddingBleed {
+ public:
+  static void BleedEdges(Texture& atlas, int padding, const std::vector<PixelRect>& rects);
+  static int OffsetPos(int pos, int offset, int max);
+};
+
 class NumberColoring final : public Component {
  public:
   static constexpr float kGridAlpha1 = 0.165f;
   static constexpr float kNumbersAlpha = 0.9f;
-  static constexpr float kExtendedZoneRadiusDp = 12;
-  static constexpr bool kExtendedZoneEnabled = true;
+  static constexpr float ExtendedZoneRadiusDp = 12;
+  static constexpr bool ExtendedZoneEnabled = true;
   static constexpr float kCellFinderZoomFraction = 0.9f;
 
   // The board of the loaded scene, or null.
@@ -69,12 +78,12 @@ class NumberColoring final : public Component {
             bool isImageContinueLaunchAnalytic);
   std::vector<Color> GetColors() const;
   // Either lets the deferred start go on: a saved work's preview and completion, or none.
-  void ApplyFromSwd(ByteView preview, bool completed, History* history);
+  void ApplyFromSwd(ByteView preview, bool completed, std::shared_ptr<History> history);
   void SetNoProgress() { m_isLoadedProgress = true; }
   void SaveTempHistorySteps();
   Bytes GetRes() const { return m_board.GetRes(); }
   bool IsEmpty();
-  History* GetHistory() const { return m_history; }
+  const std::shared_ptr<History>& GetHistory() const { return m_history; }
   void AddHistoryStep(const HistoryStep& step);
   void ClearTextures();
   std::shared_ptr<Texture> GetFullTexture() const { return m_tex; }
@@ -85,6 +94,8 @@ class NumberColoring final : public Component {
 
   // Taps from the board input, in screen pixels.
   void TryClickPixel(Vec2 screen, bool isLongTap);
+  // A stroke of drag painting from one finger point to the next: every cell on the way, once.
+  void TryClickStroke(Vec2 fromScreen, Vec2 toScreen);
   void OnPointerUp();
   bool IsCorrectPixelForLongtap(Vec2 screen);
   bool IsCorrectPixelForDoubleTap(Vec2 screen);
@@ -108,6 +119,17 @@ class NumberColoring final : public Component {
   bool CheckColor(Color32 color, bool byIndex, bool onStart) { return m_board.CheckColor(color, byIndex, onStart); }
   void HandleOnComplete(bool firstTimeCompleted, bool forceSave);
   int GetDoneColorCount() const { return m_board.GetDoneColorCount(); }
+  struct AnalyticsData {
+    std::shared_ptr<ImageInfo> image;
+    int colorsToColor = 0, colors = 0;
+    std::string difficulty;
+    int coloredCells = 0, doneColors = 0;
+  };
+  bool TryGetAnalyticsData(AnalyticsData& data) const;
+  struct GlitterAnalytics {
+    int type = 0, cells = 0, colors = 0;
+  };
+  bool TryGetAnalyticsGlitterData(std::optional<GlitterAnalytics>& data) const;
   void NotifyLongtapStarted() { ++m_longTaps.Amount; }
   void SendLongtapsUsedEvent(bool isFinished);
   void CheatComplete();
@@ -124,8 +146,12 @@ class NumberColoring final : public Component {
   ColoringBoard& Board() { return m_board; }
   const ColoringBoard& Board() const { return m_board; }
   Handle<CameraManager> GetCameraManager() const { return m_cameraManager; }
+  std::string ImageId() const;
+  const std::shared_ptr<ImageInfo>& GetImageInfo() const { return m_imageInfo; }
   // The board's world rectangle, which taps and the magnifier hit.
   Rect WorldRect() const;
+  void RefreshGlitter();
+  GlitterGsController glitterController;
   bool isAbWindow = false;
   bool LongTapIndicatorEnable = false;
 
@@ -144,15 +170,23 @@ class NumberColoring final : public Component {
   void BuildObjects();
   Handle<MeshRenderer> MakeLayer(const std::string& name, const std::string& shader, float z, int queue);
   Task<> GenerateNumbers();
+  Task<> PulseHighlight();
   void BuildNumbersMesh(const std::vector<Rect>& uvs);
   Task<> DeferredStart(bool isImageContinueLaunchAnalytic);
   void OnUpdateCameraView();
-  void ColorCellAt(Vec2 cell, bool isLongTap);
+  void ShowHighlight(Color color);
+  void SetPixelColorByClick(Vec2 cell, bool isLongTap);
   void TryToUseBomb(Vec2i cell, bool isLongTap);
   void TryToUseLasso(Vec2i cell, bool isLongTap);
-  void ApplyBoosterStep(const HistoryStep& step, bool isLongTap, bool isBomb);
+  void UsedBomb(Vec2i cell, bool isLongTap);
+  void UsedLasso(Vec2i cell, bool isLongTap);
+  void ApplyBoosterStep(const HistoryStep& step, bool isLongTap);
   void CheckEveryColor();
   void OpenAddBoosterPopup(bool bomb);
+  void ChooseColor(Color color, bool isDoubleTap);
+  void SendLiveopsLevelStart();
+  void OpenAddBombPopup();
+  void OpenAddLassoPopup();
   float ToleranceRadius(Vec2 cell, Vec2 scale) const;
   std::shared_ptr<Texture> HighlightTexture(int colorIndex);
   void UploadResult();
@@ -172,7 +206,7 @@ class NumberColoring final : public Component {
   Handle<Node> m_content;
   Handle<MysteryView> m_mystery;
   Handle<CameraManager> m_cameraManager;
-  History* m_history = nullptr;
+  std::shared_ptr<History> m_history;
   std::string _difficultyLevel;
   LongTapsUsedEventData _longTapsUsedEventData;
   LongTapsUsedEventData& m_longTaps = _longTapsUsedEventData;

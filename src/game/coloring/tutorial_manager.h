@@ -9,6 +9,10 @@ class TutorialManager {
     static TutorialManager instance;
     return instance;
   }
+  // The player picked a colour by double tap while the double-tap tutorial is open.
+  void OnDoubleTapColorChosen() {
+    // PENDING: move the double-tap tutorial on.
+  }
   void DisableZoomTutorial() {
     // PENDING: hide the zoom hint once the player has zoomed.
   }

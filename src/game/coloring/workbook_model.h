@@ -91,6 +91,8 @@ class WorkbookModel {
   ColorizationModeModel colorizationModeModel;
   CurrentColorModel currentColorModel;
   SpecBoostersModel specBoostersModel;
+  // Coloured cells join the player's glitter mask while the palette's glitter switch is on.
+  bool glitterPaletteOn = false;
 
   // Null between colouring scenes.
   static WorkbookModel* Instance() { return Holder().get(); }

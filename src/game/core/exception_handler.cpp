@@ -113,7 +113,13 @@ std::string CurrentLanguageName() { return std::string(EnumName(LocalizationMana
 
 void Send(std::string_view subject, const std::string& body, const std::string& attachment) {
   try {
-    NativeBridge::Call(kEmailClass, kEmailMethod, subject, AppPathsConfig::kSupportEmail, body, attachment);
+    // The first argument is the platform's activity, which the native side knows itself.
+    if (attachment.empty()) {
+      NativeBridge::Call(kEmailClass, kEmailMethod, NativeValue(), subject, AppPathsConfig::kSupportEmail, body);
+    } else {
+      NativeBridge::Call(kEmailClass, kEmailMethod, NativeValue(), subject, AppPathsConfig::kSupportEmail, body,
+                         attachment);
+    }
   } catch (const NativeError& error) {
     Log::Error(std::string("No message to support could be written: ") + error.what());
   }

@@ -44,6 +44,14 @@ class EventManager {
     // PENDING: whether the event runs for this player.
     return false;
   }
+  bool IsEventComplete() const {
+    // PENDING: whether every stage of the event is done.
+    return false;
+  }
+  // An event picture was completed: the current target's reward is earned when it can be taken.
+  void GetEventReward() {
+    // PENDING: mark the target's reward and add its boosters.
+  }
   bool IsEventImage(const ImageInfo& image) const {
     // PENDING: whether the picture is one of the event's.
     return false;

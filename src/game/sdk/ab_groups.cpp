@@ -2,6 +2,7 @@
 
 #include "base/strings.h"
 #include "game/core/app_data/app_data_keys.h"
+#include "game/sdk/ab_test_gp.h"
 #include "game/sdk/ab_tests.h"
 
 namespace dotloom {
@@ -15,8 +16,42 @@ bool ABGroups::IsInit() { return s_isInit; }
 
 IABTest* ABGroups::AbController() { return s_controller.get(); }
 
+std::map<std::string, std::string> ABTestGP::TestsAndGroups() const {
+  std::map<std::string, std::string> groups;
+  for (const auto& [test, group] : TernAbController::TestsAndGroups()) groups[test] = group;
+  return groups;
+}
+
+void ABTestGP::Init() {
+  std::vector<std::string> names;
+  for (const ABTests test : kAllABTests) names.emplace_back(EnumName(test));
+  AddTests(names);
+  Initialize();
+}
+
+std::optional<std::string> ABTestGP::GetGroup(ABTests test) {
+  std::string group;
+  if (!TryGetGroup(std::string(EnumName(test)), group)) return std::nullopt;
+  return group;
+}
+
+void ABTestIOS::Init() {
+  std::vector<std::string> names;
+  for (const auto& [test, name] : ABGroups::GetActiveTestsIos()) names.emplace_back(EnumName(test));
+  AddTests(names);
+  Initialize();
+}
+
+DOTLOOM_COMPONENT(AbTestOption)
+
 void ABGroups::InitializeAfterConsentAccepted() {
-  // PENDING: create the ABTestGP over the SDK's A/B controller, hook its AllTestsStarted (which sets IsInit) and Init.
+  if (s_controller) return;
+  auto controller = std::make_unique<ABTestGP>();
+  // Raised on the thread that delivers the SDK's messages; the frame loop polls the flag.
+  controller->AllTestsStarted.Add(Owner::Forever(), [] { s_isInit = true; });
+  ABTestGP& started = *controller;
+  s_controller = std::move(controller);
+  started.Init();
 }
 
 std::string ABGroups::GetAllGroups() {

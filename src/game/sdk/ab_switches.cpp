@@ -10,6 +10,7 @@
 #include "game/sdk/ab_tests.h"
 #include "game/sdk/corva_lune_plugin_wrapper.h"
 #include "game/sdk/safe_area_gp.h"
+#include "game/sdk/tern_config.h"
 
 namespace dotloom {
 
@@ -58,7 +59,10 @@ CachedGroup s_animatedGroup(ABTests::ab_animatedpic2_new);
 
 void RemoteSwitch::Follow() {
   Read();
-  // PENDING: subscribe Read to TernConfig::ConfigUpdated of CorvaLunePluginWrapper::Instance().GetTernConfig().
+  // A switch made before the facade's Initialize would never hear of a configuration; none is.
+  if (TernConfig* config = CorvaLunePluginWrapper::Instance().GetTernConfig()) {
+    config->ConfigUpdated.Add(Owner(this), [this] { Read(); });
+  }
 }
 
 // ---- AbCoins

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/color.h"
@@ -54,6 +55,8 @@ class AbCoins2 : public RemoteSwitch {
   static constexpr char CoinsConfigKey[] = "coins2_config";
   static const char kDefaultCoinsConfig[];
   static inline const Color LockedImageColor{0.8f, 0.8f, 0.8f, 1};
+  // A type for screen recordings; nothing sets it, so it stays empty.
+  static inline std::optional<Coins2Type> ScreencasterType;
 
   static AbCoins2& Instance();
   bool IsOn() const { return Type() != Coins2Type::none; }

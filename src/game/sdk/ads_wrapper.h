@@ -28,6 +28,10 @@ class AdsWrapper {
   void ShowBanner(std::string_view place) {
     // PENDING: show the banner.
   }
+  // The time of the last interstitial becomes now, which restarts the spacing between interstitials.
+  void SetLastInterDelay() {
+    // PENDING: restart the interstitial spacing.
+  }
   bool GamescreenInterEnable() const {
     // PENDING: whether the game screen's interstitial is on.
     return false;

@@ -9,8 +9,12 @@
 #include "base/enum_names.h"
 #include "base/event.h"
 #include "engine/scene/component.h"
+#include "engine/tasks/task.h"
 
 namespace dotloom {
+
+class BaseWindow;
+class ConsentScreenBase;
 
 class ConsentManager : public Component {
  public:
@@ -93,18 +97,32 @@ class ConsentManager : public Component {
   static std::optional<std::string> CallNativeMethod(Methods method, const std::string& data = {});
   static std::string GetString(const std::string& key, bool arabicFix) { return {}; }
 
-  // The state handlers, which nothing delivers to; kept so the screens have their driver.
+  // The state handlers, which nothing delivers to; they drive the game's own consent screens.
   void OnChangeConsentState(const std::string& state);
   void OnChangeConsentState_2019(const std::string& method);
   void GdprFinished();
   void ConsentFinished();
+  // Closes the open screen a moment later.
+  void CloseLastScreen();
+  void HandleOnboardingState();
+
+  static constexpr float kWaitingDelay = 0.5f;
+  static constexpr float kCloseDelay = 0.1f;
 
  protected:
   void OnCreate() override;
   void OnDestroy() override;
 
  private:
+  enum class Screen { Terms, TermsOptions, Ads, Explanation };
+  void OpenScreen(Screen screen);
+  void CloseExplanation();
+  Task<> EnterWaitingStateLater();
+  Task<> CloseLater(Handle<BaseWindow> screen);
+
   static inline Handle<ConsentManager> s_instance;
+  Handle<ConsentScreenBase> m_currentScreen;
+  Handle<BaseWindow> m_consentExplanationScreen;
 };
 
 DOTLOOM_ENUM_NAMES(ConsentManager::Methods, TernCore_Init, TernCore_CurrentSession, TernGDPR_Start,

@@ -3,9 +3,17 @@
 #include "base/log.h"
 #include "engine/native/native_bridge.h"
 #include "engine/scene/node.h"
+#include "engine/scene/world.h"
 #include "game/core/main_manager.h"
+#include "game/sdk/ads_manager.h"
+#include "game/sdk/ads_wrapper.h"
 #include "game/sdk/consent_manager.h"
 #include "game/sdk/corva_lune_plugin_wrapper_backend.h"
+#include "game/sdk/sdk_infrastructure.h"
+#include "game/sdk/tern_app_controller.h"
+#include "game/sdk/tern_config.h"
+#include "game/sdk/tern_native_android.h"
+#include "game/sdk/tern_utils.h"
 #include "game/services/analytics_manager.h"
 #include "game/services/zen_desk_manager.h"
 
@@ -15,9 +23,20 @@ namespace {
 
 constexpr char kCrashReporterClass[] = "com.google.firebase.crashlytics.FirebaseCrashlytics";
 constexpr int kRateDialogDelayForInter = 100;
+constexpr char kRewardedPrefix[] = "rewarded_";
 
 std::unique_ptr<ICorvaLunePluginWrapper> s_handler;
 Handle<CorvaLunePluginWrapper> s_instance;
+// The app controller the facade made, which lives as long as the process; a world reset ends it, as a new process.
+std::unique_ptr<TernAppController> s_madeController;
+
+[[maybe_unused]] const bool kResetsWithWorld = [] {
+  World::WasReset().Add(Owner::Forever(), [] {
+    s_madeController.reset();
+    s_handler.reset();
+  });
+  return true;
+}();
 
 // The SDK's numbers.
 constexpr int kShowing = 1, kCached = 3, kCompleted = 5, kClosed = 6;
@@ -31,7 +50,6 @@ CorvaLunePluginWrapper& CorvaLunePluginWrapper::Instance() {
     node->MakePersistent();
     s_handler = std::make_unique<CorvaLunePluginWrapperAnroid>();
     s_instance = node->AddComponent<CorvaLunePluginWrapper>();
-    // PENDING: m_utils = a new TernUtils, initialised with logging off.
   }
   return *s_instance;
 }
@@ -43,21 +61,37 @@ ICorvaLunePluginWrapper& CorvaLunePluginWrapper::Handler() {
 
 CorvaLunePluginWrapper::~CorvaLunePluginWrapper() = default;
 
-void CorvaLunePluginWrapper::OnCreate() {}
+void CorvaLunePluginWrapper::OnCreate() {
+  // Its native side starts at its first use: anyone may make the facade, before the device can answer.
+  m_utils = std::make_shared<TernUtils>();
+}
 
 // ---- Start
 
 void CorvaLunePluginWrapper::Initialize() {
   ConsentManager::RegisterCallback();
-  // PENDING: m_ternConfig = a new TernConfig, initialised with OrrinJsonProvider and logging off.
-  // PENDING: m_ternAppController = the SDK app controller's existing instance, or a new one; then subscribe
-  // OnSessionStateChanged to its session-state event, initialise it, raise OrrinFocusChanged from its focus event and
-  // call ZenDeskManager::Instance()->HelpButtonClick() on the main thread from its contact-support event.
+  OrrinMainThreadDispatcher::Initialize();  // On the main thread, before any native message can need it.
+  m_utils->Initialize(false);
+  m_ternConfig = std::make_shared<TernConfig>();
+  m_ternConfig->Initialize(std::make_shared<OrrinJsonProvider>(), false);
+  m_ternAppController = TernAppController::GetInstance<TernAppController>();
+  if (!m_ternAppController) {
+    s_madeController = std::make_unique<TernAppController>();
+    m_ternAppController = s_madeController.get();
+  }
+  m_ternAppController->SessionStateChanged.Add(this, &CorvaLunePluginWrapper::OnSessionStateChanged);
+  m_ternAppController->Initialize();
+  m_ternAppController->OrrinFocusChanged.Add(Owner(this), [this](bool focused) { OrrinFocusChanged.Raise(focused); });
+  // The request comes on the thread that delivers the SDK's messages; the help screen needs the frame.
+  m_ternAppController->ContactSupport.Add(Owner(this), [this] {
+    OrrinMainThreadDispatcher::EnqueueStatic(Bind(this, [] { ZenDeskManager::Instance()->HelpButtonClick(); }));
+  });
 }
 
 void CorvaLunePluginWrapper::InitializeAdsModuleAfterConsent() {
-  // PENDING: m_adsManager = a new AdsManager; subscribe AdsManagerOnInitialized to its Initialized event; initialise
-  // it with logging off.
+  m_adsManager = std::make_shared<AdsManager>();
+  m_adsManager->Initialized.Add(this, &CorvaLunePluginWrapper::AdsManagerOnInitialized);
+  m_adsManager->Initialize(false);
 }
 
 void CorvaLunePluginWrapper::Init() {
@@ -71,20 +105,23 @@ void CorvaLunePluginWrapper::Init() {
 
 void CorvaLunePluginWrapper::AdsManagerOnInitialized() {
   SetAdsEnabled(true, "initialization");
-  // PENDING: subscribe to the ads module's rewarded-state event (raise OnVideoAvailabilityChanged, then
-  // OnRewardedStateChanged) and its interstitial-state event (OnInterstitialStateChanged).
+  m_adsManager->RewardedStateChanged.Add(Owner(this), [this](AdState state) {
+    OnVideoAvailabilityChanged.Raise();
+    OnRewardedStateChanged(state);
+  });
+  m_adsManager->InterstitialStateChanged.Add(this, &CorvaLunePluginWrapper::OnInterstitialStateChanged);
 }
 
 // ---- Remote configuration
 
 void CorvaLunePluginWrapper::VisitConfigObject(std::string_view key,
                                                const std::function<void(const Json&)>& read) const {
-  // PENDING: look the key up in m_ternConfig and pass on a JSON object found there.
+  Json object;
+  if (m_ternConfig && m_ternConfig->TryGetValue(std::string(key), object)) read(object);
 }
 
 int CorvaLunePluginWrapper::GetConfigParamInt(std::string_view key, int defaultValue) const {
-  // PENDING: m_ternConfig->GetConfigValue<int>(key, defaultValue).
-  return defaultValue;
+  return m_ternConfig ? m_ternConfig->GetConfigValue<int>(std::string(key), defaultValue) : defaultValue;
 }
 
 bool CorvaLunePluginWrapper::GetConfigParamBool(std::string_view key, bool defaultValue) const {
@@ -93,13 +130,13 @@ bool CorvaLunePluginWrapper::GetConfigParamBool(std::string_view key, bool defau
 
 std::optional<std::string> CorvaLunePluginWrapper::GetConfigParamString(std::string_view key,
                                                                         std::optional<std::string> defaultValue) const {
-  // PENDING: m_ternConfig->GetConfigValue<std::optional<std::string>>(key, defaultValue).
-  return defaultValue;
+  if (!m_ternConfig) return defaultValue;
+  return m_ternConfig->GetConfigValue<std::optional<std::string>>(std::string(key), std::move(defaultValue));
 }
 
 std::optional<std::string> CorvaLunePluginWrapper::GetParamDictionaryJson() const {
-  // PENDING: m_ternConfig->GetParamDictionaryJson().
-  return std::nullopt;
+  if (!m_ternConfig) return std::nullopt;
+  return m_ternConfig->GetParamDictionaryJson();
 }
 
 bool CorvaLunePluginWrapper::IsGamescreenInterEnable() const {
@@ -134,45 +171,44 @@ bool CorvaLunePluginWrapper::GetSizeIndicatorEnable() const {
 
 // ---- Adverts
 
-bool CorvaLunePluginWrapper::IsAdsModuleReady() const {
-  // PENDING: m_adsManager && m_adsManager->IsInitialized().
-  return false;
-}
+bool CorvaLunePluginWrapper::IsAdsModuleReady() const { return m_adsManager && m_adsManager->IsInitialized(); }
 
 void CorvaLunePluginWrapper::ShowBanner(const std::string& place, int verticalOffset) {
   if (!IsAdsModuleReady()) return;
-  // PENDING: m_adsManager->ShowBanner(TernBannerPosition::bottom, place, verticalOffset).
+  m_adsManager->ShowBanner(TernBannerPosition::bottom, place, verticalOffset);
   m_isBannerVisible = true;
   m_lastBannerVerticalOffset = verticalOffset;
 }
 
 void CorvaLunePluginWrapper::HideBanner(const std::string&) {
   if (!IsAdsModuleReady()) return;
-  // PENDING: m_adsManager->HideBanner().
+  m_adsManager->HideBanner();
   m_isBannerVisible = false;
 }
 
 bool CorvaLunePluginWrapper::ShowInter(const std::string& placement, int) {
   if (!IsAdsModuleReady()) return false;
-  // PENDING: m_adsManager->ShowInterstitial(placement).
-  return false;
+  return m_adsManager->ShowInterstitial(placement);
 }
 
 bool CorvaLunePluginWrapper::IsInterstitialReady(const std::string& placement) const {
   if (!IsAdsModuleReady()) return false;
-  // PENDING: m_adsManager->IsInterstitialReady(placement).
-  return false;
+  return m_adsManager->IsInterstitialReady(placement);
 }
 
 bool CorvaLunePluginWrapper::IsRewardedAvailable(const std::string& place) const {
-  // PENDING: m_adsManager->IsRewardedAvailable("rewarded_" + place).
-  return false;
+  return m_adsManager && m_adsManager->IsRewardedReady(kRewardedPrefix + place);
 }
 
 void CorvaLunePluginWrapper::ShowRewardedVideo(const std::string& place, Action<bool> onResult, Action<> onClose) {
   m_rewardedCallback = std::move(onResult);
   m_rewardedCloseCallback = std::move(onClose);
-  // PENDING: m_adsManager->ShowRewarded("rewarded_" + place).
+  // Before the ads module exists no video can come, and the requester hears so at once.
+  if (!m_adsManager) {
+    if (m_rewardedCallback) m_rewardedCallback(false);
+    return;
+  }
+  m_adsManager->ShowRewardedVideo(kRewardedPrefix + place);
 }
 
 bool CorvaLunePluginWrapper::ShowInterOrRate(const std::string& placement, int filter) {
@@ -180,37 +216,33 @@ bool CorvaLunePluginWrapper::ShowInterOrRate(const std::string& placement, int f
   return ShowInter(placement, filter);
 }
 
-bool CorvaLunePluginWrapper::ShowRate(int delay) {
-  // PENDING: m_utils->ShowRateDialog(delay).
-  return false;
-}
+bool CorvaLunePluginWrapper::ShowRate(int delay) { return m_utils->ShowRateDialog(delay); }
 
 bool CorvaLunePluginWrapper::IsAdShown() const {
-  // PENDING: m_adsManager->IsInterstitialShowing() || m_adsManager->IsRewardedShowing().
-  return false;
+  return m_adsManager && (m_adsManager->IsInterstitialShown() || m_adsManager->IsRewardedShown());
 }
 
-bool CorvaLunePluginWrapper::ShowCrossPromo() {
-  // PENDING: m_adsManager->ShowCrossPromo().
-  return false;
-}
+bool CorvaLunePluginWrapper::ShowCrossPromo() { return m_adsManager && m_adsManager->ShowCrossPromo(); }
 
 void CorvaLunePluginWrapper::SetBannerNormalizedRect(const Rect& rect) {
-  // PENDING: m_adsManager->SetBannerNormalizedRect(rect).
+  if (m_adsManager) m_adsManager->SetBannerNormalizedRect(rect, false);
 }
 
 void CorvaLunePluginWrapper::SetLevelAttempt(int count) {
-  // PENDING: Instance().m_adsManager->SetLevelAttempt(count).
+  if (const auto& ads = Instance().m_adsManager) ads->SetLevelAttempt(count);
 }
 
 void CorvaLunePluginWrapper::ShowMaxMediationDebugger() {
-  // PENDING: m_adsManager->ShowMediationDebugger().
+  if (m_adsManager) m_adsManager->ShowMaxMediationDebugger();
 }
 
 void CorvaLunePluginWrapper::SetAdsEnabled(bool value, const std::string& reason) {
   if (!IsAdsModuleReady()) return;
   if (m_adsEnabled == value) return;
-  // PENDING: the module's cross-promotion, banner, interstitial and rewarded enable flags, in this order.
+  m_adsManager->SetCrossPromoEnable(value);
+  m_adsManager->SetBannerEnable(value);
+  m_adsManager->SetInterstitialEnable(value);
+  m_adsManager->SetRewardedEnable(value);
   m_adsEnabled = value;
   AnalyticsManager::Instance().AdsSetEnabled(value, reason);
 }
@@ -225,7 +257,7 @@ void CorvaLunePluginWrapper::OnInterstitialStateChanged(AdState state) {
     case kShowing: m_interVisible = true; break;
     default: break;
   }
-  // PENDING: AdsWrapper::Instance().UpdateBannerState().
+  AdsWrapper::Instance().UpdateBannerState();
   OnInterStateChange.Raise(state);
 }
 
@@ -249,7 +281,7 @@ Task<> CorvaLunePluginWrapper::ReportRewardedClosed() {
   m_isRewardedReady = false;
   m_isRewardedVisible = false;
   if (m_rewardedCallback) m_rewardedCallback(rewarded);
-  // PENDING: AdsWrapper::Instance().UpdateBannerState().
+  AdsWrapper::Instance().UpdateBannerState();
 }
 
 // ---- Session, focus and screens
@@ -265,14 +297,14 @@ void CorvaLunePluginWrapper::OnPause(bool paused) {
   if (paused) {
     m_lastSessionState = -1;  // The next start counts as a new session.
   } else if (!m_lastScreen.empty()) {
-    // PENDING: m_utils->SetActiveScreenToModule(m_lastScreen, true).
+    m_utils->SetActiveScreenToModule(m_lastScreen, true);
   }
 }
 
 void CorvaLunePluginWrapper::SetActiveScreen(const std::string& screen) {
   if (!ConsentManager::IsConcentFinished) return;
   m_lastScreen = screen;
-  // PENDING: m_utils->SetActiveScreenToModule(screen, true).
+  m_utils->SetActiveScreenToModule(screen, true);
 }
 
 // ---- Other operations
@@ -284,11 +316,11 @@ int CorvaLunePluginWrapper::GetBookLaunchDateInt() { return Handler().GetBookLau
 DateTime CorvaLunePluginWrapper::GetBookLaunchDate() { return Handler().GetBookLaunchDate(); }
 
 std::string CorvaLunePluginWrapper::GetTUID() const {
-  // PENDING: m_ternAppController->Tuid().
-  return {};
+  return m_ternAppController ? m_ternAppController->Tuid() : std::string();
 }
 
 void CorvaLunePluginWrapper::SetCrashlyticsCustomKey(const std::string& key, const std::string& value) {
+  // The reporter's one instance is the native side's own business: the key goes to its class.
   NativeBridge::Call(kCrashReporterClass, "setCustomKey", key, value);
 }
 

@@ -85,8 +85,8 @@ DateTime CorvaLunePluginWrapperAnroid::GetBookLaunchDate() {
 }
 
 void CorvaLunePluginWrapperAnroid::ChancelNotification() {
-  // A desktop has no activity to pass.
-  NativeBridge::Call(kClass, "ChancelNotification");
+  // The app's activity, which the native side knows better than the game: nothing is passed for it.
+  NativeBridge::Call(kClass, "ChancelNotification", NativeValue());
 }
 
 std::string CorvaLunePluginWrapperAnroid::GetEventConfig() {

@@ -57,18 +57,23 @@ std::unique_ptr<IEPrivacyImplementation> GetImplementation(Action<EPrivacyState>
 std::unique_ptr<IEPrivacyImplementation> GetAndroid(Action<EPrivacyState> callback);
 }  // namespace EPrivacyFactory
 
-class EPrivacy : public Object {
+// What the app may follow of the notice.
+class IEPrivacy {
+ public:
+  virtual ~IEPrivacy() = default;
+  Event<EPrivacyState> PrivacyPendingChange;
+};
+
+class EPrivacy : public Object, public IEPrivacy, public IEPrivacyImplementation {
  public:
   static constexpr char kLogTag[] = "[privacy]";
 
-  void Initialize();
-  EPrivacyState IsEPrivacyNeedToShow() { return Implementation().IsEPrivacyNeedToShow(); }
-  void SeeMoreClick() { Implementation().SeeMoreClick(); }
-  void SkipClick() { Implementation().SkipClick(); }
-  void AcceptClick() { Implementation().AcceptClick(); }
-  void Impression() { Implementation().Impression(); }
-
-  Event<EPrivacyState> PrivacyPendingChange;
+  void Initialize() override;
+  EPrivacyState IsEPrivacyNeedToShow() override { return Implementation().IsEPrivacyNeedToShow(); }
+  void SeeMoreClick() override { Implementation().SeeMoreClick(); }
+  void SkipClick() override { Implementation().SkipClick(); }
+  void AcceptClick() override { Implementation().AcceptClick(); }
+  void Impression() override { Implementation().Impression(); }
 
  private:
   IEPrivacyImplementation& Implementation();

@@ -51,6 +51,35 @@ std::string TernAbProviderAndroid::GetGroup(const std::string& testName) {
   return TernNativeAndroid::CallStatic<std::string>(AndroidModule::Ab, "GetAbTestGroup", false, testName);
 }
 
+void TernAbProviderBase::StartAbTests(const std::vector<std::string>& tests) {
+  notStarted = tests;
+  if (notStarted.empty()) {
+    isAllStarted = true;
+    if (AllTestsStarted) AllTestsStarted();
+    return;
+  }
+  for (const std::string& test : tests) {
+    const std::string group = GetGroup(test);
+    if (group.empty()) {
+      WaitForGroup(test);
+    } else {
+      OnGroupArrived(test, group);
+    }
+  }
+}
+
+std::string TernAbProviderBase::GetGroup(const std::string& testName) {
+  if (const auto found = groups.find(testName); found != groups.end()) return found->second;
+  return InternalGetGroup(testName);
+}
+
+void TernAbProviderBase::OnGroupArrived(const std::string& testName, const std::string& group) {
+  groups[testName] = group;
+  if (GroupUpdated) GroupUpdated(testName, group);
+  std::erase(notStarted, testName);
+  if (notStarted.empty() && !std::exchange(isAllStarted, true) && AllTestsStarted) AllTestsStarted();
+}
+
 void TernAbController::AddTests(const std::vector<std::string>& names) {
   m_tests.insert(m_tests.end(), names.begin(), names.end());
 }

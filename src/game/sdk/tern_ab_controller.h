@@ -58,7 +58,40 @@ class TernAbProviderAndroid : public ITernInternalAbController, public ITernAbPr
   bool m_isAllStarted = false;
 };
 
-class TernAbController : public Object {
+// Another kind of provider, which asks for each group and waits for the ones that are not there yet.
+class TernAbProviderBase : public ITernInternalAbController, public ITernAbProvider {
+ public:
+  void StartAbTests(const std::vector<std::string>& tests) override;
+  std::string GetGroup(const std::string& testName) override;
+
+ protected:
+  // Called again when the group arrives.
+  void OnGroupArrived(const std::string& testName, const std::string& group);
+  virtual std::string InternalGetGroup(const std::string& testName) = 0;
+  virtual void WaitForGroup(const std::string& testName) = 0;
+
+ private:
+  std::vector<std::string> notStarted;
+  std::map<std::string, std::string> groups;
+  bool isAllStarted = false;
+};
+
+// What the app reads of an A/B controller.
+class ITernAbController {
+ public:
+  virtual ~ITernAbController() = default;
+  Event<const std::string&, const std::string&> GroupUpdated;  // Test, group.
+  Event<const std::vector<std::string>&> ActualGroupsUpdated;
+  Event<> AllTestsStarted;
+
+  virtual bool IsAllTestsStarted() const = 0;
+  virtual bool IsGroup(const std::string& testName) = 0;
+  virtual bool TryGetGroup(const std::string& testName, std::string& group) = 0;
+  virtual std::vector<std::string> ActualGroups() const = 0;
+  virtual void Initialize() = 0;
+};
+
+class TernAbController : public Object, public ITernAbController {
  public:
   static constexpr char kLogTag[] = "[ab]";
   static constexpr char kVersionKey[] = "TernAbController.Version";
@@ -69,21 +102,17 @@ class TernAbController : public Object {
   void AddTests(const std::vector<std::string>& names);
   void AddTest(const std::string& name) { m_tests.push_back(name); }
   // Once; the tests start in the SDK as soon as it allows requests.
-  void Initialize();
+  void Initialize() override;
 
   // These three throw TernAbInitializationException until AllTestsStarted has been raised.
   std::string GetGroup(const std::string& testName);
-  bool TryGetGroup(const std::string& testName, std::string& group);
-  bool IsGroup(const std::string& testName);
+  bool TryGetGroup(const std::string& testName, std::string& group) override;
+  bool IsGroup(const std::string& testName) override;
 
-  std::vector<std::string> ActualGroups() const;
+  std::vector<std::string> ActualGroups() const override;
   const OrderedMap<std::string, std::string>& TestsAndGroups() const { return m_actualGroups; }
-  bool IsAllTestsStarted() const { return m_isAllTestsStarted; }
+  bool IsAllTestsStarted() const override { return m_isAllTestsStarted; }
   ITernInternalAbController* Provider() const { return m_provider.get(); }
-
-  Event<> AllTestsStarted;
-  Event<const std::vector<std::string>&> ActualGroupsUpdated;
-  Event<const std::string&, const std::string&> GroupUpdated;
 
  protected:
   virtual void OnInitialize() {}

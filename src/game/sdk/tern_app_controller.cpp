@@ -110,19 +110,30 @@ void TernAppControllerAndroid::Initialize() {
   m_isInitialized = true;
 }
 
+ConsentState ConsentState::Parse(const std::string& data) { return {RequireMember<bool>(ParseJson(data), "consent")}; }
+
+AppStateMessage AppStateMessage::Parse(const std::string& data) {
+  return {RequireMember<std::string>(ParseJson(data), "state")};
+}
+
+SessionStateMessage SessionStateMessage::Parse(const std::string& data) {
+  const Json record = ParseJson(data);
+  return {RequireMember<std::string>(record, "state"), GetMember<int>(record, "id").value_or(0)};
+}
+
 void TernAppControllerAndroid::OnMessage(const std::string& message, const std::string& data) {
   const std::optional<Callbacks> callback = ParseEnum<Callbacks>(message);
   if (!callback) return;
   switch (*callback) {
     case Callbacks::TConsent: {
-      const bool accepted = RequireMember<bool>(ParseJson(data), "consent");
+      const bool accepted = ConsentState::Parse(data).consent;
       OrrinMainThreadDispatcher::EnqueueStatic(Bind(this, [this, accepted] {
         if (ConsentAccepted.HasListeners()) ConsentAccepted.Raise(accepted);
       }));
       break;
     }
     case Callbacks::TLApplicationStateChanged: {
-      const auto state = ParseEnum<TernAppState>(RequireMember<std::string>(ParseJson(data), "state"));
+      const auto state = ParseEnum<TernAppState>(AppStateMessage::Parse(data).state);
       if (!state || !AppStateChanged.HasListeners()) return;
       if (*state == TernAppState::background) {
         AppStateChanged.Raise(*state);
@@ -132,8 +143,7 @@ void TernAppControllerAndroid::OnMessage(const std::string& message, const std::
       break;
     }
     case Callbacks::TLSessionStateChanged: {
-      const Json session = ParseJson(data);
-      const auto state = ParseEnum<TernSessionState>(RequireMember<std::string>(session, "state"));
+      const auto state = ParseEnum<TernSessionState>(SessionStateMessage::Parse(data).state);
       if (!state || !SessionStateChanged.HasListeners()) return;
       if (*state == TernSessionState::started || *state == TernSessionState::merged) {
         OrrinMainThreadDispatcher::EnqueueStatic(Bind(this, [this, state] { SessionStateChanged.Raise(*state); }));
@@ -230,33 +240,49 @@ InfoState& Info() {
   return state;
 }
 
-// Stores the value under the entry of that name, and answers whether it changed, with the old value.
-bool UpdateEntry(Json& entries, std::string_view name, const std::string& value, std::string& previous) {
-  const int32_t key = EntryKey(name);
-  for (Json& entry : entries) {
-    if (GetMember<int>(entry, "Key") != key) continue;
-    previous = GetMember<std::string>(entry, "Value").value_or("");
-    const bool changed = previous != value || !GetMember<std::string>(entry, "Value");
-    entry["Value"] = value;
-    return changed;
+// The stored record: {"_entries": [{"Key": 1, "Value": "..."}]}; one that does not parse counts as empty.
+std::vector<AppInfoEntry> ReadEntries(const std::string& text) {
+  std::vector<AppInfoEntry> entries;
+  const std::optional<Json> record = TryParseJson(text);
+  const Json* list = record ? FindMember(*record, "_entries") : nullptr;
+  if (!list || !list->is_array()) return entries;
+  for (const Json& entry : *list) {
+    if (const std::optional<int> key = GetMember<int>(entry, "Key")) {
+      entries.push_back({*key, GetMember<std::string>(entry, "Value").value_or("")});
+    }
   }
-  entries.push_back(Json{{"Key", key}, {"Value", value}});
-  return true;
+  return entries;
+}
+
+std::string WriteEntries(const std::vector<AppInfoEntry>& entries) {
+  Json list = Json::array();
+  for (const AppInfoEntry& entry : entries) list.push_back(Json{{"Key", entry.Key}, {"Value", entry.Value}});
+  return ToJsonText(Json{{"_entries", list}});
+}
+
+// Stores the value under the entry of that name, and answers whether it changed, with the old value.
+bool UpdateEntry(std::vector<AppInfoEntry>& entries, std::string_view name, const std::string& value,
+                 std::string& previous) {
+  const int32_t key = EntryKey(name);
+  const auto found = std::ranges::find(entries, key, &AppInfoEntry::Key);
+  if (found == entries.end()) {
+    entries.push_back({key, value});
+    return true;  // A first run: there was no value.
+  }
+  previous = std::exchange(found->Value, value);
+  return previous != value;
 }
 
 void InitializeData() {
   InfoState& state = Info();
   if (state.loaded) return;
   state.loaded = true;
-  Json record = TryParseJson(Preferences::GetString(kPreferenceKey, "")).value_or(Json::object());
-  if (!record.is_object() || !record.contains("_entries") || !record["_entries"].is_array()) {
-    record = Json{{"_entries", Json::array()}};
-  }
-  Json& entries = record["_entries"];
+  std::vector<AppInfoEntry> entries = ReadEntries(Preferences::GetString(kPreferenceKey, ""));
   state.appVersionChanged = UpdateEntry(entries, kVersionEntry, Application::Version(), state.previousAppVersion);
   state.moduleVersionChanged =
       UpdateEntry(entries, kModuleVersionEntry, TernDispatcherAndroid::ModuleVersion(), state.previousModuleVersion);
-  if (state.appVersionChanged || state.moduleVersionChanged) Preferences::SetString(kPreferenceKey, ToJsonText(record));
+  if (state.appVersionChanged || state.moduleVersionChanged)
+    Preferences::SetString(kPreferenceKey, WriteEntries(entries));
 }
 
 [[maybe_unused]] const bool kResetsWithWorld = [] {

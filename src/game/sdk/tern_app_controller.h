@@ -23,6 +23,58 @@ DOTLOOM_ENUM_NAMES(TernTrackingStatus, not_determined, authorized, denied, restr
 
 // The subscriber calls it once its data is removed.
 using RemoveUserDataEvent = Action<>;
+using TernConsentStateDelegate = Action<bool>;
+using TernAppStateDelegate = Action<TernAppState>;
+using TernSessionStateDelegate = Action<TernSessionState>;
+using TernUpdateUserIdDelegate = Action<const std::string&>;
+
+// The channel messages' records; the members are the JSON names. Parsing throws JsonError for data of another form.
+struct ConsentState {
+  bool consent = false;
+  static ConsentState Parse(const std::string& data);
+};
+struct AppStateMessage {
+  std::string state;
+  static AppStateMessage Parse(const std::string& data);
+};
+struct SessionStateMessage {
+  std::string state;
+  int id = 0;
+  static SessionStateMessage Parse(const std::string& data);
+};
+
+// What a platform's side of the controller provides.
+class ITernAppControllerImpl {
+ public:
+  virtual ~ITernAppControllerImpl() = default;
+  Event<bool> ConsentAccepted;
+  Event<> ConsentShown;
+  Event<TernAppState> AppStateChanged;
+  Event<TernSessionState> SessionStateChanged;
+  Event<const std::string&> TuidUpdated;
+  Event<> ContactSupport;
+  Event<RemoveUserDataEvent> RemoveUserData;
+
+  virtual int SessionNumber() = 0;
+  virtual DateTime InstallDate() = 0;
+  virtual std::string Tuid() = 0;
+  virtual void SetTuid(const std::string& tuid) = 0;
+  virtual std::string Taid() = 0;
+  virtual std::string InstallationId() = 0;
+  virtual std::string AdvertisingId() = 0;
+  virtual bool IsConsentAccepted() = 0;
+  virtual void Initialize() = 0;
+  virtual void ShowPrivacyRights() = 0;
+  virtual void ShowPrivacyPolicy() = 0;
+  virtual void ShowPrivacyPreferences() = 0;
+  virtual bool IsEuRegion() = 0;
+  virtual void ShowTerms() = 0;
+  virtual void SendEventWithConsentParams(const std::string& eventId) = 0;
+  virtual void AppSettingsPressed() = 0;
+  virtual void AppSettingsAboutPressed() = 0;
+  virtual TernTrackingStatus GetTrackingStatus() = 0;
+  virtual bool IsAgeRestrictedUser() = 0;
+};
 
 class TernMultipleControllerException : public std::runtime_error {
  public:
@@ -32,7 +84,7 @@ class TernMultipleControllerException : public std::runtime_error {
 };
 
 // The native side of the controller, on the scene object "TernAppController".
-class TernAppControllerAndroid : public Component {
+class TernAppControllerAndroid : public Component, public ITernAppControllerImpl {
  public:
   enum class Methods : int32_t {
     ConsentInit,
@@ -58,34 +110,30 @@ class TernAppControllerAndroid : public Component {
     TDeleteUserData
   };
 
-  Event<bool> ConsentAccepted;
-  Event<> ConsentShown;
-  Event<TernAppState> AppStateChanged;
-  Event<TernSessionState> SessionStateChanged;
-  Event<const std::string&> TuidUpdated;
-  Event<> ContactSupport;
-  Event<RemoveUserDataEvent> RemoveUserData;
   Event<bool> FocusChanged;  // The engine's application focus.
 
-  int SessionNumber();
-  DateTime InstallDate();
-  std::string Tuid();
-  void SetTuid(const std::string& tuid);
-  std::string Taid();
-  std::string InstallationId();
-  std::string AdvertisingId();
-  bool IsConsentAccepted();
-  void Initialize();
-  void ShowPrivacyRights();
-  void ShowPrivacyPolicy();
-  void ShowPrivacyPreferences();
-  bool IsEuRegion();
-  void ShowTerms();
-  void SendEventWithConsentParams(const std::string& eventId);
-  void AppSettingsPressed() {}
-  void AppSettingsAboutPressed() {}
-  TernTrackingStatus GetTrackingStatus() { return TernTrackingStatus::not_determined; }
-  bool IsAgeRestrictedUser();
+  int SessionNumber() override;
+  DateTime InstallDate() override;
+  std::string Tuid() override;
+  void SetTuid(const std::string& tuid) override;
+  std::string Taid() override;
+  std::string InstallationId() override;
+  std::string AdvertisingId() override;
+  bool IsConsentAccepted() override;
+  void Initialize() override;
+  void ShowPrivacyRights() override;
+  void ShowPrivacyPolicy() override;
+  // Only from module version 4.17; before, nothing happens.
+  void ShowPrivacyPreferences() override;
+  // Only from module version 4.17; before, false.
+  bool IsEuRegion() override;
+  void ShowTerms() override;
+  void SendEventWithConsentParams(const std::string& eventId) override;
+  void AppSettingsPressed() override {}
+  void AppSettingsAboutPressed() override {}
+  TernTrackingStatus GetTrackingStatus() override { return TernTrackingStatus::not_determined; }
+  // Asked of the native side for module version 4.2.2 alone; otherwise false.
+  bool IsAgeRestrictedUser() override;
 
  protected:
   void OnFocus(bool focused) override { FocusChanged.Raise(focused); }
@@ -103,7 +151,15 @@ DOTLOOM_ENUM_NAMES(TernAppControllerAndroid::IdMethods, GetTuid, SetTuid, GetTer
 DOTLOOM_ENUM_NAMES(TernAppControllerAndroid::Callbacks, TConsent, TLApplicationStateChanged, TLSessionStateChanged,
                    TContactSupport, TDeleteUserData)
 
-class TernAppController : public Object {
+// What the app sees of the controller beyond the platform's members.
+class ITernAppController {
+ public:
+  virtual ~ITernAppController() = default;
+  Event<bool> OrrinFocusChanged;
+  virtual EPrivacy& GetEPrivacy() = 0;
+};
+
+class TernAppController : public Object, public ITernAppController {
  public:
   static constexpr char kLogTag[] = "[tapp]";
   static constexpr char kObjectName[] = "TernAppController";
@@ -138,7 +194,7 @@ class TernAppController : public Object {
   void AppSettingsAboutPressed() { m_implementation->AppSettingsAboutPressed(); }
   TernTrackingStatus GetTrackingStatus() { return m_implementation->GetTrackingStatus(); }
   bool IsAgeRestrictedUser() { return m_implementation->IsAgeRestrictedUser(); }
-  EPrivacy& GetEPrivacy() { return m_ePrivacy; }
+  EPrivacy& GetEPrivacy() override { return m_ePrivacy; }
   Handle<TernAppControllerAndroid> Implementation() const { return m_implementation; }
 
   Event<> ConsentShown;
@@ -148,7 +204,6 @@ class TernAppController : public Object {
   Event<const std::string&> TuidUpdated;
   Event<> ContactSupport;
   Event<RemoveUserDataEvent> RemoveUserData;
-  Event<bool> OrrinFocusChanged;
 
  protected:
   virtual Handle<TernAppControllerAndroid> GetImplementation();
@@ -172,6 +227,12 @@ class TernAppController : public Object {
 // The app and module versions of the last run, which decide whether the SDK may be asked before it is initialised.
 namespace TernAppInfo {
 inline constexpr char kPreferenceKey[] = "InternalAppInfo";
+
+// One stored value, keyed by the hash of its name.
+struct AppInfoEntry {
+  int32_t Key = 0;
+  std::string Value;
+};
 
 Event<>& ModuleInitialized();
 // True when the app's version has not changed since the last run, or once the module was initialised.

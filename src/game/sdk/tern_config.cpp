@@ -6,6 +6,7 @@
 #include "base/format.h"
 #include "base/strings.h"
 #include "game/sdk/tern_app_controller.h"
+#include "game/sdk/tern_dispatcher_ios.h"
 #include "game/sdk/tern_native_android.h"
 
 namespace dotloom {
@@ -59,6 +60,33 @@ std::shared_ptr<const Json> ConfigControllerAndroid_v3_16::TryGetMember(const st
 }
 
 std::string ConfigControllerAndroid_v3_16::GetParamDictionaryJson() const { return Current()->configJson; }
+
+void ConfigControllerIos_2019_3_v2_22::Initialize(std::shared_ptr<IJsonProvider> jsonProvider, bool) {
+  m_jsonProvider = std::move(jsonProvider);
+  TernDispatcherIos::RegisterListener(Owner(this), "ConfigControllerIos",
+                                      [this](const std::string& message, const std::string&) {
+                                        if (message == kConfigObtained) m_configUpdated.Raise();
+                                      });
+  m_isInitialized = true;
+  if (IsConfigLoaded()) m_configUpdated.Raise();
+  TernDispatcherIos::CallNativeMethod(std::string(EnumName(Methods::TernCore_WaitForConfig)));
+}
+
+std::shared_ptr<const Json> ConfigControllerIos_2019_3_v2_22::TryGetMember(const std::string& key) const {
+  const std::string answer =
+      TernDispatcherIos::CallNativeMethod(std::string(EnumName(Methods::TernAds_GetParameter)), key).value_or("");
+  if (answer.empty()) return nullptr;
+  return std::make_shared<const Json>(TryParseJson(answer).value_or(Json(answer)));
+}
+
+bool ConfigControllerIos_2019_3_v2_22::IsConfigLoaded() const {
+  return TernDispatcherIos::CallNativeMethod<bool>(std::string(EnumName(Methods::TernAds_IsConfigLoaded)));
+}
+
+std::string ConfigControllerIos_2019_3_v2_22::GetParamDictionaryJson() const {
+  TernDispatcherIos::CallNativeMethod(std::string(EnumName(Methods::TernAds_GetAllParameters)));
+  return {};
+}
 
 void TernConfig::Initialize(std::shared_ptr<IJsonProvider> jsonProvider, bool isLogs) {
   if (m_jsonProvider || m_implementation) return;

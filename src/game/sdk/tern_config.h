@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "base/enum_names.h"
 #include "base/event.h"
 #include "base/json.h"
 
@@ -54,6 +55,33 @@ class ConfigControllerAndroid_v3_16 : public IConfigController, public Object {
   std::shared_ptr<const Snapshot> m_snapshot = std::make_shared<Snapshot>();
   Event<> m_configUpdated;
 };
+
+// The other platform's configuration, asked key by key; never created here, where its native calls answer nothing.
+class ConfigControllerIos_2019_3_v2_22 : public IConfigController, public Object {
+ public:
+  enum class Methods : int32_t {
+    TernAds_GetParameter,
+    TernAds_GetAllParameters,
+    TernAds_IsConfigLoaded,
+    TernCore_WaitForConfig
+  };
+  static constexpr char kConfigObtained[] = "TernCore_ConfigObtained";
+
+  Event<>& ConfigUpdated() override { return m_configUpdated; }
+  bool IsInitialized() const override { return m_isInitialized; }
+  void Initialize(std::shared_ptr<IJsonProvider> jsonProvider, bool isLogs) override;
+  // The answer to "TernAds_GetParameter" as a JSON value: parsed when it is JSON, else the text itself.
+  std::shared_ptr<const Json> TryGetMember(const std::string& key) const override;
+  bool IsConfigLoaded() const override;
+  std::string GetParamDictionaryJson() const override;
+
+ private:
+  std::shared_ptr<IJsonProvider> m_jsonProvider;
+  bool m_isInitialized = false;
+  Event<> m_configUpdated;
+};
+DOTLOOM_ENUM_NAMES(ConfigControllerIos_2019_3_v2_22::Methods, TernAds_GetParameter, TernAds_GetAllParameters,
+                   TernAds_IsConfigLoaded, TernCore_WaitForConfig)
 
 class TernConfig : public Object {
  public:

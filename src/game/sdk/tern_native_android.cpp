@@ -152,14 +152,22 @@ int ApplicationUtils::CompareVersions(std::string_view first, std::string_view s
 std::string TernDispatcherAndroid::ModuleVersion() {
   BridgeState& state = Bridge();
   if (state.moduleVersion.empty()) {
+    std::optional<std::string>& handle = state.handles[static_cast<size_t>(AndroidModule::OrrinPlugin)];
+    const bool hadHandle = handle.has_value();
     try {
       state.moduleVersion = TernNativeAndroid::GetModuleVersion(AndroidModule::OrrinPlugin);
     } catch (const std::exception&) {
+      // A class that is missing yields no handle, so the older name is used from the next call on.
+      if (!hadHandle) handle.reset();
       TernNativeAndroid::ReplaceClassName(AndroidModule::OrrinPlugin, kOldPluginClass);
       state.moduleVersion = TernNativeAndroid::GetModuleVersion(AndroidModule::Ads);
     }
   }
   return state.moduleVersion;
+}
+
+void JavaMessageHandler::onMessage(const std::string& message, const std::string& data) {
+  TernDispatcherAndroid::OnMessage(message, data);
 }
 
 bool TernDispatcherAndroid::IsInitialized() { return Bridge().channelInitialized; }
@@ -168,7 +176,7 @@ void TernDispatcherAndroid::Initialize() {
   BridgeState& state = Bridge();
   if (state.channelInitialized) return;
   state.channelInitialized = true;  // A failed registration is not tried again.
-  NativeBridge::Messages(kHandlerName).AddUnique(Owner::Forever(), &TernDispatcherAndroid::OnMessage, kHandlerName);
+  NativeBridge::Messages(kHandlerName).AddUnique(Owner::Forever(), &JavaMessageHandler::onMessage, kHandlerName);
   const std::string version = ModuleVersion();
   if (ApplicationUtils::CompareVersions(version, kFirstOrrinInit) <= 0) {
     TernNativeAndroid::CallStatic(AndroidModule::OrrinPlugin, "OrrinInit", false, kLogsOff, kHandlerName);
@@ -225,6 +233,8 @@ void OrrinMainThreadDispatcher::Initialize() {
 }
 
 bool OrrinMainThreadDispatcher::IsInitialized() { return Queue().initialized; }
+
+bool OrrinMainThreadDispatcher::ApplicationQuitting() { return Queue().quitting; }
 
 void OrrinMainThreadDispatcher::EnqueueStatic(std::function<void()> action) {
   if (!action) return;

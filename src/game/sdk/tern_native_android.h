@@ -80,12 +80,17 @@ int CompareVersions(std::string_view first, std::string_view second);
 
 using TernMessageListener = std::function<void(const std::string& message, const std::string& data)>;
 
+// What the native side is given as its handler: the receiver of its messages, which it calls by this name.
+struct JavaMessageHandler {
+  static constexpr char kName[] = "JavaMessageHandler";
+  static void onMessage(const std::string& message, const std::string& data);
+};
+
 // The channel that the native side calls with a message name and a JSON text. Listeners run under one re-entrant
 // lock, in the order they registered; one that throws ends that message's dispatch.
 class TernDispatcherAndroid {
  public:
-  // The receiver that the native side is given as its handler.
-  static constexpr char kHandlerName[] = "JavaMessageHandler";
+  static constexpr const char* kHandlerName = JavaMessageHandler::kName;
   static constexpr char kJavaHandlerInterface[] = "com.corvalune.orrin.JavaMessageHandler";
   static constexpr char kOldPluginClass[] = "com.corvalune.orrin.OrrinPlugin";
   static constexpr char kAltRegistrationClass[] = "com.corvalune.orrin.AltOrrinMessage";
@@ -109,6 +114,8 @@ class OrrinMainThreadDispatcher : public Component {
   static Handle<OrrinMainThreadDispatcher> Instance();
   static void Initialize();
   static bool IsInitialized();
+  // Once the game quits no dispatcher is made again.
+  static bool ApplicationQuitting();
   static void EnqueueStatic(std::function<void()> action);
   void Enqueue(std::function<void()> action) { EnqueueStatic(std::move(action)); }
 

@@ -1,7 +1,10 @@
 // Sends the analytics events.
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string>
+#include <tuple>
 
 #include "game/core/storage/game_data_error.h"
 
@@ -37,6 +40,8 @@ class AnalyticsManager {
   enum class DeepLinkType { None = 0, ColdOrHot = 1, Cold = 2, Hot = 3 };
   struct AnalyticInfo {
     std::string LastMenuPage;  // The last page of the menu that reported its screen.
+    std::string Difficult;     // The open picture's difficulty.
+    int LongTapBombCount = 0, LongTapWandCount = 0;
     DeepLinkType DeepLink = DeepLinkType::None;
   };
   AnalyticInfo LastInfo;
@@ -72,6 +77,39 @@ class AnalyticsManager {
 
   void AdsSetEnabled(bool value, const std::string& reason) {
     // PENDING: send "pa_ads_set_enabled" with "enabled" = "1" or "0" and "reason".
+  }
+  // The colouring board's reports. Glitter data is (type, cells, colours).
+  using GlitterFigures = std::optional<std::tuple<int, int, int>>;
+  void GamescreenZoom(const std::string& type, const std::string& method, const std::shared_ptr<ImageInfo>& picture) {
+    // PENDING: send "g_zoom_use", each type and method at most once per picture.
+  }
+  void ImageOpened(const std::shared_ptr<ImageInfo>& picture, int cells, int colors, int coloredCells,
+                   const std::string& difficulty, const std::string& placement, const GlitterFigures& glitter) {
+    // PENDING: send the picture's opening.
+  }
+  void ImageDone(const std::shared_ptr<ImageInfo>& picture, int cells, int colors, int bombs, int lassos, int time,
+                 int maxSequence, bool firstTimeCompleted, int doubleTapSwitches, int paletteSwitches,
+                 const std::string& difficulty, const GlitterFigures& glitter) {
+    // PENDING: send the picture's completion.
+  }
+  void CompleteImageCount() {
+    // PENDING: count a completed picture, with milestone events.
+  }
+  void BombUsed(int count) {
+    // PENDING: report a bomb used.
+  }
+  void LassoUsed(int count) {
+    // PENDING: report a lasso used.
+  }
+  void CellsFinderUsed(int count) {
+    // PENDING: report a cell finder used.
+  }
+  void CellsFinderClicked(int count) {
+    // PENDING: send "g_hint_needed" for the cell finder.
+  }
+  void LongtapsUsed(int amount, int cells, const std::string& imageId, bool isFinished, int allCells, int colors,
+                    int bombs, int wands) {
+    // PENDING: send the long taps of the picture since the last report.
   }
 
   void SendSplashShown1st() {
@@ -110,9 +148,6 @@ class AnalyticsManager {
   }
   void LassoClicked(int count) {
     // PENDING: send the wand's booster tap with the count.
-  }
-  void CellsFinderClicked(int count) {
-    // PENDING: send the cell finder's booster tap with the count.
   }
   void TryEventLongTap() {
     // PENDING: send the stroke's booster counters, if any, and reset them.

@@ -36,6 +36,13 @@ class SystemToolsWrapper {
     // PENDING: open the link in the device's browser.
   }
 
+  // The graphics chip that needs a slightly smaller maximum zoom on the board.
+  static bool IsMaliG76() { return GraphicsDeviceName() == "Mali-G76"; }
+  static std::string GraphicsDeviceName() {
+    // PENDING: the device's graphics device name.
+    return {};
+  }
+
   static bool IsStatusBarView() {
     // PENDING: whether the previous style of the status bar is not the hidden one.
     return false;

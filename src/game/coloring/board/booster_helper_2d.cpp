@@ -26,13 +26,13 @@ BoosterHelper2D::Matrix Build(int side, std::initializer_list<Column> columns) {
 
 }  // namespace
 
-const BoosterHelper2D::Matrix& BoosterHelper2D::BombMatrix11() {
+const BoosterHelper2D::Matrix& BoosterHelper2D::m_bombMatrix11() {
   static const Matrix m =
       Build(11, {{-1, 1}, {-3, 3}, {-4, 4}, {-4, 4}, {-5, 5}, {-5, 5}, {-5, 5}, {-4, 4}, {-4, 4}, {-3, 3}, {-1, 1}});
   return m;
 }
 
-const BoosterHelper2D::Matrix& BoosterHelper2D::BombMatrix14() {
+const BoosterHelper2D::Matrix& BoosterHelper2D::m_bombMatrix14() {
   static const Matrix m = Build(15, {{-2, 1},
                                      {-4, 2},
                                      {-5, 4},
@@ -51,7 +51,7 @@ const BoosterHelper2D::Matrix& BoosterHelper2D::BombMatrix14() {
   return m;
 }
 
-const BoosterHelper2D::Matrix& BoosterHelper2D::BombMatrix17() {
+const BoosterHelper2D::Matrix& BoosterHelper2D::m_bombMatrix17() {
   static const Matrix m = Build(17, {{-2, 2},
                                      {-4, 4},
                                      {-5, 5},
@@ -72,10 +72,10 @@ const BoosterHelper2D::Matrix& BoosterHelper2D::BombMatrix17() {
   return m;
 }
 
-const BoosterHelper2D::Matrix& BoosterHelper2D::MatrixForSize(int width, int height) {
-  if (width <= kSmallPictureSide && height <= kSmallPictureSide) return BombMatrix11();
-  if (width > kLargePictureSide && height > kLargePictureSide) return BombMatrix17();
-  return BombMatrix14();
+const BoosterHelper2D::Matrix& BoosterHelper2D::SetTextureSize(int width, int height) {
+  if (width <= kSmallPictureSide && height <= kSmallPictureSide) return m_bombMatrix11();
+  if (width > kLargePictureSide && height > kLargePictureSide) return m_bombMatrix17();
+  return m_bombMatrix14();
 }
 
 }  // namespace dotloom

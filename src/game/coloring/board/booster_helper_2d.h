@@ -9,11 +9,11 @@ class BoosterHelper2D {
  public:
   using Matrix = std::vector<std::vector<int>>;  // [i][j]: i runs along x, j along y; above 0 takes part.
 
-  static const Matrix& BombMatrix11();
-  static const Matrix& BombMatrix14();  // 15 x 15, its last row and column empty.
-  static const Matrix& BombMatrix17();
+  static const Matrix& m_bombMatrix11();
+  static const Matrix& m_bombMatrix14();  // 15 x 15, its last row and column empty.
+  static const Matrix& m_bombMatrix17();
   // Small pictures get the small disc, pictures over 110 cells each way the large one.
-  static const Matrix& MatrixForSize(int width, int height);
+  static const Matrix& SetTextureSize(int width, int height);
 };
 
 }  // namespace dotloom

@@ -15,8 +15,8 @@ constexpr float kBoundsExtraHeight = 0.65f;
 constexpr float kBoundsLift = 0.15f;
 
 struct CameraBounds {
-  Rect zoomedIn;  // Pan bounds above zoom 1.
-  Rect whole;     // At zoom 1 or below: the picture itself, lifted.
+  Rect m_bounds;      // Pan bounds above zoom 1.
+  Rect m_zeroBounds;  // At zoom 1 or below: the picture itself, lifted.
 };
 
 inline CameraBounds ComputeBounds(int width, int height) {

@@ -54,8 +54,8 @@ void ColoringBoard::Init(int width, int height, std::vector<Color32> pixels, con
       ++m_colorsToColor;
     CountResult(m_result[i], 1);
   }
-  m_bombMatrix = &BoosterHelper2D::MatrixForSize(width, height);
-  m_cellFindersPixels.clear();
+  current_bombMatrix = &BoosterHelper2D::SetTextureSize(width, height);
+  _cellFindersPixels.clear();
   m_allPixInfos.clear();
   m_curPixInfos.clear();
   m_curColorIndex = 0;
@@ -180,7 +180,7 @@ bool ColoringBoard::CheckColor(Color32 color, bool byIndex, bool onStart) {
     OnCheckColor.Raise(index, coloured, total);
     return false;
   }
-  if (!onStart) gesture.completedColor = true;
+  if (!onStart) gesture._isCompletedColor = true;
   OnColorComplete.Raise(Color(color), onStart);
   OnCheckColor.Raise(index, total, total);
   return true;
@@ -222,7 +222,7 @@ bool ColoringBoard::SetCurrentColorIndex(Color color) {
       used = static_cast<int>(std::floor(share * kPercentScale));
     }
     m_colorUse.push_back(used);
-    m_cellFindersPixels.clear();
+    _cellFindersPixels.clear();
   }
   m_curColorIndex = index;
   return changed;
@@ -273,30 +273,35 @@ std::optional<Vec2> ColoringBoard::FindClosestCorrectPixel(Vec2 position, float 
   return best;
 }
 
-ColoringBoard::CellPredicate ColoringBoard::RightExtendedZonePredicate() const {
+ColoringBoard::CellPredicate ColoringBoard::CreateRightExtendedZonePredicate() const {
   Color current = CurrentColor();
   return [this, current](Vec2i cell) { return board::FloatEqual(RightColor(cell), current) && IsCorrectPixel(cell); };
+}
+
+bool ColoringBoard::FilterInput(Vec2i cell, bool isLongTap) {
+  if (!isLongTap) {
+    _lastLongtapPixel.reset();
+    return true;
+  }
+  if (_lastLongtapPixel == cell) return false;
+  _lastLongtapPixel = cell;
+  return true;
 }
 
 std::optional<Vec2> ColoringBoard::ResolveTap(Vec2 position, bool isLongTap, bool boosterMode, float radius) {
   Vec2i cell(static_cast<int>(position.x), static_cast<int>(position.y));
   if (!Contains(cell)) return std::nullopt;
-  if (isLongTap) {
-    if (m_lastLongtapPixel == cell) return std::nullopt;  // Each cell once per pass of the finger.
-    m_lastLongtapPixel = cell;
-  } else {
-    m_lastLongtapPixel.reset();
-  }
+  if (!FilterInput(cell, isLongTap)) return std::nullopt;
   if (boosterMode) return IsPixelInteractable(cell) ? std::optional(position) : std::nullopt;
   bool shaded = false;
   if (IsCorrectPixel(cell, &shaded)) return position;
   if (!shaded)
-    if (auto near = FindClosestCorrectPixel(position, radius, RightExtendedZonePredicate())) return near;
+    if (auto near = FindClosestCorrectPixel(position, radius, CreateRightExtendedZonePredicate())) return near;
   return IsPixelInteractable(cell) ? std::optional(position) : std::nullopt;
 }
 
-ColoringBoard::CellOutcome ColoringBoard::ColorOneCell(Vec2 position, Color c, bool isLongTap, bool plural,
-                                                       Booster booster, bool boosterLeft) {
+ColoringBoard::CellOutcome ColoringBoard::SetPixelColorInternal(Vec2 position, Color c, bool isLongTap, bool plural,
+                                                                Booster booster, bool boosterLeft) {
   Vec2i cell(static_cast<int>(position.x), static_cast<int>(position.y));
   if (!Contains(cell)) return CellOutcome::Nothing;
   Color32 right = m_pixels[Index(cell)], result = m_result[Index(cell)];
@@ -318,7 +323,7 @@ ColoringBoard::CellOutcome ColoringBoard::ColorOneCell(Vec2 position, Color c, b
       bool nearEdge = fraction.x > kPluralMarkMax || fraction.x < kPluralMarkMin || fraction.y > kPluralMarkMax ||
                       fraction.y < kPluralMarkMin;
       if (plural && nearEdge) {
-        m_lastLongtapPixel.reset();
+        _lastLongtapPixel.reset();
         return CellOutcome::Skipped;
       }
       alpha = kWrongAlpha;
@@ -336,9 +341,9 @@ void ColoringBoard::SaveTempHistorySteps(History& history) {
   m_tempHistorySteps.clear();
 }
 
-HistoryStep ColoringBoard::BombCells(Vec2i cell) const {
+HistoryStep ColoringBoard::CheckBombNeighbours(Vec2i cell) const {
   HistoryStep step;
-  const auto& matrix = *m_bombMatrix;
+  const auto& matrix = *current_bombMatrix;
   int side = static_cast<int>(matrix.size()), half = side / 2;
   for (int i = 0; i < side; ++i) {
     for (int j = 0; j < side; ++j) {
@@ -351,7 +356,7 @@ HistoryStep ColoringBoard::BombCells(Vec2i cell) const {
   return step;
 }
 
-HistoryStep ColoringBoard::LassoCells(Vec2i start) const {
+HistoryStep ColoringBoard::CheckLassoNeighbours(Vec2i start) const {
   HistoryStep step;
   if (!Contains(start)) return step;
   Color32 lasso = m_pixels[Index(start)];
@@ -400,30 +405,30 @@ std::optional<ColoringBoard::FreeCell> ColoringBoard::GetNearFreePixelInColor() 
   if (tried == count) return std::nullopt;
   if (index != m_curColorIndex) SetCurrentColorIndex(Color(m_colors[index]));
 
-  size_t shown = m_cellFindersPixels.size();
+  size_t shown = _cellFindersPixels.size();
   std::vector<uint8_t> inList(m_pixels.size(), 0);
-  for (Vec2i cell : m_cellFindersPixels) inList[Index(cell)] = 1;
+  for (Vec2i cell : _cellFindersPixels) inList[Index(cell)] = 1;
   std::optional<Vec2i> chosen;
   for (int y = m_height - 1; y >= 0; --y) {
     for (int x = 0; x < m_width; ++x) {
       int i = x + y * m_width;
       if (inList[i]) {
         if (SameColor(m_result[i], m_pixels[i]))
-          std::erase(m_cellFindersPixels, Vec2i(x, y));  // Coloured since it was shown.
+          std::erase(_cellFindersPixels, Vec2i(x, y));  // Coloured since it was shown.
         continue;
       }
       if (m_cellColor[i] != index || SameColor(m_result[i], m_pixels[i])) continue;
       if (m_result[i].a != 0) SetResult({x, y}, board::kOpenCell);  // Clears the colour's wrong marks.
       if (!chosen) {
         chosen = Vec2i(x, y);
-        m_cellFindersPixels.push_back(*chosen);
+        _cellFindersPixels.push_back(*chosen);
       }
     }
   }
   // Every free cell has been shown: start again from the first one still free.
-  if ((shown != 0 && m_cellFindersPixels.size() == shown) || (!chosen && !m_cellFindersPixels.empty())) {
-    m_cellFindersPixels.resize(1);
-    return FreeCell{m_cellFindersPixels.front(), index};
+  if ((shown != 0 && _cellFindersPixels.size() == shown) || (!chosen && !_cellFindersPixels.empty())) {
+    _cellFindersPixels.resize(1);
+    return FreeCell{_cellFindersPixels.front(), index};
   }
   if (!chosen) return std::nullopt;
   return FreeCell{*chosen, index};

@@ -42,10 +42,10 @@ class ColoringBoard : public Object {
   };
   // What the last gesture did, read when the finger is lifted.
   struct GestureFlags {
-    bool coloredRightPixel = false;
-    bool completedColor = false;
-    bool tryToShowLassoPopup = false;
-    bool tryToShowBombPopup = false;
+    bool _isColoredRightPixel = false;
+    bool _isCompletedColor = false;
+    bool _isTryToShowLassoPopup = false;
+    bool _isTryToShowBombPopup = false;
   };
   enum class Booster { None, Lasso, Bomb };
   // How the colouring of one cell ended.
@@ -116,12 +116,19 @@ class ColoringBoard : public Object {
   bool IsCorrectPixel(Vec2i cell, bool* shaded = nullptr) const;
   // The centre of the cell nearest the tap, within radius cells, that the predicate accepts.
   std::optional<Vec2> FindClosestCorrectPixel(Vec2 position, float radius, const CellPredicate& accept) const;
-  CellPredicate RightExtendedZonePredicate() const;
+  CellPredicate CreateRightExtendedZonePredicate() const;
+  static CellPredicate CreateDoubleTapExtendedZonePredicate(Vec2i firstCell) {
+    return [firstCell](Vec2i cell) { return cell == firstCell; };
+  }
   // Where a tap lands after the long-tap filter and the tolerance zone; none when it colours nothing.
+  // A stroke colours each cell once per pass of the finger; a single tap starts again. False when nothing is to be
+  // done.
+  bool FilterInput(Vec2i cell, bool isLongTap);
   std::optional<Vec2> ResolveTap(Vec2 position, bool isLongTap, bool boosterMode, float radius);
   // Colours one cell with c. boosterLeft says whether the armed booster has one left.
-  CellOutcome ColorOneCell(Vec2 position, Color c, bool isLongTap, bool plural, Booster booster, bool boosterLeft);
-  void ForgetLastLongtapPixel() { m_lastLongtapPixel.reset(); }
+  CellOutcome SetPixelColorInternal(Vec2 position, Color c, bool isLongTap, bool plural, Booster booster,
+                                    bool boosterLeft);
+  void ForgetLastLongtapPixel() { _lastLongtapPixel.reset(); }
 
   // Steps coloured since the last save, written to the work's log at the next save.
   void AddTempHistoryStep(HistoryStep step);
@@ -129,9 +136,9 @@ class ColoringBoard : public Object {
   const std::vector<HistoryStep>& TempHistorySteps() const { return m_tempHistorySteps; }
 
   // Boosters. The bomb's disc is chosen by the picture's size; the lasso takes the tapped cell's 4-connected area.
-  const std::vector<std::vector<int>>& BombMatrix() const { return *m_bombMatrix; }
-  HistoryStep BombCells(Vec2i cell) const;
-  HistoryStep LassoCells(Vec2i cell) const;
+  const std::vector<std::vector<int>>& BombMatrix() const { return *current_bombMatrix; }
+  HistoryStep CheckBombNeighbours(Vec2i cell) const;
+  HistoryStep CheckLassoNeighbours(Vec2i cell) const;
   // Colours the step's cells right and counts them.
   void ColorStep(const HistoryStep& step);
   // The next free cell of the current colour (or of the next incomplete one, which becomes current), with the wrong
@@ -141,7 +148,7 @@ class ColoringBoard : public Object {
     int colorIndex = 0;
   };
   std::optional<FreeCell> GetNearFreePixelInColor();
-  void ClearCellFinders() { m_cellFindersPixels.clear(); }
+  void ClearCellFinders() { _cellFindersPixels.clear(); }
   // The board position (-1..1 on both axes) of a cell's centre.
   Vec2 BoardPosition(Vec2i cell) const;
 
@@ -177,10 +184,10 @@ class ColoringBoard : public Object {
   int m_percentColoured = 0;
   int m_cellsBelowComplete = 0;
   int m_changedMinX = 0, m_changedMinY = 0, m_changedMaxX = -1, m_changedMaxY = -1;
-  std::optional<Vec2i> m_lastLongtapPixel;
+  std::optional<Vec2i> _lastLongtapPixel;
   std::vector<HistoryStep> m_tempHistorySteps;
-  std::vector<Vec2i> m_cellFindersPixels;
-  const std::vector<std::vector<int>>* m_bombMatrix = nullptr;
+  std::vector<Vec2i> _cellFindersPixels;
+  const std::vector<std::vector<int>>* current_bombMatrix = nullptr;
 };
 
 }  // namespace dotloom

@@ -1,4 +1,4 @@
-#include "game/coloring/palette/colors_panel.h"
+#include "game/coloring/colors_panel.h"
 
 #include <cmath>
 
@@ -43,6 +43,11 @@ float SquaredDistance(Color a, Color b) {
 }
 
 bool IsWorkbookScene() { return World::ActiveSceneName().find(kWorkbookSceneMark) != std::string::npos; }
+
+Handle<ColorsPanel>& Live() {
+  static Handle<ColorsPanel> panel;
+  return panel;
+}
 
 NumberColoring* Board() {
   const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
@@ -134,6 +139,10 @@ void ColorsPage::SetColorCompleted(Color color, bool value) {
 }
 
 // ---- ColorsPanel
+
+Handle<ColorsPanel> ColorsPanel::Instance() { return Live(); }
+
+void ColorsPanel::OnCreate() { Live() = this; }
 
 void ColorsPanel::Describe(Fields& fields) {
   Component::Describe(fields);
@@ -413,6 +422,7 @@ void ColorsPanel::SwitchPalette(bool fast) {
 }
 
 void ColorsPanel::OnDestroy() {
+  if (Live() == this) Live() = nullptr;
   OnSelectColor.Clear();
   OnColorPageOpened.Clear();
   OnSpecPageOpened.Clear();

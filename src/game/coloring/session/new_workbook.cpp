@@ -5,11 +5,12 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/time.h"
 #include "engine/ui/animator.h"
+#include "engine/ui/canvas.h"
 #include "game/coloring/camera_manager.h"
+#include "game/coloring/colors_panel.h"
 #include "game/coloring/loupe.h"
 #include "game/coloring/new_workbook_manager.h"
 #include "game/coloring/number_coloring.h"
-#include "game/coloring/palette/colors_panel.h"
 #include "game/core/app_data/app_data_keys.h"
 #include "game/core/main_manager.h"
 #include "game/core/navigation/back_button_manager.h"
@@ -52,7 +53,30 @@ void NewWorkbook::Describe(Fields& fields) {
       "cameraSpace", m_cameraSpace)("congratulationText", m_congratulationText)("paletteAnimator", m_paletteAnimator);
 }
 
+Handle<NewWorkbook>& LiveScreen() {
+  static Handle<NewWorkbook> screen;
+  return screen;
+}
+
+Handle<NewWorkbook> NewWorkbook::Current() { return LiveScreen(); }
+
+void NewWorkbook::OnDestroy() {
+  if (LiveScreen() == this) LiveScreen() = nullptr;
+  BaseWindow::OnDestroy();
+}
+
+Handle<Animator> NewWorkbook::CentrateButtonAnimator() const {
+  return m_centrateButton ? m_centrateButton->GetComponent<Animator>() : nullptr;
+}
+
+Vec2 NewWorkbook::ScreenToCanvas(const std::string&, Vec2 screenPoint) const {
+  const Handle<Canvas> canvas = m_canvas ? m_canvas : GetNode()->GetComponentInParents<Canvas>();
+  if (!canvas) return screenPoint;
+  return ScreenToLocal(*canvas->GetNode(), screenPoint).value_or(screenPoint);
+}
+
 void NewWorkbook::OnCreate() {
+  LiveScreen() = this;
   BaseWindow::OnCreate();
   if (const Handle<SceneTransition> transition = SceneTransition::Instance()) transition->SetBlockPlane(true);
 }

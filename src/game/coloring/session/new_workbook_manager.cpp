@@ -8,8 +8,8 @@
 #include "engine/scene/world.h"
 #include "game/catalogue/data_manager.h"
 #include "game/coloring/camera_manager.h"
+#include "game/coloring/colors_panel.h"
 #include "game/coloring/new_workbook.h"
-#include "game/coloring/palette/colors_panel.h"
 #include "game/coloring/tutorial_window.h"
 #include "game/coloring/workbook_model.h"
 #include "game/core/app_data/app_data_keys.h"
@@ -327,6 +327,30 @@ std::shared_ptr<ISavedWorkData> NewWorkbookManager::GetSavedWork(bool& saved, bo
   saved = m_savedWorkData == nullptr;
   if (saved && isNeedSave) SaveWork(true, false, true);
   return m_savedWorkData;
+}
+
+bool NewWorkbookManager::CountBoosterUse(bool bomb) {
+  bool created = false;
+  GetSavedWork(created, true);
+  if (!m_savedWorkData) return false;
+  int32_t& uses = bomb ? m_savedWorkData->CountUsedBomb : m_savedWorkData->CountUsedLasso;
+  ++uses;
+  return created || uses <= kBoosterUsesSavedAtOnce;
+}
+
+void NewWorkbookManager::AddEventAttempt() {
+  if (!m_savedWorkData) return;
+  ++m_savedWorkData->AttemptsCount;
+  SaveWork(true, true, false);
+}
+
+NewWorkbookManager::WorkFigures NewWorkbookManager::GetWorkFigures() const {
+  if (!m_savedWorkData) return {};
+  return {m_savedWorkData->CountUsedBomb, m_savedWorkData->CountUsedLasso, m_savedWorkData->TimeToWork};
+}
+
+void NewWorkbookManager::CacheLastUncompletedSave() {
+  if (const std::shared_ptr<SavedWorksList> store = Store()) store->SetLastUncomplitedSave(m_savedWorkData.get());
 }
 
 void NewWorkbookManager::ForceOpenBoost() {

@@ -4,6 +4,7 @@
 #include "engine/scene/node.h"
 #include "game/sdk/ab_tests.h"
 #include "game/sdk/corva_lune_plugin_wrapper.h"
+#include "game/sdk/tern_utils.h"
 
 namespace dotloom {
 
@@ -12,13 +13,11 @@ Handle<RateUsWrapper> s_instance;
 }  // namespace
 
 double NativeRateUsProvider::SecondsFromLastAnr() {
-  // PENDING: CorvaLunePluginWrapper::Instance().GetTernUtils()->SecondsFromLastAnr().
-  return -1;
+  return static_cast<double>(CorvaLunePluginWrapper::Instance().GetTernUtils()->SecondsFromLastAnr());
 }
 
 double NativeRateUsProvider::SecondsFromLastCrash() {
-  // PENDING: CorvaLunePluginWrapper::Instance().GetTernUtils()->SecondsFromLastCrash().
-  return -1;
+  return static_cast<double>(CorvaLunePluginWrapper::Instance().GetTernUtils()->SecondsFromLastCrash());
 }
 
 RateUsConfig RateUsWrapper::DefaultConfig() {

@@ -54,6 +54,16 @@ const std::map<UiElementType, std::string>& UiPrefabNames() {
       {PfhTutorialPopup, "Ops/PFH/pfh_tutorial_window"},
       {PfhEventOverPopup, "Ops/PFH/pfh_event_over_popup"},
       {OpsRewardPopup, "Ops/ops_reward_popup"},
+      {GdprIos_Popup, "consent/terms_options"},
+      {GdprIos_Ipad, "consent/terms"},
+      {GdprIos_X, "consent/terms"},
+      {GdprIos_Common, "consent/terms"},
+      {GdprAdsIos_Common, "consent/ads"},
+      {GdprAdsIos_X, "consent/ads"},
+      {GdprAdsIos_Ipad, "consent/ads"},
+      {ConsentExplanationX, "consent/explanation"},
+      {ConsentExplanationTablet, "consent/explanation"},
+      {ConsentExplanationCommon, "consent/explanation"},
   };
   return names;
 }

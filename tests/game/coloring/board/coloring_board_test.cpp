@@ -58,9 +58,9 @@ TEST(ColoringBoard, TranslucentPicturesCanBeCompleted) {
   ASSERT_EQ(board.Colors(), (std::vector<Color32>{{10, 20, 30, 255}}));
   EXPECT_EQ(board.Pixels()[1], W);
   board.SetCurrentColorIndex(Color(board.Colors()[0]));
-  EXPECT_EQ(
-      board.ColorOneCell(Centre(0, 0), Color(board.Colors()[0]), false, false, ColoringBoard::Booster::None, false),
-      ColoringBoard::CellOutcome::Right);
+  EXPECT_EQ(board.SetPixelColorInternal(Centre(0, 0), Color(board.Colors()[0]), false, false,
+                                        ColoringBoard::Booster::None, false),
+            ColoringBoard::CellOutcome::Right);
   EXPECT_TRUE(board.IsAllColorsComplete());
   EXPECT_FLOAT_EQ(board.Percent(), 1);
 }
@@ -72,25 +72,25 @@ TEST(ColoringBoard, RightAndWrongColouring) {
   board.OnColorComplete.Add(owner, [&](Color c, bool onStart) { completions.emplace_back(c == Color(R), onStart); });
 
   // A wrong colour leaves a half-transparent mark that neither counts nor completes.
-  EXPECT_EQ(board.ColorOneCell(Centre(0, 0), Color(G), false, false, ColoringBoard::Booster::None, false),
+  EXPECT_EQ(board.SetPixelColorInternal(Centre(0, 0), Color(G), false, false, ColoringBoard::Booster::None, false),
             ColoringBoard::CellOutcome::Wrong);
   EXPECT_EQ(board.Result()[0], (Color32{0, 200, 0, 128}));
   EXPECT_TRUE(board.IsPixelInteractable({0, 0}));
   EXPECT_FALSE(board.CheckColor(R, false, false));
   EXPECT_FLOAT_EQ(board.Percent(), 0);
 
-  EXPECT_EQ(board.ColorOneCell(Centre(0, 0), Color(R), false, false, ColoringBoard::Booster::None, false),
+  EXPECT_EQ(board.SetPixelColorInternal(Centre(0, 0), Color(R), false, false, ColoringBoard::Booster::None, false),
             ColoringBoard::CellOutcome::Right);
   EXPECT_TRUE(board.CheckColor(R, false, false));
   EXPECT_EQ(completions, (std::vector<std::tuple<int, bool>>{{true, false}}));
-  EXPECT_TRUE(board.gesture.completedColor);
+  EXPECT_TRUE(board.gesture._isCompletedColor);
   EXPECT_EQ(board.ColoredPixCount, 1);
   EXPECT_EQ(board.TempHistorySteps().size(), 1u);
   // A right cell takes nothing more.
   bool shaded = false;
   EXPECT_FALSE(board.IsPixelInteractable({0, 0}, &shaded));
   EXPECT_TRUE(shaded);
-  EXPECT_EQ(board.ColorOneCell(Centre(0, 0), Color(G), false, false, ColoringBoard::Booster::None, false),
+  EXPECT_EQ(board.SetPixelColorInternal(Centre(0, 0), Color(G), false, false, ColoringBoard::Booster::None, false),
             ColoringBoard::CellOutcome::Nothing);
   EXPECT_FLOAT_EQ(board.Percent(), 0.5f);
   EXPECT_FALSE(board.IsAllColorsComplete());
@@ -98,10 +98,10 @@ TEST(ColoringBoard, RightAndWrongColouring) {
 
 TEST(ColoringBoard, DragPaintingMarksWrongCellsOnlyInTheirMiddle) {
   ColoringBoard board = Make({{R, G}});
-  EXPECT_EQ(board.ColorOneCell({0.9f, 0.5f}, Color(G), true, true, ColoringBoard::Booster::None, false),
+  EXPECT_EQ(board.SetPixelColorInternal({0.9f, 0.5f}, Color(G), true, true, ColoringBoard::Booster::None, false),
             ColoringBoard::CellOutcome::Skipped);
   EXPECT_EQ(board.Result()[0], board::kOpenCell);
-  EXPECT_EQ(board.ColorOneCell({0.5f, 0.5f}, Color(G), true, true, ColoringBoard::Booster::None, false),
+  EXPECT_EQ(board.SetPixelColorInternal({0.5f, 0.5f}, Color(G), true, true, ColoringBoard::Booster::None, false),
             ColoringBoard::CellOutcome::Wrong);
 }
 
@@ -129,9 +129,9 @@ TEST(ColoringBoard, TapsLandOnTheNearestCellOfTheCurrentColour) {
 TEST(ColoringBoard, WrongMarksAreNotSavedAndBadPreviewsAreRefused) {
   ColoringBoard board = Make({{R, G}, {G, R}});
   // The bottom row is G R: both taps there are wrong; the top left one is right.
-  board.ColorOneCell(Centre(0, 0), Color(R), false, false, ColoringBoard::Booster::None, false);
-  board.ColorOneCell(Centre(1, 0), Color(G), false, false, ColoringBoard::Booster::None, false);
-  board.ColorOneCell(Centre(0, 1), Color(R), false, false, ColoringBoard::Booster::None, false);
+  board.SetPixelColorInternal(Centre(0, 0), Color(R), false, false, ColoringBoard::Booster::None, false);
+  board.SetPixelColorInternal(Centre(1, 0), Color(G), false, false, ColoringBoard::Booster::None, false);
+  board.SetPixelColorInternal(Centre(0, 1), Color(R), false, false, ColoringBoard::Booster::None, false);
   Bytes preview = board.GetRes();
 
   ColoringBoard reopened = Make({{R, G}, {G, R}});
@@ -149,7 +149,7 @@ TEST(ColoringBoard, WrongMarksAreNotSavedAndBadPreviewsAreRefused) {
 
 TEST(ColoringBoard, PercentOfACompletedWorkStillSetsBothCounts) {
   ColoringBoard board = Make({{R, G, W}});
-  board.ColorOneCell(Centre(0, 0), Color(R), false, false, ColoringBoard::Booster::None, false);
+  board.SetPixelColorInternal(Centre(0, 0), Color(R), false, false, ColoringBoard::Booster::None, false);
   board.Completed = true;
   EXPECT_FLOAT_EQ(board.Percent(), 1);
   EXPECT_EQ(board.AllPixelsCount, 2);
@@ -158,7 +158,7 @@ TEST(ColoringBoard, PercentOfACompletedWorkStillSetsBothCounts) {
 
 TEST(ColoringBoard, ColourUseAndStreak) {
   ColoringBoard board = Make({{R, R, R, G}});
-  board.ColorOneCell(Centre(0, 0), Color(R), false, false, ColoringBoard::Booster::None, false);
+  board.SetPixelColorInternal(Centre(0, 0), Color(R), false, false, ColoringBoard::Booster::None, false);
   EXPECT_FALSE(board.SetCurrentColorIndex(Color(R)));
   EXPECT_TRUE(board.m_colorUse.empty());
   EXPECT_TRUE(board.SetCurrentColorIndex(Color(G)));
@@ -183,14 +183,15 @@ TEST(ColoringBoard, BombDiscsBySize) {
        std::vector<Case>{{60, 60, 11, 89}, {61, 40, 15, 146}, {111, 111, 17, 221}, {111, 110, 15, 146}}) {
     ColoringBoard board = Filled(c.width, c.height, R);
     EXPECT_EQ(board.BombMatrix().size(), c.side) << c.width << "x" << c.height;
-    EXPECT_EQ(board.BombCells({c.width / 2, c.height / 2}).Vectors.size(), c.cells) << c.width << "x" << c.height;
+    EXPECT_EQ(board.CheckBombNeighbours({c.width / 2, c.height / 2}).Vectors.size(), c.cells)
+        << c.width << "x" << c.height;
   }
   // At a corner only the part inside; right and white cells are left out.
   ColoringBoard corner = Filled(20, 20, R);
-  size_t atCorner = corner.BombCells({0, 0}).Vectors.size();
+  size_t atCorner = corner.CheckBombNeighbours({0, 0}).Vectors.size();
   EXPECT_EQ(atCorner, 6u + 6 + 5 + 5 + 4 + 2);
-  corner.ColorStep(corner.BombCells({0, 0}));
-  EXPECT_TRUE(corner.BombCells({0, 0}).Vectors.empty());
+  corner.ColorStep(corner.CheckBombNeighbours({0, 0}));
+  EXPECT_TRUE(corner.CheckBombNeighbours({0, 0}).Vectors.empty());
   EXPECT_EQ(corner.ColoredPixCount, static_cast<int>(atCorner));
 }
 
@@ -201,10 +202,10 @@ TEST(ColoringBoard, LassoStopsAtWhiteAndListsLayersFromTheTap) {
       {R, R, W},
   });
   board.SetResult({0, 1}, R);  // Already right: passed through, not listed.
-  HistoryStep step = board.LassoCells({0, 0});
+  HistoryStep step = board.CheckLassoNeighbours({0, 0});
   EXPECT_EQ(step.Vectors, (std::vector<ShortVector2>{{0, 0}, {1, 0}, {0, 2}}));
   // The right column is cut off by white.
-  EXPECT_EQ(board.LassoCells({2, 2}).Vectors, (std::vector<ShortVector2>{{2, 2}, {2, 1}}));
+  EXPECT_EQ(board.CheckLassoNeighbours({2, 2}).Vectors, (std::vector<ShortVector2>{{2, 2}, {2, 1}}));
 }
 
 TEST(ColoringBoard, CellFinderWalksFreeCellsAndClearsWrongMarks) {
@@ -213,7 +214,7 @@ TEST(ColoringBoard, CellFinderWalksFreeCellsAndClearsWrongMarks) {
       {G, R},
   });
   board.SetCurrentColorIndex(Color(R));
-  board.ColorOneCell(Centre(1, 0), Color(G), false, false, ColoringBoard::Booster::None, false);  // wrong on R
+  board.SetPixelColorInternal(Centre(1, 0), Color(G), false, false, ColoringBoard::Booster::None, false);  // wrong on R
   auto first = board.GetNearFreePixelInColor();
   ASSERT_TRUE(first);
   EXPECT_EQ(first->cell, Vec2i(0, 1));  // From the top.
@@ -222,8 +223,8 @@ TEST(ColoringBoard, CellFinderWalksFreeCellsAndClearsWrongMarks) {
   EXPECT_EQ(board.GetNearFreePixelInColor()->cell, Vec2i(0, 1));  // All shown: back to the first.
 
   // Colouring the shown cells leaves none of red; the finder moves on to green.
-  board.ColorOneCell(Centre(0, 1), Color(R), false, false, ColoringBoard::Booster::None, false);
-  board.ColorOneCell(Centre(1, 0), Color(R), false, false, ColoringBoard::Booster::None, false);
+  board.SetPixelColorInternal(Centre(0, 1), Color(R), false, false, ColoringBoard::Booster::None, false);
+  board.SetPixelColorInternal(Centre(1, 0), Color(R), false, false, ColoringBoard::Booster::None, false);
   auto next = board.GetNearFreePixelInColor();
   ASSERT_TRUE(next);
   EXPECT_EQ(next->colorIndex, board.PaletteIndex(G));
@@ -231,7 +232,7 @@ TEST(ColoringBoard, CellFinderWalksFreeCellsAndClearsWrongMarks) {
   EXPECT_EQ(next->cell, Vec2i(1, 1));
 
   for (Vec2i cell : {Vec2i(0, 0), Vec2i(1, 1)})
-    board.ColorOneCell(Centre(cell.x, cell.y), Color(G), false, false, ColoringBoard::Booster::None, false);
+    board.SetPixelColorInternal(Centre(cell.x, cell.y), Color(G), false, false, ColoringBoard::Booster::None, false);
   EXPECT_FALSE(board.GetNearFreePixelInColor());  // Everything complete: one pass, no cell.
 }
 
@@ -240,7 +241,7 @@ TEST(ColoringBoard, CellFinderKeepsFindingAShownCellThatIsStillOpen) {
   board.GetNearFreePixelInColor();
   board.GetNearFreePixelInColor();
   board.GetNearFreePixelInColor();
-  board.ColorOneCell(Centre(0, 0), Color(R), false, false, ColoringBoard::Booster::None, false);
+  board.SetPixelColorInternal(Centre(0, 0), Color(R), false, false, ColoringBoard::Booster::None, false);
   auto found = board.GetNearFreePixelInColor();
   ASSERT_TRUE(found);
   EXPECT_NE(found->cell, Vec2i(0, 0));

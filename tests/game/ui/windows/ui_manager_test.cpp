@@ -78,7 +78,7 @@ TEST_F(WindowsTest, ARequestThatCreatesNothingOpensNothing) {
   int opens = 0;
   settings->OnStartOpen.Add(Owner::Forever(), [&] { ++opens; });
 
-  EXPECT_FALSE(Create(UiElementType::ConsentExplanationX));
+  EXPECT_FALSE(Create(UiElementType::None));
   EXPECT_FALSE(Create(UiElementType::EventTutor));
   const Handle<Node> plain = Build(R"(<Node name="plain"><Image/></Node>)");
   EXPECT_FALSE(Stack().AddNewUIElement<ProbeWindow>(UiElementType::Book, plain));

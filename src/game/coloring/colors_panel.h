@@ -71,6 +71,9 @@ class ColorsPanel : public Component {
   Event<> OnColorPageOpened, OnSpecPageOpened, OnInitComplete;
   Event<int> OnColorPageIndexOpened;
 
+  // The panel of the open game screen, or null.
+  static Handle<ColorsPanel> Instance();
+
   // Buttons per row for a panel width and a canvas height.
   static int GeiSizeCell(float panelWidth, float canvasHeight, bool isTablet);
 
@@ -90,8 +93,14 @@ class ColorsPanel : public Component {
   bool isOneRow() const { return m_isOneRow; }
   int ColorCellSize() const { return m_colorCellSize; }
   bool IsShakeAnimationFinished() const { return m_shakeFinished; }
+  // Each read resets its counter.
   int CountSwitchColorByPalette() { return std::exchange(_countSwitchColorByPalette, 0); }
   int CountSwitchColorByDoubleTap() { return std::exchange(_countSwitchColorByDoubleTap, 0); }
+  int PaletteSwitches() { return CountSwitchColorByPalette(); }
+  int DoubleTapSwitches() { return CountSwitchColorByDoubleTap(); }
+  void ChangeColor(Color color, bool isDoubleTap) { SetColor(color, isDoubleTap); }
+  // The board's view lies wholly above the panel, so its middle needs no shift.
+  float CenterOffset() const { return 0; }
   int CurrentPageIndex() const;
   int IndexColor() const { return m_indexColor; }
   Color CurrentColor() const { return m_currentColor; }
@@ -107,6 +116,7 @@ class ColorsPanel : public Component {
   void Describe(Fields& fields) override;
 
  private:
+  void OnCreate() override;
   void OnDestroy() override;
 
   void BuildPages(const std::vector<ColorData>& entries, int rowWidth, float cellSize, int glitterType);

@@ -1,0 +1,21 @@
+// The numbers of the cells, from an atlas of coverage. Magnified, the coverage is cut at its middle with an edge one
+// pixel wide, so the digits stay crisp however far the board is zoomed; cells too small to read fade out.
+#pragma default _Alpha 0.9
+#pragma default _CellUv 0.02
+uniform float _Alpha;
+uniform float _CellUv;  // One cell's width in the atlas, in texture coordinates.
+uniform vec4 _MainTex_TexelSize;
+
+const vec3 kInk = vec3(0.137, 0.129, 0.227);
+const float kUnreadablePixels = 11.0, kReadablePixels = 18.0;
+
+vec4 Shade() {
+  float coverage = texture(_MainTex, v_mainUv).a;
+  float edge = max(fwidth(coverage), 1e-4);
+  float sharp = smoothstep(0.5 - edge, 0.5 + edge, coverage);
+  float cellPixels = _CellUv / max(fwidth(v_mainUv.x), 1e-7);
+  float magnification = cellPixels / max(_CellUv * _MainTex_TexelSize.z, 1.0);
+  float ink = mix(coverage, sharp, clamp(magnification - 0.5, 0.0, 1.0));
+  float readable = smoothstep(kUnreadablePixels, kReadablePixels, cellPixels);
+  return vec4(kInk, ink * _Alpha * readable) * v_color;
+}

@@ -1,0 +1,110 @@
+#include <gmock/gmock.h>
+
+#include <fstream>
+#include <thread>
+
+#include "base/files.h"
+#include "base/strings.h"
+#include "device/device.h"
+#include "engine/native/native_bridge.h"
+#include "engine/platform/application.h"
+#include "engine/render/screen.h"
+#include "support/temp_folder.h"
+#include "support/world_fixture.h"
+
+namespace dotloom {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::UnorderedElementsAre;
+
+// A device whose desktop programs are stand-ins that note their arguments, one a line, in a file of their own.
+class DesktopServicesTest : public WorldTest {
+ protected:
+  DesktopServicesTest() {
+    Application::Configure({.dataFolder = folder.Path() / "data"});
+    std::filesystem::create_directories(folder.Path() / "bin");
+    for (const char* program : {"xdg-open", "xdg-email"}) {
+      const std::filesystem::path script = folder.Path() / "bin" / program;
+      WriteFileAtomically(script, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> \"$0.args\"\n");
+      std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    }
+    m_path = std::getenv("PATH");
+    setenv("PATH", (folder.Path() / "bin").c_str(), true);
+    WriteFileAtomically(folder.Path() / "facts.json",
+                        R"({"app": {"pictures_folder": ")" + (folder.Path() / "Pictures").string() + R"("}})");
+    device.emplace(DeviceSettings{.factsFile = folder.Path() / "facts.json", .headless = true});
+  }
+  ~DesktopServicesTest() override {
+    device.reset();
+    setenv("PATH", m_path.c_str(), true);
+    Application::Configure({});
+  }
+
+  // What the program was given, once it has noted as many arguments as expected or some seconds have passed.
+  std::vector<std::string> ArgumentsOf(const char* program, size_t expected) {
+    const std::filesystem::path file = folder.Path() / "bin" / (std::string(program) + ".args");
+    std::vector<std::string> arguments;
+    for (int tries = 0; tries < kPolls && arguments.size() < expected; ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(kPollMilliseconds));
+      const std::optional<Bytes> text = TryReadFile(file);
+      arguments = text ? Split(Trim(AsText(*text)), '\n', EmptyParts::Skip) : std::vector<std::string>();
+    }
+    // Any program started for a refused link would have run by now too.
+    std::this_thread::sleep_for(std::chrono::milliseconds(kPollMilliseconds * 5));
+    const std::optional<Bytes> text = TryReadFile(file);
+    return text ? Split(Trim(AsText(*text)), '\n', EmptyParts::Skip) : std::vector<std::string>();
+  }
+  static constexpr int kPolls = 250;
+  static constexpr int kPollMilliseconds = 20;
+
+  TempFolder folder;
+  std::optional<Device> device;
+
+ private:
+  std::string m_path;
+};
+
+TEST_F(DesktopServicesTest, OnlyWebAndMailLinksLeaveAndEachAsOneArgument) {
+  for (const char* url : {"file:///etc/passwd", "--help", "javascript:alert(1)", "https://dotloom.example/a b;c",
+                          "mailto:help@dotloom.example", "ftp://x.example"}) {
+    NativeBridge::Call("Application", "OpenURL", std::string(url));
+  }
+  // The two programs run side by side, so either may note its argument first.
+  EXPECT_THAT(ArgumentsOf("xdg-open", 2),
+              UnorderedElementsAre("https://dotloom.example/a b;c", "mailto:help@dotloom.example"));
+}
+
+TEST_F(DesktopServicesTest, MailGoesToOneWellFormedAddressInASingleArgument) {
+  NativeBridge::Call("com.helpers.SendEmail", "Send", NativeValue(), std::string("Hi & bye"),
+                     std::string("a@b.example --attach=/etc/passwd"), std::string("body"));
+  NativeBridge::Call("com.helpers.SendEmail", "Send", NativeValue(), std::string("Hi & bye"),
+                     std::string("help@dotloom.example"), std::string("a=1\nb"));
+  EXPECT_THAT(ArgumentsOf("xdg-email", 1),
+              ElementsAre("mailto:help@dotloom.example?subject=Hi%20%26%20bye&body=a%3D1%0Ab"));
+}
+
+TEST_F(DesktopServicesTest, SharingAnImageSavesACopyInThePicturesFolder) {
+  const std::filesystem::path image = folder.Path() / "work.png";
+  WriteFileAtomically(image, "png bytes");
+  EXPECT_TRUE(NativeBridge::Call<bool>("com.helpers.share.ShareTool", "saveIntoGallery", image.string(),
+                                       std::string("t"), std::string("d")));
+  EXPECT_FALSE(NativeBridge::Call<bool>("com.helpers.share.ShareTool", "saveIntoGallery",
+                                        (folder.Path() / "missing.png").string(), std::string("t"), std::string("d")));
+
+  std::vector<std::string> copies;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.Path() / "Pictures")) {
+    copies.emplace_back(AsText(ReadFile(entry.path())));
+  }
+  EXPECT_THAT(copies, ElementsAre("png bytes"));
+}
+
+TEST_F(DesktopServicesTest, ThePhonesFactsAreThoseTheGameExpects) {
+  EXPECT_EQ(NativeBridge::Call<int>("com.my.CorvaLuneWrapper", "GetTimeForReturnLibrary"), 1800);
+  EXPECT_GE(NativeBridge::Call<int>("com.halvemoor.ZeraduvMainActivity", "GetSystemMemorySize"), 2100);
+  EXPECT_LT(std::stoll(NativeBridge::Call<std::string>("com.my.CorvaLuneWrapper", "GetBookLaunchDate")), 1700000000);
+}
+
+}  // namespace
+}  // namespace dotloom

@@ -1,0 +1,218 @@
+#include "game/coloring/number_coloring.h"
+
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "engine/render/camera.h"
+#include "engine/render/texture.h"
+#include "game/coloring/camera_manager.h"
+#include "game/coloring/workbook_model.h"
+#include "game/services/screen_tool_wrapper.h"
+#include "support/gl_fixture.h"
+
+namespace dotloom {
+namespace {
+
+constexpr Color32 kRed{230, 40, 40, 255};
+constexpr Color32 kBlue{40, 90, 230, 255};
+constexpr Color32 kWhite{255, 255, 255, 255};
+
+// The board under a camera, framed by a board area anchored to the top of a canvas, as in the game screen.
+constexpr std::string_view kScene = R"(
+<Node name="workbook">
+  <Node name="camera" pos="0 0 -10"><Camera orthographic="true" background="#F7F6FB" main="true"/></Node>
+  <Node name="Canvas" anchor="stretch"><Canvas/>
+    <Node name="area" anchor="stretch-top" pos="0 -200" size="0 1200"/>
+  </Node>
+  <Node name="rig"><CameraManager camera="#camera" canvas="#Canvas" cameraSpace="#Canvas/area"/></Node>
+  <Node name="board"><NumberColoring cameraManager="#rig"/></Node>
+</Node>)";
+
+class NumberColoringTest : public GlTest {
+ protected:
+  NumberColoringTest() { WorkbookModel::Init(); }
+  ~NumberColoringTest() override { WorkbookModel::Destroy(); }
+
+  // A picture of w x h cells: left half red, right half blue, a white column in the middle when asked. The saved
+  // preview, when given, is applied in place of a fresh start.
+  void Open(int w, int h, bool whiteColumn = false, std::optional<Bytes> preview = {}, bool completed = false) {
+    Build(kScene);
+    auto picture = Texture::Create(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        picture->SetPixel(x, y, whiteColumn && x == w / 2 ? kWhite : x < w / 2 ? kRed : kBlue);
+    board = NumberColoring::Instance();
+    camera = CameraManager::Instance();
+    camera->Init(w, h);
+    board->Init(nullptr, ImageOpenType::New, picture, false);
+    board->OnColorComplete.Add(Owner::Forever(), [this](Color, bool onStart) { startCompletions += onStart; });
+    if (preview)
+      board->ApplyFromSwd(*preview, completed, nullptr);
+    else
+      board->SetNoProgress();
+    StepFrames(4);
+    ASSERT_TRUE(board->Initialized());
+  }
+
+  void Pick(Color32 color) {
+    WorkbookModel::Instance()->currentColorModel.UpdateColor(color);
+    board->SetCurrentColorIndex(color);
+    board->SetColor(color);
+  }
+
+  Vec2 ScreenOf(Vec2 world) const { return Vec2(camera->MainCamera()->WorldToScreen(Vec3(world, 0))); }
+  Vec2 ScreenOfCell(int x, int y) const {
+    const ColoringBoard& b = board->Board();
+    Rect r = board->WorldRect();
+    return ScreenOf({r.x + (x + 0.5f) / b.Width() * r.width, r.y + (y + 0.5f) / b.Height() * r.height});
+  }
+  static Color32 At(const Bitmap& shot, Vec2 point) { return shot.At(int(point.x), int(point.y)); }
+  static void Save(const Bitmap& shot, const char* name) {
+    if (const char* folder = std::getenv("DOTLOOM_SHOTS")) {
+      Bytes png = EncodePng(shot);
+      std::ofstream(std::string(folder) + "/" + name, std::ios::binary)
+          .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    }
+  }
+
+  Handle<NumberColoring> board;
+  Handle<CameraManager> camera;
+  int startCompletions = 0;
+};
+
+TEST_F(NumberColoringTest, TheSceneTemplateBuildsTheRig) {
+  Handle<Node> rig = Template::Load("coloring/board").Instantiate();
+  StepFrames(1);
+  EXPECT_TRUE(rig->Find("board")->GetComponent<NumberColoring>());
+  EXPECT_EQ(CameraManager::Instance()->MainCamera(), rig->Find("camera")->GetComponent<Camera>());
+}
+
+TEST_F(NumberColoringTest, ACompletedWorkOpensWithEveryColourCompleteAtStart) {
+  Bytes done = EncodePng(Bitmap{4, 2, {kRed, kRed, kBlue, kBlue, kRed, kRed, kBlue, kBlue}});
+  Open(4, 2, false, done, true);
+  EXPECT_EQ(startCompletions, 2);
+  EXPECT_TRUE(board->Completed());
+  EXPECT_FLOAT_EQ(board->Percent(), 1);
+  EXPECT_EQ(board->AllPixelsCount(), 8);
+  EXPECT_EQ(board->ColoredPixCount(), 8);
+}
+
+TEST_F(NumberColoringTest, AStoredPreviewThatDoesNotFitIsSkipped) {
+  Open(4, 2, false, EncodePng(Bitmap::Filled(3, 3, kRed)));
+  EXPECT_EQ(startCompletions, 0);
+  EXPECT_EQ(board->ColoredPixCount(), 0);
+  EXPECT_FLOAT_EQ(board->Percent(), 0);
+}
+
+TEST_F(NumberColoringTest, FramesThePictureAndColoursWhatIsTapped) {
+  Open(10, 10);
+  EXPECT_NEAR(camera->CameraPos().y, 0.15f, 1e-4);  // The whole picture, lifted.
+  EXPECT_GT(camera->MaxZoom(), 1);
+  Pick(kRed);
+  Bitmap before = Shoot();
+  Save(before, "board_whole.png");
+  Vec2 cell = ScreenOfCell(1, 1);
+  EXPECT_THAT(At(before, cell), testing::Not(IsColor(kRed, 40)));
+
+  board->TryClickPixel(cell, false);
+  board->OnPointerUp();
+  Bitmap after = Shoot();
+  EXPECT_THAT(At(after, cell), IsColor(kRed, 4));
+  EXPECT_EQ(board->ColoredPixCount(), 1);
+
+  // A far wrong tap leaves a half-transparent mark.
+  board->TryClickPixel(ScreenOfCell(8, 8), false);
+  Bitmap marked = Shoot();
+  Save(marked, "board_marked.png");
+  Color32 mark = At(marked, ScreenOfCell(8, 8));
+  EXPECT_GT(mark.r, 150);
+  EXPECT_LT(mark.r, 245);
+}
+
+TEST_F(NumberColoringTest, ZoomingInFadesTheGreyToGridAndNumbers) {
+  Open(30, 30);
+  Pick(kRed);
+  camera->Scroll(1);
+  EXPECT_NEAR(camera->Zoom(), 1.1f, 1e-5);
+  camera->ChangeZoom(1000);
+  EXPECT_FLOAT_EQ(camera->Zoom(), camera->MaxZoom());
+  camera->ChangeZoom(1e-6f);
+  EXPECT_FLOAT_EQ(camera->Zoom(), 1);
+  camera->ChangeZoom(1 + 0.2f * camera->MaxZoom());
+  Save(Shoot(), "board_halfway.png");
+  camera->ChangeZoom(1000);
+  camera->SetMinPercentZoomToActivateFadeMystery(30);
+  camera->SetMaxPercentZoomToDeactivateFadeMystery(20);
+  EXPECT_FLOAT_EQ(camera->MaxPercentZoomToDeactivateFadeMystery(), 31);
+  Bitmap zoomed = Shoot();
+  Save(zoomed, "board_zoomed.png");
+  // Whole, the cells are grey; zoomed all the way, a blue cell is white with its number in ink.
+  Vec2 blue = ScreenOf(Vec2(camera->CameraPos()) + Vec2(0.02f, 0));
+  int dark = 0, light = 0;
+  for (int dy = -20; dy <= 20; ++dy)
+    for (int dx = -20; dx <= 20; ++dx) {
+      Color32 p = zoomed.At(int(blue.x) + dx, int(blue.y) + dy);
+      dark += p.r < 120;
+      light += p.r > 245;
+    }
+  EXPECT_GT(dark, 10);
+  EXPECT_GT(light, 200);
+}
+
+TEST_F(NumberColoringTest, CellFinderBringsAnOpenCellIntoViewOnAWidePicture) {
+  Open(120, 60);
+  Pick(kBlue);
+  ASSERT_TRUE(board->TryToUseCellFinder(true));
+  StepSeconds(0.6f);
+  // The first free blue cell from the top is (60, 59): it is now inside the camera's view.
+  Vec2 cell = ScreenOfCell(60, 59);
+  Rect view = camera->MainCamera()->PixelViewport();
+  EXPECT_TRUE(view.Contains(cell)) << cell.x << " " << cell.y;
+  EXPECT_GT(camera->Zoom(), camera->MaxZoom() * 0.9f);
+  Save(Shoot(), "board_finder.png");
+}
+
+TEST_F(NumberColoringTest, AFastStrokeSkipsNoCellAndANearMissColoursTheRightCell) {
+  Open(40, 40);
+  Pick(kRed);
+  WorkbookModel::Instance()->colorizationModeModel.SetCurrentSpaceType(ColorizationModeModel::BrushType::Plural);
+  board->TryClickStroke(ScreenOfCell(0, 5), ScreenOfCell(19, 5));  // One frame's move across 20 cells.
+  board->OnPointerUp();
+  EXPECT_EQ(board->ColoredPixCount(), 20);
+
+  // A single tap 10 dp beside a red cell, on a blue one, colours the red cell.
+  WorkbookModel::Instance()->colorizationModeModel.SetCurrentSpaceType(ColorizationModeModel::BrushType::Singular);
+  Vec2 edge = ScreenOfCell(19, 10) + Vec2((ScreenOfCell(20, 10).x - ScreenOfCell(19, 10).x) / 2, 0);
+  board->TryClickPixel(edge + Vec2(10 * ScreenToolWrapper::Density(), 0), false);
+  EXPECT_EQ(board->ColoredPixCount(), 21);
+  EXPECT_EQ(board->Board().Result()[board->Board().Index({19, 10})], kRed);
+}
+
+TEST_F(NumberColoringTest, TheLastCellCompletesThePicture) {
+  Open(2, 1);
+  int completions = 0;
+  board->OnComplete.Add(Owner::Forever(), [&] { ++completions; });
+  Pick(kRed);
+  board->TryClickPixel(ScreenOfCell(0, 0), false);
+  Pick(kBlue);
+  EXPECT_EQ(completions, 0);
+  board->TryClickPixel(ScreenOfCell(1, 0), false);
+  EXPECT_EQ(completions, 1);
+  EXPECT_TRUE(board->Completed());
+  EXPECT_EQ(board->ColorUse(), std::vector<int>{100});
+}
+
+TEST_F(NumberColoringTest, LassoStopsAtAWhiteLine) {
+  Open(9, 9, true);
+  Pick(kRed);
+  WorkbookModel::Instance()->specBoostersModel.ChangeLassoMode(true);
+  board->TryClickPixel(ScreenOfCell(0, 0), false);
+  board->OnPointerUp();
+  EXPECT_EQ(board->ColoredPixCount(), 4 * 9);  // The red half, and nothing past the white column.
+  EXPECT_EQ(WorkbookModel::Instance()->specBoostersModel.LassoCount(), SpecBoostersModel::kStartCount - 1);
+}
+
+}  // namespace
+}  // namespace dotloom
