@@ -267,9 +267,13 @@ std::string Driver::Tree() const {
   return tree;
 }
 
+nlohmann::json WorkbookState();  // In workbook_commands.cpp.
+
 nlohmann::json Driver::State() const {
-  // PENDING: picture, percent, coins, works_in_progress and works_completed, which need the game.
-  return {{"scene", World::ActiveSceneName()}, {"popups", OpenPopups()}};
+  // PENDING: coins, works_in_progress and works_completed, which need the game.
+  nlohmann::json state = {{"scene", World::ActiveSceneName()}, {"popups", OpenPopups()}};
+  if (nlohmann::json workbook = WorkbookState(); workbook.is_object()) state.update(workbook);
+  return state;
 }
 
 }  // namespace dotloom
