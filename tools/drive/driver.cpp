@@ -15,6 +15,8 @@
 #include "engine/net/network.h"
 #include "engine/scene/world.h"
 #include "engine/tasks/workers.h"
+#include "game/core/main_manager.h"
+#include "game/saves/saved_works_list.h"
 #include "game/ui/windows/base_window.h"
 #include "game/ui/windows/ui_manager.h"
 
@@ -270,8 +272,13 @@ std::string Driver::Tree() const {
 nlohmann::json WorkbookState();  // In workbook_commands.cpp.
 
 nlohmann::json Driver::State() const {
-  // PENDING: coins, works_in_progress and works_completed, which need the game.
+  // PENDING: coins, which need the game.
   nlohmann::json state = {{"scene", World::ActiveSceneName()}, {"popups", OpenPopups()}};
+  const auto manager = MainManager::Instance();
+  if (const auto works = manager ? manager->GetSavedWorksList() : nullptr) {
+    state["works_in_progress"] = works->InProgressSavesCount();
+    state["works_completed"] = works->GetSavedImagesCountComplete();
+  }
   if (nlohmann::json workbook = WorkbookState(); workbook.is_object()) state.update(workbook);
   return state;
 }

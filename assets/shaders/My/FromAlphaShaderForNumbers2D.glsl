@@ -5,6 +5,10 @@
 uniform float _Alpha;
 uniform float _CellUv;  // One cell's width in the atlas, in texture coordinates.
 uniform vec4 _MainTex_TexelSize;
+// Meditate mode: while Animate is on, the numbers of a newly reached colour pulse in TargetAnimateColor.
+uniform float MeditateMode;
+uniform float Animate;
+uniform vec4 TargetAnimateColor;
 
 const vec3 kInk = vec3(0.137, 0.129, 0.227);
 const float kUnreadablePixels = 11.0, kReadablePixels = 18.0;
@@ -17,5 +21,7 @@ vec4 Shade() {
   float magnification = cellPixels / max(_CellUv * _MainTex_TexelSize.z, 1.0);
   float ink = mix(coverage, sharp, clamp(magnification - 0.5, 0.0, 1.0));
   float readable = smoothstep(kUnreadablePixels, kReadablePixels, cellPixels);
-  return vec4(kInk, ink * _Alpha * readable) * v_color;
+  vec3 color = kInk;
+  if (MeditateMode > 0.5 && Animate > 0.5) color = mix(kInk, TargetAnimateColor.rgb, TargetAnimateColor.a);
+  return vec4(color, ink * _Alpha * readable) * v_color;
 }

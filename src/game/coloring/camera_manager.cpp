@@ -82,6 +82,7 @@ void CameraManager::Init(int width, int height) {
 
 Task<> CameraManager::FirstLayout() {
   co_await NextFrame();
+  if (!m_camera) co_return;
   UpdateCamera({0, 0});
   SetCenterButton(false);
   m_initZoom = m_camera->OrthographicSize();
@@ -108,13 +109,28 @@ Rect CameraManager::ViewRect(float orthoSize, Vec2 centre) const {
 }
 
 void CameraManager::UpdateCamera(Vec2 worldDelta) {
-  if (m_disabled || !m_camera || !m_cameraSpace) return;
+  if (m_disabled) return;
+  try {
+    UpdateCameraNow(worldDelta);
+  } catch (const std::exception&) {
+    // Name the first missing piece; with every piece there, the update simply ends.
+    const std::pair<bool, const char*> pieces[] = {{!m_camera, "m_camera"},
+                                                   {!m_loupe, "m_loupe"},
+                                                   {!m_cameraSpace, "m_cameraSpace"},
+                                                   {!m_canvasRectTransform, "m_canvasRectTransform"},
+                                                   {!m_centrateButtonAnimator, "m_centrateButtonAnimator"}};
+    for (auto [missing, name] : pieces)
+      if (missing) std::throw_with_nested(std::runtime_error(std::string(name) + " is null"));
+  }
+}
+
+void CameraManager::UpdateCameraNow(Vec2 worldDelta) {
   // How far the board area's top lies below the canvas top: its own and its parents' anchored heights.
   float s = 0;
   for (Handle<Node> node = m_cameraSpace; node && node->Name() != kCanvasName; node = node->Parent())
     s += node->AnchoredPosition().y;
   float canvasHeight = m_canvasRectTransform ? m_canvasRectTransform->Size().y : Screen::Height();
-  float hs = m_cameraSpace->SizeDelta().y;
+  float hs = m_cameraSpace->SizeDelta().y;  // Throws without a board area, which the caller names.
   float f = (hs + kViewportExtra) / canvasHeight;
   m_camera->SetViewport({0, 1 - (hs - s) / canvasHeight, 1, f});
   DefaultRect = m_camera->Viewport();

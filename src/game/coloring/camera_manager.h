@@ -95,6 +95,7 @@ class CameraManager final : public CameraManagerBase {
 
   Task<> FirstLayout();
   void UpdateCamera(Vec2 worldDelta);
+  void UpdateCameraNow(Vec2 worldDelta);
   void SetCameraSize(float size);
   void SetCameraPos(Vec3 position);
   void ResizeEmitters();

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/event.h"
 #include "engine/scene/node.h"
@@ -89,6 +90,8 @@ class NewWorkbookManager final : public Component {
     int CountUsedBomb = 0, CountUsedLasso = 0, TimeToWork = 0;
   };
   WorkFigures GetWorkFigures() const;
+  // The saved work's record of how far each colour was when the player switched away from it; empty without one.
+  std::vector<int> SavedColorUse() const;
   // The first right colouring of the session makes this work the last unfinished one.
   void CacheLastUncompletedSave();
 

@@ -49,6 +49,10 @@ constexpr char kAlpha1[] = "_Alpha1";
 constexpr char kResTex[] = "_ResTex";
 constexpr char kCellUv[] = "_CellUv";
 constexpr int kAtlasPadding = 2;
+// Meditate mode: the faint alpha of cells of other colours, and the pulse of a new colour.
+constexpr uint8_t kMeditateOtherAlpha = 3;
+constexpr int kMeditateCycles = 6;
+constexpr float kMeditateCycleSeconds = 0.3f;
 constexpr int kAtlasMaxSide = 2048;
 // Numbers from this one on show the plain grid cell.
 constexpr int kFirstNumberWithoutDigits = 100;
@@ -162,7 +166,8 @@ std::vector<float> Numbers2DSettings::NumberCell(int number, const std::vector<f
 Handle<NumberColoring> NumberColoring::Instance() { return InstanceSlot(); }
 
 void NumberColoring::Describe(Fields& fields) {
-  fields("cameraManager", m_cameraManager)("content", m_content)("mystery", m_mystery);
+  fields("cameraManager", m_cameraManager)("content", m_content)("mystery", m_mystery)("loupeGrid",
+                                                                                       m_gridLoupeRenderer);
 }
 
 void NumberColoring::OnCreate() {
@@ -238,6 +243,10 @@ void NumberColoring::Init(std::shared_ptr<ImageInfo> imageInfo, ImageOpenType op
   m_grayRenderer->OwnMaterial()->SetTexture(m_tex);
   m_gridRenderer->OwnMaterial()->SetTextureScale(Vec2(width, height));
   m_gridRenderer->OwnMaterial()->SetFloat(kAlpha1, kGridAlpha1);
+  if (m_gridLoupeRenderer) {
+    m_gridLoupeRenderer->OwnMaterial()->SetTextureScale(Vec2(width, height));
+    m_gridLoupeRenderer->OwnMaterial()->SetFloat(kAlpha1, kGridAlpha1);
+  }
 
   m_resTexture = Texture::Create(width, height);
   m_resTexture->SetFilter(TextureFilter::Point);
@@ -262,8 +271,9 @@ void NumberColoring::Init(std::shared_ptr<ImageInfo> imageInfo, ImageOpenType op
   AnalyticsManager::Instance().LastInfo.Difficult = _difficultyLevel;
   std::shared_ptr<SavedWorksList> store =
       MainManager::Instance() ? MainManager::Instance()->GetSavedWorksList() : nullptr;
-  bool hasRow = store && store->SaveOfImageIdExists(ImageId());
-  bool rowCompleted = hasRow && store->CheckAnySaveCompleted(ImageId());
+  SavedWorksList::Rows* rows = store ? store->GetSavedWorkInfoById(ImageId()) : nullptr;
+  bool hasRow = rows && !rows->empty();
+  bool rowCompleted = hasRow && rows->front()->Completed;
   bool playable = !hasRow || openType == ImageOpenType::Restart || !rowCompleted;
 
   if (m_mystery) m_mystery->Hide();
@@ -316,6 +326,11 @@ std::shared_ptr<Texture> NumberColoring::HighlightTexture(int colorIndex) {
 Task<> NumberColoring::GenerateNumbers() {
   co_await NextFrame();
   Numbers2DSettings settings = Numbers2DSettings::GetSettingsByQuality(MySystemInfo::AppTextureQuality());
+  if (Handle<NewWorkbookManager> session = NewWorkbookManager::Instance(); session && session->IsMeditateMode()) {
+    GenerateMeditateNumbers(std::move(settings));
+    ScaleToAspect();
+    co_return;
+  }
   int images = std::min<int>(m_board.Colors().size(), kFirstNumberWithoutDigits - 1) + 1;
   int step = settings.CellSize + kAtlasPadding;
   int perRow = std::max(1, std::min(images, kAtlasMaxSide / step));
@@ -345,8 +360,85 @@ Task<> NumberColoring::GenerateNumbers() {
     throw std::invalid_argument(
         fmt::format("Image id: {}; Size: ({}, {}): {}", ImageId(), m_board.Width(), m_board.Height(), error.what()));
   }
+  ScaleToAspect();
+}
+
+void NumberColoring::ScaleToAspect() {
   float w = static_cast<float>(m_board.Width()), h = static_cast<float>(m_board.Height());
   GetNode()->SetLocalScale(w > h ? Vec3(1, h / w, 1) : Vec3(w / h, 1, 1));
+}
+
+// Meditate mode: the numbers of one colour at a time, on a whole-board image, with the grid on another.
+
+void NumberColoring::GenerateMeditateNumbers(Numbers2DSettings settings) {
+  m_meditateSettings = std::move(settings);
+  m_meditate = true;
+  auto makeQuad = [this](const char* name, int queue, std::shared_ptr<Texture> image) {
+    Handle<Node> node = Node::Create(name, GetNode());
+    node->SetLocalPosition(m_numbersContent->LocalPosition());
+    Handle<MeshRenderer> renderer = node->AddComponent<MeshRenderer>();
+    renderer->SetMesh(Mesh::Quad());
+    auto material = Material::Create(kNumbersShader);
+    material->SetRenderQueue(queue);
+    material->SetTexture(std::move(image));
+    material->SetFloat(kAlpha, kNumbersAlpha);
+    material->SetFloat(kCellUv, 1.0f / std::max(m_board.Width(), 1));
+    renderer->SetMaterial(material);
+    return renderer;
+  };
+  m_numbersRenderer = makeQuad("numbers", kNumbersQueue, MeditateBoardImage(0));
+  makeQuad("numbers_grid", kNumbersQueue + 1, MeditateBoardImage(ColoringBoard::kWhiteIndex));
+}
+
+std::shared_ptr<Texture> NumberColoring::MeditateBoardImage(int colorIndex) {
+  // Made when a colour is reached: a board image of every colour up front would hold the picture many times over.
+  const Numbers2DSettings& settings = m_meditateSettings;
+  int side = settings.CellSize, width = m_board.Width(), height = m_board.Height();
+  auto image = Texture::Create(std::min(width * side, Texture::kMaxSide), std::min(height * side, Texture::kMaxSide),
+                               PixelFormat::Alpha);
+  std::vector<float> grid = settings.GridCell();
+  std::vector<float> number = colorIndex >= 0 ? settings.NumberCell(colorIndex + 1, grid) : grid;
+  Bytes numberBytes(number.size()), otherBytes(number.size(), kMeditateOtherAlpha), gridBytes(grid.size());
+  for (size_t i = 0; i < number.size(); ++i) numberBytes[i] = static_cast<uint8_t>(std::lround(number[i] * 255));
+  for (size_t i = 0; i < grid.size(); ++i) gridBytes[i] = static_cast<uint8_t>(std::lround(grid[i] * 255));
+  Color32 colour = colorIndex >= 0 ? m_board.Colors()[colorIndex] : board::kPureWhite;
+  for (int y = 0; y < height && (y + 1) * side <= image->Height(); ++y)
+    for (int x = 0; x < width && (x + 1) * side <= image->Width(); ++x) {
+      const Bytes& cell = colorIndex < 0                                      ? gridBytes
+                          : m_board.Pixels()[m_board.Index({x, y})] == colour ? numberBytes
+                                                                              : otherBytes;
+      image->SetBytes({x * side, y * side, side, side}, cell);
+    }
+  return image;
+}
+
+void NumberColoring::StartNextColor() {
+  int next = m_board.CurrentColorIndex() + 1;
+  if (!m_meditate || next >= static_cast<int>(m_board.Colors().size()) || !m_numbersRenderer) return;
+  Color colour(m_board.Colors()[next]);
+  if (WorkbookModel* model = WorkbookModel::Instance()) model->currentColorModel.UpdateColor(colour);
+  SetCurrentColorIndex(colour);
+  const std::shared_ptr<Material>& material = m_numbersRenderer->OwnMaterial();
+  material->SetTexture(MeditateBoardImage(next));
+  material->SetFloat("MeditateMode", 1);
+  material->SetColor("_ColorTo", colour);
+  material->SetFloat("Animate", 1);
+  StartRoutine(AnimateNextColor());
+}
+
+Task<> NumberColoring::AnimateNextColor() {
+  const std::shared_ptr<Material>& material = m_numbersRenderer->OwnMaterial();
+  const Color from(1, 1, 1, 0), to(0.46f, 0.77f, 0.84f, 1);
+  for (int cycle = 1; cycle <= kMeditateCycles; ++cycle) {
+    double end = Time::Now() + kMeditateCycleSeconds;
+    while (true) {
+      float t = board::AnimationShare(Time::Now(), end, kMeditateCycleSeconds);
+      material->SetColor("TargetAnimateColor", cycle % 2 == 1 ? from + (to - from) * t : to + (from - to) * t);
+      if (t >= 1) break;
+      co_await NextFrame();
+    }
+  }
+  material->SetFloat("Animate", 0);
 }
 
 void NumberColoring::BuildNumbersMesh(const std::vector<Rect>& uvs) {
@@ -439,6 +531,8 @@ Task<> NumberColoring::DeferredStart(bool isImageContinueLaunchAnalytic) {
   if (!m_grayRenderer->SharedMaterial()) throw std::runtime_error("m_grayRenderer.sharedMaterial is null");
   if (!m_grayRenderer->SharedMaterial()->GetTexture())
     throw std::runtime_error("m_grayRenderer.sharedMaterial.mainTexture is null");
+  if (Handle<NewWorkbookManager> session = NewWorkbookManager::Instance(); session && session->HasSavedWork())
+    m_board.m_colorUse = session->SavedColorUse();
   m_board.SetupCheckLists();
   for (Color32 color : m_board.Colors()) m_board.CheckColor(color, false, true);
   // Subscribed only now, so that the completions found at start never touch the streak.
@@ -459,6 +553,7 @@ void NumberColoring::ApplyFromSwd(ByteView preview, bool completed, std::shared_
   m_board.ApplyPreview(preview);
   m_board.Completed = completed;
   if (history) m_history = std::move(history);
+  RefreshGlitter();
   m_isLoadedProgress = true;
 }
 

@@ -91,6 +91,8 @@ class NumberColoring final : public Component {
   // Drawing.
   void SetColor(Color color);
   void DisableHighlightedTextureOnDoubleTapTutorial();
+  // Meditate mode: the next palette colour becomes current, its numbers shown with a short pulse.
+  void StartNextColor();
 
   // Taps from the board input, in screen pixels.
   void TryClickPixel(Vec2 screen, bool isLongTap);
@@ -155,7 +157,7 @@ class NumberColoring final : public Component {
   bool isAbWindow = false;
   bool LongTapIndicatorEnable = false;
 
-  // cameraManager, content, mystery
+  // cameraManager, content, mystery, loupeGrid
   void Describe(Fields& fields) override;
 
  private:
@@ -170,6 +172,10 @@ class NumberColoring final : public Component {
   void BuildObjects();
   Handle<MeshRenderer> MakeLayer(const std::string& name, const std::string& shader, float z, int queue);
   Task<> GenerateNumbers();
+  void ScaleToAspect();
+  void GenerateMeditateNumbers(Numbers2DSettings settings);
+  std::shared_ptr<Texture> MeditateBoardImage(int colorIndex);
+  Task<> AnimateNextColor();
   Task<> PulseHighlight();
   void BuildNumbersMesh(const std::vector<Rect>& uvs);
   Task<> DeferredStart(bool isImageContinueLaunchAnalytic);
@@ -200,6 +206,7 @@ class NumberColoring final : public Component {
   std::shared_ptr<Texture> m_atlas;
   std::shared_ptr<Material> m_resMaterial;
   Handle<MeshRenderer> m_grayRenderer, m_gridRenderer, m_resRenderer, m_numbersRenderer;
+  Handle<MeshRenderer> m_gridLoupeRenderer;  // The magnifier's grid, set in the scene.
   Handle<MeshRenderer> m_highlightedTextureRenderer, m_newHighlightedTextureRenderer,
       m_highligthedColoredTextureRenderer;
   Handle<Node> m_numbersContent;
@@ -217,6 +224,8 @@ class NumberColoring final : public Component {
   bool m_swdIsCached = false;
   bool m_isEmpty = true;
   Routine m_highlightPulse;
+  Numbers2DSettings m_meditateSettings;
+  bool m_meditate = false;
 };
 
 }  // namespace dotloom

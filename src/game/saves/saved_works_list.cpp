@@ -287,7 +287,7 @@ std::shared_ptr<SavedWorkInfo> SavedWorksList::CreateNewSwi(const ISavedWorkData
   auto row = CreateNewSwi(record, Clock::Now());
   if (row->IsBook) {
     row->BookListID = MigrationTranslate::MTGetListIDBook(picture);
-    if (!m_dict->contains(picture.Id)) AnalyticsManager::Instance().BookStart(picture);
+    if (!SaveOfImageIdExists(picture.Id)) AnalyticsManager::Instance().BookStart(picture);
   }
   if (!record.WasCompleted && picture.ImageType() == ImageType::Bonus) {
     if (const auto manager = MainManager::Instance()) manager->HandleLiveopsOnboaring(picture);

@@ -161,6 +161,23 @@ TEST_F(NumberColoringTest, ZoomingInFadesTheGreyToGridAndNumbers) {
   EXPECT_GT(light, 200);
 }
 
+TEST_F(NumberColoringTest, CentringTogglesBetweenTheWholePictureAndTheLastCloseView) {
+  Open(30, 30);
+  float whole = camera->MainCamera()->OrthographicSize();
+  camera->DoubleTapZoomCamera();
+  StepSeconds(0.4f);
+  EXPECT_TRUE(camera->IsInCenter());
+  EXPECT_NEAR(camera->Zoom(), 0.4f * camera->MaxZoom() + 0.95f, 1e-3);  // The first zoom-in.
+  camera->ChangeZoom(1.5f);                                             // The player moves on from there...
+  float close = camera->MainCamera()->OrthographicSize();
+  camera->DoubleTapZoomCamera();
+  StepSeconds(0.4f);
+  EXPECT_FLOAT_EQ(camera->MainCamera()->OrthographicSize(), whole);
+  camera->DoubleTapZoomCamera();  // ...and comes back to where they were.
+  StepSeconds(0.4f);
+  EXPECT_NEAR(camera->MainCamera()->OrthographicSize(), close, 1e-5);
+}
+
 TEST_F(NumberColoringTest, CellFinderBringsAnOpenCellIntoViewOnAWidePicture) {
   Open(120, 60);
   Pick(kBlue);

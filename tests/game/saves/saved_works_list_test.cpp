@@ -41,6 +41,22 @@ TEST_F(SavedWorksListTest, TheFirstSaveMakesTheFilesAndOneRowDatedNow) {
   EXPECT_EQ(store->InProgressSavesCount(), 1);
 }
 
+TEST_F(SavedWorksListTest, ARowOfABookPictureNamesItsBook) {
+  auto page = std::make_shared<BookImageInfo>();
+  page->Id = "20240101_page";
+  page->BookId = 4;
+  page->IndexInBook = 2;
+  store->Save(page, Preview(1), 1, nullptr, false, false, false);
+  const auto& row = *store->GetSavedWorkInfoById("20240101_page")->front();
+  EXPECT_TRUE(row.IsBook);
+  EXPECT_EQ(row.BookId, 4);
+  EXPECT_EQ(row.IndexInBook, 2);
+  const auto plain = store->Save(Picture("20240101_cat"), Preview(1), 1, nullptr, false, false, false);
+  const auto& plainRow = *store->GetSwi("20240101_cat", plain->Id);
+  EXPECT_FALSE(plainRow.IsBook);
+  EXPECT_FALSE(plainRow.BookListID);
+}
+
 TEST_F(SavedWorksListTest, ColourCloseAndStartAgainGivesTheSameCells) {
   const auto picture = Picture("20240101_cat");
   auto work = store->Save(picture, Preview(2), 1, nullptr, false, false, false);

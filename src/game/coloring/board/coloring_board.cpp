@@ -314,10 +314,7 @@ ColoringBoard::CellOutcome ColoringBoard::SetPixelColorInternal(Vec2 position, C
       HistoryStep step;
       step.Add(ShortVector2(cell.x, cell.y));
       AddTempHistoryStep(std::move(step));
-      if (!boosterTap && !SameColor(result, paint)) {
-        IncreaseColoredPix(paint);
-        if (isLongTap) ++longTapCells;
-      }
+      if (!boosterTap && !SameColor(result, paint)) IncreaseColoredPix(paint);
     } else {
       Vec2 fraction = position - Vec2(cell);
       bool nearEdge = fraction.x > kPluralMarkMax || fraction.x < kPluralMarkMin || fraction.y > kPluralMarkMax ||

@@ -159,8 +159,6 @@ class ColoringBoard : public Object {
   GestureFlags gesture;
   std::vector<int> m_colorUse;
   SequenceStreak streak;
-  // Cells coloured by drag painting and long-tap boosters, for the long-tap report.
-  int longTapCells = 0;
 
  private:
   void BuildPalette();

@@ -349,6 +349,11 @@ NewWorkbookManager::WorkFigures NewWorkbookManager::GetWorkFigures() const {
   return {m_savedWorkData->CountUsedBomb, m_savedWorkData->CountUsedLasso, m_savedWorkData->TimeToWork};
 }
 
+std::vector<int> NewWorkbookManager::SavedColorUse() const {
+  if (!m_savedWorkData || !m_savedWorkData->ColorUse) return {};
+  return {m_savedWorkData->ColorUse->begin(), m_savedWorkData->ColorUse->end()};
+}
+
 void NewWorkbookManager::CacheLastUncompletedSave() {
   if (const std::shared_ptr<SavedWorksList> store = Store()) store->SetLastUncomplitedSave(m_savedWorkData.get());
 }
