@@ -3,6 +3,7 @@
 
 #include "drive/commands.h"
 #include "drive/driver.h"
+#include "engine/input/event_system.h"
 #include "engine/render/camera.h"
 #include "engine/scene/world.h"
 #include "game/catalogue/data_manager.h"
@@ -27,6 +28,7 @@ constexpr int kMostPopups = 20;
 constexpr float kPopupSettleSeconds = 0.6f;
 constexpr float kPageTurnSeconds = 0.5f;
 constexpr float kFullPercent = 100;
+constexpr char kStartScene[] = "StartScene";
 
 std::shared_ptr<ImageInfo> FindPicture(const std::string& id) {
   const std::shared_ptr<ImagesInfo> images = DataManager::Instance().GetLoadedImages();
@@ -45,13 +47,24 @@ NumberColoring* OpenBoard() {
 bool TakesInput() {
   NumberColoring* board = OpenBoard();
   const Handle<NewWorkbook> screen = NewWorkbook::Current();
-  return board && board->Initialized() && screen && screen->IsActiveAndEnabled() && !screen->IsOpening() &&
-         World::ActiveSceneName() == MainManager::kWorkbookScene;
+  if (!board || !board->Initialized() || !screen || !screen->IsActiveAndEnabled() || screen->IsOpening() ||
+      World::ActiveSceneName() != MainManager::kWorkbookScene) {
+    return false;
+  }
+  // A popup takes the input itself; without one, the palette's hint shake holds it off until it ends.
+  const Handle<ColorsPanel> panel = ColorsPanel::Instance();
+  return UIManager::Instance().GetTopPopup() ||
+         (EventSystem::IsEnabled() && (!panel || panel->IsShakeAnimationFinished()));
 }
 
 void Open(Driver& driver, const std::string& id) {
-  driver.Until([] { return DataManager::Instance().GetLoadedImages() != nullptr && MainManager::Instance(); },
-               "the catalogue is loaded");
+  // The start-up opens the menu once it is done; a picture opened before that would be left at once.
+  driver.Until(
+      [] {
+        return DataManager::Instance().GetLoadedImages() && MainManager::Instance() &&
+               World::ActiveSceneName() != kStartScene;
+      },
+      "the game has started");
   const std::shared_ptr<ImageInfo> picture = FindPicture(id);
   const Handle<MainManager> main = MainManager::Instance();
   if (!main) throw DriveError("the game has not started");
@@ -61,7 +74,7 @@ void Open(Driver& driver, const std::string& id) {
   }
   const ImageOpenType type = work ? ImageOpenType::Continued : ImageOpenType::New;
   main->StartWorkbook(picture, work, type, false, {});
-  driver.Wait(2); return; driver.Until(TakesInput, fmt::format("picture {} takes input", id));
+  driver.Until(TakesInput, fmt::format("picture {} takes input", id));
 }
 
 void Dismiss(Driver& driver) {
@@ -122,8 +135,7 @@ void Paint(Driver& driver, float percent) {
 [[maybe_unused]] const bool kAdded = AddCommands({
     {"open ID", "Start or continue a catalogue picture and wait until it takes input",
      [](Driver& d, Args a, auto&) { Open(d, a.Unquoted(0)); }},
-    {"dismiss", "Get past the open tutorials and popups as a player would",
-     [](Driver& d, Args, auto&) { Dismiss(d); }},
+    {"dismiss", "Get past the open tutorials and popups as a player would", [](Driver& d, Args, auto&) { Dismiss(d); }},
     {"paint PERCENT", "Colour the open picture up to that share, through the palette and the board",
      [](Driver& d, Args a, auto&) { Paint(d, std::min(a.Amount(0), kFullPercent)); }},
 });
