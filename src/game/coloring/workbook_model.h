@@ -44,6 +44,8 @@ class CurrentColorModel {
 // The booster modes, and the counts, which it reads live from the saved booster record.
 class SpecBoostersModel : public Object {
  public:
+  static constexpr int kStartCount = 5;  // Of each kind, on a fresh install.
+
   Event<SpecBoostersModel&> OnStateChanged, OnLassoModeChanged, OnBombModeChanged, OnCellsFinderModeChanged;
 
   bool LassoMode() const { return m_lassoMode; }
