@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -123,8 +124,9 @@ class NewWorkbookManager final : public Component {
   bool _isStartFromStartScene = false;
   Handle<TutorialWindow> _tutorialDoubleTap;
   bool isSendRestartEvent = false;
-  bool m_doubleTapQueued = false;       // The palette then starts with no colour selected.
-  bool m_newBoosterPopupShown = false;  // The palette then starts on its booster page.
+  std::optional<std::string> m_replacedSave;  // The picture's save that the restart replaces, once written.
+  bool m_doubleTapQueued = false;             // The palette then starts with no colour selected.
+  bool m_newBoosterPopupShown = false;        // The palette then starts on its booster page.
   std::shared_ptr<ImageInfo> m_imageInfo;
   ImageOpenType m_imageOpenType = ImageOpenType::New;
   std::shared_ptr<ISavedWorkData> m_savedWorkData;

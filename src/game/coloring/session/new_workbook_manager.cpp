@@ -14,6 +14,7 @@
 #include "game/coloring/workbook_model.h"
 #include "game/core/app_data/app_data_keys.h"
 #include "game/core/main_manager.h"
+#include "game/core/storage/serializer.h"
 #include "game/core/transition/scene_transition.h"
 #include "game/menu/main_menu.h"
 #include "game/saves/history.h"
@@ -298,7 +299,6 @@ std::shared_ptr<ISavedWorkData> NewWorkbookManager::SaveWork(bool force, bool on
   std::shared_ptr<SavedWorkData> work = std::dynamic_pointer_cast<SavedWorkData>(m_savedWorkData);
 
   // The picture's previous save goes only once the new one is written, so that a failed write loses nothing.
-  std::optional<std::string> replaced;
   if (m_imageOpenType == ImageOpenType::Restart && !isSendRestartEvent) {
     isSendRestartEvent = true;
     const std::optional<std::string> last = store->LastSaveOfImageIdWithCompleted(m_imageInfo->Id);
@@ -306,7 +306,7 @@ std::shared_ptr<ISavedWorkData> NewWorkbookManager::SaveWork(bool force, bool on
     if (!work) work = store->CreateNewSwdBeforeSave(m_imageInfo);
     if (row) {
       work->WasCompleted = row->IsWasCompleted || work->WasCompleted;
-      replaced = last;
+      m_replacedSave = last;
     }
   }
 
@@ -315,9 +315,12 @@ std::shared_ptr<ISavedWorkData> NewWorkbookManager::SaveWork(bool force, bool on
   if (!saved) return m_savedWorkData;
   m_savedWorkData = saved;
   m_timer = 0;
-  if (replaced && *replaced != saved->Id) {
-    store->Delete(*replaced);
-    DataManager::Instance().OnDeleteSavedWork(m_imageInfo, *replaced);
+  if (m_replacedSave && !Serializer::Errors(saved->FullFileName())) {
+    const std::string replaced = *std::exchange(m_replacedSave, std::nullopt);
+    if (replaced != saved->Id) {
+      store->Delete(replaced);
+      DataManager::Instance().OnDeleteSavedWork(m_imageInfo, replaced);
+    }
   }
   // PENDING: tell the local notifications that the saved works changed when isUpdatePush is set.
   return m_savedWorkData;

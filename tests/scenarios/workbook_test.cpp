@@ -1,0 +1,131 @@
+// Colouring a picture through the real game: what is kept when the player leaves, quits or the game is killed.
+#include <gmock/gmock.h>
+
+#include <sys/wait.h>
+
+#include <nlohmann/json.hpp>
+
+#include "base/files.h"
+#include "engine/assets/embedded_files.h"
+#include "game/catalogue/data_manager.h"
+#include "game/coloring/new_workbook_manager.h"
+#include "game/coloring/number_coloring.h"
+#include "game/coloring/workbook_model.h"
+#include "game/core/app_data/app_data.h"
+#include "game/core/app_paths_config.h"
+#include "game/core/main_manager.h"
+#include "game/saves/saved_works_list.h"
+#include "scenarios/scenario_fixture.h"
+
+namespace dotloom {
+namespace {
+
+constexpr char kPicture[] = "20260101_daily";
+
+class WorkbookTest : public ScenarioTest {
+ protected:
+  // As a new process would: nothing of the last run is left in memory.
+  Driver& Restart() {
+    Close();
+    AppData::Reset();
+    return Start();
+  }
+  float Percent() { return Game().State().value("percent", -1.0f); }
+  Driver& Open() {
+    Driver& game = Start();
+    game.Run(fmt::format("open {}\ndismiss\n", kPicture));
+    return game;
+  }
+  static NumberColoring& Board() { return *NewWorkbookManager::Instance()->GetNumberColoring(); }
+  // Runs the driver program on the test's folder with `input` and an open end, kills it with SIGKILL once the
+  // output holds `ready`, and answers what it printed.
+  std::string KillWhen(std::string_view input, std::string_view ready) {
+    const std::string script = fmt::format(
+        "cd '{}' || exit; mkfifo input; SDL_VIDEODRIVER=offscreen '{}' --data-dir data <input >output 2>&1 & "
+        "exec 3>input; printf '%s' '{}' >&3; "
+        "while ! grep -q '{}' output && kill -0 $!; do sleep 0.01; done; kill -KILL $!; wait $!",
+        m_folder.Path().string(), (EmbeddedFiles::Root().parent_path() / "dotloom-drive").string(), input, ready);
+    std::system(script.c_str());
+    return ReadTextFile(m_folder.Path() / "output");
+  }
+};
+
+TEST_F(WorkbookTest, AFreshInstallHasFiveOfEachBooster) {
+  Open();
+  const SpecBoostersModel& boosters = WorkbookModel::Instance()->specBoostersModel;
+  EXPECT_EQ(std::make_tuple(boosters.BombCount(), boosters.LassoCount(), boosters.CellsFindersCount()),
+            std::make_tuple(5, 5, 5));
+  const Vec2 palette = Game().Locate("palette");
+  Game().Run(fmt::format("wheel {} {} 1\nwait 1\nuntil shown bomb\n", palette.x, palette.y));
+  EXPECT_TRUE(Game().IsShown("bomb/count/text"));
+  EXPECT_FALSE(Game().IsShown("bomb/plus"));
+}
+
+TEST_F(WorkbookTest, TheCellsColouredComeBackAfterLeavingAndAfterQuitting) {
+  Open().Run("paint 20\n");
+  const float painted = Percent();
+  ASSERT_GE(painted, 20);
+  Game().Run("tap back\nuntil scene Showcase\n");
+  Restart().Run(fmt::format("open {}\ndismiss\npaint 35\n", kPicture));
+  EXPECT_FLOAT_EQ(Board().Percent() * 100, Percent());
+  const float more = Percent();
+  ASSERT_GT(more, painted);
+  // Closing the window saves as going to the background does.
+  Restart().Run(fmt::format("open {}\n", kPicture));
+  EXPECT_FLOAT_EQ(Percent(), more);
+}
+
+TEST_F(WorkbookTest, AKilledGameLosesNoMoreThanTheLastHalfMinute) {
+  // Painted, then saved by the 30 s timer, then painted more just before the kill.
+  const std::string output =
+      KillWhen(fmt::format("open {}\ndismiss\npaint 20\nstate\nwait 31\npaint 40\nstate\n", kPicture), "\"percent\":4");
+  ASSERT_THAT(output, testing::HasSubstr("\"percent\":4")) << output;
+  Start().Run(fmt::format("open {}\n", kPicture));
+  EXPECT_GE(Percent(), 20) << output;
+  EXPECT_LT(Percent(), 40);
+}
+
+TEST_F(WorkbookTest, AStrokeColoursNothingWhileInputIsBlocked) {
+  Open();
+  // A row of the picture's first colour, found on the board, painted by one stroke.
+  Game().Run("paint 1\n");
+  const float before = Percent();
+  NewWorkbookManager::Instance()->IsBlockedInput = true;
+  const Vec2 from = Game().Locate("input");
+  Game().Run(fmt::format("drag {} {} {} {} 0.5\n", from.x - 100, from.y, from.x + 100, from.y));
+  EXPECT_EQ(Percent(), before);
+  NewWorkbookManager::Instance()->IsBlockedInput = false;
+}
+
+TEST_F(WorkbookTest, ARestartKeepsThePreviousSaveUntilItsReplacementIsWritten) {
+  Open().Run("paint 10\ntap back\nuntil scene Showcase\n");
+  const std::shared_ptr<SavedWorksList> store = MainManager::Instance()->GetSavedWorksList();
+  const std::optional<std::string> first = store->LastSaveOfImageId(kPicture);
+  ASSERT_TRUE(first);
+
+  std::shared_ptr<ImageInfo> picture;
+  for (const auto& image : DataManager::Instance().GetLoadedImages()->GetAllImages()) {
+    if (image->Id == kPicture) picture = image;
+  }
+  ASSERT_TRUE(picture);
+  MainManager::Instance()->StartWorkbook(picture, nullptr, ImageOpenType::Restart, false, {});
+  Game().Until(
+      [] {
+        return NewWorkbookManager::Instance() && NewWorkbookManager::Instance()->GetNumberColoring() &&
+               NewWorkbookManager::Instance()->GetNumberColoring()->Initialized();
+      },
+      "the restart opens");
+  Game().Run("wait 3\ndismiss\n");
+  {
+    const ScopedWriteFault fullDisk(".dat");
+    Game().Run("paint 5\n");
+    NewWorkbookManager::Instance()->SaveWork(true, false, true);
+    EXPECT_TRUE(store->CheckById(*first)) << "the old save goes only once its replacement is written";
+  }
+  NewWorkbookManager::Instance()->SaveWork(true, false, true);
+  EXPECT_FALSE(store->CheckById(*first));
+  EXPECT_TRUE(store->LastSaveOfImageId(kPicture));
+}
+
+}  // namespace
+}  // namespace dotloom
