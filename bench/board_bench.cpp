@@ -8,8 +8,11 @@
 
 #include "engine/render/texture.h"
 #include "engine/scene/world.h"
+#include "game/analytics_stand_in.h"
+#include "game/catalogue/records/image_info.h"
 #include "game/coloring/board/coloring_board.h"
 #include "game/coloring/number_coloring.h"
+#include "game/services/analytics_manager.h"
 
 namespace dotloom {
 namespace {
@@ -100,17 +103,23 @@ BENCHMARK(StrokeFrame);
 void BuildBoard(benchmark::State& state) {
   auto picture = Texture::Create(kStrokeSide, kStrokeSide);
   picture->SetPixels(Patches(kStrokeSide, kStrokeColours));
+  // The reports the board sends at start go to a stand-in, as the session's picture record.
+  AnalyticsStandIn analytics;
+  auto record = std::make_shared<ImageInfo>();
+  record->Id = "20240101_build";
+  AnalyticsManager::Instance().LastInfo.ImageInfo = record;
   for (auto _ : state) {
     World::CreateScene("Bench");
     Handle<Node> node = Node::Create("board");
     Handle<NumberColoring> board = node->AddComponent<NumberColoring>();
     World::Step();
-    board->Init(nullptr, ImageOpenType::New, picture, false);
+    board->Init(record, ImageOpenType::New, picture, false);
     board->SetNoProgress();
     while (!board->Initialized()) World::Step();
     World::Step();  // The numbers' second frame.
     state.PauseTiming();
     World::Reset();
+    analytics.events.clear();
     state.ResumeTiming();
   }
 }

@@ -13,6 +13,7 @@
 #include "engine/scene/templates.h"
 #include "engine/scene/world.h"
 #include "engine/tasks/workers.h"
+#include "game/services/analytics_manager.h"
 
 namespace dotloom {
 namespace {
@@ -50,6 +51,8 @@ App::App(const Options& options, DataFolderLock lock) : m_lock(std::move(lock)),
   m_graphics.SetBackdrop(BarColor(), Theme::GetColor("page"));
   m_device = std::make_unique<Device>(
       DeviceSettings{options.application.deviceFile, options.application.locale, options.window.headless});
+  // Made here, on the main thread, before any worker can report through it; it tells the two apart by that.
+  AnalyticsManager::Instance();
 }
 
 App::~App() {

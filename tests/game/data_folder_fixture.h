@@ -1,8 +1,10 @@
-// A world with a fresh install: an empty data folder, no preferences, and a clock that stands still.
+// A world with a fresh install: an empty data folder, no preferences, and a clock that stands still. What the game
+// reports to analytics is kept in `sentAnalytics`.
 #pragma once
 
 #include "base/clock.h"
 #include "engine/platform/application.h"
+#include "game/analytics_stand_in.h"
 #include "game/core/app_data/app_data.h"
 #include "support/temp_folder.h"
 #include "support/world_fixture.h"
@@ -20,6 +22,7 @@ class DataFolderTest : public WorldTest {
   TempFolder folder;
   // Already 10 March in local time.
   ManualClock clock{DateTime(2024, 3, 9, 23), TimeSpan::FromHours(2)};
+  AnalyticsStandIn sentAnalytics;
 };
 
 }  // namespace dotloom

@@ -14,6 +14,7 @@
 #include "game/catalogue/view_info_manager.h"
 #include "game/coloring/boosters_data.h"
 #include "game/coloring/glitter_data.h"
+#include "game/coloring/glitter_facade.h"
 #include "game/core/app_data/app_data.h"
 #include "game/core/app_data/player_prefs_wrapper.h"
 #include "game/core/app_paths_config.h"

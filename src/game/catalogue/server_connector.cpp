@@ -189,9 +189,21 @@ Task<> ServerConnector::TextRequest(std::string targetFile, DateTime stored, Tex
                               : Json(std::move(text));
     if (response.is_null()) continue;
 
-    auto& handlers = m_requestsInProgress.at(targetFile).handlers;
+    // A handler may ask for the same file again, which adds to this list while it is walked: one that joins is offered
+    // the same content in turn.
     const DateTime fileDate = DateOfDownload(got);
-    std::erase_if(handlers, [&](const TextHandler& each) { return Offer(each, response, fileDate); });
+    auto& handlers = m_requestsInProgress.at(targetFile).handlers;
+    std::vector<TextHandler> refused;
+    while (!handlers.empty() && handlers.size() > refused.size()) {
+      const auto next = std::ranges::find_if(
+          handlers, [&](const TextHandler& each) { return std::ranges::find(refused, each) == refused.end(); });
+      const TextHandler handler = *next;
+      if (Offer(handler, response, fileDate)) {
+        std::erase(handlers, handler);
+      } else {
+        refused.push_back(handler);
+      }
+    }
     if (!handlers.empty()) continue;
     finish();
     if (!candidates.onDefaultHost) AppPathsConfig::SetHost(host);

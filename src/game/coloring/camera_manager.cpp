@@ -235,8 +235,8 @@ void CameraManager::CenterateCamera() {
   m_centrateButtonAnimator->SetBool(kInCenterFlag, !_isInCenter);
   StartCentring();
   Handle<NumberColoring> board = NumberColoring::Instance();
-  AnalyticsManager::Instance().GamescreenZoom(_isInCenter ? "zoom_in" : "zoom_out", "button",
-                                              board ? board->GetImageInfo() : nullptr);
+  if (board && board->GetImageInfo())
+    AnalyticsManager::Instance().GamescreenZoom(_isInCenter ? "zoom_in" : "zoom_out", "button", *board->GetImageInfo());
 }
 
 void CameraManager::DoubleTapZoomCamera() {

@@ -1,4 +1,4 @@
-// The saved state of the glitter reward, and the glitter module's door.
+// The saved state of the glitter reward, and the configuration that the device makes of it.
 #pragma once
 
 #include <string>
@@ -27,16 +27,6 @@ DOTLOOM_RECORD(GlitterData)
 struct GlitterConfig {
   explicit GlitterConfig(const GlitterData&) {
     // PENDING: take the types and the dates from the record.
-  }
-};
-
-class GlitterFacade {
- public:
-  static void Init() {
-    // PENDING: read the glitter configuration from the remote configuration.
-  }
-  static void SetLocalConfig(const GlitterConfig&) {
-    // PENDING: use it unless a configuration from the server is in force.
   }
 };
 

@@ -72,9 +72,10 @@ constexpr int kSuperEasyRows = 25, kEasyRows = 54, kMediumRows = 90, kHardRows =
 constexpr float kDigitHeightEms = 0.73f;
 constexpr char kDigits[] = "0123456789";
 
-AnalyticsManager::GlitterFigures ToFigures(const std::optional<NumberColoring::GlitterAnalytics>& glitter) {
+std::optional<AnalyticsManager::GlitterValues> ToFigures(
+    const std::optional<NumberColoring::GlitterAnalytics>& glitter) {
   if (!glitter) return std::nullopt;
-  return std::tuple(glitter->type, glitter->cells, glitter->colors);
+  return AnalyticsManager::GlitterValues{glitter->type, glitter->cells, glitter->colors};
 }
 
 Handle<NumberColoring>& InstanceSlot() {
@@ -174,7 +175,7 @@ void NumberColoring::OnCreate() {
   InstanceSlot() = Handle<NumberColoring>(this);
   BuildObjects();
   m_board.OnColorComplete.Add(this, [this](Color color, bool onStart) {
-    if (!onStart) VibroWrapper::Vibrate(VibroWrapper::Vibration::Complete);
+    if (!onStart) VibroWrapper::PlayVibro(VibroType::Complete);
     OnColorComplete.Raise(color, onStart);
   });
   m_board.OnCheckColor.Add(this,
@@ -542,9 +543,11 @@ Task<> NumberColoring::DeferredStart(bool isImageContinueLaunchAnalytic) {
   m_initialized = true;
   std::optional<GlitterAnalytics> glitter;
   TryGetAnalyticsGlitterData(glitter);
-  AnalyticsManager::Instance().ImageOpened(
-      m_imageInfo, m_board.ColorsToColor(), static_cast<int>(m_board.Colors().size()), m_board.ColoredPixCount,
-      _difficultyLevel, isImageContinueLaunchAnalytic ? "launch" : "", ToFigures(glitter));
+  if (m_imageInfo)
+    AnalyticsManager::Instance().ImageOpened(
+        *m_imageInfo, m_board.ColorsToColor(), static_cast<int>(m_board.Colors().size()), m_board.ColoredPixCount,
+        _difficultyLevel, isImageContinueLaunchAnalytic ? std::optional<std::string>("launch") : std::nullopt,
+        ToFigures(glitter));
   OnPreparationLevelStart.Raise(m_imageInfo, _difficultyLevel);
 }
 
@@ -725,7 +728,7 @@ void NumberColoring::SetPixelColorByClick(Vec2 cell, bool isLongTap) {
   if (outcome == ColoringBoard::CellOutcome::Nothing || outcome == ColoringBoard::CellOutcome::Skipped) return;
   if (m_board.ColoredPixCount != coloredBefore && isLongTap) ++m_longTaps.Cells;
   if (outcome == ColoringBoard::CellOutcome::Wrong) {
-    VibroWrapper::Vibrate(VibroWrapper::Vibration::Wrong);
+    VibroWrapper::PlayVibro(VibroType::Wrong);
     OnColorPixel.Raise(false);
     return;
   }
@@ -738,7 +741,7 @@ void NumberColoring::SetPixelColorByClick(Vec2 cell, bool isLongTap) {
     m_swdIsCached = true;
     if (session) session->CacheLastUncompletedSave();
   }
-  VibroWrapper::Vibrate(VibroWrapper::Vibration::Right);
+  VibroWrapper::PlayVibro(VibroType::Right);
   Vec2i tapped(static_cast<int>(cell.x), static_cast<int>(cell.y));
   glitterController.UpdateGlitterMaskAuto(tapped, true);
   if (booster == ColoringBoard::Booster::Lasso) {
@@ -895,9 +898,10 @@ void NumberColoring::UsedBomb(Vec2i cell, bool isLongTap) {
   Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
   bool saveNow = session && session->CountBoosterUse(true);
   ApplyBoosterStep(m_board.CheckBombNeighbours(cell), isLongTap);
+  if (isLongTap) ++m_longTaps.BombsUsed;
   WorkbookModel::Instance()->specBoostersModel.SpendBomb();
   if (isLongTap)
-    ++m_longTaps.BombsUsed;
+    ++AnalyticsManager::Instance().LastInfo.LongTapBombCount;
   else
     AnalyticsManager::Instance().BombUsed(1);
   if (saveNow) session->SaveWork(false, false, true);
@@ -918,7 +922,10 @@ void NumberColoring::UsedLasso(Vec2i cell, bool isLongTap) {
   if (isLongTap) ++m_longTaps.WandsUsed;
   m_board.CheckColor(m_board.Pixels()[m_board.Index(cell)], false, false);
   WorkbookModel::Instance()->specBoostersModel.SpendLasso();
-  if (!isLongTap) AnalyticsManager::Instance().LassoUsed(1);
+  if (isLongTap)
+    ++AnalyticsManager::Instance().LastInfo.LongTapWandCount;
+  else
+    AnalyticsManager::Instance().LassoUsed(1);
   if (saveNow) session->SaveWork(false, false, true);
 }
 
@@ -1001,11 +1008,12 @@ void NumberColoring::HandleOnComplete(bool firstTimeCompleted, bool forceSave) {
   Handle<ColorsPanel> panel = ColorsPanel::Instance();
   std::optional<GlitterAnalytics> glitter;
   TryGetAnalyticsGlitterData(glitter);
-  AnalyticsManager::Instance().ImageDone(m_imageInfo, m_board.ColorsToColor(),
-                                         static_cast<int>(m_board.Colors().size()), figures.CountUsedBomb,
-                                         figures.CountUsedLasso, figures.TimeToWork, m_board.streak.MaxSequenceLevel,
-                                         firstTimeCompleted, panel ? panel->DoubleTapSwitches() : 0,
-                                         panel ? panel->PaletteSwitches() : 0, _difficultyLevel, ToFigures(glitter));
+  if (m_imageInfo)
+    AnalyticsManager::Instance().ImageDone(
+        *m_imageInfo, m_board.ColorsToColor(), static_cast<int>(m_board.Colors().size()), figures.CountUsedBomb,
+        figures.CountUsedLasso, figures.TimeToWork, m_board.streak.MaxSequenceLevel, firstTimeCompleted,
+        panel ? std::optional(panel->DoubleTapSwitches()) : std::nullopt,
+        panel ? std::optional(panel->PaletteSwitches()) : std::nullopt, _difficultyLevel, ToFigures(glitter));
   if (m_imageInfo && EventManager::Instance().IsInit() && EventManager::Instance().IsEventImage(*m_imageInfo))
     EventManager::Instance().GetEventReward();
   OnPreparationLevelFinished.Raise(m_imageInfo, _difficultyLevel, figures.TimeToWork, figures.CountUsedBomb,

@@ -42,6 +42,8 @@ inline constexpr char PrivacyUrl[] = "https://dotloom.example/privacy";
 inline constexpr char LicensesUrl[] = "https://dotloom.example/licenses";
 // The store's pages of the game and of the maker's other games, the maker's site and its social page.
 inline constexpr char kRateUsUrl[] = "https://store.example/apps/dotloom";
+// The game's identifier in the store, which the device opens its page by.
+inline constexpr char kStoreAppId[] = "com.halvemoor.zeraduv";
 inline constexpr char kMoreAppsUrl[] = "https://store.example/makers/dotloom";
 inline constexpr char kWebsiteUrl[] = "https://dotloom.example/";
 inline constexpr char kSocialPageUrl[] = "https://social.example/dotloom";

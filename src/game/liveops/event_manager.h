@@ -13,6 +13,7 @@ enum class EventState { NonActive = 0, Active = 1, Expired = 2, Undefined = 3, N
 
 struct EventInfo {
   std::string rewardPack;
+  std::string AnalyticsEvents;  // The event's id in analytics.
   // PENDING: the rest of the description.
 };
 
@@ -51,6 +52,11 @@ class EventManager {
   // An event picture was completed: the current target's reward is earned when it can be taken.
   void GetEventReward() {
     // PENDING: mark the target's reward and add its boosters.
+  }
+  // How many of the event's pictures have a saved work.
+  int GetSaveImageInEvent() const {
+    // PENDING: count the event's pictures with a saved work.
+    return 0;
   }
   bool IsEventImage(const ImageInfo& image) const {
     // PENDING: whether the picture is one of the event's.

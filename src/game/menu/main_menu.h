@@ -53,6 +53,10 @@ class MainMenu : public BaseWindow {
   // The scroll position each page returns to.
   static inline std::map<MainMenuPage, float> PageLastPositions;
   static inline bool ForceOpenLibrary = false;
+  // Forgets the library's remembered scroll position.
+  static void ClearLastOpenedPosition() {
+    // PENDING: set the remembered position to -1.
+  }
 
   // What the menu remembers across scenes.
   static inline std::optional<std::string> ImageId;

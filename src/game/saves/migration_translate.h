@@ -9,6 +9,8 @@
 
 namespace dotloom {
 
+class ImageInfo;
+
 namespace MigrationTranslate {
 
 // The ids of the pictures of a book picture's book, in order; none when its book is unknown.
@@ -17,7 +19,7 @@ inline std::optional<std::vector<std::string>> MTGetListIDBook(const ImageInfo& 
   return std::nullopt;
 }
 
-// Adds back the pictures that saved works of the book name, in book order.
+// A book's pictures with those that only old saved works of the book still name, in book order.
 inline std::optional<ImageList<BookImageInfo>> MTGetBookWithSave(std::optional<ImageList<BookImageInfo>> book,
                                                                  int bookId) {
   // PENDING: add back the pictures that saved works of the book name, in book order.

@@ -14,6 +14,7 @@
 #include "game/sdk/tern_config.h"
 #include "game/sdk/tern_native_android.h"
 #include "game/sdk/tern_utils.h"
+#include "game/sdk/tern_zendesk.h"
 #include "game/services/analytics_manager.h"
 #include "game/services/zen_desk_manager.h"
 
@@ -344,9 +345,11 @@ int CorvaLunePluginWrapper::CheckPlacement(const std::string& placement, int fil
 
 void CorvaLunePluginWrapper::ChancelNotification() { Handler().ChancelNotification(); }
 
-void CorvaLunePluginWrapper::InitializeZendesk(IABTest* abController) {
-  // PENDING: m_ternZendesk = a new TernZendesk initialised with the SDK's A/B controller, its UpdateMessagesCount
-  // followed by ZenDeskManager::Instance()->OnNewMessagesCountReceived.
+void CorvaLunePluginWrapper::InitializeZendesk(TernAbController* abController) {
+  m_ternZendesk = std::make_shared<TernZendesk>();
+  m_ternZendesk->UpdateMessagesCount.Add(
+      m_ternZendesk.get(), [](int32_t count) { ZenDeskManager::Instance()->OnNewMessagesCountReceived(count); });
+  m_ternZendesk->Initialize(abController);
 }
 
 }  // namespace dotloom

@@ -24,6 +24,7 @@ class AdsManager;
 class TernAppController;
 class TernConfig;
 class TernUtils;
+class TernAbController;
 class TernZendesk;
 class ICorvaLunePluginWrapper;
 
@@ -128,7 +129,7 @@ class CorvaLunePluginWrapper : public Component {
   TernUtils* GetTernUtils() const { return m_utils.get(); }
   TernAppController* AppController() const { return m_ternAppController; }
   TernZendesk* Zendesk() const { return m_ternZendesk.get(); }
-  void InitializeZendesk(IABTest* abController);
+  void InitializeZendesk(TernAbController* abController);
 
   // The session states as the app controller reports them; public for the tests that stand in for it.
   void OnSessionStateChanged(TernSessionState state);

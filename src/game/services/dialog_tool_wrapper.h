@@ -1,34 +1,35 @@
-// The device's own dialogs.
+// The device's own one- and two-button dialogs, with texts from the text tables. A two-button dialog answers true
+// for its second button (delete, do not close, enable the backup, open the settings) and false for the first.
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "base/event.h"
 
-namespace dotloom {
+namespace dotloom::DialogToolWrapper {
 
-namespace DialogToolWrapper {
+// The object and method that the device answers a two-button dialog to; each dialog has a listener of its own.
+inline constexpr char kListenerObject[] = "DialogPluginListener";
+inline constexpr char kListenerMethod[] = "DeleteDialogCallbackHandler";
 
-inline void ShowNoInternetDialog() {
-  // PENDING: the one-button dialog about the missing connection.
-}
+void ShowNoInternetDialog();
+void ShowNoRewardedVideoDialog();
+void ShowCustomDialog(const std::string& messageKey);
+void ShowCustomDialog(const std::string& titleKey, const std::string& messageKey, const std::string& buttonKey);
 
-inline void ShowNoRewardedVideoDialog() {
-  // PENDING: the dialog with the text key "video_unavail".
-}
+void ShowDeleteDialog(Action<bool> handler);
+void ShowGPCloseApp(Action<bool> handler);
+void ShowGPServiceSharingDialog(Action<bool> handler);
+void ShowGPServiceWarningDialog(Action<bool> handler);
+void ShowGPServiceErrorDialog(Action<bool> handler, const std::string& bodyKey, const std::string& yesKey,
+                              const std::string& noKey);
+void ShowGPPermitions(Action<bool> handler);
+void ShowGPPermitionsGallery(Action<bool> handler);
 
-inline void ShowCustomDialog(std::string_view textKey) {
-  // PENDING: a one-button dialog with the text of the key.
-}
+bool IsDialogVisible();
+inline void ShowActivityIndicator(bool) {}
 
-// The two-button dialog after a failed sign-in to the cloud saves; true when the player asks to try again.
-inline void ShowGPServiceErrorDialog(Action<bool> onAnswer, const std::string& bodyKey, const std::string& yesKey,
-                                     const std::string& noKey) {
-  // PENDING: the device's dialog with the translated texts; answers false until it exists.
-  if (onAnswer) onAnswer(false);
-}
+// Dialogs shown whose answer has not arrived.
+int PendingAnswers();
 
-}  // namespace DialogToolWrapper
-
-}  // namespace dotloom
+}  // namespace dotloom::DialogToolWrapper

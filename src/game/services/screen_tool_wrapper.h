@@ -1,24 +1,17 @@
 // What the device says about its screen.
 #pragma once
 
-#include "engine/render/screen.h"
+namespace dotloom::ScreenToolWrapper {
 
-namespace dotloom {
+// Pixels to a density-independent point; asked once. Without a device to ask, from the screen's dots per inch.
+float Density();
+// Height over width below 1.45.
+bool Is4x3();
+float GetHeightBackForSattusBarAndroid();
+inline float IphoneXExtraPixels() { return 0; }
+inline float IphoneXExtraBottomPixels() { return 0; }
+inline bool IsIphoneX() { return false; }
 
-namespace ScreenToolWrapper {
+void ResetForTest();
 
-// Pixels to a density-independent point.
-inline float Density() {
-  // PENDING: ask the device.
-  constexpr float kPointsPerInch = 160;
-  return Screen::Dpi() / kPointsPerInch;
-}
-
-inline float GetHeightBackForSattusBarAndroid() {
-  // PENDING: ask the device for the height of its status bar.
-  return 0;
-}
-
-}  // namespace ScreenToolWrapper
-
-}  // namespace dotloom
+}  // namespace dotloom::ScreenToolWrapper

@@ -15,12 +15,13 @@ class CatalogueTest : public DataFolderTest {
  protected:
   CatalogueTest() { EmbeddedFiles::SetSource(embedded); }
   ~CatalogueTest() override {
-    manager.SetImagesInfo(nullptr);
-    manager.SetBooksInfo(nullptr);
-    EmbeddedFiles::SetSource(std::make_shared<MemorySource>());
-    manager.LoadLocalImagesInfo();
-    EmbeddedFiles::SetSource(nullptr);
     DataManager::Reset();  // With everything that a test started on it.
+    EmbeddedFiles::SetSource(nullptr);
+  }
+
+  static DataManager& FreshManager() {
+    DataManager::Reset();
+    return DataManager::Instance();
   }
 
   // `members` are the entry's other JSON members.
@@ -54,7 +55,9 @@ class CatalogueTest : public DataFolderTest {
     return Join(names, " ");
   }
 
-  DataManager& manager = DataManager::Instance();
+  // A new one, whatever earlier tests left in theirs. Until a test resets it, as a restart would; after that, reach the
+  // new one through Instance.
+  DataManager& manager = FreshManager();
   std::shared_ptr<MemorySource> embedded = std::make_shared<MemorySource>();
 };
 

@@ -83,10 +83,12 @@ TEST_P(BadPictureTest, AnswersOnceAndCachesOnlyAPictureThatDecodes) {
     success = ok && texture;
   });
   ASSERT_TRUE(StepUntil([&] { return answers > 0; }));
-  StepFrames(30);
+  const std::string cache = AppPathsConfig::DownloadsPath() + "20260101_dog.ast";
+  // The cache is written on a worker after the answer; a file that must not come is given the same time.
+  const bool cached = StepUntil([&] { return std::filesystem::exists(cache); }, std::chrono::seconds(1));
   EXPECT_EQ(answers, 1);
   EXPECT_EQ(success, GetParam().fromTheNextHost);
-  EXPECT_EQ(std::filesystem::exists(AppPathsConfig::DownloadsPath() + "20260101_dog.ast"), GetParam().fromTheNextHost);
+  EXPECT_EQ(cached, GetParam().fromTheNextHost);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, BadPictureTest,
@@ -103,13 +105,17 @@ TEST_F(ContentServerTest, ADownloadThatOutlastsItsLimitFailsOnceAndStillFillsThe
   std::vector<bool> answers;
   const auto record = [&](bool ok, auto, auto) { answers.push_back(ok); };
 
+  // The limit counts from some frame before the server sees the request: the frames until then bound the error.
+  const int limit = RoundToInt(DataManager::kPictureTimeLimit * Time::kFramesPerSecond);
   manager.GetImageAsset(picture, record, DataManager::kPictureTimeLimit);
-  ASSERT_TRUE(StepUntil([&] { return bad.Gets(path) == 1; }));  // The limit counts from here, give or take a frame.
-  StepSeconds(9);
+  int beforeTheServer = 0;
+  ASSERT_TRUE(StepUntil([&] { return ++beforeTheServer, bad.Gets(path) == 1; }));
+  ASSERT_LT(beforeTheServer, limit / 2);
+  StepFrames(limit - beforeTheServer - 1);
   EXPECT_TRUE(answers.empty());
-  StepSeconds(1.5f);
+  StepFrames(beforeTheServer + 3);
   EXPECT_THAT(answers, testing::ElementsAre(false));
-  StepSeconds(2);
+  StepSeconds(2);  // Twelve seconds in all.
   bad.Release();
   const std::string cache = AppPathsConfig::DownloadsPath() + "20260101_dog.ast";
   ASSERT_TRUE(StepUntil([&] { return std::filesystem::exists(cache); }));
@@ -144,6 +150,22 @@ TEST_F(ContentServerTest, ParallelTextRequestsShareOneTransferAndAThrowingHandle
   EXPECT_EQ(failures, 0);
   EXPECT_EQ(bad.Gets(path), 1);
   EXPECT_EQ(good.Gets(path), 1);
+}
+
+TEST_F(ContentServerTest, AHandlerThatAsksForTheSameFileAgainIsAnsweredByTheSameTransfer) {
+  const std::string path = "data/shared.json";
+  bad.Put(path, "[1]");
+  ServerConnector& connector = manager.GetServerConnector();
+  int late = 0;
+  const auto lateHandler = ServerConnector::MakeHandler([&](const Json&, DateTime) { return ++late > 0; });
+  const auto first = ServerConnector::MakeHandler([&](const Json&, DateTime) {
+    connector.ChooseHostAndRequestForTextResponse(path, DateTime::Min(), lateHandler, nullptr, true, nullptr, 0);
+    return true;
+  });
+  connector.ChooseHostAndRequestForTextResponse(path, DateTime::Min(), first, nullptr, true, nullptr, 0);
+  ASSERT_TRUE(StepUntil([&] { return connector.RequestsInProgress() == 0; }));
+  EXPECT_EQ(late, 1);
+  EXPECT_EQ(bad.Gets(path), 1);
 }
 
 TEST_F(ContentServerTest, ABytesRequestGoesOnWithoutAHostList) {

@@ -28,6 +28,12 @@ TEST_P(StartUpTest, AFirstStartListsPicturesWhoseNamesHaveTexts) {
   ASSERT_TRUE(StepUntil([&] { return catalogue != nullptr; }));
   EXPECT_GE(catalogue->Images().size(), 300u);
 
+  clock.Set(DateTime(2026, 6, 1, 21, 59));  // 23:59 on this device.
+  ASSERT_FALSE(catalogue->DailyImages().empty());
+  EXPECT_EQ(catalogue->DailyImages().front()->Id, "20260601_daily");
+  clock.Advance(TimeSpan::FromMinutes(2));
+  EXPECT_EQ(catalogue->DailyImages().front()->Id, "20260602_daily");
+
   std::shared_ptr<OneLanguageLockitInfo> texts;
   std::shared_ptr<CategoriesInfo> categories;
   manager.GetOneLanguageLockit(false, kLocale, [&](auto table) { texts = table; });

@@ -7,8 +7,11 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/texture.h"
+#include "game/analytics_stand_in.h"
+#include "game/catalogue/records/image_info.h"
 #include "game/coloring/camera_manager.h"
 #include "game/coloring/workbook_model.h"
+#include "game/services/analytics_manager.h"
 #include "game/services/screen_tool_wrapper.h"
 #include "support/gl_fixture.h"
 
@@ -33,7 +36,10 @@ constexpr std::string_view kScene = R"(
 class NumberColoringTest : public GlTest {
  protected:
   NumberColoringTest() { WorkbookModel::Init(); }
-  ~NumberColoringTest() override { WorkbookModel::Destroy(); }
+  ~NumberColoringTest() override {
+    WorkbookModel::Destroy();
+    AnalyticsManager::Instance().LastInfo.ImageInfo = nullptr;
+  }
 
   // A picture of w x h cells: left half red, right half blue, a white column in the middle when asked. The saved
   // preview, when given, is applied in place of a fresh start.
@@ -46,7 +52,11 @@ class NumberColoringTest : public GlTest {
     board = NumberColoring::Instance();
     camera = CameraManager::Instance();
     camera->Init(w, h);
-    board->Init(nullptr, ImageOpenType::New, picture, false);
+    // The session records the open picture for the reports, as it does when it opens one.
+    auto record = std::make_shared<ImageInfo>();
+    record->Id = "20240101_board";
+    AnalyticsManager::Instance().LastInfo.ImageInfo = record;
+    board->Init(record, ImageOpenType::New, picture, false);
     board->OnColorComplete.Add(Owner::Forever(), [this](Color, bool onStart) { startCompletions += onStart; });
     if (preview)
       board->ApplyFromSwd(*preview, completed, nullptr);
@@ -77,6 +87,7 @@ class NumberColoringTest : public GlTest {
     }
   }
 
+  AnalyticsStandIn analytics;
   Handle<NumberColoring> board;
   Handle<CameraManager> camera;
   int startCompletions = 0;

@@ -103,10 +103,18 @@ TEST_F(CorvaLunePluginWrapperTest, ScreensReachTheSdkOnlyAfterConsentAndAgainOnR
 }
 
 TEST_F(CorvaLunePluginWrapperTest, ContactSupportFromTheSdksThreadOpensHelpOnTheFrame) {
+  constexpr char kSupport[] = "com.helpers.ZendeskWrapper";
+  AnswerSilently(kSupport, {"Init", "getUpdatesForDevice"});
+  Answer("com.corvalune.identification.orrin.IdentificationPlugin", "GetTuid", [] { return std::string("tuid"); });
+  for (const char* method : {"SetZendeskTUIDFields", "setABTestsString", "showHelpCenterActivity"}) {
+    Answer(kSupport, method, [](const std::string&) {});
+  }
   StartFacade();
   std::thread native([] { Deliver("TContactSupport", ""); });
   native.join();
-  StepFrames();  // The help screen is still to come; reaching it without an error is what counts here.
+  EXPECT_EQ(CountCalls("ZendeskWrapper.showHelpCenterActivity"), 0);
+  StepFrames();
+  EXPECT_EQ(CountCalls("ZendeskWrapper.showHelpCenterActivity"), 1);
 }
 
 TEST_F(CorvaLunePluginWrapperTest, TheSoundSettingReachesTheAdvertsAtStart) {

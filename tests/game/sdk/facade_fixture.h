@@ -23,6 +23,8 @@ class FacadeTest : public SdkTest {
     AnswerSilently(kAb, {"AbTestInit"});
     AnswerSilently(kRate, {"RateInit"});
     Answer(kAds, "SetAppScreen", [this](const std::string& screen) { screens.push_back(screen); });
+    Answer(kAds, "AdsInit", [](const std::string&) {});
+    Answer(kAds, "ShowRewarded", [](const std::string&) { return false; });
   }
 
   CorvaLunePluginWrapper& StartFacade() {

@@ -20,6 +20,14 @@ double NativeRateUsProvider::SecondsFromLastCrash() {
   return static_cast<double>(CorvaLunePluginWrapper::Instance().GetTernUtils()->SecondsFromLastCrash());
 }
 
+namespace {
+TimeSpan SpanOf(double seconds) { return seconds < 0 ? TimeSpan() : TimeSpan::FromSeconds(seconds); }
+}  // namespace
+
+TimeSpan NativeRateUsProvider::GetLastAnrDateTime() { return SpanOf(SecondsFromLastAnr()); }
+
+TimeSpan NativeRateUsProvider::GetLastCrashDateTime() { return SpanOf(SecondsFromLastCrash()); }
+
 RateUsConfig RateUsWrapper::DefaultConfig() {
   return {.IsEnabled = true,
           .Impressions = {5, 12},
@@ -75,19 +83,35 @@ RateUsAnalytics::Type RateUsWrapper::TypeOf(const RateUsLogicController::RateUsR
   return response.Config.CustomUiForAndroid ? RateUsAnalytics::Type::custom : RateUsAnalytics::Type::standart;
 }
 
+namespace {
+
+// A report that cannot go must not change the decision or the answer it reports.
+template <class F>
+void Report(F&& send) {
+  try {
+    std::forward<F>(send)();
+  } catch (const std::exception& error) {
+    Log::Error(std::string("A rate-us report was not sent: ") + error.what());
+  }
+}
+
+}  // namespace
+
 bool RateUsWrapper::NeedShowRateUs(RateUsAnalytics::Placement placement) {
   if (!m_isInit) Init();
   m_placement = placement;
   try {
     m_config = m_rateUs->NeedShowRateUs();
-    RateUsAnalytics::SendDisplayEvent(m_rateUs->SuccessCounter(), TypeOf(*m_config), placement);
+    const RateUsAnalytics::Type type = TypeOf(*m_config);
+    Report([&] { RateUsAnalytics::SendDisplayEvent(m_rateUs->SuccessCounter(), type, placement); });
     if (m_config->Result) {
       m_rateUs->RegisterEvent(RateEventType::ShowingRateUs);
       return true;
     }
     if (!m_rateUs->AlreadyRated()) {
-      RateUsAnalytics::SendFailedEvent(m_rateUs->SuccessCounter(), TypeOf(*m_config), placement,
-                                       m_rateUs->LastFailedReasons());
+      Report([&] {
+        RateUsAnalytics::SendFailedEvent(m_rateUs->SuccessCounter(), type, placement, m_rateUs->LastFailedReasons());
+      });
     }
   } catch (const std::exception& error) {
     Log::Error(std::string("The rate-us decision failed: ") + error.what());
@@ -123,7 +147,8 @@ void RateUsWrapper::SendAction(RateUsAnalytics::Action action) {
   try {
     if (!m_config) m_config = m_rateUs->NeedShowRateUs();
     if (action == RateUsAnalytics::Action::yes) m_rateUs->SetAlreadyRated();
-    RateUsAnalytics::SendActionEvent(m_rateUs->SuccessCounter(), TypeOf(*m_config), m_placement, action);
+    Report(
+        [&] { RateUsAnalytics::SendActionEvent(m_rateUs->SuccessCounter(), TypeOf(*m_config), m_placement, action); });
   } catch (const std::exception& error) {
     Log::Error(std::string("The rate-us answer was not kept: ") + error.what());
   }

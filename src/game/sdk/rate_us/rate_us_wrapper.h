@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "base/date_time.h"
 #include "engine/scene/component.h"
 #include "game/sdk/rate_us/rate_us_analytics.h"
 #include "game/sdk/rate_us/rate_us_logic_controller.h"
@@ -17,6 +18,9 @@ class NativeRateUsProvider {
   // Seconds; -1 when there was none.
   static double SecondsFromLastAnr();
   static double SecondsFromLastCrash();
+  // How long ago; zero when there was none.
+  static TimeSpan GetLastAnrDateTime();
+  static TimeSpan GetLastCrashDateTime();
 };
 
 class RateUsWrapper : public Component {

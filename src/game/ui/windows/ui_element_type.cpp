@@ -40,6 +40,8 @@ const std::map<UiElementType, std::string>& UiPrefabNames() {
       {SettingsWindow, "settings_window"},
       {AboutWindow, "about_window"},
       {RateUsPopup, "Prefabs/RateUsWindow"},
+      {SurveyRequestPopup, "survey_request_popup"},
+      {Survey, "survey_window"},
       {RecoveryPopup, "recovery_popup"},
       {RecoveryInterruptedPopup, "recovery_interrupted_popup"},
       {StartInterAnimPopup, "start_inter_anim_popup"},

@@ -35,6 +35,11 @@ class SettingsWindowTest : public DataFolderTest {
           return NativeValue();
         },
         1);
+    // A question of the device is answered with its first button, the one that changes nothing.
+    NativeBridge::Register(
+        &m_listener, "com.helpers.DialogPlugin", "ShowDialog",
+        [](const std::string&, const std::string&, const std::string&, const std::string&, const std::string& listener,
+           const std::string& method) { NativeBridge::SendMessage(listener, method, "1"); });
     window = UIManager::Instance().CreateNewUIElement<SettingsWindow>(UiElementType::SettingsWindow);
     StepSeconds(0.5f);
   }

@@ -5,6 +5,7 @@
 
 #include "engine/assets/embedded_files.h"
 #include "engine/scene/fields.h"
+#include "game/analytics_stand_in.h"
 #include "game/ui/window_manager.h"
 #include "game/ui/windows/window_popup.h"
 #include "game/winscreen/win_window.h"
@@ -76,6 +77,7 @@ class WindowsTest : public PointerTest {
 
   static UIManager& Stack() { return UIManager::Instance(); }
 
+  AnalyticsStandIn sentAnalytics;  // The windows report their screens.
   Handle<WindowManager> manager;
   Handle<Node> popups;
 

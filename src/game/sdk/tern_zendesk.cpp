@@ -1,0 +1,143 @@
+#include "game/sdk/tern_zendesk.h"
+
+#include <fmt/format.h>
+
+#include <nlohmann/json.hpp>
+
+#include "base/json.h"
+#include "base/math.h"
+#include "base/strings.h"
+#include "engine/native/native_bridge.h"
+#include "engine/scene/node.h"
+#include "engine/tasks/waits.h"
+#include "game/sdk/tern_ab_controller.h"
+
+namespace dotloom {
+namespace {
+
+constexpr int kCountUnavailable = -1;
+constexpr int kByteMax = 255;
+
+}  // namespace
+
+void TernZendeskAndroid::OnCreate() {
+  NativeBridge::Messages(GetNode()->Name()).Add(this, [this](const std::string& name, const std::string& data) {
+    if (name == kCountMessage) OnUnreadMessagesCount(data);
+  });
+}
+
+void TernZendeskAndroid::ShowUserTickets(const std::optional<std::string>& json) {
+  _isRequested = false;
+  NativeBridge::Call(_AndroidUtilsClass, "ShowUserTickets", json);
+}
+
+void TernZendeskAndroid::ShowHelpCenter(const std::optional<std::string>& json) {
+  _isRequested = false;
+  NativeBridge::Call(_AndroidUtilsClass, "ShowHelpCenter", json);
+}
+
+void TernZendeskAndroid::RequestUnreadMessagesCount() {
+  if (_isRequested) return;
+  _isRequested = true;
+  NativeBridge::Call(_AndroidUtilsClass, "CheckTicketsInZendeskFromOrrin", GetNode()->Name(), kCountMessage);
+}
+
+void TernZendeskAndroid::OnUnreadMessagesCount(const std::string& countText) {
+  _isRequested = false;
+  const std::optional<int32_t> count = ParseNumber<int32_t>(countText);
+  if (count && *count != kCountUnavailable) UpdateMessagesCount.Raise(*count);
+}
+
+void TernZendeskMock::Initialize() { _canvas = Node::Create("MockZendesk", GetNode(), false); }
+
+void TernZendeskMock::Show(const std::string& title) {
+  _title = title;
+  if (_canvas) _canvas->SetActive(true);
+}
+
+void TernZendeskMock::RequestUnreadMessagesCount() {
+  if (_isRequested) return;
+  _isRequested = true;
+  StartRoutine(AnswerLater());
+}
+
+Task<> TernZendeskMock::AnswerLater() {
+  co_await WaitRealSeconds(kAnswerSeconds);
+  _isRequested = false;
+  UpdateMessagesCount.Raise(0);
+}
+
+std::string TernZendesk::ColorText(Color color) {
+  const auto channel = [](float value) { return RoundToInt(static_cast<double>(value) * kByteMax); };
+  return fmt::format("#{:02X}{:02X}{:02X}{:02X}", channel(color.r), channel(color.g), channel(color.b),
+                     channel(color.a));
+}
+
+bool TernZendesk::IsLog() {
+  // PENDING: whether the SDK logger (TLog) has this tag switched on.
+  return false;
+}
+
+void TernZendesk::Initialize(TernAbController* abController) {
+  if (_isInitialized) return;
+  const Handle<Node> node = Node::Create("TernZendesk");
+  node->MakePersistent();
+  _implementation = node->AddComponent<TernZendeskAndroid>();
+  _implementation->Initialize();
+  _implementation->UpdateMessagesCount.Add(this, &TernZendesk::OnUpdateMessagesCount);
+  _isInitialized = true;
+  if (abController) {
+    SetAbGroups(abController->ActualGroups());
+    abController->ActualGroupsUpdated.Add(this, &TernZendesk::SetAbGroups);
+  }
+  RequestUnreadMessagesCount();
+}
+
+void TernZendesk::SetAbGroups(const std::vector<std::string>& groups) {
+  SetCustomParameter(std::to_string(_AbGroupsKey), Join(groups, ","));
+}
+
+void TernZendesk::ShowUserTickets() {
+  if (_isInitialized && _implementation) _implementation->ShowUserTickets(DictionaryToJson(_customKeys));
+}
+
+void TernZendesk::ShowHelpCenter() {
+  if (_isInitialized && _implementation) _implementation->ShowHelpCenter(DictionaryToJson(_customKeys));
+}
+
+void TernZendesk::RequestUnreadMessagesCount() {
+  if (_implementation) _implementation->RequestUnreadMessagesCount();
+}
+
+void TernZendesk::OnUpdateMessagesCount(int32_t count) {
+  if (count != kCountUnavailable) MessagesCount = count;
+  UpdateMessagesCount.Raise(MessagesCount);
+}
+
+std::optional<std::string> TernZendesk::DictionaryToJson(const OrderedMap<std::string, std::string>& map) {
+  if (map.empty()) return std::nullopt;
+  std::string json = "{";
+  for (const auto& [key, value] : map) {
+    if (json.size() > 1) json += ',';
+    json += Json(key).dump() + ':' + Json(value).dump();
+  }
+  return json + '}';
+}
+
+std::vector<TernZendesk::ZendeskTheme> TernZendesk::SetupThemes() {
+  constexpr Color kBlack{0, 0, 0, 1};
+  constexpr Color kGrey{0.5f, 0.5f, 0.5f, 1};
+  constexpr Color kWhite{1, 1, 1, 1};
+  ZendeskTheme theme{.themeId = 1};
+  theme.searchBar.style = 1;
+  theme.searchBar.SetBackgroundColor(kBlack);
+  theme.searchBar.SetTintColor(kGrey);
+  theme.navigationBar.style = 1;
+  theme.navigationBar.translucent = false;
+  theme.navigationBar.SetBackgroundColor(kBlack);
+  theme.navigationBar.SetTintColor(kGrey);
+  theme.navigationBar.SetTextColor(kWhite);
+  return {theme};
+}
+
+}  // namespace dotloom

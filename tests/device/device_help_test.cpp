@@ -1,0 +1,74 @@
+#include <gmock/gmock.h>
+
+#include "device/device.h"
+#include "engine/native/native_bridge.h"
+#include "engine/platform/application.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "support/temp_folder.h"
+#include "support/world_fixture.h"
+
+namespace dotloom {
+namespace {
+
+using testing::ElementsAre;
+using testing::Pair;
+
+constexpr char kSupportClass[] = "com.helpers.ZendeskWrapper";
+
+class DeviceHelpTest : public WorldTest, public Object {
+ protected:
+  // The device keeps its files in the data folder, so that is set first.
+  DeviceHelpTest() {
+    Application::Configure({.dataFolder = folder.Path()});
+    device.emplace(DeviceSettings{.headless = true});
+  }
+  ~DeviceHelpTest() override {
+    device.reset();
+    Application::Configure({});
+  }
+
+  Handle<Node> Screen() { return device->Overlay()->Find("help"); }
+
+  TempFolder folder;
+  std::optional<Device> device;
+};
+
+TEST_F(DeviceHelpTest, TheHelpCentreAnswersHowToPlayAndCloses) {
+  NativeBridge::Call(kSupportClass, "showHelpCenterActivity", "player");
+  StepFrames();
+  ASSERT_TRUE(Screen());
+  EXPECT_EQ(Screen()->Find("box/title")->GetComponent<Text>()->GetText(), "Help centre");
+  const Handle<Node> answers = Screen()->Find("box/content/answers");
+  ASSERT_GE(answers->ChildCount(), 5);
+  EXPECT_EQ(answers->Child(0)->Find("question")->GetComponent<Text>()->GetText(), "How do I colour a picture?");
+
+  // Opening the requests replaces the screen rather than stacking a second one.
+  NativeBridge::Call(kSupportClass, "showRequestListActivity", "player");
+  StepFrames();
+  EXPECT_EQ(Screen()->Find("box/title")->GetComponent<Text>()->GetText(), "My requests");
+  Screen()->Find("box/content/ok")->GetComponent<Button>()->OnClick.Raise();
+  StepFrames();
+  EXPECT_FALSE(Screen());
+}
+
+TEST_F(DeviceHelpTest, UnreadCountsComeBackToTheObjectThatAsked) {
+  std::vector<std::pair<std::string, std::string>> heard;
+  const auto listen = [&](const std::string& receiver) {
+    NativeBridge::Messages(receiver).Add(this, [&heard, receiver](const std::string& name, const std::string& data) {
+      heard.emplace_back(receiver + "." + name, data);
+    });
+  };
+  listen("ZenDeskWrapper");
+  listen("TernZendesk");
+  NativeBridge::Call(kSupportClass, "getUpdatesForDevice");
+  NativeBridge::Call("com.corvalune.orrin.OrrinUtils", "CheckTicketsInZendeskFromOrrin", "TernZendesk",
+                     "OnUnreadMessagesCount");
+  EXPECT_FALSE(NativeBridge::Call<bool>(kSupportClass, "IsExistTickets"));
+  StepFrames();
+  EXPECT_THAT(heard, ElementsAre(Pair("ZenDeskWrapper.getUpdatesForDevice", "0"),
+                                 Pair("TernZendesk.OnUnreadMessagesCount", "0")));
+}
+
+}  // namespace
+}  // namespace dotloom

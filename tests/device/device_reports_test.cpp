@@ -1,0 +1,59 @@
+#include <gmock/gmock.h>
+
+#include <nlohmann/json.hpp>
+
+#include "base/files.h"
+#include "base/strings.h"
+#include "device/device.h"
+#include "device/device_files.h"
+#include "engine/native/native_bridge.h"
+#include "engine/platform/application.h"
+#include "support/temp_folder.h"
+#include "support/world_fixture.h"
+
+namespace dotloom {
+namespace {
+
+class DeviceReportsTest : public WorldTest {
+ protected:
+  // The device keeps its files in the data folder, so that is set first.
+  DeviceReportsTest() {
+    Application::Configure({.dataFolder = folder.Path()});
+    device.emplace(DeviceSettings{.headless = true});
+  }
+  ~DeviceReportsTest() override {
+    device.reset();
+    Application::Configure({});
+  }
+
+  static std::vector<std::string> Lines(const std::string& name) {
+    std::vector<std::string> lines = Split(ReadTextFile(DeviceFiles::Folder() / name), '\n');
+    std::erase(lines, "");
+    return lines;
+  }
+
+  TempFolder folder;
+  std::optional<Device> device;
+};
+
+TEST_F(DeviceReportsTest, EachReportIsALineAndTheFilesStayWithinTheirCap) {
+  const std::vector<std::string> frames{"Board.Tap", "World.Step"};
+  NativeBridge::Call("com.corvalune.wrappers.Crashlytics", "LogOrrinException", "NullHandle : gone", frames);
+  NativeBridge::Call("com.corvalune.wrappers.Crashlytics", "LogOrrinException", "[spam] NullHandle : gone", frames);
+  const std::vector<std::string> crashes = Lines(DeviceFiles::kCrashLog);
+  ASSERT_EQ(crashes.size(), 2u);
+  EXPECT_EQ(Json::parse(crashes[1]).at("non_fatal"), "[spam] NullHandle : gone");
+
+  const std::string text(1000, 'x');
+  const size_t events = DeviceFiles::kLogCap / text.size() + 10;
+  for (size_t i = 0; i < events; ++i) {
+    NativeBridge::Call("com.my.CorvaLuneWrapper", "SendAnalyticEvent", "game_log", R"({"message":")" + text + "\"}");
+  }
+  const auto size = [](const std::string& name) { return std::filesystem::file_size(DeviceFiles::Folder() / name); };
+  EXPECT_LT(size(DeviceFiles::kAnalyticsLog), DeviceFiles::kLogCap);
+  EXPECT_LE(size(std::string(DeviceFiles::kAnalyticsLog) + ".1"), DeviceFiles::kLogCap + 2 * text.size());
+  EXPECT_EQ(Json::parse(Lines(DeviceFiles::kAnalyticsLog).back()).at("params").at("message"), text);
+}
+
+}  // namespace
+}  // namespace dotloom

@@ -1,0 +1,39 @@
+#include "game/services/action_sheet_wrapper.h"
+
+#include <gmock/gmock.h>
+
+#include "../ui/windows/windows_fixture.h"
+#include "engine/ui/button.h"
+
+namespace dotloom {
+namespace {
+
+using testing::ElementsAre;
+
+class ActionSheetWrapperTest : public WindowsTest {
+ protected:
+  void Click(std::string_view path) { World::Find(path)->GetComponent<Button>()->OnClick.Raise(); }
+  std::vector<ActionSheetResult> results;
+};
+
+TEST_F(ActionSheetWrapperTest, ASheetAnswersOnceAndForgetsItsHandlerWhenItCloses) {
+  ActionSheetWrapper::ShowSavedWorkActionSheet({}, [this](ActionSheetResult result) { results.push_back(result); });
+  Settle();
+  EXPECT_TRUE(ActionSheetWrapper::HasOpenSheet());
+  Click("sheet/continue/button");
+  Settle();
+  EXPECT_FALSE(ActionSheetWrapper::HasOpenSheet());
+  ActionSheetWrapper::ForceClose();  // As when every alert is hidden later: the closed sheet hears nothing.
+  EXPECT_THAT(results, ElementsAre(ActionSheetResult::Continue));
+  EXPECT_THAT(sentAnalytics.Names(), testing::Contains("game_menu_display"));
+
+  // A book's sheet is told to close by the device.
+  ActionSheetWrapper::ShowBookActionSheet({}, [this](ActionSheetResult result) { results.push_back(result); });
+  Settle();
+  ActionSheetWrapper::ForceClose();
+  ActionSheetWrapper::ForceClose();
+  EXPECT_THAT(results, ElementsAre(ActionSheetResult::Continue, ActionSheetResult::Close));
+}
+
+}  // namespace
+}  // namespace dotloom

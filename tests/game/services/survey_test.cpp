@@ -1,0 +1,93 @@
+#include "game/services/survey_window.h"
+
+#include <gmock/gmock.h>
+
+#include "engine/native/native_bridge.h"
+#include "engine/scene/templates.h"
+#include "engine/ui/toggle.h"
+#include "game/core/app_data/app_data_keys.h"
+#include "game/data_folder_fixture.h"
+#include "game/services/analytics_manager.h"
+#include "game/services/survey_page.h"
+
+namespace dotloom {
+namespace {
+
+using testing::ElementsAre;
+
+class SurveyTest : public DataFolderTest, public Object {
+ protected:
+  SurveyTest() {
+    NativeBridge::Register(this, AnalyticsManager::kWrapperClass, AnalyticsManager::kSendMethod,
+                           [this](const std::string& name, const std::optional<std::string>& json) {
+                             sent.push_back(name + " " + json.value_or(""));
+                           });
+  }
+
+  Handle<SurveyWindow> OpenSurvey() {
+    const Handle<SurveyWindow> survey = Template::Load("survey_window").Instantiate<SurveyWindow>(root);
+    survey->Init("easy", "organic");
+    StepFrames();
+    return survey;
+  }
+  void Choose(const Handle<SurveyWindow>& survey, const std::string& option) {
+    survey->GetNode()->Find(option)->GetComponent<Toggle>()->SetOn(true);
+  }
+
+  std::vector<std::string> sent;
+  Handle<Node> root = Build("<Node><Canvas/></Node>");
+};
+
+TEST_F(SurveyTest, EachAnsweredPageIsReportedAndAnEmptyAnswerSaysSo) {
+  const Handle<SurveyWindow> survey = OpenSurvey();
+  EXPECT_FALSE(survey->ContinueEnabled());
+  Choose(survey, "pages/liking/options/fine");
+  EXPECT_TRUE(survey->ContinueEnabled());
+  survey->Continue();
+  survey->CloseButtonClick();  // Nothing chosen on the second page.
+  EXPECT_THAT(sent, ElementsAre(R"(survey_result {"difficulty":"easy","step":"1","response":"2","text":"empty",)"
+                                R"("action":"continue"})",
+                                R"(survey_result {"difficulty":"easy","step":"2","response":"0","text":"empty",)"
+                                R"("action":"close"})"));
+  EXPECT_EQ(AppData::SurveyStepResult.Get(), std::nullopt);
+}
+
+TEST_F(SurveyTest, TheCloseButtonFirstClosesTheOpenTextBox) {
+  const Handle<SurveyWindow> survey = OpenSurvey();
+  survey->Continue();
+  Choose(survey, "pages/wishes/options/other");
+  StepSeconds(0.5f);
+  survey->CloseButtonClick();
+  EXPECT_EQ(sent.size(), 1u) << "only the first page was reported";
+  EXPECT_EQ(survey->CurrentPage(), 1);
+}
+
+TEST_F(SurveyTest, APageOrARequestLeftOpenByAnInterruptedRunIsReportedOnce) {
+  OpenSurvey();
+  Choose(Handle<SurveyWindow>(World::FindComponent<SurveyWindow>()), "pages/liking/options/love");
+  AppData::SurveyRequestWasOpened.Set("medium");
+  sent.clear();
+
+  SurveyWindow::SendUnsentAnalytics();
+  SurveyWindow::SendUnsentAnalytics();
+  SurveyRequestPopup::SendUnsentAnalytics();
+  SurveyRequestPopup::SendUnsentAnalytics();
+  EXPECT_THAT(sent, ElementsAre(R"(survey_result {"difficulty":"easy","step":"1","response":"1","text":"empty",)"
+                                R"("action":"close"})",
+                                R"(survey_consent_shown {"difficulty":"medium","action":"cancel"})"));
+  EXPECT_FALSE(SurveyRequestPopup::TryShow("easy"));
+
+  AppData::SurveyStepResult.Set(R"({"Difficulty":"easy","Page":"two"})");
+  SurveyWindow::SendUnsentAnalytics();
+  EXPECT_EQ(sent.size(), 2u) << "a damaged record is dropped";
+  EXPECT_EQ(AppData::SurveyStepResult.Get(), std::nullopt);
+}
+
+TEST(SurveyInputTest, KeepsNoEmojiAndCountsToItsLimit) {
+  EXPECT_EQ(SurveyInput::WithoutSurrogates("more 🦊 foxes, é"), "more  foxes, é");
+  EXPECT_EQ(SurveyInput::CounterText(12), "12/500");
+  EXPECT_EQ(SurveyInput::CounterText(500), "<color=black>500</color>/500");
+}
+
+}  // namespace
+}  // namespace dotloom

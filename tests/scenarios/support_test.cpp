@@ -1,0 +1,29 @@
+// The support desk as a player reaches it from the settings page, and what the device keeps of it.
+#include <gmock/gmock.h>
+
+#include "base/files.h"
+#include "scenarios/scenario_fixture.h"
+
+namespace dotloom {
+namespace {
+
+using testing::HasSubstr;
+
+class SupportTest : public ScenarioTest {};
+
+TEST_F(SupportTest, TheHelpLineOpensTheHelpCentreAndTheTapIsRecorded) {
+  Driver& game = Start("Showcase");
+  game.UntilShown("settings");
+  game.Run("tap settings\nwait 1\nwheel 270 600 -10\nwait 1\n");
+  game.Tap("\"Help\"");
+  game.UntilShown("\"Help centre\"");
+  EXPECT_TRUE(game.IsShown("\"How do I colour a picture?\""));
+
+  game.Tap("\"Got it\"");
+  game.UntilGone("\"Help centre\"");
+  const std::string analytics = ReadTextFile(m_options.game.application.dataFolder / "device" / "analytics.jsonl");
+  EXPECT_THAT(analytics, HasSubstr(R"("event":"g_settings_action","params":{"action":"help")"));
+}
+
+}  // namespace
+}  // namespace dotloom
