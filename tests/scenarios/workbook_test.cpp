@@ -7,7 +7,9 @@
 
 #include "base/files.h"
 #include "engine/assets/embedded_files.h"
+#include "engine/render/camera.h"
 #include "game/catalogue/data_manager.h"
+#include "game/coloring/camera_manager.h"
 #include "game/coloring/new_workbook_manager.h"
 #include "game/coloring/number_coloring.h"
 #include "game/coloring/workbook_model.h"
@@ -86,15 +88,35 @@ TEST_F(WorkbookTest, AKilledGameLosesNoMoreThanTheLastHalfMinute) {
 }
 
 TEST_F(WorkbookTest, AStrokeColoursNothingWhileInputIsBlocked) {
-  Open();
-  // A row of the picture's first colour, found on the board, painted by one stroke.
-  Game().Run("paint 1\n");
+  Open().Run("paint 1\n");
+  // Two open cells of the current colour side by side: a stroke from one to the other colours both.
+  NumberColoring& board = Board();
+  const ColoringBoard& rules = board.Board();
+  const Color32 colour = rules.Colors().front();
+  std::optional<Vec2i> start;
+  for (int y = 0; y < rules.Height() && !start; ++y) {
+    for (int x = 0; x + 1 < rules.Width() && !start; ++x) {
+      const auto open = [&](int cx) {
+        const int index = rules.Index({cx, y});
+        return rules.Pixels()[index] == colour && rules.Result()[index] != colour;
+      };
+      if (open(x) && open(x + 1)) start = Vec2i(x, y);
+    }
+  }
+  ASSERT_TRUE(start);
+  const auto onWindow = [&](Vec2i cell) {
+    const Vec2 world = (board.GetPosPixel(cell.x, cell.y) + board.GetPosPixel(cell.x + 1, cell.y + 1)) / 2.0f;
+    return Game().Geometry().ToWindow(Vec2(board.GetCameraManager()->MainCamera()->WorldToScreen(Vec3(world, 0))));
+  };
+  const Vec2 from = onWindow(*start), to = onWindow(*start + Vec2i(1, 0));
+  const std::string stroke = fmt::format("drag {} {} {} {} 0.5\n", from.x, from.y, to.x, to.y);
   const float before = Percent();
   NewWorkbookManager::Instance()->IsBlockedInput = true;
-  const Vec2 from = Game().Locate("input");
-  Game().Run(fmt::format("drag {} {} {} {} 0.5\n", from.x - 100, from.y, from.x + 100, from.y));
+  Game().Run(stroke);
   EXPECT_EQ(Percent(), before);
   NewWorkbookManager::Instance()->IsBlockedInput = false;
+  Game().Run(stroke);
+  EXPECT_GT(Percent(), before) << "the same stroke colours once the input is free";
 }
 
 TEST_F(WorkbookTest, ARestartKeepsThePreviousSaveUntilItsReplacementIsWritten) {

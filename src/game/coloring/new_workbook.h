@@ -13,13 +13,14 @@ namespace dotloom {
 
 class Animator;
 class ColorsPanel;
+class SavedWorkData;
+enum class AdState : int32_t;
+enum class ResponseResult : int32_t;
+enum class InterstitialPlacementType : int32_t;
 class Loupe;
 
 class NewWorkbook : public BaseWindow {
  public:
-  // The progress interstitials' placements.
-  enum class InterstitialPlacementType { GameScreenProgress = 0, GameScreenCell = 2, GameScreenColor = 4 };
-
   static constexpr float kOpenDelay = 0.1f;
   static constexpr float kMaxFrameTime = 0.05f;
   static constexpr int kDefaultCellsLimit = 50;
@@ -77,6 +78,14 @@ class NewWorkbook : public BaseWindow {
   Task<> OpeningRoutine();
   void OnComplete();
   void OnBackKey();
+  // The board asks for a progress interstitial: a right cell, a change of colour, a completed colour.
+  void OnColorPixel();
+  void OnChangeColor();
+  void OnCompleteColorInter();
+  void TryProgressInterstitial(InterstitialPlacementType placement);
+  void OnInterStateChange(AdState state);
+  void RestoreAfterInterstitial();
+  Task<> FollowUpRoutine(std::shared_ptr<SavedWorkData> work, ResponseResult result);
   void OnPopupClosedForShake();
 
   bool enableBanner = true;
@@ -90,6 +99,7 @@ class NewWorkbook : public BaseWindow {
   Handle<Node> m_centrateButton;
   Handle<Node> m_coloringPanel, m_topPanel;
   bool isHidePanel = true;
+  bool m_interHandlers = false;
   bool m_opening = true;
   Handle<Loupe> m_loupe;
   Handle<Node> m_cameraSpace, m_congratulationText;

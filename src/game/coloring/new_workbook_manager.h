@@ -33,6 +33,7 @@ class NewWorkbookManager final : public Component {
   static constexpr float kAutosaveSeconds = 30;
   static constexpr float kPictureTimeLimit = 10;
   static constexpr float kStartInterDelay = 0.1f;
+  static constexpr float kAfterStartInter = 1;
 
   // Null while no workbook scene runs.
   static Handle<NewWorkbookManager> Instance();

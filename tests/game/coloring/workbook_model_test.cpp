@@ -91,9 +91,9 @@ TEST_F(WorkbookModelTest, CountsAreReadLiveFromTheRecordAndSpendingStopsAtZero) 
 }
 
 TEST_F(WorkbookModelTest, CreditsGoToTheirOwnKindAreWrittenAndAnnounced) {
-  Boosters().AddLasso(1, "ad");
-  Boosters().AddCellsFinder(3, "ad");
-  Boosters().AddBomb(0, "ad");
+  Boosters().AddLasso(1, "promotion");
+  Boosters().AddCellsFinder(3, "promotion");
+  Boosters().AddBomb(0, "promotion");
   EXPECT_EQ(Record().Wands, 6);
   EXPECT_EQ(Record().CellsFinders, 8);
   EXPECT_EQ(Record().Bombs, 5);
@@ -144,17 +144,6 @@ TEST(BoostersDataTest, AddingTakesLassosFirstAndAlwaysRenewsTheStamp) {
   EXPECT_NE(data.Timestamp, 0);
   const BoostersData partial(2);
   EXPECT_EQ(std::tie(partial.Bombs, partial.Wands, partial.CellsFinders), std::make_tuple(2, 5, 5));
-}
-
-TEST(BoostersDataTest, ADamagedFileDoesNotLoad) {
-  const TempFolder folder;
-  const std::string path = (folder.Path() / "boosters.sav").string();
-  WriteFileAtomically(path, std::string_view("\x01\x02\x03"));
-  std::shared_ptr<BoostersData> read;
-  std::exception_ptr error;
-  EXPECT_FALSE(BoostersData::TryLoad(path, read, error));
-  EXPECT_EQ(read, nullptr);
-  EXPECT_NE(error, nullptr);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "game/coloring/new_workbook_manager.h"
 #include "game/coloring/number_coloring.h"
 #include "game/coloring/workbook_model.h"
+#include "game/sdk/ads_wrapper.h"
 #include "game/sdk/corva_lune_plugin_wrapper.h"
 #include "game/services/analytics_manager.h"
 #include "game/ui/settings/audio_manager.h"
@@ -229,7 +230,7 @@ void CellsFinderBounce::Describe(Fields& fields) {
 }
 
 void CellsFinderBounce::OnUpdate() {
-  if (m_paused || _tween.IsActive() || CorvaLunePluginWrapper::Instance().IsAdShown()) return;
+  if (m_paused || _tween.IsActive() || AdsWrapper::Instance().FullScreenAdVisible()) return;
   _timer += Time::Delta();
   if (_timer < m_delayBetweenBounce) return;
   // The timer restarts when the bounce ends, so the delay runs from the end of one to the start of the next.

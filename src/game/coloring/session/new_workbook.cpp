@@ -2,10 +2,12 @@
 
 #include <cmath>
 
+#include "engine/input/event_system.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/time.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/canvas.h"
+#include "game/catalogue/records/image_info.h"
 #include "game/coloring/camera_manager.h"
 #include "game/coloring/colors_panel.h"
 #include "game/coloring/loupe.h"
@@ -15,10 +17,13 @@
 #include "game/core/main_manager.h"
 #include "game/core/navigation/back_button_manager.h"
 #include "game/core/transition/scene_transition.h"
+#include "game/menu/main_menu.h"
 #include "game/saves/saved_work_data.h"
+#include "game/sdk/ads_manager.h"
 #include "game/sdk/ads_wrapper.h"
 #include "game/sdk/corva_lune_plugin_wrapper.h"
 #include "game/services/analytics_manager.h"
+#include "game/services/system_tools_wrapper.h"
 #include "game/ui/settings/audio_manager.h"
 #include "game/ui/window_manager.h"
 #include "game/ui/windows/ui_manager.h"
@@ -62,6 +67,15 @@ Handle<NewWorkbook> NewWorkbook::Current() { return LiveScreen(); }
 
 void NewWorkbook::OnDestroy() {
   if (LiveScreen() == this) LiveScreen() = nullptr;
+  if (m_interHandlers) {
+    const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
+    if (NumberColoring* board = session ? session->GetNumberColoring() : nullptr) {
+      board->OnRightColor.Remove(this, &NewWorkbook::OnColorPixel);
+      board->OnChangeColor.Remove(this, &NewWorkbook::OnChangeColor);
+      board->OnCompleteColorInterstitial.Remove(this, &NewWorkbook::OnCompleteColorInter);
+    }
+    CorvaLunePluginWrapper::Instance().OnInterStateChange.Remove(this, &NewWorkbook::OnInterStateChange);
+  }
   BaseWindow::OnDestroy();
 }
 
@@ -91,7 +105,16 @@ void NewWorkbook::Open() {
   if (const Handle<BackButtonManager> back = BackButtonManager::Instance()) {
     back->BackButtonAction.Add(this, &NewWorkbook::OnBackKey);
   }
-  // PENDING: the progress interstitials' handlers, once game-screen interstitials can be switched on.
+  // Without game-screen interstitials enabled no progress interstitial can happen in this session.
+  const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
+  if (NumberColoring* board = session ? session->GetNumberColoring() : nullptr;
+      board && !m_interHandlers && AdsWrapper::Instance().GamescreenInterEnable()) {
+    m_interHandlers = true;
+    board->OnRightColor.Add(this, &NewWorkbook::OnColorPixel);
+    board->OnChangeColor.Add(this, &NewWorkbook::OnChangeColor);
+    board->OnCompleteColorInterstitial.Add(this, &NewWorkbook::OnCompleteColorInter);
+    CorvaLunePluginWrapper::Instance().OnInterStateChange.Add(this, &NewWorkbook::OnInterStateChange);
+  }
   StartRoutine(OpeningRoutine());
 }
 
@@ -135,7 +158,12 @@ Task<> NewWorkbook::OpeningRoutine() {
 void NewWorkbook::Init(const std::vector<Color>& colors, int glitterType, bool isStartFromBoosterPanel,
                        bool isNeedDeactivateColorOnStart) {
   const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
-  // PENDING: remember a book picture as the menu's last book picture, and set the status bar's default style.
+  if (session && session->GetImageInfo() && session->GetImageInfo()->ImageType() == ImageType::Book) {
+    MainMenu::LastBookImage = session->GetImageInfo();
+  } else {
+    MainMenu::LastBookImage = nullptr;
+  }
+  SystemToolsWrapper::SetStatusBarStyle(0, true);
   if (m_colorsPanel) m_colorsPanel->Init(colors, glitterType, isStartFromBoosterPanel, isNeedDeactivateColorOnStart);
 
   const Handle<WindowManager> windows = WindowManager::Instance();
@@ -149,10 +177,12 @@ void NewWorkbook::Init(const std::vector<Color>& colors, int glitterType, bool i
   if (!board) return;
   if (board->Completed()) {
     // A completed work opens straight on the win window.
+    AdsWrapper::Instance().ShowInterOrRate(InterstitialPlacementType::EndLevel, RateUsAnalytics::Placement::core, false,
+                                           {});
     if (windows) {
       auto work = std::dynamic_pointer_cast<SavedWorkData>(session->SaveWork(true, false, true));
       windows->OpenWinWindow(work);
-      // PENDING: the interstitial or rate prompt at the end of a level, and WinWindow.Init with progress 100.
+      // PENDING: WinWindow.Init with the board's difficulty, from the menu, progress 100 and the completed look.
     }
     return;
   }
@@ -177,14 +207,50 @@ void NewWorkbook::OnPopupClosedForShake() {
 }
 
 bool NewWorkbook::CheckInterReady(InterstitialPlacementType placement) const {
-  if (!AdsWrapper::Instance().GamescreenInterEnable()) return false;
+  AdsWrapper& ads = AdsWrapper::Instance();
   const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
-  const NumberColoring* board = session ? session->GetNumberColoring() : nullptr;
+  NumberColoring* board = session ? session->GetNumberColoring() : nullptr;
   if (!board) return false;
   const int limit = CorvaLunePluginWrapper::Instance().GetConfigParamInt("gs_inter_cells_limit_2d", kDefaultCellsLimit);
-  if (board->AllPixelsCount() - board->ColoredPixCount() < limit) return false;
-  // PENDING: ask the advert rules whether an interstitial is cached and allowed now for the board's difficulty.
-  return false;
+  return ads.IsInterstitialReady(placement) && ads.GamescreenInterEnable() &&
+         ads.IsReadyToShowInterOnProgress(board->DifficultyLevel()) &&
+         board->AllPixelsCount() - board->ColoredPixCount() >= limit;
+}
+
+void NewWorkbook::OnColorPixel() { TryProgressInterstitial(InterstitialPlacementType::GameScreenCell); }
+void NewWorkbook::OnChangeColor() { TryProgressInterstitial(InterstitialPlacementType::GameScreenColor); }
+void NewWorkbook::OnCompleteColorInter() { TryProgressInterstitial(InterstitialPlacementType::GameScreenProgress); }
+
+void NewWorkbook::TryProgressInterstitial(InterstitialPlacementType placement) {
+  if (!CheckInterReady(placement)) return;
+  const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
+  NumberColoring* board = session ? session->GetNumberColoring() : nullptr;
+  if (!board) return;
+  AdsWrapper& ads = AdsWrapper::Instance();
+  const std::string group = board->DifficultyLevel();
+  if (!ads.IsInterstitialReady(placement)) {
+    ads.ShowInterOnProgress(group, placement);
+    return;
+  }
+  if (isHidePanel) return;  // A sequence is already running.
+  isHidePanel = true;
+  const Handle<CameraManager> camera = session->GetCameraManager();
+  if (ads.IsGameProgressInterZoomAnimationEnable() && camera) camera->CamMoveInterCenter(true);
+  EventSystem::SetEnabled(false);
+  // PENDING: the emoji animation before the advert, once its template exists.
+  if (!ads.ShowInterOnProgress(group, placement)) RestoreAfterInterstitial();
+}
+
+void NewWorkbook::OnInterStateChange(AdState state) {
+  if (state == AdState::closed && isHidePanel && !m_opening) RestoreAfterInterstitial();
+}
+
+void NewWorkbook::RestoreAfterInterstitial() {
+  const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
+  const Handle<CameraManager> camera = session ? session->GetCameraManager() : nullptr;
+  if (AdsWrapper::Instance().IsGameProgressInterZoomAnimationEnable() && camera) camera->CamMoveInterCenter(false);
+  isHidePanel = false;
+  EventSystem::SetEnabled(true);
 }
 
 void NewWorkbook::OnComplete() {
@@ -199,21 +265,36 @@ void NewWorkbook::OkButtonClick() {
 
 void NewWorkbook::OpenWinWindow() {
   PlayClick();
+  // PENDING: count a success for the rate-us prompt.
   const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
   if (!session) return;
   auto work = std::dynamic_pointer_cast<SavedWorkData>(session->SaveWork(true, false, true));
-  const bool meta = work && work->IsMeta;
-  if (meta || session->IsShowWinScreenActionOverriden()) {
-    // PENDING: the coin popups before the next stage.
+  const std::shared_ptr<ImageInfo>& picture = session->GetImageInfo();
+  const RateUsAnalytics::Placement placement = work && work->IsEventImage ? RateUsAnalytics::Placement::liveops
+                                               : picture && picture->ImageType() == ImageType::Daily
+                                                   ? RateUsAnalytics::Placement::dc
+                                                   : RateUsAnalytics::Placement::core;
+  AdsWrapper::Instance().ShowInterOrRate(
+      InterstitialPlacementType::EndLevel, placement, true,
+      Bind(this, [this, work](ResponseResult result) { StartRoutine(FollowUpRoutine(work, result)); }));
+}
+
+Task<> NewWorkbook::FollowUpRoutine(std::shared_ptr<SavedWorkData> work, ResponseResult result) {
+  co_await NextFrame();
+  const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
+  if (!session) co_return;
+  if ((work && work->IsMeta) || session->IsShowWinScreenActionOverriden()) {
+    // PENDING: the coin popups before the next stage, which take the picture's height from a second texture request
+    // and, when that request brings no texture, from the board.
     if (session->IsShowWinScreenActionOverriden()) {
       session->RaiseShowWinScrenOverrideAction();
     } else if (const Handle<MainManager> main = MainManager::Instance()) {
       main->StartMetaGame();
     }
-    return;
+    co_return;
   }
   if (const Handle<WindowManager> windows = WindowManager::Instance()) windows->OpenWinWindow(work);
-  // PENDING: the interstitial or rate prompt at the end of a level, and WinWindow.Init with the board's share.
+  // PENDING: WinWindow.Init with the board's difficulty, its completed share and the reported result.
 }
 
 void NewWorkbook::CloseButtonClick() {

@@ -24,6 +24,7 @@
 #include "game/sdk/ab_switches.h"
 #include "game/sdk/ads_wrapper.h"
 #include "game/sdk/corva_lune_plugin_wrapper.h"
+#include "game/sdk/pre_inter/start_inter_anim_popup.h"
 #include "game/services/analytics_manager.h"
 #include "game/services/dialog_tool_wrapper.h"
 #include "game/ui/window_manager.h"
@@ -76,25 +77,23 @@ void NewWorkbookManager::Init(std::shared_ptr<ImageInfo> imageInfo, ImageOpenTyp
   _isStartFromStartScene = isStartFromStartScene;
   isPalette_scroll = Contains(AppData::Palette_scroll.Get(), imageInfo->Id);
   isBoosters_show = Contains(AppData::Boosters_show.Get(), imageInfo->Id);
-  if (const Handle<WindowManager> windows = WindowManager::Instance()) {
-    if (const Handle<NewWorkbook> screen = windows->GetOpenWorkbook()) _colorPanel = screen->ColorsPanel();
-  }
-  if (!_colorPanel) {
-    if (const Handle<NewWorkbook> screen =
-            WindowManager::Instance() ? WindowManager::Instance()->OpenWorkbook() : nullptr) {
-      _colorPanel = screen->ColorsPanel();
-    }
-  }
+  // The game screen is part of the scene; it opens later, once the board is built.
+  if (const Handle<NewWorkbook> screen = NewWorkbook::Current()) _colorPanel = screen->ColorsPanel();
   if (_colorPanel) _colorPanel->OnColorPageIndexOpened.Add(this, &NewWorkbookManager::OnColorPageIndexOpened);
   m_imageInfo = std::move(imageInfo);
   m_savedWorkData = std::move(savedWorkData);
   m_imageOpenType = imageOpenType;
   m_timer = 0;
+  AnalyticsManager& analytics = AnalyticsManager::Instance();
+  m_startedFromScreen = analytics.LastInfo.LastWindow();
+  analytics.LastInfo.ImageInfo = m_imageInfo;
+  analytics.LastInfo.Continued = m_imageOpenType;
   StartRoutine(PictureRequestRoutine());
 }
 
 void NewWorkbookManager::OnFirstFrame() {
   AppData::LevelAttempt.Set(AppData::LevelAttempt.Get() + 1);
+  AnalyticsManager::Instance().LastInfo.SetCurrentWindowForGameScreen();
   StartRoutine(StartInterRoutine());
 }
 
@@ -105,7 +104,17 @@ Task<> NewWorkbookManager::StartInterRoutine() {
   }
   if (!_isStartFromStartScene) {
     co_await WaitSeconds(kStartInterDelay);
-    // PENDING: the start-up interstitial and its popup, once the advert rules can show one.
+    AdsWrapper& ads = AdsWrapper::Instance();
+    const bool ready = ads.IsInterstitialReady(InterstitialPlacementType::Preview);
+    const Handle<SceneTransition> transition = SceneTransition::Instance();
+    if (transition) transition->SetBlockPlane(false);
+    // The popup tells of the advert only when one is ready, and closes itself after its time.
+    if (const auto popup = UIManager::Instance().CreateNewUIElement<StartInterAnimPopup>(
+            UiElementType::StartInterAnimPopup, {}, UIConfig{.Fast = true})) {
+      co_await popup->InitTimerAndClose(ready, {});
+    }
+    if (transition) transition->SetBlockPlane(true);
+    if (ads.ShowInter(InterstitialPlacementType::Preview, true)) co_await WaitSeconds(kAfterStartInter);
   }
   CorvaLunePluginWrapper::Instance().SetActiveScreen(kGameScreen);
   m_stopInit = false;
@@ -376,7 +385,7 @@ void NewWorkbookManager::Exit(bool isNeedFadeIn, bool isShowInter, MainMenuPage 
 
 Task<> NewWorkbookManager::LeaveRoutine(bool isNeedFadeIn, bool isShowInter, MainMenuPage forcePage) {
   RemoveHandlers();
-  // PENDING: the exit interstitial when both isNeedFadeIn and isShowInter are set.
+  if (isNeedFadeIn && isShowInter) AdsWrapper::Instance().ShowInter(InterstitialPlacementType::GameScreenExit, true);
   MainMenuPage page = forcePage;
   if (page == MainMenuPage::None) page = isNeedFadeIn ? MainMenu::LastPage : MainMenuPage::Library;
   const Handle<MainManager> main = MainManager::Instance();
@@ -411,7 +420,7 @@ void NewWorkbookManager::OnPause(bool paused) {
 
 void NewWorkbookManager::OnDestroy() {
   RemoveHandlers();
-  // PENDING: tell the advert rules that the workbook unloads, which hides the banner.
+  if (AdsWrapper::Exists()) AdsWrapper::Instance().OnWorkbookUnload();
   if (m_savedWorkData) {
     if (History* history = m_savedWorkData->History2()) history->Close();
   }
