@@ -9,6 +9,7 @@
 #include "game/coloring/new_workbook_manager.h"
 #include "game/coloring/number_coloring.h"
 #include "game/coloring/workbook_model.h"
+#include "game/economy/unlocking_controller_window.h"
 #include "game/sdk/ads_wrapper.h"
 #include "game/sdk/corva_lune_plugin_wrapper.h"
 #include "game/services/analytics_manager.h"
@@ -23,28 +24,25 @@ DOTLOOM_COMPONENT(CellsFinderBounce)
 
 namespace {
 
-// The unlocking window's modes for boosters.
-enum class UnlockingWindowMode { Bomb = 1, Lasso = 2, CellFinder = 3 };
-
 const BoosterKind kBomb{&SpecBoostersModel::BombCount,
                         &SpecBoostersModel::BombMode,
                         &SpecBoostersModel::ChangeBombMode,
                         &SpecBoostersModel::AddBomb,
-                        static_cast<int>(UnlockingWindowMode::Bomb),
+                        UnlockingWindowMode::Bomb,
                         [](int count) { AnalyticsManager::Instance().BombClicked(count); },
                         true};
 const BoosterKind kLasso{&SpecBoostersModel::LassoCount,
                          &SpecBoostersModel::LassoMode,
                          &SpecBoostersModel::ChangeLassoMode,
                          &SpecBoostersModel::AddLasso,
-                         static_cast<int>(UnlockingWindowMode::Lasso),
+                         UnlockingWindowMode::Lasso,
                          [](int count) { AnalyticsManager::Instance().LassoClicked(count); },
                          true};
 const BoosterKind kCellsFinder{&SpecBoostersModel::CellsFindersCount,
                                &SpecBoostersModel::CellFinderMode,
                                &SpecBoostersModel::ChangeCellFinderMode,
                                &SpecBoostersModel::AddCellsFinder,
-                               static_cast<int>(UnlockingWindowMode::CellFinder),
+                               UnlockingWindowMode::CellFinder,
                                [](int count) { AnalyticsManager::Instance().CellsFinderClicked(count); },
                                false};
 
@@ -148,7 +146,10 @@ void BoosterButton::UpdateAdTextState() {
 
 void BoosterButton::PlusClick() {
   PlayClick();
-  // PENDING: open the unlocking window for boosters of this kind, with OnReward as its reward handler.
+  UnlockingControllerWindow::Open(m_kind.unlockingWindowMode, [button = Handle<BoosterButton>(this)](
+                                                                  bool success, int count, const std::string& reason) {
+    if (button) button->OnReward(success, count, reason);
+  });
 }
 
 void BoosterButton::OnReward(bool success, int count, const std::string& reason) {

@@ -13,6 +13,7 @@ namespace dotloom {
 class SpecBoostersModel;
 class Text;
 class WorkbookModel;
+enum class UnlockingWindowMode;
 
 // What sets one kind of booster apart: its count, mode and the calls that arm, add and report it.
 struct BoosterKind {
@@ -20,7 +21,7 @@ struct BoosterKind {
   bool (SpecBoostersModel::*mode)() const;
   void (SpecBoostersModel::*arm)(bool forceEnable);
   void (SpecBoostersModel::*add)(int number, const std::string& reason);
-  int unlockingWindowMode;
+  UnlockingWindowMode unlockingWindowMode;
   void (*reportTap)(int count);
   bool showsPointer;  // The cell finder has no armed marker.
 };
@@ -34,6 +35,8 @@ class BoosterButton : public Component {
   void CheatButtonClick();
   void UpdateAdTextState();
   int Count() const;
+  // The offer's answer: a reward adds the boosters and arms their mode; a close without one changes nothing.
+  void OnReward(bool success, int count, const std::string& reason);
 
   // activePointer, countField, countFieldCopy, plus, adText, button, plusButton
   void Describe(Fields& fields) override;
@@ -50,7 +53,6 @@ class BoosterButton : public Component {
   void OnModeChanged(SpecBoostersModel& model);
   void OnCountChanged(SpecBoostersModel& model);
   void OnVideoAvailabilityChanged() { m_needUpdatePlusState = true; }
-  void OnReward(bool success, int count, const std::string& reason);
 
   const BoosterKind& m_kind;
   Handle<Node> m_activePointer;

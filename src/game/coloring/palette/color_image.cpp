@@ -10,7 +10,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/coloring/workbook_model.h"
-#include "game/core/my_system_info.h"
+#include "game/services/screen_tool_wrapper.h"
 #include "game/ui/settings/audio_manager.h"
 
 namespace dotloom {
@@ -27,10 +27,7 @@ void ColorImage::Describe(Fields& fields) {
 
 float ColorImage::ContrastShade(Color color) { return 1 - color.Grayscale() >= kDarkShade ? 1.0f : 0.0f; }
 
-bool ColorImage::IsSquarishScreen() {
-  const float aspect = MySystemInfo::GetAspectRatio();
-  return aspect > 0 && 1 / aspect < kSquarishRatio;
-}
+bool ColorImage::IsSquarishScreen() { return ScreenToolWrapper::Is4x3(); }
 
 void ColorImage::Init(const ColorData& entry, int glitterType) {
   _glitterType = glitterType;

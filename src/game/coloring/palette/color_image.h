@@ -30,7 +30,6 @@ class ColorImage : public Component {
   static constexpr int kSelectedFontGrowth = 26;
   static constexpr float kSelectedTitleOffset = 20;
   static constexpr float kSquarishExtra = 10;
-  static constexpr float kSquarishRatio = 1.45f;
   static constexpr float kDarkShade = 0.5f;
 
   Event<Handle<ColorImage>, bool> OnClick;  // The button, and whether a double tap chose it.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/clock.h"
 #include "engine/input/event_system.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/time.h"
@@ -19,6 +20,8 @@
 #include "game/core/transition/scene_transition.h"
 #include "game/menu/main_menu.h"
 #include "game/saves/saved_work_data.h"
+#include "game/saves/saved_work_info.h"
+#include "game/saves/saved_works_list.h"
 #include "game/sdk/ads_manager.h"
 #include "game/sdk/ads_wrapper.h"
 #include "game/sdk/corva_lune_plugin_wrapper.h"
@@ -47,6 +50,39 @@ float SumOfHeights(const std::vector<Handle<Node>>& panels) {
 
 void PlayClick() {
   if (const auto audio = AudioManager::Instance()) audio->PlayClick();
+}
+
+std::optional<AnalyticsManager::GlitterValues> GlitterOf(const NumberColoring& board) {
+  std::optional<NumberColoring::GlitterAnalytics> glitter;
+  if (!board.TryGetAnalyticsGlitterData(glitter) || !glitter) return std::nullopt;
+  return AnalyticsManager::GlitterValues{glitter->type, glitter->cells, glitter->colors};
+}
+
+// The picture's first index row, dated as quit now when asked.
+std::shared_ptr<SavedWorkInfo> FirstRow(const std::string& pictureId, bool markQuit) {
+  const Handle<MainManager> main = MainManager::Instance();
+  const std::shared_ptr<SavedWorksList> store = main ? main->GetSavedWorksList() : nullptr;
+  SavedWorksList::Rows* rows = store ? store->GetSavedWorkInfoById(pictureId) : nullptr;
+  if (!rows || rows->empty()) return nullptr;
+  if (markQuit) rows->front()->LastGameQuit = Clock::Now();
+  return rows->front();
+}
+
+// Reports leaving the game screen, with the palette's switch counters, which the reading resets.
+void ReportLeaving(const NumberColoring& board, const NumberColoring::AnalyticsData& data,
+                   const std::shared_ptr<ISavedWorkData>& work, Handle<ColorsPanel> palette) {
+  std::optional<AnalyticsManager::WorkValues> values;
+  if (work)
+    values = AnalyticsManager::WorkValues{work->CountUsedBomb, work->CountUsedLasso, work->TimeToWork,
+                                          work->MaxSequenceLevel};
+  std::optional<int> paletteSwitches, doubleTapSwitches;
+  if (palette) {
+    paletteSwitches = palette->CountSwitchColorByPalette();
+    doubleTapSwitches = palette->CountSwitchColorByDoubleTap();
+  }
+  AnalyticsManager::Instance().GameScreenBack(*data.image, data.colorsToColor, data.colors, values, data.coloredCells,
+                                              data.doneColors, paletteSwitches, doubleTapSwitches, data.difficulty,
+                                              GlitterOf(board));
 }
 
 }  // namespace
@@ -302,7 +338,10 @@ void NewWorkbook::CloseButtonClick() {
   NumberColoring* board = session ? session->GetNumberColoring() : nullptr;
   if (isBackClick || isHidePanel || !board || !board->Initialized()) return;
   isBackClick = true;
-  // PENDING: the game-screen back event with the board's and the palette's counts.
+  if (NumberColoring::AnalyticsData data; board->TryGetAnalyticsData(data) && data.image) {
+    FirstRow(data.image->Id, true);
+    ReportLeaving(*board, data, session->GetSavedWork(), m_colorsPanel);
+  }
   board->SendLongtapsUsedEvent(session->IsSavedWorkCompleted());
   session->Exit(true, true, MainMenuPage::None);
   PlayClick();
@@ -338,7 +377,22 @@ void NewWorkbook::CheatCompleteClick() {
 
 void NewWorkbook::OnPause(bool paused) {
   BaseWindow::OnPause(paused);
-  // PENDING: the game-screen back and the return-from-background events.
+  // A full-screen advert or a store dialog takes the focus without the player leaving.
+  if (SystemToolsWrapper::IsFocusOnAnotherNativeView()) return;
+  if (!paused && MainManager::IsForceQuitRequired()) return;
+  const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
+  NumberColoring* board = session ? session->GetNumberColoring() : nullptr;
+  NumberColoring::AnalyticsData data;
+  if (!board || !board->TryGetAnalyticsData(data) || !data.image || board->Completed()) return;
+  AnalyticsManager& analytics = AnalyticsManager::Instance();
+  analytics.LastInfo.Continued = ImageOpenType::Continued;
+  const std::shared_ptr<SavedWorkInfo> row = FirstRow(data.image->Id, paused);
+  if (paused) {
+    ReportLeaving(*board, data, session->GetSavedWork(), m_colorsPanel);
+  } else {
+    analytics.ImageStartOrContinueFromBackground(*data.image, data.colorsToColor, data.colors, data.coloredCells,
+                                                 data.difficulty, row, GlitterOf(*board));
+  }
 }
 
 }  // namespace dotloom

@@ -9,6 +9,7 @@
 #include "game/catalogue/data_manager.h"
 #include "game/coloring/camera_manager.h"
 #include "game/coloring/colors_panel.h"
+#include "game/coloring/glitter_facade.h"
 #include "game/coloring/new_workbook.h"
 #include "game/coloring/tutorial_window.h"
 #include "game/coloring/workbook_model.h"
@@ -174,7 +175,8 @@ void NewWorkbookManager::OpenImage() {
   const Handle<NewWorkbook> screen = windows ? windows->OpenWorkbook() : nullptr;
   if (!screen) throw std::runtime_error("WorkBook is null");
   const bool deactivateColor = !_isShowedTutorialDoubleTap && m_doubleTapQueued;
-  screen->Init(m_numberColoring->GetColors(), 0, m_newBoosterPopupShown, deactivateColor);
+  screen->Init(m_numberColoring->GetColors(), GlitterFacade::GetGlitterType(m_imageInfo, !m_savedWorkData),
+               m_newBoosterPopupShown, deactivateColor);
   if (!_colorPanel) {
     _colorPanel = screen->ColorsPanel();
     if (_colorPanel) _colorPanel->OnColorPageIndexOpened.Add(this, &NewWorkbookManager::OnColorPageIndexOpened);
