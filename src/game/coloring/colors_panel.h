@@ -20,6 +20,7 @@ class Image;
 class SkeinScrollRect;
 class Switcher;
 class Button;
+class RectMask;
 
 // One page: a first and a second row of colour buttons.
 class ColorsPage : public Component {
@@ -110,9 +111,11 @@ class ColorsPanel : public Component {
   const std::vector<Handle<Image>>& Points() const { return m_points; }
   Handle<SkeinScrollRect> ScrollRect() const { return m_skeinScrollRect; }
 
+  static constexpr float kGlitterSlideSeconds = 0.5f;
+
   // layoutElement, colorsPagePrefab, colorsPagesParent, scroll, specPage, specPageInternal, colorPointer,
   // pointPrefab, pointPrefabFirst, pointsParent, pointsDelta, imageSlider, canvasGroup, glitterToggle,
-  // glitterToggleButton, glitterGroup, prefabCellsFinderButton, parentBoosterButtons
+  // glitterToggleButton, glitterGroup, glitterAnimMask, prefabCellsFinderButton, parentBoosterButtons
   void Describe(Fields& fields) override;
 
  private:
@@ -131,6 +134,7 @@ class ColorsPanel : public Component {
   void OnColorCompleteHandler(Color color, bool onStart);
   void SetupGlitterPalette();
   void OnGlitterToggleClick();
+  void SlideGlitterLooks(bool on);
   bool IsBoosterPageActive() const;
 
   Handle<Node> m_layoutElement;
@@ -148,6 +152,9 @@ class ColorsPanel : public Component {
   Handle<Switcher> m_glitterToggle;
   Handle<Button> m_glitterToggleButton;
   Handle<Node> m_glitterGroup;
+  Handle<RectMask> m_glitterAnimMask;
+  Handle<ColorsPage> _glitterColorsPageDummy;
+  Tween _glitterSwitchTween;
   Template _prefabCellsFinderButton;
   Handle<Node> _parentBoosterButtons;
   bool m_isOneRow = false;

@@ -26,6 +26,7 @@ class NewWorkbook : public BaseWindow {
   static constexpr int kDefaultCellsLimit = 50;
   static constexpr float kShakeDelayAtOpen = 1;
   static constexpr float kShakeDelayAfterPopup = 0.5f;
+  static constexpr float kFullProgress = 100;  // A work that opens complete.
 
   // The game screen of the workbook scene, or null.
   static Handle<NewWorkbook> Current();

@@ -9,6 +9,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/mask.h"
 #include "game/coloring/new_workbook_manager.h"
 #include "game/coloring/number_coloring.h"
 #include "game/coloring/workbook_model.h"
@@ -152,7 +153,8 @@ void ColorsPanel::Describe(Fields& fields) {
       "pointPrefabFirst", m_pointPrefab_first)("pointsParent", m_pointsParent)("pointsDelta", m_pointsDelta)(
       "imageSlider", m_imageSlider)("canvasGroup", m_canvasGroup)("glitterToggle", m_glitterToggle)(
       "glitterToggleButton", m_glitterToggleButton)("glitterGroup", m_glitterGroup)(
-      "prefabCellsFinderButton", _prefabCellsFinderButton)("parentBoosterButtons", _parentBoosterButtons);
+      "glitterAnimMask", m_glitterAnimMask)("prefabCellsFinderButton", _prefabCellsFinderButton)("parentBoosterButtons",
+                                                                                                 _parentBoosterButtons);
 }
 
 int ColorsPanel::GeiSizeCell(float panelWidth, float canvasHeight, bool isTablet) {
@@ -399,6 +401,15 @@ void ColorsPanel::SetupGlitterPalette() {
   if (m_glitterToggle) m_glitterToggle->UpdateState(AppData::PremPaletteEnabled.Get(), true);
   m_glitterGroup->SetActive(true);
   if (m_glitterToggleButton) m_glitterToggleButton->OnClick.Add(this, &ColorsPanel::OnGlitterToggleClick);
+  // The page that shows the old look while the switch slides the new one in.
+  if (m_skeinScrollRect) {
+    _glitterColorsPageDummy = m_colorsPagePrefab.Instantiate<ColorsPage>(m_skeinScrollRect->GetNode());
+    const Handle<Node> dummy = _glitterColorsPageDummy->GetNode();
+    dummy->SetName("colors_page_dummy");
+    dummy->SetPivot({0, 1});
+    dummy->SetAnchors({0, 1}, {0, 1});
+    dummy->SetActive(false);
+  }
   if (AppData::PremPaletteEnabled.Get()) {
     for (const Handle<ColorsPage>& page : m_colorsPages) page->SetGlitters(true);
   }
@@ -418,7 +429,43 @@ void ColorsPanel::SwitchPalette(bool fast) {
   AppData::PremPaletteEnabled.Set(on);
   if (m_glitterToggle) m_glitterToggle->UpdateState(on, fast);
   for (const Handle<ColorsPage>& page : m_colorsPages) page->SetGlitters(on);
-  // PENDING: the slide between the two looks of the page on screen, and its analytics.
+  if (fast || CurrentPageIndex() == kBoosterElement) return;
+  const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
+  if (session && session->GetImageInfo()) {
+    AnalyticsManager::Instance().SendPremPaletteSwitch(on, session->StartedFromScreen(), *session->GetImageInfo());
+  }
+  SlideGlitterLooks(on);
+}
+
+// The old look slides out, up when the glitter comes on and down when it goes, while the new one slides in.
+void ColorsPanel::SlideGlitterLooks(bool on) {
+  const int index = CurrentPageIndex() - 1;
+  if (!_glitterColorsPageDummy || index < 0 || index >= static_cast<int>(m_colorsPages.size())) return;
+  const Handle<ColorsPage> page = m_colorsPages[index];
+  const Handle<Node> node = page->GetNode();
+  const Vec2 rest = node->AnchoredPosition();
+  const float height = node->Size().y;
+  const float share = page->TwoRows() ? 1.0f : 2.0f;
+  const float side = on ? -1.0f : 1.0f;
+  const float start = share * (height * (side - (1 - node->Pivot().y)));
+  if (m_glitterAnimMask) m_glitterAnimMask->SetEnabled(true);
+  if (m_canvasGroup) m_canvasGroup->SetBlocksRaycasts(false);
+  _glitterColorsPageDummy->Init(*page, _glitterType);
+  _glitterColorsPageDummy->SetGlitters(!on);
+  const Handle<Node> dummy = _glitterColorsPageDummy->GetNode();
+  dummy->SetAnchoredPosition({0, 0});
+  dummy->SetActive(true);
+  node->SetAnchoredPosition({rest.x, start});
+  Sequence slide(this);
+  slide.Append(Tweens::MoveAnchoredAlong(dummy, 1, share * -side * height, kGlitterSlideSeconds));
+  slide.Join(Tweens::MoveAnchored(node, rest, kGlitterSlideSeconds));
+  slide.OnComplete([this, node, rest, dummy] {
+    node->SetAnchoredPosition(rest);
+    dummy->SetActive(false);
+    if (m_canvasGroup) m_canvasGroup->SetBlocksRaycasts(true);
+    if (m_glitterAnimMask) m_glitterAnimMask->SetEnabled(false);
+  });
+  _glitterSwitchTween = slide;
 }
 
 void ColorsPanel::OnDestroy() {
@@ -432,6 +479,7 @@ void ColorsPanel::OnDestroy() {
     _shakeTween.Complete();
     _shakeTween.Kill();
   }
+  if (_glitterSwitchTween.IsActive()) _glitterSwitchTween.Kill();
 }
 
 }  // namespace dotloom

@@ -25,6 +25,7 @@
 #include "game/sdk/ads_manager.h"
 #include "game/sdk/ads_wrapper.h"
 #include "game/sdk/corva_lune_plugin_wrapper.h"
+#include "game/sdk/rate_us/rate_us_wrapper.h"
 #include "game/services/analytics_manager.h"
 #include "game/services/system_tools_wrapper.h"
 #include "game/ui/settings/audio_manager.h"
@@ -217,8 +218,9 @@ void NewWorkbook::Init(const std::vector<Color>& colors, int glitterType, bool i
                                            {});
     if (windows) {
       auto work = std::dynamic_pointer_cast<SavedWorkData>(session->SaveWork(true, false, true));
-      windows->OpenWinWindow(work);
-      // PENDING: WinWindow.Init with the board's difficulty, from the menu, progress 100 and the completed look.
+      if (const Handle<WinWindow> win = windows->OpenWinWindow(work)) {
+        win->Init(work, board->DifficultyLevel(), true, kFullProgress, true, static_cast<int>(ResponseResult::None));
+      }
     }
     return;
   }
@@ -301,7 +303,7 @@ void NewWorkbook::OkButtonClick() {
 
 void NewWorkbook::OpenWinWindow() {
   PlayClick();
-  // PENDING: count a success for the rate-us prompt.
+  if (const Handle<RateUsWrapper> rate = RateUsWrapper::Instance()) rate->Success();
   const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
   if (!session) return;
   auto work = std::dynamic_pointer_cast<SavedWorkData>(session->SaveWork(true, false, true));
@@ -329,8 +331,10 @@ Task<> NewWorkbook::FollowUpRoutine(std::shared_ptr<SavedWorkData> work, Respons
     }
     co_return;
   }
-  if (const Handle<WindowManager> windows = WindowManager::Instance()) windows->OpenWinWindow(work);
-  // PENDING: WinWindow.Init with the board's difficulty, its completed share and the reported result.
+  const Handle<WindowManager> windows = WindowManager::Instance();
+  const Handle<WinWindow> win = windows ? windows->OpenWinWindow(work) : nullptr;
+  NumberColoring* board = session->GetNumberColoring();
+  if (win && board) win->Init(work, board->DifficultyLevel(), false, board->Percent(), false, static_cast<int>(result));
 }
 
 void NewWorkbook::CloseButtonClick() {

@@ -28,6 +28,7 @@
 #include "game/sdk/pre_inter/start_inter_anim_popup.h"
 #include "game/services/analytics_manager.h"
 #include "game/services/dialog_tool_wrapper.h"
+#include "game/services/local_notification_wrapper.h"
 #include "game/ui/window_manager.h"
 #include "game/ui/windows/ui_element_type.h"
 #include "game/ui/windows/ui_manager.h"
@@ -333,7 +334,7 @@ std::shared_ptr<ISavedWorkData> NewWorkbookManager::SaveWork(bool force, bool on
       DataManager::Instance().OnDeleteSavedWork(m_imageInfo, replaced);
     }
   }
-  // PENDING: tell the local notifications that the saved works changed when isUpdatePush is set.
+  if (isUpdatePush) LocalNotificationWrapper::Instance().UpdateSavedWork();
   return m_savedWorkData;
 }
 
