@@ -39,6 +39,26 @@ class WorkbookTest : public ScenarioTest {
     return game;
   }
   static NumberColoring& Board() { return *NewWorkbookManager::Instance()->GetNumberColoring(); }
+  // Two open cells of the current colour side by side, as window points: a stroke from one to the other colours both.
+  std::optional<std::pair<Vec2, Vec2>> OpenNeighbours() {
+    NumberColoring& board = Board();
+    const ColoringBoard& rules = board.Board();
+    const Color32 colour = rules.Colors().front();
+    const auto open = [&](int x, int y) {
+      const int index = rules.Index({x, y});
+      return rules.Pixels()[index] == colour && rules.Result()[index] != colour;
+    };
+    const auto onWindow = [&](Vec2i cell) {
+      const Vec2 world = (board.GetPosPixel(cell.x, cell.y) + board.GetPosPixel(cell.x + 1, cell.y + 1)) / 2.0f;
+      return Game().Geometry().ToWindow(Vec2(board.GetCameraManager()->MainCamera()->WorldToScreen(Vec3(world, 0))));
+    };
+    for (int y = 0; y < rules.Height(); ++y) {
+      for (int x = 0; x + 1 < rules.Width(); ++x) {
+        if (open(x, y) && open(x + 1, y)) return std::make_pair(onWindow({x, y}), onWindow({x + 1, y}));
+      }
+    }
+    return std::nullopt;
+  }
   // Runs the driver program on the test's folder with `input` and an open end, kills it with SIGKILL once the
   // output holds `ready`, and answers what it printed.
   std::string KillWhen(std::string_view input, std::string_view ready) {
@@ -89,26 +109,9 @@ TEST_F(WorkbookTest, AKilledGameLosesNoMoreThanTheLastHalfMinute) {
 
 TEST_F(WorkbookTest, AStrokeColoursNothingWhileInputIsBlocked) {
   Open().Run("paint 1\n");
-  // Two open cells of the current colour side by side: a stroke from one to the other colours both.
-  NumberColoring& board = Board();
-  const ColoringBoard& rules = board.Board();
-  const Color32 colour = rules.Colors().front();
-  std::optional<Vec2i> start;
-  for (int y = 0; y < rules.Height() && !start; ++y) {
-    for (int x = 0; x + 1 < rules.Width() && !start; ++x) {
-      const auto open = [&](int cx) {
-        const int index = rules.Index({cx, y});
-        return rules.Pixels()[index] == colour && rules.Result()[index] != colour;
-      };
-      if (open(x) && open(x + 1)) start = Vec2i(x, y);
-    }
-  }
-  ASSERT_TRUE(start);
-  const auto onWindow = [&](Vec2i cell) {
-    const Vec2 world = (board.GetPosPixel(cell.x, cell.y) + board.GetPosPixel(cell.x + 1, cell.y + 1)) / 2.0f;
-    return Game().Geometry().ToWindow(Vec2(board.GetCameraManager()->MainCamera()->WorldToScreen(Vec3(world, 0))));
-  };
-  const Vec2 from = onWindow(*start), to = onWindow(*start + Vec2i(1, 0));
+  const auto cells = OpenNeighbours();
+  ASSERT_TRUE(cells);
+  const auto [from, to] = *cells;
   const std::string stroke = fmt::format("drag {} {} {} {} 0.5\n", from.x, from.y, to.x, to.y);
   const float before = Percent();
   NewWorkbookManager::Instance()->IsBlockedInput = true;
@@ -117,6 +120,23 @@ TEST_F(WorkbookTest, AStrokeColoursNothingWhileInputIsBlocked) {
   NewWorkbookManager::Instance()->IsBlockedInput = false;
   Game().Run(stroke);
   EXPECT_GT(Percent(), before) << "the same stroke colours once the input is free";
+}
+
+TEST_F(WorkbookTest, TheMagnifierFollowsAStrokeWhenTheSettingIsOn) {
+  Start();
+  AppData::Init();
+  AppData::LoupeEnabled.Set(true);
+  Game().Run(fmt::format("open {}\ndismiss\npaint 1\n", kPicture));
+  const auto cells = OpenNeighbours();
+  ASSERT_TRUE(cells);
+  Game().Press(cells->first);
+  Game().Move(cells->second);
+  Game().Move(cells->first);
+  EXPECT_TRUE(Game().IsShown("loupe"));
+  if (const char* shot = std::getenv("WORKBOOK_SHOT")) Game().Shot(shot);
+  Game().Release(cells->first);
+  Game().Step(2);
+  EXPECT_FALSE(Game().IsShown("loupe"));
 }
 
 TEST_F(WorkbookTest, ARestartKeepsThePreviousSaveUntilItsReplacementIsWritten) {

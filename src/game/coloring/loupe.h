@@ -15,6 +15,7 @@ class Loupe : public Component {
   static constexpr float kPrecisionShare = 0.9f;
   static constexpr float kMaliMinimumSize = 0.032f;
   static constexpr float kTopAllowance = 280;
+  static constexpr int kViewPixels = 512;  // Of the texture the magnifier's camera draws into.
 
   // The view size the board camera computed for the magnifier, and the magnifier's camera.
   void SetLoupePrecision(float camSize, Handle<Camera> loupeCamera);

@@ -1,8 +1,10 @@
 #include "game/coloring/loupe.h"
 
 #include "engine/render/camera.h"
+#include "engine/render/texture.h"
 #include "engine/scene/fields.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/raw_image.h"
 #include "game/core/app_data/app_data_keys.h"
 #include "game/ui/window_manager.h"
 
@@ -28,6 +30,12 @@ void Loupe::SetLoupePrecision(float camSize, Handle<Camera> loupeCamera) {
   m_loupeCamera = std::move(loupeCamera);
   m_precision = camSize;
   if (!m_loupeCamera) return;
+  // The magnifier's camera draws into a texture that the magnifier's picture area shows.
+  if (const Handle<RawImage> view = m_loupeRect ? m_loupeRect->GetComponent<RawImage>() : nullptr) {
+    auto target = RenderTexture::Create(kViewPixels, kViewPixels);
+    m_loupeCamera->SetTarget(target);
+    view->SetTexture(std::move(target));
+  }
   float size = camSize * kPrecisionShare;
   if (size < kMaliMinimumSize && kIsMaliG76) size = kMaliMinimumSize;
   m_loupeCamera->SetOrthographicSize(size);
