@@ -240,13 +240,21 @@ void NewWorkbookManager::OnDoubleTapTutorialOpened(Handle<TutorialWindow> window
   IsBlockedDoubleTapInput = true;
   if (_colorPanel) _colorPanel->BlockColorPanel(true);
   _tutorialDoubleTap = window;
-  // PENDING: hand the window its completion and close actions once the double-tap tutorial takes them.
+  window->InitDoubleTap(Bind(this,
+                             [this] {
+                               AppData::IsShowDoubleTapTutorial.Set(true);
+                               IsBlockedInput = IsBlockedZoomInput_ = IsBlockedDoubleTapInput = false;
+                               if (_colorPanel) _colorPanel->BlockColorPanel(false);
+                               _tutorialDoubleTap = nullptr;
+                             }),
+                        Bind(this, [this] { Exit(true, true, MainMenuPage::None); }));
 }
 
 bool NewWorkbookManager::TryToZoomEventOnDoubleTapTutorial() {
   if (AppData::IsShowDoubleTapTutorial.Get() || IsBlockedZoomInput_ || !_tutorialDoubleTap) return false;
   IsBlockedZoomInput_ = true;
   IsBlockedDoubleTapInput = false;
+  _tutorialDoubleTap->OnZoom();
   if (m_cameraManager) m_cameraManager->DoubleTapZoomCamera();
   return true;
 }
