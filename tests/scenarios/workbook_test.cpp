@@ -8,8 +8,11 @@
 #include "base/files.h"
 #include "engine/assets/embedded_files.h"
 #include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
 #include "game/catalogue/data_manager.h"
 #include "game/coloring/camera_manager.h"
+#include "game/coloring/colors_panel.h"
+#include "game/coloring/new_workbook.h"
 #include "game/coloring/new_workbook_manager.h"
 #include "game/coloring/number_coloring.h"
 #include "game/coloring/workbook_model.h"
@@ -58,6 +61,34 @@ class WorkbookTest : public ScenarioTest {
       }
     }
     return std::nullopt;
+  }
+  // An open cell in view of the palette's colour at `index`, with no cell of the first colour near it, as a window
+  // point.
+  static bool NearFirstColour(const ColoringBoard& rules, Vec2i cell) {
+    constexpr int kReach = 2;
+    for (int dy = -kReach; dy <= kReach; ++dy) {
+      for (int dx = -kReach; dx <= kReach; ++dx) {
+        const Vec2i near = cell + Vec2i(dx, dy);
+        if (rules.Contains(near) && rules.Pixels()[rules.Index(near)] == rules.Colors().front()) return true;
+      }
+    }
+    return false;
+  }
+  Vec2 OpenCellOf(int index) {
+    NumberColoring& board = Board();
+    const ColoringBoard& rules = board.Board();
+    const Color32 colour = rules.Colors().at(index);
+    const Rect area = ScreenRect(*NewWorkbook::Current()->GetNode()->Find("board_area"));
+    for (int y = 0; y < rules.Height(); ++y) {
+      for (int x = 0; x < rules.Width(); ++x) {
+        const int i = rules.Index({x, y});
+        if (rules.Pixels()[i] != colour || rules.Result()[i] == colour || NearFirstColour(rules, {x, y})) continue;
+        const Vec2 world = (board.GetPosPixel(x, y) + board.GetPosPixel(x + 1, y + 1)) / 2.0f;
+        const Vec2 screen(board.GetCameraManager()->MainCamera()->WorldToScreen(Vec3(world, 0)));
+        if (area.Contains(screen)) return Game().Geometry().ToWindow(screen);
+      }
+    }
+    throw std::runtime_error("no open cell of that colour in view");
   }
   // Runs the driver program on the test's folder with `input` and an open end, kills it with SIGKILL once the
   // output holds `ready`, and answers what it printed.
@@ -120,6 +151,32 @@ TEST_F(WorkbookTest, AStrokeColoursNothingWhileInputIsBlocked) {
   NewWorkbookManager::Instance()->IsBlockedInput = false;
   Game().Run(stroke);
   EXPECT_GT(Percent(), before) << "the same stroke colours once the input is free";
+}
+
+TEST_F(WorkbookTest, TwoQuickTapsOnACellOfAnotherNumberSwitchToItsColourAndColourIt) {
+  Open();
+  // Close enough that the numbers show, as a player would zoom to read them.
+  const Vec2 centre = Game().Locate("input");
+  Game().Run(fmt::format("wheel {} {} 6\nwait 1\n", centre.x, centre.y));
+  // Any colour but the current one will do, as long as a cell of it is in view. Numbers count from 1.
+  std::optional<Vec2> found;
+  int number = 0;
+  for (int index = 1; !found && index < static_cast<int>(Board().Board().Colors().size()); ++index) {
+    try {
+      found = OpenCellOf(index);
+      number = index + 1;
+    } catch (const std::runtime_error&) {
+    }
+  }
+  ASSERT_TRUE(found);
+  const Vec2 cell = *found;
+  const std::string tap = fmt::format("tap {} {}\n", cell.x, cell.y);
+  Game().Run(tap + "wait 0.6\n" + tap);
+  EXPECT_EQ(ColorsPanel::Instance()->IndexColor(), 1) << "taps too far apart switch nothing";
+  const float before = Percent();
+  Game().Run(tap + tap);
+  EXPECT_EQ(ColorsPanel::Instance()->IndexColor(), number) << "the number of the colour tapped";
+  EXPECT_GT(Percent(), before) << "the first tap's cell is coloured";
 }
 
 TEST_F(WorkbookTest, TheMagnifierFollowsAStrokeWhenTheSettingIsOn) {
