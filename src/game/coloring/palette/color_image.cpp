@@ -108,7 +108,11 @@ void ColorImage::SetCompleted(bool done) {
     m_animator->SetTrigger("Play");
     return;
   }
-  if (!done && m_image) m_image->SetAlpha(1);
+  if (!done) {
+    // Back from the completed look, which the animation may have left faded.
+    if (m_image) m_image->SetAlpha(1);
+    if (m_title) m_title->SetAlpha(1);
+  }
   if (m_title) m_title->SetActive(!done);
   if (m_mark) m_mark->SetActive(done);
   if (m_progressSlider) m_progressSlider->SetActive(false);
