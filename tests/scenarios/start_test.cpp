@@ -20,8 +20,8 @@
 namespace dotloom {
 namespace {
 
-// The first screen until the real menu scene exists.
-const std::string kFirstScreen = MainManager::kStandInMenuScene;
+// The first screen: the menu.
+const std::string kFirstScreen = MainManager::kMenuScene;
 
 class StartTest : public ScenarioTest {
  protected:

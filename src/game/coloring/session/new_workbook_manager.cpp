@@ -387,8 +387,8 @@ void NewWorkbookManager::ForceOpenBoost() {
 
 void NewWorkbookManager::Exit(bool isNeedFadeIn, bool isShowInter, MainMenuPage forcePage) {
   if (IsNeedToSave()) {
-    MainMenu::PageLastPositions[MainMenuPage::MyWorks] = 0;
-    MainMenu::PageLastPositions[MainMenuPage::InProgress] = 0;
+    MainMenu::PageLastPositions[MainMenuPage::MyWorks] = Vec2(0);
+    MainMenu::PageLastPositions[MainMenuPage::InProgress] = Vec2(0);
   }
   SaveWork(false, true, true);
   StartRoutine(LeaveRoutine(isNeedFadeIn, isShowInter, forcePage));
