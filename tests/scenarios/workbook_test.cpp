@@ -118,7 +118,7 @@ TEST_F(WorkbookTest, TheCellsColouredComeBackAfterLeavingAndAfterQuitting) {
   Open().Run("paint 20\n");
   const float painted = Percent();
   ASSERT_GE(painted, 20);
-  Game().Run("tap back\nuntil scene Showcase\n");
+  Game().Run("tap back\nuntil scene MenuScene\n");
   Restart().Run(fmt::format("open {}\ndismiss\npaint 35\n", kPicture));
   EXPECT_FLOAT_EQ(Board().Percent() * 100, Percent());
   const float more = Percent();
@@ -197,7 +197,7 @@ TEST_F(WorkbookTest, TheMagnifierFollowsAStrokeWhenTheSettingIsOn) {
 }
 
 TEST_F(WorkbookTest, ARestartKeepsThePreviousSaveUntilItsReplacementIsWritten) {
-  Open().Run("paint 10\ntap back\nuntil scene Showcase\n");
+  Open().Run("paint 10\ntap back\nuntil scene MenuScene\n");
   const std::shared_ptr<SavedWorksList> store = MainManager::Instance()->GetSavedWorksList();
   const std::optional<std::string> first = store->LastSaveOfImageId(kPicture);
   ASSERT_TRUE(first);

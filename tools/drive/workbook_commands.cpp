@@ -58,11 +58,14 @@ bool TakesInput() {
 }
 
 void Open(Driver& driver, const std::string& id) {
-  // The start-up opens the menu once it is done; a picture opened before that would be left at once.
+  // The start-up ends on the menu; a picture opened before the menu has settled would be taken from under it.
   driver.Until(
       [] {
-        return DataManager::Instance().GetLoadedImages() && MainManager::Instance() &&
-               World::ActiveSceneName() != kStartScene;
+        const Handle<MainManager> main = MainManager::Instance();
+        const std::string scene = World::ActiveSceneName();
+        const bool settled = World::SceneExists(MainManager::kMenuScene) ? main && main->MenuFullLoaded
+                                                                         : !scene.empty() && scene != kStartScene;
+        return DataManager::Instance().GetLoadedImages() && main && settled;
       },
       "the game has started");
   const std::shared_ptr<ImageInfo> picture = FindPicture(id);
