@@ -9,6 +9,7 @@
 #include "base/event.h"
 #include "engine/scene/node.h"
 #include "engine/scene/templates.h"
+#include "engine/tasks/task.h"
 #include "engine/tween/tween.h"
 #include "game/coloring/palette/color_image.h"
 
@@ -85,6 +86,8 @@ class ColorsPanel : public Component {
   void ToBoostPanel();
   void BlockColorPanel(bool isBlock);
   void AnimateColorPanelIfNeed(float delay);
+  // A second sideways shake of the content, with the strip held still meanwhile; nothing starts it.
+  Task<> AnimColorPanelVibro();
   float GetPanelPtioPositionX() const;
   void ChangeImageProgress(float fraction);
   // The next colour that is not complete after the current one, or null.
@@ -112,10 +115,12 @@ class ColorsPanel : public Component {
   Handle<SkeinScrollRect> ScrollRect() const { return m_skeinScrollRect; }
 
   static constexpr float kGlitterSlideSeconds = 0.5f;
+  static constexpr float kVibroLegSeconds = 0.3f;
+  static constexpr float kVibroReach = 40;
 
   // layoutElement, colorsPagePrefab, colorsPagesParent, scroll, specPage, specPageInternal, colorPointer,
   // pointPrefab, pointPrefabFirst, pointsParent, pointsDelta, imageSlider, canvasGroup, glitterToggle,
-  // glitterToggleButton, glitterGroup, glitterAnimMask, prefabCellsFinderButton, parentBoosterButtons
+  // glitterToggleButton, glitterGroup, glitterAnimMask, prefabCellsFinderButton, parentBoosterButtons, contentAnimVibro
   void Describe(Fields& fields) override;
 
  private:
@@ -157,6 +162,7 @@ class ColorsPanel : public Component {
   Tween _glitterSwitchTween;
   Template _prefabCellsFinderButton;
   Handle<Node> _parentBoosterButtons;
+  Handle<Node> contentAnimVibro;
   bool m_isOneRow = false;
   int m_colorCellSize = 0;
   bool m_shakeFinished = false;

@@ -393,6 +393,16 @@ void ColorsPanel::AnimateColorPanelIfNeed(float delay) {
   _shakeTween = shake;
 }
 
+Task<> ColorsPanel::AnimColorPanelVibro() {
+  if (!contentAnimVibro) co_return;
+  if (m_skeinScrollRect) m_skeinScrollRect->SetEnable(false);
+  const float x0 = contentAnimVibro->LocalPosition().x;
+  for (const float target : {x0 - kVibroReach, x0 + kVibroReach, x0 - kVibroReach, x0}) {
+    co_await Tweens::MoveLocalAlong(contentAnimVibro, 0, target, kVibroLegSeconds);
+  }
+  if (m_skeinScrollRect) m_skeinScrollRect->SetEnable(!m_blocked);
+}
+
 void ColorsPanel::SetupGlitterPalette() {
   if (_glitterType != kGlitterPaletteType) {
     m_glitterGroup->SetActive(false);
