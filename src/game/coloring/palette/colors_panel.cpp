@@ -153,8 +153,8 @@ void ColorsPanel::Describe(Fields& fields) {
       "pointPrefabFirst", m_pointPrefab_first)("pointsParent", m_pointsParent)("pointsDelta", m_pointsDelta)(
       "imageSlider", m_imageSlider)("canvasGroup", m_canvasGroup)("glitterToggle", m_glitterToggle)(
       "glitterToggleButton", m_glitterToggleButton)("glitterGroup", m_glitterGroup)(
-      "glitterAnimMask", m_glitterAnimMask)("prefabCellsFinderButton", _prefabCellsFinderButton)("parentBoosterButtons",
-                                                                                                 _parentBoosterButtons);
+      "glitterAnimMask", m_glitterAnimMask)("prefabCellsFinderButton", _prefabCellsFinderButton)(
+      "parentBoosterButtons", _parentBoosterButtons)("contentAnimVibro", contentAnimVibro);
 }
 
 int ColorsPanel::GeiSizeCell(float panelWidth, float canvasHeight, bool isTablet) {
