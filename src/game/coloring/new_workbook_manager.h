@@ -24,7 +24,7 @@ class ImageInfo;
 class ISavedWorkData;
 class SavedWorkData;
 class Texture;
-class TutorialWindow;
+class TutorialDoubleTap;
 
 class NewWorkbookManager final : public Component {
  public:
@@ -72,7 +72,7 @@ class NewWorkbookManager final : public Component {
   const std::shared_ptr<ImageInfo>& GetImageInfo() const { return m_imageInfo; }
   const std::string& StartedFromScreen() const { return m_startedFromScreen; }
   const std::shared_ptr<Texture>& MTex() const { return m_tex; }
-  Handle<TutorialWindow> TutorialDoubleTap() const { return _tutorialDoubleTap; }
+  Handle<dotloom::TutorialDoubleTap> TutorialDoubleTap() const { return _tutorialDoubleTap; }
   bool IsNeedToSave() const;
   ImageOpenType OpenType() const { return m_imageOpenType; }
 
@@ -113,7 +113,7 @@ class NewWorkbookManager final : public Component {
   Task<> BoardRoutine();
   void OpenImage();
   void EnqueueStartPopups();
-  void OnDoubleTapTutorialOpened(Handle<TutorialWindow> window);
+  void OnDoubleTapTutorialOpened(Handle<dotloom::TutorialDoubleTap> window);
   Task<> AutosaveRoutine();
   Task<> LeaveRoutine(bool isNeedFadeIn, bool isShowInter, MainMenuPage forcePage);
   void OnCurrentColorChangedHandler(CurrentColorModel& model, bool changed);
@@ -123,7 +123,7 @@ class NewWorkbookManager final : public Component {
   bool _isShowedTutorialDoubleTap = false;
   Handle<ColorsPanel> _colorPanel;
   bool _isStartFromStartScene = false;
-  Handle<TutorialWindow> _tutorialDoubleTap;
+  Handle<dotloom::TutorialDoubleTap> _tutorialDoubleTap;
   bool isSendRestartEvent = false;
   std::optional<std::string> m_replacedSave;  // The picture's save that the restart replaces, once written.
   bool m_doubleTapQueued = false;             // The palette then starts with no colour selected.

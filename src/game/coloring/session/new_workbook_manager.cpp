@@ -11,6 +11,8 @@
 #include "game/coloring/colors_panel.h"
 #include "game/coloring/glitter_facade.h"
 #include "game/coloring/new_workbook.h"
+#include "game/coloring/tutorial/tutorial_double_tap.h"
+#include "game/coloring/tutorial/tutorial_mystery_picture.h"
 #include "game/coloring/tutorial_window.h"
 #include "game/coloring/workbook_model.h"
 #include "game/core/app_data/app_data_keys.h"
@@ -192,9 +194,11 @@ void NewWorkbookManager::EnqueueStartPopups() {
   const bool completedWork = m_savedWorkData && m_savedWorkData->Completed;
   if (m_imageInfo->IsMysteryPicture && !AppData::MysteryTutorialCompleted.Get() &&
       AbMysteryPic::Instance().IsNeedToShowMystery()) {
-    windows->EnqueuePopup<BaseWindow>(UiElementType::MysteryTutorialWindow, [](Handle<BaseWindow> window) {
-      if (!window) Log::Error("Tutor window is null");
-    });
+    windows->EnqueuePopup<TutorialMysteryPicture>(UiElementType::MysteryTutorialWindow,
+                                                  [](Handle<TutorialMysteryPicture> window) {
+                                                    if (!window) return Log::Error("Tutor window is null");
+                                                    window->Init();
+                                                  });
     tutorialQueued = true;
   }
   if (!AppData::TutorialCompleted.Get() && !completedWork) {
@@ -208,18 +212,20 @@ void NewWorkbookManager::EnqueueStartPopups() {
   if (!tutorialQueued && AbColorSwitcher::Instance().IsEnabled() && !m_savedWorkData &&
       AppData::IsShowZoomTutorial.Get() && !AppData::IsShowDoubleTapTutorial.Get()) {
     m_doubleTapQueued = true;
-    windows->EnqueuePopup<TutorialWindow>(UiElementType::DoubleTapTutorialWindow,
-                                          [session = Handle<NewWorkbookManager>(this)](Handle<TutorialWindow> window) {
-                                            if (session) session->OnDoubleTapTutorialOpened(window);
-                                          });
+    windows->EnqueuePopup<dotloom::TutorialDoubleTap>(
+        UiElementType::DoubleTapTutorialWindow,
+        [session = Handle<NewWorkbookManager>(this)](Handle<dotloom::TutorialDoubleTap> window) {
+          if (session) session->OnDoubleTapTutorialOpened(window);
+        });
   }
   if (!AppData::IsCellFinderBoosterTutorialShown.Get() && AppData::IsOldUser.Get()) {
     if (AppData::IsShowBoosterTutorial.Get()) {
       m_newBoosterPopupShown = true;
-      windows->EnqueuePopup<BaseWindow>(UiElementType::TutorialNewBooster, [](Handle<BaseWindow> window) {
-        // PENDING: set the new-booster popup up for the cell finder.
-        if (!window) Log::Error("Tutor window is null");
-      });
+      windows->EnqueuePopup<TutorialNewBoosterPopup>(UiElementType::TutorialNewBooster, UIConfig{.Fast = true},
+                                                     [](Handle<TutorialNewBoosterPopup> window) {
+                                                       if (!window) return Log::Error("Tutor window is null");
+                                                       window->Init(BoosterType::CellFinder);
+                                                     });
     } else {
       AppData::IsCellFinderBoosterTutorialShown.Set(true);
     }
@@ -232,7 +238,7 @@ void NewWorkbookManager::EnqueueStartPopups() {
   }
 }
 
-void NewWorkbookManager::OnDoubleTapTutorialOpened(Handle<TutorialWindow> window) {
+void NewWorkbookManager::OnDoubleTapTutorialOpened(Handle<dotloom::TutorialDoubleTap> window) {
   if (!window) return Log::Error("Tutor window is null");
   _isShowedTutorialDoubleTap = true;
   if (m_numberColoring) m_numberColoring->DisableHighlightedTextureOnDoubleTapTutorial();
@@ -240,14 +246,14 @@ void NewWorkbookManager::OnDoubleTapTutorialOpened(Handle<TutorialWindow> window
   IsBlockedDoubleTapInput = true;
   if (_colorPanel) _colorPanel->BlockColorPanel(true);
   _tutorialDoubleTap = window;
-  window->InitDoubleTap(Bind(this,
-                             [this] {
-                               AppData::IsShowDoubleTapTutorial.Set(true);
-                               IsBlockedInput = IsBlockedZoomInput_ = IsBlockedDoubleTapInput = false;
-                               if (_colorPanel) _colorPanel->BlockColorPanel(false);
-                               _tutorialDoubleTap = nullptr;
-                             }),
-                        Bind(this, [this] { Exit(true, true, MainMenuPage::None); }));
+  window->Init(Bind(this,
+                    [this] {
+                      AppData::IsShowDoubleTapTutorial.Set(true);
+                      IsBlockedInput = IsBlockedZoomInput_ = IsBlockedDoubleTapInput = false;
+                      if (_colorPanel) _colorPanel->BlockColorPanel(false);
+                      _tutorialDoubleTap = nullptr;
+                    }),
+               Bind(this, [this] { Exit(true, true, MainMenuPage::None); }));
 }
 
 bool NewWorkbookManager::TryToZoomEventOnDoubleTapTutorial() {
