@@ -86,6 +86,8 @@ void Dismiss(Driver& driver) {
     driver.Wait(kPopupSettleSeconds);
   }
   if (UIManager::Instance().GetTopPopup()) throw DriveError("a popup stays open");
+  // The palette's hint may follow the last popup, holding the input until it ends.
+  if (OpenBoard()) driver.Until(TakesInput, "the picture takes input");
 }
 
 float Percent() {

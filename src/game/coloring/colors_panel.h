@@ -165,7 +165,7 @@ class ColorsPanel : public Component {
   Handle<Node> contentAnimVibro;
   bool m_isOneRow = false;
   int m_colorCellSize = 0;
-  bool m_shakeFinished = false;
+  bool m_shakeFinished = true;  // No shake runs until one is asked for.
   int _countSwitchColorByPalette = 0;
   int _countSwitchColorByDoubleTap = 0;
   bool is3d = false;

@@ -377,6 +377,7 @@ void ColorsPanel::AnimateColorPanelIfNeed(float delay) {
     m_shakeFinished = true;
     return;
   }
+  m_shakeFinished = false;
   EventSystem::SetEnabled(false);
   const Handle<Node> content = m_colorsPagesParent;
   const float x0 = content->LocalPosition().x;
