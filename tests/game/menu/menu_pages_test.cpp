@@ -1,8 +1,8 @@
 #include "game/menu/screen/menu_pages.h"
 #include "game/menu/main_menu.h"
+#include "game/menu/screen/library_list_scroll.h"
 #include "game/menu/screen/library_page_view.h"
 #include "game/menu/screen/page_remember.h"
-#include "game/menu/screen/sub_page_scroll.h"
 #include "game/menu/tabs/library_tabs.h"
 #include "support/pointer_fixture.h"
 
@@ -146,7 +146,7 @@ class PageHandOverTest : public PointerTest {
         <LibraryPageScroll scrollRect="#."/>
         <Node name="body" anchor="stretch" pos="0 -245" size="0 490">
           <Node name="list" anchor="stretch" inset="0 610 0 0"><Image/><RectMask/>
-            <SubPageScroll content="#grid" horizontal="false" pageScroll="#page"/>
+            <LibraryListScroll content="#grid" horizontal="false" pageScroll="#page"/>
             <Node name="grid" anchor="stretch-top" size="0 6000"/>
           </Node>
         </Node></Node>)");

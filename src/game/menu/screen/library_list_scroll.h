@@ -11,7 +11,7 @@ namespace dotloom {
 
 class LibraryPageScroll;
 
-class SubPageScroll : public ScrollRect {
+class LibraryListScroll : public ScrollRect {
  public:
   void OnBeginDrag(PointerEvent& event) override;
   void OnDrag(PointerEvent& event) override;

@@ -1,4 +1,4 @@
-#include "game/menu/screen/sub_page_scroll.h"
+#include "game/menu/screen/library_list_scroll.h"
 
 #include "engine/scene/fields.h"
 #include "game/menu/main_menu.h"
@@ -6,30 +6,30 @@
 
 namespace dotloom {
 
-DOTLOOM_COMPONENT(SubPageScroll)
+DOTLOOM_COMPONENT(LibraryListScroll)
 
-void SubPageScroll::Describe(Fields& fields) {
+void LibraryListScroll::Describe(Fields& fields) {
   ScrollRect::Describe(fields);
   fields("pageScroll", m_pageScroll);
 }
 
-void SubPageScroll::OnEnable() {
+void LibraryListScroll::OnEnable() {
   ScrollRect::OnEnable();
   if (Content()) m_lastY = Content()->AnchoredPosition().y;
 }
 
-void SubPageScroll::OnBeginDrag(PointerEvent& event) {
+void LibraryListScroll::OnBeginDrag(PointerEvent& event) {
   ScrollRect::OnBeginDrag(event);
   m_lastDrag = event;
 }
 
-void SubPageScroll::OnDrag(PointerEvent& event) {
+void LibraryListScroll::OnDrag(PointerEvent& event) {
   ScrollRect::OnDrag(event);
   m_lastDrag = event;
 }
 
 // The wheel stops at the list's top without going past it, so a turn up from there goes to the page itself.
-void SubPageScroll::OnScroll(PointerEvent& event) {
+void LibraryListScroll::OnScroll(PointerEvent& event) {
   const Handle<ScrollRect> page = m_pageScroll ? m_pageScroll->ScrollRectPtr() : nullptr;
   const bool atTop = Content() && Content()->AnchoredPosition().y <= kAtTop;
   if (page && event.scrollDelta.y > 0 && atTop && page->NormalizedPosition(Axis::Vertical) < 1) {
@@ -39,7 +39,7 @@ void SubPageScroll::OnScroll(PointerEvent& event) {
   ScrollRect::OnScroll(event);
 }
 
-void SubPageScroll::OnLateUpdate() {
+void LibraryListScroll::OnLateUpdate() {
   ScrollRect::OnLateUpdate();
   const Handle<Node> content = Content();
   if (!content) return;
@@ -51,7 +51,7 @@ void SubPageScroll::OnLateUpdate() {
   m_lastY = content->AnchoredPosition().y;
 }
 
-bool SubPageScroll::HandOver(float motion) {
+bool LibraryListScroll::HandOver(float motion) {
   const Handle<ScrollRect> page = m_pageScroll ? m_pageScroll->ScrollRectPtr() : nullptr;
   const Handle<Node> pageContent = page ? page->Content() : nullptr;
   const Handle<Node> content = Content();
