@@ -55,9 +55,9 @@ TEST(ColorsPanelRowsTest, TheRowHoldsWhatTheScreenAllows) {
     bool tablet;
     int buttons;
   };
-  for (const Case c : {Case{1080, 1920, false, 5}, Case{1536, 2048, true, 7}, Case{1536, 2048, false, 7},
-                       Case{2000, 1920, false, 9}, Case{300, 1920, false, 5}, Case{300, 1920, true, 7},
-                       Case{5000, 1000, false, 11}}) {
+  for (const Case c :
+       {Case{1080, 1920, false, 5}, Case{1536, 2048, true, 7}, Case{1536, 2048, false, 7}, Case{2000, 1920, false, 9},
+        Case{300, 1920, false, 5}, Case{300, 1920, true, 7}, Case{5000, 1000, false, 11}}) {
     EXPECT_EQ(ColorsPanel::GeiSizeCell(c.width, c.height, c.tablet), c.buttons) << c.width << "x" << c.height;
   }
 }
