@@ -16,6 +16,7 @@
 #include "engine/scene/world.h"
 #include "engine/tasks/workers.h"
 #include "game/core/main_manager.h"
+#include "game/economy/coins_manager.h"
 #include "game/saves/saved_works_list.h"
 #include "game/ui/windows/base_window.h"
 #include "game/ui/windows/ui_manager.h"
@@ -272,8 +273,9 @@ std::string Driver::Tree() const {
 nlohmann::json WorkbookState();  // In workbook_commands.cpp.
 
 nlohmann::json Driver::State() const {
-  // PENDING: coins, which need the game.
+  // The open picture's id and share come from the colouring commands.
   nlohmann::json state = {{"scene", World::ActiveSceneName()}, {"popups", OpenPopups()}};
+  if (const CoinsManager& coins = CoinsManager::Instance(); coins.IsInit()) state["coins"] = coins.GetCoins().Value();
   const auto manager = MainManager::Instance();
   if (const auto works = manager ? manager->GetSavedWorksList() : nullptr) {
     state["works_in_progress"] = works->InProgressSavesCount();
