@@ -16,6 +16,7 @@
 #include "engine/scene/world.h"
 #include "engine/tasks/workers.h"
 #include "game/core/main_manager.h"
+#include "game/economy/coins_manager.h"
 #include "game/saves/saved_works_list.h"
 #include "game/ui/windows/base_window.h"
 #include "game/ui/windows/ui_manager.h"
@@ -269,14 +270,18 @@ std::string Driver::Tree() const {
   return tree;
 }
 
+nlohmann::json WorkbookState();  // In workbook_commands.cpp.
+
 nlohmann::json Driver::State() const {
-  // PENDING: picture, percent and coins, which need the game.
+  // The open picture's id and share come from the colouring commands.
   nlohmann::json state = {{"scene", World::ActiveSceneName()}, {"popups", OpenPopups()}};
+  if (const CoinsManager& coins = CoinsManager::Instance(); coins.IsInit()) state["coins"] = coins.GetCoins().Value();
   const auto manager = MainManager::Instance();
   if (const auto works = manager ? manager->GetSavedWorksList() : nullptr) {
     state["works_in_progress"] = works->InProgressSavesCount();
     state["works_completed"] = works->GetSavedImagesCountComplete();
   }
+  if (nlohmann::json workbook = WorkbookState(); workbook.is_object()) state.update(workbook);
   return state;
 }
 
