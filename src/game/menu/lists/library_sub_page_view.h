@@ -46,6 +46,8 @@ class ILibraryPageSubWindow : public IMainMenuSubWindow {
 // The library page's impressions and banner strip, as a sub page needs them.
 Handle<PageViewContainerBase> AsContainer(const Handle<LibraryPageView>& page);
 void ShowLibraryBanners(const Handle<LibraryPageView>& page, bool show, bool force);
+// Opens the window of the book that the picture belongs to.
+void OpenBookWindow(const std::shared_ptr<ImageInfo>& picture);
 
 template <class T>
 class LibrarySubPageView : public ImagesView<T>, public ILibraryPageSubWindow {
@@ -231,7 +233,8 @@ class LibrarySubPageView : public ImagesView<T>, public ILibraryPageSubWindow {
     manager->StartWorkbook(std::move(work), ImageOpenType::Continued, ReleaseLock(), true);
   }
   void LoadBook(const std::shared_ptr<ImageInfo>& bookPicture) {
-    // PENDING: the book window and the book's unlocking, with the books tab.
+    // PENDING: the book's unlocking for coins or a video, with the coin economy.
+    OpenBookWindow(bookPicture);
   }
 
   // The long-tap sheet of a started picture.
