@@ -32,7 +32,7 @@ TEST_F(SdkStartTest, WithTheGroupsWithheldTheLogoStays) {
 TEST_F(SdkStartTest, WithTheGroupsTheStartGoesOnOfflineToo) {
   m_options.game.offline = true;
   Driver& game = Start();
-  game.UntilScene(MainManager::kStandInMenuScene);
+  game.UntilScene(MainManager::kMenuScene);
   EXPECT_TRUE(ABGroups::IsInit());
   EXPECT_TRUE(AbCoins::IsCoins());
   EXPECT_EQ(AbCoins::GetUrlLibrary(), "data/testlibrary/lib4.v2.json");

@@ -21,7 +21,7 @@ namespace dotloom {
 namespace {
 
 // The first screen until the real menu scene exists.
-const std::string kFirstScreen = MainManager::kStandInMenuScene;
+const std::string kFirstScreen = MainManager::kMenuScene;
 
 class StartTest : public ScenarioTest {
  protected:

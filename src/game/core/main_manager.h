@@ -32,7 +32,6 @@ class MainManager : public Component {
   static constexpr char kWorkbookScene[] = "WorkbookScene";
   static constexpr char kGameScene[] = "GameScene";
   static constexpr char kMetaGameScene[] = "MetaGame";
-  static constexpr char kStandInMenuScene[] = "Showcase";
   static constexpr float kThemedEventPatienceSeconds = 5;
 
   using BadHandler = Action<>;

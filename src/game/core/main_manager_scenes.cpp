@@ -59,10 +59,7 @@ void MainManager::StartLibraryWithDialog(MainMenuPage page) {
   }
 }
 
-std::string MainManager::MenuSceneName() {
-  // PENDING: the menu scene, which comes with the main menu. Until it exists the showcase stands in for it.
-  return World::SceneExists(kMenuScene) ? kMenuScene : kStandInMenuScene;
-}
+std::string MainManager::MenuSceneName() { return kMenuScene; }
 
 Task<> MainManager::LibraryRoutine(MainMenuPage page, bool fromGameScene, bool isNeedFadeIn, bool fromMetaGameScene,
                                    bool delayBeforeStart) {
@@ -83,9 +80,9 @@ Task<> MainManager::LibraryRoutine(MainMenuPage page, bool fromGameScene, bool i
     co_await WaitSeconds(kSettleSeconds);
   }
 
-  // The stand-in holds no main menu. A menu scene without one throws here, which ends the switch.
-  const Handle<WindowManager> windows = WindowManager::Instance();
-  if (windows && menuScene == kMenuScene) windows->OpenMainMenu()->Init(page, fromGameScene);
+  // A menu scene without its main menu throws here, which ends the switch.
+  if (const Handle<WindowManager> windows = WindowManager::Instance())
+    windows->OpenMainMenu()->Init(page, fromGameScene);
   Routine fadeOut;
   if (cover) {
     cover->Init();

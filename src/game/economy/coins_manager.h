@@ -3,6 +3,8 @@
 
 namespace dotloom {
 
+class ImageInfo;
+
 class Coins {
  public:
   // Coins earned on another device, not yet added here.
@@ -32,6 +34,15 @@ class CoinsManager {
     return false;
   }
   Coins& GetCoins() { return m_coins; }
+  // What opening a locked picture costs, and what finishing one earns, by its height in cells.
+  int GetWasteOfCoins(const ImageInfo& picture, int height) const {
+    // PENDING: the price table of the coin configuration.
+    return 0;
+  }
+  int GetRewardOfCoins(const ImageInfo& picture, int height) const {
+    // PENDING: the reward table of the coin configuration.
+    return 0;
+  }
 
  private:
   Coins m_coins;

@@ -1,6 +1,8 @@
 // Runs the themed event.
 #pragma once
 
+#include "base/event.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +25,9 @@ class EventManager {
     static EventManager instance;
     return instance;
   }
+
+  // Raised with the new state whenever the themed event's state changes.
+  Event<EventState> ChangeEventState;
 
   std::shared_ptr<EventInfo> GetEventInfo() const {
     // PENDING: the loaded event.

@@ -1,4 +1,4 @@
-// Plays the frames of an animated picture on a raw image.
+// Plays the frames of an animated picture on a raw image, each for its own delay, over and over.
 #pragma once
 
 #include <memory>
@@ -10,26 +10,32 @@
 namespace dotloom {
 
 class Material;
+class Texture;
 
 class AnimatedViewElement {
  public:
-  AnimatedViewElement(Handle<RawImage> image, std::shared_ptr<Material> material) : _image(std::move(image)) {
-    if (!_image) return;
-    _image->SetEnabled(true);
-    _image->SetMaterial(std::move(material));
-  }
+  // A null material is the default one.
+  AnimatedViewElement(Handle<RawImage> image, std::shared_ptr<Material> material);
+  explicit AnimatedViewElement(Handle<RawImage> image);
 
-  void Reinit(std::shared_ptr<const std::vector<AnimationFrame>> gifTextures) {
-    // PENDING: show frame 0 and time the next one.
-    _gifTextures = std::move(gifTextures);
-  }
-  void Animate() {
-    // PENDING: show the frame that is due.
-  }
+  // Shows frame 0 and times the next one.
+  void Reinit(std::shared_ptr<const std::vector<AnimationFrame>> gifTextures);
+  // Call once a frame: shows the next frame when the shown one's delay has passed.
+  void Animate();
+
+  const std::shared_ptr<const std::vector<AnimationFrame>>& GifTextures() const { return _gifTextures; }
+  int FrameIndex() const { return _gifTextureIndex; }
+  // Drops the frames' textures; the image keeps the one it shows until it gets another.
+  void ClearTextures() { m_frameTextures.clear(); }
 
  private:
+  void ShowFrame(int index);
+
   Handle<RawImage> _image;
   std::shared_ptr<const std::vector<AnimationFrame>> _gifTextures;
+  std::vector<std::shared_ptr<Texture>> m_frameTextures;  // Made from the frames once, as they are first shown.
+  double _delayTime = 0;
+  int _gifTextureIndex = 0;
 };
 
 }  // namespace dotloom

@@ -46,6 +46,10 @@ class CloudManager {
     // PENDING: upload a file that is no step log to its cloud slot when backup is on and the player is signed in.
     return true;
   }
+  // Looks for saved-work files that the index names but the folder lacks, after a colouring scene.
+  void CheckExistFiles() {
+    // PENDING: restore missing work files from their cloud slots.
+  }
   // Starts a sync of the saves with the slots.
   static void Init() {
     // PENDING: sign in and merge the slots with the local files.

@@ -1,0 +1,62 @@
+// A scrolling frame of the library's picture list, drawing excluded. Its cost must not grow with the list: 50,000
+// pictures may cost at most 1.2 times what 300 cost, and under 2 ms at the 99th percentile.
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+#include <chrono>
+
+#include "engine/render/screen.h"
+#include "engine/scene/templates.h"
+#include "engine/scene/world.h"
+#include "game/menu/tabs/library_tabs.h"
+
+namespace dotloom {
+namespace {
+
+std::shared_ptr<ImagesInfo> Catalogue(int count) {
+  auto catalogue = std::make_shared<ImagesInfo>(count);
+  for (int index = 0; index < count; ++index) {
+    auto picture = std::make_shared<ImageInfo>();
+    picture->Id = fmt::format("20240101_picture_{}", index);
+    catalogue->Add(std::move(picture));
+  }
+  return catalogue;
+}
+
+// Each frame scrolls the list by a third of a row, as a steady fling does, and wraps before its end.
+void ScrollFrame(benchmark::State& state) {
+  Screen::Set({.size = {1080, 1920}});
+  World::CreateScene("Bench");
+  const Handle<Node> canvas = Template::Parse(R"(<Node><Canvas/>
+      <Node name="list" size="1080 1160"><Image/><RectMask/>
+        <ScrollRect content="#grid" horizontal="false" movement="Unrestricted"/>
+        <NewView openStyle="None" scrollRect="#." grid="#grid" cellTemplate="menu/picture_cell"/>
+        <Node name="grid" anchor="stretch-top"><CustomGrid padding="40 20 40 60" spacing="20 20" columns="2"/></Node>
+      </Node></Node>)")
+                                  .Instantiate();
+  World::Step();
+  const Handle<NewView> list = canvas->Find("list")->GetComponent<NewView>();
+  list->Init(Catalogue(static_cast<int>(state.range(0))), true);
+  World::Step();
+  const Handle<Node> grid = list->Grid()->GetNode();
+  const float step = list->Grid()->ChildSize() + 20;
+  const float end = step * static_cast<float>(std::min<int64_t>(state.range(0) / 2 - 4, 200));
+  float y = 0;
+  std::vector<double> frames;
+  for (auto _ : state) {
+    y += step / 3;
+    if (y > end) y = 0;
+    const auto start = std::chrono::steady_clock::now();
+    grid->SetAnchoredPosition({0, y});
+    World::Step();
+    frames.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+  }
+  constexpr double kPercentile = 0.99;
+  std::ranges::sort(frames);
+  if (!frames.empty()) state.counters["p99_us"] = frames[static_cast<size_t>(kPercentile * (frames.size() - 1))];
+  World::Reset();
+  Screen::Set({});
+}
+BENCHMARK(ScrollFrame)->Arg(300)->Arg(50000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace dotloom

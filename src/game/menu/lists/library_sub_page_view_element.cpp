@@ -1,0 +1,373 @@
+#include "game/menu/lists/library_sub_page_view_element.h"
+
+#include "engine/render/texture.h"
+#include "engine/ui/text.h"
+#include "game/catalogue/data_manager.h"
+#include "game/core/app_data/app_data.h"
+#include "game/core/main_manager.h"
+#include "game/debug/debug_controller.h"
+#include "game/economy/coins_manager.h"
+#include "game/menu/lists/cell_marks.h"
+#include "game/menu/main_menu.h"
+#include "game/saves/saved_work_data.h"
+#include "game/saves/saved_works_list.h"
+#include "game/sdk/ab_switches.h"
+#include "game/ui/coroutine_controller.h"
+#include "game/ui/localization/localization_manager.h"
+#include "game/ui/windows/action_sheet_popup.h"
+#include "game/winscreen/filter_manager.h"
+
+namespace dotloom {
+
+DOTLOOM_COMPONENT(LibrarySubPageViewElement)
+
+namespace {
+
+constexpr char k3dSuffix[] = "_3d";
+const Rect kWholeTexture{0, 0, 1, 1};
+
+std::shared_ptr<SavedWorksList> Works() {
+  const Handle<MainManager> manager = MainManager::Instance();
+  return manager ? manager->GetSavedWorksList() : nullptr;
+}
+
+void Show(const Handle<Node>& node, bool shown) {
+  if (node) node->SetActive(shown);
+}
+
+}  // namespace
+
+void LibrarySubPageViewElement::Describe(Fields& fields) {
+  ViewableImageRenderer::Describe(fields);
+  fields("image", m_image)("savedWorkImage", m_savedWorkImage)("filterImage", m_filterImage)("locked", m_locked)(
+      "title", m_title)("completedMark", m_completedMark)("mark3d", m_3dMark)("bookBadge", m_bookBadge)(
+      "bookBackground", m_bookBackground)("coins", coins)("coinsPriceBadge", coinsPriceBadge);
+}
+
+bool LibrarySubPageViewElement::Locked() const { return m_locked && m_locked->IsLocked; }
+
+std::shared_ptr<Texture> LibrarySubPageViewElement::GetTexture() const {
+  return m_image ? m_image->GetTexture() : nullptr;
+}
+
+void LibrarySubPageViewElement::OnCreate() {
+  DebugController::Instance()->OnEnableDebugTexts.Add(this, [this](bool on) {
+    if (m_title) m_title->GetNode()->SetActive(on);
+  });
+  AppData::UnlockedImagesChanged().Add(this, [this] { ReinitLocks(); });
+}
+
+void LibrarySubPageViewElement::OnDestroy() {
+  ClearTextures();
+  DebugController::Instance()->OnEnableDebugTexts.RemoveAll(this);
+  AppData::UnlockedImagesChanged().RemoveAll(this);
+}
+
+void LibrarySubPageViewElement::OnDisable() { Visible = false; }
+
+void LibrarySubPageViewElement::OnEnable() {
+  ViewableImageRenderer::OnEnable();
+  CheckIsVisible();
+  if ((m_viewableInfo && m_saveId) || m_needReload) {
+    if (GetSaveId() != m_saveId || m_needReload) {
+      // The player started, restarted or deleted a work meanwhile.
+      const bool had = m_image && m_image->GetTexture();
+      const bool reload = had || m_needReload;
+      Init(m_viewableInfo);
+      if (reload) LoadContentInternal();
+    }
+  }
+  m_needReload = false;
+}
+
+void LibrarySubPageViewElement::Init(std::shared_ptr<ImageInfo> picture) {
+  isCanViewCoins = false;
+  Show(coins, false);
+  StopAllRoutines();
+  ViewableImageRenderer::Init(std::move(picture));
+  ClearTextures();
+  if (MySystemInfo::IsTablet()) {
+    for (const Handle<Node>& mark : {m_completedMark, m_3dMark}) {
+      if (mark) mark->SetLocalScale(Vec3(kTabletMarkScale));
+    }
+  }
+  ShowDebugInfo();
+  if (m_image) m_image->SetTexture(nullptr);
+  m_isLoading = m_loadedIcon = m_counted = false;
+  m_delayedWaiter.Stop();
+
+  if (m_image) m_image->SetEnabled(true);
+  if (m_imageWaiter) m_imageWaiter->SetActive(false);
+  if (m_locked) m_locked->Activate(false);
+  ResetCoins();
+  Show(m_completedMark, false);
+  Show(m_3dMark, m_viewableInfo && m_viewableInfo->Is3D);
+  if (m_filterImage) m_filterImage->SetEnabled(false);
+  if (m_savedWorkImage) m_savedWorkImage->SetEnabled(false);
+  if (m_viewableInfo) SetupBookIcons(m_viewableInfo, false);
+  CheckBadge();
+  SetupTransforms();
+}
+
+void LibrarySubPageViewElement::StopOtherLoad() {
+  if (_lastLoadingIdImage.empty() || (m_viewableInfo && _lastLoadingIdImage == m_viewableInfo->Id)) return;
+  DataManager::Instance().StopLoading(_lastLoadingIdImage);
+  DataManager::Instance().StopLoading(_lastLoadingIdImage + k3dSuffix);
+  m_isLoading = false;
+}
+
+void LibrarySubPageViewElement::LoadContentInternal() {
+  if (m_loadedIcon || !m_viewableInfo) {
+    if (m_image) m_image->SetEnabled(true);
+    return;
+  }
+  StopOtherLoad();
+  if (m_isLoading) return;
+
+  _lastLoadingIdImage = m_viewableInfo->Id;
+  m_isLoading = true;
+  if (m_imageWaiter) m_imageWaiter->SetActive(true);
+  ReinitLocks();
+  m_saveId = GetSaveId();
+  ClearTextures();
+
+  if (m_viewableInfo->Is3D && m_saveId) {
+    // A started 3D picture shows only its saved preview.
+    if (m_image) m_image->SetEnabled(true);
+    StartSavedWorkRoutine();
+    m_isLoading = false;
+    return;
+  }
+  if (AbAnimatedImages::Instance().IsOn() && m_viewableInfo->IsAnimated && _animatedBadge) {
+    _animatedBadge->SetActive(true);
+  }
+  const std::string requested = m_viewableInfo->Id;
+  DataManager::Instance().GetImageAsset(
+      m_viewableInfo,
+      [self = Handle<LibrarySubPageViewElement>(this), requested](bool success, std::optional<std::string>,
+                                                                  std::shared_ptr<Texture> texture) {
+        if (self) self->OnTexture(success, requested, std::move(texture));
+      },
+      DataManager::kPictureTimeLimit);
+}
+
+void LibrarySubPageViewElement::OnTexture(bool success, std::optional<std::string> id,
+                                          std::shared_ptr<Texture> texture) {
+  if (!m_viewableInfo || !id || *id != m_viewableInfo->Id) return;
+  // Every answer to the current request ends it, a failure too, so that the next row update or reload retries.
+  m_isLoading = false;
+  if (!success || !texture) return;
+  try {
+    if (m_image) m_image->SetTexture(std::move(texture));
+    if (m_saveId) {
+      StartSavedWorkRoutine();
+    } else {
+      if (m_image) m_image->SetUvRect(kWholeTexture);
+      if (m_filterImage) m_filterImage->SetUvRect(kWholeTexture);
+    }
+    SetPreviewLoaded();
+    SetupBookIcons(m_viewableInfo, true);
+    CheckBadge();
+    CheckIsVisible();
+    if (const std::shared_ptr<Texture> shown = GetTexture()) SetCoins(m_viewableInfo, shown->Height());
+  } catch (...) {
+    Log::Exception(std::current_exception(), "a picture cell's texture");
+  }
+}
+
+void LibrarySubPageViewElement::SetPreviewLoaded() {
+  if (m_filterImage) m_filterImage->SetEnabled(false);
+  m_loadedIcon = true;
+  if (m_imageWaiter) m_imageWaiter->SetActive(false);
+  if (m_image) m_image->SetEnabled(true);
+}
+
+Task<> LibrarySubPageViewElement::SavedWorkRoutine() {
+  if (IsActiveAndEnabled()) co_await NextFrame();
+  if (!m_viewableInfo || !m_saveId) co_return;
+  if (m_imageWaiter) m_imageWaiter->SetActive(true);
+  Show(m_completedMark, false);
+  Show(m_3dMark, false);
+  const std::shared_ptr<SavedWorksList> works = Works();
+  if (!works) co_return;
+  works->LoadById(*m_saveId, [self = Handle<LibrarySubPageViewElement>(this)](std::shared_ptr<ISavedWorkData> work) {
+    if (self) self->OnSavedWork(std::move(work));
+  });
+}
+
+void LibrarySubPageViewElement::OnSavedWork(std::shared_ptr<ISavedWorkData> work) {
+  if (!m_viewableInfo) return;
+  if (!work || !work->ImageInfo() || work->ImageInfo()->Id != m_viewableInfo->Id) {
+    // The cell was recycled meanwhile, or the work is gone: the picture shows on its own.
+    if (m_imageWaiter) m_imageWaiter->SetActive(false);
+    Show(m_3dMark, m_viewableInfo->Is3D);
+    if (m_filterImage) m_filterImage->SetEnabled(false);
+    if (m_image) m_image->SetUvRect(kWholeTexture);
+    if (m_filterImage) m_filterImage->SetUvRect(kWholeTexture);
+    return;
+  }
+  std::shared_ptr<Texture> preview = work->Preview.empty() ? nullptr : Texture::Decode(work->Preview);
+  if (preview) preview->SetFilter(work->Is3D() ? TextureFilter::Bilinear : TextureFilter::Point);
+  if (m_savedWorkImage) {
+    m_savedWorkImage->SetTexture(preview);
+    m_savedWorkImage->SetEnabled(preview != nullptr);
+  }
+  if (m_imageWaiter) m_imageWaiter->SetActive(false);
+  Show(m_3dMark, work->Is3D());
+  Show(m_completedMark, work->Completed);
+  const Handle<FilterManager> filters = FilterManager::Instance();
+  const std::shared_ptr<Texture> filter = filters ? filters->GetFilter(work->FilterId) : nullptr;
+  if (m_filterImage && filter && preview) {
+    // One filter tile for each 120 pixels of the preview.
+    constexpr float kFilterTilePixels = 120;
+    m_filterImage->SetTexture(filter);
+    m_filterImage->SetUvRect({0, 0, static_cast<float>(preview->Width()) / kFilterTilePixels,
+                              static_cast<float>(preview->Height()) / kFilterTilePixels});
+    m_filterImage->SetEnabled(true);
+  } else if (m_filterImage) {
+    m_filterImage->SetEnabled(false);
+  }
+  m_loadedIcon = true;
+}
+
+// On the persistent host, so that a cell scrolled out of the page still finishes reading its work.
+void LibrarySubPageViewElement::StartSavedWorkRoutine() {
+  if (const Handle<RoutineController> host = RoutineController::Instance()) {
+    Routine::Start(host, SavedWorkRoutine());
+  } else {
+    StartRoutine(SavedWorkRoutine());
+  }
+}
+
+void LibrarySubPageViewElement::ShowWaiter() {
+  m_delayedWaiter.Stop();
+  if (IsActiveAndEnabled()) m_delayedWaiter = StartRoutine(DelayedWaiter());
+}
+
+Task<> LibrarySubPageViewElement::DelayedWaiter() { return ShowWaiterDelay(); }
+
+void LibrarySubPageViewElement::ReloadContent() {
+  m_loadedIcon = false;
+  LoadContentInternal();
+}
+
+void LibrarySubPageViewElement::ForceUpdateIfThis(const std::string& saveId, const std::string&) {
+  if (m_saveId != saveId) return;
+  Init(m_viewableInfo);
+  if (IsActiveAndEnabled()) {
+    LoadContentInternal();
+  } else {
+    m_needReload = true;
+  }
+}
+
+void LibrarySubPageViewElement::UpdateLocks(const std::shared_ptr<ImageInfo>& picture) {
+  if (m_viewableInfo && picture && m_viewableInfo->Id == picture->Id && m_locked) m_locked->Activate(false);
+  ResetCoins();
+}
+
+std::optional<std::string> LibrarySubPageViewElement::GetSaveId() const {
+  const std::shared_ptr<SavedWorksList> works = Works();
+  return works && m_viewableInfo ? works->LastSaveOfImageId(m_viewableInfo->Id) : std::nullopt;
+}
+
+bool LibrarySubPageViewElement::IsBook() const { return m_viewableInfo && MainMenu::IsViewAsBook(*m_viewableInfo); }
+
+void LibrarySubPageViewElement::ReinitLocks() {
+  if (!m_viewableInfo || !m_locked) return;
+  if (IsBook()) return ReinitLocksBook();
+  const bool locked = m_viewableInfo->CustomAccessStatus() == AccessStatus::Premium &&
+                      !AppData::UnlockedImages.Get().contains(m_viewableInfo->Id);
+  if (!AbCoins2::Instance().PriceShown()) {
+    m_locked->Activate(locked);
+  } else if (m_image) {
+    m_image->SetColor(locked ? AbCoins2::LockedImageColor : Color::White());
+  }
+}
+
+void LibrarySubPageViewElement::ReinitLocksBook() {
+  // PENDING: the book's own lock, once the catalogue lists each book's pictures.
+}
+
+void LibrarySubPageViewElement::SetupBookIcons(const std::shared_ptr<ImageInfo>& picture, bool afterload) {
+  if (!picture || !m_bookBadge) return;
+  if (!MainMenu::IsViewAsBook(*picture)) {
+    if (m_imageWaiter) m_imageWaiter->ShowBackground(true);
+    if (m_image && !AbCoins2::Instance().PriceShown()) m_image->SetColor(Color::White());
+    m_bookBadge->GetNode()->SetActive(false);
+    Show(m_bookBackground, false);
+    if (m_image) m_image->GetNode()->SetAnchors({0, 0}, {1, 1});
+    return;
+  }
+  // PENDING: the book look, with the book window's pictures.
+}
+
+void LibrarySubPageViewElement::ResetCoins() {
+  if (!AbCoins2::Instance().PriceShown()) return;
+  Show(coinsPriceBadge, false);
+  if (m_image) m_image->SetColor(Color::White());
+}
+
+void LibrarySubPageViewElement::SetCoins() {
+  if (m_viewableInfo && GetTexture()) SetCoins(m_viewableInfo, GetTexture()->Height());
+}
+
+void LibrarySubPageViewElement::SetCoins(const std::shared_ptr<ImageInfo>& picture, int height) {
+  if (!AbCoins2::Instance().IsOn() || !coinsPriceBadge) return;
+  if (m_completedMark && m_completedMark->IsActiveSelf()) return Show(coinsPriceBadge, false);
+  CoinsManager& coinsManager = CoinsManager::Instance();
+  if (!coinsManager.IsInit()) return;
+  const bool locked =
+      picture->CustomAccessStatus() == AccessStatus::Premium && !AppData::UnlockedImages.Get().contains(picture->Id);
+  if (AbCoins2::Instance().PriceShown() && locked) {
+    SetCoinsPrice(coinsManager.GetWasteOfCoins(*picture, height));
+    Show(coinsPriceBadge, true);
+  } else {
+    Show(coinsPriceBadge, false);
+  }
+}
+
+void LibrarySubPageViewElement::SetCoinsPrice(int price) {
+  if (!coinsPriceBadge) return;
+  if (const Handle<Text> label = coinsPriceBadge->GetComponentInChildren<Text>(true)) {
+    label->SetText(LocalizationManager::LocalizationNumber(std::to_string(price)));
+  }
+}
+
+void LibrarySubPageViewElement::ShowDebugInfo() {
+  if (!m_title || !m_viewableInfo) return;
+  const bool shown = DebugController::Instance()->EnableDebugTexts;
+  m_title->GetNode()->SetActive(shown);
+  if (shown) {
+    m_title->SetText("Id: " + m_viewableInfo->Id + "\nType: " + std::string(EnumName(m_viewableInfo->ImageType())) +
+                     "\nDate: " + std::to_string(m_viewableInfo->PublicDate));
+  }
+}
+
+void LibrarySubPageViewElement::BecomeVisible() {
+  // PENDING: count the view in the catalogue's view counters.
+}
+
+void LibrarySubPageViewElement::DebugInit() {
+  if (!m_viewableInfo) return;
+  CheckBadge();
+  SetupBookIcons(m_viewableInfo, true);
+}
+
+ImagePreviewData LibrarySubPageViewElement::GetImagePreviewData() const {
+  ImagePreviewData data;
+  data.Texture = GetTexture();
+  data.ResTexture = m_savedWorkImage ? m_savedWorkImage->GetTexture() : nullptr;
+  data.GifTextures = _animatedViewElement ? _animatedViewElement->GifTextures() : nullptr;
+  data.IsCompleted = m_completedMark && m_completedMark->IsActiveSelf();
+  data.IsMysteryEnabled = m_viewableInfo && m_viewableInfo->IsMysteryPicture;
+  return data;
+}
+
+void LibrarySubPageViewElement::ClearTextures() {
+  if (m_image) m_image->SetTexture(nullptr);
+  if (m_savedWorkImage) m_savedWorkImage->SetTexture(nullptr);
+  ClearAnimatedTextures();
+}
+
+}  // namespace dotloom

@@ -1,0 +1,97 @@
+// The picture cell of the library pages and the base of every library-like cell. It fetches the thumbnail from the
+// catalogue, lays the player's saved progress over it, shows the lock or a price, the completed and 3D marks and the
+// book look, and keeps itself current when unlocks or saved works change.
+//
+// Fields (besides the base's): image, savedWorkImage, filterImage, locked, title, completedMark, mark3d, bookBadge,
+// bookBackground, coins, coinsPriceBadge.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "game/catalogue/records/image_info.h"
+#include "game/menu/lists/viewable_image_renderer.h"
+
+namespace dotloom {
+
+class BookBadge;
+class ISavedWorkData;
+class LockedView;
+class Text;
+struct ImagePreviewData;
+
+class LibrarySubPageViewElement : public ViewableImageRenderer<ImageInfo> {
+ public:
+  bool Loaded() const override { return m_loadedIcon; }
+  bool Locked() const override;
+  std::shared_ptr<Texture> GetTexture() const override;
+  bool IsLoading() const { return m_isLoading; }
+  const std::optional<std::string>& SaveId() const { return m_saveId; }
+
+  void Init(std::shared_ptr<ImageInfo> picture) override;
+  ImagePreviewData GetImagePreviewData() const;
+  void LoadContentInternal() override;
+  void ShowWaiter() override;
+  void BecomeVisible() override;
+  void DebugInit() override;
+
+  std::shared_ptr<ImageInfo> GetImageInfo() const { return m_viewableInfo; }
+  virtual void CheckBadge() {}
+  virtual void ReinitLocks();
+  void ReinitLocksBook();
+  void ReloadContent();
+  void ForceUpdateIfThis(const std::string& saveId, const std::string& id);
+  void UpdateLocks(const std::shared_ptr<ImageInfo>& picture);
+  std::optional<std::string> GetSaveId() const;
+  void ClearTextures();
+  void SetupBookIcons(const std::shared_ptr<ImageInfo>& picture, bool afterload);
+  void ResetCoins();
+  void SetCoins();
+  void SetCoins(const std::shared_ptr<ImageInfo>& picture, int height);
+  virtual void SetCoinsPrice(int price);
+  void ShowDebugInfo();
+
+  // The texture handler of a load; public so that a test can answer in place of the catalogue.
+  void OnTexture(bool success, std::optional<std::string> id, std::shared_ptr<Texture> texture);
+
+  void Describe(Fields& fields) override;
+
+ protected:
+  void OnCreate() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+  bool m_isLoading = false;
+  bool m_loadedIcon = false;
+  std::optional<std::string> m_saveId;
+  bool m_counted = false;
+  bool m_needReload = false;
+  bool isCanViewCoins = false;
+  bool isBookElementOnPopup = false;
+  Handle<RawImage> m_image;
+  Handle<RawImage> m_savedWorkImage;
+  Handle<RawImage> m_filterImage;
+  Handle<LockedView> m_locked;
+  Handle<Text> m_title;
+  Handle<Node> m_completedMark, m_3dMark;
+  Handle<BookBadge> m_bookBadge;
+  Handle<Node> m_bookBackground;
+  Handle<Node> coins;
+  Handle<Node> coinsPriceBadge;
+
+ private:
+  static constexpr float kTabletMarkScale = 0.8f;
+
+  void SetPreviewLoaded();
+  void StopOtherLoad();
+  Task<> SavedWorkRoutine();
+  void StartSavedWorkRoutine();
+  void OnSavedWork(std::shared_ptr<ISavedWorkData> work);
+  Task<> DelayedWaiter();
+  bool IsBook() const;
+
+  Routine m_delayedWaiter;
+};
+
+}  // namespace dotloom

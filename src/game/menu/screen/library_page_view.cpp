@@ -1,0 +1,314 @@
+#include "game/menu/screen/library_page_view.h"
+
+#include "engine/scene/time.h"
+#include "engine/ui/button.h"
+#include "engine/ui/layout/layout_element.h"
+#include "engine/ui/layout/linear_layout_group.h"
+#include "game/menu/library_tab_button.h"
+#include "game/menu/lists/custom_grid.h"
+#include "game/menu/tabs/library_tabs.h"
+#include "game/ui/widgets/screen_parts.h"
+
+namespace dotloom {
+
+DOTLOOM_COMPONENT(LibraryPageView)
+DOTLOOM_COMPONENT(LibraryPageScroll)
+DOTLOOM_COMPONENT(HeaderController)
+
+namespace {
+
+constexpr float kAfterCatalogueSeconds = 0.2f;
+
+}  // namespace
+
+Handle<PageViewContainerBase> AsContainer(const Handle<LibraryPageView>& page) { return page; }
+
+void ShowLibraryBanners(const Handle<LibraryPageView>& page, bool show, bool force) {
+  if (page) page->ShowBanners(show, force);
+}
+
+void LibraryPageView::Describe(Fields& fields) {
+  PageViewContainer::Describe(fields);
+  fields("newView", m_newView)("bonusView", m_bonusView)("booksView", m_booksView)("categoryView", m_сategoryView)(
+      "eventView", m_eventView)("eventTab", m_eventTab)("topShadow", m_topShadow)("contentRect", _contentRect)(
+      "bannerFake", _banner_fake)("topBanners", _topBanners)("categoryGrid", categoryGrid)("newButton", m_newButton)(
+      "bonusButton", m_bonusButton)("booksButton", m_booksButton)("eventButton", m_eventButton);
+}
+
+void LibraryPageView::OnCreate() {
+  PageViewContainer::OnCreate();
+  if (m_newButton) m_newButton->OnClick.Add(this, &LibraryPageView::NewButtonClick);
+  if (m_bonusButton) m_bonusButton->OnClick.Add(this, &LibraryPageView::BonusButtonClick);
+  if (m_booksButton) m_booksButton->OnClick.Add(this, &LibraryPageView::BooksButtonClick);
+  if (m_eventButton) m_eventButton->OnClick.Add(this, [this] { EventButtonClick(false); });
+}
+
+Handle<ILibraryPageSubWindow> LibraryPageView::MainSubView() const { return m_newView; }
+
+std::vector<Handle<ILibraryPageSubWindow>> LibraryPageView::SubViews() const {
+  std::vector<Handle<ILibraryPageSubWindow>> views;
+  for (const Handle<ILibraryPageSubWindow>& view :
+       {Handle<ILibraryPageSubWindow>(m_newView), Handle<ILibraryPageSubWindow>(m_bonusView),
+        Handle<ILibraryPageSubWindow>(m_booksView), Handle<ILibraryPageSubWindow>(m_сategoryView),
+        Handle<ILibraryPageSubWindow>(m_eventView)}) {
+    if (view) views.push_back(view);
+  }
+  return views;
+}
+
+std::string LibraryPageView::WindowName() const { return PageViewContainer::WindowName(); }
+
+void LibraryPageView::Init(MainMenuPage page) {
+  if (!AppData::SendFirstEventSplash.Get()) AppData::SendFirstEventSplash.Set(true);
+  if (!std::exchange(m_inited, true)) InitSubPages(page);
+  // PENDING: the themed event's page and tab, with the live-ops events.
+  if (m_eventTab) m_eventTab->GetNode()->SetActive(false);
+  if (page == MainMenuPage::Event) page = MainMenuPage::Library;
+  SetBannerPanelHeight(MainMenu::BannerHeight);
+  PageViewContainer::Init(page);
+  MainMenu::ForceOpenLibrary = false;
+}
+
+void LibraryPageView::InitSubPages(MainMenuPage page) {
+  DataManager::Instance().GetImages(
+      false, [self = Handle<LibraryPageView>(this), page](std::shared_ptr<dotloom::ImagesInfo> catalogue) {
+        if (!self || !catalogue) return;
+        if (const Handle<MainManager> manager = MainManager::Instance()) manager->CalculateNewContentCount(*catalogue);
+        self->ImagesInfo = catalogue;
+        if (const Handle<ILibraryPageSubWindow> view = self->Find(page)) {
+          if (auto* list = dynamic_cast<LibrarySubPageView<ImageInfo>*>(view.Get())) list->Init(catalogue, true);
+        }
+        self->StartRoutine(self->AfterFirstCatalogue(page));
+      });
+}
+
+Task<> LibraryPageView::AfterFirstCatalogue(MainMenuPage page) {
+  if (!Find(page) && m_newView) ShowBanners(m_newView->GetCurrentIndexAfterUpdateSettings() < 2, false);
+  co_await WaitSeconds(kAfterCatalogueSeconds);
+  if (page == MainMenuPage::Category) {
+    // PENDING: the remembered category, with the category strip.
+    NewButtonClick();
+  } else {
+    MainMenu::CatID = -1;
+  }
+  MainMenu::SetBlockPlane(false);
+}
+
+void LibraryPageView::SetBannerPanelHeight(float height) {
+  if (_contentRect) _contentRect->SetOffsets({_contentRect->OffsetMin().x, 0}, {_contentRect->OffsetMax().x, -height});
+  if (_banner_fake) _banner_fake->SetMinimum(Axis::Vertical, height);
+  if (_topBanners) {
+    _topBanners->SetMinimum(Axis::Vertical, height);
+    _topBanners->SetPreferred(Axis::Vertical, height);
+  }
+  RebuildLayoutNow(*GetNode());
+}
+
+void LibraryPageView::ShowBanners(bool show, bool force) {
+  // PENDING: the top banners' adapter shows or hides the strip.
+}
+
+void LibraryPageView::InitSubView(const Handle<ILibraryPageSubWindow>& view) {
+  auto* list = view ? dynamic_cast<LibrarySubPageView<ImageInfo>*>(view.Get()) : nullptr;
+  if (list && !list->Inited()) list->Init(ImagesInfo, true);
+}
+
+void LibraryPageView::LibraryButtonClick() {
+  if (m_mainMenu && m_mainMenu->ButtonsBlocked()) return;
+  if (!IsActiveAndEnabled() && !m_currentWindow) SetFirstTab();
+  InitSubView(m_newView);
+  if (MainMenu::IsOpenedLibraryPage(m_mainMenu) && m_currentWindow) m_currentWindow->MoveToTop();
+  OpenWindow(m_currentWindow ? m_currentWindow : Handle<ILibraryPageSubWindow>(m_newView), true, false, false);
+}
+
+void LibraryPageView::OpenHeaderPage(const Handle<ILibraryPageSubWindow>& view) {
+  if (!view || (m_mainMenu && m_mainMenu->ButtonsBlocked())) return;
+  if (m_mainMenu && m_mainMenu->MenuPage() == view->GetMenuPage()) return;
+  MainMenu::CatID = -1;
+  InitSubView(view);
+  OpenWindow(view, false, false, true);
+}
+
+void LibraryPageView::NewButtonClick() { OpenHeaderPage(m_newView); }
+
+void LibraryPageView::BonusButtonClick() {
+  AppData::BonusTabWasOpened_v2.Set(true);
+  OpenHeaderPage(m_bonusView);
+}
+
+void LibraryPageView::BooksButtonClick() { OpenHeaderPage(m_booksView); }
+
+void LibraryPageView::CategoryButtonClick() {
+  if (m_mainMenu && m_mainMenu->ButtonsBlocked()) return;
+  OpenWindow(m_сategoryView, false, true, true);
+}
+
+void LibraryPageView::EventButtonClick(bool isTopMove) {
+  // PENDING: the themed event's analytics and visit, with the live-ops events.
+  OpenHeaderPage(m_eventView);
+  if (isTopMove && m_eventView) m_eventView->MoveToTop();
+}
+
+void LibraryPageView::UpdateLibrary(std::shared_ptr<dotloom::ImagesInfo> imagesInfo) {
+  for (const Handle<ILibraryPageSubWindow>& view : SubViews()) view->CheckNewContent(imagesInfo, nullptr);
+}
+
+void LibraryPageView::UpdateSavedWork(const std::string& saveId, const std::string& id) {
+  for (const Handle<ILibraryPageSubWindow>& view : SubViews()) view->ForceUpdateWork(saveId, id);
+}
+
+void LibraryPageView::UpdateLocks(const std::shared_ptr<ImageInfo>& imageInfo) {
+  for (const Handle<ILibraryPageSubWindow>& view : SubViews()) {
+    if (auto* list = dynamic_cast<LibrarySubPageView<ImageInfo>*>(view.Get())) list->ForceUpdateLocks(imageInfo);
+  }
+}
+
+void LibraryPageView::UpdateWorksList() {
+  for (const Handle<ILibraryPageSubWindow>& view : SubViews()) view->ReInit();
+}
+
+void LibraryPageView::UpdateDebugInfo() {
+  for (const Handle<ILibraryPageSubWindow>& view : SubViews()) view->ForceUpdateDebugInfo();
+}
+
+void LibraryPageView::ReInitSubViews() {
+  if (m_newView) m_newView->ReInitWithSavePosition();
+}
+
+void LibraryPageView::SetFirstTab() { m_currentWindow = m_newView; }
+
+void LibraryPageView::EventUpdate() {
+  if (m_eventView) m_eventView->ReInit();
+}
+
+void LibraryPageView::SetEventSubViewActivePage() {
+  if (!m_eventView) return;
+  // PENDING: the live-ops start analytics of a first visit, with the live-ops events.
+  if (m_currentWindow) m_currentWindow->Window().FastClose();
+  m_eventView->GetNode()->SetActive(true);
+  m_currentWindow = m_eventView;
+  m_eventView->MoveToTop();
+}
+
+void LibraryPageView::OpenPage(MainMenuPage page, bool fast) {
+  if (m_currentWindow) m_previousPage = m_currentWindow->GetMenuPage();
+  const Handle<ILibraryPageSubWindow> view = Find(page);
+  if (!view) return;
+  MainMenu::SetMenuPage(m_mainMenu, page);
+  if (fast) {
+    OpenWindowFast(view);
+  } else {
+    OpenWindow(view, false, false, true);
+  }
+}
+
+void LibraryPageView::SwitchEventShadow(MainMenuPage page) {
+  if (m_topShadow) m_topShadow->SwitchEventShadow(page);
+}
+
+// ---- The outer scroll
+
+void LibraryPageScroll::Describe(Fields& fields) {
+  fields("libraryPageView", m_libraryPageView)("scrollRect", m_scrollRect)("targetRect", m_TargetRectTransform);
+}
+
+void LibraryPageScroll::OnCreate() {
+  if (m_scrollRect) m_scrollRect->OnValueChanged.Add(this, [this](Vec2) { ClampContent(); });
+}
+
+void LibraryPageScroll::OnDestroy() {
+  if (m_scrollRect) m_scrollRect->OnValueChanged.RemoveAll(this);
+}
+
+void LibraryPageScroll::ClampContent() {
+  if (!m_scrollRect) return;
+  if (m_scrollRect->NormalizedPosition(Axis::Vertical) > kTopSlack) {
+    m_scrollRect->SetNormalizedPosition(Axis::Vertical, 1);
+    m_scrollRect->StopMovement();
+  }
+  const Handle<Node> content = m_scrollRect->Content();
+  const float limit = MainMenu::BannerHeight * kPullShare;
+  if (content && content->AnchoredPosition().y > limit)
+    content->SetAnchoredPosition({content->AnchoredPosition().x, limit});
+}
+
+void LibraryPageScroll::OnBeginDrag(PointerEvent& event) {
+  isDragging = true;
+  if (m_scrollRect) m_scrollRect->OnBeginDrag(event);
+}
+
+void LibraryPageScroll::OnDrag(PointerEvent& event) {
+  if (m_scrollRect) m_scrollRect->OnDrag(event);
+}
+
+void LibraryPageScroll::OnEndDrag(PointerEvent& event) {
+  isDragging = false;
+  if (m_scrollRect) m_scrollRect->OnEndDrag(event);
+  // PENDING: the banner adapter hears of the end of the page's drag.
+}
+
+void LibraryPageScroll::OnBeginPull(Handle<Node> target, Vec2 pointer) {
+  m_TargetRectTransform = std::move(target);
+  m_pull = 0;
+  // PENDING: only while the banner adapter shows the strip.
+  if (m_TargetRectTransform && m_TargetRectTransform->AnchoredPosition().y <= kLeastPull) {
+    m_isPulling = true;
+    m_startDragMousePos = pointer;
+  }
+}
+
+void LibraryPageScroll::OnPull(Vec2 pointer) {
+  if (!m_isPulling || !m_TargetRectTransform) return;
+  // Screen pixels run up from the bottom, so a finger that moves down gives a positive pull.
+  m_pull = m_startDragMousePos.y - pointer.y;
+  if (m_pull < 0) return;
+  m_TargetRectTransform->SetAnchoredPosition(
+      {m_TargetRectTransform->AnchoredPosition().x, std::max(-kPullShare * m_pull, -kLongestPull)});
+}
+
+void LibraryPageScroll::OnEndPull() {
+  if (!m_isPulling) return;
+  if (m_pull > 1 && m_TargetRectTransform) StartRoutine(SpringBack(m_TargetRectTransform));
+  m_isPulling = false;
+}
+
+Task<> LibraryPageScroll::SpringBack(Handle<Node> target) {
+  const Vec2 start = target->AnchoredPosition();
+  const double end = Time::Now() + kSpringSeconds;
+  while (target) {
+    const float t = std::clamp(static_cast<float>(1 - (end - Time::Now()) / kSpringSeconds), 0.0f, 1.0f);
+    target->SetAnchoredPosition(start + (Vec2{0, 0} - start) * t);
+    if (t >= 1) break;
+    co_await NextFrame();
+  }
+  if (target) target->SetAnchoredPosition({0, 0});
+}
+
+// ---- The header
+
+void HeaderController::Describe(Fields& fields) {
+  fields("headerRect", m_headerRect)("groupRect", m_groupRect)("emptyGroup", emptyGroup)("size", _size);
+}
+
+void HeaderController::OnFirstFrame() {
+  EventManager& events = EventManager::Instance();
+  events.ChangeEventState.Add(this, &HeaderController::OnChangeEvent);
+  OnChangeEvent(events.State());
+}
+
+void HeaderController::OnDestroy() { EventManager::Instance().ChangeEventState.RemoveAll(this); }
+
+void HeaderController::OnChangeEvent(EventState state) {
+  if (emptyGroup) emptyGroup->SetActive(state == EventState::Active);
+}
+
+void HeaderController::Resize() {
+  if (!m_headerRect || !m_groupRect || _size <= 0) return;
+  const float excess = m_groupRect->Size().x - m_headerRect->Size().x;
+  if (excess <= kFitSlack) return;
+  if (const Handle<HorizontalLayoutGroup> group = m_groupRect->GetComponent<HorizontalLayoutGroup>()) {
+    group->SetSpacing(group->Spacing() - excess / static_cast<float>(_size));
+  }
+}
+
+}  // namespace dotloom

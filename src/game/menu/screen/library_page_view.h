@@ -1,0 +1,149 @@
+// The library page of the main menu: the container of the new, bonus, books, category and event sub pages, with the
+// header tabs above them and the banner panel on top. It owns the catalogue its sub pages are built from.
+//
+// Fields: mainMenu, newView, bonusView, booksView, categoryView, eventView, eventTab, topShadow, contentRect,
+// bannerFake, topBanners, categoryGrid, and the header's buttons newButton, bonusButton, booksButton, eventButton.
+#pragma once
+
+#include "game/liveops/event_manager.h"
+#include "game/menu/lists/library_sub_page_view.h"
+#include "game/menu/screen/page_view_container.h"
+
+namespace dotloom {
+
+class BonusView;
+class Button;
+class BooksView;
+class CategoryView;
+class CustomCategoryGrid;
+class EventView;
+class LayoutElement;
+class LibraryTabButton;
+class NewView;
+class ShadowImage;
+
+class LibraryPageView : public PageViewContainer<ILibraryPageSubWindow> {
+ public:
+  std::shared_ptr<ImagesInfo> ImagesInfo;
+
+  Handle<ILibraryPageSubWindow> MainSubView() const override;
+  std::vector<Handle<ILibraryPageSubWindow>> SubViews() const override;
+  std::string WindowName() const override;
+
+  void Init(MainMenuPage page) override;
+  void LibraryButtonClick();
+  void NewButtonClick();
+  void BonusButtonClick();
+  void BooksButtonClick();
+  void CategoryButtonClick();
+  void EventButtonClick(bool isTopMove = false);
+  void UpdateLibrary(std::shared_ptr<dotloom::ImagesInfo> imagesInfo);
+  void UpdateSavedWork(const std::string& saveId, const std::string& id);
+  void UpdateLocks(const std::shared_ptr<ImageInfo>& imageInfo);
+  void UpdateWorksList();
+  void UpdateDebugInfo();
+  void ReInitSubViews();
+  void SwitchEventShadow(MainMenuPage page);
+  void EventUpdate();
+  void SetEventSubViewActivePage();
+  void SetFirstTab();
+  void OpenPage(MainMenuPage page, bool fast);
+  void ShowBanners(bool show, bool force);
+  void SetBannerPanelHeight(float height);
+  Handle<NewView> GetNewView() const { return m_newView; }
+
+  void Describe(Fields& fields) override;
+
+ protected:
+  void OnCreate() override;
+
+ private:
+  void InitSubPages(MainMenuPage page);
+  Task<> AfterFirstCatalogue(MainMenuPage page);
+  void InitSubView(const Handle<ILibraryPageSubWindow>& view);
+  void OpenHeaderPage(const Handle<ILibraryPageSubWindow>& view);
+
+  Handle<NewView> m_newView;
+  Handle<BonusView> m_bonusView;
+  Handle<BooksView> m_booksView;
+  Handle<CategoryView> m_сategoryView;
+  Handle<EventView> m_eventView;
+  Handle<LibraryTabButton> m_eventTab;
+  Handle<ShadowImage> m_topShadow;
+  Handle<Node> _contentRect;
+  Handle<LayoutElement> _banner_fake;
+  Handle<LayoutElement> _topBanners;
+  Handle<CustomCategoryGrid> categoryGrid;
+  Handle<Button> m_newButton, m_bonusButton, m_booksButton, m_eventButton;
+  MainMenuPage m_previousPage = MainMenuPage::Library;
+  bool m_inited = false;
+};
+
+// The library page's outer scroll: the content, centre-pivoted and a banner panel taller than its view, travels from
+// half the panel below its place to half above; it never shows overscroll at the top, and a pull while the banners
+// show stretches the target down and springs back.
+//
+// Fields: libraryPageView, scrollRect, targetRect.
+class LibraryPageScroll : public Component {
+ public:
+  static constexpr float kPullShare = 0.5f;
+  static constexpr float kLongestPull = 400;
+  static constexpr float kSpringSeconds = 0.1f;
+
+  bool IsDragging() const { return isDragging; }
+  float LastActiveScrollVelocity = 0;
+  Handle<ScrollRect> ScrollRectPtr() const { return m_scrollRect; }
+
+  void OnBeginDrag(PointerEvent& event);
+  void OnDrag(PointerEvent& event);
+  void OnEndDrag(PointerEvent& event);
+  // Keeps the content within its travel; runs on every change of the scroll.
+  void ClampContent();
+  void OnBeginPull(Handle<Node> target, Vec2 pointer);
+  void OnPull(Vec2 pointer);
+  void OnEndPull();
+  bool IsPulling() const { return m_isPulling; }
+
+  void Describe(Fields& fields) override;
+
+ protected:
+  void OnCreate() override;
+  void OnDestroy() override;
+
+ private:
+  static constexpr float kTopSlack = 1.0001f;
+  static constexpr float kLeastPull = 0.1f;
+
+  Task<> SpringBack(Handle<Node> target);
+
+  Handle<LibraryPageView> m_libraryPageView;
+  Handle<ScrollRect> m_scrollRect;
+  Handle<Node> m_TargetRectTransform;
+  bool isDragging = false;
+  bool m_isPulling = false;
+  Vec2 m_startDragMousePos;
+  float m_pull = 0;
+};
+
+// Shows the header's spacer group while the themed event runs, and can narrow the tab group's spacing to fit.
+// Fields: headerRect, groupRect, emptyGroup, size.
+class HeaderController : public Component {
+ public:
+  static constexpr float kFitSlack = 20;
+
+  void OnChangeEvent(EventState state);
+  void Resize();
+  void Describe(Fields& fields) override;
+
+ protected:
+  void OnFirstFrame() override;
+  void OnDestroy() override;
+
+ private:
+  Handle<Node> m_headerRect;
+  Handle<Node> m_groupRect;
+  Handle<Node> emptyGroup;
+  int _size = 1;
+};
+
+}  // namespace dotloom

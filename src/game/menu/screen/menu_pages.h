@@ -1,0 +1,77 @@
+// The page windows of the main menu besides the library: the daily pictures, the player's works and the create page.
+// Each shows its empty state until its list is built.
+#pragma once
+
+#include "game/menu/main_menu_sub_window.h"
+
+namespace dotloom {
+
+class MenuPageWindow : public BaseWindow, public IMainMenuSubWindow {
+ public:
+  bool Inited() const override { return m_inited; }
+  bool IsActiveAndEnabled() const override { return Component::IsActiveAndEnabled(); }
+  virtual void MoveToTop() {}
+
+ protected:
+  bool IsMenuPageView() const override { return true; }
+  bool m_inited = false;
+};
+
+class DailyView : public MenuPageWindow {
+ public:
+  MainMenuPage GetMenuPage() const override { return MainMenuPage::Daily; }
+  WindowOpenStyle GetOpenStyle(MainMenuPage previous) const override;
+  std::string WindowName() const override { return "mainMenu_dailyTab"; }
+  void Init() {
+    // PENDING: the daily pictures by month.
+    m_inited = true;
+  }
+  void PrepareTodayPicture() {
+    // PENDING: today's picture and its preview.
+  }
+  void TryFindColoredPic() {
+    // PENDING: today's picture's last completed work.
+  }
+  bool IsTodayPictureExist() const {
+    // PENDING: whether today has a picture.
+    return false;
+  }
+};
+
+class MyWorksPageView : public MenuPageWindow {
+ public:
+  MainMenuPage GetMenuPage() const override { return m_page; }
+  WindowOpenStyle GetOpenStyle(MainMenuPage previous) const override;
+  std::string WindowName() const override { return "mainMenu_myWorksTab"; }
+  // Shows itself for its two pages and hides for any other.
+  void Init(MainMenuPage page);
+  void MyWorkButtonClick() {
+    // PENDING: the my-works and in-progress lists.
+  }
+  void Reinit(MainMenuPage page, bool widthOldSaves) {
+    // PENDING: rebuild the list of that page.
+  }
+  void CheckHint() {
+    // PENDING: the hint window of the my-works page.
+  }
+  void SetActiveNoWorksBlock(bool active) {
+    // PENDING: the cloud updating indicator.
+  }
+
+ private:
+  MainMenuPage m_page = MainMenuPage::MyWorks;
+};
+
+class PhotosView : public MenuPageWindow {
+ public:
+  MainMenuPage GetMenuPage() const override { return MainMenuPage::Photos; }
+  WindowOpenStyle GetOpenStyle(MainMenuPage previous) const override;
+  std::string WindowName() const override { return "mainMenu_createTab"; }
+  void Init() {
+    // PENDING: the photo pictures of the create page.
+    m_inited = true;
+  }
+  void ReInit() { Init(); }
+};
+
+}  // namespace dotloom
