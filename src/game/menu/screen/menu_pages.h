@@ -2,9 +2,14 @@
 // Each shows its empty state until its list is built.
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "game/menu/main_menu_sub_window.h"
 
 namespace dotloom {
+
+class Texture;
 
 class MenuPageWindow : public BaseWindow, public IMainMenuSubWindow {
  public:
@@ -35,6 +40,19 @@ class DailyView : public MenuPageWindow {
   bool IsTodayPictureExist() const {
     // PENDING: whether today has a picture.
     return false;
+  }
+  // Today's picture, its id and the coloured layer of its last completed work; empty while there is none.
+  std::shared_ptr<Texture> TodayPicTexture() const {
+    // PENDING: today's picture as the daily tab loaded it.
+    return nullptr;
+  }
+  std::string TodayPicId() const {
+    // PENDING: the id of today's picture.
+    return {};
+  }
+  std::shared_ptr<Texture> TodayColoredTexture() const {
+    // PENDING: the colouring layer of today's completed work.
+    return nullptr;
   }
 };
 
