@@ -20,7 +20,7 @@
 namespace dotloom {
 namespace {
 
-// The first screen until the real menu scene exists.
+// The first screen: the menu.
 const std::string kFirstScreen = MainManager::kMenuScene;
 
 class StartTest : public ScenarioTest {

@@ -1,6 +1,7 @@
 #include "game/menu/main_menu.h"
 
 #include "base/clock.h"
+#include "engine/platform/application.h"
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
 #include "game/catalogue/records/image_info.h"
@@ -8,11 +9,13 @@
 #include "game/core/main_manager.h"
 #include "game/core/navigation/back_button_manager.h"
 #include "game/core/transition/scene_transition.h"
+#include "game/liveops/event_manager.h"
 #include "game/menu/library_tab_button.h"
 #include "game/menu/screen/library_page_view.h"
 #include "game/menu/screen/menu_pages.h"
 #include "game/saves/cloud_manager.h"
 #include "game/saves/saved_works_list.h"
+#include "game/sdk/ads_wrapper.h"
 #include "game/sdk/consent_manager.h"
 #include "game/sdk/corva_lune_plugin_wrapper.h"
 #include "game/services/analytics_manager.h"
@@ -148,7 +151,8 @@ void MainMenu::Init(MainMenuPage page, bool fromGameScene) {
         },
         "menu");
   }
-  // PENDING: an expired themed event sends its page to the library, with the live-ops events.
+  if (page == MainMenuPage::Event && EventManager::Instance().State() == EventState::Expired)
+    page = MainMenuPage::Library;
   SetMenuPage(page);
   if (!std::exchange(m_inited, true)) Routine::Start(this, FirstOpenRoutine());
   if (m_libraryPageView) m_libraryPageView->Init(page);
@@ -235,9 +239,7 @@ void MainMenu::OpenWindow(IMainMenuSubWindow* window, bool isShowAds, WindowOpen
   BaseWindow* incoming = AsWindow(window);
   if (!incoming) return;
   m_buttonsBlocked = true;
-  if (isShowAds) {
-    // PENDING: the tab-change interstitial, with the advert rules.
-  }
+  if (isShowAds) AdsWrapper::Instance().ShowInter(InterstitialPlacementType::TabChange, true);
   if (auto* current = dynamic_cast<IMainMenuSubWindow*>(m_currentWindow.Get())) {
     const WindowOpenStyle outgoing = current->GetOpenStyle(window->GetMenuPage());
     openStyle = window->GetOpenStyle(current->GetMenuPage());
@@ -302,8 +304,8 @@ void MainMenu::SettingsButtonClick() {
 }
 
 bool MainMenu::Close() {
-  DialogToolWrapper::ShowGPCloseApp([](bool answer) {
-    if (!answer) World::Quit();  // "Yes" is the dialog's first button.
+  DialogToolWrapper::ShowGPCloseApp([](bool stay) {
+    if (!stay) Application::Quit();  // "Yes" is the dialog's first button.
   });
   return false;
 }

@@ -1,13 +1,16 @@
 #include <fmt/format.h>
 
 #include "base/files.h"
+#include "engine/platform/application.h"
 #include "engine/render/texture.h"
 #include "game/analytics_stand_in.h"
+#include "game/core/app_data/app_data.h"
 #include "game/menu/main_menu.h"
 #include "game/menu/screen/library_page_view.h"
 #include "game/menu/tabs/library_tabs.h"
 #include "game/ui/window_manager.h"
 #include "support/gl_fixture.h"
+#include "support/temp_folder.h"
 
 namespace dotloom {
 namespace {
@@ -17,9 +20,15 @@ constexpr int kThumbnailSide = 32;
 
 class MenuDrawTest : public GlTest {
  protected:
-  MenuDrawTest() : GlTest({1080, 1920}) {}
-  ~MenuDrawTest() override { MainMenu::CurrentImagesInfo.clear(); }
+  MenuDrawTest() : GlTest({1080, 1920}) { Application::Configure({.dataFolder = folder.Path()}); }
+  ~MenuDrawTest() override {
+    MainMenu::CurrentImagesInfo.clear();
+    World::Reset();
+    AppData::Reset();
+    Application::Configure({});
+  }
 
+  TempFolder folder;
   AnalyticsStandIn analytics;
 };
 

@@ -1,8 +1,11 @@
 #include "game/menu/lists/library_sub_page_view_element.h"
 
+#include "engine/render/material.h"
 #include "engine/render/texture.h"
 #include "engine/ui/text.h"
 #include "game/catalogue/data_manager.h"
+#include "game/catalogue/records/image_kinds.h"
+#include "game/catalogue/view_info_manager.h"
 #include "game/core/app_data/app_data.h"
 #include "game/core/main_manager.h"
 #include "game/debug/debug_controller.h"
@@ -10,6 +13,7 @@
 #include "game/menu/lists/cell_marks.h"
 #include "game/menu/main_menu.h"
 #include "game/saves/saved_work_data.h"
+#include "game/saves/saved_work_info.h"
 #include "game/saves/saved_works_list.h"
 #include "game/sdk/ab_switches.h"
 #include "game/ui/coroutine_controller.h"
@@ -50,7 +54,27 @@ std::shared_ptr<Texture> LibrarySubPageViewElement::GetTexture() const {
   return m_image ? m_image->GetTexture() : nullptr;
 }
 
+// Each cell draws with its own copies, so that one cell's preview never shows in another.
+void LibrarySubPageViewElement::InitMaterials() {
+  if (std::exchange(_materialsInited, true)) return;
+  if (m_image && m_image->GetMaterial()) {
+    _baseMaterial = m_image->GetMaterial()->Clone();
+    m_image->SetMaterial(_baseMaterial);
+  }
+  if (m_savedWorkImage && m_savedWorkImage->GetMaterial()) {
+    _savedWorkMaterial = m_savedWorkImage->GetMaterial()->Clone();
+    m_savedWorkImage->SetMaterial(_savedWorkMaterial);
+  }
+}
+
+void LibrarySubPageViewElement::DestroyMaterials() {
+  _baseMaterial.reset();
+  _savedWorkMaterial.reset();
+  _materialsInited = false;
+}
+
 void LibrarySubPageViewElement::OnCreate() {
+  InitMaterials();
   DebugController::Instance()->OnEnableDebugTexts.Add(this, [this](bool on) {
     if (m_title) m_title->GetNode()->SetActive(on);
   });
@@ -59,6 +83,7 @@ void LibrarySubPageViewElement::OnCreate() {
 
 void LibrarySubPageViewElement::OnDestroy() {
   ClearTextures();
+  DestroyMaterials();
   DebugController::Instance()->OnEnableDebugTexts.RemoveAll(this);
   AppData::UnlockedImagesChanged().RemoveAll(this);
 }
@@ -85,6 +110,7 @@ void LibrarySubPageViewElement::Init(std::shared_ptr<ImageInfo> picture) {
   Show(coins, false);
   StopAllRoutines();
   ViewableImageRenderer::Init(std::move(picture));
+  InitMaterials();
   ClearTextures();
   if (MySystemInfo::IsTablet()) {
     for (const Handle<Node>& mark : {m_completedMark, m_3dMark}) {
@@ -159,6 +185,14 @@ void LibrarySubPageViewElement::OnTexture(bool success, std::optional<std::strin
   if (!success || !texture) return;
   try {
     if (m_image) m_image->SetTexture(std::move(texture));
+    if (WantsAnimation()) {
+      DataManager::Instance().GetGifImageWithId(m_viewableInfo->Id,
+                                                [self = Handle<LibrarySubPageViewElement>(this), requested = *id](
+                                                    bool ok, std::vector<AnimationFrame> frames) {
+                                                  if (self) self->OnGifFrames(ok, requested, std::move(frames));
+                                                });
+      return;
+    }
     if (m_saveId) {
       StartSavedWorkRoutine();
     } else {
@@ -172,6 +206,49 @@ void LibrarySubPageViewElement::OnTexture(bool success, std::optional<std::strin
     if (const std::shared_ptr<Texture> shown = GetTexture()) SetCoins(m_viewableInfo, shown->Height());
   } catch (...) {
     Log::Exception(std::current_exception(), "a picture cell's texture");
+  }
+}
+
+// Type 1 animates a finished picture; type 2 also one not yet started.
+bool LibrarySubPageViewElement::WantsAnimation() const {
+  if (!m_viewableInfo || !m_viewableInfo->IsAnimated) return false;
+  const std::shared_ptr<SavedWorksList> works = Works();
+  const std::shared_ptr<SavedWorkInfo> row = works && m_saveId ? works->GetSwi(m_viewableInfo->Id, *m_saveId) : nullptr;
+  const bool completed = row && row->Completed;
+  switch (AbAnimatedImages::Instance().Type()) {
+    case AbAnimatedImages::AnimatedImageType::after: return completed;
+    case AbAnimatedImages::AnimatedImageType::beforeAfter: return !m_saveId || completed;
+    default: return false;
+  }
+}
+
+void LibrarySubPageViewElement::OnGifFrames(bool success, const std::string& id, std::vector<AnimationFrame> frames) {
+  m_isLoading = false;
+  if (!m_viewableInfo || m_viewableInfo->Id != id || !_animatedRawImage) return;
+  if (!success || frames.empty()) {
+    // The still picture stays, and the next row update or reload tries the animation again.
+    _animatedViewElement.reset();
+    RemoveAnimatedImage();
+    return;
+  }
+  if (!_animatedViewElement) {
+    const std::shared_ptr<SavedWorksList> works = Works();
+    const std::shared_ptr<SavedWorkInfo> row =
+        works && m_saveId ? works->GetSwi(m_viewableInfo->Id, *m_saveId) : nullptr;
+    _animatedViewElement =
+        std::make_unique<AnimatedViewElement>(_animatedRawImage, row && row->Completed ? nullptr : _baseMaterial);
+  }
+  _animatedViewElement->Reinit(std::make_shared<const std::vector<AnimationFrame>>(std::move(frames)));
+  SetPreviewLoaded();
+  SetupBookIcons(m_viewableInfo, true);
+  CheckBadge();
+  CheckIsVisible();
+  if (const std::shared_ptr<Texture> shown = GetTexture()) SetCoins(m_viewableInfo, shown->Height());
+  if (m_saveId) {
+    StartSavedWorkRoutine();
+  } else {
+    if (m_image) m_image->SetUvRect(kWholeTexture);
+    if (m_filterImage) m_filterImage->SetUvRect(kWholeTexture);
   }
 }
 
@@ -285,8 +362,23 @@ void LibrarySubPageViewElement::ReinitLocks() {
   }
 }
 
+// A premium book stays locked until it is bought or any of its pictures has been started.
 void LibrarySubPageViewElement::ReinitLocksBook() {
-  // PENDING: the book's own lock, once the catalogue lists each book's pictures.
+  auto* book = dynamic_cast<BookImageInfo*>(m_viewableInfo.get());
+  if (!book) return;
+  const std::optional<ImageList<BookImageInfo>> pictures = DataManager::Instance().GetBook(book->BookId);
+  if (!pictures) return;
+  const std::shared_ptr<SavedWorksList> works = Works();
+  const bool started = works && std::ranges::any_of(*pictures, [&](const std::shared_ptr<BookImageInfo>& picture) {
+                         return picture && works->SaveOfImageIdExists(picture->Id);
+                       });
+  const bool locked = book->GetBookAccessStatus() == AccessStatus::Premium &&
+                      !AppData::UnlockedBooks.Get().contains(std::to_string(book->BookId)) && !started;
+  if (AbCoins2::Instance().PriceShown()) {
+    if (m_image) m_image->SetColor(locked ? AbCoins2::LockedImageColor : Color::White());
+  } else if (m_locked) {
+    m_locked->Activate(locked);
+  }
 }
 
 void LibrarySubPageViewElement::SetupBookIcons(const std::shared_ptr<ImageInfo>& picture, bool afterload) {
@@ -299,7 +391,29 @@ void LibrarySubPageViewElement::SetupBookIcons(const std::shared_ptr<ImageInfo>&
     if (m_image) m_image->GetNode()->SetAnchors({0, 0}, {1, 1});
     return;
   }
-  // PENDING: the book look, with the book window's pictures.
+  // The picture sits inside the book's cover frame.
+  constexpr Vec2 kCoverMin{0.03317725f, 0};
+  constexpr Vec2 kCoverMax{1, 0.9663545f};
+  m_bookBadge->GetNode()->SetActive(false);
+  if (m_filterImage) m_filterImage->SetEnabled(false);
+  if (m_imageWaiter) m_imageWaiter->ShowBackground(false);
+  Show(m_completedMark, false);
+  Show(m_bookBackground, true);
+  if (m_image) m_image->GetNode()->SetAnchors(kCoverMin, kCoverMax);
+  if (!afterload) return;
+  m_bookBadge->GetNode()->SetActive(true);
+  auto* book = dynamic_cast<BookImageInfo*>(picture.get());
+  const std::string pack = book ? book->GetPack() : std::string();
+  const std::string name = pack.empty() ? std::string() : LocalizationManager::Instance().GetString(pack);
+  const std::optional<ImageList<BookImageInfo>> pictures =
+      book ? DataManager::Instance().GetBook(book->BookId) : std::nullopt;
+  if (!pictures) return;
+  const std::shared_ptr<SavedWorksList> works = Works();
+  const int done = works ? works->CompletedImagesInBookCount(*pictures) : 0;
+  const int count = static_cast<int>(pictures->size());
+  m_bookBadge->SetupText(done, count, name);
+  Show(m_completedMark, done == count);
+  m_bookBadge->SetActiveCounter(done != count);
 }
 
 void LibrarySubPageViewElement::ResetCoins() {
@@ -345,7 +459,8 @@ void LibrarySubPageViewElement::ShowDebugInfo() {
 }
 
 void LibrarySubPageViewElement::BecomeVisible() {
-  // PENDING: count the view in the catalogue's view counters.
+  if (!m_viewableInfo) return;
+  if (ViewInfoManager* views = DataManager::Instance().GetViewInfoManager()) views->AddView(m_viewableInfo->Id);
 }
 
 void LibrarySubPageViewElement::DebugInit() {

@@ -17,6 +17,7 @@ namespace dotloom {
 class BookBadge;
 class ISavedWorkData;
 class LockedView;
+class Material;
 class Text;
 struct ImagePreviewData;
 
@@ -79,11 +80,18 @@ class LibrarySubPageViewElement : public ViewableImageRenderer<ImageInfo> {
   Handle<Node> m_bookBackground;
   Handle<Node> coins;
   Handle<Node> coinsPriceBadge;
+  bool _materialsInited = false;
+  std::shared_ptr<Material> _baseMaterial;       // The cell's own copy of the picture's material.
+  std::shared_ptr<Material> _savedWorkMaterial;  // And of the saved work's.
 
  private:
   static constexpr float kTabletMarkScale = 0.8f;
 
   void SetPreviewLoaded();
+  bool WantsAnimation() const;
+  void OnGifFrames(bool success, const std::string& id, std::vector<AnimationFrame> frames);
+  void InitMaterials();
+  void DestroyMaterials();
   void StopOtherLoad();
   Task<> SavedWorkRoutine();
   void StartSavedWorkRoutine();

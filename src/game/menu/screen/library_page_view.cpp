@@ -61,12 +61,24 @@ std::string LibraryPageView::WindowName() const { return PageViewContainer::Wind
 void LibraryPageView::Init(MainMenuPage page) {
   if (!AppData::SendFirstEventSplash.Get()) AppData::SendFirstEventSplash.Set(true);
   if (!std::exchange(m_inited, true)) InitSubPages(page);
-  // PENDING: the themed event's page and tab, with the live-ops events.
-  if (m_eventTab) m_eventTab->GetNode()->SetActive(false);
-  if (page == MainMenuPage::Event) page = MainMenuPage::Library;
+  page = HandleEventPage(page);
   SetBannerPanelHeight(MainMenu::BannerHeight);
   PageViewContainer::Init(page);
+  if (_isMoveToTop && m_eventView) m_eventView->MoveToTop();
+  if (m_eventTab) m_eventTab->GetNode()->SetActive(EventManager::Instance().State() == EventState::Active);
   MainMenu::ForceOpenLibrary = false;
+}
+
+// The event page opens only while the themed event runs; its tab shows exactly then.
+MainMenuPage LibraryPageView::HandleEventPage(MainMenuPage page) {
+  const EventManager& events = EventManager::Instance();
+  if (page == MainMenuPage::Event) _isMoveToTop = true;
+  if (!events.IsInit()) {
+    if (m_eventTab) m_eventTab->GetNode()->SetActive(false);
+    return page;
+  }
+  if (m_eventTab) m_eventTab->GetNode()->SetActive(events.IsEnableEvent());
+  return page == MainMenuPage::Event && !events.IsEnableEvent() ? MainMenuPage::Library : page;
 }
 
 void LibraryPageView::InitSubPages(MainMenuPage page) {

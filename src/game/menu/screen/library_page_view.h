@@ -59,6 +59,7 @@ class LibraryPageView : public PageViewContainer<ILibraryPageSubWindow> {
 
  private:
   void InitSubPages(MainMenuPage page);
+  MainMenuPage HandleEventPage(MainMenuPage page);
   Task<> AfterFirstCatalogue(MainMenuPage page);
   void InitSubView(const Handle<ILibraryPageSubWindow>& view);
   void OpenHeaderPage(const Handle<ILibraryPageSubWindow>& view);
@@ -77,6 +78,7 @@ class LibraryPageView : public PageViewContainer<ILibraryPageSubWindow> {
   Handle<Button> m_newButton, m_bonusButton, m_booksButton, m_eventButton;
   MainMenuPage m_previousPage = MainMenuPage::Library;
   bool m_inited = false;
+  bool _isMoveToTop = false;  // Once set, every Init scrolls the event page to its top.
 };
 
 // The library page's outer scroll: the content, centre-pivoted and a banner panel taller than its view, travels from

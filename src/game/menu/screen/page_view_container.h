@@ -6,6 +6,7 @@
 
 #include "game/menu/main_menu.h"
 #include "game/menu/main_menu_sub_window.h"
+#include "game/sdk/ads_wrapper.h"
 #include "game/ui/settings/audio_manager.h"
 #include "game/ui/window_manager.h"
 
@@ -137,9 +138,8 @@ class PageViewContainer : public PageViewContainerBase, public IMainMenuSubWindo
     auto* window = dynamic_cast<BaseWindow*>(view.Get());
     return window ? Handle<BaseWindow>(window) : nullptr;
   }
-  static void RequestTabInterstitial() {
-    // PENDING: the tab-change interstitial, with the advert rules.
-  }
+  // The advert rules decide whether one shows.
+  static void RequestTabInterstitial() { AdsWrapper::Instance().ShowInter(InterstitialPlacementType::TabChange, true); }
   static void PlayClick() {
     if (const Handle<AudioManager> audio = AudioManager::Instance()) audio->PlayClick();
   }

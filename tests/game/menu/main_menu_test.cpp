@@ -1,0 +1,93 @@
+#include "game/menu/main_menu.h"
+#include "engine/platform/application.h"
+#include "engine/ui/text.h"
+#include "game/analytics_stand_in.h"
+#include "game/core/app_data/app_data.h"
+#include "game/ui/window_manager.h"
+#include "game/ui/windows/ui_manager.h"
+#include "support/pointer_fixture.h"
+#include "support/temp_folder.h"
+
+namespace dotloom {
+namespace {
+
+// The shipped menu scene, opened on the library.
+class MainMenuTest : public PointerTest {
+ protected:
+  MainMenuTest() {
+    Application::Configure({.dataFolder = folder.Path()});
+    Template::LoadScene("MenuScene").InstantiateRoots();
+    StepFrames();
+    menu = WindowManager::Instance()->OpenMainMenu();
+    menu->Init(MainMenuPage::Library, false);
+    StepSeconds(0.5f);
+  }
+  ~MainMenuTest() override {
+    MainMenu::NewContentCount = 0;
+    MainMenu::LastPage = MainMenuPage::None;
+    World::Reset();
+    AppData::Reset();
+    Application::Configure({});
+  }
+
+  // Below the menu, inactive nodes included.
+  Handle<Node> Find(std::string_view path) const { return menu->GetNode()->Find(path); }
+  std::string LibraryBadge() const {
+    const Handle<Node> count = Find("footer/tab_library/badge/count");
+    return count->IsActiveSelf() ? count->Find("text")->GetComponent<Text>()->GetText() : "";
+  }
+
+  TempFolder folder;
+  AnalyticsStandIn analytics;
+  Handle<MainMenu> menu;
+};
+
+TEST_F(MainMenuTest, TabsIgnoreTapsUntilTheIncomingPageStartsToOpen) {
+  menu->DailyButtonClick();
+  EXPECT_TRUE(menu->ButtonsBlocked());
+  menu->MyWorkButtonClick();  // Within the switch: ignored.
+  EXPECT_EQ(menu->MenuPage(), MainMenuPage::Daily);
+  StepSeconds(0.5f);
+  EXPECT_FALSE(menu->ButtonsBlocked());
+  menu->MyWorkButtonClick();
+  StepSeconds(0.5f);
+  EXPECT_EQ(menu->MenuPage(), MainMenuPage::MyWorks);
+  EXPECT_TRUE(Find("pages/my_works")->IsActiveInTree());
+  EXPECT_FALSE(Find("pages/daily")->IsActiveInTree());
+}
+
+TEST_F(MainMenuTest, TheLibraryBadgeCountsNewPicturesBelowAThousand) {
+  struct Case {
+    int fresh;
+    std::string shown;
+  };
+  // The count is taken as seen while a library page is current, so the badge is read on the daily page.
+  menu->DailyButtonClick();
+  StepSeconds(0.5f);
+  AppData::LastNewContentCount.Set(100);
+  for (const Case& c : {Case{5, "5"}, Case{0, ""}, Case{-3, ""}, Case{999, "999"}, Case{1000, "999"}}) {
+    MainMenu::NewContentCount = 100 + c.fresh;
+    menu->UpdateTabs();
+    EXPECT_EQ(LibraryBadge(), c.shown) << c.fresh << " new";
+  }
+  menu->LibraryButtonClick();
+  StepSeconds(0.5f);
+  EXPECT_EQ(AppData::LastNewContentCount.Get(), MainMenu::NewContentCount) << "visiting the library sees them";
+  menu->UpdateTabs();
+  EXPECT_EQ(LibraryBadge(), "");
+}
+
+TEST_F(MainMenuTest, TheFooterLightsTheTabOfThePageShown) {
+  const auto lit = [&](std::string_view tab) {
+    return Find("footer/" + std::string(tab) + "/label")->GetComponent<Text>()->GetColor() == Theme::GetColor("accent");
+  };
+  EXPECT_TRUE(lit("tab_library"));
+  menu->CreateButtonClick();
+  StepSeconds(0.5f);
+  EXPECT_TRUE(lit("tab_create"));
+  EXPECT_FALSE(lit("tab_library"));
+  EXPECT_TRUE(AppData::IsCreateTabOpened.Get());
+}
+
+}  // namespace
+}  // namespace dotloom

@@ -1,0 +1,75 @@
+// The menu as a player meets it after the start: the footer's pages, the settings behind the gear, and the page that
+// is remembered when the menu comes back.
+#include "engine/scene/world.h"
+#include "game/core/main_manager.h"
+#include "game/menu/main_menu.h"
+#include "game/ui/window_manager.h"
+#include "scenarios/scenario_fixture.h"
+
+namespace dotloom {
+namespace {
+
+class MenuScenario : public ScenarioTest {
+ protected:
+  Driver& OpenMenu() {
+    Driver& game = Start();
+    game.UntilScene(MainManager::kMenuScene);
+    game.UntilShown("tab_library");
+    game.Wait(1);
+    return game;
+  }
+  static MainMenuPage Page() { return WindowManager::Instance()->GetMainMenu()->MenuPage(); }
+};
+
+TEST_F(MenuScenario, TheFooterTabsSlideBetweenThePages) {
+  Driver& game = OpenMenu();
+  EXPECT_EQ(Page(), MainMenuPage::Library);
+  EXPECT_TRUE(game.IsShown("new_list"));
+  struct Step {
+    const char* tab;
+    MainMenuPage page;
+    const char* shown;
+  };
+  for (const Step& step :
+       {Step{"tab_daily", MainMenuPage::Daily, "daily"}, Step{"tab_my_works", MainMenuPage::MyWorks, "my_works"},
+        Step{"tab_create", MainMenuPage::Photos, "create"}, Step{"tab_library", MainMenuPage::Library, "new_list"}}) {
+    game.Tap(step.tab);
+    game.Wait(0.5f);
+    EXPECT_EQ(Page(), step.page) << step.tab;
+    EXPECT_TRUE(game.IsShown(step.shown)) << step.tab;
+    EXPECT_EQ(MainMenu::LastPage, step.page) << "the page's memory names it";
+  }
+  EXPECT_FALSE(game.IsShown("daily")) << "the page that slid out is gone";
+}
+
+TEST_F(MenuScenario, TheGearOpensTheSettingsOverTheMenuAndDoneComesBack) {
+  Driver& game = OpenMenu();
+  game.Tap("settings_button");
+  game.UntilShown("settings_window");
+  game.Wait(0.5f);
+  EXPECT_FALSE(game.IsShown("main_menu")) << "the menu hides behind the settings";
+  game.Tap("settings_window/header/done");
+  game.UntilGone("settings_window");
+  game.Wait(0.5f);
+  EXPECT_TRUE(game.IsShown("tab_library"));
+  EXPECT_EQ(Page(), MainMenuPage::Library);
+}
+
+// The back key asks first; "No" stays, "Yes" leaves.
+TEST_F(MenuScenario, TheBackKeyAsksBeforeLeavingTheGame) {
+  Driver& game = OpenMenu();
+  game.Back();
+  game.Wait(0.5f);
+  game.Tap("\"No\"");
+  game.Wait(0.5f);
+  EXPECT_FALSE(game.HasQuit());
+  EXPECT_TRUE(game.IsShown("tab_library"));
+  game.Back();
+  game.Wait(0.5f);
+  game.Tap("\"Yes\"");
+  game.Wait(0.5f);
+  EXPECT_TRUE(game.HasQuit());
+}
+
+}  // namespace
+}  // namespace dotloom
