@@ -86,6 +86,7 @@ void TopBannerScrolling::OnBeginDrag(PointerEvent& event) {
 
 void TopBannerScrolling::OnDrag(PointerEvent& event) {
   lastEventData = event;
+  if (event.delta.y != 0) m_lastMoveY = event.delta.y;
   IBannersAdapter* banners = Banners();
   ScrollRect* outer = Outer();
   if (!m_libraryPageScroll || !m_scrollRect || !banners || !outer) return;
@@ -105,8 +106,11 @@ void TopBannerScrolling::OnDrag(PointerEvent& event) {
 
 void TopBannerScrolling::OnEndDrag(PointerEvent& event) {
   if (!m_libraryPageScroll || !m_scrollRect) return;
-  lastSpeed = std::abs(event.delta.y);
-  m_libraryPageScroll->LastActiveScrollVelocity = event.delta.y;
+  // A finger lifts where it last moved to, so the release's speed is that of its last move.
+  const float releaseY = event.delta.y != 0 ? event.delta.y : m_lastMoveY;
+  m_lastMoveY = 0;
+  lastSpeed = std::abs(releaseY);
+  m_libraryPageScroll->LastActiveScrollVelocity = releaseY;
   m_libraryPageScroll->OnEndPull();
   lastEventData = event;
   if (!m_scrollRect->IsEnabled()) m_libraryPageScroll->OnEndDrag(event);

@@ -62,6 +62,7 @@ class TopBannerScrolling : public Component, public BeginDragHandler, public Dra
   bool isDragging = false;
   bool isFirst = true;
   float lastSpeed = 0;
+  float m_lastMoveY = 0;  // The drag's last vertical step that moved.
 };
 
 }  // namespace dotloom
