@@ -137,6 +137,13 @@ Task<> TopBannersController::Rebuild() {
   }
   std::vector<Template> templates;
   for (const LoadedTopBanner& banner : *loaded) templates.push_back(banner.prefab);
+  BuildStrip(templates);
+  m_rebuilding = false;
+  co_await NextFrame();
+  if (self) OnVerticalVisibleChanged(IsVerticalVisible);
+}
+
+void TopBannersController::BuildStrip(const std::vector<Template>& templates) {
   DestroyBanners();
   const Vec2 size{Width(), kBuildHeight};
   InstantiateTopBanners(templates, size, m_topBannerContainer);
@@ -144,9 +151,6 @@ Task<> TopBannersController::Rebuild() {
   SortTopBanners(size);
   if (_bannerSliderHandle && _bannerSlider) _bannerSlider->Init(Banners);
   HideBlockPlane();
-  m_rebuilding = false;
-  co_await NextFrame();
-  if (self) OnVerticalVisibleChanged(IsVerticalVisible);
 }
 
 bool TopBannersController::Adopt(const Handle<Node>& instance, Vec2 size, bool withPoint, std::optional<int> at) {

@@ -52,6 +52,8 @@ class TopBannersController : public Component {
 
   // Asks for a rebuild, which runs on the app-wide routine host.
   void Reinit();
+  // Makes the strip anew from the templates whose show condition holds, and restarts the carousel with it.
+  void BuildStrip(const std::vector<Template>& templates);
   void ShowBanners(bool force);
   void HideBanners();
   void OnEndDragLibraryPage();
