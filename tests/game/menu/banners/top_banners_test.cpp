@@ -3,6 +3,7 @@
 #include "engine/native/native_bridge.h"
 #include "engine/ui/graphic.h"
 #include "game/menu/banners/banner_slider.h"
+#include "game/menu/banners/banner_slider_my_works.h"
 #include "game/menu/banners/link_banners.h"
 #include "game/menu/banners/top_banner_scrolling.h"
 #include "game/menu/banners/top_banners_controller.h"
@@ -161,6 +162,36 @@ TEST_F(TopBannersTest, AFailedTrackingRequestOpensNothingAndFreesTheBanner) {
     EXPECT_FALSE(banner->IsOpening()) << "attempt " << attempt;
   }
   EXPECT_EQ(opened, 0);
+}
+
+TEST_F(PointerTest, TheMyWorksCarouselLoopsOnItsTimerInTheSameDirection) {
+  const Handle<Node> strip = Show(R"(
+    <Node name="strip" size="1000 490">
+      <TopBannersControllerMyWorks bannerSliderGo="#slider" topBannerContainer="#row"
+                                   pointTemplate="menu/banners/point" pointsContainer="#dots"/>
+      <Node name="slider" size="1000 400">
+        <BannerSliderMyWorks content="#row" horizontal="true" vertical="false"/>
+        <Node name="row" anchor="left" pivot="0 0.5" size="0 400">
+          <HorizontalLayoutGroup spacing="80" controlHeight="false"/>
+        </Node>
+      </Node>
+      <Node name="dots" size="400 16"><HorizontalLayoutGroup spacing="14"/></Node>
+    </Node>)");
+  const Handle<TopBannersController> controller = strip->GetComponent<TopBannersController>();
+  controller->BuildStrip({Banner("a", 30), Banner("b", 20), Banner("c", 10)});
+  StepSeconds(BannerSliderMyWorks::SwipeSpeed + 0.1f);  // Each tick's move ends this long after it.
+  std::vector<std::string> seen;
+  std::vector<float> rows;
+  for (int tick = 0; tick < 4; ++tick) {
+    StepSeconds(BannerSliderMyWorks::DeltaTimeNextBanner);
+    seen.push_back(controller->CurrentBanner()->BannerId());
+    rows.push_back(controller->TopBannerContainer()->AnchoredPosition().x);
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"b", "c", "a", "b"}));
+  // From the last banner the first moves behind it, so the row keeps scrolling left by one slide.
+  EXPECT_FLOAT_EQ(rows[2], -1080 * 2);
+  EXPECT_EQ(controller->CurrentBanner()->Index(), 1);
+  EXPECT_EQ(controller->LastAction(), "auto");
 }
 
 TEST(BannerHandOverTest, ADragStepGoesToTheScrollThatItsEdgeCalls) {
