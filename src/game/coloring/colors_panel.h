@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/color.h"
+#include "base/event.h"
 #include "engine/scene/node.h"
 
 namespace dotloom {
@@ -24,6 +25,21 @@ class ColorsPanel : public Component {
   }
   int DoubleTapSwitches() const {
     // PENDING: colour switches by double tap.
+    return 0;
+  }
+  // Raised with the page shown; page 0 holds the boosters.
+  Event<int> OnColorPageIndexOpened;
+  int CurrentPageIndex() const {
+    // PENDING: the page the palette shows.
+    return -1;
+  }
+  bool IsShakeAnimationFinished() const {
+    // PENDING: whether the opening shake has ended.
+    return true;
+  }
+  // The panel's position, half of which lifts hints clear of it.
+  float GetPanelPtioPositionX() const {
+    // PENDING: the panel's layout position.
     return 0;
   }
   int PaletteSwitches() const {

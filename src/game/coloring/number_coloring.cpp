@@ -290,6 +290,8 @@ void NumberColoring::Init(std::shared_ptr<ImageInfo> imageInfo, ImageOpenType op
   SendLiveopsLevelStart();
   AdsWrapper::Instance().SetLastInterDelay();
   if (m_imageInfo && m_imageInfo->Is3D) return;
+  // The sparks live at the world's root, so the board's scale does not stretch them.
+  glitterController.SetBoard(nullptr, m_resMaterial, nullptr);
   glitterController.Init(width, height, m_imageInfo);
   RefreshGlitter();
 }
@@ -656,6 +658,23 @@ void NumberColoring::OnUpdateCameraView() {
   m_newHighlightedTextureRenderer->OwnMaterial()->SetFloat(kAlpha, meditate ? 0 : a);
   m_gridRenderer->OwnMaterial()->SetFloat(kAlpha, 1 - a);
   if (m_mystery && m_mystery->IsShown()) m_mystery->SetAlpha(m_cameraManager->AlphaMystery());
+  UpdateGlitterView();
+}
+
+void NumberColoring::UpdateGlitterView() {
+  const Handle<Camera> camera = m_cameraManager->MainCamera();
+  if (!camera) return;
+  GlitterCameraView view;
+  view.zoom = m_cameraManager->Zoom();
+  view.maxZoom = m_cameraManager->MaxZoom();
+  view.fullScreenRatio = m_cameraManager->FullScreenRatio();
+  view.aspect = camera->Aspect();
+  view.screenHeight = camera->PixelViewport().height > 0 ? static_cast<int>(camera->PixelViewport().height) : 0;
+  const float halfHeight = camera->OrthographicSize(), halfWidth = halfHeight * view.aspect;
+  const Vec3 centre = camera->GetNode()->Position();
+  view.visible = {centre.x - halfWidth, centre.y - halfHeight, 2 * halfWidth, 2 * halfHeight};
+  view.board = WorldRect();
+  glitterController.OnUpdateCameraView(view);
 }
 
 // Taps.

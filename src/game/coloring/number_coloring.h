@@ -153,6 +153,8 @@ class NumberColoring final : public Component {
   // The board's world rectangle, which taps and the magnifier hit.
   Rect WorldRect() const;
   void RefreshGlitter();
+  // Hands the glitter the camera's view after each change.
+  void UpdateGlitterView();
   GlitterGsController glitterController;
   bool isAbWindow = false;
   bool LongTapIndicatorEnable = false;

@@ -22,6 +22,15 @@ class GameProgress : public Nrbf::Record {
     return false;
   }
 
+  // The meta game's finger hint was dismissed.
+  bool ShowedMetaTutorFinger() const {
+    // PENDING: the stored IsShowedMetaTutorFinger member.
+    return false;
+  }
+  void SetShowedMetaTutorFinger(bool shown) {
+    // PENDING: store it in the IsShowedMetaTutorFinger member.
+  }
+
   int32_t ModifiedDate = 0;  // Seconds since 1970, UTC.
 };
 DOTLOOM_RECORD(GameProgress)

@@ -11,6 +11,7 @@
 #include "game/core/transition/scene_transition.h"
 #include "game/liveops/event_manager.h"
 #include "game/menu/library_tab_button.h"
+#include "game/menu/my_works/my_works_page_view.h"
 #include "game/menu/screen/library_page_view.h"
 #include "game/menu/screen/menu_pages.h"
 #include "game/saves/cloud_manager.h"
@@ -331,6 +332,7 @@ void MainMenu::UpdateTabs() {
   }
   if (const Handle<LibraryTabButton> current = TabOf(m_menuPage)) current->SetHighlighted(true);
   if (m_footerMyWorksTab) m_footerMyWorksTab->SetHighlighted(IsMyWorksPage());
+  if (m_myWorksPageView) m_myWorksPageView->UpdateSubTabs(m_menuPage);
   if (m_footerLibraryTab) m_footerLibraryTab->SetHighlighted(inLibrary);
   CheckPhotosBadge();
   CheckBonusBadge();
@@ -382,7 +384,8 @@ void MainMenu::CheckLibraryBadge() {
 
 void MainMenu::UpdateSavedWork(const std::string& id, const std::string& saveId) {
   if (m_libraryPageView) m_libraryPageView->UpdateSavedWork(saveId, id);
-  // PENDING: the daily, create and my-works pages refresh the work's cells, with those pages.
+  if (m_myWorksPageView) m_myWorksPageView->ForceUpdateWork(saveId, id);
+  // PENDING: the daily and create pages refresh the work's cells, with those pages.
 }
 
 void MainMenu::MyWorksViewReinit(bool widthOldSaves) {

@@ -30,6 +30,7 @@ class LibraryTabButton;
 class MyWorksPageView;
 class PageRemember;
 class PhotosView;
+struct SavedWorkInfo;
 
 class MainMenu : public BaseWindow {
  public:
@@ -62,6 +63,8 @@ class MainMenu : public BaseWindow {
   // Book pictures are shown as books only from two days after the book launch date.
   static bool IsViewAsBook();
   static bool IsViewAsBook(const ImageInfo& picture);
+  // A saved work's row stands for its book; false for none.
+  static bool IsViewAsBook(const SavedWorkInfo* row);
   // Sets the page of the menu when there is one.
   static void SetMenuPage(const Handle<MainMenu>& menu, MainMenuPage page);
   static void SetBlockPlane(bool active);

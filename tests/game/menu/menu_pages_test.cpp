@@ -1,5 +1,6 @@
 #include "game/menu/screen/menu_pages.h"
 #include "game/menu/main_menu.h"
+#include "game/menu/screen/library_list_scroll.h"
 #include "game/menu/screen/library_page_view.h"
 #include "game/menu/screen/page_remember.h"
 #include "game/menu/tabs/library_tabs.h"
@@ -128,6 +129,69 @@ TEST_F(MenuPagesTest, APullFollowsTheFingerAtHalfSpeedAndSpringsBack) {
     StepSeconds(0.2f);
     EXPECT_FLOAT_EQ(target->AnchoredPosition().y, c.after) << c.pull;
   }
+}
+
+}  // namespace
+}  // namespace dotloom
+
+namespace dotloom {
+namespace {
+
+// A library page in small: the outer scroll over a body one panel taller than its view, and a list inside it.
+class PageHandOverTest : public PointerTest {
+ protected:
+  PageHandOverTest() {
+    const Handle<Node> page = Show(R"(<Node name="page" size="1080 1500"><Image/><RectMask/>
+        <ScrollRect content="#body" horizontal="false" movement="Clamped"/>
+        <LibraryPageScroll scrollRect="#."/>
+        <Node name="body" anchor="stretch" pos="0 -245" size="0 490">
+          <Node name="list" anchor="stretch" inset="0 610 0 0"><Image/><RectMask/>
+            <LibraryListScroll content="#grid" horizontal="false" pageScroll="#page"/>
+            <Node name="grid" anchor="stretch-top" size="0 6000"/>
+          </Node>
+        </Node></Node>)");
+    body = page->Find("body");
+    grid = page->Find("body/list/grid");
+  }
+  float Page() const { return body->AnchoredPosition().y; }
+  float List() const { return grid->AnchoredPosition().y; }
+
+  Handle<Node> body, grid;
+};
+
+TEST_F(PageHandOverTest, TheWheelFoldsThePanelBeforeTheListMovesAndOpensItPastTheTop) {
+  ASSERT_FLOAT_EQ(Page(), -245);
+  Wheel({0, -1});  // One notch down the list.
+  StepSeconds(1);
+  EXPECT_FLOAT_EQ(Page(), -45);
+  EXPECT_FLOAT_EQ(List(), 0);
+  Wheel({0, -3});
+  StepSeconds(1);
+  EXPECT_FLOAT_EQ(Page(), 245);
+  EXPECT_NEAR(List(), 600 - 290, 1);
+  Wheel({0, 5});  // Up: the list to its top, and then the panel.
+  StepSeconds(1);
+  EXPECT_NEAR(List(), 0, 1);
+  Wheel({0, 5});
+  StepSeconds(1);
+  EXPECT_FLOAT_EQ(Page(), -245);
+}
+
+TEST_F(PageHandOverTest, ADragFoldsThePanelAndAPullAtTheTopOpensIt) {
+  Press();
+  for (int step = 0; step < 10; ++step) Move({0, 60});  // The finger goes up 600 pixels.
+  Release();
+  StepSeconds(2);
+  EXPECT_FLOAT_EQ(Page(), 245);
+  EXPECT_GT(List(), 0);
+  for (int pull = 0; pull < 4; ++pull) {  // Down to the list's top, and on.
+    Press({540, 1200});
+    for (int step = 0; step < 12; ++step) Move({0, -60});
+    Release();
+  }
+  StepSeconds(2);
+  EXPECT_FLOAT_EQ(Page(), -245);
+  EXPECT_NEAR(List(), 0, 1);
 }
 
 }  // namespace

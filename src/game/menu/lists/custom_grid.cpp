@@ -86,7 +86,7 @@ void CustomGrid::RepositChildren() {
     const int index = cell->Index();
     node.SetAnchoredPosition({(m_childSize + m_spacing.x) * static_cast<float>(index % columns) + padding.left,
                               -step * static_cast<float>(index / columns) - padding.top});
-    cell->Resized = true;
+    cell->Resized = m_childSize >= kMinChildSize;  // A grid laid out while hidden sizes its cells again.
   }
 
   const float extra = padding.top + padding.bottom - m_spacing.y;

@@ -75,9 +75,7 @@ void LibrarySubPageViewElement::DestroyMaterials() {
 
 void LibrarySubPageViewElement::OnCreate() {
   InitMaterials();
-  DebugController::Instance()->OnEnableDebugTexts.Add(this, [this](bool on) {
-    if (m_title) m_title->GetNode()->SetActive(on);
-  });
+  DebugController::Instance()->OnEnableDebugTexts.Add(this, &LibrarySubPageViewElement::OnEnableDebugTextsHandler);
   AppData::UnlockedImagesChanged().Add(this, [this] { ReinitLocks(); });
 }
 
@@ -89,6 +87,10 @@ void LibrarySubPageViewElement::OnDestroy() {
 }
 
 void LibrarySubPageViewElement::OnDisable() { Visible = false; }
+
+void LibrarySubPageViewElement::OnEnableDebugTextsHandler(bool on) {
+  if (m_title) m_title->GetNode()->SetActive(on);
+}
 
 void LibrarySubPageViewElement::OnEnable() {
   ViewableImageRenderer::OnEnable();
@@ -151,11 +153,13 @@ void LibrarySubPageViewElement::LoadContentInternal() {
   if (m_isLoading) return;
 
   _lastLoadingIdImage = m_viewableInfo->Id;
+  const std::shared_ptr<SavedWorksList> works = Works();
   m_isLoading = true;
   if (m_imageWaiter) m_imageWaiter->SetActive(true);
   ReinitLocks();
   m_saveId = GetSaveId();
   ClearTextures();
+  _currentSavedWorkInfo = works && m_saveId ? works->GetSwi(m_viewableInfo->Id, *m_saveId) : nullptr;
 
   if (m_viewableInfo->Is3D && m_saveId) {
     // A started 3D picture shows only its saved preview.
@@ -427,18 +431,59 @@ void LibrarySubPageViewElement::SetCoins() {
 }
 
 void LibrarySubPageViewElement::SetCoins(const std::shared_ptr<ImageInfo>& picture, int height) {
-  if (!AbCoins2::Instance().IsOn() || !coinsPriceBadge) return;
+  if (AbCoins2::Instance().IsOn()) {
+    SetCoins2(picture, height);
+  } else if (AbCoins::IsCoins()) {
+    SetCoins1(picture, height);
+  }
+}
+
+bool LibrarySubPageViewElement::IsLockedPicture(ImageInfo& picture) const {
+  if (auto* book = dynamic_cast<BookImageInfo*>(&picture)) {
+    return book->GetBookAccessStatus() == AccessStatus::Premium &&
+           !AppData::UnlockedBooks.Get().contains(std::to_string(book->BookId));
+  }
+  return picture.CustomAccessStatus() == AccessStatus::Premium && !AppData::UnlockedImages.Get().contains(picture.Id);
+}
+
+// The price badge of a locked picture.
+void LibrarySubPageViewElement::SetCoins2(const std::shared_ptr<ImageInfo>& picture, int height) {
+  if (!coinsPriceBadge) return;
   if (m_completedMark && m_completedMark->IsActiveSelf()) return Show(coinsPriceBadge, false);
   CoinsManager& coinsManager = CoinsManager::Instance();
-  if (!coinsManager.IsInit()) return;
-  const bool locked =
-      picture->CustomAccessStatus() == AccessStatus::Premium && !AppData::UnlockedImages.Get().contains(picture->Id);
-  if (AbCoins2::Instance().PriceShown() && locked) {
+  if (!AbCoins2::Instance().IsOn() || !coinsManager.IsInit()) return;
+  if (AbCoins2::Instance().PriceShown() && IsLockedPicture(*picture)) {
     SetCoinsPrice(coinsManager.GetWasteOfCoins(*picture, height));
     Show(coinsPriceBadge, true);
   } else {
     Show(coinsPriceBadge, false);
   }
+}
+
+// The reward badge: what finishing the picture earns.
+void LibrarySubPageViewElement::SetCoins1(const std::shared_ptr<ImageInfo>& picture, int height) {
+  if (!coins) return;
+  if (m_completedMark && m_completedMark->IsActiveSelf()) return Show(coins, false);
+  CoinsManager& coinsManager = CoinsManager::Instance();
+  isCanViewCoins = AbCoins::IsCoins() && coinsManager.IsInit();
+  const bool asBook = MainMenu::IsViewAsBook(*picture) && !isBookElementOnPopup;
+  if (isCanViewCoins && (asBook || IsLockedPicture(*picture))) isCanViewCoins = false;
+  if (isCanViewCoins) {
+    if (const Handle<Text> label = coins->GetComponentInChildren<Text>(true)) {
+      label->SetText("+" + LocalizationManager::LocalizationNumber(
+                               std::to_string(coinsManager.GetRewardOfCoins(*picture, height))));
+    }
+  }
+  Show(coins, isCanViewCoins);
+}
+
+// The texture of the work's filter, tiled over its preview; none without a work or a filter.
+std::shared_ptr<Texture> LibrarySubPageViewElement::GetCurrentFilteredTexture() const {
+  const std::shared_ptr<SavedWorksList> works = Works();
+  const Handle<FilterManager> filters = FilterManager::Instance();
+  if (!works || !filters || !m_saveId || !m_viewableInfo) return nullptr;
+  const std::shared_ptr<SavedWorkInfo> row = works->GetSwi(m_viewableInfo->Id, *m_saveId);
+  return row ? filters->GetFilter(row->FilterId) : nullptr;
 }
 
 void LibrarySubPageViewElement::SetCoinsPrice(int price) {
@@ -473,6 +518,7 @@ ImagePreviewData LibrarySubPageViewElement::GetImagePreviewData() const {
   ImagePreviewData data;
   data.Texture = GetTexture();
   data.ResTexture = m_savedWorkImage ? m_savedWorkImage->GetTexture() : nullptr;
+  data.FilterTexture = GetCurrentFilteredTexture();
   data.GifTextures = _animatedViewElement ? _animatedViewElement->GifTextures() : nullptr;
   data.IsCompleted = m_completedMark && m_completedMark->IsActiveSelf();
   data.IsMysteryEnabled = m_viewableInfo && m_viewableInfo->IsMysteryPicture;

@@ -16,6 +16,7 @@ namespace dotloom {
 
 class BookBadge;
 class ISavedWorkData;
+struct SavedWorkInfo;
 class LockedView;
 class Material;
 class Text;
@@ -49,6 +50,10 @@ class LibrarySubPageViewElement : public ViewableImageRenderer<ImageInfo> {
   void ResetCoins();
   void SetCoins();
   void SetCoins(const std::shared_ptr<ImageInfo>& picture, int height);
+  void SetCoins1(const std::shared_ptr<ImageInfo>& picture, int height);
+  void SetCoins2(const std::shared_ptr<ImageInfo>& picture, int height);
+  std::shared_ptr<Texture> GetCurrentFilteredTexture() const;
+  void OnEnableDebugTextsHandler(bool on);
   virtual void SetCoinsPrice(int price);
   void ShowDebugInfo();
 
@@ -80,6 +85,7 @@ class LibrarySubPageViewElement : public ViewableImageRenderer<ImageInfo> {
   Handle<Node> m_bookBackground;
   Handle<Node> coins;
   Handle<Node> coinsPriceBadge;
+  std::shared_ptr<SavedWorkInfo> _currentSavedWorkInfo;  // The index row of the work at the last load.
   bool _materialsInited = false;
   std::shared_ptr<Material> _baseMaterial;       // The cell's own copy of the picture's material.
   std::shared_ptr<Material> _savedWorkMaterial;  // And of the saved work's.
@@ -89,6 +95,7 @@ class LibrarySubPageViewElement : public ViewableImageRenderer<ImageInfo> {
 
   void SetPreviewLoaded();
   bool WantsAnimation() const;
+  bool IsLockedPicture(ImageInfo& picture) const;
   void OnGifFrames(bool success, const std::string& id, std::vector<AnimationFrame> frames);
   void InitMaterials();
   void DestroyMaterials();

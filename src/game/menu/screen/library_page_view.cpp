@@ -33,7 +33,7 @@ void LibraryPageView::Describe(Fields& fields) {
       "eventView", m_eventView)("eventTab", m_eventTab)("topShadow", m_topShadow)("contentRect", _contentRect)(
       "bannerFake", _banner_fake)("topBanners", _topBanners)("topBannersController", m_topBannersController)(
       "categoryGrid", categoryGrid)("newButton", m_newButton)("bonusButton", m_bonusButton)(
-      "booksButton", m_booksButton)("eventButton", m_eventButton);
+      "booksButton", m_booksButton)("eventButton", m_eventButton)("pageScroll", m_pageScroll);
 }
 
 void LibraryPageView::OnCreate() {
@@ -45,17 +45,16 @@ void LibraryPageView::OnCreate() {
   if (m_eventButton) m_eventButton->OnClick.Add(this, [this] { EventButtonClick(false); });
 }
 
-Handle<ILibraryPageSubWindow> LibraryPageView::MainSubView() const { return m_newView; }
-
-std::vector<Handle<ILibraryPageSubWindow>> LibraryPageView::SubViews() const {
-  std::vector<Handle<ILibraryPageSubWindow>> views;
+// New, bonus, books, category and event, with the new list the main one.
+void LibraryPageView::FillSubViews() {
+  m_mainSubView = m_newView;
+  _subViews.clear();
   for (const Handle<ILibraryPageSubWindow>& view :
        {Handle<ILibraryPageSubWindow>(m_newView), Handle<ILibraryPageSubWindow>(m_bonusView),
         Handle<ILibraryPageSubWindow>(m_booksView), Handle<ILibraryPageSubWindow>(m_сategoryView),
         Handle<ILibraryPageSubWindow>(m_eventView)}) {
-    if (view) views.push_back(view);
+    if (view) _subViews.push_back(view);
   }
-  return views;
 }
 
 std::string LibraryPageView::WindowName() const { return PageViewContainer::WindowName(); }
@@ -118,13 +117,22 @@ void LibraryPageView::SetBannerPanelHeight(float height) {
   RebuildLayoutNow(*GetNode());
 }
 
+// The strip's movement opens or folds the banner panel; without a strip the page's outer scroll does it at once.
 void LibraryPageView::ShowBanners(bool show, bool force) {
-  if (!m_bannersAdapter) return;
-  if (show) {
-    m_bannersAdapter->Show(force);
-  } else {
-    m_bannersAdapter->Hide();
+  if (m_bannersAdapter) {
+    if (show) {
+      m_bannersAdapter->Show(force);
+    } else {
+      m_bannersAdapter->Hide();
+    }
+    return;
   }
+  const Handle<ScrollRect> scroll = m_pageScroll ? m_pageScroll->ScrollRectPtr() : nullptr;
+  const Handle<Node> content = scroll ? scroll->Content() : nullptr;
+  if (!content) return;
+  const float travel = MainMenu::BannerHeight * LibraryPageScroll::kPullShare;
+  scroll->StopMovement();
+  content->SetAnchoredPosition({content->AnchoredPosition().x, show ? -travel : travel});
 }
 
 void LibraryPageView::InitSubView(const Handle<ILibraryPageSubWindow>& view) {

@@ -2,8 +2,8 @@
 // header tabs above them and the banner panel on top. It owns the catalogue its sub pages are built from.
 //
 // Fields: mainMenu, newView, bonusView, booksView, categoryView, eventView, eventTab, topShadow, contentRect,
-// bannerFake, topBanners, topBannersController, categoryGrid, and the header's buttons newButton, bonusButton,
-// booksButton, eventButton.
+// bannerFake, topBanners, topBannersController, categoryGrid, pageScroll, and the header's buttons newButton,
+// bonusButton, booksButton, eventButton.
 #pragma once
 
 #include <memory>
@@ -22,6 +22,7 @@ class CategoryView;
 class CustomCategoryGrid;
 class EventView;
 class LayoutElement;
+class LibraryPageScroll;
 class LibraryTabButton;
 class NewView;
 class ShadowImage;
@@ -30,8 +31,6 @@ class LibraryPageView : public PageViewContainer<ILibraryPageSubWindow> {
  public:
   std::shared_ptr<ImagesInfo> ImagesInfo;
 
-  Handle<ILibraryPageSubWindow> MainSubView() const override;
-  std::vector<Handle<ILibraryPageSubWindow>> SubViews() const override;
   std::string WindowName() const override;
 
   void Init(MainMenuPage page) override;
@@ -62,6 +61,7 @@ class LibraryPageView : public PageViewContainer<ILibraryPageSubWindow> {
 
  protected:
   void OnCreate() override;
+  void FillSubViews() override;
 
  private:
   void InitSubPages(MainMenuPage page);
@@ -84,6 +84,7 @@ class LibraryPageView : public PageViewContainer<ILibraryPageSubWindow> {
   std::unique_ptr<IBannersAdapter> m_bannersAdapter;
   Handle<CustomCategoryGrid> categoryGrid;
   Handle<Button> m_newButton, m_bonusButton, m_booksButton, m_eventButton;
+  Handle<LibraryPageScroll> m_pageScroll;
   MainMenuPage m_previousPage = MainMenuPage::Library;
   bool m_inited = false;
   bool _isMoveToTop = false;  // Once set, every Init scrolls the event page to its top.

@@ -6,7 +6,6 @@
 namespace dotloom {
 
 DOTLOOM_COMPONENT(DailyView)
-DOTLOOM_COMPONENT(MyWorksPageView)
 DOTLOOM_COMPONENT(PhotosView)
 
 namespace {
@@ -23,23 +22,8 @@ WindowOpenStyle DailyView::GetOpenStyle(MainMenuPage previous) const {
                        {MainMenuPage::MyWorks, MainMenuPage::InProgress, MainMenuPage::Photos, MainMenuPage::Settings});
 }
 
-WindowOpenStyle MyWorksPageView::GetOpenStyle(MainMenuPage previous) const {
-  if (m_page == MainMenuPage::InProgress)
-    return FromLeftAfter(previous, {MainMenuPage::Photos, MainMenuPage::Settings});
-  return FromLeftAfter(previous, {MainMenuPage::InProgress, MainMenuPage::Photos, MainMenuPage::Settings});
-}
-
 WindowOpenStyle PhotosView::GetOpenStyle(MainMenuPage previous) const {
   return FromLeftAfter(previous, {MainMenuPage::Settings});
-}
-
-void MyWorksPageView::Init(MainMenuPage page) {
-  const bool mine = page == MainMenuPage::MyWorks || page == MainMenuPage::InProgress;
-  GetNode()->SetActive(mine);
-  if (!mine) return;
-  m_page = page;
-  FastOpenContainer();
-  m_inited = true;
 }
 
 }  // namespace dotloom

@@ -56,30 +56,6 @@ class DailyView : public MenuPageWindow {
   }
 };
 
-class MyWorksPageView : public MenuPageWindow {
- public:
-  MainMenuPage GetMenuPage() const override { return m_page; }
-  WindowOpenStyle GetOpenStyle(MainMenuPage previous) const override;
-  std::string WindowName() const override { return "mainMenu_myWorksTab"; }
-  // Shows itself for its two pages and hides for any other.
-  void Init(MainMenuPage page);
-  void MyWorkButtonClick() {
-    // PENDING: the my-works and in-progress lists.
-  }
-  void Reinit(MainMenuPage page, bool widthOldSaves) {
-    // PENDING: rebuild the list of that page.
-  }
-  void CheckHint() {
-    // PENDING: the hint window of the my-works page.
-  }
-  void SetActiveNoWorksBlock(bool active) {
-    // PENDING: the cloud updating indicator.
-  }
-
- private:
-  MainMenuPage m_page = MainMenuPage::MyWorks;
-};
-
 class PhotosView : public MenuPageWindow {
  public:
   MainMenuPage GetMenuPage() const override { return MainMenuPage::Photos; }

@@ -43,8 +43,9 @@ class PageViewContainer : public PageViewContainerBase, public IMainMenuSubWindo
     return window ? window->WindowName() : std::string();
   }
   Handle<T> CurrentSubView() const { return m_currentWindow; }
-  virtual Handle<T> MainSubView() const = 0;
-  virtual std::vector<Handle<T>> SubViews() const = 0;
+  // The sub page that stays in place when the canvas is set up, and the list of them all, as FillSubViews set them.
+  Handle<T> MainSubView() const { return m_mainSubView; }
+  const std::vector<Handle<T>>& SubViews() const { return _subViews; }
 
   void InitCanvas(Handle<Canvas> canvas, bool) override {
     BaseWindow::InitCanvas(canvas, false);
@@ -120,8 +121,12 @@ class PageViewContainer : public PageViewContainerBase, public IMainMenuSubWindo
  protected:
   static constexpr float kOpenDelaySeconds = 0.1f;
 
+  // The derived page lists its sub pages, before the container subscribes to them.
+  virtual void FillSubViews() = 0;
+
   void OnCreate() override {
     BaseWindow::OnCreate();
+    FillSubViews();
     for (const Handle<T>& view : SubViews()) view->Window().OnStartOpen.Add(this, [this] { OnViewStartOpenHandler(); });
   }
   void OnDestroy() override {
@@ -146,6 +151,8 @@ class PageViewContainer : public PageViewContainerBase, public IMainMenuSubWindo
 
   Handle<MainMenu> m_mainMenu;
   Handle<T> m_currentWindow;
+  std::vector<Handle<T>> _subViews;
+  Handle<T> m_mainSubView;
 };
 
 }  // namespace dotloom

@@ -1,0 +1,36 @@
+// The scroll of a list inside the library page. Whatever moves the list, a drag, a fling or the wheel, hands its
+// motion to the page first: scrolling down folds the banner panel away before the list moves, and scrolling up past the
+// list's top opens it again.
+//
+// Fields (besides the scroll's): pageScroll.
+#pragma once
+
+#include "engine/ui/scroll_rect.h"
+
+namespace dotloom {
+
+class LibraryPageScroll;
+
+class LibraryListScroll : public ScrollRect {
+ public:
+  void OnBeginDrag(PointerEvent& event) override;
+  void OnDrag(PointerEvent& event) override;
+  void OnScroll(PointerEvent& event) override;
+  void Describe(Fields& fields) override;
+
+ protected:
+  void OnEnable() override;
+  void OnLateUpdate() override;
+
+ private:
+  static constexpr float kAtTop = 0.5f;
+
+  // Moves as much of the list's last motion as the page can take onto the page; true when it took any.
+  bool HandOver(float motion);
+
+  Handle<LibraryPageScroll> m_pageScroll;
+  std::optional<PointerEvent> m_lastDrag;  // Where the finger was, to take the drag up again after a hand-over.
+  float m_lastY = 0;
+};
+
+}  // namespace dotloom

@@ -1,0 +1,114 @@
+// The my-works lists and their cells with the store's and the catalogue's answers given in their place.
+#include <gtest/gtest.h>
+
+#include "engine/assets/image_codec.h"
+#include "engine/render/texture.h"
+#include "game/catalogue/data_manager.h"
+#include "game/catalogue/records/images_info.h"
+#include "game/menu/my_works/my_works_lists.h"
+#include "game/menu/my_works/my_works_view_element.h"
+#include "game/saves/saved_work_data.h"
+#include "support/pointer_fixture.h"
+
+namespace dotloom {
+namespace {
+
+class MyWorksListsTest : public PointerTest {
+ protected:
+  MyWorksListsTest() {
+    auto catalogue = std::make_shared<ImagesInfo>();
+    for (const char* id : {"20240101_cat", "20240102_dog"}) {
+      auto picture = std::make_shared<ImageInfo>();
+      picture->Id = id;
+      catalogue->Add(std::move(picture));
+    }
+    DataManager::Instance().SetImagesInfo(std::move(catalogue));
+  }
+  ~MyWorksListsTest() override { DataManager::Instance().SetImagesInfo(nullptr); }
+
+  static std::shared_ptr<SavedWorkInfo> Row(const std::string& id, const std::string& picture, bool completed,
+                                            bool meta = false) {
+    auto row = std::make_shared<SavedWorkInfo>();
+    row->Id = id;
+    row->ImageInfoId = picture;
+    row->Completed = completed;
+    row->IsMeta = meta;
+    return row;
+  }
+  static std::shared_ptr<SavedWorkData> Work(const std::string& id, const std::string& picture, bool completed,
+                                             Vec2 previewSize = {4, 3}) {
+    auto work = std::make_shared<SavedWorkData>(id);
+    auto record = std::make_shared<ImageInfo>();
+    record->Id = picture;
+    work->SetImageInfo(record);
+    work->Completed = completed;
+    work->Preview = EncodePng(
+        Bitmap::Filled(static_cast<int>(previewSize.x), static_cast<int>(previewSize.y), Color32{200, 30, 60, 255}));
+    return work;
+  }
+  static bool Shown(const Handle<Node>& node) { return node->IsActiveInTree(); }
+};
+
+TEST_F(MyWorksListsTest, AnEmptyInProgressListTellsFinishedWorksApartFromNone) {
+  const Handle<Node> node = Show(R"(<Node name="page" size="1080 1500">
+      <Include template="menu/my_works_list" name="progress_list" page="InProgress" fullScroll="body">
+        <InProgressView openStyle="None" scrollRect="#." grid="#grid" blockPlane="#block"
+                        cellTemplate="menu/my_works_cell" noWorksBlock="#empty" updatingImage="#updating"
+                        worksMessageBlock="#empty"/>
+      </Include>
+      <Node name="body"><ScrollRect/><FullPageScroll scrollRect="#."/></Node></Node>)");
+  const Handle<InProgressView> list = node->Find("progress_list")->GetComponent<InProgressView>();
+  const Handle<Node> empty = node->Find("progress_list/empty");
+  const Handle<Node> allDone = node->Find("progress_list/empty/all_done");
+  struct Case {
+    std::vector<std::shared_ptr<IViewableImage>> rows;
+    bool emptyShown, allDoneShown;
+  };
+  const Case cases[] = {
+      {{Row("a", "20240101_cat", true)}, true, true},         // All finished.
+      {{Row("a", "20240109_gone", true)}, true, false},       // Its picture left the catalogue.
+      {{Row("m", "20240101_cat", true, true)}, true, false},  // Only meta works.
+      {{Row("a", "20240101_cat", false)}, false, false},      // One still to finish.
+  };
+  for (const Case& c : cases) {
+    list->Init(c.rows);
+    StepFrames();
+    EXPECT_EQ(Shown(empty), c.emptyShown);
+    if (c.emptyShown) EXPECT_EQ(Shown(allDone), c.allDoneShown);
+  }
+  // While the cloud updates the works the empty block gives way to the indicator, and comes back after.
+  list->Init({});
+  list->SetActiveNoWorksBlock(true);
+  EXPECT_FALSE(Shown(empty));
+  EXPECT_TRUE(Shown(node->Find("progress_list/updating")));
+  list->SetActiveNoWorksBlock(false);
+  EXPECT_TRUE(Shown(empty));
+}
+
+TEST_F(MyWorksListsTest, ACellKeepsOnlyTheAnswersForWhatItShowsNow) {
+  const Handle<Node> node = Show(R"(<Include template="menu/my_works_cell"/>)");
+  const Handle<MyWorksViewElement> cell = node->GetComponent<MyWorksViewElement>();
+  cell->Init(Row("a", "20240101_cat", true));
+  // A late read for the work the cell showed before is dropped, not kept as this one's.
+  cell->OnSavedWork("b", Work("b", "20240102_dog", true));
+  EXPECT_FALSE(cell->SavedWork());
+  EXPECT_FALSE(Shown(node->Find("done")));
+
+  cell->OnSavedWork("a", Work("a", "20240101_cat", true, {240, 360}));
+  ASSERT_TRUE(cell->SavedWork());
+  EXPECT_TRUE(Shown(node->Find("done")));
+  EXPECT_EQ(cell->GetImagePreviewData().ResTexture->Size(), Vec2i(240, 360));
+  EXPECT_FALSE(cell->Loaded()) << "a 2D work needs its picture too";
+  cell->OnTexture(true, "20240101_cat", Texture::Create(8, 8));
+  EXPECT_TRUE(cell->Loaded());
+
+  // Bound again while the old picture was on its way: that picture never shows here.
+  cell->Init(Row("c", "20240102_dog", false));
+  cell->OnSavedWork("c", Work("c", "20240102_dog", false));
+  cell->OnTexture(true, "20240101_cat", Texture::Create(8, 8));
+  EXPECT_FALSE(cell->GetTexture());
+  EXPECT_FALSE(Shown(node->Find("done")));
+}
+
+}  // namespace
+}  // namespace dotloom

@@ -1,0 +1,66 @@
+// The my-works page over works saved before the game starts: it opens on the works in progress, and a long tap on a
+// work offers continue, restart and delete.
+#include "engine/assets/image_codec.h"
+#include "game/analytics_stand_in.h"
+#include "game/catalogue/records/image_info.h"
+#include "game/core/main_manager.h"
+#include "game/menu/my_works/my_works_lists.h"
+#include "game/saves/saved_works_list.h"
+#include "game/ui/window_manager.h"
+#include "scenarios/scenario_fixture.h"
+
+namespace dotloom {
+namespace {
+
+class MyWorksScenario : public ScenarioTest {
+ protected:
+  // Two works in progress and a finished one, the newest last.
+  void SaveWorks() {
+    Application::Configure({.dataFolder = m_options.game.application.dataFolder});
+    const AnalyticsStandIn analytics;  // The store reports its saves.
+    SavedWorksList store;
+    store.Init();
+    int minutes = 0;
+    for (const auto& [id, completed] : {std::pair{"20260301_grapes", false}, std::pair{"20260215_cactus", true},
+                                        std::pair{"20260301_beaver", false}}) {
+      auto picture = std::make_shared<ImageInfo>();
+      picture->Id = id;
+      const Bytes preview = EncodePng(Bitmap::Filled(4, 3, Color32{200, 30, 60, 255}));
+      store.Save(picture, preview, 5, nullptr, completed, false, false, Clock::Now().AddMinutes(++minutes));
+    }
+    Application::Configure({});
+  }
+  static size_t Listed(const char* list) {
+    const Handle<Node> node = World::Find(list);
+    if (!node) return 0;
+    if (const Handle<MyWorksView> works = node->GetComponent<MyWorksView>()) return works->Images().size();
+    if (const Handle<InProgressView> progress = node->GetComponent<InProgressView>()) return progress->Images().size();
+    return 0;
+  }
+};
+
+TEST_F(MyWorksScenario, TheGameOpensOnTheWorksInProgressAndADeletedWorkLeavesTheListAtOnce) {
+  SaveWorks();
+  Driver& game = Start();
+  game.UntilScene(MainManager::kMenuScene);
+  game.UntilShown("progress_list/grid/cell");
+  game.Wait(1);
+  EXPECT_EQ(WindowManager::Instance()->GetMainMenu()->MenuPage(), MainMenuPage::InProgress);
+  EXPECT_EQ(Listed("progress_list"), 2u);
+
+  game.Tap("segment_works");
+  game.UntilShown("works_list/grid/cell");
+  game.Wait(1);
+  EXPECT_EQ(Listed("works_list"), 3u);
+  game.Run("hold works_list/grid/cell 1.2\nwait 1.5");
+  for (const char* choice : {"\"Continue\"", "\"Start over\"", "\"Delete\""}) EXPECT_TRUE(game.IsShown(choice));
+  game.Tap("\"Delete\"");
+  game.Wait(1);
+  game.Tap("\"Delete\"");  // The confirmation.
+  game.Wait(1);
+  EXPECT_EQ(Listed("works_list"), 2u) << "the page on screen drops the work now, not once it is left";
+  EXPECT_EQ(game.State()["works_in_progress"], 1);
+}
+
+}  // namespace
+}  // namespace dotloom
