@@ -40,8 +40,8 @@ void PlatformVersion::Describe(Fields& fields) {
 void TopBanner::Describe(Fields& fields) {
   fields("isActive", m_isActive)("bannerId", m_bannerId)("analyticName", m_analyticName)("header", m_header)(
       "description", m_description)("headerString", m_headerString)("descriptionString", m_descriptionString)(
-      "isDarkBanner", m_isDarkBanner)("order", m_order)("platformVersion", m_platformVersion)("isTabletVersion",
-                                                                                              m_isTabletVersion);
+      "isDarkBanner", m_isDarkBanner)("order", m_order)("platformVersion", m_platformVersion)(
+      "isTabletVersion", m_isTabletVersion)("index", m_index);
 }
 
 Handle<Button> TopBanner::ButtonPtr() {

@@ -1,7 +1,7 @@
 // One banner of the strip at the top of the library: its identity, show condition and tap, the impressions and taps
 // it reports, and the look that it gives the status bar and the pagination points when it is in view.
 // Fields: isActive, bannerId, analyticName, header, description, headerString, descriptionString, isDarkBanner,
-// order, platformVersion (androidMin, androidMax, iosMin, iosMax), isTabletVersion.
+// order, platformVersion (androidMin, androidMax, iosMin, iosMax), isTabletVersion, and index, which the strip sets.
 #pragma once
 
 #include <cstdint>

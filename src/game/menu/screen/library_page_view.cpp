@@ -279,7 +279,8 @@ void LibraryPageScroll::OnBeginPull(Handle<Node> target, Vec2 pointer) {
   m_TargetRectTransform = std::move(target);
   m_pull = 0;
   IBannersAdapter* banners = m_libraryPageView ? m_libraryPageView->BannersAdapter() : nullptr;
-  if (banners && banners->IsShown() && m_TargetRectTransform &&
+  // A page without a strip may always be pulled.
+  if ((!banners || banners->IsShown()) && m_TargetRectTransform &&
       m_TargetRectTransform->AnchoredPosition().y <= kLeastPull) {
     m_isPulling = true;
     m_startDragMousePos = pointer;
