@@ -16,6 +16,7 @@
 #include "engine/scene/world.h"
 #include "engine/tasks/workers.h"
 #include "game/core/main_manager.h"
+#include "game/economy/coins_manager.h"
 #include "game/saves/saved_works_list.h"
 #include "game/ui/windows/base_window.h"
 #include "game/ui/windows/ui_manager.h"
@@ -270,8 +271,9 @@ std::string Driver::Tree() const {
 }
 
 nlohmann::json Driver::State() const {
-  // PENDING: picture, percent and coins, which need the game.
+  // PENDING: picture and percent, which need the game.
   nlohmann::json state = {{"scene", World::ActiveSceneName()}, {"popups", OpenPopups()}};
+  if (const CoinsManager& coins = CoinsManager::Instance(); coins.IsInit()) state["coins"] = coins.GetCoins().Value();
   const auto manager = MainManager::Instance();
   if (const auto works = manager ? manager->GetSavedWorksList() : nullptr) {
     state["works_in_progress"] = works->InProgressSavesCount();

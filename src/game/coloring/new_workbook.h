@@ -10,6 +10,7 @@ namespace dotloom {
 
 class Animator;
 class Loupe;
+class Text;
 
 class NewWorkbook : public BaseWindow {
  public:
@@ -45,6 +46,27 @@ class NewWorkbook : public BaseWindow {
   Vec2 ScreenToCanvas(const std::string& canvasName, Vec2 screenPoint) const {
     // PENDING: convert through the popup canvas.
     return screenPoint;
+  }
+
+  // What the completion sequence takes away, and the line it shows.
+  Handle<Node> ColorPanelContent() const {
+    // PENDING: the palette panel.
+    return nullptr;
+  }
+  Handle<Node> TopPanel() const {
+    // PENDING: the top panel.
+    return nullptr;
+  }
+  Handle<Text> CongratulationText() const {
+    // PENDING: the congratulation text element.
+    return nullptr;
+  }
+  void DisableBannerOnWorkbook() {
+    // PENDING: hide the game screen's banner and mark it banner-free.
+  }
+  // Saves the work, lets the advert rules choose, and opens the win window.
+  void OpenWinWindow() {
+    // PENDING: the end of a picture.
   }
 };
 

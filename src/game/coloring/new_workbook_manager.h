@@ -4,7 +4,6 @@
 #include <memory>
 #include <vector>
 
-#include "base/bytes.h"
 #include "engine/scene/component.h"
 #include "game/coloring/image_open_type.h"
 #include "game/coloring/number_coloring.h"
@@ -12,7 +11,6 @@
 
 namespace dotloom {
 
-class History;
 class ImageInfo;
 class ISavedWorkData;
 
@@ -84,6 +82,9 @@ class NewWorkbookManager : public Component {
   void CacheLastUncompletedSave() {
     // PENDING: register the work with the saved-works store.
   }
+
+  bool DisableSaveOnPause = false;  // Leaving the app does not save the work while it is set.
+  bool FilterChanged = false;       // The win window changed the work's filter.
 };
 
 }  // namespace dotloom

@@ -24,6 +24,8 @@ class LibraryTabButton : public Component, public PointerDownHandler, public Poi
  public:
   MainMenuPage Page() const { return page; }
   bool IsHighlighted() const { return m_isHighlighted; }
+  const Color& ActiveColor() const { return m_activeColor; }
+  const Color& NonactiveColor() const { return m_nonactiveColor; }
 
   void OnPointerUp(PointerEvent& event) override;
   void OnPointerDown(PointerEvent& event) override;

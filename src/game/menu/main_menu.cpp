@@ -14,6 +14,7 @@
 #include "game/menu/my_works/my_works_page_view.h"
 #include "game/menu/screen/library_page_view.h"
 #include "game/menu/screen/menu_pages.h"
+#include "game/menu/tabs/daily_view.h"
 #include "game/saves/cloud_manager.h"
 #include "game/saves/saved_works_list.h"
 #include "game/sdk/ads_wrapper.h"

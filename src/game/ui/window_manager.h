@@ -116,7 +116,7 @@ class WindowManager : public Component {
   template <class T = CoinsTutorialPopup, class Ab = AbCoins2>
   bool TryOpenCoinsTutorial(Handle<T>& popup) {
     popup = nullptr;
-    if (!Ab::IsOn() || AppDataCoinsTutorialCompleted()) return false;
+    if (!Ab::Instance().IsOn() || AppDataCoinsTutorialCompleted()) return false;
     popup = UIManager::Instance().CreateNewUIElement<T>(UiElementType::CoinsTutorial);
     return true;
   }
@@ -124,7 +124,7 @@ class WindowManager : public Component {
             class Picture = ImageInfo>
   void EnqueueAnyCoinsRewardPopup(std::shared_ptr<Picture> imageInfo, int height, Vec3 centerWorld,
                                   Action<> closeHandler) {
-    if (Ab::Type() == Ab::Coins2Type::lockstartx2) {
+    if (Ab::Instance().Type() == Ab::Coins2Type::lockstartx2) {
       EnqueuePopup<Auto>(UiElementType::CoinsWinscreenAuto, [=](Handle<Auto> popup) {
         if (popup) popup->Init(imageInfo, height, centerWorld, closeHandler);
       });

@@ -1,11 +1,14 @@
 #include <fmt/format.h>
 
+#include "engine/platform/application.h"
 #include "engine/render/texture.h"
 #include "engine/ui/canvas.h"
+#include "game/analytics_stand_in.h"
 #include "game/menu/lists/custom_grid.h"
 #include "game/menu/main_menu.h"
 #include "game/menu/tabs/library_tabs.h"
 #include "support/pointer_fixture.h"
+#include "support/temp_folder.h"
 
 namespace dotloom {
 namespace {
@@ -18,7 +21,11 @@ constexpr char kGrid[] = R"(<Node name="grid" anchor="top-left" size="1080 100">
 
 class MenuListTest : public PointerTest {
  protected:
+  // The new tab notes the first day of play.
+  MenuListTest() { Application::Configure({.dataFolder = folder.Path()}); }
   ~MenuListTest() override {
+    AppData::Reset();
+    Application::Configure({});
     Canvas::SetTablet(std::nullopt);
     MainMenu::CurrentImagesInfo.clear();
     MainMenu::LastPage = MainMenuPage::None;
@@ -64,6 +71,8 @@ class MenuListTest : public PointerTest {
   }
 
   Handle<NewView> list;
+  TempFolder folder;
+  AnalyticsStandIn analytics;  // The first library shown is reported.
 };
 
 TEST_F(MenuListTest, GridPlacesCellsByIndexAndParksFreeOnes) {

@@ -3,6 +3,7 @@
 #include "game/menu/screen/library_list_scroll.h"
 #include "game/menu/screen/library_page_view.h"
 #include "game/menu/screen/page_remember.h"
+#include "game/menu/tabs/daily_view.h"
 #include "game/menu/tabs/library_tabs.h"
 #include "support/pointer_fixture.h"
 

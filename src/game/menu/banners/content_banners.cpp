@@ -17,7 +17,7 @@
 #include "game/economy/meta_game_service.h"
 #include "game/menu/banners/top_banners_controller.h"
 #include "game/menu/main_menu.h"
-#include "game/menu/screen/menu_pages.h"
+#include "game/menu/tabs/daily_view.h"
 #include "game/saves/saved_works_list.h"
 #include "game/ui/localization/localization_manager.h"
 #include "game/ui/ui_helpers.h"
@@ -207,9 +207,9 @@ void TopBannerDaily::SetTodayPic() {
   const Handle<MainMenu> menu = GetMainMenu();
   const Handle<DailyView> daily = menu ? menu->GetDailyView() : nullptr;
   if (daily) {
-    if (m_todayPic) m_todayPic->SetTexture(daily->TodayPicTexture());
-    m_shownPic = daily->TodayPicId();
-    if (const std::shared_ptr<Texture> layer = daily->TodayColoredTexture()) {
+    if (m_todayPic) m_todayPic->SetTexture(daily->TodayPic());
+    m_shownPic = daily->TodayPicId().value_or("");
+    if (const std::shared_ptr<Texture> layer = daily->TodayPicColored()) {
       if (m_todayLayer) {
         m_todayLayer->SetTexture(layer);
         m_todayLayer->GetNode()->SetActive(true);

@@ -37,6 +37,8 @@ class CustomGrid : public LayoutGroup {
   float SizeY() const;
   float ChildSize() const { return m_childSize; }
   bool IsResized() const { return resized; }
+  // Cells were moved in or out: the next pass looks at the children again.
+  void ChildrenChanged() { resized = false; }
 
   void RepositChildren();
   void ShowIndex(int index);

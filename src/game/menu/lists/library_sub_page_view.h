@@ -11,16 +11,20 @@
 #include "game/core/app_data/app_data.h"
 #include "game/core/internet_reachability_controller.h"
 #include "game/core/main_manager.h"
+#include "game/economy/coins_tutorial_popup.h"
+#include "game/economy/unlocking_controller_window.h"
 #include "game/menu/lists/images_view.h"
 #include "game/menu/lists/library_sub_page_view_element.h"
 #include "game/menu/main_menu.h"
 #include "game/menu/main_menu_sub_window.h"
 #include "game/saves/saved_work_data.h"
 #include "game/saves/saved_works_list.h"
+#include "game/sdk/ab_switches.h"
 #include "game/sdk/ads_wrapper.h"
 #include "game/services/action_sheet_wrapper.h"
 #include "game/services/analytics_manager.h"
 #include "game/services/dialog_tool_wrapper.h"
+#include "game/ui/window_manager.h"
 
 namespace dotloom {
 
@@ -42,6 +46,8 @@ class ILibraryPageSubWindow : public IMainMenuSubWindow {
 // The library page's impressions and banner strip, as a sub page needs them.
 Handle<PageViewContainerBase> AsContainer(const Handle<LibraryPageView>& page);
 void ShowLibraryBanners(const Handle<LibraryPageView>& page, bool show, bool force);
+// Opens the window of the book that the picture belongs to.
+void OpenBookWindow(const std::shared_ptr<ImageInfo>& picture);
 
 template <class T>
 class LibrarySubPageView : public ImagesView<T>, public ILibraryPageSubWindow {
@@ -227,7 +233,8 @@ class LibrarySubPageView : public ImagesView<T>, public ILibraryPageSubWindow {
     manager->StartWorkbook(std::move(work), ImageOpenType::Continued, ReleaseLock(), true);
   }
   void LoadBook(const std::shared_ptr<ImageInfo>& bookPicture) {
-    // PENDING: the book window and the book's unlocking, with the books tab.
+    // PENDING: the book's unlocking for coins or a video, with the coin economy.
+    OpenBookWindow(bookPicture);
   }
 
   // The long-tap sheet of a started picture.
@@ -407,8 +414,19 @@ class LibrarySubPageView : public ImagesView<T>, public ILibraryPageSubWindow {
     }
     co_await NextFrame();
   }
+  // The coins tutorial first when it is due, then the unlocking window, which unlocks and starts the picture.
   void OpenUnlockingWindow(const std::shared_ptr<ImageInfo>& picture) {
-    // PENDING: the coins tutorial and the unlocking window, with the coin economy.
+    const Handle<WindowManager> windows = WindowManager::Instance();
+    if (!windows) return;
+    Handle<CoinsTutorialPopup> tutorial;
+    windows->TryOpenCoinsTutorial(tutorial);
+    const std::string source = MainMenu::LastPage == MainMenuPage::Books ? "books" : "library";
+    const int position = GetLibraryPosition(*picture);
+    windows->template EnqueuePopup<UnlockingControllerWindow>(
+        UiElementType::Unlocking, [picture, source, position](Handle<UnlockingControllerWindow> window) {
+          MainMenu::LastOpenPosition = position;
+          if (window) window->Init(picture, source, 0, nullptr);
+        });
   }
   template <class Visit>
   void ForEachLibraryCell(Visit visit) {

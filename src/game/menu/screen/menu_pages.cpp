@@ -5,7 +5,6 @@
 
 namespace dotloom {
 
-DOTLOOM_COMPONENT(DailyView)
 DOTLOOM_COMPONENT(PhotosView)
 
 namespace {
@@ -16,11 +15,6 @@ WindowOpenStyle FromLeftAfter(MainMenuPage previous, std::initializer_list<MainM
 }
 
 }  // namespace
-
-WindowOpenStyle DailyView::GetOpenStyle(MainMenuPage previous) const {
-  return FromLeftAfter(previous,
-                       {MainMenuPage::MyWorks, MainMenuPage::InProgress, MainMenuPage::Photos, MainMenuPage::Settings});
-}
 
 WindowOpenStyle PhotosView::GetOpenStyle(MainMenuPage previous) const {
   return FromLeftAfter(previous, {MainMenuPage::Settings});

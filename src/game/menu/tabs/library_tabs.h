@@ -1,20 +1,73 @@
 // The sub pages of the library: new (the main list), bonus, books, category and the themed event's list. Each names its
-// menu page, its place in the page order and its share of the catalogue.
+// menu page, its place in the page order and its share of the catalogue. The bonus tab lays its pictures out in
+// foldable pack blocks and lends them its cells.
+//
+// Fields of BonusView (besides the list's): contentParent, noBonusesBlock, socialButton, packBlockTemplate,
+// packBlockPromoTemplate.
+// NewViewElement adds newBadge; NewBadge has text, discountObj, discountTex, bgDefault, bgDiscount.
 #pragma once
 
 #include "game/menu/lists/library_sub_page_view.h"
+#include "game/menu/tabs/tab_lists.h"
+#include "game/menu/tabs/view_pack_block.h"
 
 namespace dotloom {
 
+class Button;
+
+// The "new" label of a cell, with a discount when the coin economy offers one.
+class NewBadge : public Component {
+ public:
+  void SetText(std::string text);
+  // 0 shows the plain label; any other value the discount, written as minus that many per cent.
+  void SetDiscount(int value);
+  void Describe(Fields& fields) override;
+
+ private:
+  Handle<Text> m_text;
+  Handle<Node> m_discountObj;
+  Handle<Text> m_discountTex;
+  Handle<Node> m_bgDefault, m_bgDiscount;
+};
+
+class NewViewElement : public LibrarySubPageViewElement {
+ public:
+  void CheckBadge() override;
+  bool IsLastDay() const;
+  bool IsLocalImageDay() const;
+  void Describe(Fields& fields) override;
+
+ protected:
+  void OnCreate() override;
+
+ private:
+  Handle<NewBadge> m_newBadge;
+};
+
+// The cells that the bonus tab lends to its pack blocks.
+class BonusViewElement : public PackViewElement {};
+
 class NewView : public LibrarySubPageView<ImageInfo> {
  public:
+  // The publication day (yyyyMMdd) of the newest picture: its pictures wear the "new" badge.
+  static inline int ImageLastDay = 0;
   static inline bool IsFirstLaunchDay = false;
 
   MainMenuPage GetMenuPage() const override { return MainMenuPage::Library; }
   WindowOpenStyle GetOpenStyle(MainMenuPage previous) const override;
-  std::string WindowName() const override { return "mainMenu_newTab"; }
+  std::string WindowName() const override { return "mainMenu_libraryTab"; }
   std::vector<std::shared_ptr<ImageInfo>> FilterAndOrderImages(const ImagesInfo& imagesInfo) override;
   bool IsNewContentAvailable(const ImagesInfo& oldInfo, const ImagesInfo& newInfo) override;
+  void Init(std::vector<std::shared_ptr<ImageInfo>> images) override;
+  using LibrarySubPageView::Init;
+  void ReinitAfterUpdate();
+
+ protected:
+  void OnCreate() override;
+  void OnDestroy() override;
+
+ private:
+  bool m_subscribed = false;
 };
 
 class BonusView : public LibrarySubPageView<ImageInfo> {
@@ -22,11 +75,59 @@ class BonusView : public LibrarySubPageView<ImageInfo> {
   MainMenuPage GetMenuPage() const override { return MainMenuPage::Bonus; }
   WindowOpenStyle GetOpenStyle(MainMenuPage previous) const override;
   std::string WindowName() const override { return "mainMenu_bonusTab"; }
-  std::vector<std::shared_ptr<ImageInfo>> FilterAndOrderImages(const ImagesInfo& imagesInfo) override;
+  std::vector<std::shared_ptr<ImageInfo>> FilterAndOrderImages(const ImagesInfo&) override { return {}; }
   bool IsNewContentAvailable(const ImagesInfo&, const ImagesInfo&) override { return false; }
-  void ResizeAll() {
-    // PENDING: the bonus tab's pack blocks.
-  }
+  void Init(std::shared_ptr<ImagesInfo> imagesInfo) override;
+  using LibrarySubPageView::Init;
+  void UpdateContentByRow(bool force) override;
+  void OnScrollRectScrolled(Vec2 position) override;
+  void ResizeAll();
+  void ResizeAllInternal();
+  void ShowPromoBlock();
+  std::string GetPromoBannerName() const;
+  // The maker's social page: in the social network's app when it is installed, else on the web.
+  void OpenFbPage();
+  // Debug menus only: 0 shows the tab without bonuses; 1, once, opens the catalogue's first bonus picture.
+  void DebugInit(int param) override;
+  // Whole opened packs, then the pictures opened one by one.
+  ImageList<BonusImageInfo> FilterAndOrderBonusImages(const ImagesInfo& imagesInfo) const;
+  // The blocks in display order, the promo block first.
+  std::vector<Handle<BonusViewPackBlock>> Blocks() const;
+  Handle<BonusViewPromoBlock> PromoBlock() const { return newBlockPromo; }
+  void Describe(Fields& fields) override;
+
+ protected:
+  void OnCreate() override;
+  void OnEnable() override;
+  void OnDestroy() override;
+  void OnUpdate() override;
+
+ private:
+  static constexpr int kPhoneCells = 14;
+  static constexpr int kPhoneCellsBelow = 20;
+  static constexpr float kScrollDownUpdate = 1500;
+  static constexpr float kScrollUpUpdate = -800;
+  static constexpr float kResizeDelay = 0.1f;
+  static constexpr float kContentSlack = 5;
+  static constexpr float kContentMargin = 20;
+
+  Handle<PackViewElement> GetFreeBonusViewElement();
+  Handle<BonusViewPackBlock> MakeBlock(const Template& blockTemplate);
+
+  Vec2 savedScrollPosition{0, 0};
+  int debugParam = -1;  // The debug opening already done.
+  // The blocks of packs by name, in display order. The promo block is kept apart, so that it never takes the place
+  // of a block of the same pack's single pictures.
+  std::vector<std::pair<std::string, Handle<BonusViewPackBlock>>> m_packBlocks;
+  Handle<BonusViewPromoBlock> newBlockPromo;
+  std::vector<std::string> bonusesList;
+  std::vector<TabLists::PackGroup> m_groupsByPack;
+  Handle<Node> m_contentParent;
+  Handle<Node> m_noBonusesBlock;
+  Handle<Button> m_socialButton;
+  Template m_packBlockTemplate;
+  Template m_packBlockPromoTemplate;
+  DelayedLayout m_layout;
 };
 
 class BooksView : public LibrarySubPageView<ImageInfo> {
@@ -35,16 +136,22 @@ class BooksView : public LibrarySubPageView<ImageInfo> {
   WindowOpenStyle GetOpenStyle(MainMenuPage previous) const override;
   std::string WindowName() const override { return "mainMenu_booksTab"; }
   std::vector<std::shared_ptr<ImageInfo>> FilterAndOrderImages(const ImagesInfo& imagesInfo) override;
-  bool IsNewContentAvailable(const ImagesInfo&, const ImagesInfo&) override { return false; }
+  bool IsNewContentAvailable(const ImagesInfo& oldInfo, const ImagesInfo& newInfo) override {
+    return newInfo.BookImages().size() > oldInfo.BookImages().size();
+  }
+  void TapElementHandler(std::shared_ptr<ImageInfo> picture, Handle<Cell> cell) override;
+  static std::vector<std::shared_ptr<ImageInfo>> GetBookImages(const ImagesInfo& imagesInfo);
 };
 
 class CategoryView : public LibrarySubPageView<ImageInfo> {
  public:
   MainMenuPage GetMenuPage() const override { return MainMenuPage::Category; }
   WindowOpenStyle GetOpenStyle(MainMenuPage) const override { return WindowOpenStyle::FromRight; }
-  std::string WindowName() const override { return "mainMenu_categoryTab"; }
+  std::string WindowName() const override { return "category"; }
   std::vector<std::shared_ptr<ImageInfo>> FilterAndOrderImages(const ImagesInfo& imagesInfo) override;
   bool IsNewContentAvailable(const ImagesInfo&, const ImagesInfo&) override { return false; }
+  void Init(std::shared_ptr<ImagesInfo> imagesInfo) override;
+  using LibrarySubPageView::Init;
 };
 
 class EventView : public LibrarySubPageView<ImageInfo> {
@@ -62,8 +169,16 @@ bool& LibrarySubPageView<T>::NewViewFirstLaunchDay() {
 }
 
 namespace CategoryHelper {
-// The pictures that the hide settings leave, in catalogue order.
+// The pictures that the hide settings leave, in catalogue order; completion is read from the player's saved works.
 std::vector<std::shared_ptr<ImageInfo>> FilterImages(const ImageList<>& images, bool hide3D, bool hideCompleted);
+// Whether a picture that the current hide settings keep has this category.
+bool CheckVisibleCategory(const ImagesInfo& imagesInfo, int id);
+bool CheckVisibleCategory(const ImagesInfo& imagesInfo);
+// Completion as the player's saved works tell it: any completed work, and every work completed.
+bool AnySaveCompleted(const ImageInfo& picture);
+bool AllSavesCompleted(const ImageInfo& picture);
+// The catalogue's books, in the order in which it first names them.
+BookGroups Books(const ImagesInfo& imagesInfo);
 }  // namespace CategoryHelper
 
 }  // namespace dotloom

@@ -1,0 +1,484 @@
+#include "game/menu/tabs/daily_view.h"
+
+#include "base/clock.h"
+#include "base/log.h"
+#include "engine/render/texture.h"
+#include "engine/scene/time.h"
+#include "engine/ui/button.h"
+#include "engine/ui/raw_image.h"
+#include "engine/ui/text.h"
+#include "game/catalogue/data_manager.h"
+#include "game/core/internet_reachability_controller.h"
+#include "game/core/main_manager.h"
+#include "game/menu/main_menu.h"
+#include "game/menu/tabs/tab_lists.h"
+#include "game/saves/saved_work_data.h"
+#include "game/saves/saved_works_list.h"
+#include "game/sdk/ads_wrapper.h"
+#include "game/services/action_sheet_wrapper.h"
+#include "game/services/analytics_manager.h"
+#include "game/services/dialog_tool_wrapper.h"
+#include "game/ui/coroutine_controller.h"
+
+namespace dotloom {
+
+DOTLOOM_COMPONENT(DailyViewElement)
+DOTLOOM_COMPONENT(DailyTabButton)
+DOTLOOM_COMPONENT(DailyView)
+
+namespace {
+
+std::shared_ptr<SavedWorksList> Works() {
+  const Handle<MainManager> manager = MainManager::Instance();
+  return manager ? manager->GetSavedWorksList() : nullptr;
+}
+
+std::string DayOfMonth(DateTime date) { return std::to_string(date.Day()); }
+
+// Slides in from the left when coming from one of these pages, which lie to its right; else from the right.
+WindowOpenStyle FromLeftAfter(MainMenuPage previous, std::initializer_list<MainMenuPage> after) {
+  return std::ranges::find(after, previous) != after.end() ? WindowOpenStyle::FromLeft : WindowOpenStyle::FromRight;
+}
+
+}  // namespace
+
+// ---- DailyViewElement
+
+void DailyViewElement::Describe(Fields& fields) {
+  PackViewElement::Describe(fields);
+  fields("dayField", m_dayField)("dayBackField", m_dayBackField);
+}
+
+void DailyViewElement::Init(std::shared_ptr<ImageInfo> picture) {
+  const auto daily = std::dynamic_pointer_cast<DailyImageInfo>(picture);
+  PackViewElement::Init(std::move(picture));
+  if (m_dayField && daily) m_dayField->SetText(DayOfMonth(daily->DateTime));
+}
+
+void DailyViewElement::OnEnable() {
+  PackViewElement::OnEnable();
+  if (!Loaded())
+    StartDelayed(kWaiterDelay, [self = Handle<DailyViewElement>(this)] {
+      if (self && !self->Loaded()) self->ShowWaiter();
+    });
+}
+
+// ---- DailyTabButton
+
+void DailyTabButton::Describe(Fields& fields) {
+  LibraryTabButton::Describe(fields);
+  fields("dayField", m_dayField);
+}
+
+void DailyTabButton::ShowDay() {
+  if (m_dayField) m_dayField->SetText(DayOfMonth(Clock::Now()));
+}
+
+void DailyTabButton::OnCreate() { StartRoutine(MidnightRoutine()); }
+
+void DailyTabButton::OnEnable() {
+  StopAllRoutines();
+  StartRoutine(MidnightRoutine());
+  ShowDay();
+}
+
+void DailyTabButton::OnPause(bool paused) {
+  if (!paused) ShowDay();
+}
+
+Task<> DailyTabButton::MidnightRoutine() {
+  for (;;) {
+    co_await WaitUnscaledSeconds(static_cast<float>(TabLists::SecondsToNextDay(Clock::Now())));
+    ShowDay();
+  }
+}
+
+void DailyTabButton::ColourDay(bool on) {
+  if (m_dayField) m_dayField->SetColor(on ? ActiveColor() : NonactiveColor());
+}
+
+void DailyTabButton::SetHighlighted(bool on) {
+  LibraryTabButton::SetHighlighted(on);
+  ColourDay(on);
+}
+
+void DailyTabButton::HightLight(bool on) {
+  ColourDay(on);
+  LibraryTabButton::HightLight(on);
+}
+
+// ---- DailyView
+
+void DailyView::Describe(Fields& fields) {
+  ImagesView::Describe(fields);
+  fields("container", m_container)("contentParent", m_contentParent)("mainMenu", m_mainMenu)(
+      "todayPanel", m_todayPanel)("todayPicture", m_todayPicture)("todayButton", m_todayButton)(
+      "emptyState", m_emptyState)("monthBlockTemplate", m_monthBlockTemplate)("elementTemplate", m_elementTemplate);
+}
+
+WindowOpenStyle DailyView::GetOpenStyle(MainMenuPage previous) const {
+  return FromLeftAfter(previous,
+                       {MainMenuPage::MyWorks, MainMenuPage::InProgress, MainMenuPage::Photos, MainMenuPage::Settings});
+}
+
+void DailyView::OnCreate() {
+  ImagesView::OnCreate();
+  DataManager& data = DataManager::Instance();
+  data.OnBannersLoaded.Add(this, [this] { ReinitTodayPanel(); });
+  if (const std::shared_ptr<SavedWorksList> works = Works()) {
+    works->OnWorkDeleted.Add(this, [this](std::shared_ptr<ImageInfo> picture) {
+      if (picture && m_todayImageInfo && picture->Id == m_todayImageInfo->Id) m_todayPicColored = nullptr;
+    });
+  }
+  if (m_todayButton) m_todayButton->OnClick.Add(this, [this] { OpenTodayPicture(); });
+  ShowTodayPanel(false);
+}
+
+void DailyView::OnEnable() {
+  ImagesView::OnEnable();
+  ResizeAll();
+}
+
+void DailyView::OnDestroy() {
+  DataManager::Instance().OnBannersLoaded.RemoveAll(this);
+  if (const std::shared_ptr<SavedWorksList> works = Works()) works->OnWorkDeleted.RemoveAll(this);
+  Unsubscribe();
+  ImagesView::OnDestroy();
+}
+
+void DailyView::Unsubscribe() {
+  if (!m_subscribed) return;
+  DataManager::Instance().OnLibraryUpdated.RemoveAll(this);
+  if (const Handle<InternetReachabilityController> internet = InternetReachabilityController::Instance())
+    internet->UnsubscribeFromInternetStatusChange(this);
+  m_subscribed = false;
+}
+
+void DailyView::Init() {
+  m_builtDay = Clock::Today();
+  SetupElementsAmount(kCells, kCellsBelow);
+  ImagesView::Init({});
+  DataManager::Instance().GetImages(false, [self = Handle<DailyView>(this)](std::shared_ptr<ImagesInfo> images) {
+    if (self) self->Build(std::move(images));
+  });
+  if (m_subscribed) return;
+  m_subscribed = true;
+  DataManager::Instance().OnLibraryUpdated.Add(this, [this] {
+    if (!m_todayPic) Init();
+  });
+  if (const Handle<InternetReachabilityController> internet = InternetReachabilityController::Instance()) {
+    internet->SubscribeToInternetStatusChange(this, [this](NetworkReachability status) {
+      if (status != NetworkReachability::NotReachable && !m_todayPic) PrepareTodayPicture();
+    });
+  }
+}
+
+void DailyView::Build(std::shared_ptr<ImagesInfo> imagesInfo) {
+  if (!imagesInfo) return;
+  const Handle<Node> parked = m_grid ? m_grid->GetNode() : nullptr;
+  m_groupsByDate = TabLists::GroupDailyByMonth(imagesInfo->DailyImages(), Clock::Today());
+  for (const TabLists::MonthGroup& group : m_groupsByDate) {
+    Handle<DailyViewMonthBlock>& block = m_monthBlocks[group.month];
+    const bool created = !block;
+    if (created) {
+      if (!m_monthBlockTemplate || !m_contentParent) {
+        m_monthBlocks.erase(group.month);
+        continue;
+      }
+      block = m_monthBlockTemplate.Instantiate(m_contentParent)->GetComponent<DailyViewMonthBlock>();
+      if (!block) throw std::runtime_error("the month block template has no DailyViewMonthBlock");
+    }
+    block->Init(TabLists::MonthPackName(group.month), {group.pictures.begin(), group.pictures.end()}, parked,
+                [this] { return GetFreeDailyViewElement(); });
+    block->SetupPackText(group.month);
+    if (created) {
+      block->GetNode()->SetActive(true);
+      block->OnSizeChanged.Add(this, [this] { ResizeAll(); });
+    }
+  }
+  PrepareTodayPicture();
+  ResizeAll();
+}
+
+std::vector<Handle<DailyViewMonthBlock>> DailyView::Blocks() const {
+  std::vector<Handle<DailyViewMonthBlock>> blocks;
+  for (auto block = m_monthBlocks.rbegin(); block != m_monthBlocks.rend(); ++block) {
+    if (block->second) blocks.push_back(block->second);
+  }
+  return blocks;
+}
+
+void DailyView::PrepareTodayPicture() {
+  const std::shared_ptr<ImagesInfo> catalogue = DataManager::Instance().GetLoadedImages();
+  if (!catalogue) return;
+  const std::shared_ptr<DailyImageInfo> today = TabLists::TodayPicture(catalogue->DailyImages(), Clock::Today());
+  const uint64_t request = ++m_todayRequest;
+  if (!today) {
+    // Yesterday's picture must not linger in the panel or in the badge.
+    SetTodayPicture(nullptr, nullptr);
+    ShowTodayPanel(false);
+    DataManager::Instance().GetImages(true, {});
+    return;
+  }
+  DataManager::Instance().GetImageAsset(
+      today,
+      [self = Handle<DailyView>(this), today, request](bool, std::optional<std::string>,
+                                                       std::shared_ptr<Texture> texture) {
+        if (!self || request != self->m_todayRequest) return;
+        self->SetTodayPicture(today, std::move(texture));
+        self->ReinitTodayPanel();
+      },
+      DataManager::kPictureTimeLimit);
+}
+
+void DailyView::SetTodayPicture(std::shared_ptr<DailyImageInfo> picture, std::shared_ptr<Texture> texture) {
+  m_todayPic = std::move(texture);
+  m_todayImageInfo = std::move(picture);
+  m_todayPicColored = nullptr;
+  if (m_todayImageInfo) FindColoredPreview(*m_todayImageInfo);
+  RaiseTodayPicLoaded();
+}
+
+void DailyView::FindColoredPreview(const ImageInfo& picture) {
+  m_todayPicColored = nullptr;
+  const std::shared_ptr<SavedWorksList> works = Works();
+  const std::optional<std::string> saveId = works ? works->LastSaveOfImageIdWithCompleted(picture.Id) : std::nullopt;
+  const std::shared_ptr<ISavedWorkData> work = saveId ? works->LoadById(*saveId) : nullptr;
+  if (!work || work->Preview.empty()) return;
+  m_todayPicColored = Texture::Decode(work->Preview);
+  if (m_todayPicColored) m_todayPicColored->SetFilter(TextureFilter::Point);
+}
+
+void DailyView::RaiseTodayPicLoaded() {
+  if (m_mainMenu) m_mainMenu->OnTodayPicLoaded.Raise();
+}
+
+void DailyView::TryFindColoredPic() {
+  const std::shared_ptr<ImagesInfo> catalogue = DataManager::Instance().GetLoadedImages();
+  if (!catalogue) return;
+  const std::shared_ptr<DailyImageInfo> today = TabLists::TodayPicture(catalogue->DailyImages(), Clock::Today());
+  if (!today) return;
+  FindColoredPreview(*today);
+  RaiseTodayPicLoaded();
+  ReinitTodayPanel();
+}
+
+std::optional<std::string> DailyView::TodayPicId() const {
+  return m_todayImageInfo ? std::optional(m_todayImageInfo->Id) : std::nullopt;
+}
+
+void DailyView::ReinitTodayPanel() {
+  const bool show = IsTodayPictureExist();
+  if (show && m_todayPicture) {
+    m_todayPicture->SetTexture(m_todayPicColored ? m_todayPicColored : m_todayPic);
+  }
+  ShowTodayPanel(show);
+}
+
+void DailyView::ShowTodayPanel(bool show) {
+  if (!m_todayPanel) return;
+  m_todayPanel->SetActive(show);
+  m_layout.Request(show ? kPanelResizeDelay + kResizeDelay : kResizeDelay);
+}
+
+void DailyView::ResizeAll() { m_layout.Request(kResizeDelay); }
+
+void DailyView::OnUpdate() {
+  ImagesView::OnUpdate();
+  if (m_layout.Tick(Time::Delta())) ResizeAllInternal();
+  // A new day turns today's picture over one second after midnight.
+  if (m_builtDay && Clock::Now() >= m_builtDay->AddDays(1).AddSeconds(kSecondsPastMidnight)) Init();
+}
+
+void DailyView::ResizeAllInternal() {
+  float y = 0;
+  if (m_todayPanel && m_todayPanel->IsActiveSelf()) {
+    m_todayPanel->SetSizeAlong(1, kPanelHeight);
+    y = kPanelHeight;
+  }
+  for (const Handle<DailyViewMonthBlock>& block : Blocks()) {
+    block->GetNode()->SetAnchoredPosition({0, -y});
+    y += block->Size();
+  }
+  if (m_contentParent) m_contentParent->SetSizeAlong(1, y + kContentMargin);
+  if (m_emptyState) m_emptyState->SetActive(y == 0);
+  UpdateContentByRow(false);
+  for (const Handle<DailyViewMonthBlock>& block : Blocks()) {
+    for (const auto& [id, cell] : block->Elements()) {
+      if (cell) cell->SetupParents(m_container, m_contentParent);
+    }
+  }
+}
+
+void DailyView::UpdateContentByRow(bool force) {
+  if (!GetNode()->IsActiveInTree() || m_monthBlocks.empty()) return;
+  if (force) ResizeAllInternal();
+  for (const Handle<DailyViewMonthBlock>& block : Blocks()) block->UpdateChilds();
+  if (m_grid) m_currentRowIndex = m_grid->GetCurrentRow();
+}
+
+void DailyView::OnScrollRectScrolled(Vec2) {
+  if (!m_contentParent) return;
+  const float moved = m_contentParent->AnchoredPosition().y - savedScrollPosition.y;
+  if (moved > kScrollDownUpdate || moved < kScrollUpUpdate) {
+    savedScrollPosition = m_contentParent->AnchoredPosition();
+    UpdateContentByRow(false);
+  }
+  for (const Handle<DailyViewMonthBlock>& block : Blocks()) {
+    for (const auto& [id, cell] : block->Elements()) {
+      if (cell) cell->OnScroll();
+    }
+  }
+}
+
+Handle<PackViewElement> DailyView::GetFreeDailyViewElement() {
+  Handle<PackViewElement> hidden;
+  for (const Handle<Cell>& cell : m_elements) {
+    const Handle<PackViewElement> element = cell.As<PackViewElement>();
+    if (!element) continue;
+    if (element->State == ElementBusynessState::Free) return element;
+    if (!hidden && element->State == ElementBusynessState::Hidden) hidden = element;
+  }
+  return hidden ? hidden : GenerateElement().As<PackViewElement>();
+}
+
+void DailyView::ForceUpdateWork(const std::string& saveId, const std::string& pictureId) {
+  for (const Handle<Cell>& cell : m_elements) {
+    if (const Handle<LibrarySubPageViewElement> library = cell.As<LibrarySubPageViewElement>())
+      library->ForceUpdateIfThis(saveId, pictureId);
+  }
+}
+
+void DailyView::OnPause(bool paused) {
+  if (!GetNode()->IsActiveInTree() || m_monthBlocks.empty()) return;
+  for (const Handle<DailyViewMonthBlock>& block : Blocks()) {
+    for (const auto& [id, cell] : block->Elements()) {
+      if (!cell) continue;
+      if (paused) cell->Visible = false;
+      cell->CheckIsVisible();
+    }
+  }
+}
+
+void DailyView::OpenTodayPicture() { TapElementHandler(m_todayImageInfo, nullptr); }
+
+void DailyView::LongTapTodayPicture() { LongTapElementHandler(m_todayImageInfo, nullptr); }
+
+void DailyView::TapElementHandler(std::shared_ptr<ImageInfo> picture, Handle<Cell> cell) {
+  if ((cell && !cell->Loaded()) || m_lock || !picture) return;
+  const std::shared_ptr<SavedWorksList> works = Works();
+  const std::optional<std::string> saveId = works ? works->LastSaveOfImageId(picture->Id) : std::nullopt;
+  if (!saveId) return StartNewImage(picture, ImageOpenType::New);
+  if (!works->CheckById(*saveId)) {
+    // The index names a work whose file is gone.
+    if (cell) cell->ShowWaiterForce();
+    return;
+  }
+  LoadSavedImage(picture);
+}
+
+void DailyView::LongTapElementHandler(std::shared_ptr<ImageInfo> picture, Handle<Cell> cell) {
+  const std::shared_ptr<SavedWorksList> works = Works();
+  if (!picture || !works) return;
+  if (!InternetReachabilityController::IsAvailable() && !DataManager::Instance().CheckLocalAsset(*picture)) {
+    DialogToolWrapper::ShowNoInternetDialog();
+    return;
+  }
+  const std::optional<std::string> saveId = works->LastSaveOfImageIdWithCompleted(picture->Id);
+  if (m_lock || !saveId) return;
+  m_lock = true;
+  const Handle<LibrarySubPageViewElement> library = cell.As<LibrarySubPageViewElement>();
+  ImagePreviewData preview = library ? library->GetImagePreviewData() : GetImagePreviewData();
+  ActionSheetWrapper::ShowSavedWorkActionSheet(
+      preview, [self = Handle<DailyView>(this), picture, id = *saveId](ActionSheetResult result) {
+        if (self) self->OnActionSheetResult(result, picture, id);
+      });
+  m_lock = false;  // The sheet answers later.
+}
+
+ImagePreviewData DailyView::GetImagePreviewData() const {
+  ImagePreviewData preview;
+  preview.Texture = m_todayPic;
+  preview.ResTexture = m_todayPicColored;
+  return preview;
+}
+
+void DailyView::OnActionSheetResult(ActionSheetResult result, const std::shared_ptr<ImageInfo>& picture,
+                                    const std::string& saveId) {
+  AnalyticsManager& analytics = AnalyticsManager::Instance();
+  switch (result) {
+    case ActionSheetResult::Restart:
+      analytics.PictureRestarted();
+      AdsWrapper::Instance().UpdateBannerState();
+      StartNewImage(picture, ImageOpenType::Restart);
+      break;
+    case ActionSheetResult::Continue:
+      LoadSavedImage(picture);
+      analytics.PictureContinued();
+      break;
+    case ActionSheetResult::Delete: DeleteAction(picture, saveId); break;
+    case ActionSheetResult::Cancel: analytics.PictureCanceled(); break;
+    default: break;
+  }
+}
+
+void DailyView::DeleteAction(const std::shared_ptr<ImageInfo>& picture, const std::string& saveId) {
+  CloseBigPreview();
+  DialogToolWrapper::ShowDeleteDialog([self = Handle<DailyView>(this), picture, saveId](bool yes) {
+    if (yes && self) {
+      const std::shared_ptr<SavedWorksList> works = Works();
+      const std::shared_ptr<ISavedWorkData> work = works ? works->LoadById(saveId) : nullptr;
+      const auto daily = work ? std::dynamic_pointer_cast<DailyImageInfo>(work->ImageInfo()) : nullptr;
+      AnalyticsManager::Instance().PictureDeleted();
+      if (works) works->Delete(saveId);
+      if (self->m_mainMenu) {
+        self->m_mainMenu->MyWorksViewReinit(false);
+        self->m_mainMenu->UpdateSavedWork(saveId, saveId);
+      }
+      DataManager::Instance().OnDeleteSavedWork(picture, saveId);
+      // The month's progress drops with the work.
+      if (daily) {
+        if (const auto block = self->m_monthBlocks.find(daily->Month());
+            block != self->m_monthBlocks.end() && block->second)
+          block->second->SetupPackText(daily->Month());
+      }
+    }
+    AdsWrapper::Instance().UpdateBannerStateDelay();
+  });
+}
+
+void DailyView::LoadSavedImage(const std::shared_ptr<ImageInfo>& picture) {
+  m_lock = true;
+  const std::shared_ptr<SavedWorksList> works = Works();
+  const std::optional<std::string> saveId = works ? works->LastSaveOfImageIdWithCompleted(picture->Id) : std::nullopt;
+  std::shared_ptr<ISavedWorkData> work = saveId ? works->Load(SavedWorksList::GetPathToSave(*saveId)) : nullptr;
+  const Handle<MainManager> manager = MainManager::Instance();
+  if (!work || !manager) {
+    m_lock = false;
+    Log::Error("savedWorkData is null. ImageInfo id: " + picture->Id + ". saveId: " + saveId.value_or("<null>"));
+    return;
+  }
+  MainMenu::ImageId = picture->Id;
+  MainMenu::WorkId = work->Id;
+  manager->StartWorkbook(
+      std::move(work), ImageOpenType::Continued,
+      [self = Handle<DailyView>(this)] {
+        if (self) self->m_lock = false;
+      },
+      true);
+}
+
+void DailyView::StartNewImage(const std::shared_ptr<ImageInfo>& picture, ImageOpenType openType) {
+  MainMenu::ImageId = picture->Id;
+  const Handle<MainManager> manager = MainManager::Instance();
+  if (!manager) return;
+  m_lock = true;
+  manager->StartWorkbook(
+      picture, openType, MainMenuPage::Daily,
+      [self = Handle<DailyView>(this)] {
+        if (self) self->m_lock = false;
+      },
+      true);
+}
+
+}  // namespace dotloom

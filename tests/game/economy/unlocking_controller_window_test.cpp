@@ -1,0 +1,182 @@
+#include "game/economy/unlocking_controller_window.h"
+
+#include <gmock/gmock.h>
+
+#include "coins_fixture.h"
+#include "engine/net/network.h"
+#include "engine/render/texture.h"
+#include "engine/scene/templates.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "game/catalogue/data_manager.h"
+#include "game/core/app_data/app_data_keys.h"
+#include "game/core/main_manager.h"
+#include "game/economy/coins_price.h"
+#include "game/economy/unlocking_no_ads_state.h"
+#include "game/economy/unlocking_sub_window.h"
+#include "game/economy/unlocking_sub_window_booster.h"
+#include "game/services/analytics_manager.h"
+
+namespace dotloom {
+namespace {
+
+using testing::ElementsAre;
+
+struct Grant {
+  bool success;
+  int count;
+  std::string reason;
+  bool operator==(const Grant&) const = default;
+};
+
+class UnlockingWindowTest : public CoinsTest {
+ protected:
+  Handle<UnlockingControllerWindow> MakeWindow() {
+    window = Template::Load("unlocking_window").Instantiate()->GetComponent<UnlockingControllerWindow>();
+    StepFrames();
+    return window;
+  }
+  Handle<UnlockingSubWindowCoins> CoinsPanel() const {
+    return window->GetNode()->GetComponentInChildren<UnlockingSubWindowCoins>(true);
+  }
+  bool NoAdsShown() const { return window->NoAdsState()->GetNode()->IsActiveSelf(); }
+  std::string Text(const std::string& path) const {
+    return window->GetNode()->Find(path)->GetComponent<dotloom::Text>()->GetText();
+  }
+  // Boosters are offered on the game screen, whose picture the analytics know.
+  void Offer(UnlockingWindowMode mode) {
+    AnalyticsManager::Instance().LastInfo.ImageInfo = Picture("coloured");
+    window->Init([this](bool ok, int count, const std::string& reason) { grants.push_back({ok, count, reason}); },
+                 mode);
+  }
+
+  Handle<UnlockingControllerWindow> window;
+  std::vector<Grant> grants;
+};
+
+// With no video, the offer waits 7 s, then the panel says so; offline it says that instead.
+TEST_F(UnlockingWindowTest, ABoosterOfferWithoutAVideoShowsThePanelAfterSevenSeconds) {
+  MakeWindow();
+  Offer(UnlockingWindowMode::BombAuto);
+  window->BusterWatchButtonClick();
+  EXPECT_TRUE(window->IsWaitingForVideo());
+  StepSeconds(6.9f);
+  EXPECT_FALSE(NoAdsShown());
+  StepSeconds(0.2f);
+  EXPECT_TRUE(NoAdsShown());
+  EXPECT_FALSE(window->NoAdsState()->IsNoConnectionState());
+  EXPECT_TRUE(grants.empty()) << "nothing is granted without a video";
+
+  window->CancelClick();
+  Network::SetOffline(true);
+  window->BusterWatchButtonClick();
+  StepSeconds(7.1f);
+  EXPECT_TRUE(NoAdsShown());
+  EXPECT_TRUE(window->NoAdsState()->IsNoConnectionState());
+}
+
+TEST_F(UnlockingWindowTest, AVideoGrantsOneBombOrThreeFindersAndClosingReportsNone) {
+  for (const auto& [mode, count] :
+       {std::pair{UnlockingWindowMode::BombAuto, 1}, {UnlockingWindowMode::CellFinder, 3}}) {
+    grants.clear();
+    MakeWindow();
+    Offer(mode);
+    window->OnRewardedVideoFinished(true);
+    StepFrames(3);
+    window->CloseButtonClick();
+    EXPECT_THAT(grants, ElementsAre(Grant{true, count, "ad"}, Grant{false, 0, "ad"})) << EnumName(mode);
+  }
+  EXPECT_EQ(Text("box/booster/collect/count"), "x3");
+}
+
+// As shipped the price is paid once; a second tap on an unlocked picture opens it without a charge.
+TEST_F(UnlockingWindowTest, PayingChargesOnceAndOnlyOnceThePriceIsKnown) {
+  Remote(R"({"enable_coins":1})");
+  CoinsManager::Instance().Initialization();
+  MakeWindow();
+  const auto picture = Picture("locked");
+  window->Init(picture, "library", 0, nullptr);
+  const auto coins = CoinsPanel();
+  ASSERT_TRUE(coins->GetNode()->IsActiveSelf());
+
+  window->ImageWatchButtonClickByCoin();
+  EXPECT_EQ(Balance().Value(), 1000) << "no price before the picture has arrived";
+
+  coins->OnTexture(Texture::Create(60, 60));
+  EXPECT_EQ(Text("box/coins/pay1/row/price"), "700");
+  window->ImageWatchButtonClickByCoin();
+  EXPECT_EQ(Balance().Value(), 300);
+  EXPECT_TRUE(AppData::UnlockedImages.Get().contains("locked"));
+  window->ImageWatchButtonClickByCoin();
+  EXPECT_EQ(Balance().Value(), 300);
+}
+
+TEST_F(UnlockingWindowTest, TooFewCoinsShowTheHintAndAVideoStillUnlocks) {
+  Remote(R"({"enable_coins":1})");
+  CoinsManager::Instance().Initialization();
+  Balance().Synchronize(900, false, true);
+  MakeWindow();
+  const auto picture = Picture("dear");
+  window->Init(picture, "library", 0, nullptr);
+  CoinsPanel()->OnTexture(Texture::Create(60, 60));
+  window->ImageWatchButtonClickByCoin();
+  EXPECT_TRUE(window->GetNode()->Find("box/coins/hint_coins")->IsActiveSelf());
+  EXPECT_EQ(Balance().Value(), 100);
+  EXPECT_FALSE(AppData::UnlockedImages.Get().contains("dear"));
+
+  window->OnRewardedVideoFinished(true);
+  EXPECT_EQ(Balance().Value(), 100) << "a video costs no coins";
+  EXPECT_TRUE(AppData::UnlockedImages.Get().contains("dear"));
+}
+
+// With "coins2_enabled_type" 4 alone: a new premium picture 60 cells high at half price.
+TEST_F(UnlockingWindowTest, TheDiscountShowsTheOldPriceAndChargesTheNewOne) {
+  Remote(R"({"coins2_enabled_type":4})");
+  CoinsManager::Instance().Initialization();
+  MakeWindow();
+  const auto picture = Picture("fresh");
+  auto catalogue = std::make_shared<ImagesInfo>();
+  catalogue->Add(picture);  // The latest batch is new.
+  DataManager::Instance().SetImagesInfo(catalogue);
+  window->Init(picture, "library", 0, nullptr);
+  CoinsPanel()->OnTexture(Texture::Create(60, 60));
+  EXPECT_EQ(Text("box/coins/pay2/row/price"), "350");
+  EXPECT_EQ(Text("box/coins/pay2/row/old_price"), "700");
+  EXPECT_EQ(Text("box/coins/preview/card/badge/off"), "-50%");
+  window->ImageWatchButtonClickByCoin();
+  EXPECT_EQ(Balance().Value(), 9650);
+  DataManager::Instance().SetImagesInfo(nullptr);
+}
+
+// The start screen after a long absence waits while this is set, so no way out may leave it set.
+TEST_F(UnlockingWindowTest, EveryWayOutWithoutAVideoStopsTheStartScreenWaiting) {
+  Remote(R"({"enable_coins":1})");
+  CoinsManager::Instance().Initialization();
+  Answer("com.halvemoor.ZeraduvMainActivity", "isCanShowStatusBar", [] { return false; });
+  Build(R"(<Node><MainManager/></Node>)");
+  StepFrames();
+  const Handle<MainManager> manager = MainManager::Instance();
+  ASSERT_TRUE(manager);
+  const auto picture = Picture("locked");
+
+  MakeWindow();
+  window->Init(picture, "library", 0, nullptr);
+  window->ImageWatchButtonClick();
+  EXPECT_TRUE(manager->IsNeedWaitReward);
+  StepSeconds(7.2f);
+  EXPECT_FALSE(manager->IsNeedWaitReward) << "no video came";
+
+  window->CancelClick();
+  window->ImageWatchButtonClick();
+  StepSeconds(1);
+  window->CloseButtonClick();
+  EXPECT_FALSE(manager->IsNeedWaitReward) << "closed while waiting";
+
+  MakeWindow();
+  window->Init(picture, "library", 0, nullptr);
+  window->ImageWatchButtonClickByCoin();
+  EXPECT_FALSE(manager->IsNeedWaitReward) << "paid, or nothing to pay yet";
+}
+
+}  // namespace
+}  // namespace dotloom

@@ -1,0 +1,68 @@
+#include "engine/assets/image_codec.h"
+#include "engine/ui/text.h"
+#include "game/catalogue/records/image_kinds.h"
+#include "game/core/main_manager.h"
+#include "game/menu/tabs/book_window.h"
+#include "game/menu/tabs/library_tabs.h"
+#include "game/saves/saved_work_data.h"
+#include "game/saves/saved_works_list.h"
+#include "scenario_fixture.h"
+
+namespace dotloom {
+namespace {
+
+// The first tile of the books tab, in window pixels.
+constexpr Vec2 kFirstBook{140, 500};
+
+class BookTest : public ScenarioTest {
+ protected:
+  Driver& OpenFirstBook() {
+    Driver& game = Start();
+    game.UntilScene("MenuScene");
+    game.UntilShown("tab_books");
+    game.Wait(1);
+    game.Tap("tab_books");
+    game.Wait(2);
+    game.Tap(kFirstBook);
+    game.UntilShown("book_window");
+    game.Wait(1);
+    return game;
+  }
+  static Handle<BookWindow> Book() { return World::Find("book_window")->GetComponent<BookWindow>(); }
+  static std::vector<bool> Locks() {
+    std::vector<bool> locks;
+    for (const auto& cell : Book()->Elements()) locks.push_back(cell->IsPictureLocked());
+    return locks;
+  }
+};
+
+TEST_F(BookTest, FinishingTheFirstPictureOpensTheSecondRow) {
+  OpenFirstBook();
+  ASSERT_FALSE(Book()->GotInvalidBook());
+  EXPECT_EQ(Locks(), (std::vector<bool>{false, false, true, true, true, true, true, true}));
+
+  const std::shared_ptr<BookImageInfo> first = Book()->CurrentBookImages().front();
+  MainManager::Instance()->GetSavedWorksList()->Save(first, EncodePng(Bitmap::Filled(4, 4, {10, 20, 30, 255})), 1,
+                                                     nullptr, true, false, false);
+  Close();
+
+  Driver& game = OpenFirstBook();
+  EXPECT_EQ(Book()->CompletedCount(), 1);
+  EXPECT_EQ(Locks(), (std::vector<bool>{false, false, false, false, true, true, true, true}));
+  const std::string second = Book()->CurrentBookImages()[1]->Id;
+  game.Back();
+  game.Wait(1);
+  // The book's tile now stands for its second picture and counts the first as done.
+  const Handle<BooksView> books = World::Find("books_list")->GetComponent<BooksView>();
+  const auto tile = std::ranges::find_if(books->Elements(), [](const auto& cell) { return cell->Index() == 0; });
+  ASSERT_NE(tile, books->Elements().end());
+  EXPECT_EQ((*tile)->ViewableInfo()->Id, second);
+  const auto text = [&](std::string_view path) {
+    return (*tile)->GetNode()->Find(path)->GetComponent<Text>()->GetText();
+  };
+  EXPECT_EQ(text("book_badge/counter/done"), "1");
+  EXPECT_EQ(text("book_badge/counter/all"), "8");
+}
+
+}  // namespace
+}  // namespace dotloom

@@ -1,0 +1,81 @@
+#include "base/clock.h"
+#include "engine/ui/text.h"
+#include "game/catalogue/data_manager.h"
+#include "game/menu/tabs/daily_view.h"
+#include "game/menu/tabs/tab_lists.h"
+#include "scenario_fixture.h"
+
+namespace dotloom {
+namespace {
+
+class DailyTest : public ScenarioTest {
+ protected:
+  Driver& OpenDaily() {
+    Driver& game = Start();
+    game.UntilScene("MenuScene");
+    game.UntilShown("tab_daily");
+    game.Wait(1);
+    game.Tap("tab_daily");
+    game.Wait(1);
+    return game;
+  }
+  static Handle<DailyView> Daily() { return World::Find("daily")->GetComponent<DailyView>(); }
+  static std::string ShownDay() { return World::Find("tab_daily/icon/day")->GetComponent<Text>()->GetText(); }
+};
+
+TEST_F(DailyTest, AFoldedMonthStaysFoldedAfterARestart) {
+  m_options.SetNow("2026-03-07T12:00:00Z");
+  OpenDaily().Tap("\"MARCH\"");
+  Game().Wait(1);
+  ASSERT_EQ(Daily()->Blocks().front()->State, PackFoldState::Folded);
+  Close();
+
+  OpenDaily();
+  const auto blocks = Daily()->Blocks();
+  ASSERT_GE(blocks.size(), 2u);
+  EXPECT_EQ(blocks[0]->State, PackFoldState::Folded);
+  EXPECT_EQ(blocks[1]->State, PackFoldState::Unfolded);
+  // The folded month gives its cells back; the next one moves up under its title.
+  EXPECT_TRUE(blocks[0]->Elements().empty());
+  EXPECT_FALSE(blocks[1]->Elements().empty());
+  EXPECT_FLOAT_EQ(blocks[1]->GetNode()->AnchoredPosition().y,
+                  blocks[0]->GetNode()->AnchoredPosition().y - blocks[0]->Size());
+}
+
+TEST_F(DailyTest, OneSecondAfterMidnightTheTabShowsTheNewDay) {
+  m_options.SetNow("2026-03-07T23:59:30Z");
+  Driver& game = OpenDaily();
+  ASSERT_TRUE(Daily()->IsTodayPictureExist());
+  const std::optional<std::string> yesterday = Daily()->TodayPicId();
+  EXPECT_EQ(ShownDay(), "7");
+
+  game.Wait(static_cast<float>(TabLists::SecondsToNextDay(Clock::Now())) + 0.2f);
+  EXPECT_EQ(ShownDay(), "8");
+  game.Wait(0.5f);
+  ASSERT_TRUE(Daily()->IsTodayPictureExist());
+  EXPECT_NE(Daily()->TodayPicId(), yesterday);
+  // Yesterday's picture now heads the March block.
+  EXPECT_EQ(Daily()->Blocks().front()->Pictures().front()->Id, yesterday);
+}
+
+// A catalogue without a picture for today must not leave yesterday's in the panel, nor in the menu's badge.
+TEST_F(DailyTest, WithoutAPictureForTodayThePanelIsHiddenAndEmpty) {
+  m_options.SetNow("2026-03-07T12:00:00Z");
+  OpenDaily();
+  ASSERT_TRUE(Daily()->IsTodayPictureExist());
+  const std::string today = *Daily()->TodayPicId();
+  DataManager& data = DataManager::Instance();
+  auto without = std::make_shared<ImagesInfo>();
+  for (const auto& picture : data.GetLoadedImages()->GetAllImages()) {
+    if (picture->Id != today) without->Add(picture);
+  }
+  data.SetImagesInfo(without);
+  Daily()->PrepareTodayPicture();
+  EXPECT_FALSE(Daily()->IsTodayPictureExist());
+  EXPECT_FALSE(Daily()->TodayPicId());
+  EXPECT_FALSE(Daily()->TodayPic());
+  EXPECT_FALSE(World::Find("daily/body/content/today"));
+}
+
+}  // namespace
+}  // namespace dotloom
