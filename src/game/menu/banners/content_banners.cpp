@@ -199,6 +199,9 @@ void TopBannerDaily::OnLongTap() {
 void TopBannerDaily::OnFirstFrame() {
   if (const Handle<MainMenu> menu = GetMainMenu()) menu->OnTodayPicLoaded.Add(this, &TopBannerDaily::SetTodayPic);
   SetTodayPic();
+  // The daily page may not have fetched today's picture yet, when the menu opened before the catalogue had arrived.
+  if (const Handle<MainMenu> menu = GetMainMenu(); menu && !(m_todayPic && m_todayPic->GetTexture()))
+    menu->ReinitTodayPic();
   if (const std::shared_ptr<SavedWorksList> works = Works())
     works->OnWorkDeleted.Add(this, &TopBannerDaily::OnWorkDeleted);
 }
