@@ -197,13 +197,21 @@ void TopBannerDaily::OnLongTap() {
 }
 
 void TopBannerDaily::OnFirstFrame() {
-  if (const Handle<MainMenu> menu = GetMainMenu()) menu->OnTodayPicLoaded.Add(this, &TopBannerDaily::SetTodayPic);
-  SetTodayPic();
-  // The daily page may not have fetched today's picture yet, when the menu opened before the catalogue had arrived.
-  if (const Handle<MainMenu> menu = GetMainMenu(); menu && !(m_todayPic && m_todayPic->GetTexture()))
-    menu->ReinitTodayPic();
+  StartRoutine(FollowTodayPic());
   if (const std::shared_ptr<SavedWorksList> works = Works())
     works->OnWorkDeleted.Add(this, &TopBannerDaily::OnWorkDeleted);
+}
+
+// The strip may be built before the menu has registered itself with the window manager.
+Task<> TopBannerDaily::FollowTodayPic() {
+  const Handle<TopBannerDaily> self = this;
+  co_await WaitUntil([self] { return !self || self->GetMainMenu(); });
+  if (!self) co_return;
+  const Handle<MainMenu> menu = GetMainMenu();
+  menu->OnTodayPicLoaded.Add(this, &TopBannerDaily::SetTodayPic);
+  SetTodayPic();
+  // The daily page may not have fetched today's picture yet, when the menu opened before the catalogue had arrived.
+  if (!(m_todayPic && m_todayPic->GetTexture())) menu->ReinitTodayPic();
 }
 
 void TopBannerDaily::SetTodayPic() {

@@ -89,6 +89,7 @@ class TopBannerDaily : public TopBanner {
 
  private:
   Task<> WatchDate();
+  Task<> FollowTodayPic();
   void OnWorkDeleted(const std::shared_ptr<class ImageInfo>& image);
 
   Handle<MainMenu> m_mainMenu;
