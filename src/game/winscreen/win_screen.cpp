@@ -94,7 +94,8 @@ void WinScreen::AnimateWin() {
     if (newWorkbook) {
       m_coloringPanel = newWorkbook->ColorPanelContent();
       m_topPanel = newWorkbook->TopPanel();
-      textTransform = newWorkbook->CongratulationText();
+      const Handle<Node> text = newWorkbook->CongratulationText();
+      textTransform = text ? text->GetComponent<Text>() : Handle<Text>{};
     }
   }
   AdsWrapper::Instance().HideBanner("gameScreen");
