@@ -1,5 +1,7 @@
 #include "game/menu/banners/banner_snow.h"
 
+#include <cmath>
+
 #include "engine/ui/animator.h"
 #include "support/world_fixture.h"
 
@@ -26,9 +28,12 @@ TEST_F(BannerSnowRecordingTest, FlakesFallWrapOnceAPeriodAndTheirMotionBecomesAL
     </Node>)");
   const Handle<BannerSnow> snow = area->GetComponent<BannerSnow>();
   StepFrames();
-  const float startY = area->Find("a")->AnchoredPosition().y;
+  const Vec2 start = area->Find("a")->AnchoredPosition();
   StepSeconds(2);
-  EXPECT_NEAR(startY - area->Find("a")->AnchoredPosition().y, 100, 2);  // 50 units a second, straight down.
+  // 50 units a second, straight down; a flake that started low has wrapped to the top on the way.
+  const Vec2 end = area->Find("a")->AnchoredPosition();
+  EXPECT_NEAR(std::fmod(start.y - end.y + 500, 500), 100, 2);
+  EXPECT_FLOAT_EQ(end.x, start.x);
   EXPECT_FALSE(snow->IsCreated());
   StepSeconds(8.5f);
   EXPECT_TRUE(snow->IsCreated());
