@@ -6,6 +6,7 @@
 #include "game/core/session_data.h"
 #include "game/menu/banners/top_banners_controller.h"
 #include "game/menu/main_menu.h"
+#include "game/menu/tabs/book_window.h"
 #include "game/services/analytics_manager.h"
 #include "game/services/system_tools_wrapper.h"
 #include "game/ui/localization/localization_manager.h"
@@ -23,8 +24,8 @@ constexpr char kNoAction[] = "None";
 }  // namespace
 
 bool IsFullScreenPopupShown() {
-  // PENDING: WindowManager::IsAnyFullPopupActive, once the book window that it looks for exists.
-  return false;
+  const Handle<WindowManager> windows = WindowManager::Instance();
+  return windows && windows->IsAnyFullPopupActive();
 }
 
 bool PlatformVersion::Admits(int version) const {

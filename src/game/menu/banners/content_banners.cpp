@@ -15,8 +15,10 @@
 #include "game/core/app_data/app_data.h"
 #include "game/core/main_manager.h"
 #include "game/economy/meta_game_service.h"
+#include "game/economy/unlocking_controller_window.h"
 #include "game/menu/banners/top_banners_controller.h"
 #include "game/menu/main_menu.h"
+#include "game/menu/tabs/book_window.h"
 #include "game/menu/tabs/daily_view.h"
 #include "game/saves/saved_works_list.h"
 #include "game/ui/localization/localization_manager.h"
@@ -36,15 +38,11 @@ namespace {
 
 constexpr char kColoredDescription[] = "daily_banner_description_colored";
 constexpr char kMonthKeyPrefix[] = "today_month_";
+constexpr char kUnlockSource[] = "banner";
 
 std::shared_ptr<SavedWorksList> Works() {
   const Handle<MainManager> manager = MainManager::Instance();
   return manager ? manager->GetSavedWorksList() : nullptr;
-}
-
-void OpenBook(WindowManager& windows, const std::shared_ptr<BookImageInfo>& book) {
-  // PENDING: the book window (WindowManager::OpenBookWindow), once there is one; its opening is announced meanwhile.
-  windows.OnOpenBook.Raise(book->BookId);
 }
 
 }  // namespace
@@ -158,14 +156,15 @@ void TopBannerBook::LoadBook(const std::shared_ptr<BookImageInfo>& book) {
       if (works && picture && works->SaveOfImageIdExists(picture->Id)) started = true;
     }
     if (!started) {
-      // PENDING: the unlocking window for the book's first picture, source "banner", once it takes pictures.
+      if (const Handle<UnlockingControllerWindow> unlocking = windows->OpenUnlockingWindow())
+        unlocking->Init(book, kUnlockSource, 0, nullptr);
       return;
     }
     std::set<std::string>& unlocked = AppData::UnlockedBooks.Get();
     unlocked.insert(std::to_string(book->BookId));
     AppData::UnlockedBooks.Set(unlocked);
   }
-  OpenBook(*windows, book);
+  windows->OpenBookWindow(book);
 }
 
 // ---- Daily
