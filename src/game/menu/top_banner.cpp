@@ -2,6 +2,7 @@
 
 #include "engine/scene/fields.h"
 #include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
 #include "game/core/session_data.h"
 #include "game/menu/banners/top_banners_controller.h"
@@ -9,6 +10,7 @@
 #include "game/menu/tabs/book_window.h"
 #include "game/services/analytics_manager.h"
 #include "game/services/system_tools_wrapper.h"
+#include "game/ui/localization/arabic_support_helper.h"
 #include "game/ui/localization/localization_manager.h"
 #include "game/ui/settings/audio_manager.h"
 #include "game/ui/window_manager.h"
@@ -20,6 +22,7 @@ constexpr int kDarkStatusBar = 1;
 constexpr int kLightStatusBar = 4;
 constexpr float kPressedShade = 200.0f / 255.0f;
 constexpr char kNoAction[] = "None";
+constexpr float kWhiteLuminance = 0.95f;
 
 }  // namespace
 
@@ -51,6 +54,7 @@ Handle<Button> TopBanner::ButtonPtr() {
 }
 
 void TopBanner::OnCreate() {
+  _localizableTexts = {m_header, m_description};
   TranslateTexts();
   if (const Handle<Button> button = ButtonPtr()) {
     button->OnClick.Add(this, &TopBanner::Click);
@@ -66,8 +70,43 @@ void TopBanner::TranslateTexts() {
     const LocalizationManager& texts = LocalizationManager::Instance();
     if (m_header && !m_headerString.empty()) m_header->SetText(texts.GetString(m_headerString));
     if (m_description && !m_descriptionString.empty()) m_description->SetText(texts.GetString(m_descriptionString));
+    FixArabicLinesIfNeed();
   } catch (const std::exception&) {
     // A text table that fails leaves the texts as they are.
+  }
+}
+
+void TopBanner::FixArabicLinesIfNeed() {
+  if (!LocalizationManager::Instance().IsArabicLocale()) {
+    _arabicFixCompleted = true;
+    return;
+  }
+  if (!m_header && !m_description) return;
+  _arabicFixCompleted = false;
+  if (GetNode() && GetNode()->IsActiveInTree()) StartRoutine(FixArabicLines());
+}
+
+// Each text is tried once a frame until its lines can be re-broken; a switch to another locale ends the wait.
+Task<> TopBanner::FixArabicLines() {
+  const Handle<TopBanner> self = this;
+  co_await NextFrame();
+  for (const Handle<Text>& text : _localizableTexts) {
+    while (self && text && !_arabicFixCompleted && !ArabicSupportHelper::TryFixArabicLinesImmediate(*text))
+      co_await NextFrame();
+  }
+  if (self) _arabicFixCompleted = true;
+}
+
+void TopBanner::OnTemplateUpdatedHandler() {
+  const Handle<Node> background = GetNode()->Find("background");
+  const Handle<Graphic> image = background ? background->GetComponent<Graphic>() : nullptr;
+  if (!image) return Log::Error("child 'background' not found!");
+  const Color color = image->GetColor();
+  const bool white = 0.299f * color.r + 0.587f * color.g + 0.114f * color.b > kWhiteLuminance;
+  if (const Handle<Node> separator = GetNode()->Find("separator")) {
+    separator->SetActive(white);
+  } else if (white) {
+    Log::Error("'background' is white but child 'separator' not found!");
   }
 }
 

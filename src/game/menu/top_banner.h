@@ -4,6 +4,7 @@
 // order, platformVersion (androidMin, androidMax, iosMin, iosMax), isTabletVersion, and index, which the strip sets.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -74,6 +75,12 @@ class TopBanner : public Component {
   void ClickWithoutAnalitics();
   void OnSelected(bool isForce);
   bool CheckAppVersion() const;
+  // Re-breaks the lines of an Arabic title and subtitle once they are laid out.
+  void FixArabicLinesIfNeed();
+  std::array<Handle<Text>, 2> GetLocalizableTexts() const { return _localizableTexts; }
+  bool IsArabicFixCompleted() const { return _arabicFixCompleted; }
+  // For editing templates: a white background needs the child "separator" shown, any other hides it.
+  virtual void OnTemplateUpdatedHandler();
 
   void Describe(Fields& fields) override;
 
@@ -83,6 +90,7 @@ class TopBanner : public Component {
   void OnCreate() override;
   void OnDestroy() override;
   Handle<Button> ButtonPtr();
+  Task<> FixArabicLines();
 
   bool m_isActive = true;
   std::string m_bannerId;
@@ -99,6 +107,8 @@ class TopBanner : public Component {
  private:
   Handle<TopBannersController> m_controller;
   Handle<Button> m_button;
+  std::array<Handle<Text>, 2> _localizableTexts;
+  bool _arabicFixCompleted = true;
   int m_index = 0;
 };
 

@@ -297,6 +297,7 @@ void TopBannerDailyForDailyTab::TranslateTexts() {
   const std::string format = texts.GetString(fmt::format("{}{:02}", kMonthKeyPrefix, today.Month()));
   if (!format.empty() && m_header) m_header->SetText(Format(format, today.Day()));
   m_description->SetText(texts.GetString(m_descriptionString));
+  FixArabicLinesIfNeed();
 }
 
 void TopBannerDailyForDailyTab::OnEnable() {
