@@ -212,8 +212,8 @@ TEST_F(ContentServerTest, APictureCorrectedSinceItWasCachedIsDroppedFromTheCache
 TEST_F(ContentServerTest, BannersComeInTheirOrderAndAreKeptUntilTheServerHasNewerOnes) {
   const std::string bundle(ServerPaths::kTopBanners);
   const Bytes zip = MakeZip({{"templates/", ""},
-                             {"templates/banners/late.xml", "<Node name='late'><TopBanner order='20'/></Node>"},
-                             {"templates/banners/early.xml", "<Node name='early'><TopBanner order='10'/></Node>"}});
+                             {"templates/banners/late.xml", "<Node name='late'><TopBannerUrl order='20'/></Node>"},
+                             {"templates/banners/early.xml", "<Node name='early'><TopBannerUrl order='10'/></Node>"}});
   bad.Put(bundle, std::string(zip.begin(), zip.end()));
   // The banners of the handler's last answer, once the load has settled.
   const auto load = [&] {
