@@ -28,10 +28,15 @@ void ReportBundleError(GDE_Mode mode, GDE_ErrorType kind, const std::string& obj
 std::vector<LoadedTopBanner> BannersOf(const std::shared_ptr<const Bundle>& bundle) {
   std::vector<LoadedTopBanner> banners;
   for (const auto& name : bundle->TemplateNames()) {
-    Template prefab = Template::Load(name, bundle);
-    const Handle<Node> probe = prefab.Instantiate();
-    if (const auto banner = probe->GetComponent<TopBanner>()) banners.push_back({prefab, banner->Order()});
-    probe->DestroyNow();
+    // One banner that this version cannot build leaves the others in the strip.
+    try {
+      Template prefab = Template::Load(name, bundle);
+      const Handle<Node> probe = prefab.Instantiate();
+      if (const auto banner = probe->GetComponent<TopBanner>()) banners.push_back({prefab, banner->Order()});
+      probe->DestroyNow();
+    } catch (const std::exception& error) {
+      Log::Error("A banner is left out: " + name + ": " + error.what());
+    }
   }
   std::ranges::stable_sort(banners, {}, &LoadedTopBanner::order);
   return banners;

@@ -213,7 +213,9 @@ TEST_F(ContentServerTest, BannersComeInTheirOrderAndAreKeptUntilTheServerHasNewe
   const std::string bundle(ServerPaths::kTopBanners);
   const Bytes zip = MakeZip({{"templates/", ""},
                              {"templates/banners/late.xml", "<Node name='late'><TopBanner order='20'/></Node>"},
-                             {"templates/banners/early.xml", "<Node name='early'><TopBanner order='10'/></Node>"}});
+                             {"templates/banners/early.xml", "<Node name='early'><TopBanner order='10'/></Node>"},
+                             // A banner of a later version, which this one cannot build.
+                             {"templates/banners/later.xml", "<Node name='later'><NoSuchBanner/></Node>"}});
   bad.Put(bundle, std::string(zip.begin(), zip.end()));
   // The banners of the handler's last answer, once the load has settled.
   const auto load = [&] {
