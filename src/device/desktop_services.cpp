@@ -15,6 +15,7 @@
 #include "device/device.h"
 #include "device/device_files.h"
 #include "device/locale_tag.h"
+#include "engine/assets/image_codec.h"
 #include "engine/native/programs.h"
 #include "engine/platform/application.h"
 #include "engine/platform/clipboard.h"
@@ -64,6 +65,15 @@ std::string PercentEncode(std::string_view text) {
 bool IsMailAddress(std::string_view address) {
   static const std::regex form(R"([A-Za-z0-9._%+\-]+@[A-Za-z0-9.\-]+\.[A-Za-z]{2,})");
   return std::regex_match(address.begin(), address.end(), form);
+}
+
+const char* ImageEnding(ImageFormat format) {
+  switch (format) {
+    case ImageFormat::Jpeg: return ".jpg";
+    case ImageFormat::Gif: return ".gif";
+    case ImageFormat::Png: break;
+  }
+  return ".png";
 }
 
 std::filesystem::path PicturesFolder(const Device& device) {
@@ -223,6 +233,10 @@ class Sharing : public DevicePart {
     std::filesystem::create_directories(folder, error);
     std::string extension = ToLowerAscii(std::filesystem::path(path).extension().string());
     if (extension != ".png" && extension != ".jpg" && extension != ".gif" && extension != ".mp4") extension = ".png";
+    // A shared picture may be JPEG data under a ".png" name: the copy is named by what it holds.
+    if (const std::optional<Bytes> content = TryReadFile(path)) {
+      if (const std::optional<ImageFormat> format = DetectImageFormat(*content)) extension = ImageEnding(*format);
+    }
     const std::string stem = "Dotloom " + Clock::Now().ToString("yyyy-MM-dd HH.mm.ss");
     std::filesystem::path target = folder / (stem + extension);
     for (int copy = 2; std::filesystem::exists(target, error); ++copy) {

@@ -62,11 +62,16 @@ std::string ToSupported(std::string_view system, const std::vector<std::string>&
   return has(kFallback) || supported.empty() ? kFallback : supported.front();
 }
 
+// The game speaks the languages whose tables it ships: lockit_pt_BR.bin stands for "pt-BR".
 std::vector<std::string> Supported() {
+  constexpr std::string_view kTablePrefix = "lockit_", kTableSuffix = ".bin";
   std::vector<std::string> tags;
   std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(EmbeddedFiles::Root() / "texts", error)) {
-    if (entry.is_directory()) tags.push_back(entry.path().filename().string());
+  for (const auto& entry : std::filesystem::directory_iterator(EmbeddedFiles::Root(), error)) {
+    const std::string name = entry.path().filename().string();
+    if (!entry.is_regular_file() || !name.starts_with(kTablePrefix) || !name.ends_with(kTableSuffix)) continue;
+    const std::string tag = name.substr(kTablePrefix.size(), name.size() - kTablePrefix.size() - kTableSuffix.size());
+    if (!tag.empty()) tags.push_back(ReplaceAll(tag, "_", "-"));
   }
   std::ranges::sort(tags);
   return tags;

@@ -11,7 +11,7 @@ namespace dotloom::LocaleTag {
 // form, then the one whose region is the language's own country, then the first); else the first supported.
 // Chinese goes by script: Taiwan, Hong Kong and Macao, or an explicit Hant, read traditional.
 std::string ToSupported(std::string_view system, const std::vector<std::string>& supported);
-// The folders of data/texts, sorted.
+// The tags of the text tables that come with the game, sorted.
 std::vector<std::string> Supported();
 
 }  // namespace dotloom::LocaleTag

@@ -6,6 +6,7 @@
 #include "base/files.h"
 #include "base/strings.h"
 #include "device/device.h"
+#include "engine/assets/image_codec.h"
 #include "engine/native/native_bridge.h"
 #include "engine/platform/application.h"
 #include "engine/render/screen.h"
@@ -98,6 +99,19 @@ TEST_F(DesktopServicesTest, SharingAnImageSavesACopyInThePicturesFolder) {
     copies.emplace_back(AsText(ReadFile(entry.path())));
   }
   EXPECT_THAT(copies, ElementsAre("png bytes"));
+}
+
+TEST_F(DesktopServicesTest, ACopyInThePicturesFolderIsNamedByWhatItHolds) {
+  // A shared picture is JPEG data under a ".png" name.
+  const std::filesystem::path image = folder.Path() / "work.png";
+  WriteFileAtomically(image, EncodeJpeg(Bitmap::Filled(4, 4, {255, 0, 0, 255}), 100));
+  ASSERT_TRUE(NativeBridge::Call<bool>("com.helpers.share.ShareTool", "saveIntoGallery", image.string(),
+                                       std::string("t"), std::string("d")));
+  std::vector<std::string> endings;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.Path() / "Pictures")) {
+    endings.push_back(entry.path().extension().string());
+  }
+  EXPECT_THAT(endings, ElementsAre(".jpg"));
 }
 
 TEST_F(DesktopServicesTest, ThePhonesFactsAreThoseTheGameExpects) {

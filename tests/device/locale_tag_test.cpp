@@ -19,5 +19,14 @@ TEST(LocaleTagTest, ARegionTheGameLacksFallsToTheLanguagesOwnCountryAndChineseGo
   for (const auto& [system, tag] : cases) EXPECT_EQ(LocaleTag::ToSupported(system, supported), tag) << system;
 }
 
+// The game's own tables decide, so every language it ships is reached.
+TEST(LocaleTagTest, TheShippedTablesAreTheSupportedTags) {
+  const std::vector<std::string> supported = LocaleTag::Supported();
+  EXPECT_EQ(supported.size(), 22u);
+  const std::pair<const char*, const char*> cases[] = {
+      {"ja_JP.UTF-8", "ja-JP"}, {"pt_AO", "pt-PT"}, {"en_AU", "en-AU"}, {"zh_TW", "zh-Hant"}, {"nl_NL", "en-US"}};
+  for (const auto& [system, tag] : cases) EXPECT_EQ(LocaleTag::ToSupported(system, supported), tag) << system;
+}
+
 }  // namespace
 }  // namespace dotloom

@@ -3,6 +3,7 @@
 #include "engine/scene/world.h"
 #include "game/core/main_manager.h"
 #include "game/menu/main_menu.h"
+#include "game/ui/localization/localization_manager.h"
 #include "game/ui/window_manager.h"
 #include "scenarios/scenario_fixture.h"
 
@@ -53,6 +54,20 @@ TEST_F(MenuScenario, TheGearOpensTheSettingsOverTheMenuAndDoneComesBack) {
   game.Wait(0.5f);
   EXPECT_TRUE(game.IsShown("tab_library"));
   EXPECT_EQ(Page(), MainMenuPage::Library);
+}
+
+TEST_F(MenuScenario, TheSettingsSpeakTheSystemsLanguage) {
+  const std::tuple<const char*, const char*, const char*> cases[] = {{"ja_JP.UTF-8", "ja-JP", "\"設定\""},
+                                                                     {"pt_AO", "pt-PT", "\"Definições\""}};
+  for (const auto& [system, locale, title] : cases) {
+    m_options.game.application.locale = system;
+    Driver& game = OpenMenu();
+    EXPECT_EQ(LocalizationManager::Instance().CurrentLocale(), locale) << system;
+    game.Tap("settings_button");
+    game.UntilShown("settings_window");
+    EXPECT_TRUE(game.IsShown(title)) << system;
+    Close();
+  }
 }
 
 // The back key asks first; "No" stays, "Yes" leaves.

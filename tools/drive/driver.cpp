@@ -270,8 +270,10 @@ std::string Driver::Tree() const {
   return tree;
 }
 
+nlohmann::json WorkbookState();  // In workbook_commands.cpp.
+
 nlohmann::json Driver::State() const {
-  // PENDING: picture and percent, which need the game.
+  // The open picture's id and share come from the colouring commands.
   nlohmann::json state = {{"scene", World::ActiveSceneName()}, {"popups", OpenPopups()}};
   if (const CoinsManager& coins = CoinsManager::Instance(); coins.IsInit()) state["coins"] = coins.GetCoins().Value();
   const auto manager = MainManager::Instance();
@@ -279,6 +281,7 @@ nlohmann::json Driver::State() const {
     state["works_in_progress"] = works->InProgressSavesCount();
     state["works_completed"] = works->GetSavedImagesCountComplete();
   }
+  if (nlohmann::json workbook = WorkbookState(); workbook.is_object()) state.update(workbook);
   return state;
 }
 

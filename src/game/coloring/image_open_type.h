@@ -5,7 +5,7 @@
 
 namespace dotloom {
 
-enum class ImageOpenType { New, Continued, Reopened, Restart };
+enum class ImageOpenType { New = 0, Continued = 1, Reopened = 2, Restart = 3 };
 DOTLOOM_ENUM_NAMES(ImageOpenType, New, Continued, Reopened, Restart)
 
 }  // namespace dotloom

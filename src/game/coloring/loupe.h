@@ -1,4 +1,5 @@
-// The magnifier that shows the cells under the finger while a stroke paints.
+// The magnifier that shows the cells under the finger while a stroke paints: a small view above the finger with a
+// camera of its own, which the board camera places, sizes and switches.
 #pragma once
 
 #include "base/math.h"
@@ -7,30 +8,35 @@
 namespace dotloom {
 
 class Camera;
+class Canvas;
 
 class Loupe : public Component {
  public:
-  // The width of the magnified area in world units, and the magnifier's camera.
-  void SetLoupePrecision(float precision, Handle<Camera> loupeCamera) {
-    m_precision = precision;
-    m_loupeCamera = loupeCamera;
-  }
+  static constexpr float kPrecisionShare = 0.9f;
+  static constexpr float kMaliMinimumSize = 0.032f;
+  static constexpr float kTopAllowance = 280;
+  static constexpr int kViewPixels = 512;  // Of the texture the magnifier's camera draws into.
+
+  // The view size the board camera computed for the magnifier, and the magnifier's camera.
+  void SetLoupePrecision(float camSize, Handle<Camera> loupeCamera);
+  void SetLoupePrecision(Handle<Camera> mainCamera, float koef);
+  void SetLoupeCamera(Handle<Camera> loupeCamera) { m_loupeCamera = std::move(loupeCamera); }
   float Precision() const { return m_precision; }
-  bool IsLoopEnabled() const {
-    // PENDING: the magnifier setting.
-    return false;
-  }
-  virtual void SwitchOnOff(bool on) {
-    if (!IsLoopEnabled()) return;
-    // PENDING: show or hide the magnifier panel and its camera.
-  }
-  void UpdatePosition(Vec2 screenPosition, Vec2 worldPosition) {
-    // PENDING: place the magnifier panel beside the finger and its camera over the world position.
-  }
+  virtual bool IsLoopEnabled() const;
+  virtual void SwitchOnOff(bool on);
+  // Screen pixels from the bottom left, and the board's world point under them.
+  virtual void UpdatePosition(Vec2 screenPosition, Vec2 worldPosition);
+  bool IsShown() const { return GetNode()->IsActiveSelf(); }
+
+  // loupeRect, boardRect
+  void Describe(Fields& fields) override;
 
  private:
   float m_precision = 0;
   Handle<Camera> m_loupeCamera;
+  Handle<Canvas> m_canvas;
+  Handle<Node> m_loupeRect;
+  Handle<Node> m_boardRect;  // The board's camera-space rectangle, which bounds the view from above.
 };
 
 }  // namespace dotloom

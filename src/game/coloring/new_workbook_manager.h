@@ -1,89 +1,143 @@
-// The 2D colouring session of the workbook scene: it opens the picture on the board, keeps its saved work and saves it.
+// The colouring session of a 2D picture: from the moment the main manager hands the picture over until the workbook
+// scene is left, it fetches the picture, has the board built and the saved work applied, queues the start popups,
+// opens the game screen, saves every 30 s, on pause and on exit, and leaves for the menu or the meta game.
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
-#include "base/bytes.h"
-#include "engine/scene/component.h"
+#include "base/event.h"
+#include "engine/scene/node.h"
+#include "engine/tasks/task.h"
 #include "game/coloring/image_open_type.h"
 #include "game/coloring/number_coloring.h"
 #include "game/menu/main_menu_page.h"
 
 namespace dotloom {
 
-class History;
+class CameraManager;
+class ColorsPanel;
+class CurrentColorModel;
 class ImageInfo;
 class ISavedWorkData;
+class SavedWorkData;
+class Texture;
+class TutorialDoubleTap;
 
-class NewWorkbookManager : public Component {
+class NewWorkbookManager final : public Component {
  public:
-  static Handle<NewWorkbookManager> Instance() {
-    // PENDING: the session of the loaded workbook scene.
-    return nullptr;
-  }
+  enum class ExitStatus { None = 0, Error = 1 };
 
-  void Init(std::shared_ptr<ImageInfo> imageInfo, ImageOpenType openType, std::shared_ptr<ISavedWorkData> savedWork,
-            bool isStartFromStartScene) {
-    // PENDING: fetch the picture, build the board and open the game screen.
-  }
-  void Exit(bool isNeedFadeIn, bool isShowInter, MainMenuPage page) {
-    // PENDING: save the work and switch to the menu.
-  }
-  void SaveWork(bool force, bool onExit, bool isUpdatePush) {
-    // PENDING: save the open work.
-  }
-  // The board of the session's scene.
-  NumberColoring* GetNumberColoring() { return NumberColoring::Instance().Get(); }
+  static constexpr float kAutosaveSeconds = 30;
+  static constexpr float kPictureTimeLimit = 10;
+  static constexpr float kStartInterDelay = 0.1f;
+  static constexpr float kAfterStartInter = 1;
 
-  bool IsMeditateMode() const {
-    // PENDING: the scene's meditate setting.
-    return false;
-  }
-  bool IsBlockedZoomInput() const {
-    // PENDING: whether a tutorial holds the zoom.
-    return false;
-  }
-  // True when the double-tap tutorial took the zoom event (and zoomed itself).
-  bool TryToZoomEventOnDoubleTapTutorial() {
-    // PENDING: let the double-tap tutorial take the zoom.
-    return false;
-  }
-  bool HasSavedWork() const {
-    // PENDING: whether the work has been saved once.
-    return false;
-  }
-  bool IsSavedWorkCompleted() const {
-    // PENDING: whether the open work is completed.
-    return false;
-  }
+  // Null while no workbook scene runs.
+  static Handle<NewWorkbookManager> Instance();
+
+  bool DisableSaveOnPause = false;
+  bool IsMeditateMode_ = false;
+  bool isPalette_scroll = false;
+  bool isBoosters_show = false;
+  bool IsBlockedInput = false;
+  bool IsBlockedZoomInput_ = false;
+  bool IsBlockedDoubleTapInput = false;
+  bool FilterChanged = false;
+  // Handlers replace the way out to the menu or the meta game, and the meta game after a completion.
+  Event<ExitStatus> ExitOverrideAction;
+  Event<> ShowWinScreenOverrideAction;
+
+  void Init(std::shared_ptr<ImageInfo> imageInfo, ImageOpenType imageOpenType,
+            std::shared_ptr<ISavedWorkData> savedWorkData, bool isStartFromStartScene);
+  // Saves when there is something to save; answers the session's work, none before the first save.
+  std::shared_ptr<ISavedWorkData> SaveWork(bool force, bool onExit, bool isUpdatePush);
+  // `saved` is true when the session had no work yet; with `isNeedSave` it saves first then.
+  std::shared_ptr<ISavedWorkData> GetSavedWork(bool& saved, bool isNeedSave);
+  std::shared_ptr<ISavedWorkData> GetSavedWork() const { return m_savedWorkData; }
+  void Exit(bool isNeedFadeIn, bool isShowInter, MainMenuPage forcePage = MainMenuPage::None);
+  void ForceOpenBoost();
+  // True when the double-tap tutorial took the zoom gesture over.
+  bool TryToZoomEventOnDoubleTapTutorial();
+  bool IsShowWinScreenActionOverriden() const { return ShowWinScreenOverrideAction.ListenerCount() > 0; }
+  void RaiseShowWinScrenOverrideAction() { ShowWinScreenOverrideAction.Raise(); }
+  void OnWorkbookWindowOpened();
+
+  Handle<CameraManager> GetCameraManager() const { return m_cameraManager; }
+  Handle<NumberColoring> GetNumberColoringHandle() const { return m_numberColoring; }
+  // Null until the scene's board exists.
+  NumberColoring* GetNumberColoring() const { return m_numberColoring.Get(); }
+  const std::shared_ptr<ImageInfo>& GetImageInfo() const { return m_imageInfo; }
+  const std::string& StartedFromScreen() const { return m_startedFromScreen; }
+  const std::shared_ptr<Texture>& MTex() const { return m_tex; }
+  Handle<dotloom::TutorialDoubleTap> TutorialDoubleTap() const { return _tutorialDoubleTap; }
+  bool IsNeedToSave() const;
+  ImageOpenType OpenType() const { return m_imageOpenType; }
+
+  bool IsMeditateMode() const { return IsMeditateMode_; }
+  bool IsBlockedZoomInput() const { return IsBlockedZoomInput_; }
+  bool HasSavedWork() const { return m_savedWorkData != nullptr; }
+  bool IsSavedWorkCompleted() const;
+
+  static constexpr int kBoosterUsesSavedAtOnce = 4;
   // The work, created when missing, counts one more bomb or lasso. True while such uses are still saved at once: when
-  // the work was just created or the booster has been used at most 4 times on it.
-  bool CountBoosterUse(bool bomb) {
-    // PENDING: CountUsedBomb or CountUsedLasso of the saved work.
-    return false;
-  }
+  // the work was just created or the booster has been used at most four times on it.
+  bool CountBoosterUse(bool bomb);
   // One more attempt at an event picture, saved at once.
-  void AddEventAttempt() {
-    // PENDING: AttemptsCount of the saved work, then a forced save as on exit without refreshing notifications.
-  }
-  // The board's figures for the completion report: bombs, lassos and seconds spent on the work.
+  void AddEventAttempt();
+  // The work's figures for the completion report.
   struct WorkFigures {
     int CountUsedBomb = 0, CountUsedLasso = 0, TimeToWork = 0;
   };
-  WorkFigures GetWorkFigures() const {
-    // PENDING: read them from the saved work.
-    return {};
-  }
-  // The saved work's record of how far each colour was when the player switched away from it.
-  std::vector<int> SavedColorUse() const {
-    // PENDING: ColorUse of the saved work, empty when it has none.
-    return {};
-  }
+  WorkFigures GetWorkFigures() const;
+  // The saved work's record of how far each colour was when the player switched away from it; empty without one.
+  std::vector<int> SavedColorUse() const;
   // The first right colouring of the session makes this work the last unfinished one.
-  void CacheLastUncompletedSave() {
-    // PENDING: register the work with the saved-works store.
-  }
+  void CacheLastUncompletedSave();
+
+  // numberColoring, cameraManager, meditate
+  void Describe(Fields& fields) override;
+
+ private:
+  void OnCreate() override;
+  void OnFirstFrame() override;
+  void OnUpdate() override;
+  void OnPause(bool paused) override;
+  void OnDestroy() override;
+
+  Task<> StartInterRoutine();
+  Task<> PictureRequestRoutine();
+  void OnPictureAnswer(std::shared_ptr<Texture> texture);
+  Task<> BoardRoutine();
+  void OpenImage();
+  void EnqueueStartPopups();
+  void OnDoubleTapTutorialOpened(Handle<dotloom::TutorialDoubleTap> window);
+  Task<> AutosaveRoutine();
+  Task<> LeaveRoutine(bool isNeedFadeIn, bool isShowInter, MainMenuPage forcePage);
+  void OnCurrentColorChangedHandler(CurrentColorModel& model, bool changed);
+  void OnColorPageIndexOpened(int index);
+  void RemoveHandlers();
+
+  bool _isShowedTutorialDoubleTap = false;
+  Handle<ColorsPanel> _colorPanel;
+  bool _isStartFromStartScene = false;
+  Handle<dotloom::TutorialDoubleTap> _tutorialDoubleTap;
+  bool isSendRestartEvent = false;
+  std::optional<std::string> m_replacedSave;  // The picture's save that the restart replaces, once written.
+  bool m_doubleTapQueued = false;             // The palette then starts with no colour selected.
+  bool m_newBoosterPopupShown = false;        // The palette then starts on its booster page.
+  std::shared_ptr<ImageInfo> m_imageInfo;
+  ImageOpenType m_imageOpenType = ImageOpenType::New;
+  std::shared_ptr<ISavedWorkData> m_savedWorkData;
+  std::shared_ptr<Texture> m_tex;
+  bool m_stopInit = true;
+  float m_timer = 0;
+  bool m_enableSave = false;
+  std::string m_startedFromScreen;
+  Handle<NumberColoring> m_numberColoring;
+  Handle<CameraManager> m_cameraManager;
 };
 
 }  // namespace dotloom

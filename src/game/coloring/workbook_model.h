@@ -17,7 +17,7 @@ class ColorizationModeModel {
   Event<ColorizationModeModel&> OnSpaceTypeChanged;
 
   BrushType CurrentSpaceType() const { return m_spaceType; }
-  // Raises the event even when the brush stays the same.
+  // Raises the event even when the brush stays the same: listeners read the state again.
   void SetCurrentSpaceType(BrushType type) {
     m_spaceType = type;
     OnSpaceTypeChanged.Raise(*this);
@@ -33,7 +33,7 @@ class ColorizationModeModel {
 class CurrentColorModel {
  public:
   Event<CurrentColorModel&, bool> OnStateChanged;
-  Color color;  // All zero: no colour yet. Setting it directly raises nothing.
+  Color color{0, 0, 0, 0};  // All zero: no colour yet. Setting it directly raises nothing.
 
   void UpdateColor(Color newColor) {
     color = newColor;
@@ -41,60 +41,51 @@ class CurrentColorModel {
   }
 };
 
-class SpecBoostersModel {
+// The booster modes, and the counts, which it reads live from the saved booster record.
+class SpecBoostersModel : public Object {
  public:
-  static constexpr int kStartCount = 5;
+  static constexpr int kStartCount = 5;  // Of each kind, on a fresh install.
 
   Event<SpecBoostersModel&> OnStateChanged, OnLassoModeChanged, OnBombModeChanged, OnCellsFinderModeChanged;
 
   bool LassoMode() const { return m_lassoMode; }
   bool BombMode() const { return m_bombMode; }
   bool CellFinderMode() const { return m_cellsFinderMode; }
+  // These do not disarm the other modes.
   void SetLassoMode(bool on) { Set(m_lassoMode, on, OnLassoModeChanged); }
   void SetBombMode(bool on) { Set(m_bombMode, on, OnBombModeChanged); }
   void SetCellFinderMode(bool on) { Set(m_cellsFinderMode, on, OnCellsFinderModeChanged); }
   // Toggles, or arms when forced; arming one disarms the other two.
-  void ChangeLassoMode(bool forceEnable) {
-    SetLassoMode(forceEnable || !m_lassoMode);
-    if (m_lassoMode) SetBombMode(false), SetCellFinderMode(false);
-  }
-  void ChangeBombMode(bool forceEnable) {
-    SetBombMode(forceEnable || !m_bombMode);
-    if (m_bombMode) SetLassoMode(false), SetCellFinderMode(false);
-  }
-  void ChangeCellFinderMode(bool forceEnable) {
-    SetCellFinderMode(forceEnable || !m_cellsFinderMode);
-    if (m_cellsFinderMode) SetBombMode(false), SetLassoMode(false);
-  }
+  void ChangeLassoMode(bool forceEnable);
+  void ChangeBombMode(bool forceEnable);
+  void ChangeCellFinderMode(bool forceEnable);
 
-  int LassoCount() const { return m_lassos; }
-  int BombCount() const { return m_bombs; }
-  int CellsFindersCount() const { return m_cellFinders; }
-  void SpendLasso() { Spend(m_lassos); }
-  void SpendBomb() { Spend(m_bombs); }
-  void SpendCellsFinder() { Spend(m_cellFinders); }
-  void AddLasso(int number, const std::string& reason) { Add(m_lassos, number); }
-  void AddBomb(int number, const std::string& reason) { Add(m_bombs, number); }
-  void AddCellsFinder(int number, const std::string& reason) { Add(m_cellFinders, number); }
+  int LassoCount() const;
+  int BombCount() const;
+  int CellsFindersCount() const;
+  // `reason` is the analytics word for where they came from, such as "ad".
+  void AddLasso(int number, const std::string& reason) { Add(number, 0, 0, reason); }
+  void AddBomb(int number, const std::string& reason) { Add(0, number, 0, reason); }
+  void AddCellsFinder(int number, const std::string& reason) { Add(0, 0, number, reason); }
+  // Callers check that one is left; with none this only raises OnStateChanged.
+  void SpendLasso() { Spend(LassoCount(), -1, 0, 0); }
+  void SpendBomb() { Spend(BombCount(), 0, -1, 0); }
+  void SpendCellsFinder() { Spend(CellsFindersCount(), 0, 0, -1); }
+
+  // Hears the cloud sync's merge of the booster counts.
+  void Subscribe();
+  void Unsubscribe();
+  void OnBoostersDataUpdated() { OnStateChanged.Raise(*this); }
 
  private:
   void Set(bool& mode, bool on, Event<SpecBoostersModel&>& changed) {
     mode = on;
     changed.Raise(*this);
   }
-  void Spend(int& count) {
-    // PENDING: take the booster from the saved booster counts and write them.
-    if (count > 0) --count;
-    OnStateChanged.Raise(*this);
-  }
-  void Add(int& count, int number) {
-    // PENDING: report the reward, add it to the saved booster counts and write them.
-    count += number;
-    OnStateChanged.Raise(*this);
-  }
+  void Add(int wands, int bombs, int cellsFinders, const std::string& reason);
+  void Spend(int count, int wands, int bombs, int cellsFinders);
 
   bool m_lassoMode = false, m_bombMode = false, m_cellsFinderMode = false;
-  int m_lassos = kStartCount, m_bombs = kStartCount, m_cellFinders = kStartCount;
 };
 
 class WorkbookModel {
@@ -105,9 +96,10 @@ class WorkbookModel {
   // Coloured cells join the player's glitter mask while the palette's glitter switch is on.
   bool glitterPaletteOn = false;
 
+  // Null between colouring scenes.
   static WorkbookModel* Instance() { return Holder().get(); }
-  static void Init() { Holder() = std::make_unique<WorkbookModel>(); }
-  static void Destroy() { Holder().reset(); }
+  static void Init();
+  static void Destroy();
 
  private:
   static std::unique_ptr<WorkbookModel>& Holder() {

@@ -174,7 +174,11 @@ void ExceptionHandler::GetSystemInfo() {
     SaveLogToFile(std::exchange(fullLog, {}));
   } catch (const std::exception& error) {
     fullLog += std::string("SystemInfo.Error = ") + error.what();
-    SaveLogToFile(std::exchange(fullLog, {}));
+    try {
+      SaveLogToFile(std::exchange(fullLog, {}));
+    } catch (const std::exception&) {
+      // A full disk must not stop the start; without a file the header is tried again next time.
+    }
   }
 }
 

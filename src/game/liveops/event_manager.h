@@ -16,6 +16,7 @@ enum class EventState { NonActive = 0, Active = 1, Expired = 2, Undefined = 3, N
 struct EventInfo {
   std::string rewardPack;
   std::string AnalyticsEvents;  // The event's id in analytics.
+  std::string ColorBack;        // The win window's background for the event's pictures, as "#RRGGBB".
   // PENDING: the rest of the description.
 };
 
@@ -69,6 +70,30 @@ class EventManager {
   }
   std::vector<std::string> GetImageInEvent() const {
     // PENDING: the ids of the event's pictures.
+    return {};
+  }
+  // The event's pictures open to the player now.
+  std::vector<std::shared_ptr<ImageInfo>> GetAvailableEventImage(bool forceUpdate) const {
+    // PENDING: the pictures of the stages reached.
+    return {};
+  }
+  // The pictures that the next target opens; none without a next target.
+  std::vector<std::shared_ptr<ImageInfo>> GetImagesInNextTarget() const {
+    // PENDING: the next target's pictures.
+    return {};
+  }
+  bool IsEventActiveButComplete() const {
+    // PENDING: whether the event runs with every target reached.
+    return false;
+  }
+  bool isCanShowAnimationReward = false;  // The event still wants to show its reward animation.
+  bool MetaRewardShowing = false;
+  void ResetRewardPopupStatus() {
+    // PENDING: forget the reward popup's state.
+  }
+  // The pictures of a stage, from 0.
+  std::vector<std::shared_ptr<ImageInfo>> GetImageInStage(int stage) const {
+    // PENDING: the stage's pictures.
     return {};
   }
 };

@@ -17,6 +17,9 @@ class CloudManager {
     return nullptr;
   }
 
+  // Raised after booster counts were merged from the cloud.
+  Event<> BoostersDataUpdated;
+
   bool IsSignedIn() const {
     // PENDING: the account's sign-in state.
     return false;

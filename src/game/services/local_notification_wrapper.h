@@ -12,6 +12,10 @@ class LocalNotificationWrapper {
   void Init() {
     // PENDING: schedule the notifications.
   }
+  // The saved works changed: the reminder of an unfinished picture is scheduled again.
+  void UpdateSavedWork() {
+    // PENDING: reschedule the unfinished-picture reminder.
+  }
 };
 
 }  // namespace dotloom

@@ -1,12 +1,60 @@
-// Renders a finished picture into an image for sharing and saving.
+// Renders finished works into square images: the shared picture of a work, the 3D preview shot, and the frames of
+// the time-lapse replays.
 #pragma once
 
+#include <memory>
+
+#include "base/bytes.h"
+#include "base/event.h"
+#include "base/math.h"
 #include "engine/scene/component.h"
 
 namespace dotloom {
 
+class Camera;
+class ISavedWorkData;
+class Texture;
+
+// Fields: freeImageCamera (renders the 3D exports when a caller gives no camera of its own).
 class FreeImageSaver : public Component {
-  // PENDING: the export of finished pictures.
+ public:
+  static constexpr int kShareSize = 800;
+  static constexpr int kJpegQuality = 100;
+  static constexpr int kAntialiasSamples = 8;
+
+  using BytesHandler = Action<Bytes>;
+
+  // The main object's, or else the last one created; null when there is none.
+  static Handle<FreeImageSaver> Instance();
+
+  // Fetches the picture, then hands over an 800 x 800 JPEG of the work with its filter and crop. Nothing is handed
+  // over once the saver is gone.
+  void GetFilteredImage(std::shared_ptr<ISavedWorkData> work, BytesHandler handler, bool antialiasing);
+  // The same from textures, at once. The picture and the filter may be none.
+  void GetFilteredImage(std::shared_ptr<Texture> grayTex, std::shared_ptr<Texture> resTex,
+                        std::shared_ptr<Texture> filter, Rect crop, int size, const BytesHandler& handler,
+                        bool antialiasing);
+  // A size x size JPEG of what the camera sees; width and height only describe the source, which is square.
+  Bytes MakePngFromOurVirtualThingy(int width, int height, int size, Handle<Camera> camera, bool antialiasing);
+  // A new size x size texture of what the camera sees; it belongs to the caller.
+  std::shared_ptr<Texture> MakeTexFromOurVirtualThingy(int width, int height, int size, Handle<Camera> camera);
+  // A size x size JPEG of an encoded image.
+  void Get3DImage(ByteView encoded, int size, const BytesHandler& handler, bool antialiasing);
+
+  // The one-cell-a-pixel result of a work's preview; none when the preview does not decode.
+  static std::shared_ptr<Texture> LoadResult(ByteView preview);
+
+  void Describe(Fields& fields) override;
+
+ protected:
+  void OnCreate() override;
+  void OnDestroy() override;
+
+ private:
+  static inline Handle<FreeImageSaver> s_latest;
+  std::shared_ptr<Texture> ReadBack(int size, Handle<Camera> camera, int samples);
+
+  Handle<Camera> m_freeImageCamera;
 };
 
 }  // namespace dotloom

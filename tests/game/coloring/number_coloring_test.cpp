@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "engine/platform/application.h"
 #include "engine/render/camera.h"
 #include "engine/render/texture.h"
 #include "game/analytics_stand_in.h"
@@ -14,6 +15,7 @@
 #include "game/services/analytics_manager.h"
 #include "game/services/screen_tool_wrapper.h"
 #include "support/gl_fixture.h"
+#include "support/temp_folder.h"
 
 namespace dotloom {
 namespace {
@@ -35,9 +37,15 @@ constexpr std::string_view kScene = R"(
 
 class NumberColoringTest : public GlTest {
  protected:
-  NumberColoringTest() { WorkbookModel::Init(); }
+  TempFolder m_dataFolder;
+  // The boosters spent here are written to the data folder.
+  NumberColoringTest() {
+    Application::Configure({.dataFolder = m_dataFolder.Path()});
+    WorkbookModel::Init();
+  }
   ~NumberColoringTest() override {
     WorkbookModel::Destroy();
+    Application::Configure({});
     AnalyticsManager::Instance().LastInfo.ImageInfo = nullptr;
   }
 

@@ -53,5 +53,20 @@ TEST_F(ExceptionLogTest, TheWriteAfterTheFiftiethStartsANewFile) {
   EXPECT_EQ(ExceptionHandler::Instance(), log);
 }
 
+TEST_F(ExceptionLogTest, ALogThatCannotBeWrittenStopsNothingAndItsHeaderComesLater) {
+  // A link into a folder that does not exist: the file counts as missing and no write can create it.
+  std::string digits = Application::Version();
+  std::erase_if(digits, [](char letter) { return !isdigit(letter); });
+  const std::filesystem::path path = folder.Path() / ("log" + digits + ".txt");
+  std::filesystem::create_symlink(folder.Path() / "gone" / "log.txt", path);
+  EXPECT_NO_THROW(log->Initialize());
+  EXPECT_NO_THROW(Log::Error("lost"));
+
+  std::filesystem::remove(path);
+  log->GetSystemInfo();
+  EXPECT_THAT(Logged(), StartsWith("======"));
+  EXPECT_THAT(Logged(), testing::Not(HasSubstr("lost")));
+}
+
 }  // namespace
 }  // namespace dotloom

@@ -1,0 +1,71 @@
+// Turns touches on the board area into actions: a tap colours a cell, a drag moves the camera, a long press or a
+// swipe from a colourable cell paints a stroke under the magnifier, two fingers or the wheel zoom, and a quick second
+// tap on a cell of another colour switches to that colour.
+#pragma once
+
+#include "base/date_time.h"
+#include "base/event.h"
+#include "base/math.h"
+#include "engine/input/pointer_event.h"
+#include "engine/scene/node.h"
+
+namespace dotloom {
+
+class CameraManager;
+class NewWorkbookManager;
+class NumberColoring;
+
+class InputReceiver final : public Component,
+                            public PointerDownHandler,
+                            public PointerUpHandler,
+                            public DragHandler,
+                            public ScrollHandler {
+ public:
+  enum class TapState { None = 0, Down = 1, Drag = 2, Multitouch = 3, BrushMode = 4 };
+
+  static constexpr float kLongTapSeconds = 0.15f;
+  static constexpr float kDoubleTapThreshold = 0.5f;
+  static constexpr float kZoomEpsilon = 0.0001f;
+  static constexpr int kFirstStrokeCells = 2;
+
+  // Shared by every instance, so it outlives a scene; None whenever no finger is down.
+  static inline TapState CurrentTapState = TapState::None;
+  static inline Event<> ChangeTapMode;
+
+  void OnPointerDown(PointerEvent& event) override;
+  void OnPointerUp(PointerEvent& event) override;
+  void OnDrag(PointerEvent& event) override;
+  void OnScroll(PointerEvent& event) override;
+
+ private:
+  void OnFirstFrame() override;
+  void OnUpdate() override;
+  void OnPause(bool paused) override;
+  void OnDestroy() override;
+
+  static void SetState(TapState state, bool announce = true);
+  bool CheckMultitouch();
+  bool CheckLongTap();
+  void EndStroke();
+  void Tap(Vec2 position);
+  void MoveCamera(Vec2 position);
+  void SendEventFirstLongTap(bool right);
+  void ResetDoubleTapTimer(bool right);
+  NumberColoring* Board() const;
+  CameraManager* Camera() const;
+  NewWorkbookManager* Session() const;
+
+  float startZoomDistance = 0;
+  float nextZoomDistance = 0;
+  int indexTap = 0;
+  DateTime m_downTime = DateTime::Min();
+  float m_longTapTime = kLongTapSeconds;
+  Vec2 m_mousePrev{0, 0};
+  float m_touchesDelta = std::numeric_limits<float>::lowest();
+  float _lastTapTime = 0;
+  float _doubleTapThreshold = kDoubleTapThreshold;
+  Vec3 _firstTapPosition{0, 0, 0};
+  bool m_firstStrokeListened = false;
+};
+
+}  // namespace dotloom

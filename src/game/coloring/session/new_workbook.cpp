@@ -1,0 +1,402 @@
+#include "game/coloring/new_workbook.h"
+
+#include <cmath>
+
+#include "base/clock.h"
+#include "engine/input/event_system.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/time.h"
+#include "engine/ui/animator.h"
+#include "engine/ui/canvas.h"
+#include "game/catalogue/records/image_info.h"
+#include "game/coloring/camera_manager.h"
+#include "game/coloring/colors_panel.h"
+#include "game/coloring/loupe.h"
+#include "game/coloring/new_workbook_manager.h"
+#include "game/coloring/number_coloring.h"
+#include "game/core/app_data/app_data_keys.h"
+#include "game/core/main_manager.h"
+#include "game/core/navigation/back_button_manager.h"
+#include "game/core/transition/scene_transition.h"
+#include "game/menu/main_menu.h"
+#include "game/saves/saved_work_data.h"
+#include "game/saves/saved_work_info.h"
+#include "game/saves/saved_works_list.h"
+#include "game/sdk/ads_manager.h"
+#include "game/sdk/ads_wrapper.h"
+#include "game/sdk/corva_lune_plugin_wrapper.h"
+#include "game/sdk/rate_us/rate_us_wrapper.h"
+#include "game/services/analytics_manager.h"
+#include "game/services/system_tools_wrapper.h"
+#include "game/ui/settings/audio_manager.h"
+#include "game/ui/window_manager.h"
+#include "game/ui/windows/ui_manager.h"
+#include "game/winscreen/win_window.h"
+
+namespace dotloom {
+
+DOTLOOM_COMPONENT(NewWorkbook)
+
+namespace {
+
+const std::string kShakeTag = "shake";
+
+float SumOfHeights(const std::vector<Handle<Node>>& panels) {
+  float sum = 0;
+  for (const Handle<Node>& panel : panels) {
+    if (panel) sum += panel->Size().y;
+  }
+  return sum;
+}
+
+void PlayClick() {
+  if (const auto audio = AudioManager::Instance()) audio->PlayClick();
+}
+
+std::optional<AnalyticsManager::GlitterValues> GlitterOf(const NumberColoring& board) {
+  std::optional<NumberColoring::GlitterAnalytics> glitter;
+  if (!board.TryGetAnalyticsGlitterData(glitter) || !glitter) return std::nullopt;
+  return AnalyticsManager::GlitterValues{glitter->type, glitter->cells, glitter->colors};
+}
+
+// The picture's first index row, dated as quit now when asked.
+std::shared_ptr<SavedWorkInfo> FirstRow(const std::string& pictureId, bool markQuit) {
+  const Handle<MainManager> main = MainManager::Instance();
+  const std::shared_ptr<SavedWorksList> store = main ? main->GetSavedWorksList() : nullptr;
+  SavedWorksList::Rows* rows = store ? store->GetSavedWorkInfoById(pictureId) : nullptr;
+  if (!rows || rows->empty()) return nullptr;
+  if (markQuit) rows->front()->LastGameQuit = Clock::Now();
+  return rows->front();
+}
+
+// Reports leaving the game screen, with the palette's switch counters, which the reading resets.
+void ReportLeaving(const NumberColoring& board, const NumberColoring::AnalyticsData& data,
+                   const std::shared_ptr<ISavedWorkData>& work, Handle<ColorsPanel> palette) {
+  std::optional<AnalyticsManager::WorkValues> values;
+  if (work)
+    values = AnalyticsManager::WorkValues{work->CountUsedBomb, work->CountUsedLasso, work->TimeToWork,
+                                          work->MaxSequenceLevel};
+  std::optional<int> paletteSwitches, doubleTapSwitches;
+  if (palette) {
+    paletteSwitches = palette->CountSwitchColorByPalette();
+    doubleTapSwitches = palette->CountSwitchColorByDoubleTap();
+  }
+  AnalyticsManager::Instance().GameScreenBack(*data.image, data.colorsToColor, data.colors, values, data.coloredCells,
+                                              data.doneColors, paletteSwitches, doubleTapSwitches, data.difficulty,
+                                              GlitterOf(board));
+}
+
+}  // namespace
+
+void NewWorkbook::Describe(Fields& fields) {
+  BaseWindow::Describe(fields);
+  fields("content", m_content)("topPanels", m_topPanels)("bottomPanels", m_bottomPanels)("colorsPanel", m_colorsPanel)(
+      "centrateButton", m_centrateButton)("coloringPanel", m_coloringPanel)("topPanel", m_topPanel)("loupe", m_loupe)(
+      "cameraSpace", m_cameraSpace)("congratulationText", m_congratulationText)("paletteAnimator", m_paletteAnimator);
+}
+
+Handle<NewWorkbook>& LiveScreen() {
+  static Handle<NewWorkbook> screen;
+  return screen;
+}
+
+Handle<NewWorkbook> NewWorkbook::Current() { return LiveScreen(); }
+
+void NewWorkbook::OnDestroy() {
+  if (LiveScreen() == this) LiveScreen() = nullptr;
+  if (m_interHandlers) {
+    const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
+    if (NumberColoring* board = session ? session->GetNumberColoring() : nullptr) {
+      board->OnRightColor.Remove(this, &NewWorkbook::OnColorPixel);
+      board->OnChangeColor.Remove(this, &NewWorkbook::OnChangeColor);
+      board->OnCompleteColorInterstitial.Remove(this, &NewWorkbook::OnCompleteColorInter);
+    }
+    CorvaLunePluginWrapper::Instance().OnInterStateChange.Remove(this, &NewWorkbook::OnInterStateChange);
+  }
+  BaseWindow::OnDestroy();
+}
+
+Handle<Animator> NewWorkbook::CentrateButtonAnimator() const {
+  return m_centrateButton ? m_centrateButton->GetComponent<Animator>() : nullptr;
+}
+
+Vec2 NewWorkbook::ScreenToCanvas(const std::string&, Vec2 screenPoint) const {
+  const Handle<Canvas> canvas = m_canvas ? m_canvas : GetNode()->GetComponentInParents<Canvas>();
+  if (!canvas) return screenPoint;
+  return ScreenToLocal(*canvas->GetNode(), screenPoint).value_or(screenPoint);
+}
+
+void NewWorkbook::OnCreate() {
+  LiveScreen() = this;
+  BaseWindow::OnCreate();
+  if (const Handle<SceneTransition> transition = SceneTransition::Instance()) transition->SetBlockPlane(true);
+}
+
+Handle<Node> NewWorkbook::ColorPanelContent() const {
+  return m_coloringPanel && m_coloringPanel->ChildCount() > 0 ? m_coloringPanel->Child(0) : nullptr;
+}
+
+void NewWorkbook::Open() {
+  isBackClick = false;
+  BaseWindow::Open(WindowOpenStyle::None);
+  if (const Handle<BackButtonManager> back = BackButtonManager::Instance()) {
+    back->BackButtonAction.Add(this, &NewWorkbook::OnBackKey);
+  }
+  // Without game-screen interstitials enabled no progress interstitial can happen in this session.
+  const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
+  if (NumberColoring* board = session ? session->GetNumberColoring() : nullptr;
+      board && !m_interHandlers && AdsWrapper::Instance().GamescreenInterEnable()) {
+    m_interHandlers = true;
+    board->OnRightColor.Add(this, &NewWorkbook::OnColorPixel);
+    board->OnChangeColor.Add(this, &NewWorkbook::OnChangeColor);
+    board->OnCompleteColorInterstitial.Add(this, &NewWorkbook::OnCompleteColorInter);
+    CorvaLunePluginWrapper::Instance().OnInterStateChange.Add(this, &NewWorkbook::OnInterStateChange);
+  }
+  StartRoutine(OpeningRoutine());
+}
+
+void NewWorkbook::OnBackKey() {
+  if (!UIManager::Instance().GetTopPopup()) CloseButtonClick();
+}
+
+Task<> NewWorkbook::OpeningRoutine() {
+  m_opening = true;
+  co_await WaitSeconds(kOpenDelay);
+  if (const Handle<SceneTransition> transition = SceneTransition::Instance()) transition->SetBlockPlane(false);
+  if (m_content) {
+    // The content starts over the whole screen and settles between the panels in half a second.
+    const float top = SumOfHeights(m_topPanels), bottom = SumOfHeights(m_bottomPanels);
+    m_contentRestPos = m_content->AnchoredPosition();
+    m_contentRestSize = m_content->SizeDelta();
+    _contentPos = {0, (top - bottom) / 2};
+    _contentSize = {0, top + bottom};
+    Vec2 offset = _contentPos, enlargement = _contentSize;
+    while (true) {
+      m_content->SetAnchoredPosition(m_contentRestPos + offset);
+      m_content->SetSizeDelta(m_contentRestSize + enlargement);
+      co_await NextFrame();
+      const float step = std::min(Time::Delta(), kMaxFrameTime);
+      const float nextHeight = enlargement.y - 2 * _contentSize.y * step;
+      if (nextHeight == 0 || std::signbit(nextHeight) != std::signbit(enlargement.y) || enlargement.y == 0) break;
+      enlargement.y = nextHeight;
+      offset.y -= 2 * _contentPos.y * step;
+    }
+    m_content->SetAnchoredPosition(m_contentRestPos);
+    m_content->SetSizeDelta(m_contentRestSize);
+  }
+  if (!AppData::SpecPageOpened.Get() && AppData::TutorialCompleted.Get() && m_paletteAnimator) {
+    m_paletteAnimator->SetEnabled(true);
+  }
+  isHidePanel = false;
+  m_opening = false;
+  if (const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance()) session->OnWorkbookWindowOpened();
+}
+
+void NewWorkbook::Init(const std::vector<Color>& colors, int glitterType, bool isStartFromBoosterPanel,
+                       bool isNeedDeactivateColorOnStart) {
+  const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
+  if (session && session->GetImageInfo() && session->GetImageInfo()->ImageType() == ImageType::Book) {
+    MainMenu::LastBookImage = session->GetImageInfo();
+  } else {
+    MainMenu::LastBookImage = nullptr;
+  }
+  SystemToolsWrapper::SetStatusBarStyle(0, true);
+  if (m_colorsPanel) m_colorsPanel->Init(colors, glitterType, isStartFromBoosterPanel, isNeedDeactivateColorOnStart);
+
+  const Handle<WindowManager> windows = WindowManager::Instance();
+  if (windows && windows->AnyPopupShownOrQueued()) {
+    UIManager::Instance().PopupClosed.Add(this, [this](UiElementType) { OnPopupClosedForShake(); }, kShakeTag);
+  } else if (m_colorsPanel) {
+    m_colorsPanel->AnimateColorPanelIfNeed(kShakeDelayAtOpen);
+  }
+
+  NumberColoring* board = session ? session->GetNumberColoring() : nullptr;
+  if (!board) return;
+  if (board->Completed()) {
+    // A completed work opens straight on the win window.
+    AdsWrapper::Instance().ShowInterOrRate(InterstitialPlacementType::EndLevel, RateUsAnalytics::Placement::core, false,
+                                           {});
+    if (windows) {
+      auto work = std::dynamic_pointer_cast<SavedWorkData>(session->SaveWork(true, false, true));
+      if (const Handle<WinWindow> win = windows->OpenWinWindow(work)) {
+        win->Init(work, board->DifficultyLevel(), true, kFullProgress, true, ResponseResult::None);
+      }
+    }
+    return;
+  }
+  board->OnComplete.Add(this, &NewWorkbook::OnComplete);
+  if (m_colorsPanel) {
+    if (const Handle<CameraManager> camera = session->GetCameraManager()) {
+      m_colorsPanel->OnColorPageOpened.Add(this, [camera] {
+        if (camera) camera->UpdateCameraView();
+      });
+      m_colorsPanel->OnSpecPageOpened.Add(this, [camera] {
+        if (camera) camera->UpdateCameraView();
+      });
+    }
+  }
+}
+
+void NewWorkbook::OnPopupClosedForShake() {
+  const Handle<WindowManager> windows = WindowManager::Instance();
+  if (windows && windows->AnyPopupShownOrQueued()) return;
+  UIManager::Instance().PopupClosed.Remove(this, kShakeTag);
+  if (m_colorsPanel) m_colorsPanel->AnimateColorPanelIfNeed(kShakeDelayAfterPopup);
+}
+
+bool NewWorkbook::CheckInterReady(InterstitialPlacementType placement) const {
+  AdsWrapper& ads = AdsWrapper::Instance();
+  const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
+  NumberColoring* board = session ? session->GetNumberColoring() : nullptr;
+  if (!board) return false;
+  const int limit = CorvaLunePluginWrapper::Instance().GetConfigParamInt("gs_inter_cells_limit_2d", kDefaultCellsLimit);
+  return ads.IsInterstitialReady(placement) && ads.GamescreenInterEnable() &&
+         ads.IsReadyToShowInterOnProgress(board->DifficultyLevel()) &&
+         board->AllPixelsCount() - board->ColoredPixCount() >= limit;
+}
+
+void NewWorkbook::OnColorPixel() { TryProgressInterstitial(InterstitialPlacementType::GameScreenCell); }
+void NewWorkbook::OnChangeColor() { TryProgressInterstitial(InterstitialPlacementType::GameScreenColor); }
+void NewWorkbook::OnCompleteColorInter() { TryProgressInterstitial(InterstitialPlacementType::GameScreenProgress); }
+
+void NewWorkbook::TryProgressInterstitial(InterstitialPlacementType placement) {
+  if (!CheckInterReady(placement)) return;
+  const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
+  NumberColoring* board = session ? session->GetNumberColoring() : nullptr;
+  if (!board) return;
+  AdsWrapper& ads = AdsWrapper::Instance();
+  const std::string group = board->DifficultyLevel();
+  if (!ads.IsInterstitialReady(placement)) {
+    ads.ShowInterOnProgress(group, placement);
+    return;
+  }
+  if (isHidePanel) return;  // A sequence is already running.
+  isHidePanel = true;
+  const Handle<CameraManager> camera = session->GetCameraManager();
+  if (ads.IsGameProgressInterZoomAnimationEnable() && camera) camera->CamMoveInterCenter(true);
+  EventSystem::SetEnabled(false);
+  // PENDING: the emoji animation before the advert, once its template exists.
+  if (!ads.ShowInterOnProgress(group, placement)) RestoreAfterInterstitial();
+}
+
+void NewWorkbook::OnInterStateChange(AdState state) {
+  if (state == AdState::closed && isHidePanel && !m_opening) RestoreAfterInterstitial();
+}
+
+void NewWorkbook::RestoreAfterInterstitial() {
+  const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
+  const Handle<CameraManager> camera = session ? session->GetCameraManager() : nullptr;
+  if (AdsWrapper::Instance().IsGameProgressInterZoomAnimationEnable() && camera) camera->CamMoveInterCenter(false);
+  isHidePanel = false;
+  EventSystem::SetEnabled(true);
+}
+
+void NewWorkbook::OnComplete() {
+  // PENDING: credit the coin reward, and run the completion sequence, which ends in OpenWinWindow.
+  OpenWinWindow();
+}
+
+void NewWorkbook::OkButtonClick() {
+  AnalyticsManager::Instance().GameScreenOk();
+  OpenWinWindow();
+}
+
+void NewWorkbook::OpenWinWindow() {
+  PlayClick();
+  if (const Handle<RateUsWrapper> rate = RateUsWrapper::Instance()) rate->Success();
+  const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
+  if (!session) return;
+  auto work = std::dynamic_pointer_cast<SavedWorkData>(session->SaveWork(true, false, true));
+  const std::shared_ptr<ImageInfo>& picture = session->GetImageInfo();
+  const RateUsAnalytics::Placement placement = work && work->IsEventImage ? RateUsAnalytics::Placement::liveops
+                                               : picture && picture->ImageType() == ImageType::Daily
+                                                   ? RateUsAnalytics::Placement::dc
+                                                   : RateUsAnalytics::Placement::core;
+  AdsWrapper::Instance().ShowInterOrRate(
+      InterstitialPlacementType::EndLevel, placement, true,
+      Bind(this, [this, work](ResponseResult result) { StartRoutine(FollowUpRoutine(work, result)); }));
+}
+
+Task<> NewWorkbook::FollowUpRoutine(std::shared_ptr<SavedWorkData> work, ResponseResult result) {
+  co_await NextFrame();
+  const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
+  if (!session) co_return;
+  if ((work && work->IsMeta) || session->IsShowWinScreenActionOverriden()) {
+    // PENDING: the coin popups before the next stage, which take the picture's height from a second texture request
+    // and, when that request brings no texture, from the board.
+    if (session->IsShowWinScreenActionOverriden()) {
+      session->RaiseShowWinScrenOverrideAction();
+    } else if (const Handle<MainManager> main = MainManager::Instance()) {
+      main->StartMetaGame();
+    }
+    co_return;
+  }
+  const Handle<WindowManager> windows = WindowManager::Instance();
+  const Handle<WinWindow> win = windows ? windows->OpenWinWindow(work) : nullptr;
+  NumberColoring* board = session->GetNumberColoring();
+  if (win && board) win->Init(work, board->DifficultyLevel(), false, board->Percent(), false, result);
+}
+
+void NewWorkbook::CloseButtonClick() {
+  const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
+  NumberColoring* board = session ? session->GetNumberColoring() : nullptr;
+  if (isBackClick || isHidePanel || !board || !board->Initialized()) return;
+  isBackClick = true;
+  if (NumberColoring::AnalyticsData data; board->TryGetAnalyticsData(data) && data.image) {
+    FirstRow(data.image->Id, true);
+    ReportLeaving(*board, data, session->GetSavedWork(), m_colorsPanel);
+  }
+  board->SendLongtapsUsedEvent(session->IsSavedWorkCompleted());
+  session->Exit(true, true, MainMenuPage::None);
+  PlayClick();
+}
+
+bool NewWorkbook::Close() {
+  if (const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance()) {
+    session->Exit(true, true, MainMenuPage::None);
+  }
+  return false;
+}
+
+void NewWorkbook::CellFinderButtonClick() {
+  const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
+  if (NumberColoring* board = session ? session->GetNumberColoring() : nullptr) board->TryToUseCellFinder(true);
+}
+
+Task<> NewWorkbook::WaitForAllPopupsAndDo(Action<> action) {
+  const auto nothingOpen = [] {
+    const Handle<WindowManager> windows = WindowManager::Instance();
+    return !windows || windows->OpenedWindowsCount() == 0;
+  };
+  co_await WaitUntil(nothingOpen);
+  co_await WaitSeconds(kOpenDelay);
+  co_await WaitUntil(nothingOpen);
+  if (action) action();
+}
+
+void NewWorkbook::CheatCompleteClick() {
+  const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
+  if (NumberColoring* board = session ? session->GetNumberColoring() : nullptr) board->CheatComplete();
+}
+
+void NewWorkbook::OnPause(bool paused) {
+  BaseWindow::OnPause(paused);
+  // A full-screen advert or a store dialog takes the focus without the player leaving.
+  if (SystemToolsWrapper::IsFocusOnAnotherNativeView()) return;
+  if (!paused && MainManager::IsForceQuitRequired()) return;
+  const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
+  NumberColoring* board = session ? session->GetNumberColoring() : nullptr;
+  NumberColoring::AnalyticsData data;
+  if (!board || !board->TryGetAnalyticsData(data) || !data.image || board->Completed()) return;
+  AnalyticsManager& analytics = AnalyticsManager::Instance();
+  analytics.LastInfo.Continued = ImageOpenType::Continued;
+  const std::shared_ptr<SavedWorkInfo> row = FirstRow(data.image->Id, paused);
+  if (paused) {
+    ReportLeaving(*board, data, session->GetSavedWork(), m_colorsPanel);
+  } else {
+    analytics.ImageStartOrContinueFromBackground(*data.image, data.colorsToColor, data.colors, data.coloredCells,
+                                                 data.difficulty, row, GlitterOf(*board));
+  }
+}
+
+}  // namespace dotloom

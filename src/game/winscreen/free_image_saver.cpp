@@ -1,0 +1,88 @@
+#include "game/winscreen/free_image_saver.h"
+
+#include "base/log.h"
+#include "engine/assets/image_codec.h"
+#include "engine/render/camera.h"
+#include "engine/render/texture.h"
+#include "engine/scene/fields.h"
+#include "game/catalogue/data_manager.h"
+#include "game/core/main_manager.h"
+#include "game/saves/saved_work_data.h"
+#include "game/winscreen/filter_manager.h"
+#include "game/winscreen/rules/finished_image.h"
+
+namespace dotloom {
+
+DOTLOOM_COMPONENT(FreeImageSaver)
+
+Handle<FreeImageSaver> FreeImageSaver::Instance() {
+  const Handle<MainManager> main = MainManager::Instance();
+  const Handle<FreeImageSaver> own = main ? main->GetFreeImageSaver() : nullptr;
+  return own ? own : s_latest;
+}
+
+void FreeImageSaver::OnCreate() { s_latest = this; }
+
+void FreeImageSaver::OnDestroy() {
+  if (s_latest.Get() == this) s_latest = nullptr;
+}
+
+void FreeImageSaver::Describe(Fields& fields) { fields("freeImageCamera", m_freeImageCamera); }
+
+std::shared_ptr<Texture> FreeImageSaver::LoadResult(ByteView preview) {
+  auto result = Texture::Decode(preview);
+  if (result) result->SetFilter(TextureFilter::Point);
+  return result;
+}
+
+void FreeImageSaver::GetFilteredImage(std::shared_ptr<ISavedWorkData> work, BytesHandler handler, bool antialiasing) {
+  if (!work) return;
+  auto result = LoadResult(work->Preview);
+  const Handle<FilterManager> filters = FilterManager::Instance();
+  auto filter = filters ? filters->GetFilter(work->FilterId) : nullptr;
+  const Rect crop = work->UvRect1();
+  // Without the picture the export still runs: uncoloured cells then stay white.
+  DataManager::Instance().GetImageAsset(
+      work->ImageInfo(), Bind(this, [this, result, filter, crop, handler, antialiasing](
+                                        bool, std::optional<std::string>, std::shared_ptr<Texture> picture) {
+        GetFilteredImage(picture, result, filter, crop, kShareSize, handler, antialiasing);
+      }));
+}
+
+void FreeImageSaver::GetFilteredImage(std::shared_ptr<Texture> grayTex, std::shared_ptr<Texture> resTex,
+                                      std::shared_ptr<Texture> filter, Rect crop, int size, const BytesHandler& handler,
+                                      bool antialiasing) {
+  const FinishedImageLayers layers{
+      .Picture = std::move(grayTex), .Result = std::move(resTex), .Filter = std::move(filter), .Crop = crop};
+  Bytes encoded = EncodeJpeg(ComposeFinishedImage(layers, size), kJpegQuality);
+  if (handler) handler(std::move(encoded));
+}
+
+std::shared_ptr<Texture> FreeImageSaver::ReadBack(int size, Handle<Camera> camera, int samples) {
+  if (!camera) camera = m_freeImageCamera;
+  auto target = RenderTexture::Create(size, size, samples);
+  if (camera) {
+    const auto previous = camera->Target();
+    camera->SetTarget(target);
+    if (!camera->Render()) Log::Warning("An export was rendered without a graphics device");
+    camera->SetTarget(previous);
+  }
+  auto texture = Texture::Create(size, size);
+  texture->SetPixels(target->GetPixels());
+  return texture;
+}
+
+Bytes FreeImageSaver::MakePngFromOurVirtualThingy(int, int, int size, Handle<Camera> camera, bool antialiasing) {
+  // JPEG, whatever name the caller gives the file.
+  return EncodeJpeg(ReadBack(size, std::move(camera), antialiasing ? kAntialiasSamples : 1)->ToBitmap(), kJpegQuality);
+}
+
+std::shared_ptr<Texture> FreeImageSaver::MakeTexFromOurVirtualThingy(int, int, int size, Handle<Camera> camera) {
+  return ReadBack(size, std::move(camera), 1);
+}
+
+void FreeImageSaver::Get3DImage(ByteView encoded, int size, const BytesHandler& handler, bool antialiasing) {
+  GetFilteredImage(nullptr, LoadResult(encoded), nullptr, Rect{0, 0, 1, 1}, size, handler, antialiasing);
+}
+
+}  // namespace dotloom

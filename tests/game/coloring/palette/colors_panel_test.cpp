@@ -1,0 +1,126 @@
+#include "game/coloring/colors_panel.h"
+
+#include <gmock/gmock.h>
+
+#include "engine/ui/text.h"
+#include "game/coloring/workbook_model.h"
+#include "game/data_folder_fixture.h"
+#include "game/ui/scroll/skein_scroll_rect.h"
+
+namespace dotloom {
+namespace {
+
+// The game screen in a phone's canvas, with the window manager that gives the palette its canvas.
+constexpr std::string_view kScreen = R"(
+<Node name="Canvas" anchor="stretch"><Canvas/>
+  <WindowManager uiParent="#ui" popupParent="#popups" canvas="#Canvas"/>
+  <Node name="ui" anchor="stretch"><Include template="coloring/game_screen"/></Node>
+  <Node name="popups" anchor="stretch"/>
+</Node>)";
+
+constexpr Color kYellow{1, 1, 0};
+constexpr Color kBlack{0, 0, 0};
+constexpr Color kGrey{0.5f, 0.5f, 0.5f};
+
+std::vector<Color> Palette(int count) {
+  std::vector<Color> colors = {kYellow, kBlack, kGrey};
+  for (int i = static_cast<int>(colors.size()); i < count; ++i) colors.push_back({0.1f * (i % 10), 0.3f, 0.6f});
+  colors.resize(count);
+  return colors;
+}
+
+class ColorsPanelTest : public DataFolderTest {
+ protected:
+  ColorsPanelTest() { WorkbookModel::Init(); }
+  ~ColorsPanelTest() override { WorkbookModel::Destroy(); }
+
+  Handle<ColorsPanel> Open(int colors) {
+    Build(kScreen);
+    StepFrames(2);
+    panel = ColorsPanel::Instance();
+    panel->Init(Palette(colors), 0, false, false);
+    StepFrames(2);
+    return panel;
+  }
+  float NumberShade(int index) const {
+    return panel->AllColorImages()[index]->GetNode()->Find("swatch/number")->GetComponent<Text>()->GetColor().r;
+  }
+
+  Handle<ColorsPanel> panel;
+};
+
+TEST(ColorsPanelRowsTest, TheRowHoldsWhatTheScreenAllows) {
+  struct Case {
+    float width, height;
+    bool tablet;
+    int buttons;
+  };
+  for (const Case c :
+       {Case{1080, 1920, false, 5}, Case{1536, 2048, true, 7}, Case{1536, 2048, false, 7}, Case{2000, 1920, false, 9},
+        Case{300, 1920, false, 5}, Case{300, 1920, true, 7}, Case{5000, 1000, false, 11}}) {
+    EXPECT_EQ(ColorsPanel::GeiSizeCell(c.width, c.height, c.tablet), c.buttons) << c.width << "x" << c.height;
+  }
+}
+
+TEST_F(ColorsPanelTest, TwelveColoursOnAPhoneMakePagesOfTenAndTwo) {
+  Open(12);
+  ASSERT_EQ(panel->Pages().size(), 2u);
+  EXPECT_EQ(panel->Pages()[0]->ColorImages().size(), 10u);
+  EXPECT_EQ(panel->Pages()[1]->ColorImages().size(), 2u);
+  EXPECT_TRUE(panel->Pages()[0]->TwoRows());
+  EXPECT_FALSE(panel->Pages()[1]->TwoRows());
+  EXPECT_FALSE(panel->isOneRow());
+  EXPECT_EQ(panel->Points().size(), 3u);  // The booster page and two colour pages.
+  const float cell = static_cast<float>(panel->ColorCellSize());
+  EXPECT_NEAR(cell, 1080.0f / 5, 1);
+  EXPECT_NEAR(panel->Pages()[1]->GetNode()->SizeDelta().y, cell, 1) << "a page of one row is half as high";
+  // Numbers run on from page to page.
+  EXPECT_EQ(panel->Pages()[1]->ColorImages()[1]->ColorIndex(), 12);
+  EXPECT_EQ(panel->ScrollRect()->CurrentElement(), 1) << "it opens on the first colour page";
+}
+
+TEST_F(ColorsPanelTest, FewColoursStillMakeAPanelOfTwoRows) {
+  Open(4);
+  EXPECT_TRUE(panel->isOneRow());
+  ASSERT_EQ(panel->Pages().size(), 1u);
+  EXPECT_NEAR(panel->GetNode()->SizeDelta().y, 2 * panel->ColorCellSize() + 60, 2);
+}
+
+TEST_F(ColorsPanelTest, ANumberIsWhiteOnDarkColoursAndBlackOnLightOnes) {
+  Open(3);
+  EXPECT_EQ(NumberShade(0), 0) << "yellow";
+  EXPECT_EQ(NumberShade(1), 1) << "black";
+  EXPECT_EQ(NumberShade(2), 1) << "mid grey";
+}
+
+TEST_F(ColorsPanelTest, SelectingCountsEveryChoiceButTheFirstAndFollowsTheBoosters) {
+  Open(12);
+  const auto& buttons = panel->AllColorImages();
+  EXPECT_TRUE(buttons[0]->IsSelected());
+  EXPECT_EQ(WorkbookModel::Instance()->currentColorModel.color, kYellow);
+  EXPECT_EQ(panel->CountSwitchColorByPalette(), 0) << "the first selection is not the player's";
+
+  buttons[2]->Click();
+  EXPECT_EQ(panel->IndexColor(), 3);
+  EXPECT_TRUE(buttons[2]->IsSelected());
+  EXPECT_FALSE(buttons[0]->IsSelected());
+  panel->SetColor(buttons[11]->GetColor(), true);
+  StepSeconds(1);
+  EXPECT_EQ(panel->ScrollRect()->CurrentElement(), 2) << "a double tap turns to the colour's page";
+  EXPECT_EQ(panel->CountSwitchColorByPalette(), 1);
+  EXPECT_EQ(panel->CountSwitchColorByDoubleTap(), 1);
+  EXPECT_EQ(panel->CountSwitchColorByPalette(), 0) << "reading resets";
+
+  SpecBoostersModel& boosters = WorkbookModel::Instance()->specBoostersModel;
+  boosters.ChangeBombMode(true);
+  EXPECT_FALSE(buttons[11]->IsSelected()) << "an armed bomb hides the selection";
+  boosters.ChangeCellFinderMode(true);
+  EXPECT_TRUE(buttons[11]->IsSelected());
+
+  panel->BlockColorPanel(true);
+  buttons[0]->Click();
+  EXPECT_EQ(panel->IndexColor(), 12) << "a blocked palette ignores taps";
+}
+
+}  // namespace
+}  // namespace dotloom

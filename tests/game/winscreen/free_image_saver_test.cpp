@@ -1,0 +1,54 @@
+#include "game/winscreen/free_image_saver.h"
+
+#include <gmock/gmock.h>
+
+#include "engine/assets/image_codec.h"
+#include "engine/render/camera.h"
+#include "engine/render/texture.h"
+#include "support/gl_fixture.h"
+
+namespace dotloom {
+namespace {
+
+class FreeImageSaverTest : public GlTest {
+ protected:
+  FreeImageSaverTest() {
+    saver = Build("<Node><FreeImageSaver/></Node>")->GetComponent<FreeImageSaver>();
+    camera = Build(R"(<Node pos="0 0 -10"><Camera size="5" background="#FF8000" enabled="false"/></Node>)")
+                 ->GetComponent<Camera>();
+    StepFrames();
+  }
+  Handle<FreeImageSaver> saver;
+  Handle<Camera> camera;
+};
+
+TEST_F(FreeImageSaverTest, AShotOfACameraIsASquareJpegWithOrWithoutSmoothing) {
+  for (const bool antialiasing : {true, false}) {
+    const Bytes shot = saver->MakePngFromOurVirtualThingy(400, 400, 400, camera, antialiasing);
+    ASSERT_GT(shot.size(), 2u);
+    EXPECT_EQ(DetectImageFormat(shot), ImageFormat::Jpeg);
+    const std::optional<Bitmap> image = DecodeImage(shot);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, 400);
+    EXPECT_EQ(image->height, 400);
+    EXPECT_THAT(image->At(200, 200), IsColor(Color(1, 0.5f, 0), 4)) << antialiasing;
+  }
+  // The camera goes back to drawing where it did.
+  EXPECT_EQ(camera->Target(), nullptr);
+  const auto frame = saver->MakeTexFromOurVirtualThingy(640, 640, 640, camera);
+  EXPECT_EQ(frame->Size(), (Vec2i{640, 640}));
+  EXPECT_THAT(frame->GetPixel(10, 10), IsColor(Color(1, 0.5f, 0), 4));
+}
+
+TEST_F(FreeImageSaverTest, AnImageIsReExportedAtTheAskedSize) {
+  const Bytes small = EncodePng(Bitmap::Filled(4, 4, {0, 0, 255, 255}));
+  Bytes out;
+  saver->Get3DImage(small, 640, [&out](Bytes bytes) { out = std::move(bytes); }, false);
+  const std::optional<Bitmap> image = DecodeImage(out);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->width, 640);
+  EXPECT_THAT(image->At(320, 320), IsColor(Color(0, 0, 1), 4));
+}
+
+}  // namespace
+}  // namespace dotloom

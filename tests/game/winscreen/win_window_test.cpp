@@ -1,0 +1,226 @@
+#include "game/winscreen/win_window.h"
+
+#include <gmock/gmock.h>
+
+#include "base/files.h"
+#include "base/strings.h"
+#include "engine/assets/image_codec.h"
+#include "engine/native/native_bridge.h"
+#include "engine/platform/application.h"
+#include "engine/render/material.h"
+#include "engine/render/texture.h"
+#include "engine/scene/templates.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/raw_image.h"
+#include "engine/ui/text.h"
+#include "game/analytics_stand_in.h"
+#include "game/catalogue/records/image_info.h"
+#include "game/core/app_data/app_data.h"
+#include "game/core/app_paths_config.h"
+#include "game/menu/main_menu.h"
+#include "game/ui/localization/localization_manager.h"
+#include "game/ui/window_manager.h"
+#include "game/winscreen/filter_manager.h"
+#include "game/winscreen/filter_window.h"
+#include "game/winscreen/next_picture_element.h"
+#include "support/gl_fixture.h"
+#include "support/temp_folder.h"
+
+namespace dotloom {
+namespace {
+
+constexpr int kCells = 16;
+// Longer than the time limit of a picture that no host has.
+constexpr float kFetchGivesUp = 11;
+
+// A finished fox: one pixel a cell, opaque where coloured.
+Bytes FoxPreview() {
+  Bitmap fox = Bitmap::Filled(kCells, kCells, {0, 0, 0, 0});
+  for (int y = 2; y < 14; ++y) {
+    for (int x = 2; x < 14; ++x) fox.At(x, y) = y < 7 ? Color32{255, 224, 178, 255} : Color32{255, 140, 40, 255};
+  }
+  for (const auto& [x, y] : {std::pair{5, 9}, std::pair{10, 9}, std::pair{7, 6}, std::pair{8, 6}}) {
+    fox.At(x, y) = {35, 33, 58, 255};
+  }
+  return EncodePng(fox);
+}
+
+class WinWindowTest : public GlTest {
+ protected:
+  WinWindowTest() : GlTest({1080, 1920}) {
+    Application::Configure({.dataFolder = folder.Path(), .locale = "en-US"});
+    LocalizationManager::Instance().DebugInit("");
+    LocalizationManager::Instance().Init();
+    // The device's clipboard and share sheet.
+    NativeBridge::RegisterHandler(&sentAnalytics, "com.helpers.MyClipboardManager", "copyToClipboard",
+                                  [this](const NativeArguments& arguments) {
+                                    clipboard = arguments.at(1).As<std::string>();
+                                    return NativeValue();
+                                  });
+    NativeBridge::RegisterHandler(&sentAnalytics, "com.helpers.share.ShareTool", "shareImage",
+                                  [this](const NativeArguments& arguments) {
+                                    sharedFile = arguments.at(3).As<std::string>();
+                                    return NativeValue();
+                                  });
+    Template::Load("winscreen/export").Instantiate();
+    const Handle<Node> root = Build(R"(
+      <Node name="ui">
+        <Canvas/>
+        <Node name="popups" anchor="stretch"/>
+        <WindowManager popupParent="#popups" canvas="#."/>
+      </Node>)");
+    StepFrames();
+    work = std::make_shared<SavedWorkData>("work-1");
+    auto picture = std::make_shared<ImageInfo>();
+    picture->Id = "20260101_fox";
+    work->SetImageInfo(picture);
+    work->Preview = FoxPreview();
+    work->Completed = true;
+    window = WindowManager::Instance()->OpenWinWindow(work);
+    window->Init(work, "easy", false, 1, false, ResponseResult::None);
+    StepSeconds(1.5f);
+  }
+  ~WinWindowTest() override {
+    World::Reset();
+    AppData::Reset();
+    Application::Configure({});
+    LocalizationManager::Instance().DebugInit("");
+  }
+
+  void SaveShot(const std::string& name) {
+    if (const char* folder = std::getenv("DOTLOOM_SHOTS")) {
+      Bitmap shot = Shoot();
+      WriteFileAtomically(std::filesystem::path(folder) / name, EncodePng(shot));
+    }
+  }
+
+  TempFolder folder;
+  AnalyticsStandIn sentAnalytics;
+  std::string clipboard, sharedFile;
+  std::shared_ptr<SavedWorkData> work;
+  Handle<WinWindow> window;
+};
+
+TEST_F(WinWindowTest, AFinishedPictureOpensWithACongratulationAndItsColouring) {
+  ASSERT_TRUE(window);
+  EXPECT_TRUE(window->IsVisible());
+  const std::vector<std::string> lines = Split(LocalizationManager::Instance().GetString("congratz_words"), ',');
+  ASSERT_GT(lines.size(), 1u);
+  EXPECT_THAT(lines, testing::Contains(testing::EndsWith(window->Title()->GetText())));
+  const auto result = window->PictureImage()->GetMaterial()->GetTexture("_ResTex");
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->Size(), (Vec2i{kCells, kCells}));
+  EXPECT_EQ(AppData::WinscreenVisitedCount.Get(), 1);
+  SaveShot("win_window.png");
+}
+
+TEST_F(WinWindowTest, AReplayWhosePictureCannotBeFetchedPutsThePreviewBackAndTakesTapsAgain) {
+  window->PlayButtonClick();
+  StepFrames();
+  EXPECT_TRUE(window->IsReplaying());
+  StepSeconds(kFetchGivesUp);
+  EXPECT_FALSE(window->IsReplaying());
+  EXPECT_EQ(window->PictureImage()->GetMaterial()->GetTexture("_ResTex")->Size(), (Vec2i{kCells, kCells}));
+  EXPECT_TRUE(window->GetNode()->Find("frame/hint")->IsActiveSelf());
+}
+
+TEST_F(WinWindowTest, SharingWritesAnEightHundredSquareJpegUnderAPngName) {
+  window->ShareButtonClick();
+  StepSeconds(kFetchGivesUp);
+  const std::string file = window->LastSharedFile();
+  ASSERT_FALSE(file.empty());
+  EXPECT_TRUE(file.starts_with(AppPathsConfig::SavedImagesPath() + "work-1"));
+  EXPECT_TRUE(file.ends_with(".png"));
+  EXPECT_EQ(sharedFile, file);
+  EXPECT_EQ(clipboard, "#dotloomapp");
+  const Bytes bytes = ReadFile(file);
+  ASSERT_GT(bytes.size(), 2u);
+  EXPECT_EQ(bytes[0], 0xFF);
+  EXPECT_EQ(bytes[1], 0xD8);
+  const std::optional<Bitmap> image = DecodeImage(bytes);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->width, 800);
+  EXPECT_EQ(image->height, 800);
+  EXPECT_THAT(sentAnalytics.Names(), testing::Contains("g_screen_action"));
+}
+
+TEST_F(WinWindowTest, AWorkWhoseIdIsNoFileNameIsNotShared) {
+  work->Id = "../../escape";
+  window->ShareButtonClick();
+  StepSeconds(kFetchGivesUp);
+  EXPECT_TRUE(window->LastSharedFile().empty());
+  for (const auto& entry : std::filesystem::directory_iterator(folder.Path().parent_path())) {
+    EXPECT_THAT(entry.path().filename().string(), testing::Not(testing::StartsWith("escape")));
+  }
+}
+
+TEST_F(WinWindowTest, TheChosenFilterIsStoredAndDrawnOncePerCell) {
+  Handle<FilterWindow> filters;
+  window->FiltersButtonClick();
+  StepSeconds(0.5f);
+  filters = WindowManager::Instance()->TopWindow().As<FilterWindow>();
+  ASSERT_TRUE(filters);
+  ASSERT_EQ(filters->Elements().size(), 5u);
+  EXPECT_EQ(filters->CurrentIndex(), 0);
+  EXPECT_FALSE(filters->FilterImage()->IsEnabled());  // The first entry is the plain look.
+  SaveShot("filter_window.png");
+  filters->Elements().back()->GetNode()->GetComponent<Button>()->Click();
+  StepSeconds(1);
+  EXPECT_EQ(filters->CurrentIndex(), 4);
+  filters->OkButtonClick();
+  StepSeconds(0.5f);
+  EXPECT_EQ(work->FilterId, 4);
+  EXPECT_FLOAT_EQ(work->UvRect1().width, 1);
+  EXPECT_TRUE(window->IsFilterChanged());
+  const auto filterImage = window->GetNode()->Find("frame/filter")->GetComponent<RawImage>();
+  EXPECT_TRUE(filterImage->IsEnabled());
+  EXPECT_EQ(filterImage->GetTexture(), FilterManager::Instance()->GetFilter(4));
+  EXPECT_FLOAT_EQ(filterImage->UvRect().width, kCells);
+  SaveShot("win_window_filtered.png");
+}
+
+TEST_F(WinWindowTest, AnUnfinishedWorkSaysSoAndBackClosesOnlyTheWindow) {
+  WindowManager::Instance()->CloseMeFast(window);
+  StepFrames();
+  work->Completed = false;
+  window = WindowManager::Instance()->OpenWinWindow(work);
+  window->Init(work, "easy", false, 0.3f, false, ResponseResult::None);
+  StepSeconds(0.5f);
+  EXPECT_EQ(window->Title()->GetText(), LocalizationManager::Instance().GetString("congratz_notcompleted"));
+  EXPECT_EQ(window->PictureImage()->GetMaterial()->GetFloat("_HideMainTex"), 0);
+  window->CloseButtonClick();
+  StepSeconds(0.5f);
+  EXPECT_FALSE(window->GetNode()->IsActiveInTree());
+}
+
+TEST_F(WinWindowTest, OnlyTheFirstOfTwoQuickTapsOnSuggestionsGoesThrough) {
+  StepSeconds(1);  // The suggestions load their pictures.
+  const auto cell = [this](const char* name) {
+    return window->GetNode()->Find(std::string("next/row/") + name)->GetComponent<WinWindowNextPictureElement>();
+  };
+  ASSERT_TRUE(cell("cell_0")->Picture());
+  ASSERT_TRUE(cell("cell_1")->Picture());
+  EXPECT_NE(cell("cell_0")->Picture()->Id, cell("cell_1")->Picture()->Id);
+  EXPECT_FALSE(window->GetNode()->Find("next/row/cell_2")->IsActiveSelf());  // Two on a phone.
+  for (const char* name : {"cell_0", "cell_1", "cell_0"}) {
+    cell(name)->GetNode()->GetComponent<Button>()->Click();
+  }
+  int taps = 0;
+  for (const auto& event : sentAnalytics.events) taps += event.json && Contains(*event.json, "picture_");
+  EXPECT_EQ(taps, 1);
+  MainMenu::OpenWinWindowImage = false;
+}
+
+TEST_F(WinWindowTest, OnlyTheFirstTapOnMorePicturesActs) {
+  EXPECT_FALSE(MainMenu::OpenWinWindowImage);
+  window->MorePicturesButtonClick();
+  EXPECT_TRUE(MainMenu::OpenWinWindowImage);
+  const auto first = MainMenu::OpenWinWindowImage;
+  window->MorePicturesButtonClick();
+  EXPECT_EQ(MainMenu::OpenWinWindowImage, first);
+  MainMenu::OpenWinWindowImage = false;
+}
+
+}  // namespace
+}  // namespace dotloom

@@ -1,0 +1,230 @@
+// Colouring a picture through the real game: what is kept when the player leaves, quits or the game is killed.
+#include <gmock/gmock.h>
+
+#include <sys/wait.h>
+
+#include <nlohmann/json.hpp>
+
+#include "base/files.h"
+#include "engine/assets/embedded_files.h"
+#include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
+#include "game/catalogue/data_manager.h"
+#include "game/coloring/camera_manager.h"
+#include "game/coloring/colors_panel.h"
+#include "game/coloring/new_workbook.h"
+#include "game/coloring/new_workbook_manager.h"
+#include "game/coloring/number_coloring.h"
+#include "game/coloring/workbook_model.h"
+#include "game/core/app_data/app_data.h"
+#include "game/core/app_paths_config.h"
+#include "game/core/main_manager.h"
+#include "game/saves/saved_works_list.h"
+#include "scenarios/scenario_fixture.h"
+
+namespace dotloom {
+namespace {
+
+constexpr char kPicture[] = "20260101_daily";
+
+class WorkbookTest : public ScenarioTest {
+ protected:
+  // As a new process would: nothing of the last run is left in memory.
+  Driver& Restart() {
+    Close();
+    AppData::Reset();
+    return Start();
+  }
+  float Percent() { return Game().State().value("percent", -1.0f); }
+  Driver& Open() {
+    Driver& game = Start();
+    game.Run(fmt::format("open {}\ndismiss\n", kPicture));
+    return game;
+  }
+  static NumberColoring& Board() { return *NewWorkbookManager::Instance()->GetNumberColoring(); }
+  // Two open cells of the current colour side by side, as window points: a stroke from one to the other colours both.
+  std::optional<std::pair<Vec2, Vec2>> OpenNeighbours() {
+    NumberColoring& board = Board();
+    const ColoringBoard& rules = board.Board();
+    const Color32 colour = rules.Colors().front();
+    const auto open = [&](int x, int y) {
+      const int index = rules.Index({x, y});
+      return rules.Pixels()[index] == colour && rules.Result()[index] != colour;
+    };
+    const auto onWindow = [&](Vec2i cell) {
+      const Vec2 world = (board.GetPosPixel(cell.x, cell.y) + board.GetPosPixel(cell.x + 1, cell.y + 1)) / 2.0f;
+      return Game().Geometry().ToWindow(Vec2(board.GetCameraManager()->MainCamera()->WorldToScreen(Vec3(world, 0))));
+    };
+    for (int y = 0; y < rules.Height(); ++y) {
+      for (int x = 0; x + 1 < rules.Width(); ++x) {
+        if (open(x, y) && open(x + 1, y)) return std::make_pair(onWindow({x, y}), onWindow({x + 1, y}));
+      }
+    }
+    return std::nullopt;
+  }
+  // An open cell in view of the palette's colour at `index`, with no cell of the first colour near it, as a window
+  // point.
+  static bool NearFirstColour(const ColoringBoard& rules, Vec2i cell) {
+    constexpr int kReach = 2;
+    for (int dy = -kReach; dy <= kReach; ++dy) {
+      for (int dx = -kReach; dx <= kReach; ++dx) {
+        const Vec2i near = cell + Vec2i(dx, dy);
+        if (rules.Contains(near) && rules.Pixels()[rules.Index(near)] == rules.Colors().front()) return true;
+      }
+    }
+    return false;
+  }
+  Vec2 OpenCellOf(int index) {
+    NumberColoring& board = Board();
+    const ColoringBoard& rules = board.Board();
+    const Color32 colour = rules.Colors().at(index);
+    const Rect area = ScreenRect(*NewWorkbook::Current()->GetNode()->Find("board_area"));
+    for (int y = 0; y < rules.Height(); ++y) {
+      for (int x = 0; x < rules.Width(); ++x) {
+        const int i = rules.Index({x, y});
+        if (rules.Pixels()[i] != colour || rules.Result()[i] == colour || NearFirstColour(rules, {x, y})) continue;
+        const Vec2 world = (board.GetPosPixel(x, y) + board.GetPosPixel(x + 1, y + 1)) / 2.0f;
+        const Vec2 screen(board.GetCameraManager()->MainCamera()->WorldToScreen(Vec3(world, 0)));
+        if (area.Contains(screen)) return Game().Geometry().ToWindow(screen);
+      }
+    }
+    throw std::runtime_error("no open cell of that colour in view");
+  }
+  // Runs the driver program on the test's folder with `input` and an open end, kills it with SIGKILL once the
+  // output holds `ready`, and answers what it printed.
+  std::string KillWhen(std::string_view input, std::string_view ready) {
+    const std::string script = fmt::format(
+        "cd '{}' || exit; mkfifo input; SDL_VIDEODRIVER=offscreen '{}' --data-dir data <input >output 2>&1 & "
+        "exec 3>input; printf '%s' '{}' >&3; "
+        "while ! grep -q '{}' output && kill -0 $!; do sleep 0.01; done; kill -KILL $!; wait $!",
+        m_folder.Path().string(), (EmbeddedFiles::Root().parent_path() / "dotloom-drive").string(), input, ready);
+    std::system(script.c_str());
+    return ReadTextFile(m_folder.Path() / "output");
+  }
+};
+
+TEST_F(WorkbookTest, AFreshInstallHasFiveOfEachBooster) {
+  Open();
+  const SpecBoostersModel& boosters = WorkbookModel::Instance()->specBoostersModel;
+  EXPECT_EQ(std::make_tuple(boosters.BombCount(), boosters.LassoCount(), boosters.CellsFindersCount()),
+            std::make_tuple(5, 5, 5));
+  const Vec2 palette = Game().Locate("palette");
+  Game().Run(fmt::format("wheel {} {} 1\nwait 1\nuntil shown bomb\n", palette.x, palette.y));
+  EXPECT_TRUE(Game().IsShown("bomb/count/text"));
+  EXPECT_FALSE(Game().IsShown("bomb/plus"));
+}
+
+TEST_F(WorkbookTest, TheCellsColouredComeBackAfterLeavingAndAfterQuitting) {
+  Open().Run("paint 20\n");
+  const float painted = Percent();
+  ASSERT_GE(painted, 20);
+  Game().Run("tap back\nuntil scene MenuScene\n");
+  Restart().Run(fmt::format("open {}\ndismiss\npaint 35\n", kPicture));
+  EXPECT_FLOAT_EQ(Board().Percent() * 100, Percent());
+  const float more = Percent();
+  ASSERT_GT(more, painted);
+  // Closing the window saves as going to the background does.
+  Restart().Run(fmt::format("open {}\n", kPicture));
+  EXPECT_FLOAT_EQ(Percent(), more);
+}
+
+TEST_F(WorkbookTest, AKilledGameLosesNoMoreThanTheLastHalfMinute) {
+  // Painted, then saved by the 30 s timer, then painted more just before the kill.
+  const std::string output =
+      KillWhen(fmt::format("open {}\ndismiss\npaint 20\nstate\nwait 31\npaint 40\nstate\n", kPicture), "\"percent\":4");
+  ASSERT_THAT(output, testing::HasSubstr("\"percent\":4")) << output;
+  Start().Run(fmt::format("open {}\n", kPicture));
+  EXPECT_GE(Percent(), 20) << output;
+  EXPECT_LT(Percent(), 40);
+}
+
+TEST_F(WorkbookTest, AStrokeColoursNothingWhileInputIsBlocked) {
+  Open().Run("paint 1\n");
+  const auto cells = OpenNeighbours();
+  ASSERT_TRUE(cells);
+  const auto [from, to] = *cells;
+  const std::string stroke = fmt::format("drag {} {} {} {} 0.5\n", from.x, from.y, to.x, to.y);
+  const float before = Percent();
+  NewWorkbookManager::Instance()->IsBlockedInput = true;
+  Game().Run(stroke);
+  EXPECT_EQ(Percent(), before);
+  NewWorkbookManager::Instance()->IsBlockedInput = false;
+  Game().Run(stroke);
+  EXPECT_GT(Percent(), before) << "the same stroke colours once the input is free";
+}
+
+TEST_F(WorkbookTest, TwoQuickTapsOnACellOfAnotherNumberSwitchToItsColourAndColourIt) {
+  Open();
+  // Close enough that the numbers show, as a player would zoom to read them.
+  const Vec2 centre = Game().Locate("input");
+  Game().Run(fmt::format("wheel {} {} 6\nwait 1\n", centre.x, centre.y));
+  // Any colour but the current one will do, as long as a cell of it is in view. Numbers count from 1.
+  std::optional<Vec2> found;
+  int number = 0;
+  for (int index = 1; !found && index < static_cast<int>(Board().Board().Colors().size()); ++index) {
+    try {
+      found = OpenCellOf(index);
+      number = index + 1;
+    } catch (const std::runtime_error&) {
+    }
+  }
+  ASSERT_TRUE(found);
+  const Vec2 cell = *found;
+  const std::string tap = fmt::format("tap {} {}\n", cell.x, cell.y);
+  Game().Run(tap + "wait 0.6\n" + tap);
+  EXPECT_EQ(ColorsPanel::Instance()->IndexColor(), 1) << "taps too far apart switch nothing";
+  const float before = Percent();
+  Game().Run(tap + tap);
+  EXPECT_EQ(ColorsPanel::Instance()->IndexColor(), number) << "the number of the colour tapped";
+  EXPECT_GT(Percent(), before) << "the first tap's cell is coloured";
+}
+
+TEST_F(WorkbookTest, TheMagnifierFollowsAStrokeWhenTheSettingIsOn) {
+  Start();
+  AppData::Init();
+  AppData::LoupeEnabled.Set(true);
+  Game().Run(fmt::format("open {}\ndismiss\npaint 1\n", kPicture));
+  const auto cells = OpenNeighbours();
+  ASSERT_TRUE(cells);
+  Game().Press(cells->first);
+  Game().Move(cells->second);
+  Game().Move(cells->first);
+  EXPECT_TRUE(Game().IsShown("loupe"));
+  if (const char* shot = std::getenv("WORKBOOK_SHOT")) Game().Shot(shot);
+  Game().Release(cells->first);
+  Game().Step(2);
+  EXPECT_FALSE(Game().IsShown("loupe"));
+}
+
+TEST_F(WorkbookTest, ARestartKeepsThePreviousSaveUntilItsReplacementIsWritten) {
+  Open().Run("paint 10\ntap back\nuntil scene MenuScene\n");
+  const std::shared_ptr<SavedWorksList> store = MainManager::Instance()->GetSavedWorksList();
+  const std::optional<std::string> first = store->LastSaveOfImageId(kPicture);
+  ASSERT_TRUE(first);
+
+  std::shared_ptr<ImageInfo> picture;
+  for (const auto& image : DataManager::Instance().GetLoadedImages()->GetAllImages()) {
+    if (image->Id == kPicture) picture = image;
+  }
+  ASSERT_TRUE(picture);
+  MainManager::Instance()->StartWorkbook(picture, nullptr, ImageOpenType::Restart, false, {});
+  Game().Until(
+      [] {
+        return NewWorkbookManager::Instance() && NewWorkbookManager::Instance()->GetNumberColoring() &&
+               NewWorkbookManager::Instance()->GetNumberColoring()->Initialized();
+      },
+      "the restart opens");
+  Game().Run("wait 3\ndismiss\n");
+  {
+    const ScopedWriteFault fullDisk(".dat");
+    Game().Run("paint 5\n");
+    NewWorkbookManager::Instance()->SaveWork(true, false, true);
+    EXPECT_TRUE(store->CheckById(*first)) << "the old save goes only once its replacement is written";
+  }
+  NewWorkbookManager::Instance()->SaveWork(true, false, true);
+  EXPECT_FALSE(store->CheckById(*first));
+  EXPECT_TRUE(store->LastSaveOfImageId(kPicture));
+}
+
+}  // namespace
+}  // namespace dotloom
