@@ -1,3 +1,6 @@
+#include <chrono>
+#include <thread>
+
 #include <fmt/format.h>
 
 #include "engine/native/native_bridge.h"
@@ -158,7 +161,12 @@ TEST_F(TopBannersTest, AFailedTrackingRequestOpensNothingAndFreesTheBanner) {
     banner->ClickWithoutAnalitics();
     EXPECT_TRUE(banner->IsOpening());
     banner->ClickWithoutAnalitics();  // Ignored while the request runs.
-    for (int frame = 0; frame < 600 && banner->IsOpening(); ++frame) StepFrames();
+    // The refused connection answers in real time, which a busy machine can stretch well past a few frames.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (banner->IsOpening() && std::chrono::steady_clock::now() < deadline) {
+      StepFrames();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     EXPECT_FALSE(banner->IsOpening()) << "attempt " << attempt;
   }
   EXPECT_EQ(opened, 0);
