@@ -34,6 +34,14 @@ void SetText(const Handle<Node>& node, const std::string& path, const std::strin
   node->Find(path)->GetComponent<Text>()->SetText(text);
 }
 
+// The dialogs' texts and the sheets' choices come in reading order, as a phone's own dialogs take them, so their
+// right-to-left words are joined and laid out here. Sheet titles and toasts come already laid out.
+void SetReadingOrderText(const Handle<Node>& node, const std::string& path, const std::string& text) {
+  const Handle<Text> label = node->Find(path)->GetComponent<Text>();
+  label->SetShapesRightToLeft(true);
+  label->SetText(text);
+}
+
 class Dialogs : public DevicePart {
  public:
   void Start(Device& device) override {
@@ -42,7 +50,7 @@ class Dialogs : public DevicePart {
                   [this](const std::string& title, const std::string& message, const std::string& button) {
                     Handle<Node> dialog = ShowDialog(title, message);
                     dialog->Find("box/content/buttons/first")->SetActive(false);
-                    SetText(dialog, "box/content/buttons/second/row/label", button);
+                    SetReadingOrderText(dialog, "box/content/buttons/second/row/label", button);
                     OnTap(dialog, "box/content/buttons/second", [this] { CloseDialog(); });
                     OnTap(dialog, "box/close", [this] { CloseDialog(); });
                   });
@@ -50,8 +58,8 @@ class Dialogs : public DevicePart {
                   [this](const std::string& title, const std::string& message, const std::string& first,
                          const std::string& second, const std::string& listener, const std::string& method) {
                     Handle<Node> dialog = ShowDialog(title, message);
-                    SetText(dialog, "box/content/buttons/first/row/label", first);
-                    SetText(dialog, "box/content/buttons/second/row/label", second);
+                    SetReadingOrderText(dialog, "box/content/buttons/first/row/label", first);
+                    SetReadingOrderText(dialog, "box/content/buttons/second/row/label", second);
                     const auto answer = [this, listener, method](const char* index) {
                       return [this, listener, method, index] {
                         CloseDialog();
@@ -88,8 +96,8 @@ class Dialogs : public DevicePart {
     CloseDialog();
     m_dialog = Template::Load(kDialogTemplate).Instantiate(m_device->Overlay());
     m_dialog->Find("box/title")->SetActive(!title.empty());
-    SetText(m_dialog, "box/title", title);
-    SetText(m_dialog, "box/content/message", message);
+    SetReadingOrderText(m_dialog, "box/title", title);
+    SetReadingOrderText(m_dialog, "box/content/message", message);
     return m_dialog;
   }
 
@@ -110,7 +118,7 @@ class Dialogs : public DevicePart {
     const Handle<Node> choices = m_sheet->Find("box/choices");
     for (size_t index = 0; index < buttons.size(); ++index) {
       const Handle<Node> choice = Template::Load(kChoiceTemplate).Instantiate(choices);
-      SetText(choice, "row/label", buttons[index]);
+      SetReadingOrderText(choice, "row/label", buttons[index]);
       choice->GetComponent<Button>()->OnClick.Add(Owner(this), [this, listener, method, index] {
         if (m_sheet) m_sheet->Destroy();
         m_device->SendTo(listener, method, std::to_string(index));
