@@ -12,28 +12,39 @@ namespace dotloom::DeviceFiles {
 
 std::filesystem::path Folder() { return Application::DataFolder() / "device"; }
 
+namespace {
+
+// A full or read-only disk is the player's trouble, not a fault of the game: the write is given up and said so,
+// and the game goes on with what it has in memory.
+template <class F>
+void TryWrite(const std::string& name, F&& write) {
+  try {
+    write();
+  } catch (const std::exception& error) {
+    Log::Error("The device could not write " + name + ": " + error.what());
+  }
+}
+
+}  // namespace
+
 void Write(const std::string& name, const std::string& text) {
-  Guard(
-      [&] {
-        std::filesystem::create_directories(Folder());
-        WriteFileAtomically(Folder() / name, text);
-      },
-      "the device's files");
+  TryWrite(name, [&] {
+    std::filesystem::create_directories(Folder());
+    WriteFileAtomically(Folder() / name, text);
+  });
 }
 
 void Append(const std::string& name, const Json& line) {
-  Guard(
-      [&] {
-        std::filesystem::create_directories(Folder());
-        const std::filesystem::path file = Folder() / name;
-        std::error_code error;
-        if (std::filesystem::file_size(file, error) >= kLogCap && !error) {
-          std::filesystem::rename(file, file.string() + ".1");
-        }
-        std::ofstream out(file, std::ios::app | std::ios::binary);
-        out << ToJsonText(line) << '\n';
-      },
-      "the device's logs");
+  TryWrite(name, [&] {
+    std::filesystem::create_directories(Folder());
+    const std::filesystem::path file = Folder() / name;
+    std::error_code error;
+    if (std::filesystem::file_size(file, error) >= kLogCap && !error) {
+      std::filesystem::rename(file, file.string() + ".1");
+    }
+    std::ofstream out(file, std::ios::app | std::ios::binary);
+    out << ToJsonText(line) << '\n';
+  });
 }
 
 Json AnalyticsEvent(const std::string& event, const std::optional<std::string>& parameters) {

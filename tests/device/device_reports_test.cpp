@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/files.h"
+#include "base/log.h"
 #include "base/strings.h"
 #include "device/device.h"
 #include "device/device_files.h"
@@ -53,6 +54,18 @@ TEST_F(DeviceReportsTest, EachReportIsALineAndTheFilesStayWithinTheirCap) {
   EXPECT_LT(size(DeviceFiles::kAnalyticsLog), DeviceFiles::kLogCap);
   EXPECT_LE(size(std::string(DeviceFiles::kAnalyticsLog) + ".1"), DeviceFiles::kLogCap + 2 * text.size());
   EXPECT_EQ(Json::parse(Lines(DeviceFiles::kAnalyticsLog).back()).at("params").at("message"), text);
+}
+
+// A disk that takes nothing, here a file standing where the device's folder belongs, costs the device its stored ids
+// and sessions but never stops the game with an exception.
+TEST_F(DeviceReportsTest, AFolderThatCannotBeWrittenIsAnErrorAndNoException) {
+  std::filesystem::remove_all(DeviceFiles::Folder());
+  WriteFileAtomically(DeviceFiles::Folder(), "not a folder");
+  const int exceptions = Log::ExceptionCount();
+  DeviceFiles::Write("ids.json", "{}");
+  DeviceFiles::AppendAnalytics(DeviceFiles::AnalyticsEvent("game_log", std::nullopt));
+  EXPECT_EQ(Log::ExceptionCount(), exceptions);
+  EXPECT_TRUE(std::filesystem::is_regular_file(DeviceFiles::Folder()));
 }
 
 }  // namespace

@@ -22,6 +22,8 @@
 #include "game/core/app_paths_config.h"
 #include "game/core/main_manager.h"
 #include "game/saves/saved_works_list.h"
+#include "game/sdk/ads_wrapper.h"
+#include "game/sdk/corva_lune_plugin_wrapper.h"
 #include "scenarios/scenario_fixture.h"
 
 namespace dotloom {
@@ -196,6 +198,23 @@ TEST_F(WorkbookTest, TheMagnifierFollowsAStrokeWhenTheSettingIsOn) {
   Game().Release(cells->first);
   Game().Step(2);
   EXPECT_FALSE(Game().IsShown("loupe"));
+}
+
+TEST_F(WorkbookTest, AProgressInterstitialComesAfterTheFaceHasPlayed) {
+  WriteFileAtomically(m_folder.Path() / "facts.json",
+                      R"({"ads": {"interstitial": {"fill": true, "min_gap_seconds": 0, "refill_seconds": 0.5}},
+                          "remote": {"gamescreen_inter_enable": 1, "gamescreen_inter_delay": "{}"}})");
+  m_options.game.application.deviceFile = m_folder.Path() / "facts.json";
+  Open().Run("wait 2\n");
+  ASSERT_TRUE(AdsWrapper::Instance().IsInterstitialReady(InterstitialPlacementType::GameScreenCell));
+  const auto cells = OpenNeighbours();
+  ASSERT_TRUE(cells);
+  Game().Tap(cells->first);
+  Game().Step(2);
+  EXPECT_TRUE(Game().IsShown("inter_emoji/container"));
+  EXPECT_FALSE(CorvaLunePluginWrapper::Instance().InterVisible()) << "the face plays first";
+  Game().Wait(2.5f);  // Pop-in 0.6 s, the longest face 1.25 s, pop-out 0.3 s, and the advert's first state.
+  EXPECT_TRUE(CorvaLunePluginWrapper::Instance().InterVisible());
 }
 
 TEST_F(WorkbookTest, ARestartKeepsThePreviousSaveUntilItsReplacementIsWritten) {

@@ -28,10 +28,15 @@ void ReportBundleError(GDE_Mode mode, GDE_ErrorType kind, const std::string& obj
 std::vector<LoadedTopBanner> BannersOf(const std::shared_ptr<const Bundle>& bundle) {
   std::vector<LoadedTopBanner> banners;
   for (const auto& name : bundle->TemplateNames()) {
-    Template prefab = Template::Load(name, bundle);
-    const Handle<Node> probe = prefab.Instantiate();
-    if (const auto banner = probe->GetComponent<TopBanner>()) banners.push_back({prefab, banner->Order()});
-    probe->DestroyNow();
+    // One banner that this version cannot build leaves the others in the strip.
+    try {
+      Template prefab = Template::Load(name, bundle);
+      const Handle<Node> probe = prefab.Instantiate();
+      if (const auto banner = probe->GetComponent<TopBanner>()) banners.push_back({prefab, banner->Order()});
+      probe->DestroyNow();
+    } catch (const std::exception& error) {
+      Log::Error("A banner is left out: " + name + ": " + error.what());
+    }
   }
   std::ranges::stable_sort(banners, {}, &LoadedTopBanner::order);
   return banners;
@@ -92,16 +97,18 @@ Task<> DataManager::LoadBanners(std::string bundleName, Action<bool> onEnd, bool
   const std::string cachePath = AppPathsConfig::DownloadsPath() + bundleName;
   if (!m_loadedBannersAssetBundle) co_await LoadLocalBanners(cachePath, bundleName, end);
 
-  std::optional<bool> isNewer;
-  m_serverConnector->IsBannersUpdated(bundleName, [&isNewer](bool newer) { isNewer = newer; });
-  co_await WaitUntil([&isNewer] { return isNewer.has_value(); });
-  if (m_loadedBannersAssetBundle && !*isNewer) co_return;
+  // The answers are held apart from this routine: one that comes after it has given up must not write into it.
+  const auto isNewer = std::make_shared<std::optional<bool>>();
+  m_serverConnector->IsBannersUpdated(bundleName, [isNewer](bool newer) { *isNewer = newer; });
+  co_await WaitUntil([isNewer] { return isNewer->has_value(); });
+  if (m_loadedBannersAssetBundle && !**isNewer) co_return;
 
-  std::optional<std::pair<std::optional<Bytes>, DateTime>> download;
+  const auto answer = std::make_shared<std::optional<std::pair<std::optional<Bytes>, DateTime>>>();
   m_serverConnector->GetBannersAssetBundle(
-      bundleName, [&download](std::optional<Bytes> bytes, DateTime date) { download.emplace(std::move(bytes), date); },
+      bundleName, [answer](std::optional<Bytes> bytes, DateTime date) { answer->emplace(std::move(bytes), date); },
       isForce);
-  for (float waited = 0; !download && waited < kBannersWait; waited += Time::UnscaledDelta()) co_await NextFrame();
+  for (float waited = 0; !*answer && waited < kBannersWait; waited += Time::UnscaledDelta()) co_await NextFrame();
+  auto& download = *answer;
   if (!download || !download->first) co_return ReportBundleError(GDE_Mode::Main, GDE_ErrorType::no_data, bundleName);
 
   UnloadBanners();
@@ -167,9 +174,10 @@ Task<> DataManager::DownloadMetaAssetBundle(std::string assetName, Action<std::s
                       std::string(fetched.failure == Write ? kUnableToWrite : "meta_bundle_error"));
   }
 
-  std::optional<std::pair<bool, DateTime>> update;
-  m_serverConnector->IsMetaBundleUpdated(path, [&update](bool newer, DateTime date) { update.emplace(newer, date); });
-  co_await WaitUntil([&update] { return update.has_value(); });
+  const auto answer = std::make_shared<std::optional<std::pair<bool, DateTime>>>();
+  m_serverConnector->IsMetaBundleUpdated(path, [answer](bool newer, DateTime date) { answer->emplace(newer, date); });
+  co_await WaitUntil([answer] { return answer->has_value(); });
+  const auto& update = *answer;
   if (!update->first) co_return;
   // For the next start. The server's date is kept only once its file is here, so that a failure is tried again.
   const CachedBundle next = co_await MetaBundles().Fetch(url, assetName, version + 1);

@@ -19,6 +19,7 @@ enum class AdState : int32_t;
 enum class ResponseResult : int32_t;
 enum class InterstitialPlacementType : int32_t;
 class Loupe;
+class GameScreenInterEmojiAnimation;
 
 class NewWorkbook : public BaseWindow {
  public:
@@ -88,6 +89,9 @@ class NewWorkbook : public BaseWindow {
   void TryProgressInterstitial(InterstitialPlacementType placement);
   void OnInterStateChange(AdState state);
   void RestoreAfterInterstitial();
+  // The face shown before a progress interstitial.
+  Handle<GameScreenInterEmojiAnimation> InterEmojiAnimation();
+  static constexpr char kInterEmojiTemplate[] = "ui/inter_emoji";
   Task<> FollowUpRoutine(std::shared_ptr<SavedWorkData> work, ResponseResult result);
   // The coin popups of a meta-game or event picture, then the next stage.
   void OfferCoinsBeforeNextStage(const std::shared_ptr<ImageInfo>& picture, int height);
@@ -108,6 +112,7 @@ class NewWorkbook : public BaseWindow {
   bool m_interHandlers = false;
   bool m_opening = true;
   Handle<Loupe> m_loupe;
+  Handle<GameScreenInterEmojiAnimation> m_gsInterEmojiAnimation;
   Handle<Node> m_cameraSpace, m_congratulationText;
 };
 

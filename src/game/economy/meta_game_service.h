@@ -1,12 +1,24 @@
 // The meta game: the world whose zones finished pictures fill.
 #pragma once
 
+#include <string>
+
+#include "base/event.h"
 #include "game/economy/game_progress.h"
 
 namespace dotloom {
 
 class MetaGameService {
  public:
+  static inline Event<> OnActivateMeta;  // A season started.
+  static inline Event<> Finished;        // The season is over.
+  // Every second while a season runs, with the time it has left. PENDING: raised by the season's clock.
+  static inline Event<const std::string&> TimeUpdated;
+
+  static std::string GetTimeFormat() {
+    // PENDING: the season's remaining time as text.
+    return {};
+  }
   static void Init() {
     // PENDING: load the season and the world.
   }

@@ -12,6 +12,13 @@ class ServerConnector;
 
 class OpsCore : public Component {
  public:
+  // The live-ops banners on offer changed. PENDING: raised as events start and end.
+  static inline Event<> OnBannersUpdated;
+  // How many live-ops banners are on offer, in the core's order.
+  static int BannersModelsCount() {
+    // PENDING: the banner models of the active live-ops events.
+    return 0;
+  }
   // The host runs the core's routines.
   void InitOpsCore(ServerConnector* connector, Handle<Component> host) {
     // PENDING: load the configuration and start the events.

@@ -450,11 +450,11 @@ void MainMenu::TryFindColoredPic() {
 }
 
 void MainMenu::TodayPicClicked() {
-  // PENDING: open today's picture, with the daily page.
+  if (m_dailyView) m_dailyView->OpenTodayPicture();
 }
 
 void MainMenu::TodayPicLongTapped() {
-  // PENDING: the action sheet of today's picture, with the daily page.
+  if (m_dailyView) m_dailyView->LongTapTodayPicture();
 }
 
 void MainMenu::ReinitTodayPic() {

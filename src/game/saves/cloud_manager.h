@@ -11,6 +11,9 @@ namespace dotloom {
 
 class CloudManager {
  public:
+  // The cloud's saves were applied locally.
+  static inline Event<> OnUpdateSaves;  // PENDING: raised by the cloud sync once it has merged the saves.
+
   // Null until the saves have set it up.
   static CloudManager* Instance() {
     // PENDING: the cloud manager of the saved works.

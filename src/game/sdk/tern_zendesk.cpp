@@ -10,6 +10,7 @@
 #include "engine/native/native_bridge.h"
 #include "engine/scene/node.h"
 #include "engine/tasks/waits.h"
+#include "game/sdk/sdk_infrastructure.h"
 #include "game/sdk/tern_ab_controller.h"
 
 namespace dotloom {
@@ -73,10 +74,7 @@ std::string TernZendesk::ColorText(Color color) {
                      channel(color.a));
 }
 
-bool TernZendesk::IsLog() {
-  // PENDING: whether the SDK logger (TLog) has this tag switched on.
-  return false;
-}
+bool TernZendesk::IsLog() { return TLog::IsLog(Tag); }
 
 void TernZendesk::Initialize(TernAbController* abController) {
   if (_isInitialized) return;

@@ -5,10 +5,13 @@
 #include "base/strings.h"
 #include "engine/native/native_bridge.h"
 #include "game/core/my_system_info.h"
+#include "game/menu/main_menu.h"
+#include "game/menu/screen/library_page_view.h"
 #include "game/sdk/ads_wrapper.h"
 #include "game/services/analytics_manager.h"
 #include "game/services/helpers.h"
 #include "game/ui/localization/localization_manager.h"
+#include "game/ui/window_manager.h"
 #include "game/ui/windows/ui_manager.h"
 
 namespace dotloom::ActionSheetWrapper {
@@ -54,6 +57,13 @@ void ListenToNativeSheets() {
   (void)listening;
 }
 
+IBannersAdapter* MenuBanners() {
+  const Handle<WindowManager> windows = WindowManager::Instance();
+  const Handle<MainMenu> menu = windows ? windows->GetMainMenu() : nullptr;
+  const Handle<LibraryPageView> library = menu ? menu->GetLibraryPageView() : nullptr;
+  return library ? library->BannersAdapter() : nullptr;
+}
+
 void ShowImageActionSheetPopup(const ImagePreviewData& preview, Handler handler, Mode mode) {
   s_callback = std::move(handler);
   const UiElementType type =
@@ -61,10 +71,18 @@ void ShowImageActionSheetPopup(const ImagePreviewData& preview, Handler handler,
   const Handle<ActionSheetPopup> popup = UIManager::Instance().CreateNewUIElement<ActionSheetPopup>(type);
   if (!popup) return;
   popup->Init(preview, AnswerOnce, mode);
-  // PENDING: stop the main menu's top-banner carousel from scrolling by itself while the sheet is open, and give it
-  // back what it had when the sheet closes, once the carousel exists.
+  // The banner carousel stands still while the sheet is open, and gets back what it had when the sheet closes.
+  IBannersAdapter* banners = MenuBanners();
+  const bool autoScroll = banners && banners->AutoScrollEnabled();
+  if (banners) banners->SetAutoScrollEnabled(false);
   // A sheet is reused, so it keeps one such listener, which forgets the handler once the sheet is gone.
-  popup->OnClose.AddUnique(popup, [] { OnSheetClosed(); }, kSheetCloseTag);
+  popup->OnClose.AddUnique(
+      popup,
+      [autoScroll, hadBanners = banners != nullptr] {
+        if (IBannersAdapter* strip = MenuBanners(); strip && hadBanners) strip->SetAutoScrollEnabled(autoScroll);
+        OnSheetClosed();
+      },
+      kSheetCloseTag);
 }
 
 void ShowNativeSheet(const std::string& titleKey, int style, const std::vector<std::string>& buttonKeys,

@@ -25,6 +25,7 @@ namespace dotloom {
 class ImageInfo;
 struct SavedWorkInfo;
 struct StoredText;
+struct ViewInfo;
 
 // What the events read of the rest of the game. The defaults ask the game's own stores; a test stands in for them.
 struct AnalyticsSources {
@@ -58,6 +59,8 @@ struct AnalyticsSources {
   std::function<bool()> colorSwitcherOn;
   // Forgets the library's remembered scroll position.
   std::function<void()> clearLibraryPosition;
+  // The picture's record in the saved view list, made when missing; null while the list is not loaded.
+  std::function<ViewInfo*(const std::string& pictureId)> viewInfo;
 
   static AnalyticsSources Game();
 };
@@ -323,19 +326,11 @@ class AnalyticsManager : public Object {
   bool FirstForEvent(const StoredText& storedId) const;
   static void GlitterGGame(AnalyticsArgs& args, const std::optional<GlitterValues>& glitter);
 
-  // The per-picture record of the once-per-picture events.
-  struct OnceEvents {
-    std::string pictureId;
-    std::vector<std::string> zoomEvents;
-    bool glitterToggleOnEventSent = false;
-    bool glitterToggleOffEventSent = false;
-  };
-  OnceEvents& ViewRecord(const std::string& pictureId);
+  // The picture's record of the once-per-picture events, kept in the view list so that they hold across runs.
+  ViewInfo* ViewRecord(const std::string& pictureId) const;
 
   AnalyticsSources m_sources;
   std::thread::id _mainThread;
-  OnceEvents* previousViewInfo = nullptr;
-  std::vector<std::unique_ptr<OnceEvents>> m_viewRecords;
   mutable std::mutex m_errorsLock;
   std::vector<std::string> m_gameDataErrorList;
   bool sendEventsBeforeGdprCallbackSubscribed = false;

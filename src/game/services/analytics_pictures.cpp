@@ -7,6 +7,7 @@
 #include "base/log.h"
 #include "game/catalogue/records/image_info.h"
 #include "game/catalogue/records/image_info_helper.h"
+#include "game/catalogue/view_info_manager.h"
 #include "game/core/app_data/app_data_keys.h"
 #include "game/saves/saved_work_info.h"
 #include "game/services/analytics_manager.h"
@@ -160,18 +161,15 @@ void AnalyticsManager::GameMessage(const ImageInfo& picture, const std::string& 
   SendAll(AnalyticsEvents::g_game_message, args);
 }
 
-AnalyticsManager::OnceEvents& AnalyticsManager::ViewRecord(const std::string& pictureId) {
-  // PENDING: keep these in the picture's ViewInfo of the catalogue's view list (ViewInfoManager::GetOrAddViewInfo),
-  // which is saved, so that the limits also hold across runs.
-  if (previousViewInfo && previousViewInfo->pictureId == pictureId) return *previousViewInfo;
-  const auto found = std::ranges::find(m_viewRecords, pictureId, [](const auto& record) { return record->pictureId; });
-  if (found != m_viewRecords.end()) return *(previousViewInfo = found->get());
-  m_viewRecords.push_back(std::make_unique<OnceEvents>(OnceEvents{.pictureId = pictureId}));
-  return *(previousViewInfo = m_viewRecords.back().get());
+// Looked up afresh each time: the lookup is cheap, and a reload of the view list replaces its records.
+ViewInfo* AnalyticsManager::ViewRecord(const std::string& pictureId) const {
+  return m_sources.viewInfo ? m_sources.viewInfo(pictureId) : nullptr;
 }
 
 void AnalyticsManager::GamescreenZoom(const std::string& type, const std::string& method, const ImageInfo& picture) {
-  std::vector<std::string>& sent = ViewRecord(picture.Id).zoomEvents;
+  ViewInfo* record = ViewRecord(picture.Id);
+  if (!record) return;
+  std::vector<std::string>& sent = record->zoomEvents;
   const std::string key = type + method;
   if (std::ranges::find(sent, key) != sent.end()) return;
   sent.push_back(key);
@@ -187,8 +185,9 @@ void AnalyticsManager::GamescreenZoom(const std::string& type, const std::string
 }
 
 void AnalyticsManager::SendPremPaletteSwitch(bool on, const std::string& placement, const ImageInfo& picture) {
-  OnceEvents& record = ViewRecord(picture.Id);
-  bool& sent = on ? record.glitterToggleOnEventSent : record.glitterToggleOffEventSent;
+  ViewInfo* record = ViewRecord(picture.Id);
+  if (!record) return;
+  bool& sent = on ? record->glitterToggleOnEventSent : record->glitterToggleOffEventSent;
   if (sent) return;
   AnalyticsArgs args;
   args.Set("type", "picture")

@@ -1,5 +1,9 @@
 // What the analytics events read of the game's stores and switches.
+#include <algorithm>
+
 #include "game/catalogue/data_manager.h"
+#include "game/catalogue/records/images_info.h"
+#include "game/catalogue/view_info_manager.h"
 #include "game/coloring/glitter_facade.h"
 #include "game/core/game_helper.h"
 #include "game/core/main_manager.h"
@@ -38,12 +42,20 @@ AnalyticsSources AnalyticsSources::Game() {
       },
       .bookHasAnySave =
           [](int bookId) {
-            // PENDING: DataManager::GetBook, then whether any of its pictures has a saved or deleted work.
-            return false;
+            const std::optional<ImageList<BookImageInfo>> book = DataManager::Instance().GetBook(bookId);
+            const std::shared_ptr<SavedWorksList> works = SavedWorks();
+            return book && works && std::ranges::any_of(*book, [&](const std::shared_ptr<BookImageInfo>& picture) {
+                     return picture &&
+                            (works->SaveOfImageIdExists(picture->Id) || works->DeletedSaveOfImageIdExists(picture->Id));
+                   });
           },
       .bookCompleted = [](int bookId) -> std::optional<bool> {
-        // PENDING: DataManager::GetBook, then SavedWorksList::CheckAnySaveCompleted for each of its pictures.
-        return std::nullopt;
+        const std::optional<ImageList<BookImageInfo>> book = DataManager::Instance().GetBook(bookId);
+        if (!book) return std::nullopt;
+        const std::shared_ptr<SavedWorksList> works = SavedWorks();
+        return works && std::ranges::all_of(*book, [&](const std::shared_ptr<BookImageInfo>& picture) {
+                 return picture && works->CheckAnySaveCompleted(picture->Id);
+               });
       },
       .contentType = [](const ImageInfo& picture) { return GameHelper::HelperGetContentType(&picture); },
       .previewHeight =
@@ -83,6 +95,10 @@ AnalyticsSources AnalyticsSources::Game() {
       .coinsOn = [] { return AbCoins::IsCoins(); },
       .colorSwitcherOn = [] { return AbColorSwitcher::Instance().IsEnabled(); },
       .clearLibraryPosition = [] { MainMenu::ClearLastOpenedPosition(); },
+      .viewInfo = [](const std::string& pictureId) -> ViewInfo* {
+        ViewInfoManager* views = DataManager::Instance().GetViewInfoManager();
+        return views ? views->GetOrAddViewInfo(pictureId, 0) : nullptr;
+      },
   };
 }
 

@@ -217,7 +217,7 @@ void SurveyWindow::Continue() {
   if (IsLastPage()) {
     if (_pagination) _pagination->GetNode()->SetActive(false);
     SetContinueEnabled(true);
-    // PENDING: DataManager::SendSurveyCompleted(_attributionNetworkName), which stores the report and sends it.
+    ReportCompleted();
   } else {
     SetContinueEnabled(false);
     StoreStepResult();

@@ -105,6 +105,8 @@ class SurveyWindow : public BaseWindow {
   void OnResponseChanged(int itemId, const std::string& text);
   void StoreStepResult() const;
   void ReportPage(bool closed);
+  // Hands the finished survey to the catalogue, which keeps it until the server has it.
+  void ReportCompleted() const;
 
   Handle<Node> _pagesContainer;
   std::vector<Handle<SurveyPage>> _pages;

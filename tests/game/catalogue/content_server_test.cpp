@@ -212,8 +212,10 @@ TEST_F(ContentServerTest, APictureCorrectedSinceItWasCachedIsDroppedFromTheCache
 TEST_F(ContentServerTest, BannersComeInTheirOrderAndAreKeptUntilTheServerHasNewerOnes) {
   const std::string bundle(ServerPaths::kTopBanners);
   const Bytes zip = MakeZip({{"templates/", ""},
-                             {"templates/banners/late.xml", "<Node name='late'><TopBanner order='20'/></Node>"},
-                             {"templates/banners/early.xml", "<Node name='early'><TopBanner order='10'/></Node>"}});
+                             {"templates/banners/late.xml", "<Node name='late'><TopBannerUrl order='20'/></Node>"},
+                             {"templates/banners/early.xml", "<Node name='early'><TopBannerUrl order='10'/></Node>"},
+                             // A banner of a later version, which this one cannot build.
+                             {"templates/banners/later.xml", "<Node name='later'><NoSuchBanner/></Node>"}});
   bad.Put(bundle, std::string(zip.begin(), zip.end()));
   // The banners of the handler's last answer, once the load has settled.
   const auto load = [&] {
@@ -242,6 +244,24 @@ TEST_F(ContentServerTest, BannersComeInTheirOrderAndAreKeptUntilTheServerHasNewe
   bad.Put(bundle, "", Fault::Status500);
   EXPECT_THAT(load(), testing::IsEmpty());
   EXPECT_FALSE(std::filesystem::exists(AppPathsConfig::DownloadsPath() + bundle));
+}
+
+TEST_F(ContentServerTest, ABannerDownloadThatComesAfterTheWaitIsDroppedAndTheNextLoadRuns) {
+  const std::string bundle(ServerPaths::kTopBanners);
+  const Bytes zip =
+      MakeZip({{"templates/", ""}, {"templates/banners/one.xml", "<Node name='one'><TopBanner/></Node>"}});
+  bad.Put(bundle, std::string(zip.begin(), zip.end()), Fault::Held);
+  int answers = 0;
+  DataManager::Instance().GetBanners([&](bool, auto) { ++answers; }, true);
+  ASSERT_TRUE(StepUntil([&] { return bad.Gets(bundle) == 1; }));
+  StepSeconds(16);
+  bad.Release();
+  StepUntil([] { return false; }, std::chrono::seconds(1));  // The late answer comes in meanwhile.
+  EXPECT_FALSE(std::filesystem::exists(AppPathsConfig::DownloadsPath() + bundle));
+
+  const int before = answers;
+  DataManager::Instance().GetBanners([&](bool, auto) { ++answers; }, false);
+  EXPECT_TRUE(StepUntil([&] { return answers > before; }));
 }
 
 Task<> SetWhenDone(Task<> task, bool* done) {

@@ -2,11 +2,13 @@
 
 #include <gmock/gmock.h>
 
+#include <map>
 #include <thread>
 
 #include "engine/native/native_bridge.h"
 #include "game/catalogue/records/image_info.h"
 #include "game/catalogue/records/image_kinds.h"
+#include "game/catalogue/view_info_manager.h"
 #include "game/core/app_data/app_data_keys.h"
 #include "game/data_folder_fixture.h"
 #include "game/saves/saved_work_info.h"
@@ -57,6 +59,12 @@ class AnalyticsTest : public DataFolderTest, public Object {
     sources.coins2On = [] { return false; };
     sources.coinsOn = [] { return false; };
     sources.colorSwitcherOn = [] { return false; };
+    sources.viewInfo = [this](const std::string& id) -> ViewInfo* {
+      if (!viewListLoaded) return nullptr;
+      auto& record = views[id];
+      if (!record) record = std::make_unique<ViewInfo>(id);
+      return record.get();
+    };
     return sources;
   }
 
@@ -74,6 +82,8 @@ class AnalyticsTest : public DataFolderTest, public Object {
   std::shared_ptr<BookImageInfo> book = std::make_shared<BookImageInfo>();
   std::optional<bool> bookDone = false;  // None: the catalogue has no such book.
   bool bookHasSave = false;
+  std::map<std::string, std::unique_ptr<ViewInfo>> views;  // The saved view list.
+  bool viewListLoaded = true;
   AnalyticsManager analytics{Sources()};
 };
 
@@ -189,6 +199,15 @@ TEST_F(AnalyticsTest, ZoomAndGlitterSwitchesGoOutOncePerPicture) {
   EXPECT_EQ(sent.size(), 4u);
   previewHeight = 100;
   analytics.SendPremPaletteSwitch(true, "", *other);
+  EXPECT_EQ(sent.size(), 5u);
+
+  // What was sent is kept in the saved view list, so a new run, or one before the list is loaded, sends nothing.
+  EXPECT_THAT(views.at(picture->Id)->zoomEvents, ElementsAre("zoom_ingesture", "zoom_inbutton"));
+  EXPECT_TRUE(views.at(picture->Id)->glitterToggleOffEventSent);
+  AnalyticsManager nextRun{Sources()};
+  nextRun.GamescreenZoom("zoom_in", "gesture", *picture);
+  viewListLoaded = false;
+  nextRun.GamescreenZoom("zoom_out", "gesture", *picture);
   EXPECT_EQ(sent.size(), 5u);
 }
 

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/native/native_bridge.h"
+#include "engine/net/network.h"
 #include "engine/scene/templates.h"
 #include "engine/ui/toggle.h"
 #include "game/core/app_data/app_data_keys.h"
@@ -50,6 +51,19 @@ TEST_F(SurveyTest, EachAnsweredPageIsReportedAndAnEmptyAnswerSaysSo) {
                                 R"(survey_result {"difficulty":"easy","step":"2","response":"0","text":"empty",)"
                                 R"("action":"close"})"));
   EXPECT_EQ(AppData::SurveyStepResult.Get(), std::nullopt);
+}
+
+TEST_F(SurveyTest, ReachingTheLastPageReportsTheCompletedSurveyForItsNetwork) {
+  Network::SetOffline(true);  // The report is kept until it can be sent.
+  const Handle<SurveyWindow> survey = OpenSurvey();
+  Choose(survey, "pages/liking/options/fine");
+  survey->Continue();
+  EXPECT_EQ(AppData::PendingSurveyCompletedRequest.Get(), std::nullopt);
+  Choose(survey, "pages/wishes/options/animals");
+  survey->Continue();
+  EXPECT_EQ(AppData::PendingSurveyCompletedRequest.Get(), "organic");
+  EXPECT_TRUE(survey->ContinueEnabled());
+  Network::SetOffline(false);
 }
 
 TEST_F(SurveyTest, TheCloseButtonFirstClosesTheOpenTextBox) {

@@ -22,7 +22,7 @@ class StripTest : public PointerTest {
     const bool horizontal = settings.starts_with("horizontal");
     std::string elements;
     for (int i = 0; i < count; ++i) {
-      elements += fmt::format(R"(<Node name="{:c}" size="180"><TopBanner index="{}"/></Node>)", 'A' + i, i);
+      elements += fmt::format(R"(<Node name="{:c}" size="180"><TopBannerUrl index="{}"/></Node>)", 'A' + i, i);
     }
     const auto view = Show(fmt::format(
         R"(<Node size="180"><Image/><{} content="#content" vertical="{}" {}/>

@@ -6,6 +6,7 @@
 #include "engine/input/event_system.h"
 #include "engine/render/screen.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/templates.h"
 #include "engine/scene/time.h"
 #include "engine/tasks/waits.h"
 #include "engine/ui/animator.h"
@@ -32,6 +33,7 @@
 #include "game/sdk/ads_manager.h"
 #include "game/sdk/ads_wrapper.h"
 #include "game/sdk/corva_lune_plugin_wrapper.h"
+#include "game/sdk/pre_inter/game_screen_inter_emoji_animation.h"
 #include "game/sdk/rate_us/rate_us_wrapper.h"
 #include "game/services/analytics_manager.h"
 #include "game/services/system_tools_wrapper.h"
@@ -283,8 +285,22 @@ void NewWorkbook::TryProgressInterstitial(InterstitialPlacementType placement) {
   const Handle<CameraManager> camera = session->GetCameraManager();
   if (ads.IsGameProgressInterZoomAnimationEnable() && camera) camera->CamMoveInterCenter(true);
   EventSystem::SetEnabled(false);
-  // PENDING: the emoji animation before the advert, once its template exists.
-  if (!ads.ShowInterOnProgress(group, placement)) RestoreAfterInterstitial();
+  const auto showInterstitial = [this, group, placement] {
+    if (!AdsWrapper::Instance().ShowInterOnProgress(group, placement)) RestoreAfterInterstitial();
+  };
+  const Handle<GameScreenInterEmojiAnimation> emoji = AbGsEmotions::IsOn() ? InterEmojiAnimation() : nullptr;
+  if (!emoji) return showInterstitial();
+  emoji->Show(showInterstitial);
+}
+
+Handle<GameScreenInterEmojiAnimation> NewWorkbook::InterEmojiAnimation() {
+  if (!m_gsInterEmojiAnimation) {
+    // Made on first use, last on the screen so that it covers the board.
+    const Handle<Node> node = Template::Load(kInterEmojiTemplate).Instantiate(GetNode());
+    node->SetAsLastSibling();
+    m_gsInterEmojiAnimation = node->GetComponent<GameScreenInterEmojiAnimation>();
+  }
+  return m_gsInterEmojiAnimation;
 }
 
 void NewWorkbook::OnInterStateChange(AdState state) {

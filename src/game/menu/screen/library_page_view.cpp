@@ -31,13 +31,14 @@ void LibraryPageView::Describe(Fields& fields) {
   PageViewContainer::Describe(fields);
   fields("newView", m_newView)("bonusView", m_bonusView)("booksView", m_booksView)("categoryView", m_сategoryView)(
       "eventView", m_eventView)("eventTab", m_eventTab)("topShadow", m_topShadow)("contentRect", _contentRect)(
-      "bannerFake", _banner_fake)("topBanners", _topBanners)("categoryGrid", categoryGrid)("newButton", m_newButton)(
-      "bonusButton", m_bonusButton)("booksButton", m_booksButton)("eventButton", m_eventButton)("pageScroll",
-                                                                                                m_pageScroll);
+      "bannerFake", _banner_fake)("topBanners", _topBanners)("topBannersController", m_topBannersController)(
+      "categoryGrid", categoryGrid)("newButton", m_newButton)("bonusButton", m_bonusButton)(
+      "booksButton", m_booksButton)("eventButton", m_eventButton)("pageScroll", m_pageScroll);
 }
 
 void LibraryPageView::OnCreate() {
   PageViewContainer::OnCreate();
+  if (m_topBannersController) m_bannersAdapter = std::make_unique<OldBannersAdapter>(m_topBannersController);
   if (m_newButton) m_newButton->OnClick.Add(this, &LibraryPageView::NewButtonClick);
   if (m_bonusButton) m_bonusButton->OnClick.Add(this, &LibraryPageView::BonusButtonClick);
   if (m_booksButton) m_booksButton->OnClick.Add(this, &LibraryPageView::BooksButtonClick);
@@ -116,9 +117,16 @@ void LibraryPageView::SetBannerPanelHeight(float height) {
   RebuildLayoutNow(*GetNode());
 }
 
-// The page's outer scroll opens or folds the banner panel at once.
+// The strip's movement opens or folds the banner panel; without a strip the page's outer scroll does it at once.
 void LibraryPageView::ShowBanners(bool show, bool force) {
-  // PENDING: the top banners' adapter shows or hides the strip's banners.
+  if (m_bannersAdapter) {
+    if (show) {
+      m_bannersAdapter->Show(force);
+    } else {
+      m_bannersAdapter->Hide();
+    }
+    return;
+  }
   const Handle<ScrollRect> scroll = m_pageScroll ? m_pageScroll->ScrollRectPtr() : nullptr;
   const Handle<Node> content = scroll ? scroll->Content() : nullptr;
   if (!content) return;
@@ -263,14 +271,17 @@ void LibraryPageScroll::OnDrag(PointerEvent& event) {
 void LibraryPageScroll::OnEndDrag(PointerEvent& event) {
   isDragging = false;
   if (m_scrollRect) m_scrollRect->OnEndDrag(event);
-  // PENDING: the banner adapter hears of the end of the page's drag.
+  if (IBannersAdapter* banners = m_libraryPageView ? m_libraryPageView->BannersAdapter() : nullptr)
+    banners->OnEndDragLibraryPage();
 }
 
 void LibraryPageScroll::OnBeginPull(Handle<Node> target, Vec2 pointer) {
   m_TargetRectTransform = std::move(target);
   m_pull = 0;
-  // PENDING: only while the banner adapter shows the strip.
-  if (m_TargetRectTransform && m_TargetRectTransform->AnchoredPosition().y <= kLeastPull) {
+  IBannersAdapter* banners = m_libraryPageView ? m_libraryPageView->BannersAdapter() : nullptr;
+  // A page without a strip may always be pulled.
+  if ((!banners || banners->IsShown()) && m_TargetRectTransform &&
+      m_TargetRectTransform->AnchoredPosition().y <= kLeastPull) {
     m_isPulling = true;
     m_startDragMousePos = pointer;
   }

@@ -2,11 +2,14 @@
 // header tabs above them and the banner panel on top. It owns the catalogue its sub pages are built from.
 //
 // Fields: mainMenu, newView, bonusView, booksView, categoryView, eventView, eventTab, topShadow, contentRect,
-// bannerFake, topBanners, categoryGrid, pageScroll, and the header's buttons newButton, bonusButton, booksButton,
-// eventButton.
+// bannerFake, topBanners, topBannersController, categoryGrid, pageScroll, and the header's buttons newButton,
+// bonusButton, booksButton, eventButton.
 #pragma once
 
+#include <memory>
+
 #include "game/liveops/event_manager.h"
+#include "game/menu/banners/top_banners_controller.h"
 #include "game/menu/lists/library_sub_page_view.h"
 #include "game/menu/screen/page_view_container.h"
 
@@ -51,6 +54,8 @@ class LibraryPageView : public PageViewContainer<ILibraryPageSubWindow> {
   void ShowBanners(bool show, bool force);
   void SetBannerPanelHeight(float height);
   Handle<NewView> GetNewView() const { return m_newView; }
+  // The strip of top banners; null when the page has none.
+  IBannersAdapter* BannersAdapter() const { return m_bannersAdapter.get(); }
 
   void Describe(Fields& fields) override;
 
@@ -75,6 +80,8 @@ class LibraryPageView : public PageViewContainer<ILibraryPageSubWindow> {
   Handle<Node> _contentRect;
   Handle<LayoutElement> _banner_fake;
   Handle<LayoutElement> _topBanners;
+  Handle<TopBannersController> m_topBannersController;
+  std::unique_ptr<IBannersAdapter> m_bannersAdapter;
   Handle<CustomCategoryGrid> categoryGrid;
   Handle<Button> m_newButton, m_bonusButton, m_booksButton, m_eventButton;
   Handle<LibraryPageScroll> m_pageScroll;

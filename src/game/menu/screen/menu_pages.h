@@ -2,9 +2,14 @@
 // list is built.
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "game/menu/main_menu_sub_window.h"
 
 namespace dotloom {
+
+class Texture;
 
 class MenuPageWindow : public BaseWindow, public IMainMenuSubWindow {
  public:

@@ -8,6 +8,7 @@
 #include "base/log.h"
 #include "base/strings.h"
 #include "engine/assets/preferences.h"
+#include "game/sdk/sdk_infrastructure.h"
 
 namespace dotloom {
 
@@ -49,6 +50,8 @@ std::optional<std::vector<int>> ReadCounter(const std::string& text) {
 TimeSpan SpanOfSeconds(double seconds) { return seconds < 0 ? TimeSpan() : TimeSpan::FromSeconds(seconds); }
 
 }  // namespace
+
+bool RateUsController::IsLog() { return TLog::IsLog(Tag); }
 
 RateUsLogicController::RateUsLogicController(RateUsSources sources, RateUsConfig defaultConfig)
     : m_sources(std::move(sources)), m_defaultConfig(std::move(defaultConfig)) {

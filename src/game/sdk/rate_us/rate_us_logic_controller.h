@@ -63,6 +63,12 @@ struct RateUsSources {
   std::function<double()> secondsFromLastCrash;
 };
 
+// The module's log tag; it logs when the SDK logger has the tag switched on.
+struct RateUsController {
+  static constexpr char Tag[] = "[RateOrrinModule]";
+  static bool IsLog();
+};
+
 class RateUsLogicController {
  public:
   struct RateUsResponse {

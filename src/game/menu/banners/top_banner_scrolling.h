@@ -1,0 +1,68 @@
+// Couples a library list's own scroll with the page's outer scroll that carries the banner strip, so that the player
+// sees one continuous scroll: upwards a drag first closes the strip and then scrolls the list; downwards it scrolls
+// the list to its top and then opens the strip. The drag and its speed pass from one scroll to the other at the edges.
+// Fields: scrollRect, libraryPageScroll, libraryPageView.
+#pragma once
+
+#include <optional>
+
+#include "engine/input/pointer_event.h"
+#include "engine/scene/node.h"
+
+namespace dotloom {
+
+class IBannersAdapter;
+class LibraryPageScroll;
+class LibraryPageView;
+class ScrollRect;
+
+// Which scroll a drag step goes to: the list (true) or the page (false), and whether the hand-over is forced.
+struct BannerHandOver {
+  bool toList = false;
+  bool force = false;
+  bool operator==(const BannerHandOver&) const = default;
+};
+// dy is the step's vertical delta, negative while the finger moves down the screen.
+std::optional<BannerHandOver> ChooseBannerHandOver(float dy, bool shown, bool hidden, bool listAtTop, bool listEnabled,
+                                                   bool pageEnabled);
+
+class TopBannerScrolling : public Component, public BeginDragHandler, public DragHandler, public EndDragHandler {
+ public:
+  static constexpr int kMinVelToChangeScroll = 20;
+  static constexpr float kSlowRelease = 5;  // A slower release hands the list no push.
+
+  void OnBeginDrag(PointerEvent& event) override;
+  void OnDrag(PointerEvent& event) override;
+  void OnEndDrag(PointerEvent& event) override;
+  void SetScrollActiveAndTranslateVelocity(bool isActive, bool isForce);
+  bool IsListAtTop() const;
+
+  void Describe(Fields& fields) override;
+
+ protected:
+  void OnCreate() override;
+  void OnFirstFrame() override;
+  void OnEnable() override;
+  void OnPause(bool paused) override;
+  void OnDestroy() override;
+
+ private:
+  IBannersAdapter* Banners() const;
+  ScrollRect* Outer() const;
+  void OnScrollValueChanged(Vec2 position);
+  void OnScrollLibraryValueChanged();
+  // Moves the scroll now active by the step and gives it the velocity.
+  void Push(ScrollRect& to, float step, Vec2 velocity);
+
+  Handle<ScrollRect> m_scrollRect;
+  Handle<LibraryPageScroll> m_libraryPageScroll;
+  Handle<LibraryPageView> m_libraryPageView;
+  int m_minVelToChangeScroll = kMinVelToChangeScroll;
+  std::optional<PointerEvent> lastEventData;
+  bool isDragging = false;
+  bool isFirst = true;
+  float lastSpeed = 0;
+  float m_lastMoveY = 0;  // The drag's last vertical step that moved.
+};
+
+}  // namespace dotloom

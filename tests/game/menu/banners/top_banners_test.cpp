@@ -1,0 +1,225 @@
+#include <chrono>
+#include <thread>
+
+#include <fmt/format.h>
+
+#include "engine/native/native_bridge.h"
+#include "engine/ui/graphic.h"
+#include "game/menu/banners/banner_slider.h"
+#include "game/menu/banners/banner_slider_my_works.h"
+#include "game/menu/banners/link_banners.h"
+#include "game/menu/banners/top_banner_scrolling.h"
+#include "game/menu/banners/top_banners_controller.h"
+#include "game/services/helpers.h"
+#include "support/pointer_fixture.h"
+
+namespace dotloom {
+namespace {
+
+constexpr char kStrip[] = R"(
+  <Node name="strip" size="1000 490">
+    <TopBannerControllerLibrary bannerSliderGo="#slider" topBannerContainer="#row" pointTemplate="menu/banners/point"
+                                pointsContainer="#dots"/>
+    <Node name="slider" size="1000 400">
+      <BannerSlider content="#row" horizontal="true" vertical="false" deltaTimeNextBanner="3"/>
+      <Node name="row" anchor="left" pivot="0 0.5" size="0 400">
+        <HorizontalLayoutGroup spacing="80" controlHeight="false"/>
+      </Node>
+    </Node>
+    <Node name="dots" size="400 16"><HorizontalLayoutGroup spacing="14"/></Node>
+  </Node>)";
+
+// A link banner, which is always shown; `extra` adds to its component.
+Template Banner(const std::string& id, int order, const std::string& extra = {}) {
+  return Template::Parse(fmt::format(R"(<Node name="{0}" size="400 400">
+      <TopBannerUrl bannerId="{0}" order="{1}" {2}/><Node name="background" anchor="stretch"><Image/></Node>
+    </Node>)",
+                                     id, order, extra));
+}
+
+class TopBannersTest : public PointerTest {
+ protected:
+  TopBannersTest() {
+    m_strip = Show(kStrip);
+    m_controller = m_strip->GetComponent<TopBannersController>();
+  }
+
+  void BuildAndSettle(const std::vector<Template>& templates) {
+    m_controller->BuildStrip(templates);
+    StepFrames(3);
+  }
+  std::vector<std::string> StripIds() const {
+    std::vector<std::string> ids;
+    for (const Handle<TopBanner>& banner : m_controller->Banners) ids.push_back(banner->BannerId());
+    return ids;
+  }
+  std::vector<int> Indexes() const {
+    std::vector<int> indexes;
+    for (const Handle<TopBanner>& banner : m_controller->Banners) indexes.push_back(banner->Index());
+    return indexes;
+  }
+  int LitPoint() const {
+    const auto& points = m_controller->Points();
+    for (size_t k = 0; k < points.size(); ++k) {
+      if (points[k]->GetColor().a == BannerSlider::kLitPoint) return static_cast<int>(k);
+    }
+    return -1;
+  }
+  // The banner in view after each of `count` auto-advances, with the point lit for it.
+  std::vector<std::pair<std::string, int>> Advance(int count) {
+    std::vector<std::pair<std::string, int>> seen;
+    for (int i = 0; i < count; ++i) {
+      StepSeconds(3.5f);
+      seen.emplace_back(m_controller->CurrentBanner()->BannerId(), LitPoint());
+    }
+    return seen;
+  }
+
+  Handle<Node> m_strip;
+  Handle<TopBannersController> m_controller;
+};
+
+TEST(PlatformVersionTest, AdmitsTheVersionsOfItsWindow) {
+  struct Case {
+    int min, max, version;
+    bool admitted;
+  };
+  for (const Case& c :
+       {Case{0, 0, 1, true}, Case{0, 0, 99999, true}, Case{700, 710, 710, true}, Case{700, 710, 711, false},
+        Case{700, 710, 699, false}, Case{700, 0, 5000, true}, Case{720, 0, 710, false}}) {
+    const PlatformVersion window{.AndroidMinVersion = c.min, .AndroidMaxVersion = c.max};
+    EXPECT_EQ(window.Admits(c.version), c.admitted) << c.min << ".." << c.max << " " << c.version;
+  }
+}
+
+TEST_F(TopBannersTest, TheStripPlacesEachShownTemplateOnceWithAPointAndItsNumber) {
+  struct Case {
+    std::vector<Template> templates;
+    std::vector<std::string> strip;
+    std::vector<int> indexes;
+    size_t points;
+  };
+  const std::vector<Case> cases = {
+      {{Banner("a", 10)}, {"a"}, {0}, 1},
+      // Two banners are doubled so that the carousel can loop; each copy lights its original's point.
+      {{Banner("a", 10), Banner("b", 20)}, {"a", "b", "a", "b"}, {0, 1, 0, 1}, 2},
+      {{Banner("a", 10), Banner("b", 20), Banner("c", 30)}, {"a", "b", "c"}, {0, 1, 2}, 3},
+      // A second template with the same id, and one switched off, are left out.
+      {{Banner("a", 10), Banner("a", 20), Banner("off", 25, R"(isActive="false")"), Banner("c", 30)},
+       {"a", "c", "a", "c"},
+       {0, 1, 0, 1},
+       2},
+      {{}, {}, {}, 0},
+  };
+  for (const Case& c : cases) {
+    BuildAndSettle(c.templates);
+    EXPECT_EQ(StripIds(), c.strip);
+    EXPECT_EQ(Indexes(), c.indexes);
+    EXPECT_EQ(m_controller->Points().size(), c.points);
+    EXPECT_EQ(m_controller->TopBannerContainer()->ChildCount(), static_cast<int>(c.strip.size()));
+  }
+}
+
+TEST_F(TopBannersTest, ThreeBannersAdvanceEveryThreeSecondsWithoutEnd) {
+  BuildAndSettle({Banner("a", 10), Banner("b", 20), Banner("c", 30)});
+  EXPECT_EQ(m_controller->CurrentBanner()->BannerId(), "a");
+  EXPECT_EQ(LitPoint(), 0);
+  const std::vector<std::pair<std::string, int>> cycle = {{"b", 1}, {"c", 2}, {"a", 0}};
+  std::vector<std::pair<std::string, int>> expected;
+  for (int round = 0; round < 3; ++round) expected.insert(expected.end(), cycle.begin(), cycle.end());
+  EXPECT_EQ(Advance(9), expected);
+  EXPECT_EQ(m_controller->LastAction(), "auto");
+}
+
+TEST_F(TopBannersTest, TwoBannersTakeTurnsAndTheLitPointFollowsTheBannerInView) {
+  BuildAndSettle({Banner("a", 10), Banner("b", 20)});
+  EXPECT_EQ(Advance(4), (std::vector<std::pair<std::string, int>>{{"b", 1}, {"a", 0}, {"b", 1}, {"a", 0}}));
+}
+
+TEST_F(TopBannersTest, ASingleBannerStaysInPlace) {
+  BuildAndSettle({Banner("a", 10)});
+  const float x = m_controller->TopBannerContainer()->AnchoredPosition().x;
+  EXPECT_EQ(Advance(2), (std::vector<std::pair<std::string, int>>{{"a", 0}, {"a", 0}}));
+  EXPECT_EQ(m_controller->TopBannerContainer()->AnchoredPosition().x, x);
+  EXPECT_FALSE(m_controller->PointsContainer()->IsActiveSelf());  // One point is no pagination.
+}
+
+TEST_F(TopBannersTest, AFailedTrackingRequestOpensNothingAndFreesTheBanner) {
+  const Handle<Node> node = Build(R"(<Node size="400 400">
+      <TopBannerOtherApp bannerId="app" actualBanner="true" isOpenOnlyIfAnalyticsSent="true">
+        <settings><android noAppLinks="https://example.invalid/app" analyticsLink="http://127.0.0.1:9/track?id="/>
+        </settings>
+      </TopBannerOtherApp>
+    </Node>)");
+  StepFrames();
+  const Handle<TopBannerOtherApp> banner = node->GetComponent<TopBannerOtherApp>();
+  int opened = 0;
+  NativeBridge::Register(node.Get(), Helpers::SystemTool, "isPackageInstalled",
+                         [](const std::string&) { return false; });
+  NativeBridge::Register(node.Get(), Helpers::Application, "OpenURL", [&](const std::string&) { ++opened; });
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    banner->ClickWithoutAnalitics();
+    EXPECT_TRUE(banner->IsOpening());
+    banner->ClickWithoutAnalitics();  // Ignored while the request runs.
+    // The refused connection answers in real time, which a busy machine can stretch well past a few frames.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (banner->IsOpening() && std::chrono::steady_clock::now() < deadline) {
+      StepFrames();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(banner->IsOpening()) << "attempt " << attempt;
+  }
+  EXPECT_EQ(opened, 0);
+}
+
+TEST_F(PointerTest, TheMyWorksCarouselLoopsOnItsTimerInTheSameDirection) {
+  const Handle<Node> strip = Show(R"(
+    <Node name="strip" size="1000 490">
+      <TopBannersControllerMyWorks bannerSliderGo="#slider" topBannerContainer="#row"
+                                   pointTemplate="menu/banners/point" pointsContainer="#dots"/>
+      <Node name="slider" size="1000 400">
+        <BannerSliderMyWorks content="#row" horizontal="true" vertical="false"/>
+        <Node name="row" anchor="left" pivot="0 0.5" size="0 400">
+          <HorizontalLayoutGroup spacing="80" controlHeight="false"/>
+        </Node>
+      </Node>
+      <Node name="dots" size="400 16"><HorizontalLayoutGroup spacing="14"/></Node>
+    </Node>)");
+  const Handle<TopBannersController> controller = strip->GetComponent<TopBannersController>();
+  controller->BuildStrip({Banner("a", 30), Banner("b", 20), Banner("c", 10)});
+  StepSeconds(BannerSliderMyWorks::SwipeSpeed + 0.1f);  // Each tick's move ends this long after it.
+  std::vector<std::string> seen;
+  std::vector<float> rows;
+  for (int tick = 0; tick < 4; ++tick) {
+    StepSeconds(BannerSliderMyWorks::DeltaTimeNextBanner);
+    seen.push_back(controller->CurrentBanner()->BannerId());
+    rows.push_back(controller->TopBannerContainer()->AnchoredPosition().x);
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"b", "c", "a", "b"}));
+  // From the last banner the first moves behind it, so the row keeps scrolling left by one slide.
+  EXPECT_FLOAT_EQ(rows[2], -1080 * 2);
+  EXPECT_EQ(controller->CurrentBanner()->Index(), 1);
+  EXPECT_EQ(controller->LastAction(), "auto");
+}
+
+TEST(BannerHandOverTest, ADragStepGoesToTheScrollThatItsEdgeCalls) {
+  struct Case {
+    float dy;
+    bool shown, hidden, listAtTop, listEnabled, pageEnabled;
+    std::optional<BannerHandOver> handOver;
+  };
+  for (const Case& c : {
+           Case{-3, true, false, true, true, false, BannerHandOver{false, false}},  // down at the top: open on
+           Case{-3, false, true, true, true, false, BannerHandOver{false, true}},   // down at the top of a closed strip
+           Case{3, false, true, false, false, true, BannerHandOver{true, true}},    // up past a closed strip
+           Case{3, true, false, true, true, false, BannerHandOver{false, true}},    // up on an open strip: close it
+           Case{-3, false, false, false, true, false, std::nullopt},                // down inside the list
+           Case{3, false, true, false, true, false, std::nullopt},                  // up inside the list
+       }) {
+    EXPECT_EQ(ChooseBannerHandOver(c.dy, c.shown, c.hidden, c.listAtTop, c.listEnabled, c.pageEnabled), c.handOver)
+        << c.dy << " shown " << c.shown << " hidden " << c.hidden;
+  }
+}
+
+}  // namespace
+}  // namespace dotloom
