@@ -38,13 +38,21 @@ TEST_F(CompletionTest, TheLastCellCreditsTheRewardReplaysThePictureOverTheBoardA
   EXPECT_THAT(Popups(), testing::Not(testing::Contains("win_screen")));
   EXPECT_TRUE(Game().IsShown("congratulation"));
   EXPECT_FALSE(Game().IsShown("palette"));
-  const Rect replay = ScreenRect(*World::Find("Canvas/ui/completion/replay"));
+  const Rect replay = ScreenRect(*World::Find("Canvas/completion/replay"));
   EXPECT_GT(replay.width, 0);
   EXPECT_NEAR(replay.width, replay.height, 1) << "it lies over the square board, not over the whole screen";
 
   Game().Run("until shown claim\n");
   EXPECT_THAT(Popups(), testing::Contains("win_screen"));
   EXPECT_FALSE(WinScreen::Instance()->TitleMessage().empty());
+}
+
+TEST_F(CompletionTest, SkipIsAboveTheGameScreenAndGoesStraightToTheWinWindow) {
+  Start().Run(fmt::format("open {}\ndismiss\npaint 100\nuntil shown completion/skip/button\nwait 0.3\n", kPicture));
+  EXPECT_THAT(Popups(), testing::Not(testing::Contains("win_screen")));
+  Game().Run("tap completion/skip/button\nwait 0.5\n");
+  EXPECT_THAT(Popups(), testing::Contains("win_screen"));
+  EXPECT_FALSE(Game().IsShown("completion/skip"));
 }
 
 }  // namespace
