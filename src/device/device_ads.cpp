@@ -73,10 +73,11 @@ class Adverts : public DevicePart {
       ShowBanner(position, offset);
     });
     device.Answer(kAds, "HideBanner", [this] { HideBanner(); });
-    device.Answer(kAds, "GetBannerHeight", [] { return BannerHeight(); });
+    // Without fill there is no banner to measure, and a banner that never loaded is 0 high.
+    device.Answer(kAds, "GetBannerHeight", [this] { return FilledBannerHeight(); });
     device.Answer(kAds, "GetBannerHeight", [this](int wanted) {
       m_wantedBannerHeight = wanted;
-      return BannerHeight();
+      return FilledBannerHeight();
     });
     device.Answer(kAds, "SetLevelAttempt", [](int count) {});
     device.Answer(kAds, "TrackUserAction", [] {});
@@ -225,6 +226,8 @@ class Adverts : public DevicePart {
     const float density = Screen::Dpi() / kPointsPerInch;
     return RoundToInt(kBannerDp * std::max(density, 1.0f));
   }
+
+  int FilledBannerHeight() const { return HasFill(kKinds[0]) ? BannerHeight() : 0; }
 
   void ShowBanner(const std::string& position, int offset) {
     if (!Slot(Kind::Banner).enabled || !HasFill(kKinds[0])) return;

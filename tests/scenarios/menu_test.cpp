@@ -86,5 +86,14 @@ TEST_F(MenuScenario, TheBackKeyAsksBeforeLeavingTheGame) {
   EXPECT_TRUE(game.HasQuit());
 }
 
+TEST_F(MenuScenario, TheCoinPillShowsTheBalanceLeftOfTheGear) {
+  Driver& game = OpenMenu();
+  ASSERT_TRUE(game.IsShown("coin_header/badge"));
+  EXPECT_TRUE(game.IsShown("\"1,000\""));
+  const Vec2 coins = game.Locate("coin_header/badge"), gear = game.Locate("settings_button");
+  EXPECT_LT(coins.x, gear.x);
+  EXPECT_NEAR(coins.y, gear.y, 4) << "on one line with the gear";
+}
+
 }  // namespace
 }  // namespace dotloom

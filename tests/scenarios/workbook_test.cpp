@@ -3,6 +3,8 @@
 
 #include <sys/wait.h>
 
+#include <set>
+
 #include <nlohmann/json.hpp>
 
 #include "base/files.h"
@@ -243,6 +245,18 @@ TEST_F(WorkbookTest, ARestartKeepsThePreviousSaveUntilItsReplacementIsWritten) {
   NewWorkbookManager::Instance()->SaveWork(true, false, true);
   EXPECT_FALSE(store->CheckById(*first));
   EXPECT_TRUE(store->LastSaveOfImageId(kPicture));
+}
+
+TEST_F(WorkbookTest, EveryPaletteButtonCanBePickedSoAPictureOfManyColoursCanBeFinished) {
+  // The fox has more colours than a row of the palette holds.
+  Start().Run("open 20261220_fox\ndismiss\n");
+  const Handle<ColorsPanel> panel = ColorsPanel::Instance();
+  ASSERT_GT(panel->AllColorImages().size(), 5u);
+  std::set<std::string> paths;
+  for (const Handle<ColorImage>& button : panel->AllColorImages()) paths.insert(button->GetNode()->Path());
+  EXPECT_EQ(paths.size(), panel->AllColorImages().size());
+  Game().Run("paint 100\n");
+  EXPECT_FLOAT_EQ(Percent(), 100);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ namespace dotloom {
 
 class Animator;
 class ColorsPanel;
+class ImageInfo;
 class SavedWorkData;
 enum class AdState : int32_t;
 enum class ResponseResult : int32_t;
@@ -28,6 +29,7 @@ class NewWorkbook : public BaseWindow {
   static constexpr float kShakeDelayAtOpen = 1;
   static constexpr float kShakeDelayAfterPopup = 0.5f;
   static constexpr float kFullProgress = 100;  // A work that opens complete.
+  static constexpr float kMetaCoinsDelaySeconds = 1;
 
   // The game screen of the workbook scene, or null.
   static Handle<NewWorkbook> Current();
@@ -91,6 +93,9 @@ class NewWorkbook : public BaseWindow {
   Handle<GameScreenInterEmojiAnimation> InterEmojiAnimation();
   static constexpr char kInterEmojiTemplate[] = "ui/inter_emoji";
   Task<> FollowUpRoutine(std::shared_ptr<SavedWorkData> work, ResponseResult result);
+  // The coin popups of a meta-game or event picture, then the next stage.
+  void OfferCoinsBeforeNextStage(const std::shared_ptr<ImageInfo>& picture, int height);
+  void NextStage();
   void OnPopupClosedForShake();
 
   bool enableBanner = true;

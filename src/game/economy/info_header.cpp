@@ -10,6 +10,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
+#include "game/coloring/new_workbook_manager.h"
+#include "game/core/main_manager.h"
 #include "game/economy/coins_manager.h"
 #include "game/menu/main_menu.h"
 #include "game/services/analytics_manager.h"
@@ -22,6 +24,12 @@ namespace {
 void ShowNode(const Handle<Node>& node, bool shown) {
   if (node) node->SetActive(shown);
 }
+// The colouring session's picture once its texture is in; null elsewhere.
+const ImageInfo* SessionPicture() {
+  const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
+  return session && session->GetImageInfo() && session->MTex() ? session->GetImageInfo().get() : nullptr;
+}
+
 bool SceneHas(std::string_view part) { return World::ActiveSceneName().find(part) != std::string::npos; }
 std::string Number(int value) { return LocalizationManager::LocalizationNumber(std::to_string(value)); }
 
@@ -83,7 +91,8 @@ void InfoHeader::OnCreate() {
 void InfoHeader::OnFirstFrame() { StartRoutine(Initialize()); }
 
 Task<> InfoHeader::Initialize() {
-  // PENDING: in the colouring scene, wait for the session's picture record and texture (NewWorkbookManager).
+  // In the colouring scene the reward shown depends on the picture, which arrives with its texture.
+  if (SceneHas(MainManager::kWorkbookScene)) co_await WaitUntil([] { return SessionPicture() != nullptr; });
   co_await WaitSeconds(kStartDelay);
   if (m_coinHint) _canvasGroup = m_coinHint->GetOrAddComponent<CanvasGroup>();
   SetState();
@@ -130,7 +139,10 @@ void InfoHeader::SetCoinsAndTextView(bool state) {
 }
 
 int InfoHeader::PictureReward() const {
-  // PENDING: in the colouring scene, the session's picture at its texture's height (NewWorkbookManager).
+  const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
+  if (const ImageInfo* picture = SessionPicture()) {
+    return CoinsManager::Instance().GetRewardOfCoins(picture, session->MTex()->Height());
+  }
   return CoinsManager::Instance().GetRewardOfCoins(nullptr, 0);
 }
 

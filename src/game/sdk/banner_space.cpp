@@ -9,6 +9,8 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout/layout_element.h"
 #include "game/core/my_system_info.h"
+#include "game/sdk/ads_manager.h"
+#include "game/sdk/ads_wrapper.h"
 #include "game/sdk/corva_lune_plugin_wrapper.h"
 #include "game/sdk/safe_area_gp.h"
 #include "game/sdk/screen_utils.h"
@@ -64,6 +66,16 @@ void BannerSpace::Describe(Fields& fields) {
 
 void BannerSpace::OnFirstFrame() { StartRoutine(Reserve()); }
 
+void BannerSpace::OnDestroy() {
+  if (AdsWrapper::Exists()) AdsWrapper::Instance().OnBannerEnableChanged.RemoveAll(this);
+}
+
+bool BannerSpace::IsBannerOnScreen() {
+  const CorvaLunePluginWrapper& facade = CorvaLunePluginWrapper::Instance();
+  AdsManager* module = facade.GetAdsManager();
+  return facade.IsBannerVisible() && module && module->GetBannerHeight() > 0;
+}
+
 void BannerSpace::EnableAdaptiveBanners() {
   _bannerHeightDp = AdaptiveBannerHelper::GetDPHeightForAdaptiveBanner();
   CorvaLunePluginWrapper& facade = CorvaLunePluginWrapper::Instance();
@@ -84,15 +96,22 @@ Task<> BannerSpace::Reserve() {
   const float dp = _bannerHeightDp + m_topPaddingDp;
   m_height = static_cast<float>(canvas ? DimensionTool::DpToCanvasPx(dp, *canvas->Root()) : dp);
   UpdateVisibility();
+  AdsWrapper::Instance().OnBannerEnableChanged.Add(this, &BannerSpace::ApplyRoom);
 }
 
 void BannerSpace::UpdateVisibility() {
-  if (m_layoutElement) {
-    m_layoutElement->SetPreferred(Axis::Vertical, m_height);
-    m_layoutElement->SetMinimum(Axis::Vertical, m_height);
-  }
-  if (m_child) m_child->SetActive(true);
+  ApplyRoom();
   GetNode()->SetSiblingIndex(GetNode()->SiblingIndex() + 1);
+}
+
+void BannerSpace::ApplyRoom() {
+  const bool reserved = IsBannerOnScreen();
+  const float height = reserved ? m_height : 0;
+  if (m_layoutElement) {
+    m_layoutElement->SetPreferred(Axis::Vertical, height);
+    m_layoutElement->SetMinimum(Axis::Vertical, height);
+  }
+  if (m_child) m_child->SetActive(reserved);
 }
 
 // ---- ChangeColorDependsOnAds

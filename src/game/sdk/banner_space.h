@@ -37,11 +37,17 @@ class BannerSpace : public Component {
   void UpdateVisibility();
   void Describe(Fields& fields) override;
 
+  // The ads module has a banner on screen: it was shown and the native side has one to draw.
+  static bool IsBannerOnScreen();
+
  protected:
   void OnFirstFrame() override;
+  void OnDestroy() override;
 
  private:
   Task<> Reserve();
+  // The layout keeps the room only while a banner is on screen, so a screen without one looks as it always did.
+  void ApplyRoom();
 
   float m_height = 0;
   float _bannerHeightDp = kDefaultBannerHeightDp;

@@ -31,7 +31,8 @@ void ShareWrapper::Init() { Listener(); }
 
 void ShareWrapper::OnMessage(const std::string& name, const std::string& data) {
   if (name == "ShareImageCallback") {
-    if (m_shareImageHandler) m_shareImageHandler(true, data);
+    // The share tool answers with an empty text when the picture could not be shared.
+    if (m_shareImageHandler) m_shareImageHandler(!data.empty(), data);
   } else if (name == "SaveIntoGalleryCallbachHandler") {
     if (m_saveHandler) m_saveHandler(true);
   }

@@ -17,7 +17,7 @@ class ShareWrapper : public Component {
   static void Init();
   static void ShareApp();
   static void ShareText(const std::string& headline, const std::string& subject, const std::string& text);
-  // The handler hears true and the channel the picture went out by.
+  // The handler hears true and the channel the picture went out by, or false and nothing when the share failed.
   static void ShareImage(const std::string& headline, const std::string& subject, const std::string& text,
                          const std::string& filePath, float anchorX, float anchorY, float anchorZ,
                          Action<bool, std::string> handler);

@@ -15,6 +15,7 @@
 #include "engine/scene/world.h"
 #include "engine/tasks/waits.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
@@ -260,11 +261,28 @@ Task<> WinScreen::HideSkipButtonRoutine() {
   m_skipButtonGroup->GetNode()->SetActive(false);
 }
 
+// The camera is locked by now, so the board stays where the replay is laid over it.
+void WinScreen::CoverBoard(const NumberColoring& board) {
+  const Handle<Camera> camera = board.GetCameraManager() ? board.GetCameraManager()->MainCamera() : Camera::Main();
+  const Handle<Node> replay = m_winProgressMesh->GetNode();
+  const Handle<Node> parent = replay->Parent();
+  if (!camera || !parent) return;
+  const auto local = [&](Vec2 world) { return ScreenToLocal(*parent, Vec2(camera->WorldToScreen(Vec3(world, 0)))); };
+  const std::optional<Vec2> a = local(board.GetPosPixel(0, 0));
+  const std::optional<Vec2> b = local(board.GetPosPixel(board.Board().Width(), board.Board().Height()));
+  if (!a || !b) return;
+  replay->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  replay->SetPivot({0.5f, 0.5f});
+  replay->SetSizeDelta(glm::abs(*b - *a));
+  replay->SetAnchoredPosition((*a + *b) / 2.0f - parent->Size() * (Vec2(0.5f) - parent->Pivot()));
+}
+
 Task<> WinScreen::AnimateProgress2d() {
   if (!m_winProgressMesh) throw std::runtime_error("m_winProgressMesh is null");
   const Handle<NumberColoring> board = NumberColoring::Instance();
   if (!board) throw std::runtime_error("NewWorkbookManager.Instance.NumberColoring is null");
   m_winProgressMesh->GetNode()->SetActive(true);
+  CoverBoard(*board);
   const std::shared_ptr<History>& history = board->GetHistory();
   const std::shared_ptr<Texture> full = board->GetFullTexture();
   if (!full) throw std::runtime_error("fullTexSource is null");

@@ -19,6 +19,7 @@ class CanvasGroup;
 class NewWorkbook;
 class NewWorkbook3D;
 class Node;
+class NumberColoring;
 class ParticleEmitter;
 class RawImage;
 class Text;
@@ -70,6 +71,7 @@ class WinScreen : public Component {
   void ForceZoomOut();
   void DisableCameraManager();
   void ShowAllCubes();
+  void CoverBoard(const NumberColoring& board);
   Task<> AnimateRoutine();
   Task<> AnimateHidePanels();
   Task<> AnimateText();

@@ -6,6 +6,7 @@
 #include "engine/render/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/layout/layout_element.h"
+#include "game/sdk/corva_lune_plugin_wrapper.h"
 #include "game/sdk/screen_utils.h"
 #include "game/services/screen_tool_wrapper.h"
 #include "game/ui/layout/screen_format.h"
@@ -74,7 +75,9 @@ TEST_F(BannerSpaceTest, ASpaceReservesTheBannerAndItsPaddingAFrameAfterItStarts)
     askedHeights.push_back(wanted);
     return wanted;
   });
+  Answer(kAds, "GetBannerHeight", [] { return 160; });
   StartAds();
+  CorvaLunePluginWrapper::Instance().ShowBanner(AdsWrapper::kMenuScreenPlace, 0);
   for (const bool tablet : {false, true}) {
     UseScreen({1080, 1920}, 1, tablet);
     askedHeights.clear();
@@ -95,6 +98,41 @@ TEST_F(BannerSpaceTest, ASpaceReservesTheBannerAndItsPaddingAFrameAfterItStarts)
     EXPECT_EQ(askedHeights.size(), tablet ? 0u : 1u) << "only phones place the adaptive banner";
     node->Destroy();
   }
+}
+
+// As shipped the device has no banner fill: a shown banner that the native side cannot measure takes no room, and
+// the room follows the banner as it is shown and hidden.
+TEST_F(BannerSpaceTest, TheRoomIsKeptOnlyWhileABannerIsOnScreen) {
+  int nativeHeight = 0;
+  Answer(kAds, "GetBannerHeight", [&](int) { return nativeHeight; });
+  Answer(kAds, "GetBannerHeight", [&] { return nativeHeight; });
+  AdsWrapper& ads = StartAds();
+  CorvaLunePluginWrapper& facade = CorvaLunePluginWrapper::Instance();
+  UseScreen({1080, 1920}, 1);
+  facade.ShowBanner(AdsWrapper::kMenuScreenPlace, 0);
+  const Handle<Node> node =
+      Build(R"(<Node><Canvas/><Node name="space"><LayoutElement/><BannerSpace child="#mark"/></Node>)"
+            R"(<Node name="mark" active="false"/></Node>)");
+  const auto room = [&] {
+    return node->Find("space")->GetComponent<LayoutElement>()->GetLayoutSizes(Axis::Vertical).preferred;
+  };
+  StepFrames(2);
+  EXPECT_GT(node->Find("space")->GetComponent<BannerSpace>()->Height(), 0);
+  EXPECT_FLOAT_EQ(room(), 0) << "no fill";
+  EXPECT_FALSE(node->Find("mark")->IsActiveSelf());
+
+  nativeHeight = 168;
+  facade.HideBanner(AdsWrapper::kMenuScreenPlace);
+  facade.ShowBanner(AdsWrapper::kMenuScreenPlace, 0);
+  ads.OnBannerEnableChanged.Raise();
+  EXPECT_FLOAT_EQ(room(), node->Find("space")->GetComponent<BannerSpace>()->Height());
+  EXPECT_TRUE(node->Find("mark")->IsActiveSelf());
+
+  facade.HideBanner(AdsWrapper::kMenuScreenPlace);
+  ads.OnBannerEnableChanged.Raise();
+  EXPECT_FLOAT_EQ(room(), 0) << "hidden";
+  EXPECT_FALSE(node->Find("mark")->IsActiveSelf());
+  node->Destroy();
 }
 
 }  // namespace

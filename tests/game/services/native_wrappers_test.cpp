@@ -6,7 +6,9 @@
 #include "game/core/app_data/app_data_keys.h"
 #include "game/data_folder_fixture.h"
 #include "game/sdk/ab_switches.h"
+#include "game/services/helpers.h"
 #include "game/services/screen_tool_wrapper.h"
+#include "game/services/share_wrapper.h"
 #include "game/services/system_tools_wrapper.h"
 #include "game/services/vibro_wrapper.h"
 
@@ -43,7 +45,7 @@ class NativeWrappersTest : public DataFolderTest {
 
   std::vector<std::string> calls;
 
- private:
+ protected:
   Object m_owner;
 };
 
@@ -90,6 +92,21 @@ TEST_F(NativeWrappersTest, ScreensDatesAndEpochs) {
   EXPECT_EQ(SystemToolsWrapper::GetEpochTime(DateTime(1970, 1, 1, 1).WithKind(DateTimeKind::Local)), 3600);
   EXPECT_EQ(SystemToolsWrapper::GetDateTimeFromEpoch(3600), DateTime(1970, 1, 1, 1));
   EXPECT_EQ(SystemToolsWrapper::GetEpochTimeNow(), 1735689600);
+}
+
+TEST_F(NativeWrappersTest, AShareImageAnswerWithoutAPathIsAFailure) {
+  NativeBridge::Register(Owner(&m_owner), Helpers::ShareTool, "shareImage",
+                         [](const std::string&, const std::string&, const std::string&, const std::string&) {});
+  std::vector<std::pair<bool, std::string>> heard;
+  const auto share = [&](const std::string& answer) {
+    ShareWrapper::ShareImage("", "", "", "work.png", 0, 0, 0,
+                             [&](bool shared, std::string channel) { heard.emplace_back(shared, channel); });
+    NativeBridge::SendMessage(ShareWrapper::kListenerObject, "ShareImageCallback", answer);
+    StepFrames();
+  };
+  share("/pictures/work.png");
+  share("");
+  EXPECT_THAT(heard, ElementsAre(std::pair(true, std::string("/pictures/work.png")), std::pair(false, std::string())));
 }
 
 }  // namespace

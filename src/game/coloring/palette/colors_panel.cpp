@@ -111,6 +111,8 @@ void ColorsPage::Place(Handle<ColorImage> button, int i, float cellSize) {
   const Handle<Node> node = button->GetNode();
   const Handle<Node> row = i < m_rowWidth || !m_secondRow ? m_firstRow : m_secondRow;
   if (row) node->SetParent(row);
+  // Each button is named by its colour's number, so that every one has a path of its own.
+  node->SetName(fmt::format("color_{}", button->ColorIndex() + 1));
   node->SetLocalScale(Vec3(1));
   node->SetAnchors({0, 1}, {0, 1});
   node->SetPivot({0, 1});
@@ -221,6 +223,7 @@ void ColorsPanel::BuildPages(const std::vector<ColorData>& entries, int rowWidth
     const auto first = entries.begin() + static_cast<std::ptrdiff_t>(p * perPage);
     const auto last = entries.begin() + static_cast<std::ptrdiff_t>(std::min(entries.size(), (p + 1) * perPage));
     const Handle<ColorsPage> page = m_colorsPagePrefab.Instantiate<ColorsPage>(m_colorsPagesParent);
+    page->GetNode()->SetName(fmt::format("colors_page_{}", p + 1));
     page->GetNode()->SetLocalScale(Vec3(1));
     page->GetNode()->SetActive(true);
     page->Init({first, last}, 0, rowWidth, cellSize, p, glitterType);

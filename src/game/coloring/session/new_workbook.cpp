@@ -4,11 +4,14 @@
 
 #include "base/clock.h"
 #include "engine/input/event_system.h"
+#include "engine/render/screen.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/templates.h"
 #include "engine/scene/time.h"
+#include "engine/tasks/waits.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/canvas.h"
+#include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/image_info.h"
 #include "game/coloring/camera_manager.h"
 #include "game/coloring/colors_panel.h"
@@ -19,6 +22,9 @@
 #include "game/core/main_manager.h"
 #include "game/core/navigation/back_button_manager.h"
 #include "game/core/transition/scene_transition.h"
+#include "game/economy/coin_reward_popups.h"
+#include "game/economy/coins_manager.h"
+#include "game/economy/coins_tutorial_popup.h"
 #include "game/menu/main_menu.h"
 #include "game/saves/saved_work_data.h"
 #include "game/saves/saved_work_info.h"
@@ -34,6 +40,7 @@
 #include "game/ui/settings/audio_manager.h"
 #include "game/ui/window_manager.h"
 #include "game/ui/windows/ui_manager.h"
+#include "game/winscreen/win_screen.h"
 #include "game/winscreen/win_window.h"
 
 namespace dotloom {
@@ -308,9 +315,39 @@ void NewWorkbook::RestoreAfterInterstitial() {
   EventSystem::SetEnabled(true);
 }
 
+namespace {
+
+bool CoinsOn() { return AbCoins2::Instance().IsOn() || AbCoins::IsCoinReward(); }
+
+bool CoinsReady() {
+  const CoinsManager& coins = CoinsManager::Instance();
+  return coins.IsInit() && coins.IsReady();
+}
+
+}  // namespace
+
 void NewWorkbook::OnComplete() {
-  // PENDING: credit the coin reward, and run the completion sequence, which ends in OpenWinWindow.
-  OpenWinWindow();
+  const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
+  const std::shared_ptr<ImageInfo> picture = session ? session->GetImageInfo() : nullptr;
+  NumberColoring* board = session ? session->GetNumberColoring() : nullptr;
+  if (CoinsOn() && CoinsReady() && picture && board) {
+    CoinsManager& manager = CoinsManager::Instance();
+    const int reward = manager.GetRewardOfCoins(*picture, board->MHeight());
+    manager.SetRewardOfCoins(reward);
+    Coins& coins = manager.GetCoins();
+    coins.SetReward(reward);
+    const std::shared_ptr<std::set<std::string>> doubled = DataManager::Instance().CoinsDoubleReward();
+    const bool usedRewardedBooster =
+        AbCoins2::Instance().Type() == AbCoins2::Coins2Type::lockstartx2 && doubled && doubled->contains(picture->Id);
+    AnalyticsManager::Instance().CoinsGet(reward, coins.Value(), usedRewardedBooster, picture->Id,
+                                          EnumName(picture->GetOwnAccessStatus()));
+  }
+  // The sequence ends in OpenWinWindow; a scene without one opens the win window at once.
+  if (const Handle<WinScreen> completion = WinScreen::Instance()) {
+    completion->AnimateWin();
+  } else {
+    OpenWinWindow();
+  }
 }
 
 void NewWorkbook::OkButtonClick() {
@@ -338,20 +375,55 @@ Task<> NewWorkbook::FollowUpRoutine(std::shared_ptr<SavedWorkData> work, Respons
   co_await NextFrame();
   const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
   if (!session) co_return;
+  const bool coins = (AbCoins::IsCoins() || AbCoins2::Instance().IsOn()) && CoinsReady();
+  if (coins && work && work->IsMeta) co_await WaitSeconds(kMetaCoinsDelaySeconds);
   if ((work && work->IsMeta) || session->IsShowWinScreenActionOverriden()) {
-    // PENDING: the coin popups before the next stage, which take the picture's height from a second texture request
-    // and, when that request brings no texture, from the board.
-    if (session->IsShowWinScreenActionOverriden()) {
-      session->RaiseShowWinScrenOverrideAction();
-    } else if (const Handle<MainManager> main = MainManager::Instance()) {
-      main->StartMetaGame();
+    if (!coins || !session->GetImageInfo()) {
+      NextStage();
+      co_return;
     }
+    if (const Handle<WinScreen> completion = WinScreen::Instance()) completion->SetViewCongratulationText(false);
+    const std::shared_ptr<ImageInfo> picture = session->GetImageInfo();
+    NumberColoring* board = session->GetNumberColoring();
+    const int boardHeight = board ? board->MHeight() : 0;
+    DataManager::Instance().GetImageAsset(
+        picture,
+        Bind(this, [this, picture, boardHeight](bool, std::optional<std::string>, std::shared_ptr<Texture> texture) {
+          // Without a texture the board's height, the same number of cells, stands in.
+          OfferCoinsBeforeNextStage(picture, texture ? texture->Height() : boardHeight);
+        }));
     co_return;
   }
   const Handle<WindowManager> windows = WindowManager::Instance();
   const Handle<WinWindow> win = windows ? windows->OpenWinWindow(work) : nullptr;
   NumberColoring* board = session->GetNumberColoring();
   if (win && board) win->Init(work, board->DifficultyLevel(), false, board->Percent(), false, result);
+}
+
+void NewWorkbook::OfferCoinsBeforeNextStage(const std::shared_ptr<ImageInfo>& picture, int height) {
+  const Handle<WindowManager> windows = WindowManager::Instance();
+  if (!windows) return NextStage();
+  Handle<CoinsTutorialPopup> tutorial;
+  windows->TryOpenCoinsTutorial(tutorial);
+  const Action<> next = Bind(this, [this] { NextStage(); });
+  if (AbCoins2::Instance().IsOn()) {
+    const Vec3 centre(static_cast<float>(Screen::Width()) / 2, static_cast<float>(Screen::Height()) / 2, 0);
+    windows->EnqueueAnyCoinsRewardPopup(picture, height, centre, next);
+  } else {
+    windows->EnqueuePopup<CoinsWinscreenPopup>(UiElementType::CoinsWinscreen,
+                                               [picture, height, next](Handle<CoinsWinscreenPopup> popup) {
+                                                 if (popup) popup->Init(picture, height, next);
+                                               });
+  }
+}
+
+void NewWorkbook::NextStage() {
+  const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
+  if (session && session->IsShowWinScreenActionOverriden()) {
+    session->RaiseShowWinScrenOverrideAction();
+  } else if (const Handle<MainManager> main = MainManager::Instance()) {
+    main->StartMetaGame();
+  }
 }
 
 void NewWorkbook::CloseButtonClick() {

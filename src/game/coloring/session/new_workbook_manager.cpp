@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/log.h"
+#include "engine/input/event_system.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/time.h"
 #include "engine/scene/world.h"
@@ -19,6 +20,9 @@
 #include "game/core/main_manager.h"
 #include "game/core/storage/serializer.h"
 #include "game/core/transition/scene_transition.h"
+#include "game/economy/coin_reward_popups.h"
+#include "game/economy/coins_manager.h"
+#include "game/economy/helper_coins.h"
 #include "game/menu/main_menu.h"
 #include "game/saves/history.h"
 #include "game/saves/saved_work_data.h"
@@ -232,9 +236,11 @@ void NewWorkbookManager::EnqueueStartPopups() {
   }
   if (!m_savedWorkData && AbCoins2::Instance().Type() == AbCoins2::Coins2Type::lockstartx2 &&
       !_isShowedTutorialDoubleTap) {
-    windows->EnqueuePopup<BaseWindow>(UiElementType::CoinsAtStart, [](Handle<BaseWindow>) {
-      // PENDING: set the coins-at-start popup up with the picture and the board's height.
-    });
+    windows->EnqueuePopup<CoinsAtStartPopup>(UiElementType::CoinsAtStart,
+                                             Bind(this, [this](Handle<CoinsAtStartPopup> popup) {
+                                               if (popup && m_imageInfo && m_numberColoring)
+                                                 popup->Init(m_imageInfo, m_numberColoring->MHeight(), [] {});
+                                             }));
   }
 }
 
@@ -269,9 +275,15 @@ void NewWorkbookManager::OnWorkbookWindowOpened() {
   const auto type = AbCoins2::Instance().Type();
   if (_isShowedTutorialDoubleTap || m_savedWorkData || type <= AbCoins2::Coins2Type::lockstartx2) return;
   if (const Handle<WindowManager> windows = WindowManager::Instance()) {
-    windows->EnqueuePopup<BaseWindow>(UiElementType::CoinsTipAtStart, [](Handle<BaseWindow>) {
-      // PENDING: set the coins tip up with the picture's reward.
-    });
+    windows->EnqueuePopup<CoinsTipAtStartPopup>(
+        UiElementType::CoinsTipAtStart, Bind(this, [this](Handle<CoinsTipAtStartPopup> popup) {
+          EventSystem::SetEnabled(true);
+          if (!popup || !m_imageInfo || !m_numberColoring) return;
+          const int height = m_numberColoring->MHeight();
+          const int reward = CoinsManager::Instance().GetRewardOfCoins(*m_imageInfo, height);
+          popup->Init(reward);
+          AnalyticsManager::Instance().GameMessage(*m_imageInfo, "coins", reward, HelperCoins::GetDifficulty(height));
+        }));
   }
 }
 

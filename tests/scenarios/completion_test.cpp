@@ -1,0 +1,59 @@
+// Finishing a picture: the completion sequence over the board, the reward, and the win window after it.
+#include <gmock/gmock.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/world.h"
+#include "engine/ui/canvas.h"
+#include "game/coloring/new_workbook_manager.h"
+#include "game/coloring/number_coloring.h"
+#include "game/economy/coins_manager.h"
+#include "game/winscreen/win_screen.h"
+#include "scenarios/scenario_fixture.h"
+
+namespace dotloom {
+namespace {
+
+constexpr char kPicture[] = "20261220_fox";
+
+class CompletionTest : public ScenarioTest {
+ protected:
+  std::vector<std::string> Popups() { return Game().State().value("popups", std::vector<std::string>{}); }
+  int Balance() { return Game().State().value("coins", -1); }
+};
+
+TEST_F(CompletionTest, TheLastCellCreditsTheRewardReplaysThePictureOverTheBoardAndThenOpensTheWinWindow) {
+  Start().Run(fmt::format("open {}\ndismiss\n", kPicture));
+  const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
+  const int reward =
+      CoinsManager::Instance().GetRewardOfCoins(*session->GetImageInfo(), session->GetNumberColoring()->MHeight());
+  ASSERT_GT(reward, 0);
+  const int before = Balance();
+  ASSERT_TRUE(WinScreen::Instance()) << "the workbook scene holds the completion sequence";
+
+  Game().Run("paint 100\n");
+  EXPECT_EQ(Balance(), before + reward);
+  // The sequence plays first: the panels go, the line pops in and the replay covers the board.
+  Game().Run("until shown completion/replay\n");
+  EXPECT_THAT(Popups(), testing::Not(testing::Contains("win_screen")));
+  EXPECT_TRUE(Game().IsShown("congratulation"));
+  EXPECT_FALSE(Game().IsShown("palette"));
+  const Rect replay = ScreenRect(*World::Find("Canvas/completion/replay"));
+  EXPECT_GT(replay.width, 0);
+  EXPECT_NEAR(replay.width, replay.height, 1) << "it lies over the square board, not over the whole screen";
+
+  Game().Run("until shown claim\n");
+  EXPECT_THAT(Popups(), testing::Contains("win_screen"));
+  EXPECT_FALSE(WinScreen::Instance()->TitleMessage().empty());
+}
+
+TEST_F(CompletionTest, SkipIsAboveTheGameScreenAndGoesStraightToTheWinWindow) {
+  Start().Run(fmt::format("open {}\ndismiss\npaint 100\nuntil shown completion/skip/button\nwait 0.3\n", kPicture));
+  EXPECT_THAT(Popups(), testing::Not(testing::Contains("win_screen")));
+  Game().Run("tap completion/skip/button\nwait 0.5\n");
+  EXPECT_THAT(Popups(), testing::Contains("win_screen"));
+  EXPECT_FALSE(Game().IsShown("completion/skip"));
+}
+
+}  // namespace
+}  // namespace dotloom
