@@ -1,5 +1,8 @@
 // The menu as a player meets it after the start: the footer's pages, the settings behind the gear, and the page that
 // is remembered when the menu comes back.
+#include <algorithm>
+
+#include "engine/assets/image_codec.h"
 #include "engine/scene/world.h"
 #include "game/core/main_manager.h"
 #include "game/menu/main_menu.h"
@@ -93,6 +96,24 @@ TEST_F(MenuScenario, TheCoinPillShowsTheBalanceLeftOfTheGear) {
   const Vec2 coins = game.Locate("coin_header/badge"), gear = game.Locate("settings_button");
   EXPECT_LT(coins.x, gear.x);
   EXPECT_NEAR(coins.y, gear.y, 4) << "on one line with the gear";
+}
+
+// The strip's banners come from a bundle whose layout no unit test sees whole: a banner that lays out at no size shows
+// only its button's label on the page, so most of the strip's middle row must be the banner's own colour.
+TEST_F(MenuScenario, TheTopBannerFillsItsStripWithColour) {
+  Driver& game = OpenMenu();
+  game.Wait(2);
+  ASSERT_TRUE(game.IsShown("top_banners"));
+  const Vec2 middle = game.Locate("top_banners");
+  const Bitmap shot = game.Screenshot();
+  const int row = shot.height - 1 - static_cast<int>(middle.y);
+  int coloured = 0;
+  for (int x = 0; x < shot.width; ++x) {
+    const Color32 pixel = shot.At(x, row);
+    const int spread = std::max({pixel.r, pixel.g, pixel.b}) - std::min({pixel.r, pixel.g, pixel.b});
+    if (spread > 40 || std::max({pixel.r, pixel.g, pixel.b}) < 180) ++coloured;
+  }
+  EXPECT_GT(coloured, shot.width / 2) << "the banner strip is mostly blank";
 }
 
 }  // namespace
