@@ -38,6 +38,11 @@ EnumTable<E> MakeEnumTable(std::initializer_list<E> values, std::string_view nam
     return table;                                                                          \
   }
 
+// An enumeration and its name table from one list, where every text is its enumerator's name.
+#define DOTLOOM_NAMED_ENUM(Enum, ...) \
+  enum class Enum { __VA_ARGS__ };    \
+  DOTLOOM_ENUM_NAMES(Enum, __VA_ARGS__)
+
 template <class E>
 concept NamedEnum = std::is_enum_v<E> && requires(E value) { EnumNames(value); };
 

@@ -319,27 +319,12 @@ void DailyView::UpdateContentByRow(bool force) {
 
 void DailyView::OnScrollRectScrolled(Vec2) {
   if (!m_contentParent) return;
-  const float moved = m_contentParent->AnchoredPosition().y - savedScrollPosition.y;
-  if (moved > kScrollDownUpdate || moved < kScrollUpUpdate) {
-    savedScrollPosition = m_contentParent->AnchoredPosition();
-    UpdateContentByRow(false);
-  }
-  for (const Handle<DailyViewMonthBlock>& block : Blocks()) {
-    for (const auto& [id, cell] : block->Elements()) {
-      if (cell) cell->OnScroll();
-    }
-  }
+  if (PackListMovedFarEnough(savedScrollPosition, m_contentParent->AnchoredPosition())) UpdateContentByRow(false);
+  ScrollPackCells(Blocks());
 }
 
 Handle<PackViewElement> DailyView::GetFreeDailyViewElement() {
-  Handle<PackViewElement> hidden;
-  for (const Handle<Cell>& cell : m_elements) {
-    const Handle<PackViewElement> element = cell.As<PackViewElement>();
-    if (!element) continue;
-    if (element->State == ElementBusynessState::Free) return element;
-    if (!hidden && element->State == ElementBusynessState::Hidden) hidden = element;
-  }
-  return hidden ? hidden : GenerateElement().As<PackViewElement>();
+  return BorrowPackViewElement(m_elements, [this] { return GenerateElement(); });
 }
 
 void DailyView::ForceUpdateWork(const std::string& saveId, const std::string& pictureId) {

@@ -109,8 +109,6 @@ class DailyView : public ImagesView<ImageInfo>, public IMainMenuSubWindow {
   static constexpr int kCellsBelow = 24;
   static constexpr float kPanelHeight = 500;
   static constexpr float kContentMargin = 20;
-  static constexpr float kScrollDownUpdate = 1500;
-  static constexpr float kScrollUpUpdate = -800;
   static constexpr float kResizeDelay = 0.1f;
   static constexpr float kPanelResizeDelay = 0.05f;
 

@@ -401,27 +401,12 @@ void BonusView::UpdateContentByRow(bool) {
 
 void BonusView::OnScrollRectScrolled(Vec2) {
   if (!m_contentParent) return;
-  const float moved = m_contentParent->AnchoredPosition().y - savedScrollPosition.y;
-  if (moved > kScrollDownUpdate || moved < kScrollUpUpdate) {
-    savedScrollPosition = m_contentParent->AnchoredPosition();
-    UpdateContentByRow(false);
-  }
-  for (const Handle<BonusViewPackBlock>& block : Blocks()) {
-    for (const auto& [id, cell] : block->Elements()) {
-      if (cell) cell->OnScroll();
-    }
-  }
+  if (PackListMovedFarEnough(savedScrollPosition, m_contentParent->AnchoredPosition())) UpdateContentByRow(false);
+  ScrollPackCells(Blocks());
 }
 
 Handle<PackViewElement> BonusView::GetFreeBonusViewElement() {
-  Handle<PackViewElement> hidden;
-  for (const Handle<Cell>& cell : m_elements) {
-    const Handle<PackViewElement> element = cell.As<PackViewElement>();
-    if (!element) continue;
-    if (element->State == ElementBusynessState::Free) return element;
-    if (!hidden && element->State == ElementBusynessState::Hidden) hidden = element;
-  }
-  return hidden ? hidden : GenerateElement().As<PackViewElement>();
+  return BorrowPackViewElement(m_elements, [this] { return GenerateElement(); });
 }
 
 void BonusView::OnEnable() {

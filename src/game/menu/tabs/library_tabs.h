@@ -105,8 +105,6 @@ class BonusView : public LibrarySubPageView<ImageInfo> {
  private:
   static constexpr int kPhoneCells = 14;
   static constexpr int kPhoneCellsBelow = 20;
-  static constexpr float kScrollDownUpdate = 1500;
-  static constexpr float kScrollUpUpdate = -800;
   static constexpr float kResizeDelay = 0.1f;
   static constexpr float kContentSlack = 5;
   static constexpr float kContentMargin = 20;

@@ -164,4 +164,36 @@ class DailyViewMonthBlock : public ViewPackBlock {
   void RememberFoldState() override;
 };
 
+// What the lists of pack blocks share: the cell a block borrows from its list's pool (a free one first, then a hidden
+// one, else a new one), and how far the list must move before its blocks lay out their cells again.
+template <class Pool, class Generate>
+Handle<PackViewElement> BorrowPackViewElement(const Pool& pool, Generate generate) {
+  Handle<PackViewElement> hidden;
+  for (const auto& cell : pool) {
+    const Handle<PackViewElement> element = cell.template As<PackViewElement>();
+    if (!element) continue;
+    if (element->State == ElementBusynessState::Free) return element;
+    if (!hidden && element->State == ElementBusynessState::Hidden) hidden = element;
+  }
+  return hidden ? hidden : generate().template As<PackViewElement>();
+}
+
+// True, and the position kept, once the list has moved far enough from the last kept position.
+inline bool PackListMovedFarEnough(Vec2& saved, Vec2 position) {
+  constexpr float kDown = 1500, kUp = -800;
+  const float moved = position.y - saved.y;
+  if (moved <= kDown && moved >= kUp) return false;
+  saved = position;
+  return true;
+}
+
+template <class Block>
+void ScrollPackCells(const std::vector<Handle<Block>>& blocks) {
+  for (const Handle<Block>& block : blocks) {
+    for (const auto& [id, cell] : block->Elements()) {
+      if (cell) cell->OnScroll();
+    }
+  }
+}
+
 }  // namespace dotloom
