@@ -31,6 +31,8 @@ constexpr char kSystemTool[] = "com.helpers.SystemTool";
 constexpr char kBuildVersion[] = "android.os.Build$VERSION";
 constexpr char kShareTool[] = "com.helpers.share.ShareTool";
 constexpr char kShareListener[] = "ShareWrapper";
+// The channel a phone names when a shared picture went into its gallery, as a copy in the pictures folder does here.
+constexpr char kGalleryChannel[] = "SaveIntoGalleryActivity";
 constexpr char kClipboard[] = "com.helpers.MyClipboardManager";
 constexpr char kMail[] = "com.helpers.SendEmail";
 constexpr char kPermissions[] = "com.helpers.PermissionsController";
@@ -209,8 +211,8 @@ class Sharing : public DevicePart {
     device.Answer(kShareTool, "shareImage",
                   [this](const std::string& headline, const std::string& subject, const std::string& text,
                          const std::string& path) {
-                    const std::optional<std::filesystem::path> saved = SaveCopy(path);
-                    m_device->SendTo(kShareListener, "ShareImageCallback", saved ? saved->string() : std::string());
+                    const bool saved = SaveCopy(path).has_value();
+                    m_device->SendTo(kShareListener, "ShareImageCallback", saved ? kGalleryChannel : "");
                   });
     device.Answer(kShareTool, "saveIntoGallery",
                   [this](const std::string& path, const std::string& title, const std::string& description) {
