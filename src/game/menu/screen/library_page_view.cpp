@@ -1,9 +1,13 @@
 #include "game/menu/screen/library_page_view.h"
 
+#include <filesystem>
+
 #include "engine/scene/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/layout/layout_element.h"
 #include "engine/ui/layout/linear_layout_group.h"
+#include "game/core/app_paths_config.h"
+#include "game/core/storage/serializer.h"
 #include "game/menu/library_tab_button.h"
 #include "game/menu/lists/custom_grid.h"
 #include "game/menu/tabs/library_tabs.h"
@@ -25,6 +29,14 @@ Handle<PageViewContainerBase> AsContainer(const Handle<LibraryPageView>& page) {
 
 void ShowLibraryBanners(const Handle<LibraryPageView>& page, bool show, bool force) {
   if (page) page->ShowBanners(show, force);
+}
+
+std::shared_ptr<ImageCounters> LibraryImageCounters(const Handle<LibraryPageView>& page) {
+  return page ? page->GetImageCounters() : nullptr;
+}
+
+void SaveImageCounters(const ImageCounters& counters) {
+  Serializer::SaveToFile(AppPathsConfig::ImageCountersPath(), counters);
 }
 
 void LibraryPageView::Describe(Fields& fields) {
@@ -61,7 +73,10 @@ std::string LibraryPageView::WindowName() const { return PageViewContainer::Wind
 
 void LibraryPageView::Init(MainMenuPage page) {
   if (!AppData::SendFirstEventSplash.Get()) AppData::SendFirstEventSplash.Set(true);
-  if (!std::exchange(m_inited, true)) InitSubPages(page);
+  if (!std::exchange(m_inited, true)) {
+    InitImageCounter();
+    InitSubPages(page);
+  }
   page = HandleEventPage(page);
   SetBannerPanelHeight(MainMenu::BannerHeight);
   PageViewContainer::Init(page);
@@ -80,6 +95,15 @@ MainMenuPage LibraryPageView::HandleEventPage(MainMenuPage page) {
   }
   if (m_eventTab) m_eventTab->GetNode()->SetActive(events.IsEnableEvent());
   return page == MainMenuPage::Event && !events.IsEnableEvent() ? MainMenuPage::Library : page;
+}
+
+// A missing or unreadable file starts the counts afresh, as does a game updated past the old counters.
+void LibraryPageView::InitImageCounter() {
+  const std::string path = AppPathsConfig::ImageCountersPath();
+  std::error_code error;
+  if (!AppData::UpdateTo6_3.Get() && std::filesystem::exists(path, error))
+    m_imageCounters = Serializer::LoadFromFile<ImageCounters>(path, true);
+  if (!m_imageCounters) m_imageCounters = std::make_shared<ImageCounters>();
 }
 
 void LibraryPageView::InitSubPages(MainMenuPage page) {

@@ -54,6 +54,8 @@ class LibraryPageView : public PageViewContainer<ILibraryPageSubWindow> {
   void ShowBanners(bool show, bool force);
   void SetBannerPanelHeight(float height);
   Handle<NewView> GetNewView() const { return m_newView; }
+  // Loaded from the saves folder on the first Init; null before.
+  const std::shared_ptr<ImageCounters>& GetImageCounters() const { return m_imageCounters; }
   // The strip of top banners; null when the page has none.
   IBannersAdapter* BannersAdapter() const { return m_bannersAdapter.get(); }
 
@@ -64,6 +66,7 @@ class LibraryPageView : public PageViewContainer<ILibraryPageSubWindow> {
   void FillSubViews() override;
 
  private:
+  void InitImageCounter();
   void InitSubPages(MainMenuPage page);
   MainMenuPage HandleEventPage(MainMenuPage page);
   Task<> AfterFirstCatalogue(MainMenuPage page);
@@ -82,6 +85,7 @@ class LibraryPageView : public PageViewContainer<ILibraryPageSubWindow> {
   Handle<LayoutElement> _topBanners;
   Handle<TopBannersController> m_topBannersController;
   std::unique_ptr<IBannersAdapter> m_bannersAdapter;
+  std::shared_ptr<ImageCounters> m_imageCounters;
   Handle<CustomCategoryGrid> categoryGrid;
   Handle<Button> m_newButton, m_bonusButton, m_booksButton, m_eventButton;
   Handle<LibraryPageScroll> m_pageScroll;
