@@ -51,6 +51,8 @@ std::shared_ptr<ImageCounters> LibraryImageCounters(const Handle<LibraryPageView
 void SaveImageCounters(const ImageCounters& counters);
 // Opens the window of the book that the picture belongs to.
 void OpenBookWindow(const std::shared_ptr<ImageInfo>& picture);
+// Whether the player may open the book: it is free, unlocked, or started (which unlocks it for good).
+bool TryUnlockBook(BookImageInfo& book);
 
 template <class T>
 class LibrarySubPageView : public ImagesView<T>, public ILibraryPageSubWindow {
@@ -235,9 +237,13 @@ class LibrarySubPageView : public ImagesView<T>, public ILibraryPageSubWindow {
     MainMenu::LastOpenPosition = GetLibraryPosition(*picture);
     manager->StartWorkbook(std::move(work), ImageOpenType::Continued, ReleaseLock(), true);
   }
+  // A locked book goes to the unlocking window, which opens the book once it is paid for.
   void LoadBook(const std::shared_ptr<ImageInfo>& bookPicture) {
-    // PENDING: the book's unlocking for coins or a video, with the coin economy.
-    OpenBookWindow(bookPicture);
+    const auto book = std::dynamic_pointer_cast<BookImageInfo>(bookPicture);
+    if (!book) return;
+    if (TryUnlockBook(*book)) return OpenBookWindow(bookPicture);
+    OpenUnlockingWindow(bookPicture);
+    m_lock = false;
   }
 
   // The long-tap sheet of a started picture.

@@ -10,6 +10,7 @@
 #include "game/core/storage/serializer.h"
 #include "game/menu/library_tab_button.h"
 #include "game/menu/lists/custom_grid.h"
+#include "game/menu/tabs/category_tab.h"
 #include "game/menu/tabs/library_tabs.h"
 #include "game/ui/widgets/screen_parts.h"
 
@@ -123,8 +124,7 @@ Task<> LibraryPageView::AfterFirstCatalogue(MainMenuPage page) {
   if (!Find(page) && m_newView) ShowBanners(m_newView->GetCurrentIndexAfterUpdateSettings() < 2, false);
   co_await WaitSeconds(kAfterCatalogueSeconds);
   if (page == MainMenuPage::Category) {
-    // PENDING: the remembered category, with the category strip.
-    NewButtonClick();
+    SetViewCategoryOrNew();
   } else {
     MainMenu::CatID = -1;
   }
@@ -175,7 +175,7 @@ void LibraryPageView::LibraryButtonClick() {
 void LibraryPageView::OpenHeaderPage(const Handle<ILibraryPageSubWindow>& view) {
   if (!view || (m_mainMenu && m_mainMenu->ButtonsBlocked())) return;
   if (m_mainMenu && m_mainMenu->MenuPage() == view->GetMenuPage()) return;
-  MainMenu::CatID = -1;
+  DisableCategoryTab();
   InitSubView(view);
   OpenWindow(view, false, false, true);
 }
@@ -192,6 +192,40 @@ void LibraryPageView::BooksButtonClick() { OpenHeaderPage(m_booksView); }
 void LibraryPageView::CategoryButtonClick() {
   if (m_mainMenu && m_mainMenu->ButtonsBlocked()) return;
   OpenWindow(m_сategoryView, false, true, true);
+}
+
+void LibraryPageView::OnClickTab(int id) {
+  for (const Handle<CategoryTab>& tab : ListCategoryTab) {
+    if (!tab) continue;
+    tab->SetHighlighted(tab->Id == id);
+    tab->IsClicked = tab->Id == id;
+  }
+  if (id == MainMenu::CatID) return;
+  MainMenu::CatID = id;
+  CategoryButtonClick();
+  if (m_сategoryView) m_сategoryView->Init(ImagesInfo, true);
+}
+
+void LibraryPageView::DisableCategoryTab() {
+  MainMenu::CatID = -1;
+  for (const Handle<CategoryTab>& tab : ListCategoryTab) {
+    if (!tab) continue;
+    tab->SetHighlighted(false);
+    tab->IsClicked = false;
+  }
+}
+
+bool LibraryPageView::SetViewCategoryOrNew() {
+  if (MainMenu::CatID > 0 && ImagesInfo && CategoryHelper::CheckVisibleCategory(*ImagesInfo)) {
+    OnClickTab(MainMenu::CatID);
+    if (ListCategoryTab.empty()) return false;
+    if (categoryGrid) categoryGrid->ShowCategory();
+    return true;
+  }
+  MainMenu::CatID = -1;
+  if (categoryGrid) categoryGrid->ShowNewCategory();
+  NewButtonClick();
+  return false;
 }
 
 void LibraryPageView::EventButtonClick(bool isTopMove) {

@@ -18,6 +18,7 @@ namespace dotloom {
 class BonusView;
 class Button;
 class BooksView;
+class CategoryTab;
 class CategoryView;
 class CustomCategoryGrid;
 class EventView;
@@ -30,6 +31,8 @@ class ShadowImage;
 class LibraryPageView : public PageViewContainer<ILibraryPageSubWindow> {
  public:
   std::shared_ptr<ImagesInfo> ImagesInfo;
+  // The tabs of the category strip; none is made, so the category page is reached by its memory alone.
+  std::vector<Handle<CategoryTab>> ListCategoryTab;
 
   std::string WindowName() const override;
 
@@ -39,6 +42,12 @@ class LibraryPageView : public PageViewContainer<ILibraryPageSubWindow> {
   void BonusButtonClick();
   void BooksButtonClick();
   void CategoryButtonClick();
+  // A category tab's tap: selects that category and opens its page.
+  void OnClickTab(int id);
+  void DisableCategoryTab();
+  // Opens the remembered category while it still has a picture to show, else the new page. True when a category tab
+  // shows the category.
+  bool SetViewCategoryOrNew();
   void EventButtonClick(bool isTopMove = false);
   void UpdateLibrary(std::shared_ptr<dotloom::ImagesInfo> imagesInfo);
   void UpdateSavedWork(const std::string& saveId, const std::string& id);
