@@ -11,6 +11,7 @@
 #include "game/core/storage/serializer.h"
 #include "game/menu/lists/image_counters.h"
 #include "game/menu/main_menu.h"
+#include "game/menu/tabs/library_tabs.h"
 #include "game/ui/localization/localization_manager.h"
 #include "game/ui/window_manager.h"
 #include "scenarios/scenario_fixture.h"
@@ -136,6 +137,19 @@ TEST_F(MenuScenario, APictureSeenWholeCountsAnImpressionThatItsTapReports) {
   ASSERT_NE(record, counters->counters.end());
   EXPECT_EQ((*record)->Count, 1);
   EXPECT_GE(counters->counters.size(), 4u) << "every cell wholly in view counts";
+}
+
+// An opened pack reaches the bonus page at once, and the page comes forward to show it.
+TEST_F(MenuScenario, AnOpenedBonusPackRebuildsTheBonusPageAndOpensIt) {
+  Driver& game = OpenMenu();
+  AppData::OpenedBonuses.Set({"pack_music"});
+  WindowManager::Instance()->GetMainMenu()->UpdateBonusTab(true);
+  game.Wait(1);
+  EXPECT_EQ(Page(), MainMenuPage::Bonus);
+  ASSERT_TRUE(game.IsShown("bonus_list"));
+  const auto blocks = World::Find("bonus_list")->GetComponent<BonusView>()->Blocks();
+  EXPECT_TRUE(std::ranges::any_of(blocks, [](const auto& block) { return block->PackName() == "pack_music"; }));
+  EXPECT_EQ(AppData::SeeCurrentPromoBanner.Get(), std::vector<std::string>{"pack_music"});
 }
 
 }  // namespace

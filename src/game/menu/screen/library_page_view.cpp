@@ -252,6 +252,18 @@ void LibraryPageView::UpdateWorksList() {
   for (const Handle<ILibraryPageSubWindow>& view : SubViews()) view->ReInit();
 }
 
+void LibraryPageView::UpdateBonusTab(bool open) {
+  DataManager::Instance().GetImages(
+      false, [self = Handle<LibraryPageView>(this), open](std::shared_ptr<dotloom::ImagesInfo> catalogue) {
+        if (!self || !catalogue || !self->m_bonusView) return;
+        self->m_bonusView->Init(catalogue);
+        self->m_bonusView->ResizeAll();
+        if (!open) return;
+        MainMenu::SetMenuPage(self->m_mainMenu, MainMenuPage::Bonus);
+        self->OpenWindowFast(self->m_bonusView);
+      });
+}
+
 void LibraryPageView::UpdateDebugInfo() {
   for (const Handle<ILibraryPageSubWindow>& view : SubViews()) view->ForceUpdateDebugInfo();
 }

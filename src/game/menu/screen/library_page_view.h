@@ -53,6 +53,8 @@ class LibraryPageView : public PageViewContainer<ILibraryPageSubWindow> {
   void UpdateSavedWork(const std::string& saveId, const std::string& id);
   void UpdateLocks(const std::shared_ptr<ImageInfo>& imageInfo);
   void UpdateWorksList();
+  // Rebuilds the bonus page once the catalogue is at hand; with open it becomes the page shown at once.
+  void UpdateBonusTab(bool open);
   void UpdateDebugInfo();
   void ReInitSubViews();
   void SwitchEventShadow(MainMenuPage page);
