@@ -32,6 +32,9 @@ class PhotosView : public MenuPageWindow {
     m_inited = true;
   }
   void ReInit() { Init(); }
+  void ForceUpdateWork(const std::string& saveId, const std::string& id) {
+    // PENDING: refresh the cells that show the work, with the photo pictures.
+  }
 };
 
 }  // namespace dotloom
