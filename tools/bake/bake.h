@@ -24,7 +24,8 @@ void PlanAssets(Bake& bake);
 void PlanIcons(Bake& bake);
 void PlanSamples(Bake& bake);
 void PlanPictures(Bake& bake);
-void PlanLists(Bake& bake);  // After PlanPictures.
+void PlanModels(Bake& bake);  // After PlanPictures.
+void PlanLists(Bake& bake);   // After PlanPictures.
 void PlanTexts(Bake& bake);
 void PlanSounds(Bake& bake);
 void PlanBundles(Bake& bake);
