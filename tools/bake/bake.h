@@ -25,6 +25,8 @@ void PlanIcons(Bake& bake);
 void PlanSamples(Bake& bake);
 void PlanPictures(Bake& bake);
 void PlanLists(Bake& bake);  // After PlanPictures.
+// After PlanPictures: the lists of works that the server keeps for players.
+void PlanRecoveryLists(Bake& bake);
 void PlanTexts(Bake& bake);
 void PlanSounds(Bake& bake);
 void PlanBundles(Bake& bake);
