@@ -149,9 +149,8 @@ class DeviceCamera : public DevicePart {
                   [this](const std::string& permission, const std::string& listener, const std::string& method) {
                     m_device->SendTo(listener, method, Granted(permission) ? "1" : "0");
                   });
-    device.Answer(kActivity, "ShowPersistentDialog", [](const NativeValue& activity) {
-      Log::Info("The desktop has no permission settings to show: change the device facts instead");
-    });
+    device.Answer(kActivity, "ShowPersistentDialog",
+                  [] { Log::Info("The desktop has no permission settings to show: change the device facts instead"); });
     device.Answer(kCamera, "GetDevices", [this] { return Devices(); });
     device.Answer(kCamera, "IsFrontFacing", [this](const std::string& name) {
       return name == kFileCamera && m_device->FactOr("camera/front", false);
