@@ -56,7 +56,7 @@ bool HasPhoto(const PhotoInfoList& photos, const std::string& id) {
 void ReportHostile(const std::string& what) {
   Log::Warning("The cloud's index names no file: " + what);
   AnalyticsManager::Instance().GameDataError(GDE_Type::ContentFile, GDE_Mode::Main, GDE_ErrorType::invalid_value,
-                                             "[Cloud] " + what, "not a file name", true);
+                                             "[Cloud] " + what, what + " is not a file name", true);
 }
 
 // Only rows and photos whose ids name a file of their own come into the merge.
@@ -429,7 +429,8 @@ void CloudManager::FileInCloudNotFound(const std::string& fileName) {
 void CloudManager::DownloadRefused(const std::string& fileName) {
   Log::Warning("The cloud's copy of " + fileName + " does not load; the one here stays");
   AnalyticsManager::Instance().GameDataError(GDE_Type::ContentFile, GDE_Mode::Main, GDE_ErrorType::parse_error,
-                                             "[Cloud] " + fileName, "the cloud's copy does not load", true);
+                                             "[Cloud] " + fileName,
+                                             "the cloud's copy of " + fileName + " does not load", true);
   KeepLocal(fileName);
 }
 
