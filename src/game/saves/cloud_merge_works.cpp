@@ -455,6 +455,12 @@ void CloudManager::KeepLocal(const std::string& fileName) {
       }
       ++listed;
     }
+    if (fileHere) {
+      // The good copy here goes up again, so that the cloud stops offering what it lacks or what does not load.
+      if (const auto row = IndexById(store->Dict()); row.contains(id)) UploadWork(*row.at(id));
+      store->Save(false);
+      store->SaveCloudInfo();
+    }
     if (const Handle<MainMenu> menu = CurrentMainMenu()) menu->MyWorksViewReinit(false);
     CountDownDownload(fileName);
   } else if (EndsWith(fileName, kPhotoExtension) && !Exists(AppPathsConfig::DownloadsPath() + fileName)) {
@@ -482,6 +488,7 @@ void CloudManager::CheckExistFiles() {
           if (!IsFinishedPicture(*local)) {
             if (cloud == cloudRows.end()) continue;  // No date to take: the work stays as it is.
             if (fileHere && cloud->second->DateTime <= local->DateTime) continue;
+            m_replacedRows[local->Id + extDat] = {imageId, std::make_shared<SavedWorkInfo>(*local)};
             local->DateTime = cloud->second->DateTime;
             local->LastGameQuit =
                 cloud->second->LastGameQuit == DateTime::Min() ? cloud->second->DateTime : cloud->second->LastGameQuit;
