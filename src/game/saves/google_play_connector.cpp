@@ -84,6 +84,11 @@ void GooglePlayConnector::OnAuth() {
   }
 }
 
+int GooglePlayConnector::ChooseConflictCopy(const std::string& first, const std::string& second) {
+  const auto a = ParseNumber<int64_t>(Trim(first)), b = ParseNumber<int64_t>(Trim(second));
+  return a && b && *a < *b ? 1 : 0;
+}
+
 // ---- The queue
 
 void GooglePlayConnector::Read(RequestInfo request) {
