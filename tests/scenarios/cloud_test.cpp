@@ -146,6 +146,22 @@ TEST_F(CloudScenario, WorksPhotosDeletionsAndSmallRecordsTravelBetweenTwoMachine
   EXPECT_TRUE(Photos().empty());
 }
 
+// The menu offers the backup once ten works are kept; a yes turns it on and signs in, and the works go up.
+TEST_F(CloudScenario, TheBackupOfferAfterTenWorksTurnsTheBackupOn) {
+  On("a");
+  for (const char* picture : kPool) Colour(picture, 5);
+  Colour("20261220_sunflower", 5);
+  EXPECT_FALSE(Game().IsShown("\"Keep your pictures safe\""));
+  Colour("20261220_unicorn", 5);
+  Game().Run("until shown \"Keep your pictures safe\"\ntap \"Yes\"\n");
+  Synced();
+  EXPECT_TRUE(AppData::GPServiceEnable.Get());
+  for (const auto& [id, completed] : Works()) {
+    EXPECT_TRUE(std::filesystem::exists(Cloud() / (id + ".dat"))) << id;
+  }
+  EXPECT_THAT(Analytics(), HasSubstr("backup_request_action"));
+}
+
 // Whatever the cloud folder holds, a machine keeps its own works and records, and says what it refused.
 TEST_F(CloudScenario, DamagedForeignAndHostileSlotsChangeNothingHere) {
   On("a");
