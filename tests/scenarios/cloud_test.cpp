@@ -219,6 +219,19 @@ TEST_F(CloudScenario, DamagedForeignAndHostileSlotsChangeNothingHere) {
   EXPECT_EQ(Works(), (std::map<std::string, bool>{{work, false}}));
   EXPECT_EQ(Store().GetSwi(kUnfinished, work)->DateTime, saved);
   EXPECT_EQ(ReadFile(Cloud() / (work + ".dat")), workFile);
+
+  // A sound work file, but another work's, under this work's name.
+  Colour(kFinished, 20);
+  const std::string other = WorkOf(kFinished);
+  const Bytes current = ReadFile(Saves("a") / (work + ".dat"));
+  row->DateTime = Store().GetSwi(kUnfinished, work)->DateTime + TimeSpan::FromHours(5);
+  ASSERT_TRUE(Serializer::SaveToFile((Cloud() / "cloudInfo.swl").string(), hostile));
+  std::filesystem::copy_file(Saves("a") / (other + ".dat"), Cloud() / (work + ".dat"),
+                             std::filesystem::copy_options::overwrite_existing);
+  On("a", 16);
+  Synced();
+  EXPECT_EQ(ReadFile(Saves("a") / (work + ".dat")), current);
+  EXPECT_EQ(Works(), (std::map<std::string, bool>{{work, false}, {other, false}}));
 }
 
 TEST_F(CloudScenario, AFolderThatTakesNoSavesShowsTheSignInError) {
