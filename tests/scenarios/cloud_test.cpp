@@ -296,6 +296,7 @@ TEST_F(CloudScenario, ARandomRunOnTwoMachinesWithSyncsCutShortEndsInAgreement) {
       Store().Delete(victim);
       deleted.insert(victim);
     }
+    if (random() % 3 == 0) Game().Pause(1);               // Uploads under way are parked, and go on after.
     Game().Wait(static_cast<float>(random() % 30) / 10);  // The uploads may be cut off too.
   }
 
