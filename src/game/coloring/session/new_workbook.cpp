@@ -10,6 +10,7 @@
 #include "engine/scene/time.h"
 #include "engine/tasks/waits.h"
 #include "engine/ui/animator.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "game/catalogue/data_manager.h"
@@ -144,6 +145,9 @@ Vec2 NewWorkbook::ScreenToCanvas(const std::string&, Vec2 screenPoint) const {
 void NewWorkbook::OnCreate() {
   LiveScreen() = this;
   BaseWindow::OnCreate();
+  if (const Handle<Button> centre = m_centrateButton ? m_centrateButton->GetComponent<Button>() : nullptr) {
+    centre->OnClick.Add(this, &NewWorkbook::CentreButtonClick);
+  }
   if (const Handle<SceneTransition> transition = SceneTransition::Instance()) transition->SetBlockPlane(true);
 }
 
@@ -168,6 +172,13 @@ void NewWorkbook::Open() {
     CorvaLunePluginWrapper::Instance().OnInterStateChange.Add(this, &NewWorkbook::OnInterStateChange);
   }
   StartRoutine(OpeningRoutine());
+}
+
+// Between the whole picture and the last close view.
+void NewWorkbook::CentreButtonClick() {
+  const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
+  if (const Handle<CameraManager> camera = session ? session->GetCameraManager() : nullptr) camera->CenterateCamera();
+  PlayClick();
 }
 
 void NewWorkbook::OnBackKey() {
