@@ -1,3 +1,4 @@
+#include "base/files.h"
 #include "engine/assets/image_codec.h"
 #include "engine/ui/text.h"
 #include "game/catalogue/records/image_kinds.h"
@@ -73,6 +74,11 @@ TEST_F(BookTest, LeavingABooksPictureReopensItsBookWindow) {
   game.Tap(Vec2{140, 230});
   game.UntilScene(MainManager::kWorkbookScene);
   game.Wait(1);
+  // The book window's click names its place and the picture's index in the book, and no impressions.
+  const std::string analytics = ReadTextFile(m_options.game.application.dataFolder / "device" / "analytics.jsonl");
+  const size_t click = analytics.find(R"("placement":"BookWindow")");
+  ASSERT_NE(click, std::string::npos);
+  EXPECT_EQ(analytics.substr(click, analytics.find('\n', click) - click).find("impressions"), std::string::npos);
   game.Run("dismiss\nback");
   game.UntilScene(MainManager::kMenuScene);
   game.UntilShown("book_window");
