@@ -8,6 +8,7 @@
 #include "engine/render/sprite.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/node.h"
+#include "engine/ui/canvas.h"
 #include "game/meta/meta_camera_manager.h"
 #include "game/meta/meta_preview.h"
 #include "game/meta/meta_zones.h"
@@ -88,6 +89,14 @@ float MetaGameView::ZoomFor(float defaultOrthographicSize, float aspect, float o
 void MetaGameView::GoToPixelObject(const MetaPixelObject& pixelObject, bool isUseZoom, Action<> callback,
                                    float animDuration) {
   m_sequence.Kill();
+  if (animDuration <= 0) {
+    // At once: a tween of no length would wait a frame, and the next animation would kill it unplayed.
+    if (_cameraManager) {
+      _cameraManager->InternalUpdate(_cameraManager->CutCameraPosWithBounds(pixelObject.PopoverPosition));
+    }
+    if (callback) callback();
+    return;
+  }
   const Sequence sequence(this);
   if (_cameraManager) {
     const Vec3 target(pixelObject.PopoverPosition, MetaCameraManager::kCameraZ);
@@ -114,8 +123,9 @@ void MetaGameView::OpenPixelObject(const MetaPixelObject& pixelObject, Action<> 
                         .SetEase(Ease::Linear));
     sequence.Join(MetaExtensions::DOScale(_preview, Vec3(0), kAnimPreviewDuration).SetEase(Ease::Linear));
   }
-  sequence.AppendCallback([this] {
+  sequence.AppendCallback([this, position = pixelObject.SpritePosition] {
     if (_metaParticle) {
+      PlaceOnScreenAt(_metaParticle->GetNode(), position);
       _metaParticle->GetNode()->SetActive(true);
       _metaParticle->Clear();
       _metaParticle->Play();
@@ -133,6 +143,16 @@ void MetaGameView::OpenPixelObject(const MetaPixelObject& pixelObject, Action<> 
     if (callback) callback();
   });
   m_sequence = sequence;
+}
+
+void MetaGameView::PlaceOnScreenAt(const Handle<Node>& node, Vec2 world) const {
+  const Handle<Camera> camera = _cameraManager ? _cameraManager->MainCamera() : nullptr;
+  const Handle<Node> parent = node ? node->Parent() : nullptr;
+  if (!camera || !parent) return;
+  const Vec3 screen = camera->WorldToScreen(Vec3(world, 0));
+  if (const std::optional<Vec2> local = ScreenToLocal(*parent, Vec2(screen))) {
+    node->SetLocalPosition(Vec3(*local, node->LocalPosition().z));
+  }
 }
 
 void MetaGameView::GoToCurrentPixelObject(Action<> callback) {

@@ -60,6 +60,8 @@ class MetaGameView : public Component {
  private:
   void ShowPixelObject(MetaZone& zone, int objectIndex, int zoneIndex, bool visible);
   void GoToPixelObject(const MetaPixelObject& pixelObject, bool isUseZoom, Action<> callback, float animDuration);
+  // Moves a node of the overlay over a point of the world.
+  void PlaceOnScreenAt(const Handle<Node>& node, Vec2 world) const;
 
   Handle<MetaPreview> _preview;
   Handle<ParticleEmitter> _metaParticle;
