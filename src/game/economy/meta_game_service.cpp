@@ -150,6 +150,13 @@ bool MetaGameService::IsNeedToShowEndPopup() {
 // ---- Start-up
 
 void MetaGameService::Start() {
+  // A run starts from nothing, also when an earlier run of the same process left its state behind.
+  m_timer.Stop();
+  m_initialized = false;
+  m_canShowRateUs = false;
+  m_waitingForWindows = false;
+  if (m_content) m_content->GetNode()->Destroy();
+  m_content = nullptr;
   GameProgress& progress = Progress();
   m_finishTime = progress.MetaFinishDate;
   if (m_finishTime == 0 && AppData::IsMetaWelcomeVisited.Get()) AppData::IsMetaWelcomeVisited.Set(false);
