@@ -228,7 +228,17 @@ void MetaGameManager::MetaZoneEnd(int zone, int maxZone) {
   // The zone's boosters were stored with its count; here they are only shown.
   const auto [wands, bombs] = m_zones->GetRewards(zone - 1);
   m_uiView->SetToOpenMetaRewardPopup(wands, bombs, zone);
-  if (m_zones->IsZoneEnd()) m_uiView->SetToOpenCongratulationsEndMetaPopup(m_zones->GetMetaSprite());
+  if (!m_zones->IsZoneEnd()) return;
+  m_uiView->SetToOpenCongratulationsEndMetaPopup(m_zones->GetMetaSprite());
+  // The finished garden is shown whole once its popups have closed.
+  Action<> after = std::move(m_uiView->ActionAfterPopups);
+  m_uiView->ActionAfterPopups = [this, after] {
+    if (after) after();
+    if (m_cameraManager) {
+      MetaExtensions::DOMoveAndZoom(m_cameraManager, Vec3(0, 0, MetaCameraManager::kCameraZ), 1,
+                                    MetaGameView::kAnimDuration);
+    }
+  };
 }
 
 void MetaGameManager::MetaEnd() {
@@ -299,9 +309,16 @@ void MetaGameManager::OnDestroy() {
   if (s_instance.Get() == this) s_instance = nullptr;
 }
 
+void MetaGameManager::OnLateUpdate() {
+  // The camera and the bubble move under the hint's hand; it follows the bubble on the screen.
+  if (!m_finger || !m_finger->IsActiveSelf() || !m_view || !m_view->Preview()) return;
+  const Handle<Node> bubble = m_view->Preview()->Bubble();
+  if (bubble) m_view->PlaceOnScreenAt(m_finger, Vec2(bubble->Position()));
+}
+
 void MetaGameManager::Describe(Fields& fields) {
   fields("uiView", m_uiView)("view", m_view)("cameraManager", m_cameraManager)("inputReceiver", m_inputReceiver);
-  fields("tutorialManager", m_tutorialManager);
+  fields("tutorialManager", m_tutorialManager)("finger", m_finger);
 }
 
 DOTLOOM_COMPONENT(MetaGameManager)

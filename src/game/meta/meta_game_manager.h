@@ -27,7 +27,7 @@ class WaitMetaBundleDownload {
   bool m_downloaded = false;
 };
 
-// Fields: uiView, view, cameraManager, inputReceiver, tutorialManager.
+// Fields: uiView, view, cameraManager, inputReceiver, tutorialManager, finger (the hint's hand, kept on the bubble).
 class MetaGameManager : public Component {
  public:
   static constexpr char kScreenName[] = "MetaDefault";
@@ -45,6 +45,7 @@ class MetaGameManager : public Component {
  protected:
   void OnCreate() override;
   void OnFirstFrame() override;
+  void OnLateUpdate() override;
   void OnDestroy() override;
 
  private:
@@ -67,6 +68,7 @@ class MetaGameManager : public Component {
   Handle<MetaCameraManager> m_cameraManager;
   Handle<MetaInputReceiver> m_inputReceiver;
   Handle<TutorialManager> m_tutorialManager;
+  Handle<Node> m_finger;
   std::unique_ptr<MetaZones> m_zones;
   std::unique_ptr<WaitMetaBundleDownload> m_wait;
   bool m_fingerShown = false;

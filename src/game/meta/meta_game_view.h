@@ -54,14 +54,14 @@ class MetaGameView : public Component {
   static float ObjectDepth(int objectIndex, int zoneIndex) { return -0.1f * objectIndex - zoneIndex; }
   // The zoom at which an object of that width fills the view.
   static float ZoomFor(float defaultOrthographicSize, float aspect, float objectWidth);
+  // Moves a node of the overlay over a point of the world.
+  void PlaceOnScreenAt(const Handle<Node>& node, Vec2 world) const;
 
   void Describe(Fields& fields) override;
 
  private:
   void ShowPixelObject(MetaZone& zone, int objectIndex, int zoneIndex, bool visible);
   void GoToPixelObject(const MetaPixelObject& pixelObject, bool isUseZoom, Action<> callback, float animDuration);
-  // Moves a node of the overlay over a point of the world.
-  void PlaceOnScreenAt(const Handle<Node>& node, Vec2 world) const;
 
   Handle<MetaPreview> _preview;
   Handle<ParticleEmitter> _metaParticle;
