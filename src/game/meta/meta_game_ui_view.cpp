@@ -1,6 +1,7 @@
 #include "game/meta/meta_game_ui_view.h"
 
 #include "base/format.h"
+#include "engine/render/camera.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
@@ -96,6 +97,11 @@ float MetaGameUiView::IndentOf(bool top) const {
   // Twice the covered share of the canvas's height is the covered share of the camera's half height.
   const float covered = top ? (canvas.y + canvas.height) - (free.y + free.height) : free.y - canvas.y;
   return 2 * std::max(0.0f, covered) / canvas.height;
+}
+
+float MetaGameUiView::CameraOrthographicSize() {
+  const Handle<Camera> camera = Camera::Main();
+  return camera ? camera->OrthographicSize() : 0;
 }
 
 float MetaGameUiView::TopIndent() const { return IndentOf(true); }

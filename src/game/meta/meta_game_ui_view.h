@@ -62,6 +62,8 @@ class MetaGameUiView : public Component {
   float TopIndent() const;
   float BottomIndent() const;
   float VerticalIndent() const { return TopIndent() + BottomIndent(); }
+  // Half the height that the world's camera shows.
+  static float CameraOrthographicSize();
 
   void OnInitialize();
   void Unsubscribe();

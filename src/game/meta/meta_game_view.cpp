@@ -155,6 +155,26 @@ void MetaGameView::PlaceOnScreenAt(const Handle<Node>& node, Vec2 world) const {
   }
 }
 
+Rect MetaGameView::BoundsSearch(const MetaPixelObject& pixelObject, Vec2 drawnAt) {
+  const std::shared_ptr<Sprite>& sprite = pixelObject.SpriteInZone;
+  if (!sprite || !sprite->texture) return Rect{drawnAt.x, drawnAt.y, 0, 0};
+  const Rect area = sprite->rect;
+  Vec2 low(area.x + area.width, area.y + area.height);
+  Vec2 high(area.x, area.y);
+  for (int y = int(area.y); y < int(area.y + area.height); ++y) {
+    for (int x = int(area.x); x < int(area.x + area.width); ++x) {
+      if (sprite->texture->GetPixel(x, y).a == 0) continue;
+      low = glm::min(low, Vec2(x, y));
+      high = glm::max(high, Vec2(x + 1, y + 1));
+    }
+  }
+  if (high.x <= low.x || high.y <= low.y) return Rect{drawnAt.x, drawnAt.y, 0, 0};
+  // From pixels around the pivot to world units around the place it is drawn.
+  const Vec2 pivot = Vec2(area.x, area.y) + sprite->pivot * area.Size();
+  const float unitsPerPixel = 1 / sprite->pixelsPerUnit;
+  return Rect::FromCorners(drawnAt + (low - pivot) * unitsPerPixel, drawnAt + (high - pivot) * unitsPerPixel);
+}
+
 void MetaGameView::GoToCurrentPixelObject(Action<> callback) {
   if (_preview) _preview->SetInteractable(false);
   m_sequence.Kill();

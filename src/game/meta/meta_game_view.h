@@ -54,6 +54,9 @@ class MetaGameView : public Component {
   static float ObjectDepth(int objectIndex, int zoneIndex) { return -0.1f * objectIndex - zoneIndex; }
   // The zoom at which an object of that width fills the view.
   static float ZoomFor(float defaultOrthographicSize, float aspect, float objectWidth);
+  // The extent of an object's opaque pixels in the world, and where its sprite stands: what the content stores as
+  // its bounds and position, found again from the in-zone sprite drawn at `drawnAt`.
+  static Rect BoundsSearch(const MetaPixelObject& pixelObject, Vec2 drawnAt);
   // Moves a node of the overlay over a point of the world.
   void PlaceOnScreenAt(const Handle<Node>& node, Vec2 world) const;
 

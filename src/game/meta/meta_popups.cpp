@@ -13,6 +13,7 @@
 #include "game/ui/localization/localization_manager.h"
 #include "game/ui/settings/audio_manager.h"
 #include "game/ui/window_manager.h"
+#include "game/winscreen/win_screen.h"
 
 namespace dotloom {
 namespace {
@@ -113,17 +114,6 @@ void MetaPageDots::SetPoints(Handle<Node> point, Handle<Node> rootPoint, Color a
 }
 
 // ---- Boosters
-
-void UIPopupMetaRewardPage::SetCount(int count) {
-  if (countLabel) countLabel->SetText(Format("x{0}", count));
-}
-
-void UIPopupMetaRewardPage::Describe(Fields& fields) {
-  fields("point", point)("rootPoint", rootPoint)("activeColor", activeColor)("imageReward", imageReward);
-  fields("countLabel", countLabel)("btnClose", BtnClose)("btnCloseLabel", BtnCloseLabel);
-}
-
-DOTLOOM_COMPONENT(UIPopupMetaRewardPage)
 
 void UIPopupMetaRewards::Init(int wands, int bombs, int zone) {
   _zone = zone;
@@ -236,6 +226,31 @@ void UIPopupMetaTutorial::Describe(Fields& fields) {
 }
 
 DOTLOOM_COMPONENT(UIPopupMetaTutorial)
+
+// ---- The coins popup's completed state
+
+void MetaCoinsPopupStateComplete::InitState(int reward) {
+  if (const Handle<WinScreen> win = WinScreen::Instance(); win && m_congratulationText) {
+    m_congratulationText->SetText(win->TitleMessage());
+  }
+  if (m_coinsReward) m_coinsReward->SetText("+" + LocalizationManager::LocalizationNumber(std::to_string(reward)));
+}
+
+void MetaCoinsPopupStateComplete::SetAnimatingState(Color disabled) {
+  if (!m_claimButton) return;
+  m_claimButton->SetInteractable(false);
+  if (const Handle<Image> image = m_claimButton->GetNode()->GetComponent<Image>()) image->SetColor(disabled);
+}
+
+std::string MetaCoinsPopupStateComplete::GetText() const {
+  return m_congratulationText ? m_congratulationText->GetText() : std::string();
+}
+
+void MetaCoinsPopupStateComplete::Describe(Fields& fields) {
+  fields("congratulationText", m_congratulationText)("coinsReward", m_coinsReward)("claimButton", m_claimButton);
+}
+
+DOTLOOM_COMPONENT(MetaCoinsPopupStateComplete)
 
 // ---- Welcome
 

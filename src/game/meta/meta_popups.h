@@ -15,7 +15,9 @@
 namespace dotloom {
 
 class Button;
+class ImageInfo;
 class Image;
+class RawImage;
 class Text;
 struct Sprite;
 
@@ -67,6 +69,8 @@ class MetaPageDots {
 class UIPopupMetaRewardPage : public Component {
  public:
   void SetCount(int count);
+  // A picture as the reward, loaded again once the internet is back when it could not be.
+  void InitImage(std::shared_ptr<ImageInfo> picture);
   void SetPoints(int count, int current) { m_dots.SetPoints(point, rootPoint, activeColor, count, current); }
   Handle<Button> BtnClose;
   void Describe(Fields& fields) override;
@@ -75,10 +79,11 @@ class UIPopupMetaRewardPage : public Component {
   Handle<Node> point;
   Handle<Node> rootPoint;
   Color activeColor = Color::White();
-  Handle<Image> imageReward;
+  Handle<RawImage> imageReward;
   Handle<Text> countLabel;
   Handle<Text> BtnCloseLabel;
   MetaPageDots m_dots;
+  std::shared_ptr<ImageInfo> m_picture;
 };
 
 // The boosters that a finished zone gave, a page for bombs and one for lassos. Fields: multiPageBoomb, multiPageWand,
@@ -154,6 +159,23 @@ class UIPopupMetaTutorial : public WindowPopup {
   std::vector<Handle<UIPopupMetaTutorialPage>> pages;
   int _pagesInd = 0;
   UiElementType _popupType = UiElementType::MetaColorTutorial;
+};
+
+// The completed state of the coins popup after a finished picture: the congratulation and what it paid. Fields:
+// congratulationText, coinsReward, claimButton.
+class MetaCoinsPopupStateComplete : public Component {
+ public:
+  void InitState(int reward);
+  // While the coins fly: the claim waits, in that colour.
+  void SetAnimatingState(Color disabled);
+  std::string GetText() const;
+  Handle<Text> CongratilationText() const { return m_congratulationText; }
+  void Describe(Fields& fields) override;
+
+ private:
+  Handle<Text> m_congratulationText;
+  Handle<Text> m_coinsReward;
+  Handle<Button> m_claimButton;
 };
 
 // The welcome of a new season. Fields: mainImage, daysText (a format of the season's days), playButton, laterButton.
