@@ -251,9 +251,12 @@ Task<> MetaGameService::MetaDownloadAllSpritesPreview(Handle<MetaContent> conten
       waiting.push_back(object);
     }
   }
-  // No second request and no limit: a preview that never comes keeps the service waiting this session.
+  // A preview that failed is asked for again, so that one lost download does not keep the season closed all session.
   while (content && !std::ranges::all_of(waiting, &MetaPixelObject::IsSpriteDownloaded)) {
     co_await WaitRealSeconds(kReadinessStep);
+    for (const MetaPixelObject* object : waiting) {
+      if (!object->IsSpriteDownloaded() && !object->IsSpriteLoading()) object->SetSprite();
+    }
   }
   if (callback) callback();
 }

@@ -41,7 +41,7 @@ bool MetaPixelObject::SpriteIsCached(
 
 void MetaPixelObject::SetSprite() const {
   const std::shared_ptr<ImageInfo> image = DataManager::Instance().GetAnyImageInfo(CatalogueId());
-  State();  // The copy that the answer holds shares it.
+  State().loading = true;  // The copy that the answer holds shares this state.
   const auto arrived = [object = *this](bool success, const std::optional<std::string>&,
                                         std::shared_ptr<Texture> texture) {
     std::shared_ptr<Sprite> sprite;
@@ -51,6 +51,8 @@ void MetaPixelObject::SetSprite() const {
       sprite = Sprite::Create(texture, Rect{0, 0, float(texture->Width()), float(texture->Height())}, Vec2(0.5f),
                               Sprite::kDefaultPixelsPerUnit);
     }
+    // A late failure leaves a preview that another request has brought since.
+    if (!sprite && object.IsSpriteDownloaded()) return object.SetPreview(object.PreviewSprite());
     object.SetPreview(std::move(sprite));
   };
   if (!image) return arrived(false, std::nullopt, nullptr);
@@ -59,6 +61,7 @@ void MetaPixelObject::SetSprite() const {
 
 void MetaPixelObject::SetPreview(std::shared_ptr<Sprite> sprite) const {
   Runtime& state = State();
+  state.loading = false;
   state.previewSprite = sprite;
   auto waiters = std::move(state.onSetSprite);
   state.onSetSprite.clear();

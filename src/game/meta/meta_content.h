@@ -37,6 +37,8 @@ struct MetaPixelObject {
   std::string CatalogueId() const;
 
   bool IsSpriteDownloaded() const { return State().previewSprite != nullptr; }
+  // A request for the preview is under way.
+  bool IsSpriteLoading() const { return State().loading; }
   const std::shared_ptr<Sprite>& PreviewSprite() const { return State().previewSprite; }
   // Whether the picture's file is on this device. Throws for an id that the catalogue lacks.
   bool SpriteIsCached(const std::unordered_map<std::string, std::shared_ptr<ImageInfo>>* imagesIndex = nullptr) const;
@@ -60,6 +62,7 @@ struct MetaPixelObject {
  private:
   struct Runtime {
     std::shared_ptr<Sprite> previewSprite;
+    bool loading = false;
     std::vector<Action<std::shared_ptr<Sprite>>> onSetSprite;
     Handle<Node> sceneObject;
     Handle<SpriteRenderer> renderer;

@@ -68,11 +68,7 @@ void MetaGameView::SetNextPixelObject(MetaZone& zone, int zoneIndex, const MetaP
   }
   OnSetNewPixelObject.Raise(pixelObject);
   if (_preview) _preview->SetInteractable(false);
-  pixelObject.GetSprite([preview = _preview](std::shared_ptr<Sprite> sprite) {
-    if (!preview || !sprite) return;
-    preview->SetPicture(std::move(sprite));
-    preview->ShowPreview();
-  });
+  ShowPreviewOf(pixelObject);
   GoToPixelObject(
       pixelObject, isUseZoom,
       [this, callback] {
@@ -80,6 +76,21 @@ void MetaGameView::SetNextPixelObject(MetaZone& zone, int zoneIndex, const MetaP
         if (callback) callback();
       },
       duration);
+}
+
+void MetaGameView::ShowPreviewOf(const MetaPixelObject& pixelObject) {
+  pixelObject.GetSprite([this, life = Owner(this), object = pixelObject](std::shared_ptr<Sprite> sprite) {
+    if (!life.IsAlive() || !_preview) return;
+    if (!sprite) {
+      // A failed preview is asked for again: without it the bubble, and so the way on, would never show.
+      ShowPreviewOf(object);
+      if (!object.IsSpriteLoading()) object.SetSprite();
+      return;
+    }
+    _preview->SetPicture(std::move(sprite));
+    _preview->ShowPreview();
+  });
+  if (!pixelObject.IsSpriteDownloaded() && !pixelObject.IsSpriteLoading()) pixelObject.SetSprite();
 }
 
 float MetaGameView::ZoomFor(float defaultOrthographicSize, float aspect, float objectWidth) {

@@ -64,6 +64,8 @@ class MetaGameView : public Component {
 
  private:
   void ShowPixelObject(MetaZone& zone, int objectIndex, int zoneIndex, bool visible);
+  // Puts the object's preview into the bubble once it is there, asking for it again after a failure.
+  void ShowPreviewOf(const MetaPixelObject& pixelObject);
   void GoToPixelObject(const MetaPixelObject& pixelObject, bool isUseZoom, Action<> callback, float animDuration);
 
   Handle<MetaPreview> _preview;

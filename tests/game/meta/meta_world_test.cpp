@@ -3,8 +3,11 @@
 
 #include <limits>
 
+#include "engine/scene/time.h"
 #include "engine/tasks/task.h"
 #include "game/catalogue/data_manager.h"
+#include "game/catalogue/records/image_kinds.h"
+#include "game/catalogue/records/images_info.h"
 #include "game/core/storage/serializer.h"
 #include "game/data_folder_fixture.h"
 #include "game/economy/meta_game_service.h"
@@ -118,6 +121,31 @@ TEST_F(MetaWorldTest, ACountPastTheWorldIsCutAndEndsTheWorld) {
   EXPECT_EQ(Progress().MetaProgress[kWorld], 7);
   EXPECT_TRUE(Progress().IsMetaEnd());
   EXPECT_EQ(Progress().MetaFinishDate, MetaGameService::LocalNowSeconds());
+}
+
+TEST_F(MetaWorldTest, APreviewThatFailedIsAskedForAgainUntilItComes) {
+  const Handle<MetaContent> one = Build(R"(<Node><MetaContent metaName="one"><zones>
+    <Item><pixelObjects><Item spriteId="20240101_meta"/></pixelObjects></Item></zones></MetaContent></Node>)")
+                                      ->GetComponent<MetaContent>();
+  auto catalogue = std::make_shared<ImagesInfo>();
+  auto picture = std::make_shared<BonusImageInfo>();
+  picture->Id = "20240101_meta";
+  catalogue->Add(picture);
+  DataManager::Instance().SetImagesInfo(catalogue);
+  const MetaPixelObject& object = one->Zones()[0].PixelObjects[0];
+  auto ready = std::make_shared<bool>(false);
+  Time::SetRealSource([] { return Time::UnscaledNow(); });  // Real time as the frames count it.
+  Routine::Start(Owner::Forever(), MetaGameService::MetaDownloadAllSpritesPreview(one, [ready] { *ready = true; }));
+  StepSeconds(0.5f);
+  object.SetPreview(nullptr);  // As a download that failed answers.
+  StepSeconds(1.5f);
+  EXPECT_FALSE(*ready);
+  EXPECT_TRUE(object.IsSpriteLoading()) << "asked for again";
+  object.SetPreview(Sprite::Create(Texture::Create(4, 4)));
+  StepSeconds(1.5f);
+  EXPECT_TRUE(*ready);
+  Time::SetRealSource({});
+  DataManager::Instance().SetImagesInfo(nullptr);
 }
 
 TEST_F(MetaWorldTest, ARecordWithoutItsTablesGainsEveryDateField) {
