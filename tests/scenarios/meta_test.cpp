@@ -143,5 +143,38 @@ TEST_F(MetaTest, AKillDuringThePlacementLosesNeitherThePictureNorTheBoosters) {
   EXPECT_TRUE(rows->back()->Completed);
 }
 
+// A season of 28 days started now, and a later launch on the day given: it ended on 2 April.
+class MetaSeasonEndTest : public MetaTest {
+ protected:
+  Driver& LaterLaunch(const std::string& day) {
+    EarlySeason();
+    Start().Run("until shown \"Later\"\ntap \"Later\"\nwait 1\n");
+    m_options.SetNow(day);
+    return Relaunch();
+  }
+  static bool EndPopupOpen(Driver& game) {
+    const auto popups = game.State()["popups"];
+    return std::ranges::find(popups, "MetaEndTimePopup") != popups.end();
+  }
+};
+
+TEST_F(MetaSeasonEndTest, ASeasonThatRanOutShowsItsEndOnce) {
+  Driver& game = LaterLaunch("2030-04-03T12:00:00Z");
+  game.UntilShown("\"The season is over\"");
+  EXPECT_FALSE(MetaGameService::IsMetaGameActive());
+  game.Run("tap \"OK\"\nwait 4\n");
+  EXPECT_FALSE(EndPopupOpen(game)) << "once";
+  EXPECT_TRUE(MetaDataSettings::IsEndMetaPopupShowed());
+}
+
+TEST_F(MetaSeasonEndTest, ASeasonOverForAMonthLoadsNothingAndShowsNothing) {
+  Driver& game = LaterLaunch("2030-05-03T12:00:00Z");
+  game.UntilScene(MainManager::kMenuScene);
+  game.Wait(5);
+  EXPECT_FALSE(EndPopupOpen(game));
+  EXPECT_FALSE(MetaGameService::Initialized());
+  EXPECT_EQ(AppData::MetaBundleVersion.Get(), 0);
+}
+
 }  // namespace
 }  // namespace dotloom
