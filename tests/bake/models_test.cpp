@@ -29,6 +29,7 @@ TEST(Models, ShapesPaintOverEachOther) {
   EXPECT_EQ(Filled(Model("tube red y 0 7 3 3 0")), 8);
   EXPECT_EQ(Filled(Model("pyramid red 0 2 0 2 0")), 9 + 1);
   EXPECT_EQ(Filled(Model("roof red 0 3 0 2 5")), 4 * 3 + 4);
+  EXPECT_EQ(Filled(Model("gable red 0 2 0 3 5")), 4 * 3 + 4);
   EXPECT_EQ(Filled(Model("cone red x 0 4 3 3 2 0")), 13 + 9 + 5 + 1 + 1);
 
   // Later shapes cover earlier ones, "none" carves, "paint" only recolours, "sym" mirrors across x.
