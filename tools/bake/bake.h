@@ -26,6 +26,8 @@ void PlanSamples(Bake& bake);
 void PlanPictures(Bake& bake);
 void PlanModels(Bake& bake);  // After PlanPictures.
 void PlanLists(Bake& bake);   // After PlanPictures.
+// After PlanPictures: the lists of works that the server keeps for players.
+void PlanRecoveryLists(Bake& bake);
 void PlanTexts(Bake& bake);
 void PlanSounds(Bake& bake);
 void PlanBundles(Bake& bake);
