@@ -28,12 +28,7 @@ std::shared_ptr<const VoxModelData> Loader3D::Load(ByteView bytes) {
   if (ColorsPalleteLoadComplete) ColorsPalleteLoadComplete(chunk->palatte);
   auto model = std::make_shared<VoxModelData>();
   model->colorSettings = VoxDLL::ColorSettings(chunk->palatte);
-  model->cubes = MVImporter::CreateIndividualVoxelCubes(*chunk, model->colorSettings, sizePerVox);
-  model->cubeAt.assign(chunk->voxelChunk.voxels.size(), -1);
-  for (size_t i = 0; i < model->cubes.size(); ++i) {
-    const VoxCubeData& cube = model->cubes[i];
-    model->cubeAt[chunk->voxelChunk.IndexOf(cube.X, cube.Y, cube.Z)] = static_cast<int>(i);
-  }
+  model->cubes = MVImporter::CreateIndividualVoxelCubes(*chunk, model->colorSettings, sizePerVox, &model->cubeAt);
   model->chunk = std::move(*chunk);
   m_model = model;
   if (CubesDataLoadComplete) CubesDataLoadComplete(m_model);

@@ -197,12 +197,17 @@ std::vector<uint8_t> ValidateCubes(const MVVoxelChunk& chunk) {
 }
 
 std::vector<VoxCubeData> CreateIndividualVoxelCubes(const MVMainChunk& chunk, const VoxDLL::ColorSettings& settings,
-                                                    float sizePerVox) {
+                                                    float sizePerVox, std::vector<int>* cubeAtOut) {
   const MVVoxelChunk& grid = chunk.voxelChunk;
   const Vec3 origin(grid.sizeX() / 2.0f, grid.sizeY() / 2.0f, grid.sizeZ() / 2.0f);
   const std::vector<uint8_t> visible = ValidateCubes(grid);
+  std::array<int, 256> numberOf{};  // Of each colour index, from 1.
+  for (size_t index = 1; index < numberOf.size(); ++index) {
+    numberOf[index] = settings.GetNumberByColor(chunk.palatte[index - 1]) + 1;
+  }
   std::vector<int> cubeAt(grid.voxels.size(), -1);
   std::vector<VoxCubeData> cubes;
+  cubes.reserve(grid.voxels.size() - std::ranges::count(grid.voxels, 0));
   for (int y = 0; y < grid.sizeY(); ++y) {
     for (int x = 0; x < grid.sizeX(); ++x) {
       for (int z = 0; z < grid.sizeZ(); ++z) {
@@ -215,7 +220,7 @@ std::vector<VoxCubeData> CreateIndividualVoxelCubes(const MVMainChunk& chunk, co
         cube.LocalPosition = (Vec3(x, y, z) - origin + 0.5f) * sizePerVox;
         cube.PaletteIndex = index;
         cube.Color = chunk.palatte[index - 1];
-        cube.ColorIndex = settings.GetNumberByColor(cube.Color) + 1;
+        cube.ColorIndex = numberOf[index];
         cube.IsCubeBlocked = visible[grid.IndexOf(x, y, z)] == 0;
         for (size_t type = 0; type < kVoxNeighborCount; ++type) {
           const Vec3i next = Vec3i(x, y, z) + kVoxNeighborOffsets[type];
@@ -227,12 +232,14 @@ std::vector<VoxCubeData> CreateIndividualVoxelCubes(const MVMainChunk& chunk, co
   }
   for (VoxCubeData& cube : cubes) {
     if (cube.IsCubeBlocked) continue;
+    cube.Neighbors.reserve(std::ranges::count(cube.OpenSides, false));
     for (size_t type = 0; type < kVoxNeighborCount; ++type) {
       if (cube.OpenSides[type]) continue;
       const Vec3i next = Vec3i(cube.X, cube.Y, cube.Z) + kVoxNeighborOffsets[type];
       cube.Neighbors.push_back({static_cast<VoxCubeNeighborType>(type), cubeAt[grid.IndexOf(next.x, next.y, next.z)]});
     }
   }
+  if (cubeAtOut) *cubeAtOut = std::move(cubeAt);
   return cubes;
 }
 

@@ -17,8 +17,8 @@ std::optional<MVMainChunk> LoadVOXFromData(ByteView bytes, bool generateFaces = 
 std::vector<uint8_t> ValidateCubes(const MVVoxelChunk& chunk);
 
 // One cube for each voxel, y outermost, then x, then z: the order of a 3D work's saved progress. `sizePerVox` is the
-// edge of a cube.
+// edge of a cube. `cubeAt`, when given, gets each grid cell's cube (MVVoxelChunk::IndexOf), or -1.
 std::vector<VoxCubeData> CreateIndividualVoxelCubes(const MVMainChunk& chunk, const VoxDLL::ColorSettings& settings,
-                                                    float sizePerVox = 1);
+                                                    float sizePerVox = 1, std::vector<int>* cubeAt = nullptr);
 
 }  // namespace dotloom::MVImporter
