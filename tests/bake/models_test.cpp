@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bake/models/model_file.h"
+#include "base/nrbf/nrbf.h"
 #include "game/voxel/crypto_script.h"
 #include "game/voxel/custom_vox.h"
 #include "game/voxel/import/loader_3d.h"
@@ -90,6 +91,9 @@ TEST(Models, TheGameReadsTheModelFileBackAsBaked) {
   const Bytes file = ModelFile(ModelData(model, view));
 
   const CustomVox record(ParseJson(CryptoScript::Crypt(file)).at("data"));
+  const auto cached = Nrbf::Read<std::shared_ptr<CustomVox>>(ModelRecord(file));  // As built-in pictures ship it.
+  EXPECT_EQ(cached->CubesCount(), record.CubesCount());
+  EXPECT_TRUE(std::ranges::equal(cached->Vox(), record.Vox()));
   Loader3D loader;
   loader.Init(nullptr, nullptr);
   const auto cubes = loader.Load(record.Vox());
