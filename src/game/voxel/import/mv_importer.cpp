@@ -1,7 +1,6 @@
 #include "game/voxel/import/mv_importer.h"
 
 #include <cstring>
-#include <deque>
 #include <stdexcept>
 
 #include "base/log.h"
