@@ -43,6 +43,14 @@ TEST(Models, ShapesPaintOverEachOther) {
   EXPECT_EQ(model.colors.size(), 3u);
 }
 
+TEST(Models, FillsHolesOneCellWide) {
+  // A shaft two deep fills from the bottom up; a groove open at both ends stays.
+  const VoxelModel model = Model("box red 0 0 0 7 7 7\nbox none 3 6 3 3 7 3\nbox none 0 7 5 7 7 5");
+  EXPECT_EQ(model.grid.Get(3, 6, 3), 1);
+  EXPECT_EQ(model.grid.Get(3, 7, 3), 1);
+  EXPECT_EQ(model.grid.Get(4, 7, 5), 0);
+}
+
 TEST(Models, KeepsOnlyColoursThatShow) {
   // The blue centre is buried, so blue takes no number and red becomes colour 1.
   const VoxelModel model = Model(

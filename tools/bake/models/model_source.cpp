@@ -19,6 +19,7 @@ using Inside = std::function<bool(int, int, int)>;
 
 constexpr std::string_view kNone = "none";  // The colour that carves cells out.
 constexpr double kEdge = 1e-6;              // A cell centre on a shape's surface is inside it.
+constexpr int kPitWalls = 5;                // Of an empty cell's six sides, so that it is a hole one cell wide.
 
 double Number(const std::string& word) {
   double value = 0;
@@ -138,6 +139,7 @@ class Builder {
 
   VoxelModel Finish() {
     if (m_grid.voxels.empty()) throw std::runtime_error("the model has no size");
+    FillPits();
     return KeepShownColours();
   }
 
@@ -178,6 +180,32 @@ class Builder {
           if (!inside(mirrored ? m_grid.sizeX() - 1 - x : x, y, z)) continue;
           uint8_t& cell = m_grid.At(x, y, z);
           if (!recolour || cell != 0) cell = index;
+        }
+      }
+    }
+  }
+
+  // A cube at the bottom of a hole one cell wide shows only when the model is turned just so, and players hunt for it
+  // long after the rest is done. Such holes are filled, from the bottom up, with the colour most cubes round them have.
+  void FillPits() {
+    for (bool filled = true; filled;) {
+      filled = false;
+      for (int x = 0; x < m_grid.sizeX(); ++x) {
+        for (int y = 0; y < m_grid.sizeY(); ++y) {
+          for (int z = 0; z < m_grid.sizeZ(); ++z) {
+            if (m_grid.Get(x, y, z) != 0) continue;
+            std::map<uint8_t, int> around;
+            for (size_t side = 0; side < kVoxFaceNeighborCount; ++side) {
+              const Vec3i next = Vec3i(x, y, z) + kVoxNeighborOffsets[side];
+              if (const uint8_t index = m_grid.Get(next.x, next.y, next.z)) ++around[index];
+            }
+            int walls = 0;
+            for (const auto& [index, count] : around) walls += count;
+            if (walls < kPitWalls) continue;
+            m_grid.At(x, y, z) =
+                std::ranges::max_element(around, {}, [](const auto& use) { return use.second; })->first;
+            filled = true;
+          }
         }
       }
     }
