@@ -197,7 +197,8 @@ TEST(VoxImport, CreatesCubesYOutermostThenXThenZWithTheirNeighbours) {
 
   // The corner at the origin has three face and three edge neighbours, each linked to its cube.
   const VoxCubeData& corner = cubes[0];
-  EXPECT_EQ(corner.LocalPosition, Vec3(-1, -1, -1));
+  EXPECT_EQ(corner.LocalPosition, Vec3(-0.5f));  // Half of 3 is 1: the grid runs from -1 to 2.
+  EXPECT_EQ(cubes.back().LocalPosition, Vec3(1.5f));
   using T = VoxCubeNeighborType;
   std::vector<T> types;
   for (const auto& neighbor : corner.Neighbors) {

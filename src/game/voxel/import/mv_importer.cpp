@@ -198,7 +198,7 @@ std::vector<uint8_t> ValidateCubes(const MVVoxelChunk& chunk) {
 std::vector<VoxCubeData> CreateIndividualVoxelCubes(const MVMainChunk& chunk, const VoxDLL::ColorSettings& settings,
                                                     float sizePerVox, std::vector<int>* cubeAtOut) {
   const MVVoxelChunk& grid = chunk.voxelChunk;
-  const Vec3 origin(grid.sizeX() / 2.0f, grid.sizeY() / 2.0f, grid.sizeZ() / 2.0f);
+  const Vec3 origin(CubeOrigin(grid));
   const std::vector<uint8_t> visible = ValidateCubes(grid);
   std::array<int, 256> numberOf{};  // Of each colour index, from 1.
   for (size_t index = 1; index < numberOf.size(); ++index) {
