@@ -5,7 +5,7 @@
 namespace dotloom::bake {
 namespace {
 
-constexpr void (*kSteps[])(Bake&) = {PlanAssets, PlanIcons,  PlanSamples,       PlanPictures, PlanLists,
+constexpr void (*kSteps[])(Bake&) = {PlanAssets, PlanIcons,  PlanSamples,       PlanPictures, PlanModels, PlanLists,
                                      PlanTexts,  PlanSounds, PlanRecoveryLists, PlanBundles,  CheckTexts};
 
 // Stands for everything that shapes all outputs: the bake's code and the art packages' versions. The program's own

@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/images_info.h"
+#include "game/core/main_manager.h"
+#include "game/saves/saved_works_list.h"
 
 namespace dotloom {
 
