@@ -367,8 +367,14 @@ Task<std::shared_ptr<const Manager::ImageIndex>> Manager::GetAdditionalLibraryIn
   auto library = std::make_shared<ImageIndex>();
   for (const Json& entry : tree) {
     if (!entry.is_object()) throw std::runtime_error("The additional library holds an entry that is no object");
-    auto picture = ImageInfoHelper::CreateImageInfo(entry);
-    if (!picture) continue;
+    std::shared_ptr<ImageInfo> picture;
+    try {
+      picture = ImageInfoHelper::CreateImageInfo(entry);
+    } catch (const std::exception& error) {
+      // As in the catalogue, a record that the game refuses is dropped alone.
+      Log::Error(std::string("The additional library holds a record that is refused: ") + error.what());
+    }
+    if (!picture || !IsSafeFileName(picture->Id)) continue;
     const std::string id = picture->Id;
     if (!library->emplace(id, std::move(picture)).second) {
       throw std::runtime_error("The additional library lists " + Quoted(id) + " twice");

@@ -262,7 +262,8 @@ TEST_F(SavesRecoveryTest, ClearingTheCacheAnswersWhetherItDeletedAnything) {
 TEST_F(SavesRecoveryTest, APictureMissingFromTheCatalogueComesFromTheAdditionalLibrary) {
   Publish({"a"});
   host.Put("images/" + Id("old") + ".png", PngOf(kPictureSide, kPictureSide));
-  host.Put(Recovery::AdditionalLibRelativeUrl, ToJsonText(Json::array({{{"ID", Id("old")}}, {{"ID", Id("a")}}})));
+  host.Put(Recovery::AdditionalLibRelativeUrl,
+           ToJsonText(Json::array({{{"ID", "no date"}}, {{"ID", Id("old")}}, {{"ID", Id("a")}}})));
   host.Put(kListPath, ListOf({"a"}, {"old"}));
   ConfigureList();
   EXPECT_EQ(RecoveryErrors::Text(Run()), "");
