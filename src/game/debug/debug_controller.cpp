@@ -17,6 +17,7 @@
 #include "game/core/debug_logger.h"
 #include "game/core/exception_handler.h"
 #include "game/core/main_manager.h"
+#include "game/debug/debug_tools.h"
 #include "game/liveops/event_manager.h"
 #include "game/saves/saved_works_list.h"
 #include "game/sdk/corva_lune_plugin_wrapper.h"
@@ -45,9 +46,7 @@ void Append(std::vector<std::shared_ptr<ImageInfo>>& to, const List& from) {
   to.insert(to.end(), from.begin(), from.end());
 }
 
-void StartOnHost(Task<> job) {
-  if (const Handle<CoroutineController> host = CoroutineController::Instance()) host->StartRoutine(std::move(job));
-}
+void StartOnHost(Task<> job) { DebugTools::RunJob(std::move(job)); }
 
 }  // namespace
 
@@ -242,6 +241,8 @@ void DebugController::OnGetError() {
   m_hideError.Stop();
   if (const Handle<CoroutineController> host = CoroutineController::Instance()) {
     m_hideError = host->StartRoutine(HideError());
+  } else if (const Handle<DebugTools> tools = DebugTools::Instance()) {
+    m_hideError = tools->StartRoutine(HideError());
   }
 }
 

@@ -87,7 +87,8 @@ std::map<int32_t, bool> ScreenshotDebugWindow::ReadOptions() {
   const std::optional<std::string> stored = PlayerPrefsWrapper::FindString(KEY);
   if (!stored) return options;
   try {
-    for (const auto& [key, value] : nlohmann::json::parse(*stored).items()) options[std::stoi(key)] = value.get<bool>();
+    const nlohmann::json parsed = nlohmann::json::parse(*stored);
+    for (auto item = parsed.begin(); item != parsed.end(); ++item) options[std::stoi(item.key())] = item->get<bool>();
   } catch (const std::exception& error) {
     Log::Error(std::string("[No Crashlytics] ") + error.what());
     PlayerPrefsWrapper::DeleteKey(KEY);

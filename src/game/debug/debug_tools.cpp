@@ -20,10 +20,6 @@ namespace {
 
 Handle<DebugTools> g_tools;
 
-void RunOnHost(Task<> job) {
-  if (const Handle<CoroutineController> host = CoroutineController::Instance()) host->StartRoutine(std::move(job));
-}
-
 }  // namespace
 
 void DebugTools::Install() {
@@ -34,6 +30,16 @@ void DebugTools::Install() {
 }
 
 Handle<DebugTools> DebugTools::Instance() { return g_tools; }
+
+void DebugTools::RunJob(Task<> job) {
+  if (const Handle<CoroutineController> host = CoroutineController::Instance()) {
+    host->StartRoutine(std::move(job));
+  } else if (g_tools) {
+    g_tools->StartRoutine(std::move(job));
+  } else {
+    Log::Warning("A developer job found no routine host to run on");
+  }
+}
 
 void DebugTools::Describe(Fields& fields) {
   fields("panels", m_panels)("consoleTemplate", m_consoleTemplate)("memoryTemplate", m_memoryTemplate)(
@@ -99,11 +105,11 @@ void DebugTools::FillCheats() {
       .AddButton("Save generator", panel(m_generatorTemplate, "generator_panel"))
       .AddButton("Open picture", panel(m_openImageTemplate, "open_image_panel"));
   Cheats::GetSection("Works", "Tools")
-      .AddButton("Complete library", [&debug] { RunOnHost(debug.MakeSaves()); })
-      .AddButton("Complete books", [&debug] { RunOnHost(debug.MakeSaves2()); })
+      .AddButton("Complete library", [&debug] { RunJob(debug.MakeSaves()); })
+      .AddButton("Complete books", [&debug] { RunJob(debug.MakeSaves2()); })
       .AddButton("Themed event", [&debug] { debug.ExecuteEvents(); })
       .AddLineBreaker()
-      .AddButton("List difficulties", [&debug] { RunOnHost(debug.GetImagesInfo()); })
+      .AddButton("List difficulties", [&debug] { RunJob(debug.GetImagesInfo()); })
       .AddButton("Save difficulty lists", [&debug] { debug.SaveImagesInfo(); });
   Cheats::GetSection("Developer", "Tools")
       .AddToggle("Debug captions",

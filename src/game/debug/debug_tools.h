@@ -9,6 +9,7 @@
 
 #include "engine/scene/component.h"
 #include "engine/scene/templates.h"
+#include "engine/tasks/task.h"
 
 namespace dotloom {
 
@@ -21,6 +22,8 @@ class DebugTools : public Component {
   // Makes the tools once; nothing without --debug.
   static void Install();
   static Handle<DebugTools> Instance();
+  // Starts a long developer job on the shared routine host, or else on the tools themselves.
+  static void RunJob(Task<> job);
 
   void ToggleCheats();
   // Opens a panel by its template, or closes it when it is open.

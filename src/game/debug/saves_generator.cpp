@@ -250,10 +250,13 @@ Task<> Generate(Settings settings, Progress progress) {
   // Refused before anything runs, so that the caller hears of it.
   if (settings.Category == ECategory::Bonus) throw NotSupported("Not supported so far :(");
   auto finished = std::make_shared<bool>(false);
-  const Handle<CoroutineController> host = CoroutineController::Instance();
-  if (!host) throw std::logic_error("there is no routine host to generate saves on");
-  const Routine run = host->StartRoutine(GenerationRoutine(settings, std::move(progress), finished));
-  co_await run;
+  // On the shared host the run outlives the window that started it; without one it runs in the caller's routine.
+  if (const Handle<CoroutineController> host = CoroutineController::Instance()) {
+    const Routine run = host->StartRoutine(GenerationRoutine(settings, std::move(progress), finished));
+    co_await run;
+  } else {
+    co_await GenerationRoutine(settings, std::move(progress), finished);
+  }
   if (!*finished) throw std::runtime_error("the save generation did not finish");
 }
 
