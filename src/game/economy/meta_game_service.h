@@ -97,7 +97,6 @@ class MetaGameService : public Object {
   bool m_initialized = false;
   bool m_canShowRateUs = false;
   int m_durationDays = kDefaultDurationDays;
-  int32_t m_finishTime = 0;
   Handle<MetaContent> m_content;  // On a node of its own that outlives the scenes.
   Routine m_timer;
   bool m_waitingForWindows = false;
