@@ -357,8 +357,10 @@ void MetaGameService::ActivateMetaGame(int32_t finishTime, bool showPopup) {
 
 void MetaGameService::ActivateWhenNoWindow(int32_t finishTime) {
   const Handle<WindowManager> windows = WindowManager::Instance();
-  if (!windows || m_waitingForWindows) return;
+  // A wait on a scene's windows ends with them: a later scene may wait anew.
+  if (!windows || (m_waitingForWindows && m_waitingOn)) return;
   m_waitingForWindows = true;
+  m_waitingOn = windows;
   windows->ChangePopupState.Add(this, [this, windows, finishTime](bool) {
     if (!windows || windows->TopWindow()) return;
     windows->ChangePopupState.RemoveAll(Owner(this));

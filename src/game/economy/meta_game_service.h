@@ -15,6 +15,7 @@
 namespace dotloom {
 
 class MetaContent;
+class WindowManager;
 
 // The two settings of the meta game.
 namespace MetaDataSettings {
@@ -100,6 +101,7 @@ class MetaGameService : public Object {
   Handle<MetaContent> m_content;  // On a node of its own that outlives the scenes.
   Routine m_timer;
   bool m_waitingForWindows = false;
+  Handle<WindowManager> m_waitingOn;
 };
 
 }  // namespace dotloom
