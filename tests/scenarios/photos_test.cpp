@@ -199,3 +199,23 @@ TEST_F(CameraScenario, TheSliderEndsGiveThirtyAndNinetyCellsOfAtMost30And99Colou
 
 }  // namespace
 }  // namespace dotloom
+
+namespace dotloom {
+namespace {
+
+TEST_F(CameraScenario, ARefusedCameraSaysSoAndTheGalleryStillWorks) {
+  UseFacts(R"("camera": {"v4l2": false, "image": ")" + (m_folder.Path() / "feed.png").string() +
+           R"("}, "permissions": {"camera": false}, "file_chooser": {"path": ")" +
+           (m_folder.Path() / "house.jpg").string() + "\"}");
+  Driver& game = OpenCreatePage();
+  game.Run("tap \"New picture\"\nwait 1\n");
+  EXPECT_EQ(Status(), "The camera is off for Dotloom. You can still choose a photo from your gallery.");
+  EXPECT_TRUE(AppData::NoPermitionCamera.Get());
+  game.Run("tap creation_window/capture/shutter\nwait 1\n");
+  EXPECT_FALSE(Window()->IsConfirmMode()) << "the shutter does nothing";
+  game.Run("tap gallery\nwait 1\n");
+  EXPECT_TRUE(Window()->IsConfirmMode());
+}
+
+}  // namespace
+}  // namespace dotloom
