@@ -93,6 +93,15 @@ TEST_F(PhotosScenario, APhotoFromAFileBecomesAPictureThatIsColouredListedKeptAnd
   EXPECT_FALSE(std::filesystem::exists(AppPathsConfig::DownloadsPath() + id + ".ast"));
 }
 
+TEST_F(PhotosScenario, ASecondPhotoFromTheGalleryIsDrawnAnewAndTakenOnce) {
+  Driver& game = OpenCreatePage();
+  game.Run("tap \"New picture\"\nwait 1\ntap gallery\nwait 1\ntap \"Retake\"\nwait 1\ntap gallery\nwait 1\n");
+  ASSERT_TRUE(Window()->IsConfirmMode());
+  EXPECT_EQ(Window()->PreviewTexture()->Width(), 60) << "the picture's cells, never the chosen photo itself";
+  game.Run("tap \"Color it\"\nuntil scene WorkbookScene\n");
+  EXPECT_EQ(Store()->GetPhotos().size(), 1u);
+}
+
 TEST_F(PhotosScenario, AFileThatIsNoPhotoOrACancelledChoiceLeavesTheWindowUsable) {
   UseFacts(R"("file_chooser": {"path": ")" + (m_folder.Path() / "not_a_photo.png").string() + "\"}");
   Driver& game = OpenCreatePage();
