@@ -368,6 +368,7 @@ bool CreationWindow::Close() {
   if (m_cameraPlugin) m_cameraPlugin->Dispose();
   m_fullTexture.reset();
   if (m_image) m_image->SetTexture(nullptr);
+  MainManager::UnloadUnusedAssets();
   return BaseWindow::Close();
 }
 
