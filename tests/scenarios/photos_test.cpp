@@ -5,12 +5,14 @@
 
 #include "base/files.h"
 #include "engine/assets/image_codec.h"
+#include "engine/native/native_bridge.h"
 #include "engine/render/texture.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/core/app_data/app_data.h"
 #include "game/core/app_paths_config.h"
 #include "game/core/main_manager.h"
+#include "game/photos/camera_plugin.h"
 #include "game/photos/creation_window.h"
 #include "game/photos/photos_view.h"
 #include "game/saves/saved_works_list.h"
@@ -223,6 +225,28 @@ TEST_F(CameraScenario, ARefusedCameraSaysSoAndTheGalleryStillWorks) {
   game.Run("tap creation_window/capture/shutter\nwait 1\n");
   EXPECT_FALSE(Window()->IsConfirmMode()) << "the shutter does nothing";
   game.Run("tap gallery\nwait 1\n");
+  EXPECT_TRUE(Window()->IsConfirmMode());
+}
+
+}  // namespace
+}  // namespace dotloom
+
+namespace dotloom {
+namespace {
+
+TEST_F(CameraScenario, AfterTheSettingsDetourAGrantedCameraStarts) {
+  UseFacts(R"("camera": {"v4l2": false, "image": ")" + (m_folder.Path() / "feed.png").string() +
+           R"("}, "permissions": {"camera": false})");
+  Driver& game = OpenCreatePage();
+  game.Run("tap \"New picture\"\nwait 1\nback\nwait 1\ntap \"New picture\"\nwait 1\n");
+  ASSERT_TRUE(game.IsShown("box/content/buttons/second")) << "a player who refused is offered the settings";
+  game.Run("tap box/content/buttons/second\nwait 1\n");
+  const Object settings;
+  NativeBridge::Register(&settings, "com.helpers.PermissionsController", "CheckPermission",
+                         [](const std::string&) { return true; });
+  game.Run("pause 2\nwait 1\n");
+  EXPECT_TRUE(World::Find("creation_window")->GetComponent<CameraPlugin>()->IsInited);
+  game.Run("tap creation_window/capture/shutter\nwait 1\n");
   EXPECT_TRUE(Window()->IsConfirmMode());
 }
 
