@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "base/log.h"
+#include "engine/native/native_bridge.h"
 #include "engine/scene/time.h"
 #include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/images_info.h"
@@ -23,11 +24,19 @@ class DebugToolsScenario : public ScenarioTest {
   }
 };
 
-TEST_F(DebugToolsScenario, WithoutTheFlagF1OpensNothing) {
+TEST_F(DebugToolsScenario, WithoutTheFlagF1OpensNothingButTheLogStillGoesToSupport) {
   Driver& game = OpenMenu(false);
   game.Run("key F1\nwait 1\n");
   EXPECT_FALSE(DebugTools::Instance());
   EXPECT_FALSE(game.IsShown("cheats_window"));
+
+  const Object spy;
+  std::vector<std::string> calls;
+  NativeBridge::Called().Add(&spy, [&](std::string_view className, std::string_view method, const NativeArguments&) {
+    if (className == "com.helpers.SendEmail") calls.emplace_back(method);
+  });
+  game.Run("tap settings_button\nwait 1\nhold help 2\nwait 1\n");
+  EXPECT_FALSE(calls.empty()) << "a long press on the help row mails the log";
 }
 
 TEST_F(DebugToolsScenario, TheTimeButtonsFreezeAndRestoreGameTimeAndTheConsoleShowsTheLog) {
