@@ -2,6 +2,8 @@
 // once a sync, marks its record synced, and from then on every local save of the record travels.
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "base/json.h"
@@ -174,21 +176,23 @@ void CloudManager::OnGetGameProgress(const std::string& path) {
 }
 
 void CloudManager::MergeMetaProgress() {
-  // Each zone at the larger of its two values; zones known on one side only stay.
-  for (const auto& [zone, value] : m_cloudProgress->MetaProgress) {
+  if (!m_localProgress || !m_cloudProgress) return;
+  // Each zone at the larger of its two counts; zones known only here stay. A flag is raised, never cleared.
+  for (const auto& [zone, count] : m_cloudProgress->MetaProgress) {
     int32_t& local = m_localProgress->MetaProgress[zone];
-    local = std::max(local, value);
+    local = std::max(local, count);
   }
-  // A flag is raised by either copy and never cleared.
   m_localProgress->IsShowedMetaTutor |= m_cloudProgress->IsShowedMetaTutor;
   m_localProgress->IsShowedMetaTutorFinger |= m_cloudProgress->IsShowedMetaTutorFinger;
   if (m_cloudProgress->IsMetaEnd()) m_localProgress->SetMetaEnd(true);
 }
 
 void CloudManager::MergeMetaTime() {
+  if (!m_localProgress || !m_cloudProgress || m_localProgress->IsMetaEnd()) return;
   const int32_t finish = m_cloudProgress->MetaFinishDate;
-  if (m_localProgress->IsMetaEnd() || finish < 1) return;
+  if (finish < 1) return;
   m_localProgress->MetaFinishDate = finish;
+  // A season that another device started, and that this one has not welcomed yet.
   if (!AppData::IsMetaWelcomeVisited.Get() && AppData::GetEpochTimeNow() < finish) {
     MetaGameService::ActivateMetaGame(finish, /*showPopup=*/true);
   }
