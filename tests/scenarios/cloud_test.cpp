@@ -241,6 +241,17 @@ TEST_F(CloudScenario, DamagedForeignAndHostileSlotsChangeNothingHere) {
   Synced();
   EXPECT_EQ(ReadFile(Saves("a") / (work + ".dat")), current);
   EXPECT_EQ(Works(), (std::map<std::string, bool>{{work, false}, {other, false}}));
+
+  // A photo that the cloud lists but holds no file of, while its picture is here: the photo stays.
+  const std::string photo = AddPhoto();
+  Game().Wait(2);
+  std::filesystem::remove(Cloud() / (photo + ".ast"));
+  Store().GetPhotos().clear();
+  Store().SavePhotos(/*onlyLocal=*/true);
+  On("a", 17);
+  Synced();
+  EXPECT_THAT(Photos(), testing::ElementsAre(photo));
+  EXPECT_TRUE(std::filesystem::exists(AppPathsConfig::DownloadsPath() + photo + ".ast"));
 }
 
 TEST_F(CloudScenario, AFolderThatTakesNoSavesShowsTheSignInError) {
