@@ -107,6 +107,12 @@ class MainMenu : public BaseWindow {
   // The cloud backup prompt: who counts as an old player, and the offer after a colouring scene.
   void SetOldUserBySave();
   void ShowGPServiceAlert();
+  // The warning for a player with many works and no backup; nothing shows it. Answers false.
+  bool ShowGPAutorizationAlert();
+  void AnswerBackupRetry(bool yes);
+  bool isNeedShowWarningAlert() const { return false; }
+  // A bonus banner offers a pack not yet opened, while bonuses are unseen and no event gives them all.
+  bool IsShowPromoBanner() const;
 
   MainMenuPage MenuPage() const { return m_menuPage; }
   void SetMenuPage(MainMenuPage page);
@@ -140,7 +146,14 @@ class MainMenu : public BaseWindow {
   static constexpr int kTextBadgeLimit = 1000;
   static constexpr char kUnseenTodayBadge[] = "1";  // Today's picture, not yet seen on the daily page.
   static constexpr int kBackupOfferRows = 10;
+  // The warning: from this many works, and once more from the second count on.
+  static constexpr int kWarningWorks = 5;
+  static constexpr int kSecondWarningWorks = 20;
+  static constexpr float kHalfColoured = 0.5f;
 
+  void ShowServiceErrorDialog();
+  void ShowNoInternetDialog();
+  static void CountBackupPromptEnded();
   Task<> FirstOpenRoutine();
   Task<> ReinitWhenLeft(MainMenuPage shown, bool widthOldSaves);
   void OpenWindow(IMainMenuSubWindow* window, bool isShowAds, WindowOpenStyle openStyle);
