@@ -22,6 +22,7 @@ namespace dotloom {
 class BookImageInfo;
 class Button;
 class DailyView;
+class IBannersAdapter;
 class IViewableImage;
 class ImageInfo;
 class ImagesInfo;
@@ -122,6 +123,8 @@ class MainMenu : public BaseWindow {
   bool IsLibraryPage() const { return IsLibraryPage(m_menuPage); }
   bool IsMyWorksPage() const { return m_menuPage == MainMenuPage::MyWorks || m_menuPage == MainMenuPage::InProgress; }
   Handle<LibraryPageView> GetLibraryPageView() const { return m_libraryPageView; }
+  // The library page's banner strip; null without one.
+  IBannersAdapter* BannersAdapter() const;
   Handle<DailyView> GetDailyView() const { return m_dailyView; }
   Handle<MyWorksPageView> GetMyWorkPageView() const { return m_myWorksPageView; }
 

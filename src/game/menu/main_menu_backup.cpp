@@ -1,5 +1,6 @@
 // The cloud backup warning of the main menu, for players with many works and no backup: it asks to turn backup on,
-// signs in, and asks again while the sign-in fails or the device is offline, until the player says no.
+// signs in, and asks again while the sign-in fails or the device is offline, until the player says no. Also the
+// menu's view of the library's banner strip.
 #include "game/core/app_data/app_data.h"
 #include "game/core/internet_reachability_controller.h"
 #include "game/core/main_manager.h"
@@ -68,8 +69,12 @@ void MainMenu::ShowNoInternetDialog() {
   DialogToolWrapper::ShowGPServiceErrorDialog(BackupRetry(this), kOffline, kErrorYes, kErrorNo);
 }
 
+IBannersAdapter* MainMenu::BannersAdapter() const {
+  return m_libraryPageView ? m_libraryPageView->BannersAdapter() : nullptr;
+}
+
 bool MainMenu::IsShowPromoBanner() const {
-  IBannersAdapter* banners = m_libraryPageView ? m_libraryPageView->BannersAdapter() : nullptr;
+  IBannersAdapter* banners = BannersAdapter();
   std::string pack;
   if (!banners || !banners->TryGetFbBonus(pack)) return false;
   const std::vector<std::string> opened = AppData::OpenedBonuses.Get();
