@@ -114,6 +114,11 @@ class MainMenu : public BaseWindow {
   bool isNeedShowWarningAlert() const { return false; }
   // A bonus banner offers a pack not yet opened, while bonuses are unseen and no event gives them all.
   bool IsShowPromoBanner() const;
+  // Developer hooks: show a page at once with a debug parameter, and refresh what a page switch refreshes.
+  void DebugOpenPage(MainMenuPage page, int param);
+  void DebugUpdatePage(MainMenuPage page);
+  // The first position memory under the menu, inactive ones included, that keeps the page.
+  Handle<PageRemember> FindPageRemember(MainMenuPage page) const;
 
   MainMenuPage MenuPage() const { return m_menuPage; }
   void SetMenuPage(MainMenuPage page);

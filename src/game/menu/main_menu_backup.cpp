@@ -1,11 +1,9 @@
 // The cloud backup warning of the main menu, for players with many works and no backup: it asks to turn backup on,
-// signs in, and asks again while the sign-in fails or the device is offline, until the player says no. Also the
-// menu's view of the library's banner strip.
+// signs in, and asks again while the sign-in fails or the device is offline, until the player says no.
 #include "game/core/app_data/app_data.h"
 #include "game/core/internet_reachability_controller.h"
 #include "game/core/main_manager.h"
 #include "game/menu/main_menu.h"
-#include "game/menu/screen/library_page_view.h"
 #include "game/saves/cloud_manager.h"
 #include "game/saves/saved_works_list.h"
 #include "game/services/dialog_tool_wrapper.h"
@@ -67,18 +65,6 @@ void MainMenu::ShowServiceErrorDialog() {
 
 void MainMenu::ShowNoInternetDialog() {
   DialogToolWrapper::ShowGPServiceErrorDialog(BackupRetry(this), kOffline, kErrorYes, kErrorNo);
-}
-
-IBannersAdapter* MainMenu::BannersAdapter() const {
-  return m_libraryPageView ? m_libraryPageView->BannersAdapter() : nullptr;
-}
-
-bool MainMenu::IsShowPromoBanner() const {
-  IBannersAdapter* banners = BannersAdapter();
-  std::string pack;
-  if (!banners || !banners->TryGetFbBonus(pack)) return false;
-  const std::vector<std::string> opened = AppData::OpenedBonuses.Get();
-  return std::ranges::find(opened, pack) == opened.end() && AppData::IsUnseenBonuses() && !AppData::IsAllEvent();
 }
 
 }  // namespace dotloom
