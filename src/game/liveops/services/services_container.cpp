@@ -96,8 +96,17 @@ std::shared_ptr<IStateMachine> OpsFabric::GetEvent(const std::shared_ptr<OpsServ
 }
 
 bool OpsFabric::AddCreator(OpsEventType type, Creator creator) {
+  if (!creator) {
+    Creators().erase(type);
+    return false;
+  }
   Creators()[type] = std::move(creator);
   return true;
+}
+
+OpsFabric::Creator OpsFabric::CreatorOf(OpsEventType type) {
+  const auto found = Creators().find(type);
+  return found == Creators().end() ? nullptr : found->second;
 }
 
 std::map<OpsEventType, OpsFabric::Creator>& OpsFabric::Creators() {

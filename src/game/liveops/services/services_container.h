@@ -94,6 +94,7 @@ class OpsFabric {
 
   // An event type's folder names its creator here, once, when the program starts.
   static bool AddCreator(OpsEventType type, Creator creator);
+  static Creator CreatorOf(OpsEventType type);
 
  private:
   static std::map<OpsEventType, Creator>& Creators();
