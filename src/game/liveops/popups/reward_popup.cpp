@@ -63,7 +63,7 @@ void RewardPage::Customize(const std::string& titleText, const std::string& desc
 void RewardPage::SetPoints(int count, int index) {
   if (count <= 1 || !pointPrefab || !pointsParent) return;
   for (int i = 0; i < count; ++i) {
-    const Handle<Node> point = pointPrefab.Instantiate(pointsParent);
+    const Handle<Node> point = pointPrefab->Clone(pointsParent);
     point->SetActive(true);
     if (const Handle<Image> dot = point->GetComponent<Image>())
       dot->SetColor(i == index ? _activeColor : _inactiveColor);
