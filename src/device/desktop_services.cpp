@@ -31,6 +31,8 @@ constexpr char kSystemTool[] = "com.helpers.SystemTool";
 constexpr char kBuildVersion[] = "android.os.Build$VERSION";
 constexpr char kShareTool[] = "com.helpers.share.ShareTool";
 constexpr char kShareListener[] = "ShareWrapper";
+// The channel a phone names when a shared picture went into its gallery, as a copy in the pictures folder does here.
+constexpr char kGalleryChannel[] = "SaveIntoGalleryActivity";
 constexpr char kClipboard[] = "com.helpers.MyClipboardManager";
 constexpr char kMail[] = "com.helpers.SendEmail";
 constexpr char kPermissions[] = "com.helpers.PermissionsController";
@@ -40,7 +42,6 @@ constexpr char kOwnScheme[] = "zeraduv";
 constexpr char kOpener[] = "xdg-open";
 constexpr char kMailer[] = "xdg-email";
 constexpr float kPointsPerInch = 160;
-constexpr float kLargestTabletAspect = 1.5f;  // The longer side over the shorter; phones are longer.
 
 std::string SchemeOf(std::string_view url) {
   static const std::regex scheme("^([A-Za-z][A-Za-z0-9+.-]*):");
@@ -81,13 +82,6 @@ std::filesystem::path PicturesFolder(const Device& device) {
   if (const char* xdg = std::getenv("XDG_PICTURES_DIR"); xdg && *xdg) return xdg;
   if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / "Pictures";
   return Application::DataFolder() / "Pictures";
-}
-
-bool IsTablet() {
-  const Vec2 size = Screen::Size();
-  const float longer = std::max(size.x, size.y);
-  const float shorter = std::max(1.0f, std::min(size.x, size.y));
-  return longer / shorter <= kLargestTabletAspect;
 }
 
 void OpenLink(const std::string& url) {
@@ -156,7 +150,7 @@ class SystemFacts : public DevicePart {
       return LocaleTag::ToSupported(device.Settings().systemLocale, LocaleTag::Supported());
     };
     const auto density = [] { return static_cast<double>(Screen::Dpi() / kPointsPerInch); };
-    device.Answer(kActivity, "IsTablet", [](const NativeValue& activity) { return IsTablet(); });
+    device.Answer(kActivity, "IsTablet", [](const NativeValue& activity) { return IsTabletScreen(); });
     device.Answer(kActivity, "GetSystemMemorySize", [&device] { return device.FactOr("phone/memory_mb", 4096); });
     device.Answer(kActivity, "isCanShowStatusBar", [] { return false; });
     device.Answer(kActivity, "ShowBar", [] {});
@@ -209,8 +203,8 @@ class Sharing : public DevicePart {
     device.Answer(kShareTool, "shareImage",
                   [this](const std::string& headline, const std::string& subject, const std::string& text,
                          const std::string& path) {
-                    const std::optional<std::filesystem::path> saved = SaveCopy(path);
-                    m_device->SendTo(kShareListener, "ShareImageCallback", saved ? saved->string() : std::string());
+                    const bool saved = SaveCopy(path).has_value();
+                    m_device->SendTo(kShareListener, "ShareImageCallback", saved ? kGalleryChannel : "");
                   });
     device.Answer(kShareTool, "saveIntoGallery",
                   [this](const std::string& path, const std::string& title, const std::string& description) {

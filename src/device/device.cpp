@@ -1,11 +1,14 @@
 #include "device/device.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include <nlohmann/json.hpp>
 
 #include "base/clock.h"
 #include "device/device_facts.h"
+#include "engine/render/screen.h"
 #include "engine/scene/templates.h"
 
 namespace dotloom {
@@ -88,6 +91,14 @@ void Device::Pause(bool paused) {
 
 void Device::Quit() {
   for (const auto& part : m_parts) Guard([&] { part->OnQuit(); }, "the device");
+}
+
+bool IsTabletScreen() {
+  constexpr float kLargestTabletAspect = 1.5f;  // The longer side over the shorter; phones are longer.
+  const Vec2 size = Screen::Size();
+  const float longer = std::max(size.x, size.y);
+  const float shorter = std::max(1.0f, std::min(size.x, size.y));
+  return longer / shorter <= kLargestTabletAspect;
 }
 
 }  // namespace dotloom

@@ -52,6 +52,9 @@ const std::vector<DevicePartType>& All();
   [[maybe_unused]] static const bool kDevicePart##Type = \
       ::dotloom::DeviceParts::Add({#Type, [] { return std::unique_ptr<::dotloom::DevicePart>(new Type()); }});
 
+// The window has a tablet's proportions; the device answers as a tablet then.
+bool IsTabletScreen();
+
 struct DeviceSettings {
   std::filesystem::path factsFile;  // Merged over the shipped facts; empty for none.
   std::string systemLocale = "en-US";

@@ -27,6 +27,7 @@ constexpr char kInterstitialTemplate[] = "device/interstitial";
 constexpr char kRewardedTemplate[] = "device/rewarded";
 constexpr char kBannerTemplate[] = "device/banner";
 constexpr float kBannerDp = 50;
+constexpr float kTabletBannerDp = 90;  // A tablet's banner is the taller one, as the game reserves for it.
 constexpr float kPointsPerInch = 160;
 constexpr float kInterstitialCloseAfter = 1.0f;  // Seconds before its cross may be tapped.
 
@@ -221,10 +222,10 @@ class Adverts : public DevicePart {
     Close(Kind::Rewarded);
   }
 
-  // The adaptive banner's height for the screen, in pixels.
+  // The banner's height for the screen, in pixels, unless the game asked for an adaptive one.
   static int BannerHeight() {
     const float density = Screen::Dpi() / kPointsPerInch;
-    return RoundToInt(kBannerDp * std::max(density, 1.0f));
+    return RoundToInt((IsTabletScreen() ? kTabletBannerDp : kBannerDp) * std::max(density, 1.0f));
   }
 
   int FilledBannerHeight() const { return HasFill(kKinds[0]) ? BannerHeight() : 0; }

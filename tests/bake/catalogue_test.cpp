@@ -16,7 +16,7 @@ using testing::ThrowsMessage;
 Catalogue Read(std::map<std::string, std::string> manifests, std::chrono::sys_days today = 2026y / 1 / 1) {
   const TempFolder folder;
   manifests.emplace("categories", "4 animals");
-  for (const std::string name : {"categories", "library", "scenes", "books", "packs", "dailies"}) {
+  for (const std::string name : {"categories", "library", "scenes", "books", "packs", "dailies", "models"}) {
     std::ofstream(folder.Path() / (name + ".txt")) << manifests[name];
   }
   return ReadCatalogue(folder.Path(), today);
@@ -77,6 +77,8 @@ TEST(Catalogue, RefusesFaultyEntriesByName) {
       {"books", "book 7 \"Big Cats\" #112233 #445566", "expected book NUMBER BACKGROUND BUTTON"},
       {"packs", "20260101_a animals 24 fox", "before the first pack"},
       {"dailies", "20260101 40 on=a", "expected DATE"},
+      {"models", "20260101_a animals ghost", "no model is named ghost"},
+      {"models", "20260101_a animals", "expected ID CATEGORY MODEL"},
   };
   for (const auto& [manifest, text, message] : cases) {
     EXPECT_THAT([&] { Read({{manifest, text}}); }, ThrowsMessage<std::runtime_error>(HasSubstr(message)));

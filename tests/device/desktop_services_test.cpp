@@ -101,6 +101,23 @@ TEST_F(DesktopServicesTest, SharingAnImageSavesACopyInThePicturesFolder) {
   EXPECT_THAT(copies, ElementsAre("png bytes"));
 }
 
+// The game shows its "saved to your pictures" toast for a gallery save, and reports nothing for a share that failed.
+TEST_F(DesktopServicesTest, ASharedImageIsAnsweredAsAGallerySave) {
+  std::vector<std::string> answers;
+  Object listener;
+  NativeBridge::Messages("ShareWrapper").Add(Owner(&listener), [&](const std::string& name, const std::string& data) {
+    if (name == "ShareImageCallback") answers.push_back(data);
+  });
+  const std::filesystem::path image = folder.Path() / "work.png";
+  WriteFileAtomically(image, "png bytes");
+  for (const std::filesystem::path& path : {image, folder.Path() / "missing.png"}) {
+    NativeBridge::Call("com.helpers.share.ShareTool", "shareImage", std::string("Share image.."),
+                       std::string("Subject"), std::string("text"), path.string());
+  }
+  StepFrames();
+  EXPECT_THAT(answers, ElementsAre("SaveIntoGalleryActivity", ""));
+}
+
 TEST_F(DesktopServicesTest, ACopyInThePicturesFolderIsNamedByWhatItHolds) {
   // A shared picture is JPEG data under a ".png" name.
   const std::filesystem::path image = folder.Path() / "work.png";

@@ -1,7 +1,9 @@
 #include "engine/assets/image_codec.h"
 #include "engine/ui/text.h"
 #include "game/catalogue/records/image_kinds.h"
+#include "game/core/app_data/app_data.h"
 #include "game/core/main_manager.h"
+#include "game/menu/main_menu.h"
 #include "game/menu/tabs/book_window.h"
 #include "game/menu/tabs/library_tabs.h"
 #include "game/saves/saved_work_data.h"
@@ -16,6 +18,7 @@ constexpr Vec2 kFirstBook{140, 500};
 
 class BookTest : public ScenarioTest {
  protected:
+  ~BookTest() override { MainMenu::LastBookImage.reset(); }  // The navigation memory outlives a game.
   Driver& OpenFirstBook() {
     Driver& game = Start();
     game.UntilScene("MenuScene");
@@ -62,6 +65,37 @@ TEST_F(BookTest, FinishingTheFirstPictureOpensTheSecondRow) {
   };
   EXPECT_EQ(text("book_badge/counter/done"), "1");
   EXPECT_EQ(text("book_badge/counter/all"), "8");
+}
+
+// The player who leaves a book's picture comes back to the book.
+TEST_F(BookTest, LeavingABooksPictureReopensItsBookWindow) {
+  Driver& game = OpenFirstBook();
+  game.Tap(Vec2{140, 230});
+  game.UntilScene(MainManager::kWorkbookScene);
+  game.Wait(1);
+  game.Run("dismiss\nback");
+  game.UntilScene(MainManager::kMenuScene);
+  game.UntilShown("book_window");
+  EXPECT_EQ(Book()->CurrentBookImages().front()->BookId, 1);
+}
+
+// A premium book nobody started goes to the unlocking window; the video unlocks it and opens it at once.
+TEST_F(BookTest, ALockedBookOpensOnceItsVideoIsWatched) {
+  Driver& game = Start();
+  game.UntilScene(MainManager::kMenuScene);
+  game.UntilShown("tab_books");
+  game.Wait(1);
+  game.Tap("tab_books");
+  game.Wait(2);
+  game.Tap(Vec2{400, 760});  // The fourth book, which is premium.
+  game.UntilShown("\"Unlock this book\"");
+  EXPECT_FALSE(game.IsShown("book_window"));
+  game.Tap("\"Watch video\"");
+  game.UntilShown("book_window");
+  game.Wait(1);
+  EXPECT_FALSE(game.IsShown("\"Unlock this book\""));
+  EXPECT_EQ(Book()->CurrentBookImages().front()->BookId, 4);
+  EXPECT_TRUE(AppData::UnlockedBooks.Get().contains("4"));
 }
 
 }  // namespace

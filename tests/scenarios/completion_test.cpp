@@ -5,10 +5,12 @@
 
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/text.h"
 #include "game/coloring/new_workbook_manager.h"
 #include "game/coloring/number_coloring.h"
 #include "game/economy/coins_manager.h"
 #include "game/winscreen/win_screen.h"
+#include "game/winscreen/win_window.h"
 #include "scenarios/scenario_fixture.h"
 
 namespace dotloom {
@@ -44,7 +46,11 @@ TEST_F(CompletionTest, TheLastCellCreditsTheRewardReplaysThePictureOverTheBoardA
 
   Game().Run("until shown claim\n");
   EXPECT_THAT(Popups(), testing::Contains("win_screen"));
-  EXPECT_FALSE(WinScreen::Instance()->TitleMessage().empty());
+  const std::string line = WinScreen::Instance()->TitleMessage();
+  EXPECT_FALSE(line.empty());
+  // The reward popup and the win window's title congratulate in the sequence's own words.
+  EXPECT_EQ(World::Find("meta_coins_winscreen/box/title")->GetComponent<Text>()->GetText(), line);
+  EXPECT_EQ(World::FindComponent<WinWindow>()->GetNode()->Find("header/title")->GetComponent<Text>()->GetText(), line);
 }
 
 TEST_F(CompletionTest, SkipIsAboveTheGameScreenAndGoesStraightToTheWinWindow) {

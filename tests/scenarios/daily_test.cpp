@@ -77,5 +77,29 @@ TEST_F(DailyTest, WithoutAPictureForTodayThePanelIsHiddenAndEmpty) {
   EXPECT_FALSE(World::Find("daily/body/content/today"));
 }
 
+// Today's picture wears a "1" on the daily tab until the daily page has shown it once; a restart remembers that.
+TEST_F(DailyTest, TheDailyTabCountsTodaysPictureUntilItIsSeen) {
+  m_options.SetNow("2026-03-07T12:00:00Z");
+  Driver& game = Start();
+  game.UntilScene("MenuScene");
+  game.UntilShown("tab_daily");
+  game.Wait(1);
+  EXPECT_TRUE(game.IsShown("tab_daily/badge/count"));
+  EXPECT_EQ(World::Find("tab_daily/badge/count/text")->GetComponent<Text>()->GetText(), "1");
+  game.Tap("tab_daily");
+  game.Wait(1);
+  EXPECT_FALSE(game.IsShown("tab_daily/badge/count"));
+  game.Tap("tab_library");
+  game.Wait(1);
+  EXPECT_FALSE(game.IsShown("tab_daily/badge/count"));
+  Close();
+
+  Driver& again = Start();
+  again.UntilScene("MenuScene");
+  again.UntilShown("tab_daily");
+  again.Wait(1);
+  EXPECT_FALSE(again.IsShown("tab_daily/badge/count"));
+}
+
 }  // namespace
 }  // namespace dotloom

@@ -75,6 +75,7 @@ TEST_F(MainRoadTest, LaunchPickColourReplayFilterShareTakeASuggestionGoBackQuitA
   // Share.
   game.Run("tap actions/share\nwait 1\n");
   EXPECT_THAT(Analytics(), testing::HasSubstr("g_picture_share"));
+  EXPECT_TRUE(game.IsShown("\"Saved to your pictures\""));
 
   // A suggestion opens the next picture; colour a little of it and go back to the menu.
   game.Run("tap next/row/cell_0\nuntil scene WorkbookScene\nwait 2\ndismiss\n");

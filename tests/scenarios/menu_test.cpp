@@ -2,10 +2,16 @@
 // is remembered when the menu comes back.
 #include <algorithm>
 
+#include <gmock/gmock.h>
+
+#include "base/files.h"
 #include "engine/assets/image_codec.h"
 #include "engine/scene/world.h"
 #include "game/core/main_manager.h"
+#include "game/core/storage/serializer.h"
+#include "game/menu/lists/image_counters.h"
 #include "game/menu/main_menu.h"
+#include "game/menu/tabs/library_tabs.h"
 #include "game/ui/localization/localization_manager.h"
 #include "game/ui/window_manager.h"
 #include "scenarios/scenario_fixture.h"
@@ -114,6 +120,36 @@ TEST_F(MenuScenario, TheTopBannerFillsItsStripWithColour) {
     if (spread > 40 || std::max({pixel.r, pixel.g, pixel.b}) < 180) ++coloured;
   }
   EXPECT_GT(coloured, shot.width / 2) << "the banner strip is mostly blank";
+}
+
+// A picture seen whole in the list counts once a binding; its tap reports the count, and the saves folder keeps it.
+TEST_F(MenuScenario, APictureSeenWholeCountsAnImpressionThatItsTapReports) {
+  Driver& game = OpenMenu();
+  game.Tap("new_list/grid/cell");
+  game.UntilScene(MainManager::kWorkbookScene);
+  const std::string picture = Game().State().value("picture", "");
+  const std::string analytics = ReadTextFile(m_options.game.application.dataFolder / "device" / "analytics.jsonl");
+  EXPECT_THAT(analytics, testing::HasSubstr(R"("impressions":"1","type":"picture","content_id":")" + picture));
+  const auto counters = Serializer::LoadFromFile<ImageCounters>(
+      m_options.game.application.dataFolder / "Saves" / "newImageCounters.bin", true);
+  ASSERT_TRUE(counters);
+  const auto record = std::ranges::find_if(counters->counters, [&](const auto& entry) { return entry->Id == picture; });
+  ASSERT_NE(record, counters->counters.end());
+  EXPECT_EQ((*record)->Count, 1);
+  EXPECT_GE(counters->counters.size(), 4u) << "every cell wholly in view counts";
+}
+
+// An opened pack reaches the bonus page at once, and the page comes forward to show it.
+TEST_F(MenuScenario, AnOpenedBonusPackRebuildsTheBonusPageAndOpensIt) {
+  Driver& game = OpenMenu();
+  AppData::OpenedBonuses.Set({"pack_music"});
+  WindowManager::Instance()->GetMainMenu()->UpdateBonusTab(true);
+  game.Wait(1);
+  EXPECT_EQ(Page(), MainMenuPage::Bonus);
+  ASSERT_TRUE(game.IsShown("bonus_list"));
+  const auto blocks = World::Find("bonus_list")->GetComponent<BonusView>()->Blocks();
+  EXPECT_TRUE(std::ranges::any_of(blocks, [](const auto& block) { return block->PackName() == "pack_music"; }));
+  EXPECT_EQ(AppData::SeeCurrentPromoBanner.Get(), std::vector<std::string>{"pack_music"});
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "game/analytics_stand_in.h"
 #include "game/catalogue/records/image_info.h"
 #include "game/core/main_manager.h"
+#include "game/liveops/ops_core.h"
 #include "game/menu/my_works/my_works_lists.h"
 #include "game/saves/saved_works_list.h"
 #include "game/ui/window_manager.h"
@@ -60,6 +61,28 @@ TEST_F(MyWorksScenario, TheGameOpensOnTheWorksInProgressAndADeletedWorkLeavesThe
   game.Wait(1);
   EXPECT_EQ(Listed("works_list"), 2u) << "the page on screen drops the work now, not once it is left";
   EXPECT_EQ(game.State()["works_in_progress"], 1);
+}
+
+// A live-ops update opens the banner panel whatever it holds; the strip's own rebuild then finds no banner to show
+// (no season runs and no event offers one) and closes it again.
+TEST_F(MyWorksScenario, TheBannerPanelOpensOnALiveOpsUpdateAndClosesWhenItsStripHasNoBanner) {
+  Driver& game = Start();
+  game.UntilScene(MainManager::kMenuScene);
+  game.UntilShown("tab_library");
+  game.Wait(1);
+  game.Tap("tab_my_works");
+  game.UntilShown("works_list");
+  game.Wait(1);
+  const Handle<Node> content = World::Find("my_works")->Find("body/content");
+  const Handle<Node> strip = content->Find("banners"), spacer = content->Find("banner_fake");
+  EXPECT_FALSE(strip->IsActiveInTree());
+  OpsCore::OnBannersUpdated.Raise();
+  EXPECT_TRUE(strip->IsActiveInTree());
+  EXPECT_TRUE(spacer->IsActiveInTree());
+  game.Wait(0.5f);
+  EXPECT_FALSE(strip->IsActiveInTree());
+  EXPECT_FALSE(spacer->IsActiveInTree());
+  EXPECT_TRUE(game.IsShown("works_list"));
 }
 
 }  // namespace

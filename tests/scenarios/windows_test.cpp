@@ -62,7 +62,9 @@ class WindowsScenarioTest : public ScenarioTest {
     for (const auto& [path, title] : {std::pair{"settings_window", "Settings"},
                                       {"recovery_popup", "Your pictures are back"},
                                       {"recovery_interrupted_popup", "Some pictures are still on their way"}}) {
-      if (!Template::Exists(path)) m_files->Add(fmt::format("templates/{}.xml", path), StandIn(path, title));
+      // The recovery popups serve as plain queued popups here, so theirs, which run a recovery, are stood in for too.
+      const bool standIn = !Template::Exists(path) || std::string_view(path).starts_with("recovery");
+      if (standIn) m_files->Add(fmt::format("templates/{}.xml", path), StandIn(path, title));
     }
     EmbeddedFiles::SetSource(m_files);
     Start("Showcase").UntilShown("fox");

@@ -24,7 +24,10 @@ void PlanAssets(Bake& bake);
 void PlanIcons(Bake& bake);
 void PlanSamples(Bake& bake);
 void PlanPictures(Bake& bake);
-void PlanLists(Bake& bake);  // After PlanPictures.
+void PlanModels(Bake& bake);  // After PlanPictures.
+void PlanLists(Bake& bake);   // After PlanPictures.
+// After PlanPictures: the lists of works that the server keeps for players.
+void PlanRecoveryLists(Bake& bake);
 void PlanTexts(Bake& bake);
 void PlanSounds(Bake& bake);
 void PlanBundles(Bake& bake);

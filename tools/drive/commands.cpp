@@ -32,6 +32,7 @@ std::vector<Command>& Table() {
       {"pinch X Y FACTOR", "Multiply the distance between two fingers",
        [](Driver& d, Args a, auto&) { d.Pinch(a.Point(0), a.Number(2)); }},
       {"back", "Press the back key", [](Driver& d, Args, auto&) { d.Back(); }},
+      {"key F1", "Press F1, which opens the debug tools with --debug", [](Driver& d, Args, auto&) { d.PressF1(); }},
       {"type TEXT", "Type into the field being edited", [](Driver& d, Args a, auto&) { d.Type(a.Unquoted(0)); }},
       {"pause S", "Minimise the window for S seconds", [](Driver& d, Args a, auto&) { d.Pause(a.Amount(0)); }},
       {"link URL", "Hand the game a link", [](Driver& d, Args a, auto&) { d.Link(a.Unquoted(0)); }},

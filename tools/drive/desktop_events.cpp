@@ -36,6 +36,8 @@ void Finger(int id, RawInput::Step step, Vec2 share) {
 
 void Escape() { Push({.key = {.type = SDL_KEYDOWN, .keysym = {.sym = SDLK_ESCAPE}}}); }
 
+void HelpKey() { Push({.key = {.type = SDL_KEYDOWN, .keysym = {.sym = SDLK_F1}}}); }
+
 void Type(std::string_view text) {
   while (!text.empty()) {
     SDL_Event event{.text = {.type = SDL_TEXTINPUT}};

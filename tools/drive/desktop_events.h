@@ -13,6 +13,8 @@ void Wheel(float notches);
 // The place is a share of the window's width and height.
 void Finger(int id, RawInput::Step step, Vec2 share);
 void Escape();
+// The F1 key, which opens the debug tools of a game started with --debug.
+void HelpKey();
 void Type(std::string_view text);
 void SetMinimized(bool minimized);
 

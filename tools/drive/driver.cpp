@@ -209,6 +209,11 @@ void Driver::Back() {
   Step();
 }
 
+void Driver::PressF1() {
+  DesktopEvents::HelpKey();
+  Step();
+}
+
 void Driver::Type(std::string_view text) {
   if (!Input::IsTextEntryActive()) throw DriveError("no text field is being edited");
   DesktopEvents::Type(text);

@@ -54,6 +54,7 @@ class Driver : public Object {
   void Wheel(Vec2 point, float notches);
   void Pinch(Vec2 center, float factor);
   void Back();
+  void PressF1();
   void Type(std::string_view text);
   void Monkey(int inputs);
   // The parts of a gesture of one's own; each takes a frame.

@@ -56,10 +56,17 @@ uint32_t BigEndianAt(ByteView bytes, size_t offset) {
   return value;
 }
 
+// Null for a text that holds no sound model, which the record refuses with an error.
 std::shared_ptr<CustomVox> ModelOfText(const std::string& text) {
   const auto json = TryParseJson(text);
   const Json* data = json ? FindMember(*json, "data") : nullptr;
-  return data && data->is_object() ? std::make_shared<CustomVox>(*data) : nullptr;
+  if (!data || !data->is_object()) return nullptr;
+  try {
+    return std::make_shared<CustomVox>(*data);
+  } catch (const JsonError& error) {
+    Log::Error(std::string("A 3D model is damaged: ") + error.what());
+    return nullptr;
+  }
 }
 
 // Builds the model from its downloaded file and caches it. Runs on a worker.

@@ -87,12 +87,25 @@ Task<> CameraManager::FirstLayout() {
   SetCenterButton(false);
   m_initZoom = m_camera->OrthographicSize();
   m_initPos = m_camera->GetNode()->Position();
-  m_targetStartZoom = DefaultOrtoSize / (kStartZoomShare * m_maxZoom + kZoomShareOffset);
-  m_zoomThreshold = DefaultOrtoSize / (kThresholdShare * m_maxZoom + kZoomShareOffset);
+  TakeStartView();
   m_targetZoom = m_targetStartZoom;
   m_targetPos = m_initPos;
   if (Handle<NewWorkbookManager> session = NewWorkbookManager::Instance(); session && session->IsMeditateMode())
     m_disabled = true;
+}
+
+void CameraManager::TakeStartView() {
+  m_targetStartZoom = DefaultOrtoSize / (kStartZoomShare * m_maxZoom + kZoomShareOffset);
+  m_zoomThreshold = DefaultOrtoSize / (kThresholdShare * m_maxZoom + kZoomShareOffset);
+}
+
+// The board area changes height when a bottom banner comes or goes: the camera is fitted to it again, at the same zoom.
+void CameraManager::OnLateUpdate() {
+  if (!m_fittedSpace || !m_cameraSpace || !m_camera || m_disabled || SpacePlacement() == *m_fittedSpace) return;
+  UpdateCamera({0, 0});
+  m_initZoom = DefaultOrtoSize;
+  TakeStartView();
+  if (!_isInCenter) m_targetZoom = m_targetStartZoom;
 }
 
 void CameraManager::SetCenterButton(bool isInCenter) {
@@ -124,13 +137,19 @@ void CameraManager::UpdateCamera(Vec2 worldDelta) {
   }
 }
 
-void CameraManager::UpdateCameraNow(Vec2 worldDelta) {
+Vec2 CameraManager::SpacePlacement() const {
   // How far the board area's top lies below the canvas top: its own and its parents' anchored heights.
   float s = 0;
   for (Handle<Node> node = m_cameraSpace; node && node->Name() != kCanvasName; node = node->Parent())
     s += node->AnchoredPosition().y;
+  return {m_cameraSpace->SizeDelta().y, s};  // Throws without a board area, which the caller names.
+}
+
+void CameraManager::UpdateCameraNow(Vec2 worldDelta) {
+  const Vec2 placement = SpacePlacement();
+  m_fittedSpace = placement;
+  const float hs = placement.x, s = placement.y;
   float canvasHeight = m_canvasRectTransform ? m_canvasRectTransform->Size().y : Screen::Height();
-  float hs = m_cameraSpace->SizeDelta().y;  // Throws without a board area, which the caller names.
   float f = (hs + kViewportExtra) / canvasHeight;
   m_camera->SetViewport({0, 1 - (hs - s) / canvasHeight, 1, f});
   DefaultRect = m_camera->Viewport();

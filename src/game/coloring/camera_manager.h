@@ -3,6 +3,7 @@
 // glitter cameras and the magnifier in step.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "base/event.h"
@@ -92,10 +93,15 @@ class CameraManager final : public CameraManagerBase {
  private:
   void OnCreate() override;
   void OnDestroy() override;
+  void OnLateUpdate() override;
 
   Task<> FirstLayout();
+  // The whole-picture view and the zooms derived from it, for the board area as it is now.
+  void TakeStartView();
   void UpdateCamera(Vec2 worldDelta);
   void UpdateCameraNow(Vec2 worldDelta);
+  // The board area's height and its top's offset below the canvas top, as the camera's viewport follows them.
+  Vec2 SpacePlacement() const;
   void SetCameraSize(float size);
   void SetCameraPos(Vec3 position);
   void ResizeEmitters();
@@ -142,6 +148,9 @@ class CameraManager final : public CameraManagerBase {
   Vec2 _posForTutorial;
   // The magnifier's precision in world units, which sets the maximum zoom.
   float m_precision = 0;
+  // The board area's height and its offset from the canvas top when the camera was last fitted to it; empty before
+  // the first layout.
+  std::optional<Vec2> m_fittedSpace;
 };
 
 }  // namespace dotloom

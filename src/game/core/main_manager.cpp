@@ -82,7 +82,7 @@ void MainManager::UnloadUnusedAssets() { malloc_trim(0); }
 
 void MainManager::Describe(Fields& fields) {
   fields("spalshAnimation", spalshAnimation)("glitterUiPrefab", m_glitterUiPrefab)("opsCorePrefab", opsCorePrefab)(
-      "freeImageSaver", m_freeImageSaver)("filterManager", m_filterManager);
+      "freeImageSaver", m_freeImageSaver)("filterManager", m_filterManager)("popupParent", m_popupParent);
 }
 
 void MainManager::OnCreate() {

@@ -152,6 +152,7 @@ class MainManager : public Component {
   bool _syncCloudAfterInit = false;
   Handle<FreeImageSaver> m_freeImageSaver;
   Handle<FilterManager> m_filterManager;
+  Handle<Node> m_popupParent;  // Where the start's own popups open, before any scene has a window manager.
   Handle<AnimationController> spalshAnimation;
   Template m_glitterUiPrefab;
   Template opsCorePrefab;

@@ -1,6 +1,7 @@
 // The main manager's switches between the menu, the pictures and the meta game, and the small routines behind the menu.
 #include "base/strings.h"
 #include "engine/scene/world.h"
+#include "engine/ui/canvas.h"
 #include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/image_info.h"
 #include "game/coloring/new_workbook_manager.h"
@@ -202,6 +203,10 @@ Task<> MainManager::NewBonusNotice(std::string pack, std::string pictureId) {
 Task<> MainManager::StartProgressRecoveryFromServer() {
   if (!SavesRecoveryFromServerManager::IsNeedToRecover()) co_return;
   co_await WaitUntil([] { return LocalizationManager::Instance().Inited(); });
+  UIManager& windows = UIManager::Instance();
+  if (!windows.CheckInitilized() && m_popupParent) {
+    windows.PrepareUiManager(m_popupParent, m_popupParent->GetComponentInParents<Canvas>());
+  }
   const Handle<RecoveryPopup> popup =
       UIManager::Instance().CreateNewUIElement<RecoveryPopup>(UiElementType::RecoveryPopup, {}, UIConfig{.Fast = true});
   if (!popup) co_return;

@@ -1,7 +1,6 @@
 #include "game/economy/coin_reward_popups.h"
 
 #include "base/format.h"
-#include "base/random.h"
 #include "base/strings.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/node.h"
@@ -22,6 +21,7 @@
 #include "game/ui/localization/localization_manager.h"
 #include "game/ui/settings/audio_manager.h"
 #include "game/ui/window_manager.h"
+#include "game/winscreen/win_screen.h"
 
 namespace dotloom {
 namespace {
@@ -441,10 +441,11 @@ void CoinsWinscreenPopup::OnCreate() {
   if (m_NoThanksButton) m_NoThanksButton->OnClick.Add(this, [this] { Claim(); });
 }
 
-std::string CoinsWinscreenPopup::RandomCongratulation() const {
-  const std::vector<std::string> words = Split(LocalizationManager::Instance().GetString("congratz_words"), ',');
-  if (words.empty()) return {};
-  return std::string(Trim(words[Random::Range(0, static_cast<int>(words.size()))]));
+// The popup congratulates in the words that the completion sequence chose; a random line only without one.
+std::string CoinsWinscreenPopup::CongratulationLine() const {
+  if (const Handle<WinScreen> sequence = WinScreen::Instance(); sequence && !sequence->TitleMessage().empty())
+    return sequence->TitleMessage();
+  return WinScreen::GetRandomMessage();
 }
 
 void CoinsWinscreenPopup::Init(std::shared_ptr<ImageInfo> imageInfo, int height, std::function<void()> closeHandler) {
@@ -453,7 +454,7 @@ void CoinsWinscreenPopup::Init(std::shared_ptr<ImageInfo> imageInfo, int height,
   PlayCoin();
   m_currentReward = CoinsManager::Instance().GetRewardOfCoins(_imageInfo.get(), height);
   if (m_coinsReward) m_coinsReward->SetText("+" + Number(m_currentReward));
-  if (m_congratulationText) m_congratulationText->SetText(RandomCongratulation());
+  if (m_congratulationText) m_congratulationText->SetText(CongratulationLine());
   FollowInternet();
 }
 
@@ -513,7 +514,7 @@ void CoinsWinscreenPopup::ExtraReward() {
   Coins& coins = Balance();
   coins.SetReward(coins.Reward() * 2);
   CoinsManager::Instance().SetRewardOfCoins(m_currentReward);
-  if (m_completeCongratulationText) m_completeCongratulationText->SetText(RandomCongratulation());
+  if (m_completeCongratulationText) m_completeCongratulationText->SetText(CongratulationLine());
   if (m_completeRewardText) m_coinsReward = m_completeRewardText;
   if (m_coinsReward) m_coinsReward->SetText("+" + Number(coins.Reward()));
   _usedRewardedBooster = true;
@@ -564,13 +565,13 @@ void CoinsWinscreenPopup::DebugInit(int param) {
   ShowNode(m_mainState, false);
   ShowNode(m_completeState, false);
   SetDefaultState();
-  if (m_congratulationText) m_congratulationText->SetText(RandomCongratulation());
+  if (m_congratulationText) m_congratulationText->SetText(CongratulationLine());
   if (m_coinsReward) m_coinsReward->SetText("+200");
   if (param == 0) ShowNode(m_mainState, true);
   if (param == 1) {
     ShowNode(m_completeState, true);
     if (m_completeRewardText) m_completeRewardText->SetText("+200");
-    if (m_completeCongratulationText) m_completeCongratulationText->SetText(RandomCongratulation());
+    if (m_completeCongratulationText) m_completeCongratulationText->SetText(CongratulationLine());
   }
   if (param == 2) {
     ShowNode(m_mainState, true);

@@ -210,7 +210,7 @@ class CoinsWinscreenPopup : public CoinsVideoPopup {
  private:
   void ExtraReward();
   void SetAnimatingLook();
-  std::string RandomCongratulation() const;
+  std::string CongratulationLine() const;
 
   bool _usedRewardedBooster = false;
   std::string _windowName = kWindowName;

@@ -24,6 +24,7 @@
 #include "game/economy/unlocking_controller_window.h"
 #include "game/menu/animated_view_element.h"
 #include "game/menu/main_menu.h"
+#include "game/menu/tabs/book_window.h"
 #include "game/services/analytics_manager.h"
 #include "game/ui/localization/localization_manager.h"
 #include "game/ui/settings/audio_manager.h"
@@ -141,7 +142,8 @@ void UnlockingPictureSubWindow::UnlockBook() {
   AppData::UnlockedBooks.Set(books);
   const Handle<WindowManager> windows = WindowManager::Instance();
   if (windows && windows->GetMainMenu()) windows->GetMainMenu()->UpdateElementLocks(m_imageInfo);
-  // PENDING: WindowManager::OpenBookWindow with the book picture, once the book window exists.
+  if (const auto book = std::dynamic_pointer_cast<BookImageInfo>(m_imageInfo); book && windows)
+    windows->OpenBookWindow(book);
   if (m_unlokingControllerWindow) m_unlokingControllerWindow->CloseButtonClick();
 }
 

@@ -17,11 +17,11 @@ void FullPageScroll::Describe(Fields& fields) {
                                                                                                        m_content);
 }
 
-bool FullPageScroll::IsClosed() {
+bool FullPageScroll::IsClosed() const {
   return m_scrollRect && m_scrollRect->NormalizedPosition(Axis::Vertical) < kClosedBelow;
 }
 
-bool FullPageScroll::IsOpened() {
+bool FullPageScroll::IsOpened() const {
   return m_scrollRect && m_scrollRect->NormalizedPosition(Axis::Vertical) > kOpenedAbove;
 }
 

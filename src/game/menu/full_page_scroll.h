@@ -40,8 +40,8 @@ class FullPageScroll : public PageScroll {
   Event<bool> ContentActiveStateChanged;
   Event<float> OnChanging;  // With the alpha of the blocking plane.
 
-  bool IsClosed();
-  bool IsOpened();
+  bool IsClosed() const;
+  bool IsOpened() const;
   bool IsDragging() const override { return isDragging; }
   float LastActiveScrollVelocity() const override { return m_lastActiveScrollVelocity; }
   void SetLastActiveScrollVelocity(float velocity) override { m_lastActiveScrollVelocity = velocity; }

@@ -333,7 +333,6 @@ void MainMenu::UpdateTabs() {
   }
   if (const Handle<LibraryTabButton> current = TabOf(m_menuPage)) current->SetHighlighted(true);
   if (m_footerMyWorksTab) m_footerMyWorksTab->SetHighlighted(IsMyWorksPage());
-  if (m_myWorksPageView) m_myWorksPageView->UpdateSubTabs(m_menuPage);
   if (m_footerLibraryTab) m_footerLibraryTab->SetHighlighted(inLibrary);
   CheckPhotosBadge();
   CheckBonusBadge();
@@ -344,7 +343,7 @@ void MainMenu::UpdateTabs() {
   if (const Handle<LibraryTabButton> bonus = TabOf(MainMenuPage::Bonus)) bonus->ShowBadge(AppData::IsUnseenBonuses());
   CheckDailyBadge();
   CheckLibraryBadge();
-  // PENDING: the my-works page's own tabs follow the page, with the my-works lists.
+  if (m_myWorksPageView) m_myWorksPageView->UpdateSubTabs(m_menuPage);
 }
 
 void MainMenu::CheckPhotosBadge() {
@@ -371,7 +370,13 @@ void MainMenu::CheckDailyBadge() {
     tab->ShowBadge(false);
     return;
   }
-  // PENDING: the "1" badge of an unseen picture of the day, with the daily page.
+  const std::string today = m_dailyView->TodayPicId().value_or("");
+  bool unseen = today != AppData::LastTodayImageId.Get();
+  if (m_menuPage == MainMenuPage::Daily) {
+    AppData::LastTodayImageId.Set(today);
+    unseen = false;
+  }
+  tab->ShowTextBadge(unseen, unseen ? kUnseenTodayBadge : "");
 }
 
 void MainMenu::CheckLibraryBadge() {
@@ -384,9 +389,10 @@ void MainMenu::CheckLibraryBadge() {
 // ---- Refreshes
 
 void MainMenu::UpdateSavedWork(const std::string& id, const std::string& saveId) {
+  if (m_dailyView) m_dailyView->ForceUpdateWork(saveId, id);
+  if (m_photosView) m_photosView->ForceUpdateWork(saveId, id);
   if (m_libraryPageView) m_libraryPageView->UpdateSavedWork(saveId, id);
   if (m_myWorksPageView) m_myWorksPageView->ForceUpdateWork(saveId, id);
-  // PENDING: the daily and create pages refresh the work's cells, with those pages.
 }
 
 void MainMenu::MyWorksViewReinit(bool widthOldSaves) {
@@ -426,7 +432,7 @@ void MainMenu::UpdateLibraryWorksList() {
 }
 
 void MainMenu::UpdateBonusTab(bool open) {
-  // PENDING: the bonus sub page's rebuild, with the bonus tab.
+  if (m_libraryPageView) m_libraryPageView->UpdateBonusTab(open);
   if (const Handle<LibraryTabButton> bonus = TabOf(MainMenuPage::Bonus)) {
     if (AppData::IsUnseenBonuses()) {
       bonus->ShowBadge(true);

@@ -138,6 +138,7 @@ class MainMenu : public BaseWindow {
   static constexpr float kFirstOpenSeconds = 0.5f;
   static constexpr float kOpenDelaySeconds = 0.1f;
   static constexpr int kTextBadgeLimit = 1000;
+  static constexpr char kUnseenTodayBadge[] = "1";  // Today's picture, not yet seen on the daily page.
   static constexpr int kBackupOfferRows = 10;
 
   Task<> FirstOpenRoutine();

@@ -1,67 +1,171 @@
 // The cloud sync: copies the saved works and the small records of the game to the player's cloud save slots and
-// merges what comes back. Callers test the instance for presence first.
+// merges what comes back. The one component that reaches the cloud; it lives on the start scene's lasting root.
+// Callers test the instance for presence first. Main thread only.
 #pragma once
 
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "base/event.h"
-#include "game/core/storage/serializer.h"
+#include "engine/scene/component.h"
+#include "game/saves/cloud_info.h"
 
 namespace dotloom {
 
-class CloudManager {
+class BoostersData;
+class GameProgress;
+class GooglePlayConnector;
+class ImageInfo;
+class SavedWorksList;
+
+class CloudManager : public Component {
  public:
+  static constexpr char extDat[] = ".dat";
+  static constexpr char extHis[] = ".dat.his";
+  static constexpr char extGlitter[] = ".dat.glitter";
+  static constexpr char kSettingsFile[] = "settings.sav";
+  // Seconds between looks for the internet before signing in.
+  static constexpr float kInternetPollSeconds = 5;
+
+  CloudManager();
+  ~CloudManager() override;
+
   // The cloud's saves were applied locally.
-  static inline Event<> OnUpdateSaves;  // PENDING: raised by the cloud sync once it has merged the saves.
+  static inline Event<> OnUpdateSaves;
 
-  // Null until the saves have set it up.
-  static CloudManager* Instance() {
-    // PENDING: the cloud manager of the saved works.
-    return nullptr;
-  }
+  // Null while there is none.
+  static CloudManager* Instance() { return s_instance.Get(); }
 
+  // A record's upload succeeded, with its file name.
+  Event<const std::string&> RecordSaved;
   // Raised after booster counts were merged from the cloud.
   Event<> BoostersDataUpdated;
+  // For the glitter record, which does not travel.
+  Event<> GlitterDataUpdated;
+  // The cloud's settings, once merged.
+  Event<const std::map<std::string, std::string>&> OnGetSettings;
 
-  bool IsSignedIn() const {
-    // PENDING: the account's sign-in state.
-    return false;
-  }
-  // Whether this run's sync has merged the settings file.
-  bool IsSettingsSynced() const {
-    // PENDING: set by the cloud sync.
-    return false;
-  }
-  // Once the current sync has dealt with the cloud's copy of the saved works, each local save of them is uploaded.
-  bool IsSavesSynced() const {
-    // PENDING: set by the cloud sync.
-    return false;
-  }
-  // Signs in to the account; the handler hears whether it worked.
-  void InitGP(Action<bool> onResult) {
-    // PENDING: sign in to the cloud-save account.
-    if (onResult) onResult(false);
-  }
-  // Whether the cloud sync has taken over each record.
-  bool IsGameProgressSynced() const { return false; }  // PENDING: set by the cloud sync.
-  bool IsBoostersDataSynced() const { return false; }  // PENDING: set by the cloud sync.
-  bool IsGlitterDataSynced() const { return false; }   // PENDING: set by the cloud sync.
+  static bool IsSignedIn();
+  // Once the current sync has dealt with a record's cloud copy, each local save of it is uploaded.
+  bool IsSavesSynced() const { return m_isSavesSynced; }
+  bool IsPhotosSynced() const { return m_isPhotosSynced; }
+  bool IsSettingsSynced() const { return m_isSettingsSynced; }
+  bool IsGameProgressSynced() const { return m_isGameProgressSynced; }
+  bool IsBoostersDataSynced() const { return m_isBoostersDataSynced; }
+  bool IsGlitterDataSynced() const { return m_isGlitterDataSynced; }
+
+  // Starts a sync of the saves with the slots, when there is a cloud manager.
+  static void Init();
+  // Signs in now when the internet is there. With a handler, it alone hears the result; without one, a first failure
+  // offers to try again once a device.
+  void InitGP(Action<bool> handler = {});
   // False, uploading nothing, when the file's last save failed. A step log never leaves the device.
-  bool SaveRecord(const std::string& folder, const std::string& file, const std::string& type) {
-    if (Serializer::Errors(folder + file)) return false;
-    // PENDING: upload a file that is no step log to its cloud slot when backup is on and the player is signed in.
-    return true;
-  }
-  // Looks for saved-work files that the index names but the folder lacks, after a colouring scene.
-  void CheckExistFiles() {
-    // PENDING: restore missing work files from their cloud slots.
-  }
-  // Starts a sync of the saves with the slots.
-  static void Init() {
-    // PENDING: sign in and merge the slots with the local files.
-  }
-  void DeleteRecord(const std::string& fileName) {}  // No cloud slot is ever deleted.
-  void DeleteAllRecords() {}                         // Cloud records are never deleted from here.
+  bool SaveRecord(const std::string& shortPath, const std::string& fileName, const std::string& type);
+  void GetOneRecordFromCloud(const std::string& shortPath, const std::string& fileName, bool isLast = false);
+  void SaveSettings();
+  void OnRecordSaved(bool success, const std::string& fileName, const std::string& error);
+  // Nothing is ever deleted from the cloud.
+  void DeleteRecord(const std::string& fileName) {}
+  void DeleteAllRecords() {}
+
+  // ---- Merges of the small records, each with the cloud copy's path or "empty"
+  void CheckSettings(const std::string& path);
+  void OnGetGameProgress(const std::string& path);
+  void OnGetBoostersData(const std::string& path);
+  void OnGetGlitterData(const std::string& path);  // Nothing asks for the glitter record.
+  static void MergeBoosters(BoostersData& local, const BoostersData& cloud);
+  bool SaveBoostersData();
+  bool SaveGlitterData();
+
+  // ---- The merge of saved works and photos
+  void CheckCloudInfo(const std::string& path);
+  void FinishDownload(const std::string& fileName);
+  void FileInCloudNotFound(const std::string& fileName);
+  // A file came that is no work or photo, or has no safe name: the local one stays, and the count goes down.
+  void DownloadRefused(const std::string& fileName);
+  // Fetches or rebuilds works and photos whose files are missing here; the main menu runs it.
+  void CheckExistFiles();
+  // Marks a row as a photo work when its picture id looks like a photo's. Answers whether it changed the row.
+  static bool TryToFixSwiFromCloud(SavedWorkInfo& row, const std::string& imageId);
+
+  // ---- Log lines, as game-log analytics events
+  static void LogSyncState(const std::string& title, bool before, const std::string& message);
+  static void LogSyncStateBefore(const std::string& title, const std::string& cloudJson, const std::string& localJson);
+  static void LogSyncStateAfter(const std::string& title, const std::string& json);
+
+  // Work files asked for by the last merge that have not arrived.
+  int PendingDownloads() const { return m_coutReqeuests; }
+  GooglePlayConnector* Connector() const { return gpConnector.get(); }
+
+ protected:
+  void OnCreate() override;
+  void OnDestroy() override;
+  void OnPause(bool paused) override;
+
+ private:
+  using Rows = std::vector<std::shared_ptr<SavedWorkInfo>>;
+  using RowsById = std::map<std::string, std::shared_ptr<SavedWorkInfo>>;
+  struct FinishedRow {
+    std::shared_ptr<SavedWorkInfo> row;
+    std::string imageId;
+  };
+  // A local row that the cloud's took the place of, until the cloud's file arrives. Null for a row that was new here.
+  struct ReplacedRow {
+    std::string imageId;
+    std::shared_ptr<SavedWorkInfo> previous;
+  };
+
+  Task<> WaitForInternet();
+  void OnSignInResult(Action<bool> handler, bool success);
+
+  void MergeMetaProgress();
+  void MergeMetaTime();
+
+  std::shared_ptr<SavedWorksList> Store() const;
+  void TakeCloudCollections(const CloudInfo& cloud);
+  void FillEmptyCloud();
+  void UploadLocalToCloudAll();
+  void CheckSaves();
+  void ToAddDeleteDict();
+  void UploadLocalToCloud();
+  void DownloadCloudToLocal();
+  void CheckPhotos();
+  void ToAddDeletePhotoList();
+  void UploadWork(const SavedWorkInfo& row);
+  void CountDownDownload(const std::string& fileName);
+  // Puts back the local row that a file which did not come had replaced, or drops a row that has no file here.
+  void KeepLocal(const std::string& fileName);
+  Task<> GenerateCompletedWorks(std::vector<FinishedRow> rows);
+  Task<> GenerateOneWorkWithWaiter(std::shared_ptr<SavedWorkInfo> row, std::string imageId);
+  Task<> GenerateOneWorkWhenCatalogueIsReady(std::shared_ptr<SavedWorkInfo> row, std::string imageId);
+  // Answers through `done`, also when there is no picture.
+  void GenerateOneWork(std::shared_ptr<SavedWorkInfo> row, std::string imageId, Action<> done = {});
+  static RowsById IndexById(const SavedWorksDict& dict);
+
+  static inline Handle<CloudManager> s_instance;
+
+  bool m_isSavesSynced = false;
+  bool m_isPhotosSynced = false;
+  bool m_isSettingsSynced = false;
+  bool m_isGameProgressSynced = false;
+  bool m_isBoostersDataSynced = false;
+  bool m_isGlitterDataSynced = false;
+
+  std::unique_ptr<GooglePlayConnector> gpConnector;
+  bool isGotSettings = false;
+  std::shared_ptr<GameProgress> m_localProgress;
+  std::shared_ptr<GameProgress> m_cloudProgress;
+  int m_coutReqeuests = 0;
+  std::shared_ptr<CloudInfo> m_cloudInfo = std::make_shared<CloudInfo>();
+  // The cloud side of a merge: the downloaded index. The local side is the store's own collections.
+  SavedWorksDict m_cloudDict;
+  SavedWorksDict m_cloudDeleteDict;
+  PhotoInfoList m_cloudPhotoList;
+  PhotoInfoList m_cloudDeleteList;
+  std::map<std::string, ReplacedRow> m_replacedRows;  // By file name.
+  bool finished = false;
 };
 
 }  // namespace dotloom

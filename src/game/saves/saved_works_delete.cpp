@@ -6,6 +6,7 @@
 #include "base/log.h"
 #include "game/catalogue/records/image_info.h"
 #include "game/core/app_paths_config.h"
+#include "game/core/storage/serializer.h"
 #include "game/menu/main_menu.h"
 #include "game/saves/cloud_manager.h"
 #include "game/saves/saved_work_rows.h"

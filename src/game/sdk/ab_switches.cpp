@@ -59,10 +59,8 @@ CachedGroup s_animatedGroup(ABTests::ab_animatedpic2_new);
 
 void RemoteSwitch::Follow() {
   Read();
-  // A switch made before the facade's Initialize would never hear of a configuration; none is.
-  if (TernConfig* config = CorvaLunePluginWrapper::Instance().GetTernConfig()) {
-    config->ConfigUpdated.Add(Owner(this), [this] { Read(); });
-  }
+  // A switch lives as long as the program, the configuration only as long as its world: follow whichever is current.
+  TernConfig::AnyConfigUpdated().Add(Owner(this), [this] { Read(); });
 }
 
 // ---- AbCoins

@@ -88,6 +88,11 @@ std::string ConfigControllerIos_2019_3_v2_22::GetParamDictionaryJson() const {
   return {};
 }
 
+Event<>& TernConfig::AnyConfigUpdated() {
+  static Event<> event;
+  return event;
+}
+
 void TernConfig::Initialize(std::shared_ptr<IJsonProvider> jsonProvider, bool isLogs) {
   if (m_jsonProvider || m_implementation) return;
   m_jsonProvider = std::move(jsonProvider);
@@ -95,6 +100,7 @@ void TernConfig::Initialize(std::shared_ptr<IJsonProvider> jsonProvider, bool is
   m_implementation = std::make_unique<ConfigControllerAndroid_v3_16>();
   m_implementation->ConfigUpdated().Add(Owner(this), [this] {
     if (ConfigUpdated.HasListeners()) ConfigUpdated.Raise();
+    if (AnyConfigUpdated().HasListeners()) AnyConfigUpdated().Raise();
   });
   if (TernAppInfo::AllowRequests()) {
     m_implementation->Initialize(m_jsonProvider, m_isLogs);

@@ -110,6 +110,8 @@ class TernConfig : public Object {
 
   // Raised after every configuration message, also one whose data was unusable.
   Event<> ConfigUpdated;
+  // The same, for whichever configuration is current: it outlives the facade, so long-lived readers follow it.
+  static Event<>& AnyConfigUpdated();
 
   // Converts one configuration value to an int, as the facade's getters read it; nothing when it does not convert.
   static std::optional<int> ToInt(const Json& value);

@@ -455,7 +455,8 @@ void WinWindow::ShareButtonClick() {
              const std::string contentType = GameHelper::HelperGetContentType(work->ImageInfo().get());
              ShareWrapper::ShareImage(
                  "Share image..", "Subject", LocalizationManager::Instance().GetString("share_image_text"), file,
-                 anchor.x, anchor.y, anchor.z, [contentType](bool, std::string via) {
+                 anchor.x, anchor.y, anchor.z, [contentType](bool shared, std::string via) {
+                   if (!shared) return;  // Nothing went out, so there is no share to report.
                    if (via == kGalleryChannel) {
                      SystemToolsWrapper::ShowToast(LocalizationManager::Instance().GetString("share_image_toast"));
                    }

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "base/files.h"
 #include "base/strings.h"
 #include "engine/assets/image_codec.h"
@@ -143,6 +145,27 @@ TEST_F(WinWindowTest, SharingWritesAnEightHundredSquareJpegUnderAPngName) {
   EXPECT_EQ(image->width, 800);
   EXPECT_EQ(image->height, 800);
   EXPECT_THAT(sentAnalytics.Names(), testing::Contains("g_screen_action"));
+}
+
+// The share sheet answers later: a failed share is not reported, a save into the gallery is, with a toast.
+TEST_F(WinWindowTest, OnlyAShareThatWentOutIsReported) {
+  std::vector<std::string> toasts;
+  NativeBridge::Register(&sentAnalytics, "com.helpers.SystemTool", "Toast",
+                         [&](const std::string& message, bool) { toasts.push_back(message); });
+  const auto share = [&](const std::string& answer) {
+    window->ShareButtonClick();
+    StepSeconds(kFetchGivesUp);
+    ASSERT_FALSE(window->LastSharedFile().empty());
+    NativeBridge::SendMessage("ShareWrapper", "ShareImageCallback", answer);
+    StepFrames();
+  };
+  const auto shares = [&] { return std::ranges::count(sentAnalytics.Names(), "g_picture_share"); };
+  share("");
+  EXPECT_EQ(shares(), 0);
+  EXPECT_THAT(toasts, testing::IsEmpty());
+  share("SaveIntoGalleryActivity");
+  EXPECT_EQ(shares(), 1);
+  EXPECT_THAT(toasts, testing::ElementsAre(LocalizationManager::Instance().GetString("share_image_toast")));
 }
 
 TEST_F(WinWindowTest, AWorkWhoseIdIsNoFileNameIsNotShared) {

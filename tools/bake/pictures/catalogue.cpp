@@ -55,6 +55,7 @@ class Reader {
     ReadEach("scenes.txt", &Reader::ReadLibraryEntry);
     ReadEach("books.txt", &Reader::ReadBookEntry);
     ReadEach("packs.txt", &Reader::ReadPackEntry);
+    ReadEach("models.txt", &Reader::ReadModelEntry);
     ReadEach("dailies.txt", &Reader::ReadRota);
     CheckBookSizes();
     AddDailies(today + kDailiesAhead);
@@ -121,11 +122,26 @@ class Reader {
     picture.mystery = TakeFlag(words, "mystery");
     Require(words.size() >= 2, "expected ID CATEGORY SIZE LAYER...");
     picture.id = words[0];
-    const auto category = std::ranges::find(m_catalogue.categories, words[1], &CategoryFacts::name);
-    Require(category != m_catalogue.categories.end(), "no category is named " + words[1]);
-    picture.category = category->id;
+    picture.category = CategoryNamed(words[1]);
     picture.recipe = ParseRecipe(std::span(words).subspan(2));
     Add(std::move(picture));
+  }
+
+  // ID CATEGORY MODEL [premium]
+  void ReadModelEntry(Words words) {
+    PictureFacts picture{.premium = TakeFlag(words, "premium")};
+    Require(words.size() == 3, "expected ID CATEGORY MODEL [premium]");
+    picture.id = words[0];
+    picture.category = CategoryNamed(words[1]);
+    picture.model = words[2];
+    Require(std::filesystem::exists(m_folder / "models" / (picture.model + ".txt")), "no model is named " + words[2]);
+    Add(std::move(picture));
+  }
+
+  int CategoryNamed(const std::string& name) const {
+    const auto category = std::ranges::find(m_catalogue.categories, name, &CategoryFacts::name);
+    Require(category != m_catalogue.categories.end(), "no category is named " + name);
+    return category->id;
   }
 
   void ReadRota(Words words) {

@@ -21,6 +21,9 @@ struct PictureFacts {
   int bookId = 0;
   int indexInBook = 0;  // From 0.
   Recipe recipe;        // Also tells the size, and whether there is an animation.
+  std::string model;    // A 3D picture's source in content/models, without ".txt"; empty for a flat picture.
+
+  bool Is3D() const { return !model.empty(); }
 };
 
 struct CategoryFacts {

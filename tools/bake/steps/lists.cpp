@@ -13,6 +13,8 @@
 #include "game/catalogue/records/local_images.h"
 #include "game/catalogue/server_paths.h"
 #include "game/core/app_paths_config.h"
+#include "game/voxel/crypto_script.h"
+#include "game/voxel/custom_vox.h"
 
 namespace dotloom::bake {
 namespace {
@@ -20,6 +22,17 @@ namespace {
 constexpr size_t kBuiltInPictures = 12;  // The library's first screen.
 
 const char* Flag(bool value) { return value ? "1" : "0"; }
+
+// A 3D picture's model file lies beside its preview.
+std::string ModelPath(std::string_view previewPath) {
+  return std::string(previewPath.substr(0, previewPath.rfind('.'))) + ".3d";
+}
+
+// What the game caches of a downloaded model file.
+Bytes ModelRecordOf(Bytes file) {
+  const Json text = ParseJson(CryptoScript::Crypt(file));
+  return Nrbf::Write(CustomVox(text.at("data")));
+}
 
 Json EntryOf(const PictureFacts& picture) {
   Json entry = {{"ID", picture.id}, {"category", std::to_string(picture.category)}};
@@ -30,6 +43,7 @@ Json EntryOf(const PictureFacts& picture) {
   for (const auto& [key, isSet] : flags) {
     if (isSet) entry[key] = Flag(true);
   }
+  if (picture.Is3D()) entry["3d"] = "true";
   const std::string& id = picture.id;
   switch (picture.kind) {
     case PictureKind::Library: break;
@@ -105,6 +119,10 @@ void PlanBuiltInPictures(Bake& bake, const ImagesInfo& catalogue) {
     list.CurrentImages.push_back(image);
     bake.outputs.AddConverted("data/" + LocalImagesInfoContainer::PictureFile(image->Id), "content" + *image->Url(),
                               AsText(wrapping), wrap);
+    if (image->Is3D) {
+      bake.outputs.AddConverted("data/" + LocalImagesInfoContainer::ModelFile(image->Id),
+                                "content" + ModelPath(*image->Url()), "the model record", ModelRecordOf);
+    }
   }
   Embed(bake, LocalImagesInfoContainer::kFile, Nrbf::Write(list));
 }

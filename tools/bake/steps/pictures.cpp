@@ -34,6 +34,7 @@ void PlanPictures(Bake& bake) {
     backdrops[file.stem()] = ReadSource(folder / "backdrops" / file);
   }
   for (const auto& picture : bake.catalogue.pictures) {
+    if (picture.Is3D()) continue;  // PlanModels makes its files.
     const auto backdrop = backdrops.find(picture.recipe.backdrop);
     if (backdrop == backdrops.end()) {
       throw std::runtime_error(picture.id + ": no backdrop is named " + picture.recipe.backdrop);

@@ -17,6 +17,7 @@
 #include "game/economy/meta_game_service.h"
 #include "game/economy/unlocking_controller_window.h"
 #include "game/menu/banners/top_banners_controller.h"
+#include "game/menu/lists/library_sub_page_view.h"
 #include "game/menu/main_menu.h"
 #include "game/menu/tabs/book_window.h"
 #include "game/menu/tabs/daily_view.h"
@@ -148,21 +149,10 @@ void TopBannerBook::LoadBook(const std::shared_ptr<BookImageInfo>& book) {
   const Handle<WindowManager> windows = WindowManager::Instance();
   if (!windows) return;
   m_bookImageInfo = book;
-  if (book->GetBookAccessStatus() != AccessStatus::Free && !IsUnlocked()) {
-    const std::shared_ptr<SavedWorksList> works = Works();
-    const auto pictures = DataManager::Instance().GetBook(book->BookId);
-    bool started = false;
-    for (const auto& picture : pictures.value_or(ImageList<BookImageInfo>{})) {
-      if (works && picture && works->SaveOfImageIdExists(picture->Id)) started = true;
-    }
-    if (!started) {
-      if (const Handle<UnlockingControllerWindow> unlocking = windows->OpenUnlockingWindow())
-        unlocking->Init(book, kUnlockSource, 0, nullptr);
-      return;
-    }
-    std::set<std::string>& unlocked = AppData::UnlockedBooks.Get();
-    unlocked.insert(std::to_string(book->BookId));
-    AppData::UnlockedBooks.Set(unlocked);
+  if (!TryUnlockBook(*book)) {
+    if (const Handle<UnlockingControllerWindow> unlocking = windows->OpenUnlockingWindow())
+      unlocking->Init(book, kUnlockSource, 0, nullptr);
+    return;
   }
   windows->OpenBookWindow(book);
 }

@@ -10,6 +10,7 @@
 #include "game/menu/banners/content_banners.h"
 #include "game/menu/banners/link_banners.h"
 #include "game/menu/banners/top_banners_movement.h"
+#include "game/menu/full_page_scroll.h"
 #include "game/menu/main_menu.h"
 #include "game/saves/cloud_manager.h"
 #include "game/services/analytics_manager.h"
@@ -387,6 +388,22 @@ Task<> TopBannersControllerMyWorks::Rebuild() {
   if (!self) co_return;
   if (Banners.empty() && PointsContainer()) PointsContainer()->SetActive(false);
   OnReinitBanners.Raise(TopBannerContainer() && TopBannerContainer()->ChildCount() > 0);
+}
+
+void TopBannersControllerMyWorks::Describe(Fields& fields) {
+  TopBannersController::Describe(fields);
+  fields("fullPageScroll", m_fullPageScroll);
+}
+
+bool TopBannersControllerMyWorks::IsOpened() const { return m_fullPageScroll && m_fullPageScroll->IsOpened(); }
+bool TopBannersControllerMyWorks::IsClosed() const { return !m_fullPageScroll || m_fullPageScroll->IsClosed(); }
+
+void TopBannersControllerMyWorks::ShowBanners(bool force) {
+  if (m_fullPageScroll) m_fullPageScroll->ShowBanners(force);
+}
+
+void TopBannersControllerMyWorks::HideBanners() {
+  if (m_fullPageScroll) m_fullPageScroll->HideBanners();
 }
 
 void TopBannersControllerMyWorks::SortTopBanners(Vec2) {

@@ -16,6 +16,7 @@
 
 namespace dotloom {
 
+class FullPageScroll;
 class Graphic;
 class TopBannerDaily;
 class TopBannersController;
@@ -39,8 +40,8 @@ class TopBannersController : public Component {
   // Its width is every banner's; the height is the template's own.
   static constexpr float kBuildHeight = 20;
 
-  bool IsOpened() const;
-  bool IsClosed() const;
+  virtual bool IsOpened() const;
+  virtual bool IsClosed() const;
   const std::vector<Handle<TopBanner>>& ActiveBanners() const { return Banners; }
   const std::vector<Handle<Graphic>>& Points() const { return m_points; }
   Handle<Node> TopBannerContainer() const { return m_topBannerContainer; }
@@ -54,8 +55,8 @@ class TopBannersController : public Component {
   void Reinit();
   // Makes the strip anew from the templates whose show condition holds, and restarts the carousel with it.
   void BuildStrip(const std::vector<Template>& templates);
-  void ShowBanners(bool force);
-  void HideBanners();
+  virtual void ShowBanners(bool force);
+  virtual void HideBanners();
   void OnEndDragLibraryPage();
   // Points take the colour for a dark or light banner and keep their own alpha.
   void SetPaginationDark(bool isDarkBanner);
@@ -136,17 +137,27 @@ class TopBannerControllerLibrary : public TopBannersController {
   Handle<TopBannerDaily> m_dailyBanner;
 };
 
-// The my-works strip: the meta-game banner and the live-ops banners only. It tells its page whether it has any.
+// The my-works strip: the meta-game banner and the live-ops banners only. It tells its page whether it has any. The
+// page's full-page scroll moves it, and tells whether it is open.
+// Fields (besides the base's): fullPageScroll.
 class TopBannersControllerMyWorks : public TopBannersController {
  public:
   Event<bool> OnReinitBanners;
 
+  bool IsOpened() const override;
+  bool IsClosed() const override;
+  void ShowBanners(bool force) override;
+  void HideBanners() override;
   void OnSelectBanner(const Handle<TopBanner>&) override {}
   void OnVerticalVisibleChanged(bool) override {}
+  void Describe(Fields& fields) override;
 
  protected:
   Task<> Rebuild() override;
   void SortTopBanners(Vec2 size) override;
+
+ private:
+  Handle<FullPageScroll> m_fullPageScroll;
 };
 
 // The face of the strip for the rest of the app.

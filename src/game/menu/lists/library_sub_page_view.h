@@ -13,6 +13,7 @@
 #include "game/core/main_manager.h"
 #include "game/economy/coins_tutorial_popup.h"
 #include "game/economy/unlocking_controller_window.h"
+#include "game/menu/lists/image_counters.h"
 #include "game/menu/lists/images_view.h"
 #include "game/menu/lists/library_sub_page_view_element.h"
 #include "game/menu/main_menu.h"
@@ -46,8 +47,12 @@ class ILibraryPageSubWindow : public IMainMenuSubWindow {
 // The library page's impressions and banner strip, as a sub page needs them.
 Handle<PageViewContainerBase> AsContainer(const Handle<LibraryPageView>& page);
 void ShowLibraryBanners(const Handle<LibraryPageView>& page, bool show, bool force);
+std::shared_ptr<ImageCounters> LibraryImageCounters(const Handle<LibraryPageView>& page);
+void SaveImageCounters(const ImageCounters& counters);
 // Opens the window of the book that the picture belongs to.
 void OpenBookWindow(const std::shared_ptr<ImageInfo>& picture);
+// Whether the player may open the book: it is free, unlocked, or started (which unlocks it for good).
+bool TryUnlockBook(BookImageInfo& book);
 
 template <class T>
 class LibrarySubPageView : public ImagesView<T>, public ILibraryPageSubWindow {
@@ -232,9 +237,13 @@ class LibrarySubPageView : public ImagesView<T>, public ILibraryPageSubWindow {
     MainMenu::LastOpenPosition = GetLibraryPosition(*picture);
     manager->StartWorkbook(std::move(work), ImageOpenType::Continued, ReleaseLock(), true);
   }
+  // A locked book goes to the unlocking window, which opens the book once it is paid for.
   void LoadBook(const std::shared_ptr<ImageInfo>& bookPicture) {
-    // PENDING: the book's unlocking for coins or a video, with the coin economy.
-    OpenBookWindow(bookPicture);
+    const auto book = std::dynamic_pointer_cast<BookImageInfo>(bookPicture);
+    if (!book) return;
+    if (TryUnlockBook(*book)) return OpenBookWindow(bookPicture);
+    OpenUnlockingWindow(bookPicture);
+    m_lock = false;
   }
 
   // The long-tap sheet of a started picture.
@@ -305,11 +314,15 @@ class LibrarySubPageView : public ImagesView<T>, public ILibraryPageSubWindow {
   void SendImageClick(const std::shared_ptr<T>& picture) {
     const std::shared_ptr<ImageInfo> image = AsImageInfo(picture);
     if (!image) return;
-    // Impressions come from the library page's counters, which are not kept yet: none counted.
+    const std::shared_ptr<ImageCounters> counters = LibraryImageCounters(m_pageViewCantainer);
+    const int impressions = counters ? counters->GetImpressionsCount(*image) : 0;
     const auto at = std::ranges::find(this->m_images, picture);
     const int position = static_cast<int>(at - this->m_images.begin()) + 1;
     AnalyticsManager& analytics = AnalyticsManager::Instance();
-    analytics.SendImageClick(*image, analytics.LastInfo.LastWindow(), 0, position, false);
+    analytics.SendImageClick(*image, analytics.LastInfo.LastWindow(), impressions, position, false);
+  }
+  void MarkAsImpressed(std::shared_ptr<ImageInfo> picture) {
+    if (picture && m_imageCounters) m_imageCounters->NewImpression(*picture);
   }
   // Puts the built-in pictures just before the first picture published on or before the first day of play, on that
   // day: the last built-in picture ends up first.
@@ -428,6 +441,20 @@ class LibrarySubPageView : public ImagesView<T>, public ILibraryPageSubWindow {
           if (window) window->Init(picture, source, 0, nullptr);
         });
   }
+  // Counts the impressions of the pool's cells of this kind into the library page's counters; the first call only.
+  template <class Element>
+  void SubscribeImpressions() {
+    if (std::exchange(m_subscribed, true)) return;
+    m_imageCounters = LibraryImageCounters(m_pageViewCantainer);
+    for (const Handle<Cell>& cell : this->m_elements) {
+      if (auto* element = cell ? dynamic_cast<Element*>(cell.Get()) : nullptr)
+        element->OnImpressed.Add(this, &LibrarySubPageView::MarkAsImpressed);
+    }
+  }
+  // The counters reach the disk as the page goes.
+  void SaveImpressions() const {
+    if (m_imageCounters) SaveImageCounters(*m_imageCounters);
+  }
   template <class Visit>
   void ForEachLibraryCell(Visit visit) {
     for (const Handle<Cell>& cell : this->m_elements) {
@@ -439,6 +466,8 @@ class LibrarySubPageView : public ImagesView<T>, public ILibraryPageSubWindow {
   bool m_inited = false;
   std::shared_ptr<ImagesInfo> m_imagesInfo;
   bool m_lock = false;
+  bool m_subscribed = false;  // To the cells' impressions.
+  std::shared_ptr<ImageCounters> m_imageCounters;
   bool m_hideCompleted = false, m_hide3D = false;
   Handle<LibraryPageView> m_pageViewCantainer;
   Template m_cellTemplate;

@@ -88,6 +88,17 @@ void LibrarySubPageViewElement::OnDestroy() {
 
 void LibrarySubPageViewElement::OnDisable() { Visible = false; }
 
+// The cell's top is 0 at the viewport's top edge and negative below it; both edges must lie strictly inside.
+bool LibrarySubPageViewElement::TakeImpression() {
+  if (m_counted || !Loaded() || !m_transform || !m_transformParent || !m_container) return false;
+  const float top = m_transform->AnchoredPosition().y + m_transformParent->AnchoredPosition().y;
+  const float height = m_transform->Size().y;
+  const float viewport = m_container->Size().y;
+  if (!(top < 0 && top - height > -viewport)) return false;
+  m_counted = true;
+  return true;
+}
+
 void LibrarySubPageViewElement::OnEnableDebugTextsHandler(bool on) {
   if (m_title) m_title->GetNode()->SetActive(on);
 }

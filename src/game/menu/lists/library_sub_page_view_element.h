@@ -67,11 +67,13 @@ class LibrarySubPageViewElement : public ViewableImageRenderer<ImageInfo> {
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
+  // True once a binding, on the frame at which the loaded cell first lies wholly inside its list's viewport.
+  bool TakeImpression();
 
   bool m_isLoading = false;
   bool m_loadedIcon = false;
   std::optional<std::string> m_saveId;
-  bool m_counted = false;
+  bool m_counted = false;  // This binding's impression is taken.
   bool m_needReload = false;
   bool isCanViewCoins = false;
   bool isBookElementOnPopup = false;

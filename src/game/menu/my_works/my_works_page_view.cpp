@@ -4,6 +4,9 @@
 #include "engine/ui/layout/layout_element.h"
 #include "game/core/app_data/app_data.h"
 #include "game/economy/meta_game_service.h"
+#include "game/liveops/ops_core.h"
+#include "game/menu/banners/content_banners.h"
+#include "game/menu/banners/top_banners_controller.h"
 #include "game/menu/full_page_scroll.h"
 #include "game/menu/library_tab_button.h"
 #include "game/menu/my_works/my_works_lists.h"
@@ -59,17 +62,23 @@ void MyWorksPageView::OnCreate() {
     if (!button) continue;
     if (const Handle<Button> press = button->GetComponent<Button>()) press->OnClick.Add(this, click);
   }
-  // PENDING: follow the my-works banner strip's rebuilds and the live-ops banner updates, with the banner strip.
+  if (topBannersControllerMyWorks)
+    topBannersControllerMyWorks->OnReinitBanners.Add(this, &MyWorksPageView::SetActivateTopBannersPanel);
+  OpsCore::OnBannersUpdated.Add(this, &MyWorksPageView::EnableTopBanners);
 }
 
 void MyWorksPageView::OnFirstFrame() {
   PageViewContainer::OnFirstFrame();
   AppData::ChangePopupState().Add(this, [this] { ReinitAllPages(); });
   TryActivateTopBannersPanel();
+  MetaGameService::OnActivateMeta.Add(this, &MyWorksPageView::TryActivateTopBannersPanel);
 }
 
 void MyWorksPageView::OnDestroy() {
   AppData::ChangePopupState().RemoveAll(this);
+  OpsCore::OnBannersUpdated.RemoveAll(this);
+  MetaGameService::OnActivateMeta.RemoveAll(this);
+  if (topBannersControllerMyWorks) topBannersControllerMyWorks->OnReinitBanners.RemoveAll(this);
   PageViewContainer::OnDestroy();
 }
 
@@ -157,14 +166,11 @@ void MyWorksPageView::CheckHint() {
 }
 
 bool MyWorksPageView::IsBannerPanelWanted() {
-  // PENDING: also while the live-ops core offers a banner, with the live-ops banners.
-  return MetaGameService::IsMetaGameActive();
+  return MetaGameService::IsMetaGameActive() || OpsCore::BannersModelsCount() > 0;
 }
 
 void MyWorksPageView::ShowBanners() {
-  if (!IsBannerPanelWanted()) return;
-  // PENDING: the my-works banner strip comes into view, with the banner strip.
-  if (m_fullPageScroll) m_fullPageScroll->ShowBanners(true);
+  if (IsBannerPanelWanted() && topBannersControllerMyWorks) topBannersControllerMyWorks->ShowBanners(true);
 }
 
 void MyWorksPageView::TryActivateTopBannersPanel() {
@@ -173,7 +179,7 @@ void MyWorksPageView::TryActivateTopBannersPanel() {
 
 void MyWorksPageView::SetActivateTopBannersPanel(bool isEnable) {
   const float height = isEnable ? MainMenu::BannerHeight : 0;
-  if (topBannersControllerMyWorks) topBannersControllerMyWorks->SetActive(isEnable);
+  if (topBannersControllerMyWorks) topBannersControllerMyWorks->GetNode()->SetActive(isEnable);
   if (m_bannerFake) m_bannerFake->GetNode()->SetActive(isEnable);
   if (m_headerWhitePlace) m_headerWhitePlace->SetActive(!isEnable);
   if (m_fullPageScroll) {
@@ -202,12 +208,12 @@ void MyWorksPageView::GoToMetaGame() {
 }
 
 void MyWorksPageView::DestroyMetaBanner() {
-  if (m_metaBanner) m_metaBanner->Destroy();
+  if (m_metaBanner) m_metaBanner->GetNode()->Destroy();
   m_metaBanner = nullptr;
 }
 
 void MyWorksPageView::DebugInit(int param) {
-  // PENDING: the meta banner's debug hook, with the meta-game banner.
+  if (m_metaBanner) m_metaBanner->DebugInit();
   for (const Handle<IMyWorksPage>& view : SubViews()) view->DebugInit(param);
 }
 

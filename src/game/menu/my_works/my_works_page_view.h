@@ -22,6 +22,8 @@ class LayoutElement;
 class LibraryTabButton;
 class MyWorksView;
 class SubPageScroll;
+class TopBannerMetaGame;
+class TopBannersControllerMyWorks;
 
 using IMyWorksPage = IMyWorksPageViewWindow<IViewableImage>;
 
@@ -81,9 +83,9 @@ class MyWorksPageView : public PageViewContainer<IMyWorksPage> {
   Handle<FullPageScroll> m_fullPageScroll;
   Handle<Node> m_headerWhitePlace;
   std::vector<Handle<SubPageScroll>> m_subPagesScroll;  // In the order of the lists.
-  Handle<Node> topBannersControllerMyWorks;
+  Handle<TopBannersControllerMyWorks> topBannersControllerMyWorks;
   Handle<Node> topBannersControllerRectTransform;
-  Handle<Node> m_metaBanner;
+  Handle<TopBannerMetaGame> m_metaBanner;
 };
 
 }  // namespace dotloom

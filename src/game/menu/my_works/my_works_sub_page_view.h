@@ -18,6 +18,8 @@
 #include "game/menu/my_works/my_works_page_window.h"
 #include "game/menu/my_works/my_works_view_element.h"
 #include "game/menu/screen/page_remember.h"
+#include "game/menu/tabs/book_window.h"
+#include "game/saves/migration_translate.h"
 #include "game/saves/saved_work_data.h"
 #include "game/saves/saved_works_list.h"
 #include "game/sdk/ads_wrapper.h"
@@ -113,7 +115,9 @@ class MyWorksSubPageView : public ImagesView<T>, public IMyWorksPageViewWindow<T
   void LoadBook(const std::string& saveId, const std::shared_ptr<SavedWorkInfo>& row) {
     const std::shared_ptr<SavedWorksList> works = Works();
     if (!works || !works->LoadById(saveId) || !MainMenu::IsViewAsBook(row.get())) return;
-    // PENDING: the book window on the row's book picture, with the book window.
+    const std::shared_ptr<BookImageInfo> book = MigrationTranslate::MTGetBookImagesInfo(saveId);
+    const Handle<WindowManager> windows = WindowManager::Instance();
+    if (book && windows) windows->OpenBookWindow(book);
   }
 
   void DrawAction(const std::string& saveId, Handle<Cell> cell) {

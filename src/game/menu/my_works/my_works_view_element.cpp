@@ -13,6 +13,7 @@
 #include "game/economy/coins_manager.h"
 #include "game/menu/lists/cell_marks.h"
 #include "game/menu/main_menu.h"
+#include "game/menu/tabs/book_window.h"
 #include "game/saves/saved_work_data.h"
 #include "game/saves/saved_works_list.h"
 #include "game/sdk/ab_switches.h"
@@ -38,8 +39,9 @@ std::shared_ptr<SavedWorksList> Works() {
 
 // A book's cell in the book window shows the coins of its picture.
 bool IsBookWindowOnTop() {
-  // PENDING: whether the top popup is the book window, with the book window.
-  return false;
+  const Handle<WindowManager> windows = WindowManager::Instance();
+  const Handle<BaseWindow> top = windows ? windows->TopWindow() : nullptr;
+  return top && dynamic_cast<const BookWindow*>(top.Get()) != nullptr;
 }
 
 void Show(const Handle<Node>& node, bool shown) {

@@ -1,11 +1,16 @@
 #include "game/menu/screen/library_page_view.h"
 
+#include <filesystem>
+
 #include "engine/scene/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/layout/layout_element.h"
 #include "engine/ui/layout/linear_layout_group.h"
+#include "game/core/app_paths_config.h"
+#include "game/core/storage/serializer.h"
 #include "game/menu/library_tab_button.h"
 #include "game/menu/lists/custom_grid.h"
+#include "game/menu/tabs/category_tab.h"
 #include "game/menu/tabs/library_tabs.h"
 #include "game/ui/widgets/screen_parts.h"
 
@@ -25,6 +30,14 @@ Handle<PageViewContainerBase> AsContainer(const Handle<LibraryPageView>& page) {
 
 void ShowLibraryBanners(const Handle<LibraryPageView>& page, bool show, bool force) {
   if (page) page->ShowBanners(show, force);
+}
+
+std::shared_ptr<ImageCounters> LibraryImageCounters(const Handle<LibraryPageView>& page) {
+  return page ? page->GetImageCounters() : nullptr;
+}
+
+void SaveImageCounters(const ImageCounters& counters) {
+  Serializer::SaveToFile(AppPathsConfig::ImageCountersPath(), counters);
 }
 
 void LibraryPageView::Describe(Fields& fields) {
@@ -61,7 +74,10 @@ std::string LibraryPageView::WindowName() const { return PageViewContainer::Wind
 
 void LibraryPageView::Init(MainMenuPage page) {
   if (!AppData::SendFirstEventSplash.Get()) AppData::SendFirstEventSplash.Set(true);
-  if (!std::exchange(m_inited, true)) InitSubPages(page);
+  if (!std::exchange(m_inited, true)) {
+    InitImageCounter();
+    InitSubPages(page);
+  }
   page = HandleEventPage(page);
   SetBannerPanelHeight(MainMenu::BannerHeight);
   PageViewContainer::Init(page);
@@ -82,6 +98,15 @@ MainMenuPage LibraryPageView::HandleEventPage(MainMenuPage page) {
   return page == MainMenuPage::Event && !events.IsEnableEvent() ? MainMenuPage::Library : page;
 }
 
+// A missing or unreadable file starts the counts afresh, as does a game updated past the old counters.
+void LibraryPageView::InitImageCounter() {
+  const std::string path = AppPathsConfig::ImageCountersPath();
+  std::error_code error;
+  if (!AppData::UpdateTo6_3.Get() && std::filesystem::exists(path, error))
+    m_imageCounters = Serializer::LoadFromFile<ImageCounters>(path, true);
+  if (!m_imageCounters) m_imageCounters = std::make_shared<ImageCounters>();
+}
+
 void LibraryPageView::InitSubPages(MainMenuPage page) {
   DataManager::Instance().GetImages(
       false, [self = Handle<LibraryPageView>(this), page](std::shared_ptr<dotloom::ImagesInfo> catalogue) {
@@ -99,8 +124,7 @@ Task<> LibraryPageView::AfterFirstCatalogue(MainMenuPage page) {
   if (!Find(page) && m_newView) ShowBanners(m_newView->GetCurrentIndexAfterUpdateSettings() < 2, false);
   co_await WaitSeconds(kAfterCatalogueSeconds);
   if (page == MainMenuPage::Category) {
-    // PENDING: the remembered category, with the category strip.
-    NewButtonClick();
+    SetViewCategoryOrNew();
   } else {
     MainMenu::CatID = -1;
   }
@@ -151,7 +175,7 @@ void LibraryPageView::LibraryButtonClick() {
 void LibraryPageView::OpenHeaderPage(const Handle<ILibraryPageSubWindow>& view) {
   if (!view || (m_mainMenu && m_mainMenu->ButtonsBlocked())) return;
   if (m_mainMenu && m_mainMenu->MenuPage() == view->GetMenuPage()) return;
-  MainMenu::CatID = -1;
+  DisableCategoryTab();
   InitSubView(view);
   OpenWindow(view, false, false, true);
 }
@@ -168,6 +192,40 @@ void LibraryPageView::BooksButtonClick() { OpenHeaderPage(m_booksView); }
 void LibraryPageView::CategoryButtonClick() {
   if (m_mainMenu && m_mainMenu->ButtonsBlocked()) return;
   OpenWindow(m_сategoryView, false, true, true);
+}
+
+void LibraryPageView::OnClickTab(int id) {
+  for (const Handle<CategoryTab>& tab : ListCategoryTab) {
+    if (!tab) continue;
+    tab->SetHighlighted(tab->Id == id);
+    tab->IsClicked = tab->Id == id;
+  }
+  if (id == MainMenu::CatID) return;
+  MainMenu::CatID = id;
+  CategoryButtonClick();
+  if (m_сategoryView) m_сategoryView->Init(ImagesInfo, true);
+}
+
+void LibraryPageView::DisableCategoryTab() {
+  MainMenu::CatID = -1;
+  for (const Handle<CategoryTab>& tab : ListCategoryTab) {
+    if (!tab) continue;
+    tab->SetHighlighted(false);
+    tab->IsClicked = false;
+  }
+}
+
+bool LibraryPageView::SetViewCategoryOrNew() {
+  if (MainMenu::CatID > 0 && ImagesInfo && CategoryHelper::CheckVisibleCategory(*ImagesInfo)) {
+    OnClickTab(MainMenu::CatID);
+    if (ListCategoryTab.empty()) return false;
+    if (categoryGrid) categoryGrid->ShowCategory();
+    return true;
+  }
+  MainMenu::CatID = -1;
+  if (categoryGrid) categoryGrid->ShowNewCategory();
+  NewButtonClick();
+  return false;
 }
 
 void LibraryPageView::EventButtonClick(bool isTopMove) {
@@ -192,6 +250,18 @@ void LibraryPageView::UpdateLocks(const std::shared_ptr<ImageInfo>& imageInfo) {
 
 void LibraryPageView::UpdateWorksList() {
   for (const Handle<ILibraryPageSubWindow>& view : SubViews()) view->ReInit();
+}
+
+void LibraryPageView::UpdateBonusTab(bool open) {
+  DataManager::Instance().GetImages(
+      false, [self = Handle<LibraryPageView>(this), open](std::shared_ptr<dotloom::ImagesInfo> catalogue) {
+        if (!self || !catalogue || !self->m_bonusView) return;
+        self->m_bonusView->Init(catalogue);
+        self->m_bonusView->ResizeAll();
+        if (!open) return;
+        MainMenu::SetMenuPage(self->m_mainMenu, MainMenuPage::Bonus);
+        self->OpenWindowFast(self->m_bonusView);
+      });
 }
 
 void LibraryPageView::UpdateDebugInfo() {

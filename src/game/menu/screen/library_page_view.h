@@ -18,6 +18,7 @@ namespace dotloom {
 class BonusView;
 class Button;
 class BooksView;
+class CategoryTab;
 class CategoryView;
 class CustomCategoryGrid;
 class EventView;
@@ -30,6 +31,8 @@ class ShadowImage;
 class LibraryPageView : public PageViewContainer<ILibraryPageSubWindow> {
  public:
   std::shared_ptr<ImagesInfo> ImagesInfo;
+  // The tabs of the category strip; none is made, so the category page is reached by its memory alone.
+  std::vector<Handle<CategoryTab>> ListCategoryTab;
 
   std::string WindowName() const override;
 
@@ -39,11 +42,19 @@ class LibraryPageView : public PageViewContainer<ILibraryPageSubWindow> {
   void BonusButtonClick();
   void BooksButtonClick();
   void CategoryButtonClick();
+  // A category tab's tap: selects that category and opens its page.
+  void OnClickTab(int id);
+  void DisableCategoryTab();
+  // Opens the remembered category while it still has a picture to show, else the new page. True when a category tab
+  // shows the category.
+  bool SetViewCategoryOrNew();
   void EventButtonClick(bool isTopMove = false);
   void UpdateLibrary(std::shared_ptr<dotloom::ImagesInfo> imagesInfo);
   void UpdateSavedWork(const std::string& saveId, const std::string& id);
   void UpdateLocks(const std::shared_ptr<ImageInfo>& imageInfo);
   void UpdateWorksList();
+  // Rebuilds the bonus page once the catalogue is at hand; with open it becomes the page shown at once.
+  void UpdateBonusTab(bool open);
   void UpdateDebugInfo();
   void ReInitSubViews();
   void SwitchEventShadow(MainMenuPage page);
@@ -54,6 +65,8 @@ class LibraryPageView : public PageViewContainer<ILibraryPageSubWindow> {
   void ShowBanners(bool show, bool force);
   void SetBannerPanelHeight(float height);
   Handle<NewView> GetNewView() const { return m_newView; }
+  // Loaded from the saves folder on the first Init; null before.
+  const std::shared_ptr<ImageCounters>& GetImageCounters() const { return m_imageCounters; }
   // The strip of top banners; null when the page has none.
   IBannersAdapter* BannersAdapter() const { return m_bannersAdapter.get(); }
 
@@ -64,6 +77,7 @@ class LibraryPageView : public PageViewContainer<ILibraryPageSubWindow> {
   void FillSubViews() override;
 
  private:
+  void InitImageCounter();
   void InitSubPages(MainMenuPage page);
   MainMenuPage HandleEventPage(MainMenuPage page);
   Task<> AfterFirstCatalogue(MainMenuPage page);
@@ -82,6 +96,7 @@ class LibraryPageView : public PageViewContainer<ILibraryPageSubWindow> {
   Handle<LayoutElement> _topBanners;
   Handle<TopBannersController> m_topBannersController;
   std::unique_ptr<IBannersAdapter> m_bannersAdapter;
+  std::shared_ptr<ImageCounters> m_imageCounters;
   Handle<CustomCategoryGrid> categoryGrid;
   Handle<Button> m_newButton, m_bonusButton, m_booksButton, m_eventButton;
   Handle<LibraryPageScroll> m_pageScroll;

@@ -1,11 +1,11 @@
-// The page windows of the main menu that are not built elsewhere: the create page. It shows its empty state until its
-// list is built.
+// The base of the main menu's page windows that are not picture lists; the create page's list is in game/photos.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "game/menu/main_menu_sub_window.h"
+#include "game/photos/photos_view.h"
 
 namespace dotloom {
 
@@ -20,18 +20,6 @@ class MenuPageWindow : public BaseWindow, public IMainMenuSubWindow {
  protected:
   bool IsMenuPageView() const override { return true; }
   bool m_inited = false;
-};
-
-class PhotosView : public MenuPageWindow {
- public:
-  MainMenuPage GetMenuPage() const override { return MainMenuPage::Photos; }
-  WindowOpenStyle GetOpenStyle(MainMenuPage previous) const override;
-  std::string WindowName() const override { return "mainMenu_createTab"; }
-  void Init() {
-    // PENDING: the photo pictures of the create page.
-    m_inited = true;
-  }
-  void ReInit() { Init(); }
 };
 
 }  // namespace dotloom

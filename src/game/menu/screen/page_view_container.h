@@ -12,6 +12,10 @@
 
 namespace dotloom {
 
+// Opens the book window again for the book picture that the player left in the colouring scene, while books show as
+// books and the catalogue still has that book.
+void ReopenLastBookWindow();
+
 class PageViewContainerBase : public BaseWindow {
  public:
   virtual void CloseCurrentSubWindow() {}
@@ -66,7 +70,7 @@ class PageViewContainer : public PageViewContainerBase, public IMainMenuSubWindo
     if (const Handle<T> main = MainSubView(); main && main->GetMenuPage() != page) main->Window().FastClose();
     FastOpenContainer();
     found->Window().FastOpen(true);
-    // PENDING: reopen the book window of a book picture left in the colouring scene, with the book window.
+    ReopenLastBookWindow();
     m_currentWindow = found;
     OnViewStartOpenHandler();
   }

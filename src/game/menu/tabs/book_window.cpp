@@ -44,13 +44,35 @@ std::string Replace(std::string text, std::string_view from, std::string_view to
 
 }  // namespace
 
+// A book the player has started is opened for good, so that losing an unlock never locks work in progress.
+bool TryUnlockBook(BookImageInfo& book) {
+  const std::string id = std::to_string(book.BookId);
+  if (book.GetBookAccessStatus() == AccessStatus::Free || AppData::UnlockedBooks.Get().contains(id)) return true;
+  const std::shared_ptr<SavedWorksList> works = Works();
+  const auto pictures = DataManager::Instance().GetBook(book.BookId);
+  const bool started = works && pictures && std::ranges::any_of(*pictures, [&](const auto& picture) {
+                         return picture && works->SaveOfImageIdExists(picture->Id);
+                       });
+  if (!started) return false;
+  std::set<std::string> unlocked = AppData::UnlockedBooks.Get();
+  unlocked.insert(id);
+  AppData::UnlockedBooks.Set(unlocked);
+  return true;
+}
+
+void ReopenLastBookWindow() {
+  const auto book = std::dynamic_pointer_cast<BookImageInfo>(MainMenu::LastBookImage);
+  if (!book || MainMenu::ForceOpenLibrary || !MainMenu::IsViewAsBook(*book)) return;
+  const auto pictures = DataManager::Instance().GetBook(book->BookId);
+  if (!pictures || pictures->empty()) return;
+  if (const Handle<WindowManager> windows = WindowManager::Instance()) windows->OpenBookWindow(book);
+}
+
 // The library's book cells open the book's window.
 void OpenBookWindow(const std::shared_ptr<ImageInfo>& picture) {
   const auto book = std::dynamic_pointer_cast<BookImageInfo>(picture);
   const Handle<WindowManager> windows = WindowManager::Instance();
-  if (!book || !windows) return;
-  MainMenu::LastBookImage = book;
-  windows->OpenBookWindow(book);
+  if (book && windows) windows->OpenBookWindow(book);
 }
 
 // ---- BookWindowElement

@@ -23,6 +23,7 @@ namespace dotloom {
 
 DOTLOOM_COMPONENT(NewBadge)
 DOTLOOM_COMPONENT(NewViewElement)
+DOTLOOM_COMPONENT(BooksViewElement)
 DOTLOOM_COMPONENT(BonusViewElement)
 DOTLOOM_COMPONENT(NewView)
 DOTLOOM_COMPONENT(BonusView)
@@ -112,6 +113,16 @@ void NewViewElement::OnCreate() {
     m_newBadge->GetNode()->SetLocalScale({kTabletBadgeScale, kTabletBadgeScale, 1});
 }
 
+void NewViewElement::OnUpdate() {
+  if (TakeImpression()) OnImpressed.Raise(m_viewableInfo);
+  LibrarySubPageViewElement::OnUpdate();
+}
+
+void BooksViewElement::OnUpdate() {
+  if (TakeImpression()) OnImpressed.Raise(m_viewableInfo);
+  LibrarySubPageViewElement::OnUpdate();
+}
+
 bool NewViewElement::IsLastDay() const { return m_viewableInfo && m_viewableInfo->PublicDate == NewView::ImageLastDay; }
 
 bool NewViewElement::IsLocalImageDay() const {
@@ -166,7 +177,7 @@ void NewView::Init(std::vector<std::shared_ptr<ImageInfo>> images) {
   InsertLocalImages(images, localIds, Clock::Today().ToDayNumber());
   LibrarySubPageView::Init(std::move(images));
   if (m_subscribed) return;
-  m_subscribed = true;
+  SubscribeImpressions<NewViewElement>();
   if (!AppData::UpdateTo4_3.Get() && !AppData::FirstLibrary.Get()) {
     AppData::FirstLibrary.Set(true);
     AnalyticsManager::Instance().SendFirstLibrary();
@@ -179,8 +190,9 @@ void NewView::OnCreate() {
 }
 
 void NewView::OnDestroy() {
-  DataManager::Instance().OnLibraryUpdated.RemoveAll(this);
   LibrarySubPageView::OnDestroy();
+  SaveImpressions();
+  DataManager::Instance().OnLibraryUpdated.RemoveAll(this);
 }
 
 void NewView::ReinitAfterUpdate() {
@@ -211,6 +223,16 @@ void CategoryView::Init(std::shared_ptr<ImagesInfo> imagesInfo) {
   if (m_newContentButton) m_newContentButton->SetActive(false);
 }
 
+void CategoryView::Init(std::vector<std::shared_ptr<ImageInfo>> images) {
+  LibrarySubPageView::Init(std::move(images));
+  SubscribeImpressions<NewViewElement>();
+}
+
+void CategoryView::OnDestroy() {
+  LibrarySubPageView::OnDestroy();
+  SaveImpressions();
+}
+
 // ---- Books tab
 
 WindowOpenStyle BooksView::GetOpenStyle(MainMenuPage previous) const {
@@ -225,6 +247,16 @@ std::vector<std::shared_ptr<ImageInfo>> BooksView::GetBookImages(const ImagesInf
   return TabLists::BooksTabImages(CategoryHelper::Books(imagesInfo),
                                   CorvaLunePluginWrapper::Instance().GetBookLaunchDateInt(),
                                   CategoryHelper::AnySaveCompleted);
+}
+
+void BooksView::Init(std::vector<std::shared_ptr<ImageInfo>> images) {
+  LibrarySubPageView::Init(std::move(images));
+  SubscribeImpressions<BooksViewElement>();
+}
+
+void BooksView::OnDestroy() {
+  LibrarySubPageView::OnDestroy();
+  SaveImpressions();
 }
 
 void BooksView::TapElementHandler(std::shared_ptr<ImageInfo> picture, Handle<Cell> cell) {

@@ -30,8 +30,11 @@ class NewBadge : public Component {
   Handle<Node> m_bgDefault, m_bgDiscount;
 };
 
+// A cell of the new and category tabs. It raises its impression once a binding, when it lies wholly in view.
 class NewViewElement : public LibrarySubPageViewElement {
  public:
+  Event<std::shared_ptr<ImageInfo>> OnImpressed;
+
   void CheckBadge() override;
   bool IsLastDay() const;
   bool IsLocalImageDay() const;
@@ -39,9 +42,19 @@ class NewViewElement : public LibrarySubPageViewElement {
 
  protected:
   void OnCreate() override;
+  void OnUpdate() override;
 
  private:
   Handle<NewBadge> m_newBadge;
+};
+
+// A cell of the books tab, which counts its impressions like the new tab's.
+class BooksViewElement : public LibrarySubPageViewElement {
+ public:
+  Event<std::shared_ptr<ImageInfo>> OnImpressed;
+
+ protected:
+  void OnUpdate() override;
 };
 
 // The cells that the bonus tab lends to its pack blocks.
@@ -65,9 +78,6 @@ class NewView : public LibrarySubPageView<ImageInfo> {
  protected:
   void OnCreate() override;
   void OnDestroy() override;
-
- private:
-  bool m_subscribed = false;
 };
 
 class BonusView : public LibrarySubPageView<ImageInfo> {
@@ -138,7 +148,12 @@ class BooksView : public LibrarySubPageView<ImageInfo> {
     return newInfo.BookImages().size() > oldInfo.BookImages().size();
   }
   void TapElementHandler(std::shared_ptr<ImageInfo> picture, Handle<Cell> cell) override;
+  void Init(std::vector<std::shared_ptr<ImageInfo>> images) override;
+  using LibrarySubPageView::Init;
   static std::vector<std::shared_ptr<ImageInfo>> GetBookImages(const ImagesInfo& imagesInfo);
+
+ protected:
+  void OnDestroy() override;
 };
 
 class CategoryView : public LibrarySubPageView<ImageInfo> {
@@ -149,7 +164,11 @@ class CategoryView : public LibrarySubPageView<ImageInfo> {
   std::vector<std::shared_ptr<ImageInfo>> FilterAndOrderImages(const ImagesInfo& imagesInfo) override;
   bool IsNewContentAvailable(const ImagesInfo&, const ImagesInfo&) override { return false; }
   void Init(std::shared_ptr<ImagesInfo> imagesInfo) override;
+  void Init(std::vector<std::shared_ptr<ImageInfo>> images) override;
   using LibrarySubPageView::Init;
+
+ protected:
+  void OnDestroy() override;
 };
 
 class EventView : public LibrarySubPageView<ImageInfo> {

@@ -1,0 +1,95 @@
+#include "game/photos/picker_controller.h"
+
+#include "engine/native/native_bridge.h"
+#include "engine/render/texture.h"
+#include "game/core/app_data/app_data.h"
+#include "game/photos/photo_permissions.h"
+#include "game/services/dialog_tool_wrapper.h"
+#include "game/services/system_tools_wrapper.h"
+
+namespace dotloom {
+
+PickerAndroid::PickerAndroid() {
+  NativeBridge::Messages(kListener).Add(
+      Owner(static_cast<const Object*>(this)),
+      [this](const std::string& name, const std::string& data) { OnMessage(name, data); });
+}
+
+void PickerAndroid::Init(Action<bool> initComplete) {
+  if (IsInit) return;
+  const std::string permission = PhotoPermissions::GalleryPermission(SystemToolsWrapper::GetAndroidApiLevel());
+  if (PhotoPermissions::IsGranted(permission)) {
+    InitPlugin();
+    if (initComplete) initComplete(true);
+    return;
+  }
+  if (AppData::NoPermitionGallery.Get()) {
+    DialogToolWrapper::ShowGPPermitionsGallery([](bool settings) {
+      if (settings) PhotoPermissions::ShowSettings();
+    });
+    return;
+  }
+  PhotoPermissions::Request(Owner(static_cast<const Object*>(this)), permission,
+                            [this, initComplete = std::move(initComplete)](bool granted) {
+                              IsInit = granted;
+                              if (granted) InitPlugin();
+                              if (initComplete) initComplete(granted);
+                              if (!granted) AppData::NoPermitionGallery.Set(true);
+                            });
+}
+
+void PickerAndroid::GetAllGalleryImagePaths() {
+  if (!IsInit) OnGetImageListPathError();
+  OnGetImageListPathComplete({});
+}
+
+void PickerAndroid::OpenGallery(Action<bool>) {
+  if (!m_pluginReady) return;
+  NativeBridge::Call(PhotoPermissions::kPickerClass, "OpenGallery", std::string(kListener), kMaxImageSide);
+}
+
+void PickerAndroid::OnMessage(const std::string& name, const std::string& data) {
+  if (name == "OnImageError") return OnGetImagePathError(data);
+  if (name != "OnImagePicked") return;
+  const Bytes png = NativeBridge::Call<Bytes>(PhotoPermissions::kPickerClass, "TakeImage");
+  std::shared_ptr<Texture> texture = Texture::Decode(png);
+  if (!texture) return OnGetImagePathError("not_image");
+  OnGetImagePathComplete(std::move(texture));
+}
+
+PickerController& PickerController::Instance() {
+  static PickerController instance;
+  return instance;
+}
+
+PickerController::PickerController() {
+  // Every build here has the device's picker; the stand-in is for a platform without one.
+  m_handler = std::make_unique<PickerAndroid>();
+  if (!m_handler) m_handler = std::make_unique<PickerUnsupported>();
+}
+
+void PickerController::Initilized() { m_handler->Init(InitComplete); }
+
+void PickerController::Subscribe(Owner owner, Action<std::shared_ptr<Texture>> getImageComplete,
+                                 Action<std::vector<std::string>> getImageListComplete,
+                                 Action<std::string> getImageError, Action<> getImageListError) {
+  // One subscription an owner: a second replaces the first, so that an image is never taken twice.
+  UnSubscribe(owner);
+  if (getImageComplete) m_handler->GetImagePathComplete.Add(owner, std::move(getImageComplete));
+  if (getImageListComplete) m_handler->GetImageListPathComplete.Add(owner, std::move(getImageListComplete));
+  if (getImageError) m_handler->GetImagePathError.Add(owner, std::move(getImageError));
+  if (getImageListError) m_handler->GetImageListPathError.Add(owner, std::move(getImageListError));
+}
+
+void PickerController::UnSubscribe(const Owner& owner) {
+  m_handler->GetImagePathComplete.RemoveAll(owner);
+  m_handler->GetImageListPathComplete.RemoveAll(owner);
+  m_handler->GetImagePathError.RemoveAll(owner);
+  m_handler->GetImageListPathError.RemoveAll(owner);
+}
+
+void PickerController::OpenGallery(Action<bool> onComplete) { m_handler->OpenGallery(std::move(onComplete)); }
+void PickerController::GetAllGalleryImagePaths() { m_handler->GetAllGalleryImagePaths(); }
+bool PickerController::IsInit() const { return m_handler->IsInit; }
+
+}  // namespace dotloom

@@ -1,0 +1,507 @@
+// The merge of the saved works and photo pictures with the cloud's index: deletions travel both ways, the newer copy
+// of each work wins, missing files go up or come down, and finished works are rebuilt from their pictures.
+//
+// The local side is the store's own collections, which deleting a work changes, so every walk that may delete goes
+// over a copy.
+#include <filesystem>
+
+#include "base/files.h"
+#include "base/log.h"
+#include "base/strings.h"
+#include "engine/tasks/waits.h"
+#include "game/catalogue/data_manager.h"
+#include "game/catalogue/records/image_info.h"
+#include "game/core/app_data/app_data.h"
+#include "game/core/app_paths_config.h"
+#include "game/core/main_manager.h"
+#include "game/core/storage/serializer.h"
+#include "game/menu/main_menu.h"
+#include "game/saves/cloud_manager.h"
+#include "game/saves/google_play_connector.h"
+#include "game/saves/saved_work_rows.h"
+#include "game/saves/saved_works_list.h"
+#include "game/services/analytics_manager.h"
+#include "game/ui/window_manager.h"
+
+namespace dotloom {
+namespace {
+
+constexpr char kTitle[] = "CheckCloudInfo (images/photos)";
+constexpr char kPhotoExtension[] = ".ast";
+constexpr char kNoStore[] = "savedWorksList is null. Maybe app initialization is not completed yet?";
+constexpr char kPhotoIdMark = '-';  // Photo pictures have GUID ids; catalogue pictures never do.
+
+Handle<MainMenu> CurrentMainMenu() {
+  const Handle<WindowManager> windows = WindowManager::Instance();
+  return windows ? windows->GetMainMenu() : nullptr;
+}
+
+bool Exists(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::exists(path, error);
+}
+
+bool IsFinishedPicture(const SavedWorkInfo& row) { return row.Completed && !row.IsPhoto; }
+
+bool EndsWith(const std::string& text, std::string_view ending) { return text.ends_with(ending); }
+
+std::string Strip(const std::string& name, std::string_view ending) {
+  return name.substr(0, name.size() - ending.size());
+}
+
+bool HasPhoto(const PhotoInfoList& photos, const std::string& id) {
+  return std::ranges::any_of(photos, [&](const auto& photo) { return photo && photo->Id == id; });
+}
+
+void ReportHostile(const std::string& what) {
+  Log::Warning("The cloud's index names no file: " + what);
+  AnalyticsManager::Instance().GameDataError(GDE_Type::ContentFile, GDE_Mode::Main, GDE_ErrorType::invalid_value,
+                                             "[Cloud] " + what, "not a file name", true);
+}
+
+// Only rows and photos whose ids name a file of their own come into the merge.
+SavedWorksDict SafeRows(const SavedWorksDict& dict) {
+  SavedWorksDict safe;
+  for (const auto& [imageId, rows] : dict) {
+    if (!IsSafeFileName(imageId + kPhotoExtension)) {
+      ReportHostile(imageId);
+      continue;
+    }
+    auto& kept = safe[imageId];
+    for (const auto& row : rows) {
+      if (!row) continue;
+      if (IsSafeFileName(row->Id + CloudManager::extHis)) {
+        kept.push_back(row);
+      } else {
+        ReportHostile(row->Id);
+      }
+    }
+  }
+  return safe;
+}
+
+PhotoInfoList SafePhotos(const PhotoInfoList& photos) {
+  PhotoInfoList safe;
+  for (const auto& photo : photos) {
+    if (!photo) continue;
+    if (photo->Id.empty() || IsSafeFileName(photo->Id + kPhotoExtension)) {
+      safe.push_back(photo);
+    } else {
+      ReportHostile(photo->Id);
+    }
+  }
+  return safe;
+}
+
+}  // namespace
+
+std::shared_ptr<SavedWorksList> CloudManager::Store() const {
+  const Handle<MainManager> manager = MainManager::Instance();
+  return manager ? manager->GetSavedWorksList() : nullptr;
+}
+
+CloudManager::RowsById CloudManager::IndexById(const SavedWorksDict& dict) {
+  RowsById rows;
+  for (const auto& [imageId, list] : dict) {
+    for (const auto& row : list) {
+      if (row) rows.try_emplace(row->Id, row);
+    }
+  }
+  return rows;
+}
+
+bool CloudManager::TryToFixSwiFromCloud(SavedWorkInfo& row, const std::string& imageId) {
+  if (row.IsPhoto || !Contains(imageId, std::string(1, kPhotoIdMark))) return false;
+  row.IsPhoto = true;
+  return true;
+}
+
+// ---- The cloud index arrived
+
+void CloudManager::CheckCloudInfo(const std::string& path) {
+  const std::shared_ptr<SavedWorksList> store = Store();
+  if (!store) throw std::logic_error(kNoStore);
+  store->GetPhotos();
+  m_replacedRows.clear();
+  std::string result;
+  if (path == GooglePlayConnector::kEmpty) {
+    FillEmptyCloud();
+    result = "Cloud: empty";
+  } else {
+    std::exception_ptr error;
+    auto cloud = Serializer::LoadFromFile<CloudInfo>(path, &error, /*oldVersionBinder=*/true);
+    if (error) {
+      cloud = nullptr;
+      AnalyticsManager::Instance().GameDataError(GDE_Type::ContentFile, GDE_Mode::Main, GDE_ErrorType::parse_error,
+                                                 "[Cloud] " + path, DescribeException(error), true);
+    }
+    LogSyncState(kTitle, true, cloud ? "Cloud: not null" : "Cloud: null");
+    if (!cloud) {
+      FillEmptyCloud();
+      m_isSavesSynced = m_isPhotosSynced = true;
+      store->CheckSavedWorks(true);
+      return;
+    }
+    m_cloudInfo = cloud;
+    TakeCloudCollections(*cloud);
+    CheckSaves();
+    CheckPhotos();
+    result = "Merged";
+  }
+  LogSyncState(kTitle, false, result);
+  store->SavePhotos(false);
+}
+
+void CloudManager::TakeCloudCollections(const CloudInfo& cloud) {
+  m_cloudDict = SafeRows(*cloud.m_dict);
+  m_cloudDeleteDict = SafeRows(*cloud.m_deleteDict);
+  m_cloudPhotoList = SafePhotos(*cloud.m_photoList);
+  m_cloudDeleteList = SafePhotos(*cloud.m_photoDeleteList);
+}
+
+void CloudManager::FillEmptyCloud() {
+  const std::string downloads = AppPathsConfig::DownloadsPath();
+  for (const auto& photo : Store()->GetPhotos()) {
+    if (photo && !photo->Id.empty()) SaveRecord(downloads, photo->Id + kPhotoExtension, "Photos");
+  }
+  m_isPhotosSynced = true;
+  UploadLocalToCloudAll();
+}
+
+void CloudManager::UploadLocalToCloudAll() {
+  const std::shared_ptr<SavedWorksList> store = Store();
+  for (const auto& [imageId, rows] : store->Dict()) {
+    for (const auto& row : rows) {
+      if (row && !IsFinishedPicture(*row)) UploadWork(*row);
+    }
+  }
+  m_isSavesSynced = true;
+  store->CheckSavedWorks(true);
+}
+
+void CloudManager::UploadWork(const SavedWorkInfo& row) {
+  if (!Store()->CheckById(row.Id)) return;
+  const std::string saves = AppPathsConfig::SavesPath();
+  SaveRecord(saves, row.Id + extDat, "Saves");
+  SaveRecord(saves, row.Id + extHis, "Saves");  // Refused: the step log stays on the device.
+}
+
+// ---- Saved works
+
+void CloudManager::CheckSaves() {
+  const std::shared_ptr<SavedWorksList> store = Store();
+  ToAddDeleteDict();
+  const SavedWorksDict cloudDeleted = m_cloudDeleteDict;
+  for (const auto& [imageId, deletedRows] : cloudDeleted) {
+    for (const auto& deleted : deletedRows) {
+      const auto local = store->Dict().find(imageId);
+      if (local != store->Dict().end() && FindRow(local->second, deleted->Id)) store->Delete(deleted->Id);
+      if (const auto cloud = m_cloudDict.find(imageId); cloud != m_cloudDict.end()) {
+        std::erase_if(cloud->second, [&](const auto& row) { return row->Id == deleted->Id; });
+      }
+    }
+  }
+  UploadLocalToCloud();
+  if (m_cloudDict.size() < store->Dict().size()) {
+    m_isSavesSynced = true;
+    store->CheckSavedWorks(true);
+  }
+  AnalyticsManager::Instance().Backup_restore();
+  DownloadCloudToLocal();
+}
+
+void CloudManager::ToAddDeleteDict() {
+  for (const auto& [imageId, localRows] : Store()->DeleteDict()) {
+    const auto cloud = m_cloudDeleteDict.find(imageId);
+    if (cloud == m_cloudDeleteDict.end()) {
+      m_cloudDeleteDict[imageId] = localRows;
+      continue;
+    }
+    for (const auto& row : localRows) {
+      if (row && !FindRow(cloud->second, row->Id)) cloud->second.push_back(row);
+    }
+  }
+}
+
+void CloudManager::UploadLocalToCloud() {
+  const std::shared_ptr<SavedWorksList> store = Store();
+  const RowsById cloudRows = IndexById(m_cloudDict);
+  for (const auto& [id, local] : IndexById(store->Dict())) {
+    const auto cloud = cloudRows.find(id);
+    if (cloud != cloudRows.end() && cloud->second->DateTime >= local->DateTime) continue;
+    if (!IsFinishedPicture(*local)) UploadWork(*local);
+  }
+}
+
+void CloudManager::DownloadCloudToLocal() {
+  const std::shared_ptr<SavedWorksList> store = Store();
+  std::set<std::string> unlocked = AppData::UnlockedImages.Get();
+  std::vector<FinishedRow> finishedRows;
+  std::vector<std::string> fetch;
+  const RowsById localRows = IndexById(store->Dict());
+  const RowsById cloudRows = IndexById(m_cloudDict);
+  for (const auto& [imageId, rows] : m_cloudDict) {
+    unlocked.insert(imageId);
+    for (const auto& cloudRow : rows) {
+      const auto localList = store->Dict().find(imageId);
+      const bool listedHere = localList != store->Dict().end() && FindRow(localList->second, cloudRow->Id);
+      const auto local = localRows.find(cloudRow->Id);
+      const auto cloud = cloudRows.find(cloudRow->Id);
+      const bool notNewer =
+          local == localRows.end() || cloud == cloudRows.end() || cloud->second->DateTime <= local->second->DateTime;
+      if (listedHere && notNewer && store->CheckById(cloudRow->Id)) continue;
+
+      // The cloud's row wins; a copy, so that the two indexes never share a row.
+      auto taken = std::make_shared<SavedWorkInfo>(*cloudRow);
+      auto& list = store->Dict()[imageId];
+      const auto same = std::ranges::find_if(list, [&](const auto& row) { return row && row->Id == taken->Id; });
+      m_replacedRows[taken->Id + extDat] = {imageId, same != list.end() ? *same : nullptr};
+      if (same != list.end()) {
+        *same = taken;
+      } else {
+        list.push_back(taken);
+      }
+      if (!IsFinishedPicture(*taken)) {
+        fetch.push_back(taken->Id + extDat);
+        if (!taken->Is3D) fetch.push_back(taken->Id + extHis);
+      } else {
+        finishedRows.push_back({taken, imageId});
+      }
+    }
+  }
+  StartRoutine(GenerateCompletedWorks(std::move(finishedRows)));
+  m_coutReqeuests = 0;
+  const std::string saves = AppPathsConfig::SavesPath();
+  for (const std::string& name : fetch) {
+    if (Contains(name, extHis)) continue;  // Step logs never travel.
+    GetOneRecordFromCloud(saves, name);
+    ++m_coutReqeuests;
+  }
+  AppData::UnlockedImages.Set(unlocked);
+  m_isSavesSynced = true;
+  if (const Handle<MainMenu> menu = CurrentMainMenu()) {
+    if (AppData::BookSavesRewritedAfterSync.Get()) menu->MyWorksViewReinit(false);
+    menu->UpdateLibraryWorksList();
+  }
+  OnUpdateSaves.Raise();
+  store->RewriteBooksSaves(true);
+}
+
+// ---- Finished works, rebuilt from their pictures
+
+Task<> CloudManager::GenerateCompletedWorks(std::vector<FinishedRow> rows) {
+  co_await NextFrame();
+  co_await WaitUntil([] { return DataManager::Instance().ImagesInfoUpdated.load(); });
+  for (const FinishedRow& finishedRow : rows) {
+    if (finishedRow.row->IsPhoto) continue;
+    bool failed = false;
+    try {
+      co_await GenerateOneWorkWithWaiter(finishedRow.row, finishedRow.imageId);
+    } catch (const std::exception& error) {
+      Log::Error("ImageInfo id: " + finishedRow.imageId + ": " + error.what());
+      failed = true;
+    }
+    if (failed) {
+      TryToFixSwiFromCloud(*finishedRow.row, finishedRow.imageId);
+      co_await NextFrame();
+    }
+  }
+}
+
+Task<> CloudManager::GenerateOneWorkWithWaiter(std::shared_ptr<SavedWorkInfo> row, std::string imageId) {
+  auto answered = std::make_shared<bool>(false);
+  GenerateOneWork(std::move(row), std::move(imageId), [answered] { *answered = true; });
+  co_await WaitUntil([answered] { return *answered; });
+}
+
+Task<> CloudManager::GenerateOneWorkWhenCatalogueIsReady(std::shared_ptr<SavedWorkInfo> row, std::string imageId) {
+  co_await WaitUntil([] { return DataManager::Instance().ImagesInfoUpdated.load(); });
+  try {
+    GenerateOneWork(std::move(row), imageId);
+  } catch (const std::exception& error) {
+    Log::Error("ImageInfo id: " + imageId + ": " + error.what());
+  }
+}
+
+void CloudManager::GenerateOneWork(std::shared_ptr<SavedWorkInfo> row, std::string imageId, Action<> done) {
+  DataManager& catalogue = DataManager::Instance();
+  std::shared_ptr<ImageInfo> picture = catalogue.GetAnyImageInfo(imageId);
+  if (!picture) {
+    if (IsNullOrEmpty(row->ImageInfoId)) {
+      row->ImageInfoId = imageId;
+      if (const auto store = Store()) store->Save(false);
+    }
+    picture = std::make_shared<ImageInfo>(std::shared_ptr<const SavedWorkInfo>(row));  // Throws for a photo row.
+  }
+  catalogue.GetImagePng(
+      picture, Bind(this, [this, row, picture, done](bool, std::optional<std::string>, std::optional<Bytes> png) {
+        const std::shared_ptr<SavedWorksList> store = Store();
+        if (png && !png->empty() && store) {
+          const std::string path = SavedWorksList::GetPathToSave(row->Id);
+          if (row->Is3D) {
+            Serializer::SaveToFile(path, *store->CreateNewSwd3d(picture, *png, *row));
+          } else {
+            Serializer::SaveToFile(path, *store->CreateNewSwd(picture, *png, *row));
+          }
+        }
+        if (done) done();
+      }));
+}
+
+// ---- Photos
+
+void CloudManager::CheckPhotos() {
+  const std::shared_ptr<SavedWorksList> store = Store();
+  ToAddDeletePhotoList();
+  const PhotoInfoList cloudDeleted = m_cloudDeleteList;
+  for (const auto& deleted : cloudDeleted) {
+    if (HasPhoto(store->GetPhotos(), deleted->Id)) store->DeletePhoto(deleted->Id);
+    std::erase_if(m_cloudPhotoList, [&](const auto& photo) { return photo->Id == deleted->Id; });
+  }
+  const std::string downloads = AppPathsConfig::DownloadsPath();
+  for (const auto& photo : PhotoInfoList(store->GetPhotos())) {
+    if (photo && !photo->Id.empty() && !HasPhoto(m_cloudPhotoList, photo->Id)) {
+      SaveRecord(downloads, photo->Id + kPhotoExtension, "Photos");
+    }
+  }
+  for (const auto& photo : m_cloudPhotoList) {
+    if (HasPhoto(store->GetPhotos(), photo->Id)) continue;
+    store->GetPhotos().push_back(std::make_shared<PhotoInfo>(*photo));
+    GetOneRecordFromCloud(downloads, photo->Id + kPhotoExtension);
+  }
+  m_isPhotosSynced = true;
+}
+
+void CloudManager::ToAddDeletePhotoList() {
+  for (const auto& photo : Store()->DeletePhotoList()) {
+    if (photo && !HasPhoto(m_cloudDeleteList, photo->Id)) m_cloudDeleteList.push_back(photo);
+  }
+}
+
+// ---- Files arriving
+
+void CloudManager::FinishDownload(const std::string& fileName) {
+  const std::shared_ptr<SavedWorksList> store = Store();
+  if (fileName.empty() || !store) return;
+  m_replacedRows.erase(fileName);
+  if (Contains(fileName, extDat)) CountDownDownload(fileName);
+  const Handle<MainMenu> menu = CurrentMainMenu();
+  if (EndsWith(fileName, extDat)) {
+    const std::string id = Strip(fileName, extDat);
+    if (store->LoadById(id) && menu) menu->UpdateSavedWork(id, id);
+    store->Save(false);
+  } else if (EndsWith(fileName, kPhotoExtension)) {
+    const std::string photoId = Strip(fileName, kPhotoExtension);
+    if (const auto workId = store->LastSaveOfImageId(photoId); workId && menu) menu->UpdateSavedWork(photoId, *workId);
+    store->SavePhotos(true);
+  }
+}
+
+void CloudManager::CountDownDownload(const std::string&) {
+  if (--m_coutReqeuests > 0) return;
+  if (const auto store = Store()) store->CheckSavedWorks(true);
+  const Handle<MainMenu> menu = CurrentMainMenu();
+  if (menu && !std::exchange(finished, true)) menu->MyWorksViewReinit(false);
+}
+
+// A row whose own file is here stays: the cloud lacking a copy of it loses nothing here.
+void CloudManager::FileInCloudNotFound(const std::string& fileName) {
+  const std::shared_ptr<SavedWorksList> store = Store();
+  if (!store) return;
+  const Handle<MainMenu> menu = CurrentMainMenu();
+  if (Contains(fileName, extDat)) return KeepLocal(fileName);
+  const std::string photoId = Strip(fileName, kPhotoExtension);
+  auto& photos = store->GetPhotos();
+  const auto photo = std::ranges::find_if(photos, [&](const auto& entry) { return entry && entry->Id == photoId; });
+  if (photo == photos.end() || Exists(AppPathsConfig::DownloadsPath() + fileName)) return;
+  photos.erase(photo);
+  if (const auto works = store->Dict().find(photoId); works != store->Dict().end()) {
+    for (const auto& row : works->second) {
+      for (const char* ending : {extDat, extHis}) {
+        if (IsSafeFileName(row->Id + ending)) std::filesystem::remove(AppPathsConfig::SavesPath() + row->Id + ending);
+      }
+    }
+    store->Dict().erase(works);
+  }
+  if (menu) menu->MyWorksViewReinit(false);
+}
+
+void CloudManager::DownloadRefused(const std::string& fileName) {
+  Log::Warning("The cloud's copy of " + fileName + " does not load; the one here stays");
+  AnalyticsManager::Instance().GameDataError(GDE_Type::ContentFile, GDE_Mode::Main, GDE_ErrorType::parse_error,
+                                             "[Cloud] " + fileName, "the cloud's copy does not load", true);
+  KeepLocal(fileName);
+}
+
+void CloudManager::KeepLocal(const std::string& fileName) {
+  const std::shared_ptr<SavedWorksList> store = Store();
+  if (!store) return;
+  const auto replaced = m_replacedRows.find(fileName);
+  if (EndsWith(fileName, extDat)) {
+    const std::string id = Strip(fileName, extDat);
+    const bool fileHere = IsSafeFileName(fileName) && store->CheckById(id);
+    for (auto listed = store->Dict().begin(); listed != store->Dict().end();) {
+      auto& rows = listed->second;
+      const auto row = std::ranges::find_if(rows, [&](const auto& entry) { return entry && entry->Id == id; });
+      if (row != rows.end() && replaced != m_replacedRows.end() && replaced->second.previous) {
+        *row = replaced->second.previous;
+      } else if (row != rows.end() && !fileHere) {
+        rows.erase(row);
+        if (rows.empty()) {
+          listed = store->Dict().erase(listed);
+          continue;
+        }
+      }
+      ++listed;
+    }
+    if (const Handle<MainMenu> menu = CurrentMainMenu()) menu->MyWorksViewReinit(false);
+    CountDownDownload(fileName);
+  } else if (EndsWith(fileName, kPhotoExtension) && !Exists(AppPathsConfig::DownloadsPath() + fileName)) {
+    const std::string photoId = Strip(fileName, kPhotoExtension);
+    std::erase_if(store->GetPhotos(), [&](const auto& photo) { return photo && photo->Id == photoId; });
+  }
+  if (replaced != m_replacedRows.end()) m_replacedRows.erase(replaced);
+}
+
+// ---- Missing local files
+
+void CloudManager::CheckExistFiles() {
+  if (!m_cloudInfo) return;
+  const std::shared_ptr<SavedWorksList> store = Store();
+  if (!store) return;
+  try {
+    const std::string saves = AppPathsConfig::SavesPath();
+    if (m_isSavesSynced) {
+      const RowsById cloudRows = IndexById(m_cloudDict);
+      for (const auto& [imageId, rows] : SavedWorksDict(store->Dict())) {
+        for (const auto& local : rows) {
+          if (!local) continue;
+          const auto cloud = cloudRows.find(local->Id);
+          const bool fileHere = store->CheckById(local->Id);
+          if (!IsFinishedPicture(*local)) {
+            if (cloud == cloudRows.end()) continue;  // No date to take: the work stays as it is.
+            if (fileHere && cloud->second->DateTime <= local->DateTime) continue;
+            local->DateTime = cloud->second->DateTime;
+            local->LastGameQuit =
+                cloud->second->LastGameQuit == DateTime::Min() ? cloud->second->DateTime : cloud->second->LastGameQuit;
+            GetOneRecordFromCloud(saves, local->Id + extDat);
+          } else if (!fileHere) {
+            StartRoutine(GenerateOneWorkWhenCatalogueIsReady(local, imageId));
+          }
+        }
+      }
+    }
+    if (m_isPhotosSynced) {
+      const std::string downloads = AppPathsConfig::DownloadsPath();
+      for (const auto& photo : store->GetPhotos()) {
+        if (photo && !photo->Id.empty() && !Exists(downloads + photo->Id + kPhotoExtension)) {
+          GetOneRecordFromCloud(downloads, photo->Id + kPhotoExtension);
+        }
+      }
+    }
+  } catch (const std::exception& error) {
+    Log::Error(std::string("The check for missing saved works ended: ") + error.what());
+  }
+}
+
+}  // namespace dotloom

@@ -1,0 +1,254 @@
+#include "game/saves/google_play_connector.h"
+
+#include <nlohmann/json.hpp>
+
+#include "base/files.h"
+#include "base/log.h"
+#include "base/strings.h"
+#include "engine/assets/image_codec.h"
+#include "engine/native/native_bridge.h"
+#include "engine/tasks/waits.h"
+#include "game/core/app_data/app_data.h"
+#include "game/core/app_paths_config.h"
+#include "game/core/storage/serializer.h"
+#include "game/menu/main_menu.h"
+#include "game/saves/cloud_manager.h"
+#include "game/saves/saved_work_data.h"
+#include "game/services/analytics_manager.h"
+#include "game/ui/window_manager.h"
+
+namespace dotloom {
+namespace {
+
+constexpr char kSettings[] = "settings.sav";
+constexpr char kGameProgress[] = "gameProgress.sav";
+constexpr char kBoosters[] = "boosters.sav";
+constexpr char kPhotoExtension[] = ".ast";
+constexpr char kUnknownName[] = "<unknown>";
+constexpr float kUpdatingIconSeconds = 5;
+
+Handle<MainMenu> CurrentMainMenu() {
+  const Handle<WindowManager> windows = WindowManager::Instance();
+  return windows ? windows->GetMainMenu() : nullptr;
+}
+
+// The slot's name from an answer of the device, or none when it came without one.
+std::optional<std::string> MetadataName(const nlohmann::json& answer) {
+  const auto name = answer.find("name");
+  if (name == answer.end() || !name->is_string()) return std::nullopt;
+  return name->get<std::string>();
+}
+
+// Runs the action once the time has passed, unless the owner has gone.
+Task<> DelayForAction(Action<> action, float seconds) {
+  co_await WaitSeconds(seconds);
+  action();
+}
+
+// Whether what a slot delivered for a work or photo file is one: anything else never replaces the local file.
+bool LoadsAs(const std::string& slot, const std::string& bytes) {
+  const ByteView view(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  if (Contains(slot, kPhotoExtension)) return DecodeImage(view).has_value();
+  return Serializer::LoadFromStream<ISavedWorkData>(view) != nullptr;
+}
+
+}  // namespace
+
+GooglePlayConnector::GooglePlayConnector() {
+  NativeBridge::Messages(kListener).Add(this, &GooglePlayConnector::OnMessage);
+}
+
+bool GooglePlayConnector::IsSignedIn() {
+  return NativeBridge::HasMethod(kNativeClass, "IsAuthenticated") &&
+         NativeBridge::Call<bool>(kNativeClass, "IsAuthenticated");
+}
+
+// ---- Signing in
+
+void GooglePlayConnector::Init(Action<bool> handler) {
+  if (IsSignedIn()) return OnAuth();
+  m_authHandler = std::move(handler);
+  m_authPending = true;
+  NativeBridge::Call(kNativeClass, "Activate");
+  NativeBridge::Call(kNativeClass, "Authenticate", kListener);
+}
+
+void GooglePlayConnector::OnAuth() {
+  if (const Handle<MainMenu> menu = CurrentMainMenu()) {
+    menu->SetActiveUpdatingImage(true);
+    Routine::Start(Owner(menu.Get()), DelayForAction(&GooglePlayConnector::DisableUpdatingIcon, kUpdatingIconSeconds));
+  }
+  const std::string saves = AppPathsConfig::SavesPath();
+  for (const char* record : {kSettings, cloudInfoName.c_str(), kGameProgress, kBoosters}) {
+    Read(RequestInfo(saves, record, false));
+  }
+}
+
+// ---- The queue
+
+void GooglePlayConnector::Read(RequestInfo request) {
+  for (const RequestInfo& queued : requestsList) {
+    if (queued.fileName == request.fileName && !queued.isSaving) return;
+  }
+  request.isSaving = false;
+  requestsList.push_back(std::move(request));
+  if (requestsList.size() == 1) OpenHead();
+}
+
+void GooglePlayConnector::Save(RequestInfo request) {
+  request.isSaving = true;
+  for (const RequestInfo& queued : requestsList) {
+    if (queued.fileName == request.fileName && queued.isSaving) return;
+  }
+  requestsList.push_back(std::move(request));
+  if (requestsList.size() == 1) OpenHead();
+}
+
+void GooglePlayConnector::OpenHead() {
+  if (!requestsList.empty()) OpenSave(requestsList.front().fileName);
+}
+
+void GooglePlayConnector::OpenSave(const std::string& fileName) {
+  if (!IsSignedIn()) return;  // The request waits at the head.
+  NativeBridge::Call(kNativeClass, "Open", fileName, kListener);
+}
+
+void GooglePlayConnector::ApplicationBackground(bool isPause) {
+  CloudManager* cloud = CloudManager::Instance();
+  if (!cloud || !cloud->IsSavesSynced()) return;
+  if (isPause) {
+    for (RequestInfo& request : requestsList) {
+      const bool parked = std::ranges::any_of(lostRequests, [&](const RequestInfo& lost) {
+        return lost.fileName == request.fileName && lost.isSaving == request.isSaving;
+      });
+      if (!parked) lostRequests.push_back(std::move(request));
+    }
+    requestsList.clear();
+    return;
+  }
+  for (RequestInfo& request : lostRequests) requestsList.push_back(std::move(request));
+  lostRequests.clear();
+  OpenHead();
+}
+
+// ---- The device's answers
+
+void GooglePlayConnector::OnMessage(const std::string& name, const std::string& data) {
+  if (name == "Authenticated") {
+    const bool success = data == "1";
+    if (!std::exchange(m_authPending, false)) return;
+    if (!AppData::GPServiceAuth.Get()) {
+      if (success) AppData::GPServiceAuth.Set(true);
+      AnalyticsManager::Instance().Backup_permission_action(success);
+    }
+    if (success) OnAuth();
+    if (const Action<bool> handler = std::move(m_authHandler)) handler(success);
+    return;
+  }
+  if (name == "ReadSave") {
+    const size_t line = data.find('\n');
+    return ReadSave(data.substr(0, line), line == std::string::npos ? std::string() : data.substr(line + 1));
+  }
+  const nlohmann::json answer = nlohmann::json::parse(data, nullptr, /*allow_exceptions=*/false);
+  const std::string status = answer.is_object() ? answer.value("status", std::string()) : std::string();
+  const std::optional<std::string> slot = answer.is_object() ? MetadataName(answer) : std::nullopt;
+  if (name == "SaveGameOpened") SaveGameOpened(status, slot);
+  if (name == "UpdateSave") UpdateSave(status, slot);
+}
+
+void GooglePlayConnector::SaveGameOpened(const std::string& status, const std::optional<std::string>& metadataName) {
+  if (requestsList.empty() || !metadataName) return;
+  const auto found = std::ranges::find(requestsList, *metadataName, &RequestInfo::fileName);
+  if (found == requestsList.end()) return OpenHead();
+  const RequestInfo request = *found;
+  requestsList.erase(found);
+  const bool success = status == kSuccess;
+  if (request.isSaving && success) {
+    // The file as it is now, so that one queued save carries every change made while it waited.
+    try {
+      const Bytes content = ReadFile(request.shortPath + request.fileName);
+      if (!content.empty()) NativeBridge::Call(kNativeClass, "Commit", request.fileName, content, kListener);
+    } catch (const std::exception& error) {
+      Log::Error(error.what());
+    }
+  } else if (!request.isSaving && success) {
+    readRequests.push_back(request);
+    NativeBridge::Call(kNativeClass, "Read", request.fileName, kListener);
+  }
+  OpenHead();
+}
+
+void GooglePlayConnector::ReadSave(const std::string& status, const std::string& bytes) {
+  std::optional<RequestInfo> request;
+  if (!readRequests.empty()) {
+    request = std::move(readRequests.front());
+    readRequests.pop_front();
+  }
+  if (status != kSuccess || !request) return DisableUpdatingIcon();
+  const std::string& slot = request->fileName;
+  if (slot == cloudInfoName) return OnGetCloudInfo(slot, bytes);
+  if (slot == kSettings) return OnGetSettings(slot, bytes);
+  if (slot == kGameProgress) return OnGetGameProgress(slot, bytes);
+  if (slot == kBoosters) return OnGetBoostersData(slot, bytes);
+  OnGetSavedWork(slot, *request, bytes);
+}
+
+void GooglePlayConnector::UpdateSave(const std::string& status, const std::optional<std::string>& metadataName) {
+  if (CloudManager* cloud = CloudManager::Instance()) {
+    cloud->OnRecordSaved(status == kSuccess, metadataName.value_or(kUnknownName), status);
+  }
+}
+
+// ---- Where a slot's bytes go
+
+std::string GooglePlayConnector::StoreCloudCopy(const std::string& slot, const std::string& bytes) {
+  if (bytes.empty()) return kEmpty;
+  const std::string path = AppPathsConfig::SavesPath() + slot + kCloudSuffix;
+  try {
+    WriteFileAtomically(path, bytes);
+  } catch (const std::exception& error) {
+    Log::Error(std::string("The cloud's copy could not be kept: ") + error.what());
+    return kEmpty;
+  }
+  return path;
+}
+
+void GooglePlayConnector::OnGetCloudInfo(const std::string& slot, const std::string& bytes) {
+  if (CloudManager* cloud = CloudManager::Instance()) cloud->CheckCloudInfo(StoreCloudCopy(slot, bytes));
+  DisableUpdatingIcon();
+}
+
+void GooglePlayConnector::OnGetSettings(const std::string& slot, const std::string& bytes) {
+  if (CloudManager* cloud = CloudManager::Instance()) cloud->CheckSettings(StoreCloudCopy(slot, bytes));
+}
+
+void GooglePlayConnector::OnGetGameProgress(const std::string& slot, const std::string& bytes) {
+  if (CloudManager* cloud = CloudManager::Instance()) cloud->OnGetGameProgress(StoreCloudCopy(slot, bytes));
+}
+
+void GooglePlayConnector::OnGetBoostersData(const std::string& slot, const std::string& bytes) {
+  if (CloudManager* cloud = CloudManager::Instance()) cloud->OnGetBoostersData(StoreCloudCopy(slot, bytes));
+}
+
+void GooglePlayConnector::OnGetSavedWork(const std::string& slot, const RequestInfo&, const std::string& bytes) {
+  CloudManager* cloud = CloudManager::Instance();
+  if (!cloud) return;
+  if (bytes.empty()) return cloud->FileInCloudNotFound(slot);
+  // The name came from the cloud's index: it must name one file in its folder, and what arrives must load.
+  if (!IsSafeFileName(slot) || !LoadsAs(slot, bytes)) return cloud->DownloadRefused(slot);
+  const std::string folder =
+      Contains(slot, kPhotoExtension) ? AppPathsConfig::DownloadsPath() : AppPathsConfig::SavesPath();
+  try {
+    WriteFileAtomically(folder + slot, bytes);
+  } catch (const std::exception& error) {
+    Log::Error(std::string("A file from the cloud could not be written: ") + error.what());
+    return cloud->DownloadRefused(slot);
+  }
+  cloud->FinishDownload(slot);
+}
+
+void GooglePlayConnector::DisableUpdatingIcon() {
+  if (const Handle<MainMenu> menu = CurrentMainMenu()) menu->SetActiveUpdatingImage(false);
+}
+
+}  // namespace dotloom

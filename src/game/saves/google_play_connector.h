@@ -1,0 +1,77 @@
+// The one door to the account's cloud save slots: signs the player in, keeps one queue of reads and saves, opens one
+// slot at a time, uploads a local file whole and hands what a slot holds to the cloud sync. Owned by the cloud sync.
+// Main thread only.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/bytes.h"
+#include "base/event.h"
+
+namespace dotloom {
+
+// One read (slot to local file) or save (local file to slot).
+struct RequestInfo {
+  RequestInfo() = default;
+  RequestInfo(std::string shortPath, std::string fileName, bool isSaving)
+      : shortPath(std::move(shortPath)), fileName(std::move(fileName)), isSaving(isSaving) {}
+
+  std::string shortPath;  // The local folder, ending with "/".
+  std::string fileName;   // Also the slot's name.
+  bool isSaving = false;
+};
+
+class GooglePlayConnector : public Object {
+ public:
+  // What the device's slots answer to.
+  static constexpr char kNativeClass[] = "com.helpers.SavedGames";
+  static constexpr char kListener[] = "GooglePlayConnector";
+  // Passed to a record's handler when the cloud holds no copy of it.
+  static constexpr char kEmpty[] = "empty";
+  static constexpr char kCloudSuffix[] = "cloud";
+  static constexpr char kSuccess[] = "Success";
+
+  GooglePlayConnector();
+
+  const std::string cloudInfoName = "cloudInfo.swl";
+
+  static bool IsSignedIn();
+  // Signs in, then asks for the four small records. The handler hears the result only when a sign-in was needed.
+  void Init(Action<bool> handler = {});
+  void Read(RequestInfo request);
+  void Save(RequestInfo request);
+  // Parks the queue while the game is in the background, once the saves have been synced.
+  void ApplicationBackground(bool isPause);
+
+  // For tests and the scene's own checks.
+  const std::vector<RequestInfo>& Queue() const { return requestsList; }
+  size_t ParkedCount() const { return lostRequests.size(); }
+
+ private:
+  void OnAuth();
+  void OpenSave(const std::string& fileName);
+  void OnMessage(const std::string& name, const std::string& data);
+  void SaveGameOpened(const std::string& status, const std::optional<std::string>& metadataName);
+  void ReadSave(const std::string& status, const std::string& bytes);
+  void UpdateSave(const std::string& status, const std::optional<std::string>& metadataName);
+  void OnGetCloudInfo(const std::string& slot, const std::string& bytes);
+  void OnGetSettings(const std::string& slot, const std::string& bytes);
+  void OnGetGameProgress(const std::string& slot, const std::string& bytes);
+  void OnGetBoostersData(const std::string& slot, const std::string& bytes);
+  void OnGetSavedWork(const std::string& slot, const RequestInfo& request, const std::string& bytes);
+  // Writes a small record's cloud copy beside the live file; "empty" when there is nothing or it cannot be written.
+  static std::string StoreCloudCopy(const std::string& slot, const std::string& bytes);
+  static void DisableUpdatingIcon();
+  void OpenHead();
+
+  std::vector<RequestInfo> requestsList;
+  std::deque<RequestInfo> readRequests;
+  std::deque<RequestInfo> lostRequests;
+  Action<bool> m_authHandler;
+  bool m_authPending = false;
+};
+
+}  // namespace dotloom

@@ -1,0 +1,85 @@
+#include "game/saves/saves_generator.h"
+
+#include <gmock/gmock.h>
+
+#include "engine/render/texture.h"
+#include "game/saves/recovery_fixture.h"
+
+namespace dotloom {
+namespace {
+
+constexpr Color32 kInk{200, 30, 60, 255};
+constexpr Color32 kWhite{255, 255, 255, 255};
+
+// 10 x 10: the first 30 cells from the bottom row up are white, the other 70 carry ink.
+Bitmap Picture() {
+  Bitmap bitmap = Bitmap::Filled(10, 10, kInk);
+  for (int i = 0; i < 30; ++i) bitmap.pixels[i] = kWhite;
+  return bitmap;
+}
+
+size_t Clear(const Bitmap& bitmap) { return std::ranges::count(bitmap.pixels, Color32{}); }
+
+TEST(SavesGeneratorTest, AShareLeavesTheFirstColourCellsInScanOrderUncolouredAndStepsTheRest) {
+  const struct {
+    float percent;
+    size_t clear;
+    size_t steps;
+  } cases[] = {{0, 70, 0}, {0.5f, 35, 35}, {1, 0, 0}};
+  for (const auto& [percent, clear, steps] : cases) {
+    const auto rebuilt = SavesGenerator::Uncolour(Picture(), percent);
+    EXPECT_EQ(Clear(rebuilt.preview), clear) << percent;
+    EXPECT_EQ(rebuilt.steps.size(), steps) << percent;
+    EXPECT_EQ(std::ranges::count(rebuilt.preview.pixels, kWhite), 30) << "blank cells keep their white";
+  }
+  const auto half = SavesGenerator::Uncolour(Picture(), 0.5f);
+  EXPECT_EQ(half.preview.At(4, 6), Color32{}) << "the 35th colour cell is still clear";
+  ASSERT_EQ(half.steps.front().Vectors.size(), 1u);
+  EXPECT_EQ(half.steps.front().Vectors[0], ShortVector2(5, 6)) << "the 36th is the first step, as (x, y)";
+  EXPECT_EQ(half.steps.back().Vectors[0], ShortVector2(9, 9));
+}
+
+TEST(SavesGeneratorTest, A3DWorkSetsTheFirstVisibleShareOfItsGrid) {
+  EXPECT_EQ(std::ranges::count(SavesGenerator::Progress3D(1000, 500, 0), true), 0);
+  const auto full = SavesGenerator::Progress3D(1000, 500, 1);
+  EXPECT_EQ(full.size(), 1000u);
+  EXPECT_EQ(std::ranges::count(full, true), 500);
+  EXPECT_TRUE(full[499] && !full[500]);
+}
+
+class SavesGeneratorStoreTest : public RecoveryTest {};
+
+TEST_F(SavesGeneratorStoreTest, AHalfColouredWorkReplaysItsStepsAndHasItsLogClosed) {
+  auto picture = std::make_shared<ImageInfo>();
+  picture->Id = Id("half");
+  SavesGenerator::GenerateSave2D(picture, Texture::FromBitmap(Picture()), 0.5f, std::nullopt, false);
+  const auto row = store->GetSavedWorkInfoById(Id("half"))->front();
+  EXPECT_FALSE(row->Completed);
+  EXPECT_FALSE(row->IsEmptyProgress);
+  const std::string log = SavedWorksList::GetPathToSave(row->Id) + ".his";
+  EXPECT_EQ(History::ReadLines(log).size(), 35u);
+  std::filesystem::remove(log);  // Only a closed log can go while the game runs on.
+  EXPECT_FALSE(std::filesystem::exists(log));
+
+  SavesGenerator::GenerateSave2D(picture, Texture::FromBitmap(Picture()), 1, std::nullopt, false);
+  EXPECT_TRUE(store->CheckAnySaveCompleted(Id("half")));
+}
+
+TEST_F(SavesGeneratorStoreTest, AListWhosePicturesAllHaveWorksFetchesNothing) {
+  Publish({"a", "b"});
+  Start("a");
+  Start("b");
+  int reports = 0;
+  const bool skipped =
+      StepToResult(SavesGenerator::GenerateFor_7_1_1(0,
+                                                     {{DataManager::Instance().GetImageInfo(Id("a")), DateTime()},
+                                                      {DataManager::Instance().GetImageInfo(Id("b")), DateTime()}},
+                                                     [&](float) { ++reports; }));
+  EXPECT_FALSE(skipped);
+  EXPECT_EQ(reports, 0);
+  EXPECT_EQ(host.Gets("images/" + Id("a") + ".png"), 0);
+  EXPECT_FALSE(StepToResult(SavesGenerator::GenerateFor_7_1_1(1, {}, {}))) << "an empty list";
+}
+
+}  // namespace
+}  // namespace dotloom
