@@ -18,6 +18,12 @@
 #include "game/ui/scroll/skein_scroll_rect.h"
 #include "game/ui/windows/base_window.h"
 #include "game/ui/windows/ui_manager.h"
+#include "game/voxel/camera_manager_3d.h"
+#include "game/voxel/game_controller.h"
+#include "game/voxel/game_scene.h"
+#include "game/voxel/new_workbook_3d.h"
+#include "game/voxel/number_coloring_3d.h"
+#include "game/voxel/vox_cube_renderers.h"
 
 namespace dotloom {
 namespace {
@@ -29,6 +35,15 @@ constexpr float kPopupSettleSeconds = 0.6f;
 constexpr float kPageTurnSeconds = 0.5f;
 constexpr float kFullPercent = 100;
 constexpr char kStartScene[] = "StartScene";
+constexpr int kMostTurns = 36;
+constexpr float kTurnSeconds = 0.3f;
+constexpr float kTurnShare = 0.3f;  // Of the view's width, a drag that turns the model by about a sixth.
+constexpr float kFaceStep = 0.52f;
+constexpr float kCornerReach = 0.4f;  // From a face's middle towards its corners.
+constexpr Vec2 kTurnFrom{
+    0.05f, 0.1f};  // Of the view, from its bottom left.  // From a cube's middle to just outside one of its faces.
+
+bool Is3DScene() { return World::ActiveSceneName() == MainManager::kGameScene; }
 
 std::shared_ptr<ImageInfo> FindPicture(const std::string& id) {
   const std::shared_ptr<ImagesInfo> images = DataManager::Instance().GetLoadedImages();
@@ -44,17 +59,29 @@ NumberColoring* OpenBoard() {
   return session ? session->GetNumberColoring() : nullptr;
 }
 
+// A popup takes the input itself; without one, the palette's hint shake holds it off until it ends.
+bool PanelTakesInput() {
+  const Handle<ColorsPanel> panel = ColorsPanel::Instance();
+  return UIManager::Instance().GetTopPopup() ||
+         (EventSystem::IsEnabled() && (!panel || panel->IsShakeAnimationFinished()));
+}
+
+bool ModelTakesInput() {
+  const Handle<GameScene> scene = World::FindComponent<GameScene>(true);
+  const Handle<NewWorkbook3D> screen = NewWorkbook3D::Current();
+  return scene && scene->IsOpened() && screen && screen->IsActiveAndEnabled() && !screen->IsOpening() &&
+         PanelTakesInput();
+}
+
 bool TakesInput() {
+  if (Is3DScene()) return ModelTakesInput();
   NumberColoring* board = OpenBoard();
   const Handle<NewWorkbook> screen = NewWorkbook::Current();
   if (!board || !board->Initialized() || !screen || !screen->IsActiveAndEnabled() || screen->IsOpening() ||
       World::ActiveSceneName() != MainManager::kWorkbookScene) {
     return false;
   }
-  // A popup takes the input itself; without one, the palette's hint shake holds it off until it ends.
-  const Handle<ColorsPanel> panel = ColorsPanel::Instance();
-  return UIManager::Instance().GetTopPopup() ||
-         (EventSystem::IsEnabled() && (!panel || panel->IsShakeAnimationFinished()));
+  return PanelTakesInput();
 }
 
 void Open(Driver& driver, const std::string& id) {
@@ -87,10 +114,14 @@ void Dismiss(Driver& driver) {
   }
   if (UIManager::Instance().GetTopPopup()) throw DriveError("a popup stays open");
   // The palette's hint may follow the last popup, holding the input until it ends.
-  if (OpenBoard()) driver.Until(TakesInput, "the picture takes input");
+  if (OpenBoard() || Is3DScene()) driver.Until(TakesInput, "the picture takes input");
 }
 
 float Percent() {
+  if (Is3DScene()) {
+    const Handle<GameController> game = GameController::Instance();
+    return game ? game->Progress() * kFullPercent : 0;
+  }
   NumberColoring* board = OpenBoard();
   return board ? board->Percent() * kFullPercent : 0;
 }
@@ -115,7 +146,69 @@ void ShowPage(Driver& driver, ColorsPanel& panel, const ColorImage& button) {
   if (panel.CurrentPageIndex() != element) throw DriveError("the palette does not turn to page {}", element);
 }
 
+// A window point where a tap reaches the cube: the middle of one of its open faces, seen over the model's view.
+std::optional<Vec2> TapPointOf(Driver& driver, VoxCubeItem& cube, const Rect& view) {
+  const Handle<CameraManager3D> camera = CameraManager3D::Instance();
+  const Handle<NumberColoring3D> coloring = NumberColoring3D::Instance();
+  const Handle<GameController> game = GameController::Instance();
+  const Handle<Node> root = game && game->Renderers() ? game->Renderers()->GetNode() : nullptr;
+  if (!camera || !camera->MainCamera() || !coloring || !root) return std::nullopt;
+  // The middle of each open face first, then points near its corners, for a face that is partly hidden.
+  static constexpr float kCorners[][2] = {{0, 0}, {-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
+  for (const auto& [u, v] : kCorners) {
+    for (int face = 0; face < static_cast<int>(kVoxFaceNeighborCount); ++face) {
+      if (game->CubeAt(cube.GridPosition() + kVoxNeighborOffsets[face])) continue;
+      const Vec3 normal(kVoxNeighborOffsets[face]);
+      const Vec3 across = std::abs(normal.x) > 0 ? Vec3(0, 1, 0) : Vec3(1, 0, 0);
+      const Vec3 along = glm::cross(normal, across);
+      const Vec3 local = cube.LocalPosition() + normal * kFaceStep + (across * u + along * v) * kCornerReach;
+      const Vec2 screen(camera->MainCamera()->WorldToScreen(root->TransformPoint(local)));
+      if (!view.Contains(screen) || coloring->HitTest(screen) != &cube) continue;
+      return driver.Geometry().ToWindow(screen);
+    }
+  }
+  return std::nullopt;
+}
+
+// Colours the model's cubes of each number through the palette and taps, turning the model to reach hidden sides.
+void PaintModel(Driver& driver, float percent) {
+  const Handle<ColorsPanel> panel = ColorsPanel::Instance();
+  const Handle<NewWorkbook3D> screen = NewWorkbook3D::Current();
+  if (!panel || !screen || !GameController::Instance()) throw DriveError("no model is open");
+  const Rect view = screen->CameraSpace()->WorldRect();
+  // Turning drags start in a corner of the view, off the model, so that they never paint.
+  const Vec2 corner = driver.Geometry().ToWindow(view.Min() + view.Size() * kTurnFrom);
+  const float turn =
+      view.width * kTurnShare * driver.Geometry().points.x / std::max(1, driver.Geometry().ScreenSize().x);
+  for (const Handle<ColorImage>& button : panel->AllColorImages()) {
+    if (Percent() >= percent) return;
+    if (!button || button->IsCompleted()) continue;
+    ShowPage(driver, *panel, *button);
+    driver.Tap(button->GetNode()->Path());
+    for (int turns = 0; turns <= kMostTurns && Percent() < percent; ++turns) {
+      bool left = false;
+      const Handle<GameController> game = GameController::Instance();
+      for (size_t i = 0; i < game->voxCubeItems.size() && Percent() < percent; ++i) {
+        VoxCubeItem& cube = game->voxCubeItems[i];
+        if (cube.isColored || cube.IsCubeBlocked || cube.ColorIndex != button->ColorIndex()) continue;
+        if (const std::optional<Vec2> point = TapPointOf(driver, cube, view)) {
+          driver.Tap(*point);
+        } else {
+          left = true;
+        }
+      }
+      if (!left || button->IsCompleted()) break;
+      // Every third turn tilts the model too, three times down and then three times up, so that its top and bottom
+      // come round.
+      const float tilt = turns % 3 != 2 ? 0 : (turns / 3) % 6 < 3 ? -turn : turn;
+      driver.Drag(corner, corner + Vec2(turn, tilt), kTurnSeconds);
+    }
+  }
+  if (Percent() < percent) throw DriveError("painting reached only {:.1f} %", Percent());
+}
+
 void Paint(Driver& driver, float percent) {
+  if (Is3DScene()) return PaintModel(driver, percent);
   NumberColoring* board = OpenBoard();
   const Handle<ColorsPanel> panel = ColorsPanel::Instance();
   if (!board || !panel) throw DriveError("no picture is open");
@@ -150,7 +243,11 @@ void Paint(Driver& driver, float percent) {
 // What the state line says of the open picture.
 nlohmann::json WorkbookState() {
   nlohmann::json state;
-  if (const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance(); session && session->GetImageInfo()) {
+  if (const Handle<GameController> game = GameController::Instance(); Is3DScene() && game && game->GetImageInfo()) {
+    state["picture"] = game->GetImageInfo()->Id;
+    state["percent"] = Percent();
+  } else if (const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
+             session && session->GetImageInfo()) {
     state["picture"] = session->GetImageInfo()->Id;
     state["percent"] = Percent();
   }

@@ -34,17 +34,6 @@ std::shared_ptr<BookImageInfo> MTGetBookImagesInfo(const std::string& saveId);
 // Forgets what the run has found, as a new run would.
 void ResetCaches();
 
-// The book picture record of a saved work; none when the index has no such work.
-inline std::shared_ptr<BookImageInfo> MTGetBookImagesInfo(const std::string& saveId) {
-  const Handle<MainManager> manager = MainManager::Instance();
-  const std::shared_ptr<SavedWorksList> works = manager ? manager->GetSavedWorksList() : nullptr;
-  const std::optional<std::string> pictureId = works ? works->GetImageIdBySwdId(saveId) : std::nullopt;
-  if (!pictureId) return nullptr;
-  // PENDING: a record rebuilt from the index row (id, book id, index in book) and cached per save id, for a picture
-  // that the catalogue no longer has.
-  return std::dynamic_pointer_cast<BookImageInfo>(DataManager::Instance().GetImageInfo(*pictureId));
-}
-
 }  // namespace MigrationTranslate
 
 }  // namespace dotloom
