@@ -15,8 +15,10 @@
 #include "game/voxel/game_controller.h"
 #include "game/voxel/import/loader_3d.h"
 #include "game/voxel/import/vox_writer.h"
+#include "game/voxel/mouse_orbit.h"
 #include "game/voxel/number_coloring_3d.h"
 #include "game/voxel/progress_manager.h"
+#include "game/voxel/tutorial_3d.h"
 #include "game/voxel/vox_cube_renderers.h"
 #include "support/gl_fixture.h"
 #include "support/temp_folder.h"
@@ -276,6 +278,75 @@ TEST_F(VoxelGameTest, ACameraInsideTheModelDrawsItsFrontWithoutMirroring) {
   };
   EXPECT_GT(int(at({-1, 0, -0.5f}).b), int(at({-1, 0, -0.5f}).r));
   EXPECT_GT(int(at({1, 0, -0.5f}).r), int(at({1, 0, -0.5f}).b));
+}
+
+TEST_F(VoxelGameTest, TheCentreButtonTogglesBetweenTheCloseViewAndWhereTheCameraWas) {
+  Open(Block(3, 3, 3), PaletteOf({kRed}));
+  const Handle<CameraManager3D> manager = CameraManager3D::Instance();
+  const Handle<Camera> camera = manager->MainCamera();
+  camera->SetOrthographicSize(21);
+  manager->Init();
+  manager->CenterateCamera({});
+  StepSeconds(0.5f);
+  EXPECT_FLOAT_EQ(camera->OrthographicSize(), 10);
+  EXPECT_NEAR(glm::distance(camera->GetNode()->LocalPosition(), CameraManager3D::kFirstCentrePosition), 0, 1e-4);
+  manager->CenterateCamera({});
+  StepSeconds(0.5f);
+  EXPECT_FLOAT_EQ(camera->OrthographicSize(), 21);
+  // After a zoom, the press goes to the size that the zoom chose.
+  for (const auto [zoomed, centred] : {std::pair{15.0f, 6.0f}, {8.0f, 21.0f}, {18.7f, 8.0f}}) {
+    manager->ChangeOrtoSize(zoomed);
+    manager->CenterateCamera({});
+    StepSeconds(0.5f);
+    EXPECT_FLOAT_EQ(camera->OrthographicSize(), centred) << zoomed;
+  }
+}
+
+TEST_F(VoxelGameTest, TheDepthValueRisesFromTheOverviewToTheClosestZoom) {
+  for (const auto [size, depth] : {std::pair{21.0f, 0.0f}, {17.85f, 0.0f}, {6.0f, 1.0f}}) {
+    EXPECT_NEAR(CameraManager3D::DepthOf(size, 6, 21), depth, 1e-5) << size;
+  }
+}
+
+TEST_F(VoxelGameTest, PansKeepTheOriginInViewAndTiltsStopAtTheLimit) {
+  Open(Block(3, 3, 3), PaletteOf({kRed}));
+  const Handle<CameraManager3D> manager = CameraManager3D::Instance();
+  const Handle<Camera> camera = manager->MainCamera();
+  manager->MoveCamera(500, 0, 0);
+  const Vec3 origin = camera->WorldToViewport(Vec3(0));
+  EXPECT_NEAR(origin.x, 0, 1e-3);
+  for (int i = 0; i < 20; ++i) manager->RotateCamera(0, 10);
+  float pitch = ToEuler(camera->GetNode()->Rotation()).x;
+  if (pitch > 180) pitch -= 360;
+  EXPECT_GE(pitch, -91);
+  EXPECT_LE(pitch, -79);
+}
+
+TEST(MouseOrbitTest, TellsAPinchFromAMoveByTheFingersDirections) {
+  using D = MouseOrbit::Directional;
+  using S = MouseOrbit::SwipeType;
+  EXPECT_EQ(MouseOrbit::CheckDirectional({D::right, D::up, D::left, D::down}), S::zoom);
+  EXPECT_EQ(MouseOrbit::CheckDirectional({D::right, D::up, D::right, D::down}), S::move);
+  EXPECT_EQ(MouseOrbit::CheckDirectional({D::right, D::up, D::left, D::up}), S::move);
+  EXPECT_EQ(MouseOrbit::CheckDirectional({D::right, D::up, D::left}), S::undefined);
+}
+
+TEST(Tutorial3DTest, HowToCubesTakeTheirNumbersCell) {
+  EXPECT_EQ(Tutorial3DMoveVoxCube::NumberUvs(3)[0], Vec2(0, 0.6f));
+  EXPECT_EQ(Tutorial3DMoveVoxCube::NumberUvs(6)[0], Vec2(0.2f, 0.2f));
+  EXPECT_EQ(Tutorial3DMoveVoxCube::NumberUvs(6)[3], Vec2(0.4f, 0.4f));
+  EXPECT_EQ(Tutorial3dBooster::EndPosition({2, 3, 4}, {0, 1, 0}), Vec3(2, 0, 4));
+}
+
+TEST_F(VoxelGameTest, TheBoosterHintPicksTheNearestOpenCubeAndNoneWhenAllAreClosedIn) {
+  Open(Block(3, 3, 3), PaletteOf({kRed}));
+  const auto found = Tutorial3dBooster::FindTeachingCube(*game);
+  ASSERT_TRUE(found);
+  EXPECT_FLOAT_EQ(glm::length(Vec3(game->voxCubeItems[found->cube].GridPosition() - Vec3i(1))), 1);  // A face's middle.
+  for (VoxCubeItem& cube : game->voxCubeItems) {
+    if (!cube.IsCubeBlocked) cube.SetSuccessColorCube();
+  }
+  EXPECT_FALSE(Tutorial3dBooster::FindTeachingCube(*game));
 }
 
 }  // namespace
