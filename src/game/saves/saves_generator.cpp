@@ -14,6 +14,7 @@
 #include "game/saves/saves_recovery_from_server_manager.h"
 #include "game/ui/coroutine_controller.h"
 #include "game/voxel/custom_vox.h"
+#include "game/voxel/import/mv_importer.h"
 
 namespace dotloom {
 namespace {
@@ -42,8 +43,8 @@ struct VoxelCounts {
 };
 
 VoxelCounts CountsOf(const CustomVox& model) {
-  // PENDING: the width x height x depth of the model's .vox grid and its visible cube count, from game/voxel.
-  return {};
+  const std::optional<MVMainChunk> chunk = MVImporter::LoadVOXFromData(model.Vox());
+  return {chunk ? chunk->voxelChunk.voxels.size() : 0, static_cast<int>(model.CubesCount())};
 }
 
 float PlaySeconds() { return Random::Range(0.0f, SavesGenerator::kMaxPlaySeconds); }
