@@ -269,10 +269,13 @@ void CameraManager3D::CamMoveInterCenter(bool isZoomOut) {
   if (!m_camera) return;
   Pose target;
   if (isZoomOut) {
-    m_prevInter = CurrentPose(true);
+    const Pose now = CurrentPose(true);
+    _prevZoom = now.size;
+    _prevTargetPos = now.position;
+    _prevRot = now.rotation;
     target = {_initOrtographicSize * kInterZoom, _initRotation, Vec3(0)};
   } else {
-    target = m_prevInter;
+    target = {_prevZoom, _prevRot, _prevTargetPos};
   }
   StartRoutine(AnimatePose(CurrentPose(true), target, kInterSeconds, true, true));
 }

@@ -107,7 +107,9 @@ class CameraManager3D final : public CameraManagerBase {
 
   bool m_disabled = false;
   std::vector<Action<>> _onCenteringComplete;
-  Pose m_prevInter;
+  float _prevZoom = 0;
+  Vec3 _prevTargetPos{0};
+  Quat _prevRot{1, 0, 0, 0};
   bool m_isStartCentrate = true;
   Handle<Node> m_canvasRectTransform;
   Handle<Camera> m_camera;

@@ -25,6 +25,12 @@ class ImageInfo;
 class VoxCubeRenderers;
 struct VoxModelData;
 
+// The cube tag by which touches knew cubes, and the switch of the debug labels, which nothing sets.
+struct VoxConstants {
+  static constexpr bool isTest = false;
+  static constexpr char Tag[] = "Player";
+};
+
 class GameController : public OrrinSingleton<GameController> {
  public:
   // Null while no 3D model is being coloured.
@@ -90,6 +96,8 @@ class GameController : public OrrinSingleton<GameController> {
   void SetEventInterstitialRightColor() { OnRightColor.Raise(); }
 
   int CubesCount() const;
+  int ColoredVoxCount() const { return colorsCounter; }
+  const std::vector<VoxCubeItem>& VoxCubeItems() const { return voxCubeItems; }
   float Progress() const;
   const ColorSettings& GetColorSettings() const { return m_colorSettings; }
   const std::shared_ptr<CustomVox>& Record() const { return vox; }

@@ -108,14 +108,15 @@ void InputReceiver3D::OnPointerDown(PointerEvent& event) {
   if (m_state == TapState::BrushMode) EndBrush();
   m_state = TapState::Down;
   m_downTime = Time::UnscaledNow();
-  _lastEventPosition = event.position;
-  m_hasLastEvent = true;
+  _lastEventData = event;
   m_mousePrev = Input::PointerPosition();
 }
 
 bool InputReceiver3D::LongTapPassed() {
   if (AppData::SimpleSwipeEnabled.Get()) {
-    if (!m_hasLastEvent || !m_coloringManager || !m_coloringManager->IsCorrectVoxel(_lastEventPosition)) return false;
+    if (!_lastEventData || !m_coloringManager || !m_coloringManager->IsCorrectVoxel(_lastEventData->position)) {
+      return false;
+    }
   } else if (m_downTime == kNoDownTime || Time::UnscaledNow() - m_downTime <= m_longTapTime) {
     return false;
   }
@@ -218,7 +219,7 @@ void InputReceiver3D::OnPointerUp(PointerEvent& event) {
     case TapState::Drag:
     case TapState::None: break;
   }
-  m_hasLastEvent = false;
+  _lastEventData.reset();
   m_state = TapState::None;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "engine/input/pointer_event.h"
@@ -66,8 +67,7 @@ class InputReceiver3D final : public Component,
   double m_downTime = kNoDownTime;
   Vec2 m_mousePrev{0};
   float m_touchesDelta = std::numeric_limits<float>::lowest();
-  Vec2 _lastEventPosition{0};
-  bool m_hasLastEvent = false;
+  std::optional<PointerEvent> _lastEventData;  // Of the press, until the finger lifts.
   bool m_firstLongTapListened = false;
   Handle<CameraManager3D> m_cameraManager;
   Handle<NumberColoring3D> m_coloringManager;

@@ -57,11 +57,26 @@ void NumberColoring3D::OnDestroy() {
   if (s_live.Get() == this) s_live = nullptr;
 }
 
+NumberColoring3D::BombMatrix NumberColoring3D::MakeBombMatrix() {
+  BombMatrix matrix{};
+  constexpr int kReach = kBombSide / 2;
+  for (int x = 0; x < kBombSide; ++x)
+    for (int y = 0; y < kBombSide; ++y)
+      for (int z = 0; z < kBombSide; ++z) {
+        const Vec3i a = glm::abs(Vec3i(x, y, z) - kReach);
+        const bool inner = a.x <= 1 && a.y <= 1 && a.z <= 1;
+        const bool axisTip = a.x + a.y + a.z == kReach && std::max({a.x, a.y, a.z}) == kReach;
+        matrix[x][y][z] = inner || axisTip;
+      }
+  return matrix;
+}
+
+const NumberColoring3D::BombMatrix NumberColoring3D::m_bombMatrix = MakeBombMatrix();
+
 bool NumberColoring3D::BombPattern(Vec3i offset) {
-  const Vec3i a = glm::abs(offset);
-  if (a.x <= 1 && a.y <= 1 && a.z <= 1) return true;
-  // Two steps away along exactly one axis.
-  return (a.x == 2 && a.y == 0 && a.z == 0) || (a.x == 0 && a.y == 2 && a.z == 0) || (a.x == 0 && a.y == 0 && a.z == 2);
+  const Vec3i at = offset + kBombSide / 2;
+  if (glm::any(glm::lessThan(at, Vec3i(0))) || glm::any(glm::greaterThanEqual(at, Vec3i(kBombSide)))) return false;
+  return m_bombMatrix[at.x][at.y][at.z] != 0;
 }
 
 VoxCubeItem* NumberColoring3D::HitTest(Vec2 screenPosition) const {

@@ -58,6 +58,7 @@ class NumberColoring3D : public Component {
   void SendLongtapsUsedEvent(bool isFinished);
 
   LongTapsUsedEventData& LongTapsUsed() { return _longTapsUsedEventData; }
+  // Whether the bomb reaches a cube at an offset from the one hit, each axis -2 to 2.
   static bool BombPattern(Vec3i offset);
   void SetCamera(Handle<Camera> camera) { cam = std::move(camera); }
 
@@ -72,6 +73,11 @@ class NumberColoring3D : public Component {
   Task<> TouchAnimation(int cube);
 
   static inline Handle<NumberColoring3D> s_live;
+
+  using BombMatrix = std::array<std::array<std::array<uint8_t, kBombSide>, kBombSide>, kBombSide>;
+  static BombMatrix MakeBombMatrix();
+  // Indexed [dx + 2][dy + 2][dz + 2]: the inner 3 x 3 x 3 block and the six cubes two steps away along an axis.
+  static const BombMatrix m_bombMatrix;
 
   Handle<Camera> cam;
   bool _isColoredRightPixel = false;

@@ -166,6 +166,11 @@ TEST_F(VoxelGameTest, TheChosenNumberIsHighlightedOnlyInBulbMode) {
 }
 
 TEST_F(VoxelGameTest, ABombAtTheMiddleOfAPlateColoursThirteenCubes) {
+  int reach = 0;
+  for (int dx = -2; dx <= 2; ++dx)
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dz = -2; dz <= 2; ++dz) reach += NumberColoring3D::BombPattern({dx, dy, dz});
+  EXPECT_EQ(reach, 33);
   Open(Block(5, 1, 5), PaletteOf({kRed}));
   Choose(1);
   WorkbookModel::Instance()->specBoostersModel.SetBombMode(true);
