@@ -1,0 +1,263 @@
+// Two machines, each with its own data folder, sharing one cloud folder as a synced folder would: works, photos,
+// deletions and the small records travel between them, and what the cloud folder holds never harms a machine.
+#include <gmock/gmock.h>
+
+#include <fmt/format.h>
+
+#include <nlohmann/json.hpp>
+#include <random>
+
+#include "base/files.h"
+#include "base/guid.h"
+#include "engine/assets/image_codec.h"
+#include "engine/scene/world.h"
+#include "game/catalogue/data_manager.h"
+#include "game/coloring/boosters_data.h"
+#include "game/core/app_data/app_data.h"
+#include "game/core/app_paths_config.h"
+#include "game/core/main_manager.h"
+#include "game/core/storage/serializer.h"
+#include "game/saves/cloud_manager.h"
+#include "game/saves/saved_works_list.h"
+#include "scenarios/scenario_fixture.h"
+
+namespace dotloom {
+namespace {
+
+using testing::HasSubstr;
+using testing::UnorderedElementsAreArray;
+
+constexpr char kFinished[] = "20261220_fox";
+constexpr char kUnfinished[] = "20261220_frog";
+const char* const kPool[] = {"20261220_fox",      "20261220_frog",  "20261220_strawberry", "20261220_cherries",
+                             "20261220_doughnut", "20261220_panda", "20261220_turtle",     "20261220_rocket"};
+
+class CloudScenario : public ScenarioTest {
+ protected:
+  // A run of the game on one machine, at its own time of day, with the menu shown.
+  Driver& On(const std::string& machine, int hour = 12) {
+    Driver& game = Boot(machine, hour);
+    game.Run("until scene MenuScene\nuntil shown tab_library\nwait 1\ndismiss\n");
+    return game;
+  }
+  // The first frame only.
+  Driver& Boot(const std::string& machine, int hour) {
+    Close();
+    AppData::Reset();
+    DataManager::Reset();
+    m_options.game.application.dataFolder = m_folder.Path() / machine;
+    m_options.SetNow(fmt::format("2030-03-05T{:02}:00:00Z", hour));
+    return Start();
+  }
+  // Through the settings, as a player turns it on; also toggles "Hide 3D" there, a setting that travels.
+  void TurnBackupOn(bool hide3D = false) {
+    Game().Run("tap settings_button\nuntil shown settings_window\nwait 1\n");
+    if (hide3D) Game().Run("tap hide_3d\n");
+    Game().Run(
+        "wheel 270 600 -30\nwait 1\ntap backup\nwait 1\ntap settings_window/header/done\nuntil gone settings_window\n");
+  }
+  // Until this run's sync has merged the saves and every file it asked for has come.
+  void Synced() {
+    Game().Until(
+        [] {
+          CloudManager* cloud = CloudManager::Instance();
+          return cloud && cloud->IsSavesSynced() && cloud->IsBoostersDataSynced() && cloud->PendingDownloads() <= 0;
+        },
+        "the sync is over");
+    Game().Wait(2);  // The merged index and the arrived files are written, and the uploads done.
+  }
+  void Colour(const std::string& picture, int percent) {
+    Game().Run(fmt::format("open {}\ndismiss\npaint {}\n", picture, percent));
+    if (percent == 100) {
+      Game().Run("until shown claim\ntap claim\nuntil gone meta_coins_winscreen\nwait 1\ntap more_pictures\n");
+    } else {
+      Game().Run("tap back\n");
+    }
+    Game().Run("until scene MenuScene\nwait 1\n");
+  }
+
+  static SavedWorksList& Store() { return *MainManager::Instance()->GetSavedWorksList(); }
+  // Work id to whether it is finished, from the index.
+  static std::map<std::string, bool> Works() {
+    std::map<std::string, bool> works;
+    for (const auto& row : Store().GetSavedWorkInfos()) works[row->Id] = row->Completed;
+    return works;
+  }
+  static std::string WorkOf(const std::string& picture) { return Store().LastSaveOfImageId(picture).value_or(""); }
+  std::filesystem::path Saves(const std::string& machine) { return m_folder.Path() / machine / "Saves"; }
+  std::filesystem::path Cloud() { return m_options.game.application.cloudFolder; }
+  std::string Analytics() { return ReadTextFile(m_options.game.application.dataFolder / "device" / "analytics.jsonl"); }
+
+  // A picture made from a photo, as the creation screen stores it.
+  static std::string AddPhoto() {
+    const std::string id = NewGuid();
+    const std::string file = id + ".ast";
+    WriteFileAtomically(AppPathsConfig::DownloadsPath() + file, EncodePng(Bitmap::Filled(8, 8, {30, 140, 90, 255})));
+    CloudManager::Instance()->SaveRecord(AppPathsConfig::DownloadsPath(), file, "Photos");
+    Store().AddPhoto(std::make_shared<PhotoInfo>(id, PhotoSource::Camera));
+    return id;
+  }
+  static std::vector<std::string> Photos() {
+    std::vector<std::string> ids;
+    for (const auto& photo : Store().GetPhotos()) ids.push_back(photo->Id);
+    return ids;
+  }
+};
+
+TEST_F(CloudScenario, WorksPhotosDeletionsAndSmallRecordsTravelBetweenTwoMachines) {
+  On("a");
+  TurnBackupOn(/*hide3D=*/true);
+  Synced();
+  Colour(kFinished, 100);
+  Colour(kUnfinished, 30);
+  const std::string finished = WorkOf(kFinished), unfinished = WorkOf(kUnfinished);
+  const std::string photo = AddPhoto();
+  const auto boosters = DataManager::Instance().BoostersData();
+  boosters->AddBoosters(4, 2, 1);
+  DataManager::Instance().SaveBoostersData();
+  Game().Wait(2);
+
+  On("b", 13);
+  TurnBackupOn();
+  Synced();
+  EXPECT_EQ(Works(), (std::map<std::string, bool>{{finished, true}, {unfinished, false}}));
+  EXPECT_EQ(ReadFile(Saves("b") / (unfinished + ".dat")), ReadFile(Saves("a") / (unfinished + ".dat")))
+      << "the unfinished work arrives with its cells";
+  const auto rebuilt = Store().LoadById(finished);
+  ASSERT_TRUE(rebuilt) << "the finished work is rebuilt from its picture";
+  EXPECT_TRUE(rebuilt->Completed);
+  EXPECT_THAT(Photos(), testing::ElementsAre(photo));
+  EXPECT_TRUE(std::filesystem::exists(AppPathsConfig::DownloadsPath() + photo + ".ast"));
+  EXPECT_TRUE(AppData::Hide3D.Get()) << "the settings came along";
+  const auto counts = DataManager::Instance().BoostersData();
+  EXPECT_EQ(std::tie(counts->Bombs, counts->Wands, counts->CellsFinders),
+            std::tie(boosters->Bombs, boosters->Wands, boosters->CellsFinders));
+  EXPECT_THAT(Analytics(), HasSubstr("backup_restore"));
+  EXPECT_EQ(Game().State().value("works_in_progress", 0), 1) << "the menu counts what arrived";
+
+  // B deletes the unfinished work and the photo; A learns of both at its next start, which syncs by itself.
+  Store().Delete(unfinished);
+  Store().DeletePhoto(photo);
+  Game().Wait(2);
+  On("a", 14);
+  Synced();
+  EXPECT_EQ(Works(), (std::map<std::string, bool>{{finished, true}}));
+  EXPECT_FALSE(std::filesystem::exists(Saves("a") / (unfinished + ".dat")));
+  EXPECT_TRUE(Photos().empty());
+}
+
+// Whatever the cloud folder holds, a machine keeps its own works and records, and says what it refused.
+TEST_F(CloudScenario, DamagedForeignAndHostileSlotsChangeNothingHere) {
+  On("a");
+  TurnBackupOn();
+  Synced();
+  Colour(kUnfinished, 30);
+  const std::string work = WorkOf(kUnfinished);
+  const Bytes workFile = ReadFile(Saves("a") / (work + ".dat"));
+  const DateTime saved = Store().GetSwi(kUnfinished, work)->DateTime;
+  const Bytes index = ReadFile(Cloud() / "cloudInfo.swl");
+  const int bombs = DataManager::Instance().BoostersData()->Bombs;
+
+  // A truncated index and progress, an empty settings slot and a boosters slot from some other program.
+  WriteFileAtomically(Cloud() / "cloudInfo.swl", ByteView(index).first(index.size() / 2));
+  const Bytes progress = ReadFile(Cloud() / "gameProgress.sav");
+  WriteFileAtomically(Cloud() / "gameProgress.sav", ByteView(progress).first(progress.size() / 2));
+  WriteFileAtomically(Cloud() / "settings.sav", std::string_view());
+  WriteFileAtomically(Cloud() / "boosters.sav", std::string_view("PK\x03\x04 not a record at all"));
+  On("a", 13);
+  Synced();
+  EXPECT_EQ(Works(), (std::map<std::string, bool>{{work, false}}));
+  EXPECT_EQ(ReadFile(Saves("a") / (work + ".dat")), workFile);
+  EXPECT_EQ(DataManager::Instance().BoostersData()->Bombs, bombs);
+  EXPECT_THAT(Analytics(), HasSubstr("[Cloud] "));
+  EXPECT_THAT(Analytics(), HasSubstr("parse_error"));
+
+  // An index that names "../x" as a work, a photo and a picture, and a newer copy of the work that is cut short.
+  CloudInfo hostile;
+  auto row = std::make_shared<SavedWorkInfo>(*Store().GetSwi(kUnfinished, work));
+  row->DateTime = row->DateTime + TimeSpan::FromHours(5);
+  auto escape = std::make_shared<SavedWorkInfo>(*row);
+  escape->Id = "../x";
+  (*hostile.m_dict)[kUnfinished] = {row, escape};
+  (*hostile.m_dict)["../x"] = {std::make_shared<SavedWorkInfo>(*escape)};
+  hostile.m_photoList->push_back(std::make_shared<PhotoInfo>("../x", PhotoSource::Camera));
+  ASSERT_TRUE(Serializer::SaveToFile((Cloud() / "cloudInfo.swl").string(), hostile));
+  WriteFileAtomically(Cloud() / (work + ".dat"), ByteView(workFile).first(workFile.size() / 3));
+  On("a", 14);
+  Synced();
+  EXPECT_EQ(Works(), (std::map<std::string, bool>{{work, false}}));
+  EXPECT_EQ(Store().GetSwi(kUnfinished, work)->DateTime, saved) << "the local row came back with its own date";
+  EXPECT_EQ(ReadFile(Saves("a") / (work + ".dat")), workFile);
+  EXPECT_TRUE(Photos().empty());
+  EXPECT_FALSE(std::filesystem::exists(m_folder.Path() / "x.dat"));
+  EXPECT_FALSE(std::filesystem::exists(m_folder.Path() / "a" / "x.dat"));
+  EXPECT_THAT(Analytics(), HasSubstr("not a file name"));
+  EXPECT_THAT(Analytics(), HasSubstr("does not load"));
+}
+
+TEST_F(CloudScenario, AFolderThatTakesNoSavesShowsTheSignInError) {
+  WriteFileAtomically(m_folder.Path() / "file", std::string_view("a file where the folder belongs"));
+  m_options.game.application.cloudFolder = m_folder.Path() / "file" / "cloud";
+  On("a");
+  Game().Run("tap settings_button\nuntil shown settings_window\nwait 1\nwheel 270 600 -30\nwait 1\ntap backup\n");
+  Game().Run("until shown \"We couldn’t sign you in, so your pictures aren’t being backed up. Try again?\"\n");
+  Game().Run("tap \"Not now\"\nwait 1\n");
+  EXPECT_FALSE(AppData::GPServiceEnable.Get()) << "the switch does not claim a backup that is not made";
+}
+
+// Two machines colour, finish and delete at random and sync, often cut off midway; once both have synced to the end
+// they agree, and every work that was neither deleted nor replaced by a newer copy of itself is on both.
+TEST_F(CloudScenario, ARandomRunOnTwoMachinesWithSyncsCutShortEndsInAgreement) {
+  std::mt19937 random(20300305);
+  std::set<std::string> made, deleted;
+  for (const char* machine : {"a", "b"}) {
+    On(machine);
+    TurnBackupOn();
+    Synced();
+  }
+  int hour = 1;
+  for (int round = 0; round < 10; ++round) {
+    const char* machine = round % 2 ? "b" : "a";
+    if (random() % 3 == 0) {
+      // Quit somewhere in the start, before, during or after its sync.
+      Boot(machine, ++hour).Wait(static_cast<float>(random() % 60) / 10);
+      continue;
+    }
+    On(machine, ++hour);
+    Synced();
+    // A finished picture opens on its win screen, so only the others are coloured.
+    std::vector<std::string> open;
+    for (const char* picture : kPool) {
+      if (!Store().CheckAnySaveCompleted(picture)) open.push_back(picture);
+    }
+    const std::string picture = open.at(random() % open.size());
+    Colour(picture, random() % 2 ? 100 : 15 + static_cast<int>(random() % 50));
+    made.insert(WorkOf(picture));
+    if (random() % 4 == 0 && !Works().empty()) {
+      auto works = Works();
+      const std::string victim = std::next(works.begin(), random() % works.size())->first;
+      Store().Delete(victim);
+      deleted.insert(victim);
+    }
+    Game().Wait(static_cast<float>(random() % 30) / 10);  // The uploads may be cut off too.
+  }
+
+  std::map<std::string, std::map<std::string, bool>> seen;
+  for (const char* machine : {"a", "b", "a", "b"}) {
+    On(machine, ++hour);
+    Synced();
+    seen[machine] = Works();
+    for (const auto& [id, completed] : seen[machine]) {
+      EXPECT_FALSE(deleted.contains(id)) << id << " came back on " << machine;
+      EXPECT_TRUE(Store().LoadById(id)) << id << " has no file on " << machine;
+    }
+  }
+  EXPECT_EQ(seen["a"], seen["b"]);
+  for (const std::string& id : made) {
+    if (!deleted.contains(id)) EXPECT_TRUE(seen["a"].contains(id)) << id << " was lost";
+  }
+  EXPECT_FALSE(seen["a"].empty());
+}
+
+}  // namespace
+}  // namespace dotloom
