@@ -55,6 +55,7 @@ void Loupe3D::OnCreate() {
 bool Loupe3D::IsLoopEnabled() const { return AppData::LoupeEnabled.Get(); }
 
 void Loupe3D::UpdatePosition(Vec2 screenPosition, Vec2) {
+  if (!m_cameraManager) m_cameraManager = CameraManager3D::Instance();
   const Handle<WindowManager> windows = WindowManager::Instance();
   const Handle<Canvas> canvas = windows ? windows->GetCanvas() : nullptr;
   const Handle<Camera> main = m_cameraManager ? m_cameraManager->MainCamera() : nullptr;
@@ -321,6 +322,7 @@ void CameraManager3D::UpdateLoupe(float x, float y) {
 void CenterButton3D::Describe(Fields& fields) { fields("cameraManager", _cameraManager); }
 
 void CenterButton3D::OnFirstFrame() {
+  if (!_cameraManager) _cameraManager = CameraManager3D::Instance();
   if (const Handle<Button> button = GetNode()->GetComponent<Button>())
     button->OnClick.Add(this, &CenterButton3D::Click);
   const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();

@@ -48,6 +48,9 @@ void InputReceiver3D::Describe(Fields& fields) {
 }
 
 void InputReceiver3D::OnFirstFrame() {
+  // The scene's camera and colouring, unless the scene gave others.
+  if (!m_cameraManager) m_cameraManager = CameraManager3D::Instance();
+  if (!m_coloringManager) m_coloringManager = NumberColoring3D::Instance();
   if (!AppData::isFirstLongtap.Get() && m_coloringManager) {
     m_coloringManager->OnColorPixel.Add(this, &InputReceiver3D::OnColorPixel);
     m_firstLongTapListened = true;

@@ -113,7 +113,8 @@ Handle<Node> NewWorkbook3D::ColorPanelContent() const {
 }
 
 void NewWorkbook3D::Open() {
-  gameScene = World::FindComponent<GameScene>();
+  gameScene = World::FindComponent<GameScene>(true);
+  if (!m_numberColoring3D) m_numberColoring3D = NumberColoring3D::Instance();
   isBackClick = false;
   BaseWindow::Open(WindowOpenStyle::None);
   if (const Handle<BackButtonManager> back = BackButtonManager::Instance()) {

@@ -88,6 +88,7 @@ void Tutorial3dBooster::StartFromAlpha() {
 
 void Tutorial3dBooster::MoveCameraToCube(Action<Vec3> action) {
   const Handle<GameController> game = GameController::Instance();
+  if (!m_cameraManager) m_cameraManager = CameraManager3D::Instance();
   if (!game || !m_cameraManager) return;
   const std::optional<TeachingCube> found = FindTeachingCube(*game);
   if (!found) return;
@@ -131,6 +132,7 @@ void TutorialZoom3D::Describe(Fields& fields) {
 }
 
 void TutorialZoom3D::ZoomOut(Action<> onComplete) {
+  if (!_cameraManager) _cameraManager = CameraManager3D::Instance();
   if (_cameraManager && !_cameraManager->isInCenter()) return _cameraManager->CenterateCamera(std::move(onComplete));
   if (onComplete) onComplete();
 }
