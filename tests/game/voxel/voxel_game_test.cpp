@@ -66,7 +66,8 @@ class VoxelGameTest : public GlTest {
   }
 
   // Opens a grid of colour indexes; the record counts each number's cubes that are not buried, as the bake does.
-  void Open(const MVVoxelChunk& grid, const VoxPalette& palette, std::shared_ptr<SavedWorkData3D> work = nullptr) {
+  void Open(const MVVoxelChunk& grid, const VoxPalette& palette, std::shared_ptr<SavedWorkData3D> work = nullptr,
+            bool restore = true) {
     Build(kScene);
     game = GameController::Instance();
     coloring = NumberColoring3D::Instance();
@@ -84,7 +85,7 @@ class VoxelGameTest : public GlTest {
                 [this](const std::shared_ptr<const VoxModelData>& model) { Count(*model); });
     ASSERT_TRUE(loader.Load(record->Vox()));
     StepFrames(2);
-    game->UpdateColors();
+    if (restore) game->UpdateColors();
   }
 
   void Count(const VoxModelData& model) {
@@ -125,6 +126,10 @@ TEST_F(VoxelGameTest, ABlockCompletesAtItsTwentySixthCubeAndItsBuriedMiddleNever
   EXPECT_EQ(game->MaxVoxCount, 26);
   EXPECT_EQ(game->Renderers()->DrawnCubes(), 26);
   Choose(1);
+  // The completion save stores the progress with its last cube in it.
+  int storedAtCompletion = 0;
+  game->OnComplete.Add(Owner::Forever(),
+                       [&] { storedAtCompletion = int(std::ranges::count(*game->VoxCubeProgress, true)); });
   int right = 0;
   for (VoxCubeItem& cube : game->voxCubeItems) {
     EXPECT_EQ(completions, 0);
@@ -132,6 +137,7 @@ TEST_F(VoxelGameTest, ABlockCompletesAtItsTwentySixthCubeAndItsBuriedMiddleNever
   }
   EXPECT_EQ(right, 26);
   EXPECT_EQ(completions, 1);
+  EXPECT_EQ(storedAtCompletion, 26);
   EXPECT_EQ(game->colorsCounter, 26);
   EXPECT_FALSE(Cube(1, 1, 1).isColored);
   EXPECT_FALSE(game->VoxCubeProgress->at(game->IndexOf(Cube(1, 1, 1))));
@@ -243,6 +249,17 @@ TEST_F(VoxelGameTest, ASavedProgressListOfTheWrongLengthIsFitted) {
     EXPECT_FALSE(game->VoxCubeProgress->at(game->IndexOf(Cube(1, 1, 1))));
     EXPECT_EQ(completions, c.complete ? 1 : 0);
   }
+}
+
+// A finished work opens on the win window without the palette, yet its saves must keep the counts of its index row.
+TEST_F(VoxelGameTest, AFinishedWorkOpenedAgainKeepsItsCountsWithoutFinishingAgain) {
+  auto work = std::make_shared<SavedWorkData3D>("20240101_model");
+  work->Completed = true;
+  Open(Block(3, 3, 3), PaletteOf({kRed}), work, false);
+  game->ShowCompletedWork(work->Progress);
+  EXPECT_EQ(completions, 0);
+  EXPECT_EQ(game->colorsCounter, 26);
+  EXPECT_EQ(game->colorsCounter, game->MaxVoxCount);
 }
 
 TEST_F(VoxelGameTest, AModelWhoseCountsLackAColourIsUnusable) {
