@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bake/models/model_file.h"
+#include "base/nrbf/nrbf.h"
 #include "game/voxel/crypto_script.h"
 #include "game/voxel/custom_vox.h"
 #include "game/voxel/import/loader_3d.h"
@@ -29,6 +30,7 @@ TEST(Models, ShapesPaintOverEachOther) {
   EXPECT_EQ(Filled(Model("tube red y 0 7 3 3 0")), 8);
   EXPECT_EQ(Filled(Model("pyramid red 0 2 0 2 0")), 9 + 1);
   EXPECT_EQ(Filled(Model("roof red 0 3 0 2 5")), 4 * 3 + 4);
+  EXPECT_EQ(Filled(Model("gable red 0 2 0 3 5")), 4 * 3 + 4);
   EXPECT_EQ(Filled(Model("cone red x 0 4 3 3 2 0")), 13 + 9 + 5 + 1 + 1);
 
   // Later shapes cover earlier ones, "none" carves, "paint" only recolours, "sym" mirrors across x.
@@ -39,6 +41,14 @@ TEST(Models, ShapesPaintOverEachOther) {
   EXPECT_EQ(model.grid.Get(6, 1, 0), 0);
   EXPECT_EQ(model.grid.Get(1, 1, 1), model.grid.Get(6, 1, 1));
   EXPECT_EQ(model.colors.size(), 3u);
+}
+
+TEST(Models, FillsHolesOneCellWide) {
+  // A shaft two deep fills from the bottom up; a groove open at both ends stays.
+  const VoxelModel model = Model("box red 0 0 0 7 7 7\nbox none 3 6 3 3 7 3\nbox none 0 7 5 7 7 5");
+  EXPECT_EQ(model.grid.Get(3, 6, 3), 1);
+  EXPECT_EQ(model.grid.Get(3, 7, 3), 1);
+  EXPECT_EQ(model.grid.Get(4, 7, 5), 0);
 }
 
 TEST(Models, KeepsOnlyColoursThatShow) {
@@ -89,6 +99,9 @@ TEST(Models, TheGameReadsTheModelFileBackAsBaked) {
   const Bytes file = ModelFile(ModelData(model, view));
 
   const CustomVox record(ParseJson(CryptoScript::Crypt(file)).at("data"));
+  const auto cached = Nrbf::Read<std::shared_ptr<CustomVox>>(ModelRecord(file));  // As built-in pictures ship it.
+  EXPECT_EQ(cached->CubesCount(), record.CubesCount());
+  EXPECT_TRUE(std::ranges::equal(cached->Vox(), record.Vox()));
   Loader3D loader;
   loader.Init(nullptr, nullptr);
   const auto cubes = loader.Load(record.Vox());

@@ -1,4 +1,6 @@
+#include "base/files.h"
 #include "engine/assets/image_codec.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
 #include "game/catalogue/records/image_kinds.h"
 #include "game/core/app_data/app_data.h"
@@ -73,6 +75,11 @@ TEST_F(BookTest, LeavingABooksPictureReopensItsBookWindow) {
   game.Tap(Vec2{140, 230});
   game.UntilScene(MainManager::kWorkbookScene);
   game.Wait(1);
+  // The book window's click names its place and the picture's index in the book, and no impressions.
+  const std::string analytics = ReadTextFile(m_options.game.application.dataFolder / "device" / "analytics.jsonl");
+  const size_t click = analytics.find(R"("placement":"BookWindow")");
+  ASSERT_NE(click, std::string::npos);
+  EXPECT_EQ(analytics.substr(click, analytics.find('\n', click) - click).find("impressions"), std::string::npos);
   game.Run("dismiss\nback");
   game.UntilScene(MainManager::kMenuScene);
   game.UntilShown("book_window");
@@ -87,7 +94,14 @@ TEST_F(BookTest, ALockedBookOpensOnceItsVideoIsWatched) {
   game.Wait(1);
   game.Tap("tab_books");
   game.Wait(2);
-  game.Tap(Vec2{400, 760});  // The fourth book, which is premium.
+  // The fourth book is premium: its lock shows, clear of the book's name and counter.
+  const Handle<BooksView> books = World::Find("books_list")->GetComponent<BooksView>();
+  const auto tile = std::ranges::find_if(books->Elements(), [](const auto& cell) { return cell->Index() == 3; });
+  ASSERT_NE(tile, books->Elements().end());
+  const Handle<Node> lock = (*tile)->GetNode()->Find("lock/mark");
+  ASSERT_TRUE(lock->IsActiveInTree());
+  EXPECT_FALSE(ScreenRect(*lock).Overlaps(ScreenRect(*(*tile)->GetNode()->Find("book_badge"))));
+  game.Tap(Vec2{400, 760});
   game.UntilShown("\"Unlock this book\"");
   EXPECT_FALSE(game.IsShown("book_window"));
   game.Tap("\"Watch video\"");

@@ -146,6 +146,22 @@ TEST_F(CloudScenario, WorksPhotosDeletionsAndSmallRecordsTravelBetweenTwoMachine
   EXPECT_TRUE(Photos().empty());
 }
 
+// The menu offers the backup once ten works are kept; a yes turns it on and signs in, and the works go up.
+TEST_F(CloudScenario, TheBackupOfferAfterTenWorksTurnsTheBackupOn) {
+  On("a");
+  for (const char* picture : kPool) Colour(picture, 5);
+  Colour("20261220_sunflower", 5);
+  EXPECT_FALSE(Game().IsShown("\"Keep your pictures safe\""));
+  Colour("20261220_unicorn", 5);
+  Game().Run("until shown \"Keep your pictures safe\"\ntap \"Yes\"\n");
+  Synced();
+  EXPECT_TRUE(AppData::GPServiceEnable.Get());
+  for (const auto& [id, completed] : Works()) {
+    EXPECT_TRUE(std::filesystem::exists(Cloud() / (id + ".dat"))) << id;
+  }
+  EXPECT_THAT(Analytics(), HasSubstr("backup_request_action"));
+}
+
 // Whatever the cloud folder holds, a machine keeps its own works and records, and says what it refused.
 TEST_F(CloudScenario, DamagedForeignAndHostileSlotsChangeNothingHere) {
   On("a");
@@ -193,6 +209,29 @@ TEST_F(CloudScenario, DamagedForeignAndHostileSlotsChangeNothingHere) {
   EXPECT_FALSE(std::filesystem::exists(m_folder.Path() / "a" / "x.dat"));
   EXPECT_THAT(Analytics(), HasSubstr("not a file name"));
   EXPECT_THAT(Analytics(), HasSubstr("does not load"));
+  EXPECT_EQ(ReadFile(Cloud() / (work + ".dat")), workFile) << "the good copy went up again";
+
+  // The newer row again, and no copy of the work in the cloud at all: the work stays, and its file goes up.
+  ASSERT_TRUE(Serializer::SaveToFile((Cloud() / "cloudInfo.swl").string(), hostile));
+  std::filesystem::remove(Cloud() / (work + ".dat"));
+  On("a", 15);
+  Synced();
+  EXPECT_EQ(Works(), (std::map<std::string, bool>{{work, false}}));
+  EXPECT_EQ(Store().GetSwi(kUnfinished, work)->DateTime, saved);
+  EXPECT_EQ(ReadFile(Cloud() / (work + ".dat")), workFile);
+
+  // A sound work file, but another work's, under this work's name.
+  Colour(kFinished, 20);
+  const std::string other = WorkOf(kFinished);
+  const Bytes current = ReadFile(Saves("a") / (work + ".dat"));
+  row->DateTime = Store().GetSwi(kUnfinished, work)->DateTime + TimeSpan::FromHours(5);
+  ASSERT_TRUE(Serializer::SaveToFile((Cloud() / "cloudInfo.swl").string(), hostile));
+  std::filesystem::copy_file(Saves("a") / (other + ".dat"), Cloud() / (work + ".dat"),
+                             std::filesystem::copy_options::overwrite_existing);
+  On("a", 16);
+  Synced();
+  EXPECT_EQ(ReadFile(Saves("a") / (work + ".dat")), current);
+  EXPECT_EQ(Works(), (std::map<std::string, bool>{{work, false}, {other, false}}));
 }
 
 TEST_F(CloudScenario, AFolderThatTakesNoSavesShowsTheSignInError) {
@@ -203,6 +242,24 @@ TEST_F(CloudScenario, AFolderThatTakesNoSavesShowsTheSignInError) {
   Game().Run("until shown \"We couldn’t sign you in, so your pictures aren’t being backed up. Try again?\"\n");
   Game().Run("tap \"Not now\"\nwait 1\n");
   EXPECT_FALSE(AppData::GPServiceEnable.Get()) << "the switch does not claim a backup that is not made";
+}
+
+// Without a handler of its own, the sync offers to sign in again once a device, and a no turns the backup off.
+TEST_F(CloudScenario, TheSyncAsksOnceToSignInAgainAfterAFailure) {
+  WriteFileAtomically(m_folder.Path() / "file", std::string_view("a file where the folder belongs"));
+  m_options.game.application.cloudFolder = m_folder.Path() / "file" / "cloud";
+  const std::string question =
+      "\"We couldn’t sign you in to cloud backup, so your pictures aren’t being saved there. Sign in now?\"";
+  On("a");
+  AppData::GPServiceEnable.Set(true);
+  Boot("a", 13).Run("until scene MenuScene\nuntil shown " + question + "\nwait 1\ntap \"No, thanks\"\nwait 1\n");
+  EXPECT_FALSE(AppData::GPServiceEnable.Get());
+
+  AppData::GPServiceEnable.Set(true);
+  Driver& again = Boot("a", 14);
+  again.Run("until scene MenuScene\nwait 10\n");
+  EXPECT_FALSE(again.IsShown(question)) << "it asks only once";
+  EXPECT_TRUE(AppData::GPServiceEnable.Get());
 }
 
 // Two machines colour, finish and delete at random and sync, often cut off midway; once both have synced to the end

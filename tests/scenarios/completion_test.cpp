@@ -61,5 +61,22 @@ TEST_F(CompletionTest, SkipIsAboveTheGameScreenAndGoesStraightToTheWinWindow) {
   EXPECT_FALSE(Game().IsShown("completion/skip"));
 }
 
+// The picker's row is padded to the screen's width, so the first filter stops in the middle on phones and tablets.
+TEST_F(CompletionTest, TheFilterPickerOpensWithItsFirstThumbnailInTheMiddle) {
+  for (const Vec2i& size : {Vec2i{540, 960}, Vec2i{768, 1024}}) {
+    m_options.game.window.size = size;
+    m_options.game.application.dataFolder = m_folder.Path() / fmt::format("data{}", size.x);  // A fresh picture.
+    Start().Run(fmt::format(
+        "open {}\ndismiss\npaint 100\nuntil shown completion/skip/button\nwait 0.3\n"
+        "tap completion/skip/button\nuntil shown claim\nwait 1\ntap claim\nwait 4\ntap \"Filter\"\nwait 1\n",
+        kPicture));
+    const Handle<Node> picker = World::Find("filter_window/lower/picker");
+    ASSERT_TRUE(picker) << size.x;
+    const Handle<Node> first = picker->Find("content")->Child(1);  // After the hidden template.
+    EXPECT_NEAR(ScreenRect(*first).Center().x, ScreenRect(*picker).Center().x, 1) << size.x;
+    Close();
+  }
+}
+
 }  // namespace
 }  // namespace dotloom

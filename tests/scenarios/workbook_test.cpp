@@ -118,6 +118,35 @@ TEST_F(WorkbookTest, AFreshInstallHasFiveOfEachBooster) {
   EXPECT_FALSE(Game().IsShown("bomb/plus"));
 }
 
+// A new player's first picture teaches in turn: the how-to window, then the zoom hint over the board, which a
+// wheel notch puts away for good.
+TEST_F(WorkbookTest, TheFirstPictureShowsTheHowToWindowThenTheZoomHint) {
+  Driver& game = Start();
+  game.Run(fmt::format("open {}\nuntil shown tutorial_window\n", kPicture));
+  game.Run("tap \"Start coloring\"\nuntil gone tutorial_window\nwait 4\n");
+  EXPECT_TRUE(game.IsShown("tutorial_hints/zoom"));
+  EXPECT_TRUE(game.IsShown("\"Pinch or turn the wheel to zoom in\""));
+  game.Wheel(game.Locate("board_area"), 1);
+  game.Wait(1);
+  EXPECT_FALSE(game.IsShown("tutorial_hints/zoom"));
+  EXPECT_TRUE(AppData::IsShowZoomTutorial.Get());
+}
+
+TEST_F(WorkbookTest, TheCentreButtonTogglesBetweenTheWholePictureAndTheCloseView) {
+  Driver& game = Open();
+  const Handle<CameraManager> camera = Board().GetCameraManager();
+  game.Wheel(game.Locate("board_area"), 8);
+  game.Wait(1);
+  const float close = camera->Zoom();
+  ASSERT_GT(close, 1.5f);
+  game.Tap("board_area/centre");
+  game.Wait(1);
+  EXPECT_FLOAT_EQ(camera->Zoom(), 1);
+  game.Tap("board_area/centre");
+  game.Wait(1);
+  EXPECT_NEAR(camera->Zoom(), close, 0.01f);
+}
+
 TEST_F(WorkbookTest, TheCellsColouredComeBackAfterLeavingAndAfterQuitting) {
   Open().Run("paint 20\n");
   const float painted = Percent();
@@ -228,6 +257,8 @@ TEST_F(WorkbookTest, ARestartKeepsThePreviousSaveUntilItsReplacementIsWritten) {
     if (image->Id == kPicture) picture = image;
   }
   ASSERT_TRUE(picture);
+  // The double-tap lesson would colour a cell, and so save, before the disk fills.
+  AppData::IsShowDoubleTapTutorial.Set(true);
   MainManager::Instance()->StartWorkbook(picture, nullptr, ImageOpenType::Restart, false, {});
   Game().Until(
       [] {

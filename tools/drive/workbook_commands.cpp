@@ -6,12 +6,14 @@
 #include "engine/input/event_system.h"
 #include "engine/render/camera.h"
 #include "engine/scene/world.h"
+#include "engine/ui/canvas.h"
 #include "game/catalogue/data_manager.h"
 #include "game/coloring/camera_manager.h"
 #include "game/coloring/colors_panel.h"
 #include "game/coloring/new_workbook.h"
 #include "game/coloring/new_workbook_manager.h"
 #include "game/coloring/number_coloring.h"
+#include "game/coloring/tutorial/tutorial_double_tap.h"
 #include "game/core/main_manager.h"
 #include "game/saves/saved_work_data.h"
 #include "game/saves/saved_works_list.h"
@@ -33,15 +35,18 @@ using Args = const Arguments&;
 constexpr int kMostPopups = 20;
 constexpr float kPopupSettleSeconds = 0.6f;
 constexpr float kPageTurnSeconds = 0.5f;
+constexpr float kLessonSettleSeconds = 1.5f;  // The zoom to the lesson's spot, and its hand coming up.
 constexpr float kFullPercent = 100;
 constexpr char kStartScene[] = "StartScene";
+constexpr char kCentreButton[] = "board_area/centre";
+constexpr int kCentringTries = 2;
+constexpr float kZoomSlack = 0.01f;
 constexpr int kMostTurns = 36;
 constexpr float kTurnSeconds = 0.3f;
-constexpr float kTurnShare = 0.3f;  // Of the view's width, a drag that turns the model by about a sixth.
-constexpr float kFaceStep = 0.52f;
-constexpr float kCornerReach = 0.4f;  // From a face's middle towards its corners.
-constexpr Vec2 kTurnFrom{
-    0.05f, 0.1f};  // Of the view, from its bottom left.  // From a cube's middle to just outside one of its faces.
+constexpr float kTurnShare = 0.3f;      // Of the view's width, a drag that turns the model by about a sixth.
+constexpr float kFaceStep = 0.52f;      // From a cube's middle to just outside one of its faces.
+constexpr float kCornerReach = 0.4f;    // From a face's middle towards its corners.
+constexpr Vec2 kTurnFrom{0.05f, 0.1f};  // Of the view, from its bottom left.
 
 bool Is3DScene() { return World::ActiveSceneName() == MainManager::kGameScene; }
 
@@ -107,8 +112,77 @@ void Open(Driver& driver, const std::string& id) {
   driver.Until(TakesInput, fmt::format("picture {} takes input", id));
 }
 
+// Where a cell's middle is on the window.
+Vec2 CellOnWindow(Driver& driver, NumberColoring& board, Vec2i cell) {
+  const Handle<CameraManager> camera = board.GetCameraManager();
+  if (!camera || !camera->MainCamera()) throw DriveError("the board has no camera");
+  const Vec2 world = (board.GetPosPixel(cell.x, cell.y) + board.GetPosPixel(cell.x + 1, cell.y + 1)) / 2.0f;
+  const Vec3 screen = camera->MainCamera()->WorldToScreen(Vec3(world, 0));
+  return driver.Geometry().ToWindow(Vec2(screen));
+}
+
+// The open cell nearest the middle of the board area, as a window point.
+Vec2 OpenCellInView(Driver& driver, NumberColoring& board) {
+  const Handle<NewWorkbook> screen = NewWorkbook::Current();
+  const Handle<Node> area = screen ? screen->GetNode()->Find("board_area") : nullptr;
+  if (!area) throw DriveError("the game screen has no board area");
+  const Rect view = ScreenRect(*area);
+  const Vec2 middle = driver.Geometry().ToWindow(view.Center());
+  const ColoringBoard& rules = board.Board();
+  std::optional<Vec2> nearest;
+  for (int y = 0; y < rules.Height(); ++y) {
+    for (int x = 0; x < rules.Width(); ++x) {
+      const int i = rules.Index({x, y});
+      if (rules.Pixels()[i] == rules.Result()[i]) continue;
+      const Vec2 point = CellOnWindow(driver, board, {x, y});
+      if (!view.Contains(driver.Geometry().ToScreen(point))) continue;
+      if (!nearest || glm::distance(point, middle) < glm::distance(*nearest, middle)) nearest = point;
+    }
+  }
+  if (!nearest) throw DriveError("no open cell is in view");
+  return *nearest;
+}
+
+// The centre button takes a zoomed camera back to the whole picture.
+void ShowWholePicture(Driver& driver, NumberColoring& board) {
+  const Handle<CameraManager> camera = board.GetCameraManager();
+  for (int tries = 0; tries < kCentringTries && camera && camera->Zoom() > 1 + kZoomSlack; ++tries) {
+    driver.Tap(kCentreButton);
+    driver.Wait(kPopupSettleSeconds);
+  }
+}
+
+bool LessonOnTop() {
+  const Handle<TutorialDoubleTap> lesson = TutorialDoubleTap::Current();
+  const Handle<BaseWindow> top = UIManager::Instance().GetTopPopup();
+  return lesson && top && top.Get() == lesson.Get();
+}
+
+// The double-tap lesson asks for a zoom and then a double tap on a cell, which picks that cell's colour.
+void PlayDoubleTapLesson(Driver& driver) {
+  NumberColoring* board = OpenBoard();
+  if (!board) throw DriveError("no picture is open");
+  const Handle<NewWorkbook> screen = NewWorkbook::Current();
+  const Handle<Node> area = screen ? screen->GetNode()->Find("board_area") : nullptr;
+  if (!area) throw DriveError("the game screen has no board area");
+  driver.Wheel(driver.Geometry().ToWindow(ScreenRect(*area).Center()), 1);
+  driver.Wait(kLessonSettleSeconds);
+  const Vec2 cell = OpenCellInView(driver, *board);
+  driver.Tap(cell);
+  driver.Tap(cell);
+  driver.Until([] { return !LessonOnTop(); }, "the double-tap lesson closes");
+  // Back to the whole picture, through the centre button, as the lesson left it zoomed in.
+  driver.Until(TakesInput, "the picture takes input");
+  ShowWholePicture(driver, *board);
+}
+
 void Dismiss(Driver& driver) {
   for (int i = 0; i < kMostPopups && UIManager::Instance().GetTopPopup(); ++i) {
+    // Its back button leaves the picture, so the lesson is played instead.
+    if (LessonOnTop()) {
+      PlayDoubleTapLesson(driver);
+      continue;
+    }
     driver.Back();
     driver.Wait(kPopupSettleSeconds);
   }
@@ -124,15 +198,6 @@ float Percent() {
   }
   NumberColoring* board = OpenBoard();
   return board ? board->Percent() * kFullPercent : 0;
-}
-
-// Where a cell's middle is on the window.
-Vec2 CellOnWindow(Driver& driver, NumberColoring& board, Vec2i cell) {
-  const Handle<CameraManager> camera = board.GetCameraManager();
-  if (!camera || !camera->MainCamera()) throw DriveError("the board has no camera");
-  const Vec2 world = (board.GetPosPixel(cell.x, cell.y) + board.GetPosPixel(cell.x + 1, cell.y + 1)) / 2.0f;
-  const Vec3 screen = camera->MainCamera()->WorldToScreen(Vec3(world, 0));
-  return driver.Geometry().ToWindow(Vec2(screen));
 }
 
 // Shows the palette page of a button, turning the pages with the wheel over the palette.
@@ -212,6 +277,7 @@ void Paint(Driver& driver, float percent) {
   NumberColoring* board = OpenBoard();
   const Handle<ColorsPanel> panel = ColorsPanel::Instance();
   if (!board || !panel) throw DriveError("no picture is open");
+  ShowWholePicture(driver, *board);
   for (const Handle<ColorImage>& button : panel->AllColorImages()) {
     if (Percent() >= percent) return;
     if (!button || button->IsCompleted()) continue;

@@ -5,6 +5,7 @@
 
 #include "base/bytes.h"
 #include "base/enum_names.h"
+#include "base/strings.h"
 #include "engine/assets/embedded_files.h"
 
 namespace dotloom {
@@ -48,10 +49,15 @@ std::shared_ptr<const Shader> Shader::Load(const std::string& name) {
 }
 
 Shader::Shader(std::string name, std::string_view source) : m_name(std::move(name)) {
-  constexpr std::string_view kPragma = "#pragma ";
+  constexpr std::string_view kPragma = "#pragma ", kInclude = "#pragma include ";
   std::istringstream lines{std::string(source)};
+  int number = 0;
   for (std::string line; std::getline(lines, line);) {
-    if (!line.starts_with(kPragma)) {
+    ++number;
+    if (line.starts_with(kInclude)) {
+      // The included lines go in as they are, and the count of the includer's own lines resumes after them.
+      m_code += ReadFile(std::string(Trim(line.substr(kInclude.size())))) + "\n#line " + std::to_string(number + 1);
+    } else if (!line.starts_with(kPragma)) {
       m_code += line;
     } else if (!ReadPragma(line.substr(kPragma.size()))) {
       throw std::runtime_error("Shader '" + m_name + "': cannot read '" + line + "'");

@@ -5,6 +5,7 @@
 //   #pragma depth test        Or write (which also tests), off.
 //   #pragma cull off          Or back, front. Front faces are clockwise.
 //   #pragma default _Alpha 1  A property's value until a material sets it: one to four numbers.
+//   #pragma include common/x  The lines of shaders/common/x.glsl, which holds no pragma, in its place.
 //   uniform float _Alpha;
 //   vec4 Shade() { return texture(_MainTex, v_mainUv) * v_color * vec4(1, 1, 1, _Alpha); }
 //

@@ -172,6 +172,8 @@ class DataManager : public Object {
   std::shared_ptr<const std::vector<LoadedTopBanner>> GetLoadedBanners() const { return m_loadedBanners; }
   Task<> DownloadMetaAssetBundle(std::string assetName, Action<std::shared_ptr<const Bundle>> callback);
   std::shared_ptr<const Bundle> GetLoadedMetaBundle() const { return m_loadedMetaGame; }
+  // Drops every kept version of a meta bundle.
+  static void ClearCachedMetaBundles(const std::string& assetName);
 
   // View records.
   void LoadViewList();

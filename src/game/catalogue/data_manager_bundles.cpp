@@ -46,6 +46,14 @@ BundleCache MetaBundles() { return BundleCache(AppPathsConfig::DownloadsPath() +
 
 }  // namespace
 
+void DataManager::ClearCachedMetaBundles(const std::string& assetName) {
+  try {
+    MetaBundles().Clear(assetName);
+  } catch (const std::exception& error) {
+    Log::Error(std::string("The meta bundles could not be cleared: ") + error.what());
+  }
+}
+
 void DataManager::GetBanners(BannersHandler handler, bool isForce) {
   if (m_loadedBannersAssetBundle && handler) handler(false, m_loadedBanners);
   Routine::Start(this, LoadBanners(

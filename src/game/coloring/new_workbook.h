@@ -82,6 +82,7 @@ class NewWorkbook : public BaseWindow {
   Task<> OpeningRoutine();
   void OnComplete();
   void OnBackKey();
+  void CentreButtonClick();
   // The board asks for a progress interstitial: a right cell, a change of colour, a completed colour.
   void OnColorPixel();
   void OnChangeColor();
@@ -89,6 +90,10 @@ class NewWorkbook : public BaseWindow {
   void TryProgressInterstitial(InterstitialPlacementType placement);
   void OnInterStateChange(AdState state);
   void RestoreAfterInterstitial();
+  // With the faces switched off: the palette slides away as the top panel fades, and back after the advert.
+  Task<> HidePanelsBeforeInterstitial(Action<> onHidden);
+  Task<> SlidePanels(Vec2 target, float topAlpha, float slideRate, float fadeRate);
+  Task<> BringPanelsBack();
   // The face shown before a progress interstitial.
   Handle<GameScreenInterEmojiAnimation> InterEmojiAnimation();
   static constexpr char kInterEmojiTemplate[] = "ui/inter_emoji";
@@ -111,6 +116,8 @@ class NewWorkbook : public BaseWindow {
   bool isHidePanel = true;
   bool m_interHandlers = false;
   bool m_opening = true;
+  bool m_panelsAway = false;
+  Vec2 m_coloringPanelRest;
   Handle<Loupe> m_loupe;
   Handle<GameScreenInterEmojiAnimation> m_gsInterEmojiAnimation;
   Handle<Node> m_cameraSpace, m_congratulationText;

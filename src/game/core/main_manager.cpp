@@ -19,6 +19,7 @@
 #include "game/core/extensions/date_time_extensions.h"
 #include "game/core/transition/animation_controller.h"
 #include "game/core/transition/splash.h"
+#include "game/debug/debug_tools.h"
 #include "game/economy/coins_manager.h"
 #include "game/economy/meta_game_service.h"
 #include "game/liveops/event_manager.h"
@@ -94,6 +95,7 @@ void MainManager::OnCreate() {
   instance = this;
   GetNode()->MakePersistent();
   ExceptionHandler::Instance()->Initialize();
+  DebugTools::Install();
   AppData::Init();
   if (spalshAnimation) spalshAnimation->FadeIn(Bind(this, [this] { InitializeAfterFadeIn(); }));
   m_secondsInGame = static_cast<float>(AppData::SecondsInGame.Get());

@@ -114,7 +114,7 @@ void CoinsVideoPopup::SetWaitingState() {
   if (IsNoAdsShown()) {
     m_noAdsState->SetWaitingState();
   } else {
-    if (m_metaWaiter) m_metaWaiter->StartWaiter(kWaitSeconds, m_adsIcon);
+    if (m_metaWaiter) m_metaWaiter->Init(kWaitSeconds, m_adsIcon);
     ShowNode(m_adsIcon, false);
   }
 }

@@ -21,7 +21,7 @@ void Show(const Handle<Node>& node, bool shown) {
 bool UnlockingNoAdsState::IsWaiterWorking() const { return m_waiter && m_waiter->IsWorking(); }
 
 void UnlockingNoAdsState::SetWaitingState() {
-  if (m_waiter) m_waiter->StartWaiter(kWaitSeconds, m_adsIcon);
+  if (m_waiter) m_waiter->Init(kWaitSeconds, m_adsIcon);
   Show(m_adsIcon, false);
 }
 

@@ -91,6 +91,20 @@ class EventManager {
   void ResetRewardPopupStatus() {
     // PENDING: forget the reward popup's state.
   }
+  // How many pictures a target of the current stage asks for, from 0.
+  int GetImageInTarget(int target) const {
+    // PENDING: the target's picture count.
+    return 0;
+  }
+  // Where the player stands: the stage and the target within it, from 0.
+  int CurrentStage() const {
+    // PENDING: the stage of the saved progress.
+    return 0;
+  }
+  int CurrentTargetInStage() const {
+    // PENDING: the target of the saved progress.
+    return 0;
+  }
   // The pictures of a stage, from 0.
   std::vector<std::shared_ptr<ImageInfo>> GetImageInStage(int stage) const {
     // PENDING: the stage's pictures.

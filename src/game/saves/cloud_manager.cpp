@@ -1,5 +1,7 @@
 #include "game/saves/cloud_manager.h"
 
+#include <filesystem>
+
 #include "base/strings.h"
 #include "engine/scene/node.h"
 #include "engine/tasks/waits.h"
@@ -48,7 +50,21 @@ void CloudManager::Init() {
 Task<> CloudManager::WaitForInternet() {
   if (!AppData::GPServiceEnable.Get()) co_return;
   while (!InternetReachabilityController::IsAvailable()) co_await WaitSeconds(kInternetPollSeconds);
-  if (AppData::GPServiceEnable.Get()) InitGP();
+  if (!AppData::GPServiceEnable.Get()) co_return;
+  InitGP();
+  GetGlitterDataFromCloud();
+}
+
+void CloudManager::GetGameProgressFromCloud() {
+  [[maybe_unused]] const Action<const std::string&> handler = Bind(this, &CloudManager::OnGetGameProgress);
+}
+
+void CloudManager::GetBoostersDataFromCloud() {
+  [[maybe_unused]] const Action<const std::string&> handler = Bind(this, &CloudManager::OnGetBoostersData);
+}
+
+void CloudManager::GetGlitterDataFromCloud() {
+  [[maybe_unused]] const Action<const std::string&> handler = Bind(this, &CloudManager::OnGetGlitterData);
 }
 
 void CloudManager::InitGP(Action<bool> handler) {
@@ -96,6 +112,31 @@ void CloudManager::OnRecordSaved(bool success, const std::string& fileName, cons
   if (!success) return;  // The file goes again with its next upload.
   AppData::ChangeSavedWorkId.Set("");
   RecordSaved.Raise(fileName);
+}
+
+// ---- The folder stand-in
+
+Routine CloudManager::VirtualCloudCopy(std::string from, std::string to, Action<const std::string&> result) {
+  return StartRoutine(CopyLater(std::move(from), std::move(to), std::move(result)));
+}
+
+Task<> CloudManager::CopyLater(std::string from, std::string to, Action<const std::string&> result) {
+  co_await WaitSeconds(kVirtualCloudDelay);
+  const std::string name = std::filesystem::path(to).filename().string();
+  std::error_code error;
+  std::filesystem::create_directories(std::filesystem::path(to).parent_path(), error);
+  const bool copied = std::filesystem::exists(from, error) &&
+                      std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
+  if (result) result(copied ? "1;" + name : "0;" + name + ";File not found");
+}
+
+CloudManager::RecordResult CloudManager::ParseRecordResult(const std::string& text) {
+  const std::vector<std::string> parts = Split(text, ';');
+  RecordResult parsed;
+  parsed.success = !parts.empty() && parts[0] == "1";
+  if (parts.size() > 1) parsed.fileName = parts[1];
+  if (parts.size() > 2) parsed.error = parts[2];
+  return parsed;
 }
 
 // ---- Log lines

@@ -66,9 +66,18 @@ class CloudManager : public Component {
   void GetOneRecordFromCloud(const std::string& shortPath, const std::string& fileName, bool isLast = false);
   void SaveSettings();
   void OnRecordSaved(bool success, const std::string& fileName, const std::string& error);
-  // Nothing is ever deleted from the cloud.
+  // Nothing is ever deleted from the cloud, and these reads are asked for through the connector alone.
   void DeleteRecord(const std::string& fileName) {}
   void DeleteAllRecords() {}
+  void GetAllRecords(const std::string& folder) {}
+  void GetDictFromCloud() {}
+  void GetCloudInfo() {}
+  void GetSettingsFromCloud() {}
+  void GetFileFromCloud() {}
+  // Each makes its handler and drops it, so the record is never read this way.
+  void GetGameProgressFromCloud();
+  void GetBoostersDataFromCloud();
+  void GetGlitterDataFromCloud();
 
   // ---- Merges of the small records, each with the cloud copy's path or "empty"
   void CheckSettings(const std::string& path);
@@ -87,8 +96,26 @@ class CloudManager : public Component {
   void DownloadRefused(const std::string& fileName);
   // Fetches or rebuilds works and photos whose files are missing here; the main menu runs it.
   void CheckExistFiles();
+  // Nothing calls these: they rewrite the rows' kinds from the catalogue, mark a sent work or photo, and drop a row.
+  Task<> RewriteDictionary();
+  void SaveWorkUpdated(const std::string& workId);
+  void PhotoUpdated(const std::string& photoId);
+  void RemoveHidenCompletedContent(const std::string& imageId, const std::string& workId);
+  void GenerateOneWorkWithWaiterLocal(std::shared_ptr<SavedWorkInfo> row, std::string imageId);
   // Marks a row as a photo work when its picture id looks like a photo's. Answers whether it changed the row.
   static bool TryToFixSwiFromCloud(SavedWorkInfo& row, const std::string& imageId);
+
+  // ---- A stand-in of the slots in a local folder, which nothing uses: copies answer later, as texts
+  // "1;" + name, or "0;" + name + ";File not found".
+  struct RecordResult {
+    bool success = false;
+    std::string fileName;
+    std::string error;
+  };
+  static constexpr char kVirtualCloudFolder[] = "VirtualCloud";
+  static constexpr float kVirtualCloudDelay = 1;
+  Routine VirtualCloudCopy(std::string from, std::string to, Action<const std::string&> result);
+  static RecordResult ParseRecordResult(const std::string& text);
 
   // ---- Log lines, as game-log analytics events
   static void LogSyncState(const std::string& title, bool before, const std::string& message);
@@ -118,6 +145,7 @@ class CloudManager : public Component {
   };
 
   Task<> WaitForInternet();
+  static Task<> CopyLater(std::string from, std::string to, Action<const std::string&> result);
   void OnSignInResult(Action<bool> handler, bool success);
 
   void MergeMetaProgress();
@@ -159,7 +187,9 @@ class CloudManager : public Component {
   std::shared_ptr<GameProgress> m_cloudProgress;
   int m_coutReqeuests = 0;
   std::shared_ptr<CloudInfo> m_cloudInfo = std::make_shared<CloudInfo>();
-  // The cloud side of a merge: the downloaded index. The local side is the store's own collections.
+  // The local side of a merge is the store's own collections, the cloud side the downloaded index.
+  std::shared_ptr<SavedWorksDict> m_localDict;
+  std::shared_ptr<PhotoInfoList> m_localPhotoList;
   SavedWorksDict m_cloudDict;
   SavedWorksDict m_cloudDeleteDict;
   PhotoInfoList m_cloudPhotoList;

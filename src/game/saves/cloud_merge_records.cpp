@@ -1,5 +1,7 @@
 // The merges of the small records with their cloud copies: settings, game progress, boosters and glitter. Each runs
 // once a sync, marks its record synced, and from then on every local save of the record travels.
+#include <fmt/format.h>
+
 #include <nlohmann/json.hpp>
 
 #include "base/json.h"
@@ -27,6 +29,7 @@ constexpr char kSettingsTitle[] = "CheckSettings";
 constexpr char kProgressTitle[] = "OnGetGameProgress (meta/goals)";
 constexpr char kBoostersTitle[] = "OnGetBoostersData";
 constexpr char kGlitterTitle[] = "OnGetGlitterData";
+constexpr char kProgressLogFormat[] = "[Cloud] {0}; success: {1}; message: \"{2}\"";
 constexpr char kNull[] = "null";
 constexpr char kFirstLaunchKey[] = "dateOnFirstLauch";
 constexpr char kOpenedBonusesKey[] = "openedBonuses";
@@ -133,8 +136,7 @@ void CloudManager::CheckSettings(const std::string& path) {
 // ---- Game progress
 
 void CloudManager::OnGetGameProgress(const std::string& path) {
-  AnalyticsManager::Instance().GameLog(
-      "info", "cloud", std::string("[Cloud] ") + kProgressTitle + "; success: True; message: \"" + path + "\"");
+  AnalyticsManager::Instance().GameLog("info", "cloud", fmt::format(kProgressLogFormat, kProgressTitle, "True", path));
   DataManager& data = DataManager::Instance();
   m_localProgress = data.gameProgress();
   if (!m_localProgress) {

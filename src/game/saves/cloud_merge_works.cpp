@@ -56,7 +56,7 @@ bool HasPhoto(const PhotoInfoList& photos, const std::string& id) {
 void ReportHostile(const std::string& what) {
   Log::Warning("The cloud's index names no file: " + what);
   AnalyticsManager::Instance().GameDataError(GDE_Type::ContentFile, GDE_Mode::Main, GDE_ErrorType::invalid_value,
-                                             "[Cloud] " + what, "not a file name", true);
+                                             "[Cloud] " + what, what + " is not a file name", true);
 }
 
 // Only rows and photos whose ids name a file of their own come into the merge.
@@ -122,6 +122,9 @@ void CloudManager::CheckCloudInfo(const std::string& path) {
   const std::shared_ptr<SavedWorksList> store = Store();
   if (!store) throw std::logic_error(kNoStore);
   store->GetPhotos();
+  const std::shared_ptr<CloudInfo> live = store->ToCloudInfo();
+  m_localDict = live->m_dict;
+  m_localPhotoList = live->m_photoList;
   m_replacedRows.clear();
   std::string result;
   if (path == GooglePlayConnector::kEmpty) {
@@ -161,7 +164,7 @@ void CloudManager::TakeCloudCollections(const CloudInfo& cloud) {
 
 void CloudManager::FillEmptyCloud() {
   const std::string downloads = AppPathsConfig::DownloadsPath();
-  for (const auto& photo : Store()->GetPhotos()) {
+  for (const auto& photo : *m_localPhotoList) {
     if (photo && !photo->Id.empty()) SaveRecord(downloads, photo->Id + kPhotoExtension, "Photos");
   }
   m_isPhotosSynced = true;
@@ -170,7 +173,7 @@ void CloudManager::FillEmptyCloud() {
 
 void CloudManager::UploadLocalToCloudAll() {
   const std::shared_ptr<SavedWorksList> store = Store();
-  for (const auto& [imageId, rows] : store->Dict()) {
+  for (const auto& [imageId, rows] : *m_localDict) {
     for (const auto& row : rows) {
       if (row && !IsFinishedPicture(*row)) UploadWork(*row);
     }
@@ -194,15 +197,15 @@ void CloudManager::CheckSaves() {
   const SavedWorksDict cloudDeleted = m_cloudDeleteDict;
   for (const auto& [imageId, deletedRows] : cloudDeleted) {
     for (const auto& deleted : deletedRows) {
-      const auto local = store->Dict().find(imageId);
-      if (local != store->Dict().end() && FindRow(local->second, deleted->Id)) store->Delete(deleted->Id);
+      const auto local = m_localDict->find(imageId);
+      if (local != m_localDict->end() && FindRow(local->second, deleted->Id)) store->Delete(deleted->Id);
       if (const auto cloud = m_cloudDict.find(imageId); cloud != m_cloudDict.end()) {
         std::erase_if(cloud->second, [&](const auto& row) { return row->Id == deleted->Id; });
       }
     }
   }
   UploadLocalToCloud();
-  if (m_cloudDict.size() < store->Dict().size()) {
+  if (m_cloudDict.size() < m_localDict->size()) {
     m_isSavesSynced = true;
     store->CheckSavedWorks(true);
   }
@@ -226,7 +229,7 @@ void CloudManager::ToAddDeleteDict() {
 void CloudManager::UploadLocalToCloud() {
   const std::shared_ptr<SavedWorksList> store = Store();
   const RowsById cloudRows = IndexById(m_cloudDict);
-  for (const auto& [id, local] : IndexById(store->Dict())) {
+  for (const auto& [id, local] : IndexById(*m_localDict)) {
     const auto cloud = cloudRows.find(id);
     if (cloud != cloudRows.end() && cloud->second->DateTime >= local->DateTime) continue;
     if (!IsFinishedPicture(*local)) UploadWork(*local);
@@ -238,13 +241,13 @@ void CloudManager::DownloadCloudToLocal() {
   std::set<std::string> unlocked = AppData::UnlockedImages.Get();
   std::vector<FinishedRow> finishedRows;
   std::vector<std::string> fetch;
-  const RowsById localRows = IndexById(store->Dict());
+  const RowsById localRows = IndexById(*m_localDict);
   const RowsById cloudRows = IndexById(m_cloudDict);
   for (const auto& [imageId, rows] : m_cloudDict) {
     unlocked.insert(imageId);
     for (const auto& cloudRow : rows) {
-      const auto localList = store->Dict().find(imageId);
-      const bool listedHere = localList != store->Dict().end() && FindRow(localList->second, cloudRow->Id);
+      const auto localList = m_localDict->find(imageId);
+      const bool listedHere = localList != m_localDict->end() && FindRow(localList->second, cloudRow->Id);
       const auto local = localRows.find(cloudRow->Id);
       const auto cloud = cloudRows.find(cloudRow->Id);
       const bool notNewer =
@@ -253,7 +256,7 @@ void CloudManager::DownloadCloudToLocal() {
 
       // The cloud's row wins; a copy, so that the two indexes never share a row.
       auto taken = std::make_shared<SavedWorkInfo>(*cloudRow);
-      auto& list = store->Dict()[imageId];
+      auto& list = (*m_localDict)[imageId];
       const auto same = std::ranges::find_if(list, [&](const auto& row) { return row && row->Id == taken->Id; });
       m_replacedRows[taken->Id + extDat] = {imageId, same != list.end() ? *same : nullptr};
       if (same != list.end()) {
@@ -355,18 +358,18 @@ void CloudManager::CheckPhotos() {
   ToAddDeletePhotoList();
   const PhotoInfoList cloudDeleted = m_cloudDeleteList;
   for (const auto& deleted : cloudDeleted) {
-    if (HasPhoto(store->GetPhotos(), deleted->Id)) store->DeletePhoto(deleted->Id);
+    if (HasPhoto(*m_localPhotoList, deleted->Id)) store->DeletePhoto(deleted->Id);
     std::erase_if(m_cloudPhotoList, [&](const auto& photo) { return photo->Id == deleted->Id; });
   }
   const std::string downloads = AppPathsConfig::DownloadsPath();
-  for (const auto& photo : PhotoInfoList(store->GetPhotos())) {
+  for (const auto& photo : PhotoInfoList(*m_localPhotoList)) {
     if (photo && !photo->Id.empty() && !HasPhoto(m_cloudPhotoList, photo->Id)) {
       SaveRecord(downloads, photo->Id + kPhotoExtension, "Photos");
     }
   }
   for (const auto& photo : m_cloudPhotoList) {
-    if (HasPhoto(store->GetPhotos(), photo->Id)) continue;
-    store->GetPhotos().push_back(std::make_shared<PhotoInfo>(*photo));
+    if (HasPhoto(*m_localPhotoList, photo->Id)) continue;
+    m_localPhotoList->push_back(std::make_shared<PhotoInfo>(*photo));
     GetOneRecordFromCloud(downloads, photo->Id + kPhotoExtension);
   }
   m_isPhotosSynced = true;
@@ -429,7 +432,8 @@ void CloudManager::FileInCloudNotFound(const std::string& fileName) {
 void CloudManager::DownloadRefused(const std::string& fileName) {
   Log::Warning("The cloud's copy of " + fileName + " does not load; the one here stays");
   AnalyticsManager::Instance().GameDataError(GDE_Type::ContentFile, GDE_Mode::Main, GDE_ErrorType::parse_error,
-                                             "[Cloud] " + fileName, "the cloud's copy does not load", true);
+                                             "[Cloud] " + fileName,
+                                             "the cloud's copy of " + fileName + " does not load", true);
   KeepLocal(fileName);
 }
 
@@ -454,6 +458,12 @@ void CloudManager::KeepLocal(const std::string& fileName) {
       }
       ++listed;
     }
+    if (fileHere) {
+      // The good copy here goes up again, so that the cloud stops offering what it lacks or what does not load.
+      if (const auto row = IndexById(store->Dict()); row.contains(id)) UploadWork(*row.at(id));
+      store->Save(false);
+      store->SaveCloudInfo();
+    }
     if (const Handle<MainMenu> menu = CurrentMainMenu()) menu->MyWorksViewReinit(false);
     CountDownDownload(fileName);
   } else if (EndsWith(fileName, kPhotoExtension) && !Exists(AppPathsConfig::DownloadsPath() + fileName)) {
@@ -461,6 +471,50 @@ void CloudManager::KeepLocal(const std::string& fileName) {
     std::erase_if(store->GetPhotos(), [&](const auto& photo) { return photo && photo->Id == photoId; });
   }
   if (replaced != m_replacedRows.end()) m_replacedRows.erase(replaced);
+}
+
+// ---- What nothing calls
+
+Task<> CloudManager::RewriteDictionary() {
+  co_await WaitUntil([] { return DataManager::Instance().ImagesInfoExists(); });
+  const std::shared_ptr<SavedWorksList> store = Store();
+  if (!store) co_return;
+  for (auto& [imageId, rows] : store->Dict()) {
+    const std::shared_ptr<ImageInfo> picture = DataManager::Instance().GetAnyImageInfo(imageId);
+    for (const auto& row : rows) {
+      row->Is3D = picture && picture->Is3D;
+      row->IsPhoto = !picture || picture->IsPhoto();
+    }
+  }
+  AppData::IsDictionaryRewrited.Set(true);
+  store->Save(false);
+}
+
+void CloudManager::SaveWorkUpdated(const std::string& workId) {
+  if (const auto store = Store()) {
+    if (const auto rows = IndexById(store->Dict()); rows.contains(workId)) rows.at(workId)->IsCloudUpdated = true;
+  }
+}
+
+void CloudManager::PhotoUpdated(const std::string& photoId) {
+  const auto store = Store();
+  if (!store) return;
+  for (const auto& photo : store->GetPhotos()) {
+    if (photo && photo->Id == photoId) photo->IsCloudUpdated = true;
+  }
+}
+
+void CloudManager::RemoveHidenCompletedContent(const std::string& imageId, const std::string& workId) {
+  const auto store = Store();
+  if (!store) return;
+  const auto listed = store->Dict().find(imageId);
+  if (listed == store->Dict().end()) return;
+  std::erase_if(listed->second, [&](const auto& row) { return row && row->Id == workId; });
+  if (listed->second.empty()) store->Dict().erase(listed);
+}
+
+void CloudManager::GenerateOneWorkWithWaiterLocal(std::shared_ptr<SavedWorkInfo> row, std::string imageId) {
+  StartRoutine(GenerateOneWorkWithWaiter(std::move(row), std::move(imageId)));
 }
 
 // ---- Missing local files
@@ -481,6 +535,7 @@ void CloudManager::CheckExistFiles() {
           if (!IsFinishedPicture(*local)) {
             if (cloud == cloudRows.end()) continue;  // No date to take: the work stays as it is.
             if (fileHere && cloud->second->DateTime <= local->DateTime) continue;
+            m_replacedRows[local->Id + extDat] = {imageId, std::make_shared<SavedWorkInfo>(*local)};
             local->DateTime = cloud->second->DateTime;
             local->LastGameQuit =
                 cloud->second->LastGameQuit == DateTime::Min() ? cloud->second->DateTime : cloud->second->LastGameQuit;

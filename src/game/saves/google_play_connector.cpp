@@ -49,7 +49,9 @@ Task<> DelayForAction(Action<> action, float seconds) {
 bool LoadsAs(const std::string& slot, const std::string& bytes) {
   const ByteView view(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   if (Contains(slot, kPhotoExtension)) return DecodeImage(view).has_value();
-  return Serializer::LoadFromStream<ISavedWorkData>(view) != nullptr;
+  // A record of another work under this name would take that work's place.
+  const auto record = Serializer::LoadFromStream<ISavedWorkData>(view);
+  return record && record->Id + CloudManager::extDat == slot;
 }
 
 }  // namespace
@@ -82,6 +84,11 @@ void GooglePlayConnector::OnAuth() {
   for (const char* record : {kSettings, cloudInfoName.c_str(), kGameProgress, kBoosters}) {
     Read(RequestInfo(saves, record, false));
   }
+}
+
+int GooglePlayConnector::ChooseConflictCopy(const std::string& first, const std::string& second) {
+  const auto a = ParseNumber<int64_t>(Trim(first)), b = ParseNumber<int64_t>(Trim(second));
+  return a && b && *a < *b ? 1 : 0;
 }
 
 // ---- The queue

@@ -46,6 +46,10 @@ class GooglePlayConnector : public Object {
   // Parks the queue while the game is in the background, once the saves have been synced.
   void ApplicationBackground(bool isPause);
 
+  // Of two conflicting copies, each an integer as text, the index of the one to keep: the first, unless it is the
+  // smaller. Nothing uses it: opening a slot keeps the copy saved last.
+  static int ChooseConflictCopy(const std::string& first, const std::string& second);
+
   // For tests and the scene's own checks.
   const std::vector<RequestInfo>& Queue() const { return requestsList; }
   size_t ParkedCount() const { return lostRequests.size(); }

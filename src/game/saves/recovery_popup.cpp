@@ -9,6 +9,7 @@
 #include "engine/ui/text.h"
 #include "game/core/internet_reachability_controller.h"
 #include "game/core/my_system_info.h"
+#include "game/core/navigation/back_button_manager.h"
 #include "game/menu/main_menu.h"
 #include "game/saves/saves_recovery_from_server_manager.h"
 #include "game/services/analytics_manager.h"
@@ -111,6 +112,7 @@ void RecoveryPopup::OnCreate() {
     view->GetNode()->SetActive(view == _view);
     if (view != _view) view->GetNode()->Destroy();
   }
+  BackButtonManager::Instance();  // At start no scene hands the back key to the popups yet.
   WindowPopup::OnCreate();
 }
 

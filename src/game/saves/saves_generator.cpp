@@ -43,16 +43,18 @@ struct VoxelCounts {
 };
 
 VoxelCounts CountsOf(const CustomVox& model) {
-  const std::optional<MVMainChunk> chunk = MVImporter::LoadVOXFromData(model.Vox());
-  return {chunk ? chunk->voxelChunk.voxels.size() : 0, static_cast<int>(model.CubesCount())};
+  const auto chunk = MVImporter::LoadVOXFromData(model.Vox());
+  if (!chunk) return {};
+  const size_t cells = static_cast<size_t>(chunk->sizeX) * chunk->sizeY * chunk->sizeZ;
+  return {cells, static_cast<int>(model.MaxVisibleCount)};
 }
 
 float PlaySeconds() { return Random::Range(0.0f, SavesGenerator::kMaxPlaySeconds); }
 
-// Waits for a fetch and sorts its failure: a recovery error stops the list, any other skips the picture. Null when
-// the picture is to be skipped.
+// Waits for a fetch and sorts its failure: a recovery error stops the list, any other leaves nothing, so that the
+// picture is skipped. A file that holds no usable picture or model gives null.
 template <class T>
-Task<std::shared_ptr<T>> Fetched(Task<std::shared_ptr<T>> fetch) {
+Task<std::optional<std::shared_ptr<T>>> Fetched(Task<std::shared_ptr<T>> fetch) {
   try {
     co_return co_await std::move(fetch);
   } catch (const OperationCanceled&) {
@@ -62,7 +64,7 @@ Task<std::shared_ptr<T>> Fetched(Task<std::shared_ptr<T>> fetch) {
       std::rethrow_exception(stop);
     }
     Log::Error("The rebuild skips a picture: " + RecoveryErrors::Text(std::current_exception()));
-    co_return nullptr;
+    co_return std::nullopt;
   }
 }
 
@@ -80,23 +82,23 @@ Task<> Rebuild(float percent, std::vector<SavesGenerator::Item> list, SavesGener
       if (present) continue;
       if (!InternetReachabilityController::IsAvailable()) throw RecoveryNoInternetException();
 
-      auto texture = co_await Fetched(
+      const auto texture = co_await Fetched(
           SavesRecoveryFromServerManager::FetchImage(picture, static_cast<int>(SavesGenerator::kFetchSeconds)));
-      if (!texture) {
+      if (!texture || !*texture) {
         // A failed fetch, or a file that is no usable picture: the next run tries it again.
         skipped = true;
       } else if (picture->Is3D) {
         const auto model = co_await Fetched(
             SavesRecoveryFromServerManager::Fetch3DImage(picture, static_cast<int>(SavesGenerator::kFetchSeconds)));
-        if (model) {
-          Bitmap preview = texture->ToBitmap();
-          if (percent < 1) MakeGrey(preview);
-          SavesGenerator::GenerateSave3D(picture, EncodePng(preview), *model, percent, dateTime, true);
-        } else {
+        if (!model) {
           skipped = true;
+        } else if (*model) {  // A model file without data builds nothing.
+          Bitmap preview = (*texture)->ToBitmap();
+          if (percent < 1) MakeGrey(preview);
+          SavesGenerator::GenerateSave3D(picture, EncodePng(preview), **model, percent, dateTime, true);
         }
       } else {
-        SavesGenerator::GenerateSave2D(picture, std::move(texture), percent, dateTime, true);
+        SavesGenerator::GenerateSave2D(picture, *texture, percent, dateTime, true);
       }
       if (checkpoint == 0 ? i == 0 : i % checkpoint == 0) store->Save(false);
       if (progress) progress(static_cast<float>(i + 1) / static_cast<float>(length));

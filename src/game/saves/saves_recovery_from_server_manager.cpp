@@ -7,8 +7,11 @@
 #include <regex>
 #include <set>
 
+#include "base/clock.h"
 #include "base/files.h"
+#include "base/format.h"
 #include "base/log.h"
+#include "base/random.h"
 #include "engine/net/network.h"
 #include "engine/scene/time.h"
 #include "engine/tasks/workers.h"
@@ -31,7 +34,15 @@ namespace {
 using Manager = SavesRecoveryFromServerManager;
 
 constexpr float kLibraryWaitSeconds = 30;
+constexpr size_t kDebugFinished = 14800;
+constexpr size_t kDebugStarted = 200;
+constexpr int kDebugDays = 30;
 constexpr char kRecoveryFileObject[] = "[SavesRecovery] Recovery file";
+constexpr char kParsedFileObject[] = "[SavesRecovery] Recovery file: ";
+constexpr char kAdditionalLibraryObject[] = "[SavesRecovery] data/library_5.json";
+constexpr char kFetchFailed[] = "Can't fetch recovery file. Attempt {0}/{1}. Exception: {2}";
+constexpr char kParseFailed[] = "Parsing failed! Attempt {0}/{1}. File \"{2}\". Exception: {3}";
+constexpr char kNoLibrary[] = "Can't download file from any server. Cache not found. Exception: {0}";
 constexpr char kImageInfoObject[] = "[SavesRecovery] ImageInfo";
 // A live-ops pack's pictures carry their stage and target in the pack's name.
 const std::regex kLiveOpsPack(R"(^.*?_s\d+_t\d+$)");
@@ -40,11 +51,7 @@ void ReportError(GDE_ErrorType kind, const std::string& object, const std::strin
   AnalyticsManager::Instance().GameDataError(GDE_Type::ContentFile, GDE_Mode::Main, kind, object, message, true);
 }
 
-std::string AdditionalLibraryObject() { return std::string("[SavesRecovery] ") + Manager::AdditionalLibRelativeUrl; }
-
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
-
-std::string AttemptText(int attempt) { return std::to_string(attempt) + "/" + std::to_string(Manager::kAttempts); }
 
 int FromHex(char digit) {
   if (digit >= '0' && digit <= '9') return digit - '0';
@@ -56,7 +63,7 @@ int FromHex(char digit) {
 std::string PercentDecoded(std::string_view text) {
   std::string decoded;
   for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() + 0 && FromHex(text[i + 1]) >= 0 && FromHex(text[i + 2]) >= 0) {
+    if (text[i] == '%' && i + 2 < text.size() && FromHex(text[i + 1]) >= 0 && FromHex(text[i + 2]) >= 0) {
       decoded.push_back(static_cast<char>(FromHex(text[i + 1]) * 16 + FromHex(text[i + 2])));
       i += 2;
     } else {
@@ -90,9 +97,9 @@ std::string WithoutExtension(const std::string& name) {
 
 bool IsLiveOpsPicture(const ImageInfo& picture) { return std::regex_match(picture.GetBonusPack(), kLiveOpsPack); }
 
-std::vector<Manager::Record> ParseRecords(const Json& tree, std::string_view member) {
+std::vector<Manager::Record> ParseRecords(const Json& tree, std::string_view member, const char* missing) {
   const Json* list = FindMember(tree, member);
-  if (!list) throw std::runtime_error("result." + std::string(member) + " is null");
+  if (!list) throw std::runtime_error(missing);
   if (!list->is_array()) throw JsonError(std::string(member) + " is no list");
   std::vector<Manager::Record> records;
   for (const Json& entry : *list) {
@@ -267,10 +274,9 @@ Task<Manager::ServerJsonStruct> Manager::GetSavesListFromServer() {
       name = co_await FetchRecoveryFile();
     } catch (const RecoveryNoInternetException&) {
       throw;
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
       ReportError(GDE_ErrorType::no_data, kRecoveryFileObject,
-                  "Can't fetch recovery file. Attempt " + AttemptText(attempt) +
-                      ". Exception: " + RecoveryErrors::Text(std::current_exception()));
+                  Format(kFetchFailed, attempt, kAttempts, RecoveryErrors::Text(std::current_exception())));
       last = std::current_exception();
       continue;
     }
@@ -280,12 +286,12 @@ Task<Manager::ServerJsonStruct> Manager::GetSavesListFromServer() {
       RemoveDuplicatesIfNeed(list);
       SetLastUsedFile(name);
       co_return list;
-    } catch (const std::exception& error) {
-      const std::string message = "Parsing failed! Attempt " + AttemptText(attempt) + ". File \"" + name +
-                                  "\". Exception: " + RecoveryErrors::Text(std::current_exception());
+    } catch (const std::exception&) {
+      const std::string message =
+          Format(kParseFailed, attempt, kAttempts, name, RecoveryErrors::Text(std::current_exception()));
       std::error_code ignored;
       std::filesystem::remove(path, ignored);
-      ReportError(GDE_ErrorType::parse_error, std::string(kRecoveryFileObject) + ": " + Quoted(name), message);
+      ReportError(GDE_ErrorType::parse_error, kParsedFileObject + Quoted(name), message);
       last = std::current_exception();
     }
   }
@@ -343,11 +349,10 @@ Task<std::shared_ptr<const Manager::ImageIndex>> Manager::GetAdditionalLibraryIn
       AssertInternetConnection();
     }
   }
-  const std::string object = AdditionalLibraryObject();
+  const std::string object = kAdditionalLibraryObject;
   if (!file) {
     const AggregateException aggregate(errors);
-    ReportError(GDE_ErrorType::no_data, object,
-                std::string("Can't download file from any server. Cache not found. Exception: ") + aggregate.what());
+    ReportError(GDE_ErrorType::no_data, object, Format(kNoLibrary, aggregate.what()));
     throw aggregate;
   }
   const Json tree = co_await RunOnWorker([path = *file] { return ParseJson(ReadTextFile(path)); });
@@ -362,8 +367,14 @@ Task<std::shared_ptr<const Manager::ImageIndex>> Manager::GetAdditionalLibraryIn
   auto library = std::make_shared<ImageIndex>();
   for (const Json& entry : tree) {
     if (!entry.is_object()) throw std::runtime_error("The additional library holds an entry that is no object");
-    auto picture = ImageInfoHelper::CreateImageInfo(entry);
-    if (!picture) continue;
+    std::shared_ptr<ImageInfo> picture;
+    try {
+      picture = ImageInfoHelper::CreateImageInfo(entry);
+    } catch (const std::exception& error) {
+      // As in the catalogue, a record that the game refuses is dropped alone.
+      Log::Error(std::string("The additional library holds a record that is refused: ") + error.what());
+    }
+    if (!picture || !IsSafeFileName(picture->Id)) continue;
     const std::string id = picture->Id;
     if (!library->emplace(id, std::move(picture)).second) {
       throw std::runtime_error("The additional library lists " + Quoted(id) + " twice");
@@ -415,8 +426,8 @@ Manager::ServerJsonStruct Manager::ParseServerJson(std::string_view text) {
   if (tree.is_null()) throw std::runtime_error("result is null");
   if (!tree.is_object()) throw JsonError("The recovery file is no object");
   ServerJsonStruct list;
-  list.started = ParseRecords(tree, "started");
-  list.completed = ParseRecords(tree, "completed");
+  list.started = ParseRecords(tree, "started", "result.started is null");
+  list.completed = ParseRecords(tree, "completed", "result.completed is null");
   return list;
 }
 
@@ -485,6 +496,21 @@ Manager::ServerJsonStruct Manager::FilterRecords(const ServerJsonStruct& list, c
   filter(list.started, false, counts.StartedRecovered, counts.StartedToRecover, kept.started);
   filter(list.completed, true, counts.CompletedRecovered, counts.CompletedToRecover, kept.completed);
   return kept;
+}
+
+Manager::ServerJsonStruct Manager::DebugList() {
+  ServerJsonStruct list;
+  const auto catalogue = DataManager::Instance().GetLoadedImages();
+  if (!catalogue) return list;
+  const int64_t now = Clock::UtcNow().ToUnixSeconds();
+  const int64_t earliest = now - int64_t{kDebugDays} * 24 * 60 * 60;
+  const auto& pictures = catalogue->GetAllImages();
+  for (size_t i = 0; i < pictures.size() && i < kDebugFinished + kDebugStarted; ++i) {
+    const auto seconds =
+        static_cast<int32_t>(earliest + Random::Range(0.0f, 1.0f) * static_cast<float>(now - earliest));
+    (i < kDebugFinished ? list.completed : list.started).push_back({pictures[i]->Id, seconds});
+  }
+  return list;
 }
 
 std::optional<Manager::RecoveryProgress> Manager::CalculateProgressFromJournal() {

@@ -113,6 +113,9 @@ class SavesRecoveryFromServerManager {
   // What is left to rebuild, with the counts of what the device has and what it lacks.
   static ServerJsonStruct FilterRecords(const ServerJsonStruct& list, const ImageIndex& index,
                                         RecoveryProgress& counts);
+  // A list for trying the recovery out: the catalogue's first pictures as finished, the next ones as started, each
+  // dated at random within the last days.
+  static ServerJsonStruct DebugList();
   // Recounts the journal's list against the works as they are now; none without a journal.
   static std::optional<RecoveryProgress> CalculateProgressFromJournal();
 

@@ -10,6 +10,7 @@
 #include "game/core/app_data/app_data_keys.h"
 #include "game/core/internet_reachability_controller.h"
 #include "game/core/main_manager.h"
+#include "game/economy/meta_game_service.h"
 #include "game/economy/unlock_bonus_window.h"
 #include "game/saves/saved_works_list.h"
 #include "game/sdk/ads_manager.h"
@@ -371,8 +372,7 @@ Task<> AdsWrapper::WaitForRateUs(Action<> action) {
     co_await WaitSeconds(kRateUsPollSeconds);
     const Handle<WindowManager> windows = WindowManager::Instance();
     if (World::ActiveSceneName() == kMetaScene) {
-      // PENDING: MetaGameService::Instance()->CanShowRateUs(), once the meta game is built.
-      if (windows && windows->OpenedWindowsCount() == 0) break;
+      if (MetaGameService::CanShowRateUs() && windows && windows->OpenedWindowsCount() == 0) break;
     } else if (windows && windows->GetOpenWinWindow() && windows->TopWindow() == windows->GetOpenWinWindow()) {
       break;
     }

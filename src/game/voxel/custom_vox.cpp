@@ -48,6 +48,7 @@ int32_t Int32(std::string_view text, std::string_view key) {
 }  // namespace
 
 CustomVox::CustomVox(const Json& data) {
+  if (data.is_null()) return;
   if (const Json* position = Member(data, JSONCustomVoxPositionKey)) {
     const auto& key = JSONCustomVoxPositionKey;
     Position = SerializableVector3{Axis(*position, "x", key, true), Axis(*position, "y", key, true),

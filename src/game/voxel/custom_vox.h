@@ -18,7 +18,7 @@ class CustomVox : public Nrbf::Record {
 
   CustomVox() = default;
   // From the object under "data" of a model file. Throws JsonError for a missing member or one of the wrong kind;
-  // a member that is null leaves its field empty.
+  // a member that is null leaves its field empty, and so does null for the whole object.
   explicit CustomVox(const Json& data);
 
   // Empty while the record has none.

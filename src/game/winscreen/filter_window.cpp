@@ -10,6 +10,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout/layout_element.h"
+#include "engine/ui/layout/linear_layout_group.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
 #include "game/catalogue/data_manager.h"
@@ -123,6 +124,7 @@ void FilterWindow::Init(std::shared_ptr<ISavedWorkData> work, Rect startCrop, fl
     }
   }
   if (m_skeinScrollRect) {
+    CentrePickerEnds();
     m_skeinScrollRect->Reinit();
     m_skeinScrollRect->SetContentSize();
   }
@@ -132,6 +134,18 @@ void FilterWindow::Init(std::shared_ptr<ISavedWorkData> work, Rect startCrop, fl
     m_buttonsBlock->SetPreferred(Axis::Vertical, buttonsBlockHeight);
     m_buttonsBlock->SetMinimum(Axis::Vertical, buttonsBlockHeight);
   }
+}
+
+// The picker is as wide as the screen, which differs between phones and tablets: its row's ends are padded to fit.
+void FilterWindow::CentrePickerEnds() {
+  const Handle<Node> content = m_skeinScrollRect->Content();
+  const Handle<HorizontalLayoutGroup> row = content ? content->GetComponent<HorizontalLayoutGroup>() : nullptr;
+  if (!row) return;
+  RebuildLayoutNow(*GetNode());
+  Padding padding = row->GetPadding();
+  padding.left = padding.right = PickerEndPadding(m_skeinScrollRect->GetNode()->Size().x);
+  row->SetPadding(padding);
+  RebuildLayoutNow(*content);
 }
 
 void FilterWindow::ReinitImage(Rect crop) {

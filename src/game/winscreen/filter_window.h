@@ -64,6 +64,7 @@ class FilterWindow : public WindowPopup {
   void InitUIHandlers() override;
 
  private:
+  void CentrePickerEnds();
   void ReinitImage(Rect crop);
   void Select(int index);
   void ShowFilter(const std::shared_ptr<Texture>& filter, bool withName);

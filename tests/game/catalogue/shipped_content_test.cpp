@@ -8,6 +8,9 @@
 #include "game/catalogue/records/local_images.h"
 #include "game/catalogue/server_paths.h"
 #include "game/core/app_paths_config.h"
+#include "game/voxel/crypto_script.h"
+#include "game/voxel/custom_vox.h"
+#include "game/voxel/import/loader_3d.h"
 
 namespace dotloom {
 namespace {
@@ -77,6 +80,34 @@ TEST_F(ShippedContentTest, BuiltInPicturesAreTheServersOwn) {
     const auto cached = Nrbf::Read<CashImage>(Embedded(LocalImagesInfoContainer::PictureFile(image->Id)));
     EXPECT_EQ(cached.Bytes, ReadFile(OnServer(*image->Url())));
   }
+}
+
+// Each 3D picture's file unscrambles with the game's key into a model whose counts are those of its cubes.
+TEST_F(ShippedContentTest, EveryModelIsOneThatPlayersCanColour) {
+  int models = 0;
+  const auto catalogue = EmbeddedCatalogue();
+  for (const auto& image : catalogue->GetAllImages()) {
+    if (!image->Is3D) continue;
+    ++models;
+    const Bytes file = ReadFile(OnServer("images/" + image->Id + ".3d"));
+    const CustomVox record(ParseJson(CryptoScript::Crypt(file)).at("data"));
+    Loader3D loader;
+    loader.Init(nullptr, nullptr);
+    const auto model = loader.Load(record.Vox());
+    ASSERT_TRUE(model) << image->Id;
+    std::map<int32_t, int32_t> counts;
+    for (const auto& cube : model->cubes) {
+      if (!cube.IsCubeBlocked && cube.ColorIndex > 0) ++counts[cube.ColorIndex];
+    }
+    const std::map<int32_t, int32_t> recorded(record.colorCount->begin(), record.colorCount->end());
+    EXPECT_EQ(recorded, counts) << image->Id;
+    int64_t total = 0;
+    for (const auto& [number, count] : counts) total += count;
+    EXPECT_EQ(record.CubesCount(), total) << image->Id;
+    EXPECT_EQ(counts.size(), model->colorSettings.colors.size()) << image->Id;
+    EXPECT_LE(counts.size(), 24u) << image->Id;
+  }
+  EXPECT_GE(models, 20);
 }
 
 TEST_F(ShippedContentTest, NoHostListLeadsAwayFromTheChosenHost) {

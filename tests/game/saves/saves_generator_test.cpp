@@ -4,6 +4,8 @@
 
 #include "engine/render/texture.h"
 #include "game/saves/recovery_fixture.h"
+#include "game/voxel/crypto_script.h"
+#include "game/voxel/import/vox_writer.h"
 
 namespace dotloom {
 namespace {
@@ -79,6 +81,37 @@ TEST_F(SavesGeneratorStoreTest, AListWhosePicturesAllHaveWorksFetchesNothing) {
   EXPECT_EQ(reports, 0);
   EXPECT_EQ(host.Gets("images/" + Id("a") + ".png"), 0);
   EXPECT_FALSE(StepToResult(SavesGenerator::GenerateFor_7_1_1(1, {}, {}))) << "an empty list";
+}
+
+TEST_F(SavesGeneratorStoreTest, AModelIsRebuiltWithAFlagACellOfItsGrid) {
+  const auto cube = ImageInfoHelper::CreateImageInfo(Json{{"ID", Id("cube")}, {"3d", "true"}});
+  MVVoxelChunk grid(2, 3, 2);
+  std::ranges::fill(grid.voxels, 1);
+  VoxPalette palette;
+  palette.fill(Color(kInk));
+  const Json data = {{"VoxPosition", {{"x", 0}, {"y", 0}, {"z", 0}}},
+                     {"VoxRotation", {{"x", 0.0}, {"y", 0.0}, {"z", 0.0}, {"w", 1.0}}},
+                     {"VoxCountVisible", 10},
+                     {"VoxColorCount", {{"1", "10"}}},
+                     {"VoxOrigrnal", WriteVox(grid, palette)},
+                     {"VoxCamSize", 2.5}};
+  host.Put("images/" + cube->Id + ".png", PngOf(kPictureSide, kPictureSide));
+  host.Put("images/" + cube->Id + ".3d", std::string(AsText(CryptoScript::Scramble(ToJsonText(Json{{"data", data}})))));
+
+  const auto progressOf = [&](bool completed) {
+    for (const auto& row : *store->GetSavedWorkInfoById(cube->Id)) {
+      if (row->Completed != completed) continue;
+      const auto work = std::dynamic_pointer_cast<SavedWorkData3D>(store->LoadById(row->Id));
+      if (work) return work->Progress;
+    }
+    return std::vector<bool>{};
+  };
+  EXPECT_FALSE(StepToResult(SavesGenerator::GenerateFor_7_1_1(0, {{cube, DateTime()}}, {})));
+  EXPECT_EQ(progressOf(false), std::vector<bool>(12, false));
+  EXPECT_FALSE(StepToResult(SavesGenerator::GenerateFor_7_1_1(1, {{cube, DateTime()}}, {})));
+  const auto done = progressOf(true);
+  ASSERT_EQ(done.size(), 12u);
+  EXPECT_EQ(std::ranges::count(done, true), 10) << "the visible cubes, counted from the first cell";
 }
 
 }  // namespace

@@ -100,6 +100,10 @@ TEST_F(SavesRecoveryTest, TenPicturesWithTwoPresentStartAtAFifthAndAreAllRestore
   EXPECT_EQ(reports[0]["started_pictures_left"], "8");
   EXPECT_EQ(reports[1]["is_finished"], "1");
   EXPECT_TRUE(Exists(AppPathsConfig::DownloadsPath() + Id("p0") + ".ast")) << "the catalogue finds the picture later";
+  const auto again =
+      StepToResult(Recovery::FetchImage(DataManager::Instance().GetImageInfo(Id("p0")), Recovery::Timeout));
+  EXPECT_TRUE(again);
+  EXPECT_EQ(host.Gets("images/" + Id("p0") + ".png"), 1) << "the cached form keeps the server's date";
 }
 
 TEST_F(SavesRecoveryTest, AFinishedPictureIsRebuiltCompletedAndOneOfANoLongerKnownIdIsDropped) {
@@ -258,7 +262,8 @@ TEST_F(SavesRecoveryTest, ClearingTheCacheAnswersWhetherItDeletedAnything) {
 TEST_F(SavesRecoveryTest, APictureMissingFromTheCatalogueComesFromTheAdditionalLibrary) {
   Publish({"a"});
   host.Put("images/" + Id("old") + ".png", PngOf(kPictureSide, kPictureSide));
-  host.Put(Recovery::AdditionalLibRelativeUrl, ToJsonText(Json::array({{{"ID", Id("old")}}, {{"ID", Id("a")}}})));
+  host.Put(Recovery::AdditionalLibRelativeUrl,
+           ToJsonText(Json::array({{{"ID", "no date"}}, {{"ID", Id("old")}}, {{"ID", Id("a")}}})));
   host.Put(kListPath, ListOf({"a"}, {"old"}));
   ConfigureList();
   EXPECT_EQ(RecoveryErrors::Text(Run()), "");

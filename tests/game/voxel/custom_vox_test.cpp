@@ -43,6 +43,7 @@ TEST(CustomVox, NullMembersLeaveFieldsEmpty) {
   EXPECT_FALSE(model.Position || model.Rotation || model.vox || model.colorCount);
   EXPECT_EQ(model.CubesCount(), 0);
   EXPECT_EQ(model.JSONCustomVoxOrigrnalKey, "VoxOrigrnal");
+  EXPECT_FALSE(CustomVox(Json()).vox);
 }
 
 TEST(CustomVox, RefusesMissingMembersAndValuesOfTheWrongKind) {

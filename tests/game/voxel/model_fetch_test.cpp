@@ -69,5 +69,13 @@ TEST_F(ModelFetchTest, AModelScrambledWithAnotherKeyFails) {
   EXPECT_FALSE(std::filesystem::exists(cache));
 }
 
+TEST_F(ModelFetchTest, AnIdThatIsNoFileNameNeverReachesTheServerOrAPath) {
+  const auto unsafe = Picture("20260101_../../cube", R"("3d":"true")");
+  bad.Put("/images/20260101_../../cube.3d", ModelFile());
+  const auto [ok, model] = Fetch(unsafe);
+  EXPECT_FALSE(ok || model);
+  EXPECT_EQ(bad.Gets("/images/20260101_../../cube.3d") + bad.Gets("/cube.3d"), 0);
+}
+
 }  // namespace
 }  // namespace dotloom

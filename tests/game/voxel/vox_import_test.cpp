@@ -145,14 +145,14 @@ TEST(VoxImport, BuriesOnlyVoxelsThatNoOutsideAirTouches) {
   EXPECT_EQ(buried(Box(5, 5, 5)), 27);
   // Enclosed air is no window: every wall voxel still faces the outside.
   EXPECT_EQ(buried(Box(5, 5, 5, true)), 0);
-  // A solid 5-cube with a winding tunnel from the outside to its centre: the cubes along it can be seen.
-  MVVoxelChunk tunnel = Box(5, 5, 5);
-  for (const Vec3i& cell : {Vec3i{2, 2, 0}, Vec3i{2, 2, 1}, Vec3i{3, 2, 1}, Vec3i{3, 3, 1}, Vec3i{3, 3, 2}}) {
-    tunnel.At(cell.x, cell.y, cell.z) = 0;
-  }
-  const auto visible = MVImporter::ValidateCubes(tunnel);
-  EXPECT_NE(visible[tunnel.IndexOf(2, 3, 2)], 0) << "beside the tunnel's end";
-  EXPECT_EQ(visible[tunnel.IndexOf(1, 1, 3)], 0);
+  // A long bar with a corridor bored along it from one end: the cubes along the corridor face air that leads
+  // outside, however far in they lie.
+  MVVoxelChunk bar = Box(12, 5, 5);
+  for (int x = 1; x < 12; ++x) bar.At(x, 2, 2) = 0;
+  const auto visible = MVImporter::ValidateCubes(bar);
+  EXPECT_NE(visible[bar.IndexOf(1, 2, 1)], 0) << "beside the corridor's far end";
+  EXPECT_NE(visible[bar.IndexOf(0, 2, 2)], 0) << "closing it";
+  EXPECT_EQ(visible[bar.IndexOf(1, 1, 1)], 0);
 }
 
 TEST(VoxImport, NumbersDistinctColoursInPaletteOrder) {
@@ -197,7 +197,8 @@ TEST(VoxImport, CreatesCubesYOutermostThenXThenZWithTheirNeighbours) {
 
   // The corner at the origin has three face and three edge neighbours, each linked to its cube.
   const VoxCubeData& corner = cubes[0];
-  EXPECT_EQ(corner.LocalPosition, Vec3(-1, -1, -1));
+  EXPECT_EQ(corner.LocalPosition, Vec3(-0.5f));  // Half of 3 is 1: the grid runs from -1 to 2.
+  EXPECT_EQ(cubes.back().LocalPosition, Vec3(1.5f));
   using T = VoxCubeNeighborType;
   std::vector<T> types;
   for (const auto& neighbor : corner.Neighbors) {

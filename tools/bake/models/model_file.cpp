@@ -5,7 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include "bake/art/palette.h"
+#include "base/nrbf/nrbf.h"
 #include "game/voxel/crypto_script.h"
+#include "game/voxel/custom_vox.h"
 #include "game/voxel/import/loader_3d.h"
 #include "game/voxel/import/vox_writer.h"
 
@@ -98,5 +100,10 @@ Json ModelData(const VoxelModel& model, const ModelView& view) {
 }
 
 Bytes ModelFile(const Json& data) { return CryptoScript::Scramble(ToJsonText(Json{{"data", data}})); }
+
+Bytes ModelRecord(const Bytes& file) {
+  const Json text = ParseJson(CryptoScript::Crypt(file));
+  return Nrbf::Write(CustomVox(text.at("data")));
+}
 
 }  // namespace dotloom::bake

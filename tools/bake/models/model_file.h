@@ -18,4 +18,7 @@ Json ModelData(const VoxelModel& model, const ModelView& view);
 // The file on the server: {"data": ...} as JSON, scrambled with the game's key.
 Bytes ModelFile(const Json& data);
 
+// What the game caches of that file, read the way the game reads a download: its record as an MS-NRBF graph.
+Bytes ModelRecord(const Bytes& file);
+
 }  // namespace dotloom::bake

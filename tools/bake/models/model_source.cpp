@@ -19,6 +19,7 @@ using Inside = std::function<bool(int, int, int)>;
 
 constexpr std::string_view kNone = "none";  // The colour that carves cells out.
 constexpr double kEdge = 1e-6;              // A cell centre on a shape's surface is inside it.
+constexpr int kPitWalls = 5;                // Of an empty cell's six sides, so that it is a hole one cell wide.
 
 double Number(const std::string& word) {
   double value = 0;
@@ -62,13 +63,13 @@ Inside Round(int axis, double a0, double a1, double u, double v, double r0, doub
   };
 }
 
-// Levels that shrink by a cell on each side as they rise, from `y0` up: a gable when `both` is false, else a pyramid.
-Inside Stepped(double x0, double x1, double z0, double z1, double y0, bool alongX) {
+// Levels that shrink by a cell on each side as they rise, from `y0` up: along x, along z, or both for a pyramid.
+Inside Stepped(double x0, double x1, double z0, double z1, double y0, bool shrinkX, bool shrinkZ) {
   return [=](int x, int y, int z) {
     const double k = y - y0;
     if (k < 0) return false;
-    const bool inX = alongX ? Between(x, x0, x1) : Between(x, x0 + k, x1 - k);
-    return inX && Between(z, z0 + k, z1 - k);
+    const double kx = shrinkX ? k : 0, kz = shrinkZ ? k : 0;
+    return Between(x, x0 + kx, x1 - kx) && Between(z, z0 + kz, z1 - kz);
   };
 }
 
@@ -92,10 +93,25 @@ const std::map<std::string, Shape, std::less<>> kShapes = {
      {5, true, [](int axis, const std::vector<double>& n) { return Round(axis, n[0], n[1], n[2], n[3], n[4], n[4]); }}},
     {"cone",
      {6, true, [](int axis, const std::vector<double>& n) { return Round(axis, n[0], n[1], n[2], n[3], n[4], n[5]); }}},
-    // roof x0 x1 z0 z1 y0: a ridge along x.
-    {"roof", {5, false, [](int, const std::vector<double>& n) { return Stepped(n[0], n[1], n[2], n[3], n[4], true); }}},
+    // ring axis a u v R r: a torus about `axis` at a, (u, v), R from its centre to the middle of its tube of radius r.
+    {"ring",
+     {5, true,
+      [](int axis, const std::vector<double>& n) -> Inside {
+        const Vec3i order = Order(axis);
+        return [=](int x, int y, int z) {
+          const double p[3] = {double(x), double(y), double(z)};
+          const double du = p[order.y] - n[1], dv = p[order.z] - n[2];
+          const double across = std::sqrt(du * du + dv * dv) - n[3], along = p[order.x] - n[0];
+          return across * across + along * along <= n[4] * n[4] + kEdge;
+        };
+      }}},
+    // roof x0 x1 z0 z1 y0: a ridge along x; gable: along z.
+    {"roof",
+     {5, false, [](int, const std::vector<double>& n) { return Stepped(n[0], n[1], n[2], n[3], n[4], false, true); }}},
+    {"gable",
+     {5, false, [](int, const std::vector<double>& n) { return Stepped(n[0], n[1], n[2], n[3], n[4], true, false); }}},
     {"pyramid",
-     {5, false, [](int, const std::vector<double>& n) { return Stepped(n[0], n[1], n[2], n[3], n[4], false); }}},
+     {5, false, [](int, const std::vector<double>& n) { return Stepped(n[0], n[1], n[2], n[3], n[4], true, true); }}},
 };
 
 class Builder {
@@ -123,6 +139,7 @@ class Builder {
 
   VoxelModel Finish() {
     if (m_grid.voxels.empty()) throw std::runtime_error("the model has no size");
+    FillPits();
     return KeepShownColours();
   }
 
@@ -163,6 +180,32 @@ class Builder {
           if (!inside(mirrored ? m_grid.sizeX() - 1 - x : x, y, z)) continue;
           uint8_t& cell = m_grid.At(x, y, z);
           if (!recolour || cell != 0) cell = index;
+        }
+      }
+    }
+  }
+
+  // A cube at the bottom of a hole one cell wide shows only when the model is turned just so, and players hunt for it
+  // long after the rest is done. Such holes are filled, from the bottom up, with the colour most cubes round them have.
+  void FillPits() {
+    for (bool filled = true; filled;) {
+      filled = false;
+      for (int x = 0; x < m_grid.sizeX(); ++x) {
+        for (int y = 0; y < m_grid.sizeY(); ++y) {
+          for (int z = 0; z < m_grid.sizeZ(); ++z) {
+            if (m_grid.Get(x, y, z) != 0) continue;
+            std::map<uint8_t, int> around;
+            for (size_t side = 0; side < kVoxFaceNeighborCount; ++side) {
+              const Vec3i next = Vec3i(x, y, z) + kVoxNeighborOffsets[side];
+              if (const uint8_t index = m_grid.Get(next.x, next.y, next.z)) ++around[index];
+            }
+            int walls = 0;
+            for (const auto& [index, count] : around) walls += count;
+            if (walls < kPitWalls) continue;
+            m_grid.At(x, y, z) =
+                std::ranges::max_element(around, {}, [](const auto& use) { return use.second; })->first;
+            filled = true;
+          }
         }
       }
     }

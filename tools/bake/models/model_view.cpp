@@ -22,7 +22,7 @@ struct Face {
 };
 constexpr Face kFaces[] = {{{0, 1, 0}, 1.0f}, {{0, 0, -1}, 0.86f}, {{-1, 0, 0}, 0.7f}};
 
-Vec3 Origin(const MVVoxelChunk& grid) { return Vec3(grid.sizeX(), grid.sizeY(), grid.sizeZ()) / 2.0f; }
+Vec3 Origin(const MVVoxelChunk& grid) { return Vec3(MVImporter::CubeOrigin(grid)); }
 
 struct Projection {
   Vec3 right, up, forward;

@@ -14,7 +14,7 @@ struct ModelView {
   Vec3 Forward() const { return rotation * Vec3(0, 0, 1); }
 };
 
-// The view of a model whose grid centre is at the origin, as the game places it.
+// The view of a model placed as the game places it, its grid's middle cell, rounded down, at the origin.
 ModelView FrameModel(const MVVoxelChunk& grid);
 
 // What that camera sees, `side` pixels square, on white.

@@ -20,6 +20,9 @@ constexpr int kPicturesPerBook = 8;
 constexpr int kMaxId = INT16_MAX;
 constexpr std::chrono::days kDailiesAhead{366};
 constexpr char kPackKeyPrefix[] = "pack_";
+// The meta game knows its pictures by this pack name, as it stands.
+constexpr char kMetaPack[] = "meta_garden";
+constexpr char kMetaManifest[] = "meta/garden.txt";
 
 // The daily pictures from one day until the next rota starts.
 struct Rota {
@@ -55,6 +58,8 @@ class Reader {
     ReadEach("scenes.txt", &Reader::ReadLibraryEntry);
     ReadEach("books.txt", &Reader::ReadBookEntry);
     ReadEach("packs.txt", &Reader::ReadPackEntry);
+    // A content tree without the meta game has no garden.
+    if (std::filesystem::exists(m_folder / kMetaManifest)) ReadEach(kMetaManifest, &Reader::ReadMetaEntry);
     ReadEach("models.txt", &Reader::ReadModelEntry);
     ReadEach("dailies.txt", &Reader::ReadRota);
     CheckBookSizes();
@@ -115,6 +120,8 @@ class Reader {
     Require(!m_pack.empty(), "a picture comes before the first pack");
     ReadPicture(std::move(words), {.kind = PictureKind::Bonus, .pack = m_pack});
   }
+
+  void ReadMetaEntry(Words words) { ReadPicture(std::move(words), {.kind = PictureKind::Bonus, .pack = kMetaPack}); }
 
   void ReadPicture(Words words, PictureFacts picture) {
     picture.premium = TakeFlag(words, "premium");

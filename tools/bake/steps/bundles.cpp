@@ -7,7 +7,12 @@
 #include <map>
 #include <ranges>
 
+#include <regex>
+
+#include "bake/art/image_files.h"
+#include "bake/art/svg.h"
 #include "bake/bake.h"
+#include "bake/pictures/painter.h"
 #include "bake/sources.h"
 #include "engine/assets/bundle.h"
 
@@ -17,6 +22,10 @@ namespace {
 constexpr std::string_view kFolder = "content/bundles";
 constexpr std::string_view kEmbedded[] = {"top_banners.banners.gp"};
 constexpr std::string_view kTemplates = "templates";
+// The meta game's world: its pictures are drawn into it as they are painted, on clear instead of white.
+constexpr std::string_view kMetaBundle = "data/meta/v2/meta_v2_gp";
+constexpr std::string_view kMetaPack = "meta_garden";
+constexpr std::string_view kMetaPictures = "garden/";
 
 using Files = std::map<std::string, std::vector<std::pair<std::string, std::string>>>;
 constexpr time_t kEntryTime = 1767225600;  // 2026-01-01: the same files give the same bytes.
@@ -85,10 +94,45 @@ Files ReadBundles(const std::filesystem::path& folder) {
   return bundles;
 }
 
+// An SVG of a bundle becomes a PNG of the size that the document gives itself.
+std::string RenderBundleSvg(const std::string& name, const std::string& svg) {
+  static const std::regex size(R"svg(<svg[^>]*\bwidth="(\d+)"[^>]*\bheight="(\d+)")svg");
+  std::smatch match;
+  if (!std::regex_search(svg, match, size)) throw std::runtime_error(name + " names no width and height");
+  const Bytes png = ToPng(RenderSvg(svg, std::stoi(match[1]), std::stoi(match[2]), Edges::Smooth));
+  return std::string(png.begin(), png.end());
+}
+
+// The meta pictures as the world shows them: each cell a pixel, the white around the subject clear.
+void AddMetaPictures(const Bake& bake, std::vector<std::pair<std::string, std::string>>& files) {
+  for (const PictureFacts& picture : bake.catalogue.pictures) {
+    if (picture.pack != kMetaPack) continue;
+    if (!picture.recipe.backdrop.empty()) throw std::runtime_error(picture.id + ": a meta picture has no backdrop");
+    Raster raster = Painter(picture.recipe, "", bake.subjects).Picture();
+    for (Color32& pixel : raster.pixels) {
+      if (pixel == kWhite) pixel = Color32{};
+    }
+    const Bytes png = ToPng(raster);
+    files.emplace_back(std::string(kMetaPictures) + picture.id + ".png", std::string(png.begin(), png.end()));
+  }
+}
+
+void RenderSvgs(std::vector<std::pair<std::string, std::string>>& files) {
+  for (auto& [name, content] : files) {
+    if (!name.ends_with(".svg")) continue;
+    content = RenderBundleSvg(name, content);
+    name.replace(name.size() - 4, 4, ".png");
+  }
+}
+
 }  // namespace
 
 void PlanBundles(Bake& bake) {
-  const auto bundles = ReadBundles(bake.source / kFolder);
+  auto bundles = ReadBundles(bake.source / kFolder);
+  if (const auto meta = bundles.find(std::string(kMetaBundle)); meta != bundles.end()) {
+    RenderSvgs(meta->second);
+    AddMetaPictures(bake, meta->second);
+  }
   for (const auto& [name, files] : bundles) {
     const Bytes bundle = Zip(files);
     const auto loaded = Bundle::FromBytes(bundle);

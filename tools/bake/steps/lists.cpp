@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bake/bake.h"
+#include "bake/models/model_file.h"
 #include "base/nrbf/nrbf.h"
 #include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/api_url_info.h"
@@ -13,8 +14,6 @@
 #include "game/catalogue/records/local_images.h"
 #include "game/catalogue/server_paths.h"
 #include "game/core/app_paths_config.h"
-#include "game/voxel/crypto_script.h"
-#include "game/voxel/custom_vox.h"
 
 namespace dotloom::bake {
 namespace {
@@ -26,12 +25,6 @@ const char* Flag(bool value) { return value ? "1" : "0"; }
 // A 3D picture's model file lies beside its preview.
 std::string ModelPath(std::string_view previewPath) {
   return std::string(previewPath.substr(0, previewPath.rfind('.'))) + ".3d";
-}
-
-// What the game caches of a downloaded model file.
-Bytes ModelRecordOf(Bytes file) {
-  const Json text = ParseJson(CryptoScript::Crypt(file));
-  return Nrbf::Write(CustomVox(text.at("data")));
 }
 
 Json EntryOf(const PictureFacts& picture) {
@@ -121,7 +114,7 @@ void PlanBuiltInPictures(Bake& bake, const ImagesInfo& catalogue) {
                               AsText(wrapping), wrap);
     if (image->Is3D) {
       bake.outputs.AddConverted("data/" + LocalImagesInfoContainer::ModelFile(image->Id),
-                                "content" + ModelPath(*image->Url()), "the model record", ModelRecordOf);
+                                "content" + ModelPath(*image->Url()), "the model record", ModelRecord);
     }
   }
   Embed(bake, LocalImagesInfoContainer::kFile, Nrbf::Write(list));

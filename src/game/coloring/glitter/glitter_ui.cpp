@@ -28,6 +28,8 @@ constexpr int kPreviewLayerHeight = 1024, kPaletteLayerHeight = 512;
 // The height of a layer's space, in the units of the spark sizes: a preview's sparks come out at 5 to 8 percent of it.
 constexpr float kLayerSpan = 2.5f;
 constexpr float kLayerDepth = -100;
+// Each layer sparkles far from the scenes' own cameras, which see every render layer, and apart from the others.
+constexpr float kLayersAway = 10000, kLayerSpacing = 100;
 
 Handle<GlitterUi> g_instance;
 
@@ -270,6 +272,7 @@ Handle<GlitterLayerUi> GlitterUi::InitLayer(GlitterLayerType type, int height, f
   Handle<Node> node = Node::Create("glitter " + EnumName(type), GetNode());
   Handle<GlitterLayerUi> layer = node->AddComponent<GlitterLayerUi>();
   ++renderLayerIdx;
+  node->SetPosition({kLayersAway + kLayerSpacing * static_cast<float>(renderLayerIdx), kLayersAway, 0});
   layer->SetupLayer(Layers::Index(RenderLayers[static_cast<size_t>(renderLayerIdx) % RenderLayers.size()]));
   layer->Init(type, height, aspect);
   layer->Apply(settings);

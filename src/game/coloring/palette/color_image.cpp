@@ -3,12 +3,14 @@
 #include <fmt/format.h>
 
 #include "engine/render/material.h"
+#include "engine/render/render_assets.h"
 #include "engine/scene/fields.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/coloring/glitter_ui.h"
 #include "game/coloring/workbook_model.h"
 #include "game/services/screen_tool_wrapper.h"
 #include "game/ui/settings/audio_manager.h"
@@ -22,7 +24,7 @@ void ColorImage::Describe(Fields& fields) {
   Component::Describe(fields);
   fields("image", m_image)("title", m_title)("mark", m_mark)("progressSlider", m_progressSlider)(
       "progressFill", m_progressFilRect)("animator", m_animator)("markScaleDefault", m_markScaleDefault)(
-      "markScaleSelected", m_markScaleSelected);
+      "markScaleSelected", m_markScaleSelected)("glitterMaterial", m_glitterMaterial);
 }
 
 float ColorImage::ContrastShade(Color color) { return 1 - color.Grayscale() >= kDarkShade ? 1.0f : 0.0f; }
@@ -122,15 +124,28 @@ void ColorImage::SetEnabled(bool enabled) { m_enabled = enabled; }
 
 void ColorImage::SetGlitters(bool on) {
   if (!m_image) return;
-  if (on) {
-    // PENDING: a copy of the palette glitter material, bound to the palette glitter layer.
+  DropGlitterMaterial();
+  if (!on) {
+    m_image->SetMaterial(nullptr);
     return;
   }
-  m_image->SetMaterial(nullptr);
+  // Each button sparkles through its own copy, so that the palette layer can hand it sparks and noise alone.
+  m_activeGlitterMaterial = m_glitterMaterial ? m_glitterMaterial->Clone() : Material::Plain().Clone();
+  m_image->SetMaterial(m_activeGlitterMaterial);
+  if (const Handle<GlitterUi> glitter = GlitterUi::Instance()) {
+    glitter->Bind(GlitterLayerType::Palette, m_activeGlitterMaterial);
+  }
+}
+
+void ColorImage::DropGlitterMaterial() {
+  if (!m_activeGlitterMaterial) return;
+  if (const Handle<GlitterUi> glitter = GlitterUi::Instance()) {
+    glitter->Unbind(GlitterLayerType::Palette, m_activeGlitterMaterial);
+  }
   m_activeGlitterMaterial.reset();
 }
 
-void ColorImage::OnDestroy() { m_activeGlitterMaterial.reset(); }
+void ColorImage::OnDestroy() { DropGlitterMaterial(); }
 
 void ColorPointer::Describe(Fields& fields) {
   Component::Describe(fields);

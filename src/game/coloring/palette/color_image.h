@@ -53,7 +53,7 @@ class ColorImage : public Component {
   // The number's shade on the swatch: white on a dark colour, black on a light one.
   static float ContrastShade(Color color);
 
-  // image, title, mark, progressSlider, progressFill, animator, markScaleDefault, markScaleSelected
+  // image, title, mark, progressSlider, progressFill, animator, markScaleDefault, markScaleSelected, glitterMaterial
   void Describe(Fields& fields) override;
 
  protected:
@@ -63,6 +63,8 @@ class ColorImage : public Component {
 
  private:
   static bool IsSquarishScreen();
+  // Takes the button's glitter copy off the palette layer.
+  void DropGlitterMaterial();
 
   Color m_color;
   int m_colorIndex = 0;
@@ -74,6 +76,7 @@ class ColorImage : public Component {
   bool m_selected = false;
   float _defaultFontSize = 54;
   std::shared_ptr<Material> m_activeGlitterMaterial;
+  std::shared_ptr<Material> m_glitterMaterial;  // What each copy starts from.
   Handle<Image> m_image;
   Handle<Text> m_title;
   Handle<Image> m_mark;

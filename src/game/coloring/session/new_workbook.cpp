@@ -10,7 +10,9 @@
 #include "engine/scene/time.h"
 #include "engine/tasks/waits.h"
 #include "engine/ui/animator.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/image_info.h"
 #include "game/coloring/camera_manager.h"
@@ -50,6 +52,10 @@ DOTLOOM_COMPONENT(NewWorkbook)
 namespace {
 
 const std::string kShakeTag = "shake";
+// Without the faces the palette makes way for an interstitial: it slides this far below its own height.
+constexpr float kPanelSlideExtra = 300;
+constexpr float kHideSlideRate = 0.3f, kHideFadeRate = 0.6f, kShowRate = 5.0f / 3;
+constexpr float kSlideArrived = 0.01f;
 
 float SumOfHeights(const std::vector<Handle<Node>>& panels) {
   float sum = 0;
@@ -139,6 +145,9 @@ Vec2 NewWorkbook::ScreenToCanvas(const std::string&, Vec2 screenPoint) const {
 void NewWorkbook::OnCreate() {
   LiveScreen() = this;
   BaseWindow::OnCreate();
+  if (const Handle<Button> centre = m_centrateButton ? m_centrateButton->GetComponent<Button>() : nullptr) {
+    centre->OnClick.Add(this, &NewWorkbook::CentreButtonClick);
+  }
   if (const Handle<SceneTransition> transition = SceneTransition::Instance()) transition->SetBlockPlane(true);
 }
 
@@ -163,6 +172,13 @@ void NewWorkbook::Open() {
     CorvaLunePluginWrapper::Instance().OnInterStateChange.Add(this, &NewWorkbook::OnInterStateChange);
   }
   StartRoutine(OpeningRoutine());
+}
+
+// Between the whole picture and the last close view.
+void NewWorkbook::CentreButtonClick() {
+  const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
+  if (const Handle<CameraManager> camera = session ? session->GetCameraManager() : nullptr) camera->CenterateCamera();
+  PlayClick();
 }
 
 void NewWorkbook::OnBackKey() {
@@ -289,8 +305,38 @@ void NewWorkbook::TryProgressInterstitial(InterstitialPlacementType placement) {
     if (!AdsWrapper::Instance().ShowInterOnProgress(group, placement)) RestoreAfterInterstitial();
   };
   const Handle<GameScreenInterEmojiAnimation> emoji = AbGsEmotions::IsOn() ? InterEmojiAnimation() : nullptr;
-  if (!emoji) return showInterstitial();
-  emoji->Show(showInterstitial);
+  if (emoji) return emoji->Show(showInterstitial);
+  StartRoutine(HidePanelsBeforeInterstitial(showInterstitial));
+}
+
+Task<> NewWorkbook::HidePanelsBeforeInterstitial(Action<> onHidden) {
+  if (m_coloringPanel) {
+    m_panelsAway = true;
+    m_coloringPanelRest = m_coloringPanel->AnchoredPosition();
+    const Vec2 away = m_coloringPanelRest - Vec2(0, kPanelSlideExtra + m_coloringPanel->Size().y);
+    co_await SlidePanels(away, 0, kHideSlideRate, kHideFadeRate);
+  }
+  onHidden();
+}
+
+Task<> NewWorkbook::SlidePanels(Vec2 target, float topAlpha, float slideRate, float fadeRate) {
+  const Handle<CanvasGroup> top = m_topPanel ? m_topPanel->GetComponent<CanvasGroup>() : nullptr;
+  const float startAlpha = top ? top->Alpha() : 1;
+  float elapsed = 0;
+  while (m_coloringPanel && glm::distance(m_coloringPanel->AnchoredPosition(), target) > kSlideArrived) {
+    co_await NextFrame();
+    elapsed += Time::Delta();
+    const Vec2 now = m_coloringPanel->AnchoredPosition();
+    m_coloringPanel->SetAnchoredPosition(now + (target - now) * Clamp01(slideRate * elapsed));
+    if (top) top->SetAlpha(Lerp(startAlpha, topAlpha, Clamp01(fadeRate * elapsed)));
+  }
+  if (m_coloringPanel) m_coloringPanel->SetAnchoredPosition(target);
+  if (top) top->SetAlpha(topAlpha);
+}
+
+Task<> NewWorkbook::BringPanelsBack() {
+  co_await SlidePanels(m_coloringPanelRest, 1, kShowRate, kShowRate);
+  RestoreAfterInterstitial();
 }
 
 Handle<GameScreenInterEmojiAnimation> NewWorkbook::InterEmojiAnimation() {
@@ -308,6 +354,11 @@ void NewWorkbook::OnInterStateChange(AdState state) {
 }
 
 void NewWorkbook::RestoreAfterInterstitial() {
+  if (m_panelsAway) {
+    m_panelsAway = false;
+    StartRoutine(BringPanelsBack());
+    return;
+  }
   const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
   const Handle<CameraManager> camera = session ? session->GetCameraManager() : nullptr;
   if (AdsWrapper::Instance().IsGameProgressInterZoomAnimationEnable() && camera) camera->CamMoveInterCenter(false);

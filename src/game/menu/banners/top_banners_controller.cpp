@@ -82,6 +82,7 @@ void TopBannersController::OnCreate() {
   Reinit();
   MetaGameService::OnActivateMeta.Add(this, &TopBannersController::Reinit);
   MetaGameService::Finished.Add(this, &TopBannersController::Reinit);
+  MetaGameService::InitFinished.Add(this, &TopBannersController::Reinit);
 }
 
 void TopBannersController::OnEnable() {
@@ -105,6 +106,7 @@ void TopBannersController::OnDestroy() {
   OpsCore::OnBannersUpdated.RemoveAll(this);
   MetaGameService::OnActivateMeta.RemoveAll(this);
   MetaGameService::Finished.RemoveAll(this);
+  MetaGameService::InitFinished.RemoveAll(this);
 }
 
 void TopBannersController::RemoveBannersListeners() {

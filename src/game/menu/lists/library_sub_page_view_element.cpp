@@ -398,6 +398,9 @@ void LibrarySubPageViewElement::ReinitLocksBook() {
 
 void LibrarySubPageViewElement::SetupBookIcons(const std::shared_ptr<ImageInfo>& picture, bool afterload) {
   if (!picture || !m_bookBadge) return;
+  // A book's lock stands above its name and counter, which take the cell's bottom edge.
+  if (m_locked)
+    m_locked->GetNode()->SetAnchoredPosition(MainMenu::IsViewAsBook(*picture) ? kBookLockPlace : kLockPlace);
   if (!MainMenu::IsViewAsBook(*picture)) {
     if (m_imageWaiter) m_imageWaiter->ShowBackground(true);
     if (m_image && !AbCoins2::Instance().PriceShown()) m_image->SetColor(Color::White());

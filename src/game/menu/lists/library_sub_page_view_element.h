@@ -94,6 +94,8 @@ class LibrarySubPageViewElement : public ViewableImageRenderer<ImageInfo> {
 
  private:
   static constexpr float kTabletMarkScale = 0.8f;
+  static constexpr Vec2 kLockPlace{-20, 20};       // In the cell's bottom-right corner.
+  static constexpr Vec2 kBookLockPlace{-20, 100};  // Just above a book's badge.
 
   void SetPreviewLoaded();
   bool WantsAnimation() const;

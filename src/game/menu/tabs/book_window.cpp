@@ -20,6 +20,7 @@
 #include "game/services/analytics_manager.h"
 #include "game/services/dialog_tool_wrapper.h"
 #include "game/services/system_tools_wrapper.h"
+#include "game/ui/localization/arabic_support_helper.h"
 #include "game/ui/localization/localization_manager.h"
 #include "game/ui/widgets/tap_detectors.h"
 #include "game/ui/window_manager.h"
@@ -133,6 +134,7 @@ void BookWindowElement::SetupLockedText(int need) {
   if (m_isLastElement) text = Replace(std::move(text), "\\n", "\n");
   if (lock.count > 0) text = Format(text, lock.count);
   m_lockedText->SetText(std::move(text));
+  if (texts.IsArabicLocale()) StartRoutine(ArabicSupportHelper::TryFixArabicLines(m_lockedText));
 }
 
 void BookWindowElement::OnTapCell() {
@@ -143,7 +145,8 @@ void BookWindowElement::OnTapCell() {
 void BookWindowElement::GameClickEvent() {
   if (!m_bookImageInfo || (MainMenu::LastPage != MainMenuPage::Library && MainMenu::LastPage != MainMenuPage::Books))
     return;
-  AnalyticsManager::Instance().SendImageClick(*m_bookImageInfo, kClickPlacement, 0, m_bookImageInfo->IndexInBook, true);
+  AnalyticsManager::Instance().SendImageClick(*m_bookImageInfo, kClickPlacement, kNoImpressions,
+                                              m_bookImageInfo->IndexInBook, true);
 }
 
 void BookWindowElement::OnLongTapCell() {

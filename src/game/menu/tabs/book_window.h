@@ -35,6 +35,7 @@ class BookWindowElement : public LibrarySubPageViewElement {
 
  private:
   static constexpr char kClickPlacement[] = "BookWindow";
+  static constexpr int kNoImpressions = -1;  // The click reports none from the book window.
 
   bool m_islocked = false;
   Handle<BookWindow> m_window;

@@ -9,8 +9,8 @@ int VoxModelData::CubeAt(int x, int y, int z) const {
 }
 
 void Loader3D::Init(PaletteHandler paletteLoaded, CubesHandler cubesLoaded) {
-  m_paletteLoaded = std::move(paletteLoaded);
-  m_cubesLoaded = std::move(cubesLoaded);
+  ColorsPalleteLoadComplete = std::move(paletteLoaded);
+  CubesDataLoadComplete = std::move(cubesLoaded);
   isInit = true;
 }
 
@@ -25,18 +25,13 @@ std::shared_ptr<const VoxModelData> Loader3D::Load(ByteView bytes) {
   }
   auto chunk = MVImporter::LoadVOXFromData(bytes);
   if (!chunk) return nullptr;
-  if (m_paletteLoaded) m_paletteLoaded(chunk->palatte);
+  if (ColorsPalleteLoadComplete) ColorsPalleteLoadComplete(chunk->palatte);
   auto model = std::make_shared<VoxModelData>();
   model->colorSettings = VoxDLL::ColorSettings(chunk->palatte);
-  model->cubes = MVImporter::CreateIndividualVoxelCubes(*chunk, model->colorSettings, sizePerVox);
-  model->cubeAt.assign(chunk->voxelChunk.voxels.size(), -1);
-  for (size_t i = 0; i < model->cubes.size(); ++i) {
-    const VoxCubeData& cube = model->cubes[i];
-    model->cubeAt[chunk->voxelChunk.IndexOf(cube.X, cube.Y, cube.Z)] = static_cast<int>(i);
-  }
+  model->cubes = MVImporter::CreateIndividualVoxelCubes(*chunk, model->colorSettings, sizePerVox, &model->cubeAt);
   model->chunk = std::move(*chunk);
   m_model = model;
-  if (m_cubesLoaded) m_cubesLoaded(m_model);
+  if (CubesDataLoadComplete) CubesDataLoadComplete(m_model);
   return m_model;
 }
 

@@ -19,6 +19,10 @@ struct VoxModelData {
   int CubeAt(int x, int y, int z) const;
 };
 
+struct MVHelper {
+  static inline bool IsAndroid = false;  // Chooses the cube template that phones draw fastest.
+};
+
 class Loader3D {
  public:
   using PaletteHandler = std::function<void(const VoxPalette&)>;
@@ -27,22 +31,20 @@ class Loader3D {
   // The colour number chosen in the palette, negative while none is.
   static inline int CurrentIndex = -1;
 
-  explicit Loader3D(bool isAndroid = false) : m_isAndroid(isAndroid) {}
+  explicit Loader3D(bool isAndroid = false) { MVHelper::IsAndroid = isAndroid; }
 
   void Init(PaletteHandler paletteLoaded, CubesHandler cubesLoaded);
   // The palette handler runs before the cubes handler; neither runs for a file that cannot be read, which gives null.
   std::shared_ptr<const VoxModelData> Load(ByteView bytes);
 
-  bool IsAndroid() const { return m_isAndroid; }
   const std::shared_ptr<const VoxModelData>& v() const { return m_model; }
 
   float sizePerVox = 1;
   bool isInit = false;
 
  private:
-  bool m_isAndroid;
-  PaletteHandler m_paletteLoaded;
-  CubesHandler m_cubesLoaded;
+  PaletteHandler ColorsPalleteLoadComplete;
+  CubesHandler CubesDataLoadComplete;
   std::shared_ptr<const VoxModelData> m_model;
 };
 

@@ -1,7 +1,6 @@
 #include "game/voxel/import/mv_importer.h"
 
 #include <cstring>
-#include <deque>
 #include <stdexcept>
 
 #include "base/log.h"
@@ -29,7 +28,7 @@ class Cursor {
   size_t At() const { return m_at; }
   size_t Left() const { return m_end - m_at; }
   ByteView Take(size_t count) {
-    if (count > Left()) throw BadFile("the file ends inside a chunk");
+    if (count > Left()) throw BadFile("[MVImport] the file ends inside a chunk");
     const ByteView taken = m_bytes.subspan(m_at, count);
     m_at += count;
     return taken;
@@ -44,7 +43,8 @@ class Cursor {
   // A size that must fit in what is left.
   size_t Size(const char* what) {
     const int32_t size = Int();
-    if (size < 0 || static_cast<size_t>(size) > Left()) throw BadFile(std::string(what) + " does not fit the file");
+    if (size < 0 || static_cast<size_t>(size) > Left())
+      throw BadFile("[MVImport] " + std::string(what) + " does not fit the file");
     return static_cast<size_t>(size);
   }
 
@@ -55,12 +55,12 @@ class Cursor {
 };
 
 int Side(int32_t cells) {
-  if (cells < 1 || cells > MVMainChunk::kMaxSide) throw BadFile("a side of the model is not 1 to 256 cells");
+  if (cells < 1 || cells > MVMainChunk::kMaxSide) throw BadFile("[MVImport] a side of the model is not 1 to 256 cells");
   return cells;
 }
 
 void ReadSize(Cursor content, MVMainChunk& chunk) {
-  if (content.Left() < kSizeContent) throw BadFile("a SIZE chunk is too short");
+  if (content.Left() < kSizeContent) throw BadFile("[MVImport] a SIZE chunk is too short");
   const int x = Side(content.Int());
   const int fileY = Side(content.Int());
   const int fileZ = Side(content.Int());
@@ -72,11 +72,11 @@ void ReadSize(Cursor content, MVMainChunk& chunk) {
 }
 
 void ReadVoxels(Cursor content, MVMainChunk& chunk, bool sized) {
-  if (!sized) throw BadFile("voxels come before the model's size");
-  if (content.Left() < sizeof(int32_t)) throw BadFile("an XYZI chunk is too short");
+  if (!sized) throw BadFile("[MVImport] voxels come before the model's size");
+  if (content.Left() < sizeof(int32_t)) throw BadFile("[MVImport] an XYZI chunk is too short");
   const int32_t count = content.Int();
   if (count < 0 || static_cast<size_t>(count) > content.Left() / kVoxelSize) {
-    throw BadFile("an XYZI chunk holds fewer voxels than it counts");
+    throw BadFile("[MVImport] an XYZI chunk holds fewer voxels than it counts");
   }
   auto& grid = chunk.voxelChunk;
   for (int32_t i = 0; i < count; ++i) {
@@ -84,13 +84,13 @@ void ReadVoxels(Cursor content, MVMainChunk& chunk, bool sized) {
     const int fileY = content.Byte();
     const int fileZ = content.Byte();
     const uint8_t index = content.Byte();
-    if (!grid.Contains(x, fileZ, fileY)) throw BadFile("a voxel lies outside the model's size");
+    if (!grid.Contains(x, fileZ, fileY)) throw BadFile("[MVImport] a voxel lies outside the model's size");
     grid.At(x, fileZ, fileY) = index;
   }
 }
 
 void ReadPalette(Cursor content, MVMainChunk& chunk) {
-  if (content.Left() < kPaletteContent) throw BadFile("an RGBA chunk is too short");
+  if (content.Left() < kPaletteContent) throw BadFile("[MVImport] an RGBA chunk is too short");
   for (Color& entry : chunk.palatte) {
     const ByteView rgba = content.Take(4);
     entry = Color(Color32{rgba[0], rgba[1], rgba[2], rgba[3]});
@@ -103,18 +103,18 @@ MVMainChunk Read(ByteView bytes) {
   MVMainChunk chunk;
   const ByteView version = file.Take(chunk.version.size());
   std::memcpy(chunk.version.data(), version.data(), version.size());
-  if (file.Id() != "MAIN") throw BadFile("Invalid MainChunk ID, main chunk expected");
+  if (file.Id() != "MAIN") throw BadFile("[MVImport] Invalid MainChunk ID, main chunk expected");
   file.Take(file.Size("the MAIN content"));
   const size_t childrenSize = file.Size("the MAIN children");
   Cursor children(bytes, file.At(), file.At() + childrenSize);
   bool sized = false;
   bool hasPalette = false;
   while (children.Left() > 0) {
-    if (children.Left() < kChunkHeaderSize) throw BadFile("a chunk's header is cut short");
+    if (children.Left() < kChunkHeaderSize) throw BadFile("[MVImport] a chunk's header is cut short");
     const std::string_view id = children.Id();
     const size_t contentSize = children.Size("a chunk's content");
     const size_t childSize = children.Size("a chunk's children");
-    if (contentSize + childSize > children.Left()) throw BadFile("a chunk does not fit its parent");
+    if (contentSize + childSize > children.Left()) throw BadFile("[MVImport] a chunk does not fit its parent");
     const Cursor content(bytes, children.At(), children.At() + contentSize);
     if (id == "SIZE") {
       ReadSize(content, chunk);
@@ -128,9 +128,9 @@ MVMainChunk Read(ByteView bytes) {
     // Packs, scene graphs, materials and the rest mean nothing to the game, and skipping them is safe.
     children.Take(contentSize + childSize);
   }
-  if (!sized) throw BadFile("the file has no model");
+  if (!sized) throw BadFile("[MVImport] the file has no model");
   const size_t filled = chunk.voxelChunk.voxels.size() - std::ranges::count(chunk.voxelChunk.voxels, 0);
-  if (filled > kMaxVoxels) throw BadFile("the model has too many voxels");
+  if (filled > kMaxVoxels) throw BadFile("[MVImport] the model has too many voxels");
   if (!hasPalette) chunk.palatte = MVMainChunk::defaultPalatte();
   return chunk;
 }
@@ -141,7 +141,7 @@ std::optional<MVMainChunk> LoadVOXFromData(ByteView bytes, bool) {
   try {
     return Read(bytes);
   } catch (const BadFile& error) {
-    Log::Error(std::string("[MVImport] ") + error.what());
+    Log::Error(error.what());
     return std::nullopt;
   }
 }
@@ -196,12 +196,17 @@ std::vector<uint8_t> ValidateCubes(const MVVoxelChunk& chunk) {
 }
 
 std::vector<VoxCubeData> CreateIndividualVoxelCubes(const MVMainChunk& chunk, const VoxDLL::ColorSettings& settings,
-                                                    float sizePerVox) {
+                                                    float sizePerVox, std::vector<int>* cubeAtOut) {
   const MVVoxelChunk& grid = chunk.voxelChunk;
-  const Vec3 origin(grid.sizeX() / 2.0f, grid.sizeY() / 2.0f, grid.sizeZ() / 2.0f);
+  const Vec3 origin(CubeOrigin(grid));
   const std::vector<uint8_t> visible = ValidateCubes(grid);
+  std::array<int, 256> numberOf{};  // Of each colour index, from 1.
+  for (size_t index = 1; index < numberOf.size(); ++index) {
+    numberOf[index] = settings.GetNumberByColor(chunk.palatte[index - 1]) + 1;
+  }
   std::vector<int> cubeAt(grid.voxels.size(), -1);
   std::vector<VoxCubeData> cubes;
+  cubes.reserve(grid.voxels.size() - std::ranges::count(grid.voxels, 0));
   for (int y = 0; y < grid.sizeY(); ++y) {
     for (int x = 0; x < grid.sizeX(); ++x) {
       for (int z = 0; z < grid.sizeZ(); ++z) {
@@ -214,7 +219,7 @@ std::vector<VoxCubeData> CreateIndividualVoxelCubes(const MVMainChunk& chunk, co
         cube.LocalPosition = (Vec3(x, y, z) - origin + 0.5f) * sizePerVox;
         cube.PaletteIndex = index;
         cube.Color = chunk.palatte[index - 1];
-        cube.ColorIndex = settings.GetNumberByColor(cube.Color) + 1;
+        cube.ColorIndex = numberOf[index];
         cube.IsCubeBlocked = visible[grid.IndexOf(x, y, z)] == 0;
         for (size_t type = 0; type < kVoxNeighborCount; ++type) {
           const Vec3i next = Vec3i(x, y, z) + kVoxNeighborOffsets[type];
@@ -226,12 +231,14 @@ std::vector<VoxCubeData> CreateIndividualVoxelCubes(const MVMainChunk& chunk, co
   }
   for (VoxCubeData& cube : cubes) {
     if (cube.IsCubeBlocked) continue;
+    cube.Neighbors.reserve(std::ranges::count(cube.OpenSides, false));
     for (size_t type = 0; type < kVoxNeighborCount; ++type) {
       if (cube.OpenSides[type]) continue;
       const Vec3i next = Vec3i(cube.X, cube.Y, cube.Z) + kVoxNeighborOffsets[type];
       cube.Neighbors.push_back({static_cast<VoxCubeNeighborType>(type), cubeAt[grid.IndexOf(next.x, next.y, next.z)]});
     }
   }
+  if (cubeAtOut) *cubeAtOut = std::move(cubeAt);
   return cubes;
 }
 

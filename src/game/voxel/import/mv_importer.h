@@ -16,9 +16,13 @@ std::optional<MVMainChunk> LoadVOXFromData(ByteView bytes, bool generateFaces = 
 // and is 0 where every face meets another voxel or air enclosed by the model.
 std::vector<uint8_t> ValidateCubes(const MVVoxelChunk& chunk);
 
+// The cell whose corner lies at the model root: half the grid, rounded down, so that picking by whole cells meets
+// the cubes. Cube (x, y, z) is centred on ((x, y, z) - origin + 0.5) * sizePerVox.
+inline Vec3i CubeOrigin(const MVVoxelChunk& grid) { return Vec3i(grid.sizeX(), grid.sizeY(), grid.sizeZ()) / 2; }
+
 // One cube for each voxel, y outermost, then x, then z: the order of a 3D work's saved progress. `sizePerVox` is the
-// edge of a cube.
+// edge of a cube. `cubeAt`, when given, gets each grid cell's cube (MVVoxelChunk::IndexOf), or -1.
 std::vector<VoxCubeData> CreateIndividualVoxelCubes(const MVMainChunk& chunk, const VoxDLL::ColorSettings& settings,
-                                                    float sizePerVox = 1);
+                                                    float sizePerVox = 1, std::vector<int>* cubeAt = nullptr);
 
 }  // namespace dotloom::MVImporter

@@ -45,6 +45,8 @@ ThumbnailLook ThumbnailLookFor(float scale, float maxScale) {
   return {kThumbnailSide * share, 1 - share};
 }
 
+float PickerEndPadding(float pickerWidth) { return std::max(0.0f, (pickerWidth - kThumbnailSide) / 2); }
+
 Rect KeepCropInside(Rect crop) {
   if (crop.x < 0) crop.x = 0;
   if (crop.x + crop.width > 1) crop.x -= crop.x + crop.width - 1;

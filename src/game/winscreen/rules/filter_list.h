@@ -30,6 +30,8 @@ struct ThumbnailLook {
   float DarkAlpha = 0;
 };
 ThumbnailLook ThumbnailLookFor(float scale, float maxScale);
+// The room at each end of the picker's row that lets its first and last thumbnails stop in the picker's middle.
+float PickerEndPadding(float pickerWidth);
 
 // Moves a crop back inside the unit square, keeping its size.
 Rect KeepCropInside(Rect crop);

@@ -96,6 +96,22 @@ TEST_F(GlitterUiTest, MaterialsAreSpreadOverThreeSharedLayers) {
   EXPECT_TRUE(layers[1]->GetNode()->IsActiveSelf());
 }
 
+// The scenes' cameras see every render layer: a layer's sparks must lie far outside what they frame, and apart.
+TEST_F(GlitterUiTest, EachLayerSparklesOutOfSightOfTheScenesAndOfTheOthers) {
+  constexpr float kFarBeyondABoard = 1000, kLayerSpan = 2.5f;
+  ui->Bind(GlitterLayerType::Preview, Material::Create());
+  ui->Bind(GlitterLayerType::Palette, Material::Create());
+  std::vector<Vec3> places;
+  for (const GlitterLayerType type : {GlitterLayerType::Preview, GlitterLayerType::Palette}) {
+    for (const Handle<GlitterLayerUi>& layer : ui->Layers(type)) places.push_back(layer->GetNode()->Position());
+  }
+  ASSERT_EQ(places.size(), 6u);
+  for (size_t i = 0; i < places.size(); ++i) {
+    EXPECT_GT(glm::length(places[i]), kFarBeyondABoard);
+    for (size_t j = 0; j < i; ++j) EXPECT_GT(glm::distance(places[i], places[j]), 2 * kLayerSpan);
+  }
+}
+
 TEST_F(GlitterUiTest, OnlyPreviewAndPaletteLayersAreMadeOnDemand) {
   auto material = Material::Create();
   ui->Bind(GlitterLayerType::WinScreenResultPreviewEasy, material);

@@ -2,8 +2,13 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/render/material.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/coloring/glitter_ui.h"
+#include "game/coloring/palette/color_image.h"
 #include "game/coloring/workbook_model.h"
+#include "game/core/app_data/app_data.h"
 #include "game/data_folder_fixture.h"
 #include "game/ui/scroll/skein_scroll_rect.h"
 
@@ -91,6 +96,46 @@ TEST_F(ColorsPanelTest, ANumberIsWhiteOnDarkColoursAndBlackOnLightOnes) {
   EXPECT_EQ(NumberShade(0), 0) << "yellow";
   EXPECT_EQ(NumberShade(1), 1) << "black";
   EXPECT_EQ(NumberShade(2), 1) << "mid grey";
+}
+
+// With the glitter palette each button sparkles through a copy of its own on the palette layer, until it is switched
+// off or the button goes.
+TEST_F(ColorsPanelTest, TheGlitterPaletteGivesEachButtonItsOwnSparklingCopy) {
+  const Handle<GlitterUi> glitter = Node::Create("GlitterUi")->AddComponent<GlitterUi>();
+  AppData::PremPaletteEnabled.Set(true);
+  Build(kScreen);
+  StepFrames(2);
+  panel = ColorsPanel::Instance();
+  panel->Init(Palette(3), ColorImage::kGlitterPaletteType, false, false);
+  StepFrames(2);
+  const auto materialOf = [&](int index) {
+    return panel->AllColorImages()[index]->GetNode()->Find("swatch")->GetComponent<Image>()->GetMaterial();
+  };
+  const auto bound = [&](const std::shared_ptr<Material>& material) {
+    return std::ranges::any_of(glitter->Layers(GlitterLayerType::Palette),
+                               [&](const Handle<GlitterLayerUi>& layer) { return layer->IsBound(material); });
+  };
+  std::vector<std::shared_ptr<Material>> copies;
+  for (int i = 0; i < 3; ++i) copies.push_back(materialOf(i));
+  for (const std::shared_ptr<Material>& copy : copies) {
+    ASSERT_TRUE(copy);
+    EXPECT_TRUE(copy->HasKeyword("GLITTER_ON"));
+    EXPECT_TRUE(bound(copy));
+  }
+  EXPECT_NE(copies[0], copies[1]);
+
+  panel->SwitchPalette(true);
+  EXPECT_FALSE(AppData::PremPaletteEnabled.Get());
+  EXPECT_FALSE(materialOf(0));
+  EXPECT_FALSE(bound(copies[0]));
+
+  panel->SwitchPalette(true);
+  const std::shared_ptr<Material> again = materialOf(0);
+  ASSERT_TRUE(again);
+  EXPECT_TRUE(bound(again));
+  panel->AllColorImages()[0]->GetNode()->Destroy();
+  StepFrames();
+  EXPECT_FALSE(bound(again)) << "a destroyed button leaves nothing on the layer";
 }
 
 TEST_F(ColorsPanelTest, SelectingCountsEveryChoiceButTheFirstAndFollowsTheBoosters) {

@@ -1,0 +1,132 @@
+#include "game/debug/debug_tools.h"
+
+#include "base/log.h"
+#include "engine/input/input.h"
+#include "engine/platform/application.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/time.h"
+#include "game/debug/cheats/cheat_sections.h"
+#include "game/debug/cheats/cheats_window.h"
+#include "game/debug/console.h"
+#include "game/debug/debug_controller.h"
+#include "game/debug/debug_panels.h"
+#include "game/ui/coroutine_controller.h"
+
+namespace dotloom {
+
+DOTLOOM_COMPONENT(DebugTools)
+
+namespace {
+
+Handle<DebugTools> g_tools;
+
+}  // namespace
+
+void DebugTools::Install() {
+  if (!Application::IsDebug() || g_tools) return;
+  const Handle<Node> node = Template::Load(kTemplate).Instantiate();
+  node->MakePersistent();
+  Log::Info("The debug tools are on: F1 opens them");
+}
+
+Handle<DebugTools> DebugTools::Instance() { return g_tools; }
+
+void DebugTools::RunJob(Task<> job) {
+  if (const Handle<CoroutineController> host = CoroutineController::Instance()) {
+    host->StartRoutine(std::move(job));
+  } else if (g_tools) {
+    g_tools->StartRoutine(std::move(job));
+  } else {
+    Log::Warning("A developer job found no routine host to run on");
+  }
+}
+
+void DebugTools::Describe(Fields& fields) {
+  fields("panels", m_panels)("consoleTemplate", m_consoleTemplate)("memoryTemplate", m_memoryTemplate)(
+      "screenshotTemplate", m_screenshotTemplate)("generatorTemplate", m_generatorTemplate)("openImageTemplate",
+                                                                                            m_openImageTemplate);
+}
+
+void DebugTools::OnCreate() {
+  g_tools = this;
+  if (m_consoleTemplate) m_console = m_consoleTemplate.Instantiate<Console>(m_panels ? m_panels : GetNode());
+}
+
+void DebugTools::OnUpdate() {
+  DebugController::Instance()->Update(Time::UnscaledDelta(), Time::Scale());
+  if (!Input::KeyWentDown(Key::F1)) return;
+  Input::ConsumeKey(Key::F1);
+  ToggleCheats();
+}
+
+void DebugTools::ToggleCheats() {
+  Cheats::Initialize(GetNode());
+  if (!m_filled) FillCheats();
+  if (const Handle<CheatsWindow> window = Cheats::Window()) {
+    window->GetNode()->SetAsLastSibling();
+    window->Toggle();
+  }
+}
+
+void DebugTools::TogglePanel(const Template& panel, const std::string& name) {
+  const Handle<Node> parent = m_panels ? m_panels : GetNode();
+  if (const Handle<Node> open = parent->Find(name)) {
+    open->Destroy();
+    return;
+  }
+  if (!panel) return;
+  panel.Instantiate(parent)->SetName(name);
+  ShowPanels();
+}
+
+// A panel comes in front, and the cheats window makes way; F1 brings it back.
+void DebugTools::ShowPanels() {
+  if (m_panels) m_panels->SetAsLastSibling();
+  if (Cheats::IsShown()) Cheats::Hide();
+}
+
+void DebugTools::FillCheats() {
+  m_filled = true;
+  TimeCheatsInitializer::Init();
+  DebugController& debug = *DebugController::Instance();
+  const auto panel = [this](const Template& panel, const std::string& name) {
+    return [this, &panel, name] { TogglePanel(panel, name); };
+  };
+  Cheats::GetSection("Panels", "Tools")
+      .AddButton(
+          "Console",
+          [this] {
+            m_console->SetIsShown(!m_console->IsShown());
+            if (m_console->IsShown()) ShowPanels();
+          },
+          [this] { return static_cast<bool>(m_console); })
+      .AddButton("Memory", panel(m_memoryTemplate, "memory_panel"))
+      .AddButton("Screenshots", panel(m_screenshotTemplate, "screenshot_panel"))
+      .AddButton("Save generator", panel(m_generatorTemplate, "generator_panel"))
+      .AddButton("Open picture", panel(m_openImageTemplate, "open_image_panel"));
+  Cheats::GetSection("Works", "Tools")
+      .AddButton("Complete library", [&debug] { RunJob(debug.MakeSaves()); })
+      .AddButton("Complete books", [&debug] { RunJob(debug.MakeSaves2()); })
+      .AddButton("Themed event", [&debug] { debug.ExecuteEvents(); })
+      .AddLineBreaker()
+      .AddButton("List difficulties", [&debug] { RunJob(debug.GetImagesInfo()); })
+      .AddButton("Save difficulty lists", [&debug] { debug.SaveImagesInfo(); });
+  Cheats::GetSection("Developer", "Tools")
+      .AddToggle("Debug captions",
+                 [&debug](bool on) {
+                   debug.EnableDebugTexts = on;
+                   debug.OnEnableDebugTexts.Raise(on);
+                 })
+      .AddButton("Clear preferences", [&debug] { debug.ClearPrefs(); })
+      .AddButton("Send log", [&debug] { debug.ClickLogView(); })
+      .AddLineBreaker()
+      .AddDynamicLabel([&debug] { return "Frame rate " + std::to_string(static_cast<int>(debug.Fps() + 0.5f)); });
+  Cheats::GetSection("Crash tests", "Tools")
+      .AddButton("Crash", [] { DebugSimulator::SimulateCrash(); })
+      .AddButton("Non-fatal", [&debug] { debug.SimulateNonFatal(); })
+      .AddButton("Hang", [] { DebugSimulator::SimulateANR(); });
+  Cheats::InitDemo();
+  if (const Handle<CheatsWindow> window = Cheats::Window()) window->SwitchToTab(0);
+}
+
+}  // namespace dotloom

@@ -1,0 +1,291 @@
+#include "game/meta/meta_popups.h"
+
+#include "base/format.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/node.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/core/main_manager.h"
+#include "game/economy/meta_game_service.h"
+#include "game/meta/meta_content.h"
+#include "game/services/analytics_manager.h"
+#include "game/ui/localization/localization_manager.h"
+#include "game/ui/settings/audio_manager.h"
+#include "game/ui/window_manager.h"
+#include "game/winscreen/win_screen.h"
+
+namespace dotloom {
+namespace {
+
+constexpr int kDebugStage = 1;
+constexpr int kDebugStageCount = 4;
+constexpr int kDebugReward = 2;
+
+void ClickSound() {
+  if (const Handle<AudioManager> audio = AudioManager::Instance()) audio->PlayClick();
+}
+
+std::string Localized(std::string_view key) { return LocalizationManager::Instance().GetString(key); }
+
+void CloseWindow(BaseWindow* window) {
+  if (const Handle<WindowManager> windows = WindowManager::Instance()) {
+    windows->CloseMe(Handle<BaseWindow>(window));
+  } else {
+    window->Close();
+  }
+}
+
+// Binds a page's button anew: the last page runs `last`, the others `next`.
+void BindPageButton(const Handle<Button>& button, bool isLast, Object* owner, Action<> next, Action<> last) {
+  if (!button) return;
+  button->OnClick.RemoveAll(Owner(owner));
+  button->OnClick.Add(owner, [isLast, next, last] {
+    ClickSound();
+    if (isLast) {
+      if (last) last();
+    } else if (next) {
+      next();
+    }
+  });
+}
+
+}  // namespace
+
+// ---- Default popups
+
+void MetaDefaultWindow::FillUIInfo(const std::string& title, std::shared_ptr<Sprite> sprite, const std::string& text) {
+  FillUIElementsInfo();
+  if (_title) _title->SetText(title);
+  if (_icon && sprite) _icon->SetSprite(std::move(sprite));
+  if (_textInfo) _textInfo->SetText(text);
+}
+
+void MetaDefaultWindow::DebugInit(int param) {
+  if (param == 1) {
+    FillUIInfo(Localized("meta_complete_title"), Localized("meta_complete_info"));
+  } else if (param == 0) {
+    FillUIInfo(Localized("meta_complete_title"),
+               Format(Localized("meta_complete_zone_info"), kDebugStage, kDebugStageCount));
+  }
+}
+
+void MetaDefaultWindow::Describe(Fields& fields) {
+  WindowPopup::Describe(fields);
+  fields("title", _title)("icon", _icon)("textInfo", _textInfo);
+}
+
+DOTLOOM_COMPONENT(MetaDefaultWindow)
+
+// ---- End of time
+
+void MetaEndTimePopup::FillUIInfo(std::shared_ptr<Sprite> sprite) {
+  if (_icon && sprite) _icon->SetSprite(std::move(sprite));
+}
+
+void MetaEndTimePopup::SendScreenOpened() {
+  WindowPopup::SendScreenOpened();
+  AnalyticsManager::Instance().MetaFinish("timeup");
+}
+
+void MetaEndTimePopup::Describe(Fields& fields) {
+  WindowPopup::Describe(fields);
+  fields("icon", _icon);
+}
+
+DOTLOOM_COMPONENT(MetaEndTimePopup)
+
+// ---- Page dots
+
+void MetaPageDots::SetPoints(Handle<Node> point, Handle<Node> rootPoint, Color activeColor, int count, int current) {
+  if (point) point->SetActive(false);
+  for (const Handle<Node>& dot : _points) {
+    if (dot) dot->SetActive(false);
+  }
+  if (count <= 1 || !point || !rootPoint) return;
+  for (int index = 0; index < count; ++index) {
+    if (index >= static_cast<int>(_points.size())) _points.push_back(point->Clone(rootPoint));
+    const Handle<Node>& dot = _points[index];
+    dot->SetActive(true);
+    if (const Handle<Image> image = dot->GetComponent<Image>()) {
+      image->SetColor(index == current ? activeColor : point->GetComponent<Image>()->GetColor());
+    }
+  }
+}
+
+// ---- Boosters
+
+void UIPopupMetaRewards::Init(int wands, int bombs, int zone) {
+  _zone = zone;
+  pages.clear();
+  for (const auto& [count, page] : {std::pair{bombs, multiPageBoomb}, std::pair{wands, multiPageWand}}) {
+    if (page) page->GetNode()->SetActive(false);
+    if (count == 0 || !page) continue;
+    page->SetCount(count);
+    pages.push_back(page);
+  }
+  if (multiReward) multiReward->SetActive(true);
+  for (int index = 0; index < PageCount(); ++index) {
+    const bool last = index + 1 == PageCount();
+    pages[index]->SetPoints(PageCount(), index);
+    BindPageButton(
+        pages[index]->BtnClose, last, this, [this, index] { ShowPage(index + 1); }, [this] { ClosePopup(); });
+  }
+  ShowPage(0);
+}
+
+void UIPopupMetaRewards::ShowPage(int index) {
+  if (pages.empty()) return;
+  _pagesInd = std::clamp(index, 0, PageCount() - 1);
+  for (int page = 0; page < PageCount(); ++page) pages[page]->GetNode()->SetActive(page == _pagesInd);
+}
+
+void UIPopupMetaRewards::ClosePopup() {
+  AnalyticsManager::Instance().ScreenAction(kWindowName, "get_reward", false);
+  OnPopupHide(UiElementType::MetaReward);
+  CloseWindow(this);
+}
+
+void UIPopupMetaRewards::DebugInit(int param) {
+  if (param == 0) Init(kDebugReward, kDebugReward, 0);
+  ShowPage(param);
+}
+
+void UIPopupMetaRewards::Describe(Fields& fields) {
+  WindowPopup::Describe(fields);
+  fields("multiPageBoomb", multiPageBoomb)("multiPageWand", multiPageWand)("multiReward", multiReward);
+}
+
+DOTLOOM_COMPONENT(UIPopupMetaRewards)
+
+// ---- Colour tutorial
+
+void UIPopupMetaTutorialPage::Describe(Fields& fields) {
+  fields("point", point)("rootPoint", rootPoint)("activeColor", activeColor)("btnClose", BtnClose);
+}
+
+DOTLOOM_COMPONENT(UIPopupMetaTutorialPage)
+
+void UIPopupMetaTutorial::Init(UiElementType type) {
+  _popupType = type;
+  if (tutorial) tutorial->SetActive(true);
+  for (int index = 0; index < PageCount(); ++index) {
+    const bool last = index + 1 == PageCount();
+    pages[index]->SetPoints(PageCount(), index);
+    BindPageButton(
+        pages[index]->BtnClose, last, this, [this, index] { OnPageChanged(index + 1); },
+        [this] { CloseButtonClick(); });
+  }
+  _pagesInd = 0;
+  ShowPage(0);
+  AnalyticsManager::Instance().TutorOpened(kTutorType, 0);
+}
+
+void UIPopupMetaTutorial::ShowPage(int index) {
+  for (int page = 0; page < PageCount(); ++page) pages[page]->GetNode()->SetActive(page == index);
+}
+
+void UIPopupMetaTutorial::OnPageChanged(int index) {
+  if (pages.empty()) return;
+  index = std::clamp(index, 0, PageCount() - 1);
+  if (index != _pagesInd) {
+    AnalyticsManager::Instance().TutorAction(index > _pagesInd ? "continue" : "back", kTutorType, _pagesInd);
+    _pagesInd = index;
+    AnalyticsManager::Instance().TutorOpened(kTutorType, index);
+  }
+  ShowPage(index);
+}
+
+void UIPopupMetaTutorial::CloseButtonClick() {
+  InvokePopupHide(_popupType);
+  WindowPopup::CloseButtonClick();
+}
+
+void UIPopupMetaTutorial::ReportClosing() {
+  if (_pagesInd + 1 == PageCount()) AnalyticsManager::Instance().TutorClosed(kTutorType, _pagesInd);
+}
+
+bool UIPopupMetaTutorial::Close() {
+  ReportClosing();
+  return WindowPopup::Close();
+}
+
+bool UIPopupMetaTutorial::Close(WindowOpenStyle style) {
+  ReportClosing();
+  return WindowPopup::Close(style);
+}
+
+void UIPopupMetaTutorial::DebugInit(int param) {
+  if (param == 0) Init(_popupType);
+  OnPageChanged(param);
+}
+
+void UIPopupMetaTutorial::Describe(Fields& fields) {
+  WindowPopup::Describe(fields);
+  fields("tutorial", tutorial)("pages", pages);
+}
+
+DOTLOOM_COMPONENT(UIPopupMetaTutorial)
+
+// ---- The coins popup's completed state
+
+void MetaCoinsPopupStateComplete::InitState(int reward) {
+  if (const Handle<WinScreen> win = WinScreen::Instance(); win && m_congratulationText) {
+    m_congratulationText->SetText(win->TitleMessage());
+  }
+  if (m_coinsReward) m_coinsReward->SetText("+" + LocalizationManager::LocalizationNumber(std::to_string(reward)));
+}
+
+void MetaCoinsPopupStateComplete::SetAnimatingState(Color disabled) {
+  if (!m_claimButton) return;
+  m_claimButton->SetInteractable(false);
+  if (const Handle<Image> image = m_claimButton->GetNode()->GetComponent<Image>()) image->SetColor(disabled);
+}
+
+std::string MetaCoinsPopupStateComplete::GetText() const {
+  return m_congratulationText ? m_congratulationText->GetText() : std::string();
+}
+
+void MetaCoinsPopupStateComplete::Describe(Fields& fields) {
+  fields("congratulationText", m_congratulationText)("coinsReward", m_coinsReward)("claimButton", m_claimButton);
+}
+
+DOTLOOM_COMPONENT(MetaCoinsPopupStateComplete)
+
+// ---- Welcome
+
+void MetaWelcomeWindow::OnCreate() {
+  if (m_playButton) m_playButton->OnClick.Add(this, &MetaWelcomeWindow::PlayClick);
+  if (m_laterButton) m_laterButton->OnClick.Add(this, &MetaWelcomeWindow::LaterClick);
+}
+
+void MetaWelcomeWindow::Init() {
+  const Handle<MetaContent> content = MetaGameService::Content();
+  if (content && !content->Zones().empty() && content->Zones().front().ZonePreview && m_mainImage) {
+    m_mainImage->SetSprite(content->Zones().front().ZonePreview);
+  }
+  if (m_daysText) m_daysText->SetText(Format(Localized("meta_welcome_days"), MetaGameService::DurationDays()));
+}
+
+void MetaWelcomeWindow::PlayClick() {
+  ClickSound();
+  AnalyticsManager::Instance().ScreenAction(kWindowName, "play", false);
+  AnalyticsManager::Instance().MetaGameOpened();
+  CloseWindow(this);
+  if (const Handle<MainManager> main = MainManager::Instance()) main->StartMetaGame();
+}
+
+void MetaWelcomeWindow::LaterClick() {
+  ClickSound();
+  AnalyticsManager::Instance().ScreenAction(kWindowName, "later", false);
+  CloseWindow(this);
+}
+
+void MetaWelcomeWindow::Describe(Fields& fields) {
+  WindowPopup::Describe(fields);
+  fields("mainImage", m_mainImage)("daysText", m_daysText)("playButton", m_playButton)("laterButton", m_laterButton);
+}
+
+DOTLOOM_COMPONENT(MetaWelcomeWindow)
+
+}  // namespace dotloom

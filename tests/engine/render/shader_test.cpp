@@ -1,0 +1,22 @@
+#include "engine/render/shader.h"
+
+#include <gtest/gtest.h>
+
+namespace dotloom {
+namespace {
+
+TEST(ShaderTest, AnIncludedFileTakesThePlaceOfItsPragmaAndTheLineCountResumesAfterIt) {
+  const Shader shader("probe",
+                      "uniform float _A;\n#pragma include common/glitter\nvec4 Shade() { return vec4(_A); }\n");
+  const std::string& code = shader.Code();
+  EXPECT_EQ(code.find("#pragma"), std::string::npos);
+  const size_t glitter = code.find("vec3 Glitter(");
+  const size_t resume = code.find("\n#line 3\nvec4 Shade()");
+  ASSERT_NE(glitter, std::string::npos);
+  ASSERT_NE(resume, std::string::npos);
+  EXPECT_LT(glitter, resume);
+  EXPECT_THROW(Shader("probe", "#pragma include common/nothing\n"), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace dotloom

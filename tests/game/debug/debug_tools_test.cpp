@@ -1,0 +1,168 @@
+#include <gmock/gmock.h>
+
+#include "base/date_time.h"
+#include "base/log.h"
+#include "engine/assets/image_codec.h"
+#include "engine/render/texture.h"
+#include "game/catalogue/records/images_info.h"
+#include "game/core/app_data/player_prefs_wrapper.h"
+#include "game/debug/cheats/cheat_sections.h"
+#include "game/debug/cheats/cheats_controls.h"
+#include "game/debug/console.h"
+#include "game/debug/debug_controller.h"
+#include "game/debug/debug_loggers.h"
+#include "game/debug/debug_panels.h"
+#include "game/debug/memory_tools.h"
+#include "game/debug/saves_generator.h"
+#include "support/world_fixture.h"
+
+namespace dotloom {
+namespace {
+
+using testing::ElementsAre;
+
+using DebugToolsTest = WorldTest;
+
+TEST_F(DebugToolsTest, TheConsoleCutsLongLinesAndItsSwitchesFilterThem) {
+  const Handle<Console> console = Build("<Node><Console/></Node>")->GetComponent<Console>();
+  StepFrames();
+  console->Clear();
+  console->HandleLog(std::string(1000, 'a'), "", Console::LogType::Log);
+  console->HandleLog(std::string(1001, 'b'), "", Console::LogType::Log);
+  Log::Warning("careful");
+  Log::Warning("careful");
+  Log::Error("broken");
+  const std::vector<Console::Log> logs = console->Logs();
+  ASSERT_EQ(logs.size(), 5u);
+  EXPECT_EQ(logs[0].Message.size(), 1000u);
+  EXPECT_EQ(logs[1].Message, std::string(997, 'b') + "...");
+  EXPECT_EQ(logs[4].Type, Console::LogType::Error);
+
+  console->ShowErrors = true;
+  EXPECT_EQ(console->VisibleLogs().size(), 3u) << "warnings count as errors";
+  console->Collapse = true;
+  EXPECT_EQ(console->VisibleLogs().size(), 2u);
+}
+
+TEST_F(DebugToolsTest, TheMemoryCheckerSummarisesItsHighestSampleOncePerInterval) {
+  double now = 0;
+  std::vector<MemoryInfo> samples = {{10, 100, 0}, {30, 90, 5}, {20, 95, 1}};
+  size_t next = 0;
+  MemoryChecker checker(1, [&] { return samples[next++]; }, [&] { return now; });
+  MemoryInfo info;
+  EXPECT_TRUE(checker.Check(info)) << "the first check summarises at once";
+  EXPECT_EQ(info, samples[0]);
+  now = 0.5;
+  EXPECT_FALSE(checker.Check(info));
+  EXPECT_EQ(info, samples[1]) << "the current sample";
+  now = 1.2;
+  EXPECT_TRUE(checker.Check(info));
+  EXPECT_EQ(info, (MemoryInfo{30, 95, 5})) << "each figure's highest since the last summary";
+
+  // Twelve hours apart on one day, a snapshot has the same name.
+  EXPECT_EQ(MemorySnapshoter::FileName(DateTime(2030, 3, 5, 1, 2, 3)),
+            MemorySnapshoter::FileName(DateTime(2030, 3, 5, 13, 2, 3)));
+  EXPECT_EQ(MemorySnapshoter::FileName(DateTime(2030, 3, 5, 13, 2, 3)), "05-010203.snap");
+}
+
+TEST_F(DebugToolsTest, DamagedScreenshotOptionsAreDroppedOnce) {
+  PlayerPrefsWrapper::SetString(ScreenshotDebugWindow::KEY, "{not json");
+  EXPECT_TRUE(ScreenshotDebugWindow::ReadOptions().empty());
+  EXPECT_FALSE(PlayerPrefsWrapper::Exists(ScreenshotDebugWindow::KEY));
+  PlayerPrefsWrapper::SetString(ScreenshotDebugWindow::KEY, R"({"0": true})");
+  EXPECT_EQ(ScreenshotDebugWindow::ReadOptions().at(0), true);
+}
+
+TEST_F(DebugToolsTest, TypedValuesAndIdsAreReadAsTheToolsSay) {
+  EXPECT_EQ(ParseCheatInteger(" 1,000 "), 1000);
+  EXPECT_EQ(ParseCheatInteger("12.5"), std::nullopt);
+  EXPECT_EQ(ParseCheatFloat("-1.5e1"), -15.0f);
+  EXPECT_EQ(ParseCheatFloat("abc"), std::nullopt);
+  EXPECT_EQ(DebugOpenImagePanel::IdOf(" 2024 0101_cat "), "20240101_cat");
+  EXPECT_EQ(DebugOpenImagePanel::IdOf("a\tb"), "a\tb");
+
+  const int owner = 0;
+  DebugGUITextController::UnRegister(&owner);  // Before any registration: nothing.
+  DebugGUITextController::RegisterUniq(&owner, [] { return std::string("one"); });
+  DebugGUITextController::RegisterUniq(&owner, [] { return std::string("two"); });
+  std::vector<std::string> texts;
+  DebugGUITextController::GetTexts(&texts);
+  EXPECT_THAT(texts, ElementsAre("one"));
+  EXPECT_THROW(DebugGUITextController::GetTexts(nullptr), std::invalid_argument);
+  DebugGUITextController::UnRegister(&owner);
+}
+
+TEST_F(DebugToolsTest, TheThemedEventShortcutLeavesTheTargetsLastPictureToThePlayer) {
+  std::vector<std::shared_ptr<ImageInfo>> stage;
+  for (int i = 0; i < 12; ++i) {
+    auto picture = std::make_shared<ImageInfo>();
+    picture->Id = "p" + std::to_string(i);
+    stage.push_back(picture);
+  }
+  const auto completed = [](const std::string& id) { return id == "p0" || id == "p3"; };
+  const auto taken = DebugController::EventPicturesToComplete({3, 4, 5}, 1, stage, completed);
+  std::vector<std::string> ids;
+  for (const auto& picture : taken) ids.push_back(picture->Id);
+  EXPECT_THAT(ids, ElementsAre("p1", "p2", "p4", "p5"));  // Needed 7, done 2: five missing, the fifth left.
+  EXPECT_TRUE(DebugController::EventPicturesToComplete({1}, 0, stage, [](const std::string&) { return true; }).empty());
+}
+
+TEST_F(DebugToolsTest, TheGeneratorPicksUnsavedPicturesAndWritesTheIndexAtItsSteps) {
+  using Category = SavesGenerator::Settings::ECategory;
+  ImagesInfo catalogue;
+  for (const char* id : {"20240101_a", "20240102_b", "20240103_c", "20240104_d"}) {
+    auto picture = std::make_shared<ImageInfo>();
+    picture->Id = id;
+    catalogue.Add(picture);
+  }
+  for (int book = 1; book <= 3; ++book) {
+    for (int index = 4; index >= 0; --index) {
+      auto picture = std::make_shared<BookImageInfo>();
+      picture->Id = "2024020" + std::to_string(book) + "_book" + std::to_string(index);
+      picture->BookId = book;
+      picture->IndexInBook = index;
+      catalogue.Add(picture);
+    }
+  }
+  const auto saved = [](const std::string& id) { return id == "20240102_b" || id == "20240202_book3"; };
+  const auto ids = [](const std::vector<std::shared_ptr<ImageInfo>>& pictures) {
+    std::vector<std::string> out;
+    for (const auto& picture : pictures) out.push_back(picture->Id);
+    return out;
+  };
+  EXPECT_THAT(ids(SavesGenerator::SelectImages({5, 1, Category::_2D}, catalogue, saved)),
+              ElementsAre("20240101_a", "20240103_c", "20240104_d"));
+  EXPECT_THAT(ids(SavesGenerator::SelectImages({2, 1, Category::Book_In_Progress_3_Of_8_Completed}, catalogue, saved)),
+              ElementsAre("20240201_book0", "20240201_book1", "20240201_book2", "20240203_book0", "20240203_book1",
+                          "20240203_book2"));
+  EXPECT_EQ(SavesGenerator::GetPercentFromSettings({1, 0.4f, Category::Book_Completed}), 1);
+  EXPECT_EQ(SavesGenerator::GetPercentFromSettings({1, 0.4f, Category::_2D}), 0.4f);
+
+  std::vector<size_t> writes;
+  for (size_t i = 0; i < 10; ++i) {
+    if (SavesGenerator::WritesIndexAfter(i, 10)) writes.push_back(i);
+  }
+  EXPECT_THAT(writes, ElementsAre(0u)) << "no step below twenty pictures: the first only";
+  writes.clear();
+  for (size_t i = 0; i < 40; ++i) {
+    if (SavesGenerator::WritesIndexAfter(i, 40)) writes.push_back(i);
+  }
+  EXPECT_EQ(writes.size(), 20u);
+  EXPECT_EQ(writes[1], 2u);
+
+  // A work's preview keeps the coloured share of the picture's pixels opaque.
+  auto picture = Texture::Create(2, 2);
+  picture->Fill({200, 10, 10, 255});
+  const std::optional<Bitmap> preview = DecodeImage(SavesGenerator::PreviewOf(*picture, 0.5f));
+  ASSERT_TRUE(preview);
+  EXPECT_EQ(preview->pixels[1].a, 255);
+  EXPECT_EQ(preview->pixels[2].a, 0);
+}
+
+TEST_F(DebugToolsTest, TheCrashTestsThrowWhatTheFrameLoopLogs) {
+  EXPECT_THROW(DebugSimulator::SimulateCrash(), DebugSimulator::TestCrash);
+  EXPECT_THROW(DebugSimulator::SimulateNonFatal(), NullHandleError);
+}
+
+}  // namespace
+}  // namespace dotloom

@@ -1,0 +1,35 @@
+// The streak screens' rules: a calendar row, the column labels, the freezes count and the statuses' colours.
+#include <gtest/gtest.h>
+
+#include "game/economy/streaks.h"
+
+namespace dotloom {
+namespace {
+
+TEST(StreaksTest, AWeekRowShowsOnlyTheDaysOfItsMonthInTheirColumns) {
+  // 1 March 2030 is a Friday; weeks start on Monday.
+  const auto [first, next] = StreakCalendar::FillWeek(DateTime(2030, 3, 1), 3, DayOfWeek::Monday);
+  const std::vector<std::optional<int>> firstRow{std::nullopt, std::nullopt, std::nullopt, std::nullopt, 1, 2, 3};
+  EXPECT_EQ(first, firstRow);
+  EXPECT_EQ(next, DateTime(2030, 3, 4));
+  const auto [last, after] = StreakCalendar::FillWeek(DateTime(2030, 3, 25), 3, DayOfWeek::Monday);
+  const std::vector<std::optional<int>> lastRow{25, 26, 27, 28, 29, 30, 31};
+  EXPECT_EQ(last, lastRow);
+  const auto [april, _] = StreakCalendar::FillWeek(after, 3, DayOfWeek::Monday);
+  EXPECT_EQ(std::ranges::count(april, std::optional<int>()), 7) << "the next month's days stay empty";
+  EXPECT_EQ(StreakCalendar::DayShortKey(DayOfWeek::Saturday, 2), "day_short_2");
+}
+
+TEST(StreaksTest, TheFreezesCountStopsAtTwoAndEveryStatusHasItsColour) {
+  EXPECT_EQ(FreezePlate::CountText("", 1), "1/2");
+  EXPECT_EQ(FreezePlate::CountText("Freezes {0}", 5), "Freezes 2/2");
+  EXPECT_EQ(StreakDayStatusExtensions::GetColor(StreakDayStatus::Frozen), StreakConstants::FrozenStatusColor);
+  EXPECT_THROW(StreakDayStatusExtensions::GetColor(StreakDayStatus{7}), std::invalid_argument);
+  const auto data = StreakIncreasedPopup::AnimationData::Default().WithStartCounter(3).WithEndDay(4);
+  EXPECT_EQ(data.StartCounter, 3);
+  EXPECT_EQ(data.EndDay, 4);
+  EXPECT_EQ(data.EndStatus, StreakDayStatus::Empty);
+}
+
+}  // namespace
+}  // namespace dotloom

@@ -1,0 +1,114 @@
+// The merges of the small records, each fed a cloud copy as the slots would leave it beside the live file.
+#include <gmock/gmock.h>
+
+#include "base/files.h"
+#include "engine/scene/node.h"
+#include "game/catalogue/data_manager.h"
+#include "game/coloring/boosters_data.h"
+#include "game/core/app_data/app_data.h"
+#include "game/core/app_data/settings_file.h"
+#include "game/core/app_paths_config.h"
+#include "game/core/storage/serializer.h"
+#include "game/data_folder_fixture.h"
+#include "game/saves/cloud_manager.h"
+
+namespace dotloom {
+namespace {
+
+using testing::ElementsAre;
+
+class CloudMergeRecordsTest : public DataFolderTest {
+ protected:
+  CloudMergeRecordsTest() {
+    std::filesystem::create_directories(AppPathsConfig::SavesPath());
+    AppData::Init();
+    Build("<Node><CloudManager/></Node>");
+    StepFrames();
+  }
+  ~CloudMergeRecordsTest() override { DataManager::Reset(); }
+
+  static CloudManager& Cloud() { return *CloudManager::Instance(); }
+  template <class T>
+  static std::string CloudCopy(const std::string& name, const T& record) {
+    const std::string path = AppPathsConfig::SavesPath() + name + "cloud";
+    EXPECT_TRUE(Serializer::SaveToFile(path, record));
+    return path;
+  }
+};
+
+TEST_F(CloudMergeRecordsTest, BoostersFollowTheirTimeStamps) {
+  struct Case {
+    int32_t local, cloud;
+    bool migrated;
+    std::array<int32_t, 3> expected;  // Bombs, lassos, cell finders.
+    bool stampedNow;
+  };
+  const std::array<int32_t, 3> localCounts{5, 5, 5}, cloudCounts{2, 9, 1};
+  const Case cases[] = {
+      {100, 200, true, cloudCounts, false},  // The cloud's is newer.
+      {200, 100, true, localCounts, false},  // Ours is newer.
+      {200, 200, true, localCounts, false},  // A tie keeps ours.
+      {0, 200, false, {5, 9, 5}, true},      // Never stamped here, before the first merge: the larger of each.
+      {0, 0, true, localCounts, true},       // Neither stamped: ours, stamped now.
+      {0, 200, true, cloudCounts, false},    // Never stamped here, after the first merge: the cloud's.
+  };
+  for (const Case& c : cases) {
+    AppData::BoostersSyncMigrated_7_3_0_iOS.Set(c.migrated);
+    BoostersData local(localCounts[0], localCounts[1], localCounts[2]), cloud(2, 9, 1);
+    local.Timestamp = c.local;
+    cloud.Timestamp = c.cloud;
+    CloudManager::MergeBoosters(local, cloud);
+    EXPECT_EQ((std::array{local.Bombs, local.Wands, local.CellsFinders}), c.expected) << c.local << " " << c.cloud;
+    EXPECT_EQ(local.Timestamp, c.stampedNow ? AppData::GetEpochTimeNow() : std::max(c.local, c.cloud));
+  }
+}
+
+TEST_F(CloudMergeRecordsTest, AnUnreadableBoostersCopyKeepsTheCountsAndLetsTheNextSaveTravel) {
+  DataManager::Instance().SetBoostersData(std::make_shared<BoostersData>(7, 8, 9));
+  const std::string path = AppPathsConfig::SavesPath() + "boosters.savcloud";
+  WriteFileAtomically(path, std::string_view("not a record"));
+  Cloud().OnGetBoostersData(path);
+  EXPECT_TRUE(Cloud().IsBoostersDataSynced());
+  EXPECT_EQ(DataManager::Instance().BoostersData()->Bombs, 7);
+  EXPECT_THAT(sentAnalytics.Names(), testing::Contains("game_handled_exception"));
+
+  // With no copy at all, the record is stamped and saved, and the first merge is then behind this device.
+  AppData::BoostersSyncMigrated_7_3_0_iOS.Set(false);
+  Cloud().OnGetBoostersData("empty");
+  EXPECT_NE(DataManager::Instance().BoostersData()->Timestamp, 0);
+  EXPECT_TRUE(AppData::BoostersSyncMigrated_7_3_0_iOS.Get());
+}
+
+TEST_F(CloudMergeRecordsTest, TheCloudsSettingsReplaceOursAndTheOpenedListsAreJoined) {
+  AppData::OpenedBonuses.Set({"b", "c"});
+  AppData::OpenedBonusPictures.Set({"y", "z"});
+  AppData::LocalSettings()["only_here"] = "1";
+  const int firstLaunch = AppData::DateOnFirstLauch.Get();
+  AppData::SettingsTable cloud;
+  cloud["openedBonuses"] = "a\nb";
+  cloud["openedBonusPictures"] = "x\ny";
+  cloud["hide_3d"] = "1";
+  std::map<std::string, std::string> heard;
+  Cloud().OnGetSettings.Add(&Cloud(), [&](const auto& settings) { heard = settings; });
+
+  Cloud().CheckSettings(CloudCopy("settings.sav", cloud));
+  EXPECT_THAT(AppData::OpenedBonuses.Get(), ElementsAre("a", "b", "c"));
+  EXPECT_THAT(AppData::OpenedBonusPictures.Get(), ElementsAre("y", "z", "x"));
+  EXPECT_TRUE(AppData::Hide3D.Get());
+  EXPECT_FALSE(AppData::LocalSettings().contains("only_here"));
+  EXPECT_EQ(AppData::LocalSettings().at("dateOnFirstLauch"), std::to_string(firstLaunch));
+  EXPECT_EQ(heard.at("hide_3d"), "1");
+  EXPECT_TRUE(Cloud().IsSettingsSynced());
+}
+
+TEST_F(CloudMergeRecordsTest, OnlyAPictureIdWithADashMarksAFinishedRowAsAPhotoWork) {
+  SavedWorkInfo row;
+  row.Id = "1b4e28ba-2fa1-11d2-883f-0016d3cca427";  // Every work id is a GUID.
+  EXPECT_FALSE(CloudManager::TryToFixSwiFromCloud(row, "20261220_fox"));
+  EXPECT_FALSE(row.IsPhoto);
+  EXPECT_TRUE(CloudManager::TryToFixSwiFromCloud(row, "6f1c2c3e-7f0b-4c39-9f1e-3a2d5b8e9c10"));
+  EXPECT_TRUE(row.IsPhoto);
+}
+
+}  // namespace
+}  // namespace dotloom
