@@ -14,6 +14,7 @@
 #include "game/coloring/new_workbook_manager.h"
 #include "game/coloring/number_coloring.h"
 #include "game/coloring/tutorial/tutorial_double_tap.h"
+#include "game/coloring/workbook_model.h"
 #include "game/core/main_manager.h"
 #include "game/saves/saved_work_data.h"
 #include "game/saves/saved_works_list.h"
@@ -42,10 +43,13 @@ constexpr char kCentreButton[] = "board_area/centre";
 constexpr int kCentringTries = 2;
 constexpr float kZoomSlack = 0.01f;
 constexpr int kMostTurns = 36;
+constexpr int kTurnsBeforeBoosters = 18;
+constexpr int kPaintPasses = 3;
 constexpr float kTurnSeconds = 0.3f;
-constexpr float kTurnShare = 0.3f;      // Of the view's width, a drag that turns the model by about a sixth.
-constexpr float kFaceStep = 0.52f;      // From a cube's middle to just outside one of its faces.
-constexpr float kCornerReach = 0.4f;    // From a face's middle towards its corners.
+constexpr float kTurnShare = 0.3f;    // Of the view's width, a drag that turns the model by about a sixth.
+constexpr float kFaceStep = 0.52f;    // From a cube's middle to just outside one of its faces.
+constexpr float kCornerReach = 0.4f;  // From a face's middle towards its corners.
+constexpr Vec2 kPixelAround[] = {{0, 0}, {-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
 constexpr Vec2 kTurnFrom{0.05f, 0.1f};  // Of the view, from its bottom left.
 
 bool Is3DScene() { return World::ActiveSceneName() == MainManager::kGameScene; }
@@ -201,14 +205,17 @@ float Percent() {
 }
 
 // Shows the palette page of a button, turning the pages with the wheel over the palette.
-void ShowPage(Driver& driver, ColorsPanel& panel, const ColorImage& button) {
-  const int element = button.PageIndex() + 1;
+void ShowElement(Driver& driver, ColorsPanel& panel, int element) {
   const Vec2 over = driver.Locate(panel.GetNode()->Path());
   for (int turns = 0; turns < kMostPopups && panel.CurrentPageIndex() != element; ++turns) {
     driver.Wheel(over, panel.CurrentPageIndex() < element ? -1.0f : 1.0f);
     driver.Wait(kPageTurnSeconds);
   }
   if (panel.CurrentPageIndex() != element) throw DriveError("the palette does not turn to page {}", element);
+}
+
+void ShowPage(Driver& driver, ColorsPanel& panel, const ColorImage& button) {
+  ShowElement(driver, panel, button.PageIndex() + 1);
 }
 
 // A window point where a tap reaches the cube: the middle of one of its open faces, seen over the model's view.
@@ -218,8 +225,8 @@ std::optional<Vec2> TapPointOf(Driver& driver, VoxCubeItem& cube, const Rect& vi
   const Handle<GameController> game = GameController::Instance();
   const Handle<Node> root = game && game->Renderers() ? game->Renderers()->GetNode() : nullptr;
   if (!camera || !camera->MainCamera() || !coloring || !root) return std::nullopt;
-  // The middle of each open face first, then points near its corners, for a face that is partly hidden.
-  static constexpr float kCorners[][2] = {{0, 0}, {-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
+  // The middle of each open face first, then points near its corners and sides, for a face that is partly hidden.
+  static constexpr float kCorners[][2] = {{0, 0}, {-1, -1}, {-1, 1}, {1, -1}, {1, 1}, {0, -1}, {0, 1}, {-1, 0}, {1, 0}};
   for (const auto& [u, v] : kCorners) {
     for (int face = 0; face < static_cast<int>(kVoxFaceNeighborCount); ++face) {
       if (game->CubeAt(cube.GridPosition() + kVoxNeighborOffsets[face])) continue;
@@ -228,11 +235,106 @@ std::optional<Vec2> TapPointOf(Driver& driver, VoxCubeItem& cube, const Rect& vi
       const Vec3 along = glm::cross(normal, across);
       const Vec3 local = cube.LocalPosition() + normal * kFaceStep + (across * u + along * v) * kCornerReach;
       const Vec2 screen(camera->MainCamera()->WorldToScreen(root->TransformPoint(local)));
-      if (!view.Contains(screen) || coloring->HitTest(screen) != &cube) continue;
-      return driver.Geometry().ToWindow(screen);
+      // A face seen almost edge-on is a sliver: the whole pixel round the point must reach the cube.
+      const bool solid = std::ranges::all_of(kPixelAround, [&](Vec2 step) {
+        return view.Contains(screen + step) && coloring->HitTest(screen + step) == &cube;
+      });
+      if (solid) return driver.Geometry().ToWindow(screen);
     }
   }
   return std::nullopt;
+}
+
+// Colours the model's cubes of each number through the palette and taps, turning the model to reach hidden sides.
+// The view of the model, the corner that turning drags start from (off the model, so that they never paint) and how
+// far a drag turns it.
+struct ModelView {
+  Rect view;
+  Vec2 corner;
+  float turn = 0;
+};
+
+// A cube that a tap reaches among those of the number joined to the cube through its neighbours, as a lasso spreads.
+std::optional<Vec2> ReachableInRegion(Driver& driver, const ModelView& model, int start) {
+  const Handle<GameController> game = GameController::Instance();
+  std::vector<bool> seen(game->voxCubeItems.size(), false);
+  std::vector<int> queue{start};
+  seen[start] = true;
+  for (size_t next = 0; next < queue.size(); ++next) {
+    VoxCubeItem& cube = game->voxCubeItems[queue[next]];
+    if (const std::optional<Vec2> point = TapPointOf(driver, cube, model.view)) return point;
+    for (const VoxCubeNeighbor& neighbor : cube.Neighbors()) {
+      if (neighbor.Item < 0 || seen[neighbor.Item]) continue;
+      const VoxCubeItem& other = game->voxCubeItems[neighbor.Item];
+      if (other.ColorIndex != cube.ColorIndex || other.IsCubeBlocked) continue;
+      seen[neighbor.Item] = true;
+      queue.push_back(neighbor.Item);
+    }
+  }
+  return std::nullopt;
+}
+
+// A cube that a tap reaches next to the cube, where a bomb on it reaches the cube too.
+std::optional<Vec2> ReachableBeside(Driver& driver, const ModelView& model, const VoxCubeItem& cube) {
+  const Handle<GameController> game = GameController::Instance();
+  for (int dx = -1; dx <= 1; ++dx)
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dz = -1; dz <= 1; ++dz) {
+        if (VoxCubeItem* near = game->CubeAt(cube.GridPosition() + Vec3i(dx, dy, dz))) {
+          if (const std::optional<Vec2> point = TapPointOf(driver, *near, model.view)) return point;
+        }
+      }
+  return std::nullopt;
+}
+
+// As a player gets a cube that no tap reaches: a lasso on a cube of its region that one does, else a bomb beside it.
+// The colour is chosen again afterwards, which disarms the booster.
+bool UseBoosterOn(Driver& driver, ColorsPanel& panel, const ModelView& model, const ColorImage& button, int cube) {
+  const Handle<GameController> game = GameController::Instance();
+  WorkbookModel* workbook = WorkbookModel::Instance();
+  if (!workbook) return false;
+  SpecBoostersModel& boosters = workbook->specBoostersModel;
+  std::optional<Vec2> point;
+  std::string booster;
+  if (boosters.LassoCount() > 0 && (point = ReachableInRegion(driver, model, cube))) {
+    booster = "lasso";
+  } else if (boosters.BombCount() > 0 && (point = ReachableBeside(driver, model, game->voxCubeItems[cube]))) {
+    booster = "bomb";
+  } else {
+    return false;
+  }
+  ShowElement(driver, panel, 0);
+  driver.Tap(panel.GetNode()->Find("strip/pages/boosters/buttons/" + booster)->Path());
+  driver.Tap(*point);
+  if (button.IsCompleted()) return true;  // The next colour's choice disarms it.
+  ShowPage(driver, panel, button);
+  driver.Tap(button.GetNode()->Path());
+  return true;
+}
+
+// Taps every cube of the number that the camera reaches, turning the model between rounds; once it has been seen from
+// every side, boosters take the cubes that no tap reaches.
+void TapNumber(Driver& driver, ColorsPanel& panel, const ModelView& model, const ColorImage& button, float percent) {
+  const int number = button.ColorIndex();
+  for (int turns = 0; turns <= kMostTurns && Percent() < percent; ++turns) {
+    bool left = false;
+    const Handle<GameController> game = GameController::Instance();
+    for (int i = 0; i < game->GetCubesCount() && Percent() < percent; ++i) {
+      VoxCubeItem& cube = game->voxCubeItems[i];
+      if (cube.isColored || cube.IsCubeBlocked || cube.ColorIndex != number) continue;
+      if (const std::optional<Vec2> point = TapPointOf(driver, cube, model.view)) {
+        driver.Tap(*point);
+        left = left || !cube.isColored;
+      } else if (turns < kTurnsBeforeBoosters || !UseBoosterOn(driver, panel, model, button, i)) {
+        left = true;
+      }
+    }
+    if (!left) return;
+    // Every third turn tilts the model too, three times down and then three times up, so that its top and bottom
+    // come round.
+    const float tilt = turns % 3 != 2 ? 0 : (turns / 3) % 6 < 3 ? -model.turn : model.turn;
+    driver.Drag(model.corner, model.corner + Vec2(model.turn, tilt), kTurnSeconds);
+  }
 }
 
 // Colours the model's cubes of each number through the palette and taps, turning the model to reach hidden sides.
@@ -240,33 +342,19 @@ void PaintModel(Driver& driver, float percent) {
   const Handle<ColorsPanel> panel = ColorsPanel::Instance();
   const Handle<NewWorkbook3D> screen = NewWorkbook3D::Current();
   if (!panel || !screen || !GameController::Instance()) throw DriveError("no model is open");
-  const Rect view = screen->CameraSpace()->WorldRect();
-  // Turning drags start in a corner of the view, off the model, so that they never paint.
-  const Vec2 corner = driver.Geometry().ToWindow(view.Min() + view.Size() * kTurnFrom);
-  const float turn =
-      view.width * kTurnShare * driver.Geometry().points.x / std::max(1, driver.Geometry().ScreenSize().x);
-  for (const Handle<ColorImage>& button : panel->AllColorImages()) {
-    if (Percent() >= percent) return;
-    if (!button || button->IsCompleted()) continue;
-    ShowPage(driver, *panel, *button);
-    driver.Tap(button->GetNode()->Path());
-    for (int turns = 0; turns <= kMostTurns && Percent() < percent; ++turns) {
-      bool left = false;
-      const Handle<GameController> game = GameController::Instance();
-      for (size_t i = 0; i < game->voxCubeItems.size() && Percent() < percent; ++i) {
-        VoxCubeItem& cube = game->voxCubeItems[i];
-        if (cube.isColored || cube.IsCubeBlocked || cube.ColorIndex != button->ColorIndex()) continue;
-        if (const std::optional<Vec2> point = TapPointOf(driver, cube, view)) {
-          driver.Tap(*point);
-        } else {
-          left = true;
-        }
-      }
-      if (!left || button->IsCompleted()) break;
-      // Every third turn tilts the model too, three times down and then three times up, so that its top and bottom
-      // come round.
-      const float tilt = turns % 3 != 2 ? 0 : (turns / 3) % 6 < 3 ? -turn : turn;
-      driver.Drag(corner, corner + Vec2(turn, tilt), kTurnSeconds);
+  ModelView model;
+  model.view = screen->CameraSpace()->WorldRect();
+  model.corner = driver.Geometry().ToWindow(model.view.Min() + model.view.Size() * kTurnFrom);
+  model.turn =
+      model.view.width * kTurnShare * driver.Geometry().points.x / std::max(1, driver.Geometry().ScreenSize().x);
+  // A second pass sees the cubes that the first one's turns left behind from where they then stand.
+  for (int pass = 0; pass < kPaintPasses && Percent() < percent; ++pass) {
+    for (const Handle<ColorImage>& button : panel->AllColorImages()) {
+      if (Percent() >= percent) return;
+      if (!button || button->IsCompleted()) continue;
+      ShowPage(driver, *panel, *button);
+      driver.Tap(button->GetNode()->Path());
+      TapNumber(driver, *panel, model, *button, percent);
     }
   }
   if (Percent() < percent) throw DriveError("painting reached only {:.1f} %", Percent());
