@@ -2,6 +2,8 @@
 // once a sync, marks its record synced, and from then on every local save of the record travels.
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "base/json.h"
@@ -168,13 +170,26 @@ void CloudManager::OnGetGameProgress(const std::string& path) {
 }
 
 void CloudManager::MergeMetaProgress() {
-  // PENDING: each zone at the larger of its two values, and the hint and end flags raised, once the progress record
-  // has its zones and flags.
+  if (!m_localProgress || !m_cloudProgress) return;
+  // Each zone at the larger of its two counts; zones known only here stay. A flag is raised, never cleared.
+  for (const auto& [zone, count] : m_cloudProgress->MetaProgress) {
+    int32_t& local = m_localProgress->MetaProgress[zone];
+    local = std::max(local, count);
+  }
+  m_localProgress->IsShowedMetaTutor |= m_cloudProgress->IsShowedMetaTutor;
+  m_localProgress->IsShowedMetaTutorFinger |= m_cloudProgress->IsShowedMetaTutorFinger;
+  if (m_cloudProgress->IsMetaEnd()) m_localProgress->SetMetaEnd(true);
 }
 
 void CloudManager::MergeMetaTime() {
-  // PENDING: take the cloud's season end and start the season from it, once the progress record and the meta game
-  // keep one.
+  if (!m_localProgress || !m_cloudProgress || m_localProgress->IsMetaEnd()) return;
+  const int32_t finish = m_cloudProgress->MetaFinishDate;
+  if (finish < 1) return;
+  m_localProgress->MetaFinishDate = finish;
+  // A season that another device started, and that this one has not welcomed yet.
+  if (!AppData::IsMetaWelcomeVisited.Get() && AppData::GetEpochTimeNow() < finish) {
+    MetaGameService::ActivateMetaGame(finish, true);
+  }
 }
 
 // ---- Boosters

@@ -27,6 +27,7 @@
 #include "game/winscreen/filter_window.h"
 #include "game/winscreen/next_picture_element.h"
 #include "support/gl_fixture.h"
+#include "support/real_time.h"
 #include "support/temp_folder.h"
 
 namespace dotloom {
@@ -97,6 +98,13 @@ class WinWindowTest : public GlTest {
     }
   }
 
+  // Shares and waits, in real time, for the picture to reach the share sheet: it is made off the main thread.
+  bool ShareAndWait() {
+    sharedFile.clear();
+    window->ShareButtonClick();
+    return StepUntil([&] { return !sharedFile.empty(); });
+  }
+
   TempFolder folder;
   AnalyticsStandIn sentAnalytics;
   std::string clipboard, sharedFile;
@@ -122,14 +130,14 @@ TEST_F(WinWindowTest, AReplayWhosePictureCannotBeFetchedPutsThePreviewBackAndTak
   StepFrames();
   EXPECT_TRUE(window->IsReplaying());
   StepSeconds(kFetchGivesUp);
-  EXPECT_FALSE(window->IsReplaying());
+  // The failed fetch answers from its own thread.
+  EXPECT_TRUE(StepUntil([&] { return !window->IsReplaying(); }));
   EXPECT_EQ(window->PictureImage()->GetMaterial()->GetTexture("_ResTex")->Size(), (Vec2i{kCells, kCells}));
   EXPECT_TRUE(window->GetNode()->Find("frame/hint")->IsActiveSelf());
 }
 
 TEST_F(WinWindowTest, SharingWritesAnEightHundredSquareJpegUnderAPngName) {
-  window->ShareButtonClick();
-  StepSeconds(kFetchGivesUp);
+  ASSERT_TRUE(ShareAndWait());
   const std::string file = window->LastSharedFile();
   ASSERT_FALSE(file.empty());
   EXPECT_TRUE(file.starts_with(AppPathsConfig::SavedImagesPath() + "work-1"));
@@ -153,8 +161,7 @@ TEST_F(WinWindowTest, OnlyAShareThatWentOutIsReported) {
   NativeBridge::Register(&sentAnalytics, "com.helpers.SystemTool", "Toast",
                          [&](const std::string& message, bool) { toasts.push_back(message); });
   const auto share = [&](const std::string& answer) {
-    window->ShareButtonClick();
-    StepSeconds(kFetchGivesUp);
+    ASSERT_TRUE(ShareAndWait());
     ASSERT_FALSE(window->LastSharedFile().empty());
     NativeBridge::SendMessage("ShareWrapper", "ShareImageCallback", answer);
     StepFrames();
@@ -218,10 +225,11 @@ TEST_F(WinWindowTest, AnUnfinishedWorkSaysSoAndBackClosesOnlyTheWindow) {
 }
 
 TEST_F(WinWindowTest, OnlyTheFirstOfTwoQuickTapsOnSuggestionsGoesThrough) {
-  StepSeconds(1);  // The suggestions load their pictures.
   const auto cell = [this](const char* name) {
     return window->GetNode()->Find(std::string("next/row/") + name)->GetComponent<WinWindowNextPictureElement>();
   };
+  // The suggestions load their pictures off the main thread; a cell takes no tap before.
+  ASSERT_TRUE(StepUntil([&] { return !cell("cell_0")->IsLoading() && !cell("cell_1")->IsLoading(); }));
   ASSERT_TRUE(cell("cell_0")->Picture());
   ASSERT_TRUE(cell("cell_1")->Picture());
   EXPECT_NE(cell("cell_0")->Picture()->Id, cell("cell_1")->Picture()->Id);
