@@ -364,7 +364,12 @@ TEST_F(VoxelGameTest, TheBoosterHintPicksTheNearestOpenCubeAndNoneWhenAllAreClos
   Open(Block(3, 3, 3), PaletteOf({kRed}));
   const auto found = Tutorial3dBooster::FindTeachingCube(*game);
   ASSERT_TRUE(found);
-  EXPECT_FLOAT_EQ(glm::length(Vec3(game->voxCubeItems[found->cube].GridPosition() - Vec3i(1))), 1);  // A face's middle.
+  // No open cube lies nearer the model's root than the one it picks.
+  const auto reach = [](const VoxCubeItem& cube) { return glm::length(cube.LocalPosition()); };
+  EXPECT_FALSE(game->voxCubeItems[found->cube].IsCubeBlocked);
+  for (const VoxCubeItem& cube : game->voxCubeItems) {
+    if (!cube.IsCubeBlocked) EXPECT_GE(reach(cube), reach(game->voxCubeItems[found->cube]));
+  }
   for (VoxCubeItem& cube : game->voxCubeItems) {
     if (!cube.IsCubeBlocked) cube.SetSuccessColorCube();
   }
