@@ -91,7 +91,7 @@ VoxCubeItem* NumberColoring3D::HitTest(Vec2 screenPosition) const {
     ray.origin = root->InverseTransformPoint(ray.origin);
     ray.direction = far - ray.origin;
   }
-  const Vec3 origin = Vec3(size / 2);
+  const Vec3 origin(MVImporter::CubeOrigin(chunk.voxelChunk));
   ray.origin += origin;
   VoxCubeItem* found = nullptr;
   VoxelPick::WalkGrid(ray, size, [&](Vec3i cell) {
