@@ -15,6 +15,7 @@
 #include "game/voxel/game_controller.h"
 #include "game/voxel/import/loader_3d.h"
 #include "game/voxel/import/vox_writer.h"
+#include "game/voxel/input_receiver_3d.h"
 #include "game/voxel/mouse_orbit.h"
 #include "game/voxel/number_coloring_3d.h"
 #include "game/voxel/progress_manager.h"
@@ -43,6 +44,7 @@ constexpr std::string_view kScene = R"(
   </Node>
   <Node name="cam"><Camera orthographic="true" size="4" near="-200" far="200" background="#F7F6FB" layers="VoxScene" main="true"/></Node>
   <Node name="camera_manager"><CameraManager3D camera="#cam" voxTransform="#3DVox"/></Node>
+  <Node name="input"><InputReceiver3D cameraManager="#camera_manager" coloringManager="#coloring"/></Node>
 </Node>)";
 
 VoxPalette PaletteOf(std::initializer_list<Color> colors) {
@@ -374,6 +376,32 @@ TEST_F(VoxelGameTest, TheBoosterHintPicksTheNearestOpenCubeAndNoneWhenAllAreClos
     if (!cube.IsCubeBlocked) cube.SetSuccessColorCube();
   }
   EXPECT_FALSE(Tutorial3dBooster::FindTeachingCube(*game));
+}
+
+// A finger that crosses several cubes in one frame colours every cube on its way, not only where the frames land.
+TEST_F(VoxelGameTest, AFastBrushStrokeColoursTheCubesBetweenItsFrames) {
+  Open(Block(40, 1, 1), PaletteOf({kRed}));
+  const Handle<Camera> camera = CameraManager3D::Instance()->MainCamera();
+  camera->SetOrthographicSize(100);
+  StepFrames(1);
+  const auto at = [&](int x) { return Vec2(camera->WorldToScreen({x - 19.5f, 0.5f, -0.5f})); };
+  const float cube = at(1).x - at(0).x;
+  ASSERT_GT(cube, 4);
+  Choose(1);
+  const Handle<InputReceiver3D> input = World::FindComponent<InputReceiver3D>();
+  PointerEvent press{.position = at(10)};
+  input->OnPointerDown(press);
+  PointerEvent start{.position = at(10)};
+  input->OnDrag(start);  // On a cube of the chosen colour a drag paints at once.
+  ASSERT_EQ(input->CurrentTapState(), InputReceiver3D::TapState::BrushMode);
+  PointerEvent fast{.position = at(10) + Vec2(4 * cube, 0), .delta = Vec2(4 * cube, 0)};
+  input->OnDrag(fast);
+  for (int x = 11; x <= 14; ++x) EXPECT_TRUE(Cube(x, 0, 0).isColored) << x;
+  EXPECT_FALSE(Cube(16, 0, 0).isColored);
+  input->OnPointerUp(fast);
+  EXPECT_EQ(input->CurrentTapState(), InputReceiver3D::TapState::None);
+  EXPECT_EQ(WorkbookModel::Instance()->colorizationModeModel.CurrentSpaceType(),
+            ColorizationModeModel::BrushType::Singular);
 }
 
 }  // namespace
