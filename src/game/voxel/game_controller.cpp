@@ -70,7 +70,8 @@ void GameController::SetCustomData(std::shared_ptr<CustomVox> record) {
       }
     }
   }
-  vox = std::move(record);
+  // The counts go down and up in place while the player colours: a copy keeps the catalogue's record as it came.
+  vox = record ? std::make_shared<CustomVox>(*record) : nullptr;
 }
 
 void GameController::SetVoxCubeItems(const VoxModelData& model) {

@@ -140,6 +140,7 @@ TEST_F(VoxelGameTest, ABlockCompletesAtItsTwentySixthCubeAndItsBuriedMiddleNever
   EXPECT_EQ(right, 26);
   EXPECT_EQ(completions, 1);
   EXPECT_EQ(storedAtCompletion, 26);
+  EXPECT_EQ(record->ColorsCount().at(1), 26) << "the next visit starts from the record's own counts";
   EXPECT_EQ(game->colorsCounter, 26);
   EXPECT_FALSE(Cube(1, 1, 1).isColored);
   EXPECT_FALSE(game->VoxCubeProgress->at(game->IndexOf(Cube(1, 1, 1))));
