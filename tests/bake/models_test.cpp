@@ -43,12 +43,17 @@ TEST(Models, ShapesPaintOverEachOther) {
   EXPECT_EQ(model.colors.size(), 3u);
 }
 
-TEST(Models, FillsHolesOneCellWide) {
-  // A shaft two deep fills from the bottom up; a groove open at both ends stays.
-  const VoxelModel model = Model("box red 0 0 0 7 7 7\nbox none 3 6 3 3 7 3\nbox none 0 7 5 7 7 5");
+TEST(Models, FillsHolesOneCellWideAndGapsOneCellHigh) {
+  // A shaft two deep fills from the bottom up, and so does a slit under a ledge; a groove open at both ends stays,
+  // and so does a gap two cells high.
+  const VoxelModel model = Model(
+      "box red 0 0 0 7 7 7\nbox none 3 6 3 3 7 3\nbox none 0 7 5 7 7 5\n"
+      "box none 0 2 0 7 2 1\nbox none 0 4 0 7 5 1");
   EXPECT_EQ(model.grid.Get(3, 6, 3), 1);
   EXPECT_EQ(model.grid.Get(3, 7, 3), 1);
   EXPECT_EQ(model.grid.Get(4, 7, 5), 0);
+  EXPECT_EQ(model.grid.Get(4, 2, 0), 1);
+  EXPECT_EQ(model.grid.Get(4, 4, 0), 0);
 }
 
 TEST(Models, KeepsOnlyColoursThatShow) {

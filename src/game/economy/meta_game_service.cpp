@@ -136,11 +136,11 @@ std::string MetaGameService::FormatTimeLeft(int64_t seconds) {
   return Format(texts.GetString("event_format_minuts"), minutes, seconds % 60);
 }
 
-std::string MetaGameService::GetTimeFormat() { return FormatTimeLeft(Instance().m_finishTime - LocalNowSeconds()); }
+std::string MetaGameService::GetTimeFormat() { return FormatTimeLeft(Progress().MetaFinishDate - LocalNowSeconds()); }
 
 bool MetaGameService::IsMetaEnd() { return DataManager::Instance().GetGameProgress().IsMetaEnd(); }
 
-bool MetaGameService::IsCorrectTime() { return LocalNowSeconds() <= Instance().m_finishTime; }
+bool MetaGameService::IsCorrectTime() { return LocalNowSeconds() <= Progress().MetaFinishDate; }
 
 bool MetaGameService::IsNeedToShowEndPopup() {
   if (Progress().MetaFinishDate == 0 || IsCorrectTime()) return false;
@@ -158,10 +158,10 @@ void MetaGameService::Start() {
   if (m_content) m_content->GetNode()->Destroy();
   m_content = nullptr;
   GameProgress& progress = Progress();
-  m_finishTime = progress.MetaFinishDate;
-  if (m_finishTime == 0 && AppData::IsMetaWelcomeVisited.Get()) AppData::IsMetaWelcomeVisited.Set(false);
-  if (progress.IsMetaEnd() || (m_finishTime != 0 && !IsCorrectTime())) {
-    if (LocalNowSeconds() - m_finishTime >= kEndPopupGraceDays * kSecondsPerDay) {
+  const int32_t finish = progress.MetaFinishDate;
+  if (finish == 0 && AppData::IsMetaWelcomeVisited.Get()) AppData::IsMetaWelcomeVisited.Set(false);
+  if (progress.IsMetaEnd() || (finish != 0 && !IsCorrectTime())) {
+    if (LocalNowSeconds() - finish >= kEndPopupGraceDays * kSecondsPerDay) {
       MetaDataSettings::SetEndMetaPopupShowed(true);
     }
     if (!IsNeedToShowEndPopup()) {
@@ -276,7 +276,6 @@ Task<bool> MetaGameService::RecoverProgressIfNeed() {
     progress.MetaProgress[content->MetaName()] = length;
     progress.SetMetaEnd(true);
     progress.MetaFinishDate = static_cast<int32_t>(LocalNowSeconds());
-    m_finishTime = progress.MetaFinishDate;
     data.SaveGameProgress();
     co_return true;
   }
@@ -345,7 +344,6 @@ void MetaGameService::ActivateMetaGame(int32_t finishTime, bool showPopup) {
   const int32_t finish = finishTime != 0 ? finishTime : FinishAfterDays(service.m_durationDays);
   GameProgress& progress = Progress();
   progress.MetaFinishDate = finish;
-  service.m_finishTime = finish;
   AppData::IsMetaWelcomeVisited.Set(true);
   if (showPopup) {
     if (const auto welcome = UIManager::Instance().CreateNewUIElement<MetaWelcomeWindow>(UiElementType::MetaWelcome)) {
@@ -359,8 +357,10 @@ void MetaGameService::ActivateMetaGame(int32_t finishTime, bool showPopup) {
 
 void MetaGameService::ActivateWhenNoWindow(int32_t finishTime) {
   const Handle<WindowManager> windows = WindowManager::Instance();
-  if (!windows || m_waitingForWindows) return;
+  // A wait on a scene's windows ends with them: a later scene may wait anew.
+  if (!windows || (m_waitingForWindows && m_waitingOn)) return;
   m_waitingForWindows = true;
+  m_waitingOn = windows;
   windows->ChangePopupState.Add(this, [this, windows, finishTime](bool) {
     if (!windows || windows->TopWindow()) return;
     windows->ChangePopupState.RemoveAll(Owner(this));

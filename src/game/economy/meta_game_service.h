@@ -15,6 +15,7 @@
 namespace dotloom {
 
 class MetaContent;
+class WindowManager;
 
 // The two settings of the meta game.
 namespace MetaDataSettings {
@@ -97,10 +98,10 @@ class MetaGameService : public Object {
   bool m_initialized = false;
   bool m_canShowRateUs = false;
   int m_durationDays = kDefaultDurationDays;
-  int32_t m_finishTime = 0;
   Handle<MetaContent> m_content;  // On a node of its own that outlives the scenes.
   Routine m_timer;
   bool m_waitingForWindows = false;
+  Handle<WindowManager> m_waitingOn;
 };
 
 }  // namespace dotloom

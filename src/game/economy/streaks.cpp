@@ -64,6 +64,67 @@ std::pair<bool, bool> StreakCalendar::Arrows(int month, int earliestMonth, int l
   return {month > earliestMonth, month < latestMonth};
 }
 
+DateTime Week::Fill(DateTime date, int pageMonth, DayOfWeek firstDay) {
+  const auto [cells, next] = StreakCalendar::FillWeek(date, pageMonth, firstDay);
+  for (size_t cell = 0; cell < m_days.size() && cell < cells.size(); ++cell) {
+    if (!m_days[cell]) continue;
+    m_days[cell]->SetText(cells[cell] ? std::to_string(*cells[cell]) : std::string());
+    m_days[cell]->GetNode()->SetActive(cells[cell].has_value());
+  }
+  return next;
+}
+
+void Week::Describe(Fields& fields) { fields("days", m_days); }
+
+DOTLOOM_COMPONENT(Week)
+
+void CalendarWeekDays::Init(DayOfWeek firstDay) {
+  for (size_t column = 0; column < m_labels.size(); ++column) {
+    const std::string key = StreakCalendar::DayShortKey(firstDay, static_cast<int>(column));
+    if (m_labels[column]) m_labels[column]->SetText(LocalizationManager::Instance().GetString(key));
+  }
+}
+
+void CalendarWeekDays::Describe(Fields& fields) { fields("labels", m_labels); }
+
+DOTLOOM_COMPONENT(CalendarWeekDays)
+
+void CalendarTitlePanel::SetMonth(int year, int month, int earliestMonth, int latestMonth) {
+  const auto [back, on] = StreakCalendar::Arrows(month, earliestMonth, latestMonth);
+  if (m_left) m_left->SetActive(back);
+  if (m_right) m_right->SetActive(on);
+  if (m_title) {
+    const std::string key = Format(LocalizationKeys::MonthDate, month);
+    m_title->SetText(Format(LocalizationManager::Instance().GetString(key), year));
+  }
+}
+
+void CalendarTitlePanel::Describe(Fields& fields) { fields("title", m_title)("left", m_left)("right", m_right); }
+
+DOTLOOM_COMPONENT(CalendarTitlePanel)
+
+void CalendarNumberDay::SetDay(std::optional<int> day, StreakDayStatus status, bool streakBefore, bool streakAfter) {
+  const bool active = day && status == StreakDayStatus::Active;
+  const bool inStreak = active || streakBefore || streakAfter;
+  if (m_number) {
+    m_number->SetText(day ? std::to_string(*day) : std::string());
+    m_number->SetColor(day && inStreak ? StreakConstants::ActiveCalendarColorText
+                                       : StreakConstants::DefaultDayNumberColor);
+  }
+  if (m_fire) m_fire->SetActive(active);
+  if (m_emptyFire) m_emptyFire->SetActive(day && status == StreakDayStatus::Empty);
+  if (m_ice) m_ice->SetActive(day && status == StreakDayStatus::Frozen);
+  if (m_bandLeft) m_bandLeft->SetActive(day && streakBefore);
+  if (m_bandRight) m_bandRight->SetActive(day && streakAfter);
+}
+
+void CalendarNumberDay::Describe(Fields& fields) {
+  fields("number", m_number)("fire", m_fire)("emptyFire", m_emptyFire)("ice", m_ice)("bandLeft", m_bandLeft)(
+      "bandRight", m_bandRight);
+}
+
+DOTLOOM_COMPONENT(CalendarNumberDay)
+
 std::string FreezePlate::CountText(const std::string& format, int freezes) {
   const std::string count = Format(kCountFormat, std::clamp(freezes, 0, StreakConstants::MostFreezes));
   return format.empty() ? count : Format(format, count);

@@ -126,6 +126,56 @@ std::string DayShortKey(DayOfWeek firstDay, int column);
 std::pair<bool, bool> Arrows(int month, int earliestMonth, int latestMonth);
 }  // namespace StreakCalendar
 
+// One week row of a month page. Fields: days (the seven cells, each with a Text).
+class Week : public Component {
+ public:
+  // Fills the row from `date`; answers where the next row starts.
+  DateTime Fill(DateTime date, int pageMonth, DayOfWeek firstDay);
+  void Describe(Fields& fields) override;
+
+ private:
+  std::vector<Handle<Text>> m_days;
+};
+
+// The weekday labels over the calendar's columns. Fields: labels (seven).
+class CalendarWeekDays : public Component {
+ public:
+  void Init(DayOfWeek firstDay);
+  void Describe(Fields& fields) override;
+
+ private:
+  std::vector<Handle<Text>> m_labels;
+};
+
+// The month's title and the arrows to the months before and after. Fields: title, left, right.
+class CalendarTitlePanel : public Component {
+ public:
+  void SetMonth(int year, int month, int earliestMonth, int latestMonth);
+  void Describe(Fields& fields) override;
+
+ private:
+  Handle<Text> m_title;
+  Handle<Node> m_left;
+  Handle<Node> m_right;
+};
+
+// A day of the calendar: fire when active, an empty fire, ice when frozen, and the streak's band on the sides where
+// it goes on. Fields: number, fire, emptyFire, ice, bandLeft, bandRight.
+class CalendarNumberDay : public Component {
+ public:
+  // Without a day the cell is disabled.
+  void SetDay(std::optional<int> day, StreakDayStatus status, bool streakBefore, bool streakAfter);
+  void Describe(Fields& fields) override;
+
+ private:
+  Handle<Text> m_number;
+  Handle<Node> m_fire;
+  Handle<Node> m_emptyFire;
+  Handle<Node> m_ice;
+  Handle<Node> m_bandLeft;
+  Handle<Node> m_bandRight;
+};
+
 // The freezes that protect a streak, at most two, and the way to refill them. Fields: icons (two), inactiveIcons (two),
 // refillButton, countText, countKey (a text whose {0} takes the count, "1/2").
 class FreezePlate : public Component {

@@ -2,6 +2,8 @@
 // once a sync, marks its record synced, and from then on every local save of the record travels.
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "base/json.h"
@@ -74,8 +76,14 @@ std::string LogText(const GlitterData* glitter) {
 
 std::string LogText(const GameProgress* progress) {
   if (!progress) return kNull;
-  // PENDING: the zones, flags and finish date of the meta game's progress record, once it has them.
-  return Indented({{"ModifiedDate", progress->ModifiedDate}});
+  return Indented({{"ModifiedDate", progress->ModifiedDate},
+                   {"MetaProgress", progress->MetaProgress},
+                   {"EarnedCoins", progress->EarnedCoins},
+                   {"SpentCoins", progress->SpentCoins},
+                   {"IsMetaEnd", progress->IsMetaEnd()},
+                   {"MetaFinishDate", progress->MetaFinishDate},
+                   {"IsShowedMetaTutor", progress->IsShowedMetaTutor},
+                   {"IsShowedMetaTutorFinger", progress->IsShowedMetaTutorFinger}});
 }
 
 // Each text once, in the order first met.
@@ -168,13 +176,38 @@ void CloudManager::OnGetGameProgress(const std::string& path) {
 }
 
 void CloudManager::MergeMetaProgress() {
-  // PENDING: each zone at the larger of its two values, and the hint and end flags raised, once the progress record
-  // has its zones and flags.
+  if (!m_localProgress || !m_cloudProgress) return;
+  // Each zone at the larger of its two counts; zones known only here stay. A flag is raised, never cleared.
+  for (const auto& [zone, count] : m_cloudProgress->MetaProgress) {
+    int32_t& local = m_localProgress->MetaProgress[zone];
+    local = std::max(local, count);
+  }
+  m_localProgress->IsShowedMetaTutor |= m_cloudProgress->IsShowedMetaTutor;
+  m_localProgress->IsShowedMetaTutorFinger |= m_cloudProgress->IsShowedMetaTutorFinger;
+  if (m_cloudProgress->IsMetaEnd()) m_localProgress->SetMetaEnd(true);
 }
 
 void CloudManager::MergeMetaTime() {
-  // PENDING: take the cloud's season end and start the season from it, once the progress record and the meta game
-  // keep one.
+  if (!m_localProgress || !m_cloudProgress || m_localProgress->IsMetaEnd()) return;
+  const int32_t finish = m_cloudProgress->MetaFinishDate;
+  if (finish < 1) return;
+  m_localProgress->MetaFinishDate = finish;
+  // A season that another device started, and that this one has not welcomed yet.
+  if (!AppData::IsMetaWelcomeVisited.Get() && AppData::GetEpochTimeNow() < finish) {
+    MetaGameService::ActivateMetaGame(finish, /*showPopup=*/true);
+  }
+}
+
+// Nothing calls these: the coin counters are not merged, and no field is taken by its date.
+void CloudManager::MergeCoins() {
+  m_localProgress->EarnedCoins = std::max(m_localProgress->EarnedCoins, m_cloudProgress->EarnedCoins);
+  m_localProgress->SpentCoins = std::max(m_localProgress->SpentCoins, m_cloudProgress->SpentCoins);
+}
+
+std::shared_ptr<GameProgress> CloudManager::LaterCopy(int32_t fieldType) const {
+  const auto field = static_cast<GameProgress::FieldType>(fieldType);
+  return m_cloudProgress->GetDateField(field) > m_localProgress->GetDateField(field) ? m_cloudProgress
+                                                                                     : m_localProgress;
 }
 
 // ---- Boosters

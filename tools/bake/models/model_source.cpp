@@ -185,8 +185,9 @@ class Builder {
     }
   }
 
-  // A cube at the bottom of a hole one cell wide shows only when the model is turned just so, and players hunt for it
-  // long after the rest is done. Such holes are filled, from the bottom up, with the colour most cubes round them have.
+  // A cube at the bottom of a hole one cell wide, or over a gap one cell high, shows only when the model is turned
+  // just so, and players hunt for it long after the rest is done. Such holes and gaps are filled, from the bottom up,
+  // with the colour that most cubes round them have.
   void FillPits() {
     for (bool filled = true; filled;) {
       filled = false;
@@ -201,7 +202,8 @@ class Builder {
             }
             int walls = 0;
             for (const auto& [index, count] : around) walls += count;
-            if (walls < kPitWalls) continue;
+            const bool underAndOver = m_grid.Get(x, y - 1, z) != 0 && m_grid.Get(x, y + 1, z) != 0;
+            if (walls < kPitWalls && !underAndOver) continue;
             m_grid.At(x, y, z) =
                 std::ranges::max_element(around, {}, [](const auto& use) { return use.second; })->first;
             filled = true;
