@@ -92,8 +92,9 @@ void BoostersRewardPage::Set(int bombCount, int wandCount, int cellsFinderCount)
   const auto show = [](const Handle<Text>& text, int count) {
     if (!text) return;
     text->SetText(std::to_string(count));
-    // A booster that is not given is not shown.
-    if (const Handle<Node> row = text->GetNode()->Parent()) row->SetActive(count > 0);
+    // A booster that is not given is not shown: the text sits in its badge, on the booster.
+    const Handle<Node> badge = text->GetNode()->Parent();
+    if (const Handle<Node> booster = badge ? badge->Parent() : nullptr) booster->SetActive(count > 0);
   };
   show(bombCountText, bombCount);
   show(wandCountText, wandCount);
