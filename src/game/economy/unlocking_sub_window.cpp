@@ -16,6 +16,7 @@
 #include "game/catalogue/records/image_info.h"
 #include "game/catalogue/records/image_info_helper.h"
 #include "game/catalogue/records/image_kinds.h"
+#include "game/coloring/mystery_view.h"
 #include "game/core/app_data/app_data_keys.h"
 #include "game/core/main_manager.h"
 #include "game/economy/coins_manager.h"
@@ -72,8 +73,17 @@ void UnlockingSubWindowBase::Describe(Fields& fields) {
 void UnlockingPictureSubWindow::Init(std::shared_ptr<ImageInfo> imageInfo) {
   m_imageInfo = std::move(imageInfo);
   m_videoPlace = kImagePlace;
-  if (m_image) m_image->GetNode()->SetActive(true);
+  if (m_image) {
+    m_image->GetNode()->SetActive(true);
+    m_image->SetEnabled(true);
+  }
+  if (_mysteryElementView) _mysteryElementView->Hide();
   LoadTexture();
+}
+
+void UnlockingPictureSubWindow::Describe(Fields& fields) {
+  UnlockingSubWindowBase::Describe(fields);
+  fields("mysteryElementView", _mysteryElementView);
 }
 
 void UnlockingPictureSubWindow::LoadTexture() {
@@ -91,6 +101,11 @@ void UnlockingPictureSubWindow::LoadTexture() {
 void UnlockingPictureSubWindow::OnTexture(std::shared_ptr<Texture> loaded) {
   texture = std::move(loaded);
   if (m_image) m_image->SetTexture(texture);
+  // A mystery picture stays a mystery until it is coloured: its cover stands in for the preview.
+  if (_mysteryElementView && AbMysteryPic::Instance().IsNeedToShowMystery() && m_imageInfo->IsMysteryPicture) {
+    _mysteryElementView->Init(texture->Height());
+    if (m_image) m_image->SetEnabled(false);
+  }
   FreeAnimation();
   LoadAnimation();
 }
@@ -178,7 +193,7 @@ void UnlockingSubWindowBook::OnFinishVideo(bool isGetReward) {
 }
 
 void UnlockingSubWindowBook::Describe(Fields& fields) {
-  UnlockingSubWindowBase::Describe(fields);
+  UnlockingPictureSubWindow::Describe(fields);
   fields("bookNameText", m_bookNameText);
 }
 
@@ -351,7 +366,7 @@ Task<> UnlockingSubWindowCoins::SpriteFade(Handle<Node> hint, float endValue, fl
 }
 
 void UnlockingSubWindowCoins::Describe(Fields& fields) {
-  UnlockingSubWindowBase::Describe(fields);
+  UnlockingPictureSubWindow::Describe(fields);
   fields("coins", coins)("coinsNoWiFi", coinsNoWiFi)("hintNoCoins", hintNoCoins)("hintNoWiFi", hintNoWiFi);
   fields("coins1Button", coins1Button)("coins2Button", coins2Button)("coinsPrice", coins_price);
   fields("hintNoCoins2", hintNoCoins2)("newBadgeObj", m_newBadgeObj)("newBadgeText", m_newBadgeText);

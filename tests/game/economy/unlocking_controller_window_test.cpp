@@ -7,8 +7,10 @@
 #include "engine/render/texture.h"
 #include "engine/scene/templates.h"
 #include "engine/ui/button.h"
+#include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
 #include "game/catalogue/data_manager.h"
+#include "game/coloring/mystery_view.h"
 #include "game/core/app_data/app_data_keys.h"
 #include "game/core/main_manager.h"
 #include "game/economy/coins_price.h"
@@ -127,6 +129,25 @@ TEST_F(UnlockingWindowTest, TooFewCoinsShowTheHintAndAVideoStillUnlocks) {
   window->OnRewardedVideoFinished(true);
   EXPECT_EQ(Balance().Value(), 100) << "a video costs no coins";
   EXPECT_TRUE(AppData::UnlockedImages.Get().contains("dear"));
+}
+
+// The preview must not give a mystery picture away: its cover stands in for it, for coins and for a video.
+TEST_F(UnlockingWindowTest, AMysteryPictureShowsItsCoverInPlaceOfThePreview) {
+  for (const char* remote : {R"({"enable_coins":1,"mystery_picture_enabled":2})", R"({"mystery_picture_enabled":2})"}) {
+    Remote(remote);
+    CoinsManager::Instance().ResetForTest();
+    if (AbCoins::IsCoins()) CoinsManager::Instance().Initialization();
+    MakeWindow();
+    auto picture = Picture("secret");
+    picture->IsMysteryPicture = true;
+    window->Init(picture, "library", 0, nullptr);
+    const auto sub = window->GetNode()->GetComponentInChildren<UnlockingPictureSubWindow>();
+    ASSERT_TRUE(sub) << remote;
+    sub->OnTexture(Texture::Create(60, 60));
+    const Handle<Node> card = sub->GetNode()->Find("preview/card");
+    EXPECT_FALSE(card->Find("picture")->GetComponent<RawImage>()->IsEnabled()) << remote;
+    EXPECT_TRUE(card->Find("mystery")->GetComponent<MysteryElementView>()->IsShown()) << remote;
+  }
 }
 
 // With "coins2_enabled_type" 4 alone: a new premium picture 60 cells high at half price.
