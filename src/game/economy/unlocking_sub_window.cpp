@@ -2,6 +2,7 @@
 
 #include "base/format.h"
 #include "base/utf8.h"
+#include "engine/render/material.h"
 #include "engine/render/texture.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/node.h"
@@ -16,6 +17,10 @@
 #include "game/catalogue/records/image_info.h"
 #include "game/catalogue/records/image_info_helper.h"
 #include "game/catalogue/records/image_kinds.h"
+#include "game/coloring/glitter/glitter_layer_settings.h"
+#include "game/coloring/glitter_facade.h"
+#include "game/coloring/glitter_layer_type.h"
+#include "game/coloring/glitter_ui.h"
 #include "game/coloring/mystery_view.h"
 #include "game/core/app_data/app_data_keys.h"
 #include "game/core/main_manager.h"
@@ -30,6 +35,7 @@
 #include "game/ui/localization/localization_manager.h"
 #include "game/ui/settings/audio_manager.h"
 #include "game/ui/window_manager.h"
+#include "game/ui/windows/action_sheet_popup.h"
 
 namespace dotloom {
 namespace {
@@ -182,6 +188,46 @@ void UnlockingSubWindowImage::OnFinishVideo(bool isGetReward) {
 }
 
 void UnlockingSubWindowImage::OnClose() { MainMenu::ClearLastOpenedPosition(); }
+
+void UnlockingSubWindowImage::OnTexture(std::shared_ptr<Texture> loaded) {
+  UnlockingPictureSubWindow::OnTexture(std::move(loaded));
+  // An animated picture plays its frames instead.
+  if (!(m_imageInfo->IsAnimated &&
+        AbAnimatedImages::Instance().Type() == AbAnimatedImages::AnimatedImageType::beforeAfter)) {
+    SetupGlitter();
+  }
+}
+
+void UnlockingSubWindowImage::SetupGlitter() {
+  const Handle<GlitterUi> glitter = GlitterUi::Instance();
+  if (glitter) {
+    glitter->InitLayer(GlitterLayerType::UnlockImagePopup, kGlitterLayerHeight, 1,
+                       GlitterLayerSettings::UnlockImagePopup());
+  }
+  if (!_materialsInited && m_image) {
+    // The preview's own material, in full colour, so that the sparkles reach every cell.
+    _baseMaterial = Material::Create(std::string(ActionSheetPopup::kPreviewShader));
+    _baseMaterial->SetFloat(ActionSheetPopup::ShowResultId, 1);
+    m_image->SetMaterial(_baseMaterial);
+    _materialsInited = true;
+  }
+  GlitterFacade::SetupGlitterOnPreview(
+      *m_imageInfo, _baseMaterial, nullptr,
+      [self = Handle<UnlockingSubWindowImage>(this)](std::shared_ptr<Texture> mask) {
+        if (self) self->m_glitterMaskTexture = std::move(mask);
+      },
+      GlitterLayerType::UnlockImagePopup);
+}
+
+void UnlockingSubWindowImage::OnDestroy() {
+  UnlockingPictureSubWindow::OnDestroy();
+  if (const Handle<GlitterUi> glitter = GlitterUi::Instance()) {
+    if (_baseMaterial) glitter->Unbind(GlitterLayerType::UnlockImagePopup, _baseMaterial);
+    glitter->DestroyLayers(GlitterLayerType::UnlockImagePopup);
+  }
+  _baseMaterial = nullptr;
+  m_glitterMaskTexture = nullptr;
+}
 
 void UnlockingSubWindowBook::Init(std::shared_ptr<ImageInfo> imageInfo) {
   UnlockingPictureSubWindow::Init(std::move(imageInfo));

@@ -16,6 +16,7 @@ class Button;
 class CanvasGroup;
 class CoinsPrice;
 class ImageInfo;
+class Material;
 class RawImage;
 class Text;
 class Texture;
@@ -82,11 +83,24 @@ class UnlockingPictureSubWindow : public UnlockingSubWindowBase {
   Handle<MysteryElementView> _mysteryElementView;
 };
 
-// A picture for a video, while coins are off.
+// A picture for a video, while coins are off. A still picture sparkles as it will once coloured.
 class UnlockingSubWindowImage : public UnlockingPictureSubWindow {
  public:
+  static constexpr int kGlitterLayerHeight = 1024;
+
   void OnFinishVideo(bool isGetReward) override;
   void OnClose() override;
+  void OnTexture(std::shared_ptr<Texture> texture) override;
+
+ protected:
+  void OnDestroy() override;
+
+ private:
+  void SetupGlitter();
+
+  std::shared_ptr<Texture> m_glitterMaskTexture;
+  bool _materialsInited = false;
+  std::shared_ptr<Material> _baseMaterial;
 };
 
 // Fields as the base's, and bookNameText.
