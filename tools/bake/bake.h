@@ -31,6 +31,8 @@ void PlanRecoveryLists(Bake& bake);
 void PlanTexts(Bake& bake);
 void PlanSounds(Bake& bake);
 void PlanBundles(Bake& bake);
+// After PlanPictures: the themed event that ships with the game.
+void PlanThemedEvent(Bake& bake);
 // After PlanPictures: English must have every text that the catalogue and the banners show by key.
 void CheckTexts(Bake& bake);
 

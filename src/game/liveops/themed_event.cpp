@@ -9,6 +9,8 @@
 namespace dotloom {
 namespace {
 
+constexpr size_t kEventIdDigits = 14;
+
 // The definition's text fields by their keys, in the order they are written.
 using TextField = std::string EventInfo::*;
 struct NamedText {
@@ -138,6 +140,20 @@ std::vector<std::string> IdsOf(const ImageRefs& pictures) {
   ids.reserve(pictures.size());
   for (const auto& picture : pictures) ids.push_back(picture->Id);
   return ids;
+}
+
+void SortNewestEventIdFirst(ImageRefs& pictures) {
+  const auto number = [](const std::shared_ptr<ImageInfo>& picture) -> int64_t {
+    const std::string_view id = picture->Id;
+    if (id.size() < kEventIdDigits) return -1;
+    int64_t value = 0;
+    for (const char c : id.substr(0, kEventIdDigits)) {
+      if (c < '0' || c > '9') return -1;
+      value = value * 10 + (c - '0');
+    }
+    return value;
+  };
+  std::ranges::stable_sort(pictures, std::greater<>(), number);
 }
 
 EventProgress::EventProgress(std::shared_ptr<const EventInfo> info, CompletedCount completed, bool isForceUpdate)

@@ -79,6 +79,9 @@ struct EventInfo {
 };
 
 std::vector<std::string> IdsOf(const ImageRefs& pictures);
+// Event pictures' ids begin with fourteen digits, their day and time: the largest number comes first. An id that
+// does not begin so goes last, and ties keep their order.
+void SortNewestEventIdFirst(ImageRefs& pictures);
 
 // Where the player stands in the stages.
 class EventProgress {
