@@ -3,12 +3,16 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/scene/component.h"
 
 namespace dotloom {
 
 class ServerConnector;
+namespace LocalNotification {
+struct NotificationData;
+}
 
 class OpsCore : public Component {
  public:
@@ -27,6 +31,10 @@ class OpsCore : public Component {
   bool TryOpenOpsWindow(const std::optional<std::string>& eventId, bool checkTiming) {
     // PENDING: open the event's window.
     return false;
+  }
+  // Each running event adds the reminders it wants scheduled.
+  void GetAllNotificationsData(std::vector<LocalNotification::NotificationData>& output) {
+    // PENDING: the reminders of the running live-ops events.
   }
   bool IsOpsLevel(const std::string& imageId) const {
     // PENDING: whether the picture is a level of an active live-ops event.
