@@ -21,7 +21,6 @@
 #include "game/liveops/ops_core.h"
 #include "game/menu/main_menu.h"
 #include "game/saves/cloud_manager.h"
-#include "game/sdk/tern_utils.h"
 #include "game/services/analytics_manager.h"
 #include "game/services/zen_desk_manager.h"
 #include "game/ui/window_manager.h"
@@ -84,12 +83,9 @@ void Receiver::Install() {
   const Handle<Node> node = Node::Create("NotificationsAndDeepLinksReceiver");
   node->MakePersistent();
   Host() = node->AddComponent<DeepLinkHost>();
-  Application::LinkReceived().Add(Owner::Forever(), [](const std::string& link) { OnOpenWithUrl(link); });
+  Application::LinkReceived().Add(Host().Get(), [](const std::string& link) { OnOpenWithUrl(link); });
   // The link the program was started with arrives while the start scene shows, as on a phone.
-  const auto launch = TernStaticUtils::GetLaunchParametersDictionary();
-  if (const auto link = launch.find("link"); link != launch.end() && link->second.is_string()) {
-    OnOpenWithUrl(link->second.get<std::string>());
-  }
+  if (const std::string& link = Application::Settings().launchLink; !link.empty()) OnOpenWithUrl(link);
 }
 
 std::optional<DeeplinkData> Receiver::Parse(const std::string& link) {
