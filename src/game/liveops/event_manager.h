@@ -106,6 +106,8 @@ class EventManager : public Object {
   std::vector<std::shared_ptr<ImageInfo>> GetImageInStage(int stage) const;
   int GetCountImageInStage(int stage) const;
   int GetSaveImageCountInStage(int stage) const;
+  // How many of these pictures have a work that is or once was completed.
+  int GetCompletedCount(const std::vector<std::string>& ids) const { return Completed(ids); }
 
   // Forgets everything of this run, as a new start would.
   void ResetForTests();
