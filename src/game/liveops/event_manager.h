@@ -64,6 +64,7 @@ class EventManager : public Object {
   // Badges of the event tab and of the bonus tab.
   void OpenEventView() const;
   bool IsNeedToHideEventBadge() const;
+  bool IsVisitedCurrentEvent() const { return IsNeedToHideEventBadge(); }
   void OpenBonusView() const;
   bool IsNeedToShowRewardBadge() const;
 
