@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "base/log.h"
+#include "engine/native/native_bridge.h"
 #include "engine/scene/time.h"
+#include "game/catalogue/data_manager.h"
+#include "game/catalogue/records/images_info.h"
 #include "game/core/main_manager.h"
+#include "game/debug/debug_controller.h"
 #include "game/debug/debug_tools.h"
 #include "game/saves/saved_works_list.h"
 #include "scenario_fixture.h"
@@ -20,11 +24,19 @@ class DebugToolsScenario : public ScenarioTest {
   }
 };
 
-TEST_F(DebugToolsScenario, WithoutTheFlagF1OpensNothing) {
+TEST_F(DebugToolsScenario, WithoutTheFlagF1OpensNothingButTheLogStillGoesToSupport) {
   Driver& game = OpenMenu(false);
   game.Run("key F1\nwait 1\n");
   EXPECT_FALSE(DebugTools::Instance());
   EXPECT_FALSE(game.IsShown("cheats_window"));
+
+  const Object spy;
+  std::vector<std::string> calls;
+  NativeBridge::Called().Add(&spy, [&](std::string_view className, std::string_view method, const NativeArguments&) {
+    if (className == "com.helpers.SendEmail") calls.emplace_back(method);
+  });
+  game.Run("tap settings_button\nwait 1\nhold help 2\nwait 1\n");
+  EXPECT_FALSE(calls.empty()) << "a long press on the help row mails the log";
 }
 
 TEST_F(DebugToolsScenario, TheTimeButtonsFreezeAndRestoreGameTimeAndTheConsoleShowsTheLog) {
@@ -58,6 +70,32 @@ TEST_F(DebugToolsScenario, TheGeneratorFillsMyWorksAndAChoiceOfNothingReturnsToI
   game.Run("tap c2d/switch\ntap \"Generate\"\nuntil shown generator_panel/prepare/generate\n");
   EXPECT_EQ(store->GetSavedImagesCount(), before + 3);
   EXPECT_EQ(store->GetSavedImagesCountComplete(), 3);
+}
+
+TEST_F(DebugToolsScenario, ACompletionJobCountsAPictureWhoseFileFailsAndEnds) {
+  OpenMenu(true);
+  std::vector<std::shared_ptr<ImageInfo>> pictures;
+  for (const auto& picture : DataManager::Instance().GetLoadedImages()->Images()) {
+    if (!picture->Is3D) {
+      pictures.push_back(picture);
+      break;
+    }
+  }
+  ASSERT_EQ(pictures.size(), 1u);
+  auto missing = std::make_shared<ImageInfo>();
+  missing->Id = "20240101_nowhere";
+  pictures.push_back(missing);
+  DebugController& debug = *DebugController::Instance();
+  auto ended = std::make_shared<bool>(false);
+  DebugTools::RunJob(
+      [](DebugController* job, std::vector<std::shared_ptr<ImageInfo>> list, std::shared_ptr<bool> done) -> Task<> {
+        co_await job->MakeCompleteAllFreeWorks(std::move(list));
+        *done = true;
+      }(&debug, pictures, ended));
+  Game().Until([&] { return *ended; }, "the job ends");
+  EXPECT_EQ(debug.WorksLeft(), 2);
+  EXPECT_TRUE(MainManager::Instance()->GetSavedWorksList()->CheckAnySaveCompleted(pictures[0]->Id));
+  EXPECT_FALSE(MainManager::Instance()->GetSavedWorksList()->SaveOfImageIdExists(missing->Id));
 }
 
 }  // namespace

@@ -5,12 +5,14 @@
 
 #include "base/files.h"
 #include "engine/assets/image_codec.h"
+#include "engine/native/native_bridge.h"
 #include "engine/render/texture.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/core/app_data/app_data.h"
 #include "game/core/app_paths_config.h"
 #include "game/core/main_manager.h"
+#include "game/photos/camera_plugin.h"
 #include "game/photos/creation_window.h"
 #include "game/photos/photos_view.h"
 #include "game/saves/saved_works_list.h"
@@ -91,6 +93,15 @@ TEST_F(PhotosScenario, APhotoFromAFileBecomesAPictureThatIsColouredListedKeptAnd
   Game().Run("tap box/content/buttons/second\nwait 1\n");
   EXPECT_EQ(Page()->Images().size(), 1u);
   EXPECT_FALSE(std::filesystem::exists(AppPathsConfig::DownloadsPath() + id + ".ast"));
+}
+
+TEST_F(PhotosScenario, ASecondPhotoFromTheGalleryIsDrawnAnewAndTakenOnce) {
+  Driver& game = OpenCreatePage();
+  game.Run("tap \"New picture\"\nwait 1\ntap gallery\nwait 1\ntap \"Retake\"\nwait 1\ntap gallery\nwait 1\n");
+  ASSERT_TRUE(Window()->IsConfirmMode());
+  EXPECT_EQ(Window()->PreviewTexture()->Width(), 60) << "the picture's cells, never the chosen photo itself";
+  game.Run("tap \"Color it\"\nuntil scene WorkbookScene\n");
+  EXPECT_EQ(Store()->GetPhotos().size(), 1u);
 }
 
 TEST_F(PhotosScenario, AFileThatIsNoPhotoOrACancelledChoiceLeavesTheWindowUsable) {
@@ -195,6 +206,48 @@ TEST_F(CameraScenario, TheSliderEndsGiveThirtyAndNinetyCellsOfAtMost30And99Colou
     EXPECT_LE(Colours(*stored), end.colours);
     Close();
   }
+}
+
+}  // namespace
+}  // namespace dotloom
+
+namespace dotloom {
+namespace {
+
+TEST_F(CameraScenario, ARefusedCameraSaysSoAndTheGalleryStillWorks) {
+  UseFacts(R"("camera": {"v4l2": false, "image": ")" + (m_folder.Path() / "feed.png").string() +
+           R"("}, "permissions": {"camera": false}, "file_chooser": {"path": ")" +
+           (m_folder.Path() / "house.jpg").string() + "\"}");
+  Driver& game = OpenCreatePage();
+  game.Run("tap \"New picture\"\nwait 1\n");
+  EXPECT_EQ(Status(), "The camera is off for Dotloom. You can still choose a photo from your gallery.");
+  EXPECT_TRUE(AppData::NoPermitionCamera.Get());
+  game.Run("tap creation_window/capture/shutter\nwait 1\n");
+  EXPECT_FALSE(Window()->IsConfirmMode()) << "the shutter does nothing";
+  game.Run("tap gallery\nwait 1\n");
+  EXPECT_TRUE(Window()->IsConfirmMode());
+}
+
+}  // namespace
+}  // namespace dotloom
+
+namespace dotloom {
+namespace {
+
+TEST_F(CameraScenario, AfterTheSettingsDetourAGrantedCameraStarts) {
+  UseFacts(R"("camera": {"v4l2": false, "image": ")" + (m_folder.Path() / "feed.png").string() +
+           R"("}, "permissions": {"camera": false})");
+  Driver& game = OpenCreatePage();
+  game.Run("tap \"New picture\"\nwait 1\nback\nwait 1\ntap \"New picture\"\nwait 1\n");
+  ASSERT_TRUE(game.IsShown("box/content/buttons/second")) << "a player who refused is offered the settings";
+  game.Run("tap box/content/buttons/second\nwait 1\n");
+  const Object settings;
+  NativeBridge::Register(&settings, "com.helpers.PermissionsController", "CheckPermission",
+                         [](const std::string&) { return true; });
+  game.Run("pause 2\nwait 1\n");
+  EXPECT_TRUE(World::Find("creation_window")->GetComponent<CameraPlugin>()->IsInited);
+  game.Run("tap creation_window/capture/shutter\nwait 1\n");
+  EXPECT_TRUE(Window()->IsConfirmMode());
 }
 
 }  // namespace

@@ -162,7 +162,15 @@ std::filesystem::path DebugControllerGUI::MakeScreenShow() {
 // ---- The A/B option panel
 
 void DebugAbChanger::Describe(Fields& fields) {
-  fields("buttonDuration", buttonDuration)("currentText", m_currentText);
+  fields("buttonDuration", buttonDuration)("currentText", m_currentText)("confirmButton", m_confirmButton)(
+      "changeButton", m_changeButton)("closeButton", m_closeButton);
+}
+
+void DebugAbChanger::OnCreate() {
+  if (buttonDuration) buttonDuration->OnClick.Add(this, &DebugAbChanger::SetDebugDuration);
+  if (m_confirmButton) m_confirmButton->OnClick.Add(this, &DebugAbChanger::Confirm);
+  if (m_changeButton) m_changeButton->OnClick.Add(this, &DebugAbChanger::ChangeAbGroup);
+  if (m_closeButton) m_closeButton->OnClick.Add(this, [this] { GetNode()->Destroy(); });
 }
 
 void DebugAbChanger::ChangeAbGroup() {

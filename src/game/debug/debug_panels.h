@@ -112,10 +112,14 @@ class DebugAbChanger : public Component {
   void SetDebugDuration();
   void Describe(Fields& fields) override;
 
+ protected:
+  void OnCreate() override;
+
  private:
   std::string m_currentDebugGroup;
   Handle<Button> buttonDuration;
   Handle<dotloom::Text> m_currentText;
+  Handle<Button> m_confirmButton, m_changeButton, m_closeButton;
 };
 
 // Crash-report tests. Each throws on purpose; the frame loop logs what leaves it.

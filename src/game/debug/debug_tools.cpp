@@ -11,6 +11,7 @@
 #include "game/debug/debug_controller.h"
 #include "game/debug/debug_panels.h"
 #include "game/ui/coroutine_controller.h"
+#include "game/ui/window_manager.h"
 
 namespace dotloom {
 
@@ -103,7 +104,11 @@ void DebugTools::FillCheats() {
       .AddButton("Memory", panel(m_memoryTemplate, "memory_panel"))
       .AddButton("Screenshots", panel(m_screenshotTemplate, "screenshot_panel"))
       .AddButton("Save generator", panel(m_generatorTemplate, "generator_panel"))
-      .AddButton("Open picture", panel(m_openImageTemplate, "open_image_panel"));
+      .AddButton("Open picture", panel(m_openImageTemplate, "open_image_panel"))
+      .AddButton("A/B tests", [this] {
+        const Handle<WindowManager> windows = WindowManager::Instance();
+        if (windows && windows->OpenDebugAbChangerWindow()) ShowPanels();
+      });
   Cheats::GetSection("Works", "Tools")
       .AddButton("Complete library", [&debug] { RunJob(debug.MakeSaves()); })
       .AddButton("Complete books", [&debug] { RunJob(debug.MakeSaves2()); })

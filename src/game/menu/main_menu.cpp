@@ -514,6 +514,18 @@ void MainMenu::ShowGPServiceAlert() {
   });
 }
 
+IBannersAdapter* MainMenu::BannersAdapter() const {
+  return m_libraryPageView ? m_libraryPageView->BannersAdapter() : nullptr;
+}
+
+bool MainMenu::IsShowPromoBanner() const {
+  IBannersAdapter* banners = BannersAdapter();
+  std::string pack;
+  if (!banners || !banners->TryGetFbBonus(pack)) return false;
+  const std::vector<std::string> opened = AppData::OpenedBonuses.Get();
+  return std::ranges::find(opened, pack) == opened.end() && AppData::IsUnseenBonuses() && !AppData::IsAllEvent();
+}
+
 // ---- Window overrides
 
 void MainMenu::InitCanvas(Handle<Canvas> canvas, bool setClosePosition) {

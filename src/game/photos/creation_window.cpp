@@ -100,8 +100,8 @@ void CreationWindow::Describe(Fields& fields) {
   fields("image", m_image)("cameraPlugin", m_cameraPlugin)("firstButtonsBlock", m_firstButtonsBlock)(
       "okButtonsBlock", m_okButtonsBlock)("qualitySlider", m_qualitySlider)("inputReceiver", m_inputReceiver)(
       "flash", flash)("status", m_status)("photoButton", m_photoButton)("changeCameraButton", m_changeCameraButton)(
-      "galleryButton", m_galleryButton)("okButton", m_okButton)("retakeButton", m_retakeButton)("maxSize", m_maxSize)(
-      "maxZoom", m_maxZoom);
+      "galleryButton", m_galleryButton)("okButton", m_okButton)("retakeButton", m_retakeButton)("noCamera", m_noCamera)(
+      "maxSize", m_maxSize)("maxZoom", m_maxZoom);
 }
 
 void CreationWindow::OnEnable() {
@@ -169,6 +169,7 @@ void CreationWindow::OnCameraInitialized(bool ok) {
 }
 
 void CreationWindow::ShowStatus(const std::string& key) {
+  if (m_noCamera) m_noCamera->SetActive(!IsConfirmMode() && (key == "photo_no_camera" || key == "photo_camera_denied"));
   if (!m_status) return;
   m_status->GetNode()->SetActive(!key.empty());
   if (!key.empty()) m_status->SetText(LocalizationManager::Instance().GetString(key));
@@ -367,6 +368,7 @@ bool CreationWindow::Close() {
   if (m_cameraPlugin) m_cameraPlugin->Dispose();
   m_fullTexture.reset();
   if (m_image) m_image->SetTexture(nullptr);
+  MainManager::UnloadUnusedAssets();
   return BaseWindow::Close();
 }
 

@@ -4,7 +4,7 @@
 // the colours, stores the picture as a PNG, records it in the photo list and hands it to the caller.
 //
 // Fields: image, cameraPlugin, firstButtonsBlock, okButtonsBlock, qualitySlider, inputReceiver, flash, status,
-// photoButton, changeCameraButton, galleryButton, okButton, retakeButton, maxSize, maxZoom.
+// photoButton, changeCameraButton, galleryButton, okButton, retakeButton, noCamera, maxSize, maxZoom.
 #pragma once
 
 #include <memory>
@@ -126,6 +126,7 @@ class CreationWindow : public BaseWindow {
   Handle<CreationWindowInputReceiver> m_inputReceiver;
   Handle<CamFlash> flash;
   Handle<Text> m_status;
+  Handle<Node> m_noCamera;  // Stands in the frame while there is no picture from a camera.
   Handle<Button> m_photoButton, m_changeCameraButton, m_galleryButton, m_okButton, m_retakeButton;
 };
 

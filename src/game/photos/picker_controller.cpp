@@ -62,34 +62,31 @@ PickerController& PickerController::Instance() {
   return instance;
 }
 
-PickerController::PickerController() {
-  // Every build here has the device's picker; the stand-in is for a platform without one.
-  m_handler = std::make_unique<PickerAndroid>();
-  if (!m_handler) m_handler = std::make_unique<PickerUnsupported>();
-}
+// Every device here has the phone's picker; PickerUnsupported stands in on a platform without one.
+PickerController::PickerController() : _handler(std::make_unique<PickerAndroid>()) {}
 
-void PickerController::Initilized() { m_handler->Init(InitComplete); }
+void PickerController::Initilized() { _handler->Init(InitComplete); }
 
 void PickerController::Subscribe(Owner owner, Action<std::shared_ptr<Texture>> getImageComplete,
                                  Action<std::vector<std::string>> getImageListComplete,
                                  Action<std::string> getImageError, Action<> getImageListError) {
   // One subscription an owner: a second replaces the first, so that an image is never taken twice.
   UnSubscribe(owner);
-  if (getImageComplete) m_handler->GetImagePathComplete.Add(owner, std::move(getImageComplete));
-  if (getImageListComplete) m_handler->GetImageListPathComplete.Add(owner, std::move(getImageListComplete));
-  if (getImageError) m_handler->GetImagePathError.Add(owner, std::move(getImageError));
-  if (getImageListError) m_handler->GetImageListPathError.Add(owner, std::move(getImageListError));
+  if (getImageComplete) _handler->GetImagePathComplete.Add(owner, std::move(getImageComplete));
+  if (getImageListComplete) _handler->GetImageListPathComplete.Add(owner, std::move(getImageListComplete));
+  if (getImageError) _handler->GetImagePathError.Add(owner, std::move(getImageError));
+  if (getImageListError) _handler->GetImageListPathError.Add(owner, std::move(getImageListError));
 }
 
 void PickerController::UnSubscribe(const Owner& owner) {
-  m_handler->GetImagePathComplete.RemoveAll(owner);
-  m_handler->GetImageListPathComplete.RemoveAll(owner);
-  m_handler->GetImagePathError.RemoveAll(owner);
-  m_handler->GetImageListPathError.RemoveAll(owner);
+  _handler->GetImagePathComplete.RemoveAll(owner);
+  _handler->GetImageListPathComplete.RemoveAll(owner);
+  _handler->GetImagePathError.RemoveAll(owner);
+  _handler->GetImageListPathError.RemoveAll(owner);
 }
 
-void PickerController::OpenGallery(Action<bool> onComplete) { m_handler->OpenGallery(std::move(onComplete)); }
-void PickerController::GetAllGalleryImagePaths() { m_handler->GetAllGalleryImagePaths(); }
-bool PickerController::IsInit() const { return m_handler->IsInit; }
+void PickerController::OpenGallery(Action<bool> onComplete) { _handler->OpenGallery(std::move(onComplete)); }
+void PickerController::GetAllGalleryImagePaths() { _handler->GetAllGalleryImagePaths(); }
+bool PickerController::IsInit() const { return _handler->IsInit; }
 
 }  // namespace dotloom

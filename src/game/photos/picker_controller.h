@@ -79,11 +79,11 @@ class PickerController {
   bool IsInit() const;
 
   // Replaces the platform's handler, as a test does.
-  void SetHandler(std::unique_ptr<AbstractPickerController> handler) { m_handler = std::move(handler); }
+  void SetHandler(std::unique_ptr<AbstractPickerController> handler) { _handler = std::move(handler); }
 
  private:
   PickerController();
-  std::unique_ptr<AbstractPickerController> m_handler;
+  std::unique_ptr<AbstractPickerController> _handler;
 };
 
 }  // namespace dotloom

@@ -1,11 +1,15 @@
 // Turns a list of pictures into saved works as if the player had coloured each to a given share: 0 gives an untouched
 // started work, 1 a completed one, anything between a partly coloured work with its step log. The recovery of lost
-// works and the cloud merge rebuild works with it. Main thread only.
+// works and the cloud merge rebuild works with it, and the developer's save generator (game/debug, where that path is
+// defined) fills the store with made-up works. Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -19,6 +23,7 @@ namespace dotloom {
 
 class CustomVox;
 class ImageInfo;
+class ImagesInfo;
 class SavedWorksList;
 class Texture;
 
@@ -58,6 +63,45 @@ class SavesGenerator {
   static Rebuilt2D Uncolour(Bitmap picture, float percent);
   // The 3D progress: a flag a cell of the model's grid, the first visible-count x percent of them set.
   static std::vector<bool> Progress3D(size_t gridCells, int visibleCubes, float percent);
+
+  // ---- The developer's test path
+
+  struct Settings {
+    enum class ECategory : int32_t {
+      _2D = 0,
+      _3D = 1,
+      DC = 2,
+      Bonus = 3,
+      Photo = 4,
+      Book_Completed = 5,
+      Book_In_Progress_3_Of_8_Completed = 6
+    };
+
+    int32_t Count = 0;   // Pictures, or books for the two book kinds.
+    float Percent = -1;  // Outside 0 to 1: a new random share for each picture.
+    ECategory Category = ECategory::_2D;
+  };
+  enum class Stage : int32_t {
+    GettingImagesList = 0,
+    PreloadingImages = 1,
+    Generation = 2,
+    DuplicatingPhotos = 3,
+    NoImportedPhotosFound = 4
+  };
+  using StageProgress = std::function<void(Stage, float)>;
+  class NotSupported : public std::runtime_error {
+   public:
+    using std::runtime_error::runtime_error;
+  };
+
+  // Made-up works of the chosen kind; the task ends with the run. Throws NotSupported for Bonus before it starts.
+  static Task<> Generate(Settings settings, StageProgress progress);
+  // The pictures to make works of; isSaved tells whether the index has a row for a picture.
+  static std::vector<std::shared_ptr<ImageInfo>> SelectImages(const Settings& settings, const ImagesInfo& images,
+                                                              const std::function<bool(const std::string&)>& isSaved);
+  static float GetPercentFromSettings(const Settings& settings);
+  // Whether the index is written after a picture of a run of this many.
+  static bool WritesIndexAfter(size_t index, size_t count);
 
  private:
   static inline std::shared_ptr<SavedWorksList> s_store;

@@ -13,7 +13,7 @@
 #include "game/debug/debug_loggers.h"
 #include "game/debug/debug_panels.h"
 #include "game/debug/memory_tools.h"
-#include "game/debug/saves_generator.h"
+#include "game/saves/saves_generator.h"
 #include "support/world_fixture.h"
 
 namespace dotloom {
@@ -149,14 +149,6 @@ TEST_F(DebugToolsTest, TheGeneratorPicksUnsavedPicturesAndWritesTheIndexAtItsSte
   }
   EXPECT_EQ(writes.size(), 20u);
   EXPECT_EQ(writes[1], 2u);
-
-  // A work's preview keeps the coloured share of the picture's pixels opaque.
-  auto picture = Texture::Create(2, 2);
-  picture->Fill({200, 10, 10, 255});
-  const std::optional<Bitmap> preview = DecodeImage(SavesGenerator::PreviewOf(*picture, 0.5f));
-  ASSERT_TRUE(preview);
-  EXPECT_EQ(preview->pixels[1].a, 255);
-  EXPECT_EQ(preview->pixels[2].a, 0);
 }
 
 TEST_F(DebugToolsTest, TheCrashTestsThrowWhatTheFrameLoopLogs) {

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/render/screen.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/templates.h"
 #include "engine/tasks/waits.h"
@@ -16,6 +17,8 @@ namespace dotloom {
 
 DOTLOOM_COMPONENT(CheatsSection)
 DOTLOOM_COMPONENT(CheatsWindow)
+DOTLOOM_COMPONENT(CheatsTabButton)
+DOTLOOM_COMPONENT(CheatsSafeArea)
 
 namespace {
 
@@ -41,7 +44,7 @@ ICheatsElement* CheatsSection::ElementAt(size_t index) const {
 
 void CheatsSection::Init() {
   if (m_headerButton) {
-    m_headerHeight = m_headerButton->Size().y;
+    headerHeight = m_headerButton->Size().y;
     if (const Handle<Button> button = m_headerButton->GetComponent<Button>()) {
       button->OnClick.Add(this, &CheatsSection::Toggle);
     }
@@ -93,7 +96,7 @@ void CheatsSection::Rebuild() {
   if (m_headerButton) m_headerButton->SetSizeAlong(0, MaxRowWidth);
   if (m_contentHolder) {
     m_contentHolder->SetSize({MaxRowWidth, m_contentHeight});
-    m_contentHolder->SetAnchoredPosition({m_contentHolder->AnchoredPosition().x, -m_headerHeight});
+    m_contentHolder->SetAnchoredPosition({m_contentHolder->AnchoredPosition().x, -headerHeight});
   }
   GetNode()->SetSize({MaxRowWidth, Height()});
 }
@@ -265,8 +268,18 @@ void CheatsWindow::Describe(Fields& fields) {
                                                                                 m_tabButtonTemplate);
 }
 
+void CheatsTabButton::Describe(Fields& fields) { fields("captionText", CaptionText)("button", Button); }
+
+void CheatsSafeArea::OnCreate() {
+  const Rect screen = Screen::Bounds(), safe = Screen::SafeArea();
+  if (screen.width <= 0 || screen.height <= 0) return;
+  const Vec2 size(screen.width, screen.height);
+  GetNode()->SetAnchors((Vec2(safe.x, safe.y) - Vec2(screen.x, screen.y)) / size,
+                        (Vec2(safe.x, safe.y) + Vec2(safe.width, safe.height) - Vec2(screen.x, screen.y)) / size);
+}
+
 void CheatsWindow::OnCreate() {
-  if (closeBtn) closeBtn->OnClick.Add(this, &CheatsWindow::Hide);
+  if (closeBtn) closeBtn->OnClick.Add(this, &CheatsWindow::OnCloseBtnClick);
 }
 
 void CheatsWindow::OnDestroy() {
@@ -309,10 +322,10 @@ void CheatsWindow::CreateTabButton(Tab& tab, int index) {
   if (!m_tabButtonTemplate || !m_tabsContent) return;
   tab.Button = m_tabButtonTemplate.Instantiate(m_tabsContent);
   tab.Button->SetLocalScale(Vec3(1));
-  if (const Handle<Text> caption = tab.Button->GetComponentInChildren<Text>(true)) caption->SetText(tab.Name);
-  if (const Handle<Button> button = tab.Button->GetComponent<Button>()) {
-    button->OnClick.Add(this, [this, index] { SwitchToTab(index); });
-  }
+  const Handle<CheatsTabButton> parts = tab.Button->GetComponent<CheatsTabButton>();
+  if (!parts) throw std::runtime_error("the cheats tab template lacks its CheatsTabButton");
+  if (parts->CaptionText) parts->CaptionText->SetText(tab.Name);
+  if (parts->Button) parts->Button->OnClick.Add(this, [this, index] { SwitchToTab(index); });
 }
 
 void CheatsWindow::RecalcTabsLayout() {
@@ -362,8 +375,9 @@ void CheatsWindow::SwitchToTab(int index) {
     if (!tabs[i].Button) continue;
     const bool selected = static_cast<int>(i) == index;
     if (const Handle<Node> mark = tabs[i].Button->Find("face/selected")) mark->SetActive(selected);
-    if (const Handle<Text> caption = tabs[i].Button->GetComponentInChildren<Text>(true)) {
-      caption->SetColor(Theme::GetColor(selected ? "on_accent" : "accent"));
+    if (const Handle<CheatsTabButton> parts = tabs[i].Button->GetComponent<CheatsTabButton>();
+        parts && parts->CaptionText) {
+      parts->CaptionText->SetColor(Theme::GetColor(selected ? "on_accent" : "accent"));
     }
   }
   if (index >= 0 && index < static_cast<int>(tabs.size()) && tabs[index].Sections.size() == 1) {

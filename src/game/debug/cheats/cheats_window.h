@@ -22,7 +22,9 @@
 
 namespace dotloom {
 
+class Button;
 class ScrollRect;
+class Text;
 
 class CheatsSection : public Component {
  public:
@@ -35,7 +37,7 @@ class CheatsSection : public Component {
   const std::string& Header() const { return m_header; }
   bool IsExpanded() const { return m_isExpanded; }
   bool IsActive() const { return GetNode()->IsActiveSelf(); }
-  float Height() const { return m_isExpanded ? m_headerHeight + m_contentHeight : m_headerHeight; }
+  float Height() const { return m_isExpanded ? headerHeight + m_contentHeight : headerHeight; }
   size_t ElementCount() const { return allElements.size(); }
   // The control at an index, or null for a line break.
   ICheatsElement* ElementAt(size_t index) const;
@@ -88,10 +90,25 @@ class CheatsSection : public Component {
   Handle<Text> m_headerLabel;
   Handle<Node> m_contentHolder;
   Template m_buttonTemplate, m_toggleTemplate, m_labelTemplate, m_sliderTemplate, m_inputButtonTemplate;
-  float m_headerHeight = 100;
+  float headerHeight = 100;
   float m_contentHeight = 0;
   std::string m_header;
   bool m_isExpanded = false;
+};
+
+// A tab's button: its caption and what it presses.
+class CheatsTabButton : public Component {
+ public:
+  Handle<Text> CaptionText;
+  Handle<dotloom::Button> Button;
+
+  void Describe(Fields& fields) override;
+};
+
+// Keeps the window inside the screen's safe area.
+class CheatsSafeArea : public Component {
+ protected:
+  void OnCreate() override;
 };
 
 class CheatsWindow : public Component {
@@ -116,6 +133,7 @@ class CheatsWindow : public Component {
   void RebuildLayout();
   void FocusOnIfRequired(const Handle<CheatsSection>& section);
   void OnSectionExpanded(const Handle<CheatsSection>& section);
+  void OnCloseBtnClick() { Hide(); }
   const std::vector<Tab>& Tabs() const { return tabs; }
   int CurrentTab() const { return currentTab; }
 

@@ -5,8 +5,10 @@
 #include "game/catalogue/data_manager.h"
 #include "game/core/main_manager.h"
 #include "game/economy/meta_game_service.h"
+#include "game/liveops/banners/ops_banner.h"
 #include "game/liveops/event_manager.h"
 #include "game/liveops/ops_core.h"
+#include "game/liveops/services/services_container.h"
 #include "game/menu/banners/content_banners.h"
 #include "game/menu/banners/link_banners.h"
 #include "game/menu/banners/top_banners_movement.h"
@@ -202,7 +204,18 @@ void TopBannersController::InstantiateTopBanners(const std::vector<Template>& te
 
 void TopBannersController::AddOpsBanners() {
   if (OpsCore::BannersModelsCount() == 0) return;
-  // PENDING: the live-ops banner factory makes each model's banner, placed after the first meta-game banner.
+  const OpsBannersFabric fabric(ServicesContainer::Container().Single<IPrefabLoadService>());
+  const Vec2 size{Width(), kBuildHeight};
+  for (const auto& model : *OpsCore::BannersModels) {
+    const Handle<OpsBanner> banner = fabric.GetBanner(model, m_topBannerContainer);
+    if (!banner) continue;  // A model of a kind that has no banner.
+    // After the first meta-game banner, else first.
+    const auto meta = std::ranges::find_if(Banners, [](const Handle<TopBanner>& shown) {
+      return shown && shown->BannerType() == TopBannerTypes::MetaGame;
+    });
+    const int at = meta == Banners.end() ? 0 : static_cast<int>(meta - Banners.begin()) + 1;
+    Adopt(banner->GetNode(), size, true, at);
+  }
 }
 
 void TopBannersController::SortTopBanners(Vec2 size) {
@@ -356,6 +369,20 @@ void TopBannerControllerLibrary::OnDestroy() {
 
 // ---- The my-works strip
 
+// The bundle's meta-game banner, once the meta game has started up.
+std::optional<Template> TopBannersControllerMyWorks::GetMetaBanner() const {
+  const auto loaded = DataManager::Instance().GetLoadedBanners();
+  if (!MetaGameService::Initialized() || !loaded) return std::nullopt;
+  for (const LoadedTopBanner& banner : *loaded) {
+    const Handle<Node> probe = banner.prefab.Instantiate();
+    const Handle<TopBanner> kind = probe ? probe->GetComponent<TopBanner>() : nullptr;
+    const bool meta = kind && kind->BannerType() == TopBannerTypes::MetaGame;
+    if (probe) probe->DestroyNow();
+    if (meta) return banner.prefab;
+  }
+  return std::nullopt;
+}
+
 Task<> TopBannersControllerMyWorks::Rebuild() {
   const Handle<TopBannersControllerMyWorks> self = this;
   co_await WaitWhile([self] { return self && self->m_rebuilding; });
@@ -366,18 +393,7 @@ Task<> TopBannersControllerMyWorks::Rebuild() {
     co_return;
   }
   std::vector<Template> candidates;
-  const auto loaded = DataManager::Instance().GetLoadedBanners();
-  if (MetaGameService::Initialized() && loaded) {
-    for (const LoadedTopBanner& banner : *loaded) {
-      const Handle<Node> probe = banner.prefab.Instantiate();
-      const bool meta = probe && probe->GetComponent<TopBanner>()->BannerType() == TopBannerTypes::MetaGame;
-      if (probe) probe->DestroyNow();
-      if (meta) {
-        candidates.push_back(banner.prefab);
-        break;
-      }
-    }
-  }
+  if (std::optional<Template> meta = GetMetaBanner()) candidates.push_back(*std::move(meta));
   DestroyBanners();
   const Vec2 size{Width(), kBuildHeight};
   InstantiateTopBanners(candidates, size, TopBannerContainer());

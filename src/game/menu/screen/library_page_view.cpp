@@ -131,6 +131,18 @@ Task<> LibraryPageView::AfterFirstCatalogue(MainMenuPage page) {
     MainMenu::CatID = -1;
   }
   MainMenu::SetBlockPlane(false);
+  AppData::ChangePopupState().Add(this, &LibraryPageView::AppDataOnChangePopupState);
+}
+
+void LibraryPageView::OnDestroy() {
+  AppData::ChangePopupState().RemoveAll(this);
+  PageViewContainer::OnDestroy();
+}
+
+void LibraryPageView::AppDataOnChangePopupState() {
+  for (const Handle<CategoryTab>& tab : ListCategoryTab) {
+    if (tab && ImagesInfo) tab->GetNode()->SetActive(CategoryHelper::CheckVisibleCategory(*ImagesInfo, tab->Id));
+  }
 }
 
 void LibraryPageView::SetBannerPanelHeight(float height) {

@@ -1,4 +1,4 @@
-#include "game/debug/saves_generator.h"
+#include "game/debug/saves_generator_window.h"
 
 #include <fmt/format.h>
 
@@ -35,20 +35,18 @@ namespace dotloom {
 
 DOTLOOM_COMPONENT(SavesGeneratorWindow)
 
-namespace SavesGenerator {
 namespace {
 
+using Settings = SavesGenerator::Settings;
+using Stage = SavesGenerator::Stage;
+using Progress = SavesGenerator::StageProgress;
 using ECategory = Settings::ECategory;
 constexpr float kPictureTimeLimit = 10;
 constexpr int kMaxLoadsInFlight = 10;
-constexpr float kIndexWriteShare = 0.05f;
 constexpr size_t kBookInProgressPictures = 3;
 constexpr char kPictureSuffix[] = ".ast";
 
-std::shared_ptr<SavedWorksList> Works() {
-  const Handle<MainManager> manager = MainManager::Instance();
-  return manager ? manager->GetSavedWorksList() : nullptr;
-}
+std::shared_ptr<SavedWorksList> Works() { return SavesGenerator::Store(); }
 
 bool IsBookCategory(ECategory category) {
   return category == ECategory::Book_Completed || category == ECategory::Book_In_Progress_3_Of_8_Completed;
@@ -101,25 +99,30 @@ Task<> PreloadAssets(std::vector<std::shared_ptr<ImageInfo>> pictures, Progress 
   co_await WaitWhile([loads] { return loads->inFlight > 0; });
 }
 
-void SaveWork(const std::shared_ptr<ImageInfo>& picture, const Texture& texture, float fraction) {
-  const std::shared_ptr<SavedWorksList> works = Works();
-  if (!works) return;
-  const bool completed = fraction >= 1;
-  if (picture->Is3D) {
-    works->Save3D(picture, EncodePng(texture.ToBitmap()), 0, nullptr, completed, nullptr, {}, false, std::nullopt,
-                  true);
-  } else {
-    works->Save(picture, PreviewOf(texture, fraction), 0, nullptr, completed, false, fraction <= 0, std::nullopt, true);
-  }
+Task<std::shared_ptr<CustomVox>> LoadModel(std::shared_ptr<ImageInfo> picture) {
+  auto answer = std::make_shared<std::optional<std::shared_ptr<CustomVox>>>();
+  DataManager::Instance().GetImageAsset3D(
+      picture, [answer](bool success, std::shared_ptr<CustomVox> model) { *answer = success ? model : nullptr; });
+  co_await WaitUntil([answer] { return answer->has_value(); });
+  co_return **answer;
 }
 
 Task<> MakeWorks(Settings settings, std::vector<std::shared_ptr<ImageInfo>> pictures, Progress progress) {
   const size_t count = pictures.size();
   for (size_t i = 0; i < count; ++i) {
-    const std::shared_ptr<Texture> texture = co_await LoadTexture(pictures[i]);
-    // A picture whose file does not arrive is passed over.
-    if (texture) SaveWork(pictures[i], *texture, GetPercentFromSettings(settings));
-    if (WritesIndexAfter(i, count)) {
+    std::shared_ptr<Texture> texture = co_await LoadTexture(pictures[i]);
+    // A picture whose file or model does not arrive is passed over.
+    if (texture && !pictures[i]->Is3D) {
+      SavesGenerator::GenerateSave2D(pictures[i], std::move(texture), SavesGenerator::GetPercentFromSettings(settings),
+                                     std::nullopt, false);
+    } else if (texture) {
+      const std::shared_ptr<CustomVox> model = co_await LoadModel(pictures[i]);
+      if (model) {
+        SavesGenerator::GenerateSave3D(pictures[i], EncodePng(texture->ToBitmap()), *model,
+                                       SavesGenerator::GetPercentFromSettings(settings), std::nullopt, false);
+      }
+    }
+    if (SavesGenerator::WritesIndexAfter(i, count)) {
       if (const std::shared_ptr<SavedWorksList> works = Works()) works->Save(false);
     }
     if (progress) progress(Stage::Generation, static_cast<float>(i + 1) / static_cast<float>(count));
@@ -171,8 +174,8 @@ Task<> GenerationRoutine(Settings settings, Progress progress, std::shared_ptr<b
     const std::shared_ptr<ImagesInfo> catalogue = co_await LoadCatalogue();
     const std::shared_ptr<SavedWorksList> works = Works();
     if (catalogue) {
-      pictures = SelectImages(settings, *catalogue,
-                              [works](const std::string& id) { return works && works->SaveOfImageIdExists(id); });
+      pictures = SavesGenerator::SelectImages(
+          settings, *catalogue, [works](const std::string& id) { return works && works->SaveOfImageIdExists(id); });
     }
     if (progress) progress(Stage::PreloadingImages, 0);
     co_await PreloadAssets(pictures, progress);
@@ -185,8 +188,8 @@ Task<> GenerationRoutine(Settings settings, Progress progress, std::shared_ptr<b
 
 }  // namespace
 
-std::vector<std::shared_ptr<ImageInfo>> SelectImages(const Settings& settings, const ImagesInfo& images,
-                                                     const std::function<bool(const std::string&)>& isSaved) {
+std::vector<std::shared_ptr<ImageInfo>> SavesGenerator::SelectImages(
+    const Settings& settings, const ImagesInfo& images, const std::function<bool(const std::string&)>& isSaved) {
   std::vector<std::shared_ptr<ImageInfo>> selected;
   const auto take = [&](const auto& list, const auto& wanted) {
     for (const auto& picture : list) {
@@ -227,26 +230,19 @@ std::vector<std::shared_ptr<ImageInfo>> SelectImages(const Settings& settings, c
   return selected;
 }
 
-float GetPercentFromSettings(const Settings& settings) {
+float SavesGenerator::GetPercentFromSettings(const Settings& settings) {
   if (IsBookCategory(settings.Category)) return 1;
   if (settings.Percent >= 0 && settings.Percent <= 1) return settings.Percent;
   return Random::Value();
 }
 
-bool WritesIndexAfter(size_t index, size_t count) {
-  const auto step = static_cast<size_t>(static_cast<float>(count) * kIndexWriteShare);
+bool SavesGenerator::WritesIndexAfter(size_t index, size_t count) {
+  const auto step = static_cast<size_t>(static_cast<float>(count) * kCheckpointShare);
   // Fewer than twenty pictures make no step: the index is written after the first only, and at the end.
   return step == 0 ? index == 0 : index % step == 0;
 }
 
-std::vector<uint8_t> PreviewOf(const Texture& picture, float fraction) {
-  Bitmap preview = picture.ToBitmap();
-  const auto coloured = static_cast<size_t>(static_cast<float>(preview.pixels.size()) * std::clamp(fraction, 0.f, 1.f));
-  for (size_t i = coloured; i < preview.pixels.size(); ++i) preview.pixels[i].a = 0;
-  return EncodePng(preview);
-}
-
-Task<> Generate(Settings settings, Progress progress) {
+Task<> SavesGenerator::Generate(Settings settings, StageProgress progress) {
   // Refused before anything runs, so that the caller hears of it.
   if (settings.Category == ECategory::Bonus) throw NotSupported("Not supported so far :(");
   auto finished = std::make_shared<bool>(false);
@@ -259,8 +255,6 @@ Task<> Generate(Settings settings, Progress progress) {
   }
   if (!*finished) throw std::runtime_error("the save generation did not finish");
 }
-
-}  // namespace SavesGenerator
 
 // ---- The window
 

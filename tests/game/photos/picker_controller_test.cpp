@@ -1,0 +1,50 @@
+#include "game/photos/picker_controller.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/render/texture.h"
+
+namespace dotloom {
+namespace {
+
+class StandInPicker : public AbstractPickerController {
+ public:
+  void Init(Action<bool> initComplete) override {
+    if (initComplete) initComplete(true);
+  }
+  void GetAllGalleryImagePaths() override {}
+  void OpenGallery(Action<bool>) override {}
+};
+
+class PickerControllerTest : public testing::Test {
+ protected:
+  PickerControllerTest() {
+    auto standIn = std::make_unique<StandInPicker>();
+    m_standIn = standIn.get();
+    PickerController::Instance().SetHandler(std::move(standIn));
+  }
+  ~PickerControllerTest() override { PickerController::Instance().SetHandler(std::make_unique<PickerAndroid>()); }
+
+  StandInPicker* m_standIn = nullptr;
+};
+
+TEST_F(PickerControllerTest, AnOwnerHearsOfEachImageOnceHoweverOftenItSubscribes) {
+  PickerController& picker = PickerController::Instance();
+  const Object window;
+  int first = 0, second = 0;
+  std::string error;
+  picker.Subscribe(&window, [&](std::shared_ptr<Texture>) { ++first; });
+  picker.Subscribe(&window, [&](std::shared_ptr<Texture>) { ++second; }, {}, [&](std::string why) { error = why; });
+  m_standIn->OnGetImagePathComplete(Texture::Create(1, 1));
+  m_standIn->OnGetImagePathError("not_image");
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 1);
+  EXPECT_EQ(error, "not_image");
+
+  picker.UnSubscribe(&window);
+  m_standIn->OnGetImagePathComplete(Texture::Create(1, 1));
+  EXPECT_EQ(second, 1) << "the window's subscription ends with it";
+}
+
+}  // namespace
+}  // namespace dotloom
