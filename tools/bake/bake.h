@@ -31,8 +31,15 @@ void PlanRecoveryLists(Bake& bake);
 void PlanTexts(Bake& bake);
 void PlanSounds(Bake& bake);
 void PlanBundles(Bake& bake);
+// After PlanPictures: the live-ops events of content/events, their lists, bundles and level pictures.
+void PlanEvents(Bake& bake);
+// After PlanPictures: the themed event that ships with the game.
+void PlanThemedEvent(Bake& bake);
 // After PlanPictures: English must have every text that the catalogue and the banners show by key.
 void CheckTexts(Bake& bake);
+
+// A bundle of the named files; the same files give the same bytes.
+Bytes Zip(const std::vector<std::pair<std::string, std::string>>& files);
 
 // Brings `output`/data and `output`/content up to date. Throws with a message for the author of the faulty source.
 Outputs::Report RunBake(const std::filesystem::path& source, const std::filesystem::path& output,

@@ -43,6 +43,8 @@ Bytes ReadBack(zip_source_t* source) {
   return bytes;
 }
 
+}  // namespace
+
 Bytes Zip(const std::vector<std::pair<std::string, std::string>>& files) {
   zip_error_t error;
   zip_error_init(&error);
@@ -67,6 +69,8 @@ Bytes Zip(const std::vector<std::pair<std::string, std::string>>& files) {
   if (!closed) throw std::runtime_error("cannot finish a zip");
   return bytes;
 }
+
+namespace {
 
 // A bundle is the folder that holds a "templates" folder, and is published at that folder's path. Answers the files of
 // each, by bundle.

@@ -5,8 +5,10 @@
 #include "game/catalogue/data_manager.h"
 #include "game/core/main_manager.h"
 #include "game/economy/meta_game_service.h"
+#include "game/liveops/banners/ops_banner.h"
 #include "game/liveops/event_manager.h"
 #include "game/liveops/ops_core.h"
+#include "game/liveops/services/services_container.h"
 #include "game/menu/banners/content_banners.h"
 #include "game/menu/banners/link_banners.h"
 #include "game/menu/banners/top_banners_movement.h"
@@ -202,7 +204,18 @@ void TopBannersController::InstantiateTopBanners(const std::vector<Template>& te
 
 void TopBannersController::AddOpsBanners() {
   if (OpsCore::BannersModelsCount() == 0) return;
-  // PENDING: the live-ops banner factory makes each model's banner, placed after the first meta-game banner.
+  const OpsBannersFabric fabric(ServicesContainer::Container().Single<IPrefabLoadService>());
+  const Vec2 size{Width(), kBuildHeight};
+  for (const auto& model : *OpsCore::BannersModels) {
+    const Handle<OpsBanner> banner = fabric.GetBanner(model, m_topBannerContainer);
+    if (!banner) continue;  // A model of a kind that has no banner.
+    // After the first meta-game banner, else first.
+    const auto meta = std::ranges::find_if(Banners, [](const Handle<TopBanner>& shown) {
+      return shown && shown->BannerType() == TopBannerTypes::MetaGame;
+    });
+    const int at = meta == Banners.end() ? 0 : static_cast<int>(meta - Banners.begin()) + 1;
+    Adopt(banner->GetNode(), size, true, at);
+  }
 }
 
 void TopBannersController::SortTopBanners(Vec2 size) {

@@ -1,0 +1,57 @@
+#include "game/liveops/banners/ops_banner.h"
+
+#include "engine/scene/fields.h"
+#include "engine/ui/gradient.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/core/main_manager.h"
+#include "game/liveops/ops_core.h"
+
+namespace dotloom {
+
+void OpsBanner::Describe(Fields& fields) {
+  TopBanner::Describe(fields);
+  fields("timerText", timerText)("endsInText", endsInText)("buttonText", buttonText)("gradient", gradient)("icon",
+                                                                                                           icon);
+}
+
+void OpsBanner::SetResources(const OpsBannerModel& model) {
+  m_analyticName = model.AnalyticName;
+  if (m_header) m_header->SetText(model.Header);
+  if (gradient) gradient->SetColors(model.BottomColor, model.TopColor);
+  if (icon) icon->SetSprite(model.Icon);
+  if (endsInText) endsInText->SetText(model.EndsInText);
+  if (buttonText) buttonText->SetText(model.ButtonText);
+}
+
+void OpsBanner::ClickInternal() {
+  const Handle<MainManager> manager = MainManager::Instance();
+  if (const Handle<OpsCore> core = manager ? manager->GetOpsCore() : nullptr) {
+    core->TryOpenOpsWindow(AnalyticName(), false);
+  }
+}
+
+OpsBannersFabric::OpsBannersFabric(std::shared_ptr<IPrefabLoadService> prefabLoadService)
+    : _prefabLoadService(std::move(prefabLoadService)), _opsBannerModels(Builders()) {}
+
+Handle<OpsBanner> OpsBannersFabric::GetBanner(const std::shared_ptr<OpsBannerModel>& model, Handle<Node> parent) const {
+  if (!model || !_prefabLoadService) return nullptr;
+  const OpsBannerModel& kind = *model;
+  const auto builder = _opsBannerModels.find(typeid(kind));
+  if (builder == _opsBannerModels.end()) return nullptr;
+  Handle<OpsBanner> banner = builder->second(*model, *_prefabLoadService, parent);
+  if (banner && parent) banner->GetNode()->SetParent(parent, false);
+  return banner;
+}
+
+bool OpsBannersFabric::AddBuilder(std::type_index modelClass, Builder builder) {
+  Builders()[modelClass] = std::move(builder);
+  return true;
+}
+
+std::map<std::type_index, OpsBannersFabric::Builder>& OpsBannersFabric::Builders() {
+  static std::map<std::type_index, Builder> builders;
+  return builders;
+}
+
+}  // namespace dotloom

@@ -1,0 +1,107 @@
+#include "game/liveops/services/data_service.h"
+
+#include <gtest/gtest.h>
+
+#include "base/files.h"
+#include "game/core/app_data/app_data_keys.h"
+#include "liveops_fixture.h"
+
+namespace dotloom {
+namespace {
+
+constexpr char kPath[] = "ops_events/config.json";
+constexpr char kTwoEvents[] = R"([
+  {"EventType": 1, "TimeToStart": "2024-03-01T00:00:00", "TimeToFinish": "2024-03-31T23:59:59", "NameEvent": "pfh_a"},
+  {"EventType": 2, "TimeToStart": "2024-03-01T00:00:00", "TimeToFinish": "2024-03-31T23:59:59", "NameEvent": "other"},
+  {"EventType": "PFH", "TimeToStart": "2024-03-01T00:00:00", "TimeToFinish": "2024-04-30T00:00:00", "NameEvent": "pfh_b"}
+])";
+
+class DataServiceTest : public LiveOpsTest {
+ protected:
+  std::optional<OpsConfigList> Fetch() { return Run(service.GetEventsConfig()); }
+  std::string LocalCopy() const { return Downloads() + kPath; }
+
+  DataService service{server, local};
+  const DateTime serverDate{2024, 3, 5, 10};
+};
+
+TEST_F(DataServiceTest, AFirstFetchDownloadsStoresAndDatesTheListAndAnUnknownTypeGivesNoConfig) {
+  AppData::OpsEventsConfigsDate.Set(DateTime(2020, 1, 1));  // Left from a copy that is gone.
+  server->Queue(kPath, {kTwoEvents, serverDate});
+  const auto list = Fetch();
+  ASSERT_TRUE(list);
+  ASSERT_EQ(list->size(), 2u);
+  EXPECT_EQ((*list)[0]->NameEvent, "pfh_a");
+  EXPECT_EQ((*list)[1]->NameEvent, "pfh_b");
+  EXPECT_EQ(server->requests.at(0).date, DateTime::Min());
+  // The copy is written while the caller goes on.
+  EXPECT_TRUE(StepUntil([&] { return std::filesystem::exists(LocalCopy()); }));
+  EXPECT_EQ(AppData::OpsEventsConfigsDate.Get(), serverDate);
+
+  // The server has nothing newer: the copy is read, and nothing is downloaded.
+  const auto again = Fetch();
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->size(), 2u);
+  EXPECT_EQ(server->requests.at(1).date, serverDate);
+  EXPECT_EQ(server->requests.size(), 2u);
+}
+
+TEST_F(DataServiceTest, ABrokenCopyIsDeletedAndTheListFetchedAgainInTheSameCall) {
+  WriteFileAtomically(LocalCopy(), std::string_view("{broken"));
+  AppData::OpsEventsConfigsDate.Set(serverDate);
+  server->Queue(kPath, {});  // Not newer.
+  server->Queue(kPath, {kTwoEvents, serverDate});
+  const auto list = Fetch();
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->size(), 2u);
+  ASSERT_EQ(server->requests.size(), 2u);
+  EXPECT_EQ(server->requests[1].date, DateTime::Min());
+}
+
+TEST_F(DataServiceTest, NoConnectionAndNoCopyGiveNoList) {
+  EXPECT_FALSE(Fetch());
+  EXPECT_EQ(server->requests.size(), 2u);
+  EXPECT_EQ(AppData::OpsEventsConfigsDate.Get(), DateTime::Min());
+}
+
+TEST_F(DataServiceTest, AnEmptyListIsAnsweredButNeitherStoredNorDated) {
+  server->Queue(kPath, {"[]", serverDate});
+  const auto list = Fetch();
+  ASSERT_TRUE(list);
+  EXPECT_TRUE(list->empty());
+  StepFrames(10);
+  EXPECT_FALSE(std::filesystem::exists(LocalCopy()));
+  EXPECT_EQ(AppData::OpsEventsConfigsDate.Get(), DateTime::Min());
+}
+
+TEST(OpsServerConfigTest, NamesThatCouldLeaveTheirFolderGiveNoConfig) {
+  const auto read = [](const std::string& name) {
+    return OpsServerConfigConverter::Read(Json{{"EventType", 1},
+                                               {"TimeToStart", "2024-03-01T00:00:00"},
+                                               {"TimeToFinish", "2024-03-02T00:00:00"},
+                                               {"NameEvent", name}});
+  };
+  for (const char* name : {"..", ".", "../saves", "a/b", "pfh\\x", ".._x", "", "pfh\n"}) {
+    EXPECT_FALSE(read(name)) << name;
+  }
+  for (const char* name : {"pfh", "pfh_2023", "winter", "a_b_c"}) EXPECT_TRUE(read(name)) << name;
+}
+
+TEST(OpsServerConfigTest, EqualsComparesTypeWindowAndName) {
+  PfhServerConfig first;
+  first.TimeToStart = DateTime(2024, 3, 1);
+  first.TimeToFinish = DateTime(2024, 3, 2);
+  first.NameEvent = "pfh_a";
+  PfhServerConfig second = first;
+  EXPECT_TRUE(first.Equals(&second));
+  second.TimeToFinish = DateTime(2024, 3, 3);
+  EXPECT_FALSE(first.Equals(&second));
+  EXPECT_FALSE(first.Equals(nullptr));
+  // Both ends of the window are inside it.
+  EXPECT_TRUE(first.Contains(first.TimeToStart));
+  EXPECT_TRUE(first.Contains(first.TimeToFinish));
+  EXPECT_FALSE(first.Contains(first.TimeToFinish + TimeSpan::FromSeconds(1)));
+}
+
+}  // namespace
+}  // namespace dotloom
