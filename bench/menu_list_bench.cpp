@@ -4,6 +4,10 @@
 #include <fmt/format.h>
 #include <chrono>
 
+#include <filesystem>
+
+#include "engine/native/native_bridge.h"
+#include "engine/platform/application.h"
 #include "engine/render/screen.h"
 #include "engine/scene/templates.h"
 #include "engine/scene/world.h"
@@ -11,6 +15,14 @@
 
 namespace dotloom {
 namespace {
+
+// The list reports what it shows; with no device here the reports go nowhere.
+struct AnalyticsSink : Object {
+  AnalyticsSink() {
+    NativeBridge::Register(this, "com.my.CorvaLuneWrapper", "SendAnalyticEvent",
+                           [](const std::string&, const std::optional<std::string>&) {});
+  }
+};
 
 std::shared_ptr<ImagesInfo> Catalogue(int count) {
   auto catalogue = std::make_shared<ImagesInfo>(count);
@@ -24,6 +36,11 @@ std::shared_ptr<ImagesInfo> Catalogue(int count) {
 
 // Each frame scrolls the list by a third of a row, as a steady fling does, and wraps before its end.
 void ScrollFrame(benchmark::State& state) {
+  // The new list notes the first day of play in the preferences, which live in a data folder.
+  const std::filesystem::path data =
+      std::filesystem::temp_directory_path() / fmt::format("dotloom-menu-list-bench-{}", state.range(0));
+  Application::Configure({.dataFolder = data});
+  const AnalyticsSink analytics;
   Screen::Set({.size = {1080, 1920}});
   World::CreateScene("Bench");
   const Handle<Node> canvas = Template::Parse(R"(<Node><Canvas/>
@@ -55,6 +72,9 @@ void ScrollFrame(benchmark::State& state) {
   if (!frames.empty()) state.counters["p99_us"] = frames[static_cast<size_t>(kPercentile * (frames.size() - 1))];
   World::Reset();
   Screen::Set({});
+  Application::Configure({});
+  std::error_code ignored;
+  std::filesystem::remove_all(data, ignored);
 }
 BENCHMARK(ScrollFrame)->Arg(300)->Arg(50000)->Unit(benchmark::kMicrosecond);
 

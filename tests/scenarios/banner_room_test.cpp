@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "base/files.h"
+#include "engine/render/camera.h"
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
+#include "game/coloring/camera_manager.h"
+#include "game/coloring/new_workbook_manager.h"
 #include "game/core/main_manager.h"
 #include "scenarios/scenario_fixture.h"
 
@@ -52,6 +55,9 @@ class BannerRoomScenario : public ScenarioTest {
     const Rect board = On("board_area"), view = On("camera_space");
     EXPECT_NEAR(view.y, board.y, kSlack) << "the board's camera follows its shorter area";
     EXPECT_NEAR(view.Max().y, board.Max().y, kSlack);
+    const Handle<Camera> camera = NewWorkbookManager::Instance()->GetCameraManager()->MainCamera();
+    EXPECT_NEAR(camera->PixelViewport().y, board.y, kSlack)
+        << "the board is drawn down to its area, not under the palette";
     game.Tap("color_8");  // The last colour, on the palette's second row.
   }
 };

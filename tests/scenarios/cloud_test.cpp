@@ -17,6 +17,7 @@
 #include "game/core/app_paths_config.h"
 #include "game/core/main_manager.h"
 #include "game/core/storage/serializer.h"
+#include "game/economy/game_progress.h"
 #include "game/saves/cloud_manager.h"
 #include "game/saves/saved_works_list.h"
 #include "scenarios/scenario_fixture.h"
@@ -97,6 +98,7 @@ class CloudScenario : public ScenarioTest {
     Store().AddPhoto(std::make_shared<PhotoInfo>(id, PhotoSource::Camera));
     return id;
   }
+  static std::map<std::string, int32_t>& Garden() { return DataManager::Instance().gameProgress()->MetaProgress; }
   static std::vector<std::string> Photos() {
     std::vector<std::string> ids;
     for (const auto& photo : Store().GetPhotos()) ids.push_back(photo->Id);
@@ -115,9 +117,13 @@ TEST_F(CloudScenario, WorksPhotosDeletionsAndSmallRecordsTravelBetweenTwoMachine
   const auto boosters = DataManager::Instance().BoostersData();
   boosters->AddBoosters(4, 2, 1);
   DataManager::Instance().SaveBoostersData();
+  Garden() = {{"a", 3}, {"c", 2}};
+  DataManager::Instance().SaveGameProgress();
   Game().Wait(2);
 
   On("b", 13);
+  Garden() = {{"a", 5}, {"b", 1}};
+  DataManager::Instance().SaveGameProgress();  // Not synced yet: it stays here.
   TurnBackupOn();
   Synced();
   EXPECT_EQ(Works(), (std::map<std::string, bool>{{finished, true}, {unfinished, false}}));
@@ -132,6 +138,8 @@ TEST_F(CloudScenario, WorksPhotosDeletionsAndSmallRecordsTravelBetweenTwoMachine
   const auto counts = DataManager::Instance().BoostersData();
   EXPECT_EQ(std::tie(counts->Bombs, counts->Wands, counts->CellsFinders),
             std::tie(boosters->Bombs, boosters->Wands, boosters->CellsFinders));
+  const std::map<std::string, int32_t> merged{{"a", 5}, {"b", 1}, {"c", 2}};
+  EXPECT_EQ(Garden(), merged) << "each garden zone at the larger of its values";
   EXPECT_THAT(Analytics(), HasSubstr("backup_restore"));
   EXPECT_EQ(Game().State().value("works_in_progress", 0), 1) << "the menu counts what arrived";
 
@@ -144,6 +152,7 @@ TEST_F(CloudScenario, WorksPhotosDeletionsAndSmallRecordsTravelBetweenTwoMachine
   EXPECT_EQ(Works(), (std::map<std::string, bool>{{finished, true}}));
   EXPECT_FALSE(std::filesystem::exists(Saves("a") / (unfinished + ".dat")));
   EXPECT_TRUE(Photos().empty());
+  EXPECT_EQ(Garden(), merged);
 }
 
 // The menu offers the backup once ten works are kept; a yes turns it on and signs in, and the works go up.
@@ -232,6 +241,17 @@ TEST_F(CloudScenario, DamagedForeignAndHostileSlotsChangeNothingHere) {
   Synced();
   EXPECT_EQ(ReadFile(Saves("a") / (work + ".dat")), current);
   EXPECT_EQ(Works(), (std::map<std::string, bool>{{work, false}, {other, false}}));
+
+  // A photo that the cloud lists but holds no file of, while its picture is here: the photo stays.
+  const std::string photo = AddPhoto();
+  Game().Wait(2);
+  std::filesystem::remove(Cloud() / (photo + ".ast"));
+  Store().GetPhotos().clear();
+  Store().SavePhotos(/*onlyLocal=*/true);
+  On("a", 17);
+  Synced();
+  EXPECT_THAT(Photos(), testing::ElementsAre(photo));
+  EXPECT_TRUE(std::filesystem::exists(AppPathsConfig::DownloadsPath() + photo + ".ast"));
 }
 
 TEST_F(CloudScenario, AFolderThatTakesNoSavesShowsTheSignInError) {
@@ -296,6 +316,7 @@ TEST_F(CloudScenario, ARandomRunOnTwoMachinesWithSyncsCutShortEndsInAgreement) {
       Store().Delete(victim);
       deleted.insert(victim);
     }
+    if (random() % 3 == 0) Game().Pause(1);               // Uploads under way are parked, and go on after.
     Game().Wait(static_cast<float>(random() % 30) / 10);  // The uploads may be cut off too.
   }
 

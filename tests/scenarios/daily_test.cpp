@@ -1,6 +1,7 @@
 #include "base/clock.h"
 #include "engine/ui/text.h"
 #include "game/catalogue/data_manager.h"
+#include "game/core/main_manager.h"
 #include "game/menu/tabs/daily_view.h"
 #include "game/menu/tabs/tab_lists.h"
 #include "scenario_fixture.h"
@@ -56,6 +57,19 @@ TEST_F(DailyTest, OneSecondAfterMidnightTheTabShowsTheNewDay) {
   EXPECT_NE(Daily()->TodayPicId(), yesterday);
   // Yesterday's picture now heads the March block.
   EXPECT_EQ(Daily()->Blocks().front()->Pictures().front()->Id, yesterday);
+}
+
+// Today's panel holds the banner bundle's daily banner for this tab, titled with the date; a tap on it opens the day.
+TEST_F(DailyTest, TodaysPanelHoldsTheBundlesDailyBannerAndATapOnItOpensTodaysPicture) {
+  m_options.SetNow("2026-03-07T12:00:00Z");
+  Driver& game = OpenDaily();
+  ASSERT_TRUE(Daily()->TodayBanner());
+  EXPECT_TRUE(game.IsShown("daily/body/content/today/banner/daily_tab_banner"));
+  EXPECT_TRUE(game.IsShown("\"March 7\""));
+  const std::string today = *Daily()->TodayPicId();
+  game.Tap("daily_tab_banner");
+  game.UntilScene(MainManager::kWorkbookScene);
+  EXPECT_EQ(game.State().value("picture", ""), today);
 }
 
 // A catalogue without a picture for today must not leave yesterday's in the panel, nor in the menu's badge.

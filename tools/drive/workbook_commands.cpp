@@ -14,12 +14,19 @@
 #include "game/coloring/new_workbook_manager.h"
 #include "game/coloring/number_coloring.h"
 #include "game/coloring/tutorial/tutorial_double_tap.h"
+#include "game/coloring/workbook_model.h"
 #include "game/core/main_manager.h"
 #include "game/saves/saved_work_data.h"
 #include "game/saves/saved_works_list.h"
 #include "game/ui/scroll/skein_scroll_rect.h"
 #include "game/ui/windows/base_window.h"
 #include "game/ui/windows/ui_manager.h"
+#include "game/voxel/camera_manager_3d.h"
+#include "game/voxel/game_controller.h"
+#include "game/voxel/game_scene.h"
+#include "game/voxel/new_workbook_3d.h"
+#include "game/voxel/number_coloring_3d.h"
+#include "game/voxel/vox_cube_renderers.h"
 
 namespace dotloom {
 namespace {
@@ -35,6 +42,17 @@ constexpr char kStartScene[] = "StartScene";
 constexpr char kCentreButton[] = "board_area/centre";
 constexpr int kCentringTries = 2;
 constexpr float kZoomSlack = 0.01f;
+constexpr int kMostTurns = 36;
+constexpr int kTurnsBeforeBoosters = 18;
+constexpr int kPaintPasses = 3;
+constexpr float kTurnSeconds = 0.3f;
+constexpr float kTurnShare = 0.3f;    // Of the view's width, a drag that turns the model by about a sixth.
+constexpr float kFaceStep = 0.52f;    // From a cube's middle to just outside one of its faces.
+constexpr float kCornerReach = 0.4f;  // From a face's middle towards its corners.
+constexpr Vec2 kPixelAround[] = {{0, 0}, {-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
+constexpr Vec2 kTurnFrom{0.05f, 0.1f};  // Of the view, from its bottom left.
+
+bool Is3DScene() { return World::ActiveSceneName() == MainManager::kGameScene; }
 
 std::shared_ptr<ImageInfo> FindPicture(const std::string& id) {
   const std::shared_ptr<ImagesInfo> images = DataManager::Instance().GetLoadedImages();
@@ -50,20 +68,46 @@ NumberColoring* OpenBoard() {
   return session ? session->GetNumberColoring() : nullptr;
 }
 
+// A popup takes the input itself; without one, the palette's hint shake holds it off until it ends.
+bool PanelTakesInput() {
+  const Handle<ColorsPanel> panel = ColorsPanel::Instance();
+  return UIManager::Instance().GetTopPopup() ||
+         (EventSystem::IsEnabled() && (!panel || panel->IsShakeAnimationFinished()));
+}
+
+bool ModelTakesInput() {
+  const Handle<GameScene> scene = World::FindComponent<GameScene>(true);
+  const Handle<NewWorkbook3D> screen = NewWorkbook3D::Current();
+  return scene && scene->IsOpened() && screen && screen->IsActiveAndEnabled() && !screen->IsOpening() &&
+         PanelTakesInput();
+}
+
 bool TakesInput() {
+  if (Is3DScene()) return ModelTakesInput();
   NumberColoring* board = OpenBoard();
   const Handle<NewWorkbook> screen = NewWorkbook::Current();
   if (!board || !board->Initialized() || !screen || !screen->IsActiveAndEnabled() || screen->IsOpening() ||
       World::ActiveSceneName() != MainManager::kWorkbookScene) {
     return false;
   }
-  // A popup takes the input itself; without one, the palette's hint shake holds it off until it ends.
-  const Handle<ColorsPanel> panel = ColorsPanel::Instance();
-  return UIManager::Instance().GetTopPopup() ||
-         (EventSystem::IsEnabled() && (!panel || panel->IsShakeAnimationFinished()));
+  return PanelTakesInput();
+}
+
+// A picture still open is left as the player leaves it, saved, and the menu is back before the next one opens.
+void LeaveOpenPicture(Driver& driver) {
+  const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
+  if (!session || World::ActiveSceneName() != MainManager::kWorkbookScene) return;
+  session->Exit(true, false);
+  driver.Until(
+      [] {
+        const Handle<MainManager> main = MainManager::Instance();
+        return main && main->MenuFullLoaded && World::ActiveSceneName() == MainManager::kMenuScene;
+      },
+      "the menu is back");
 }
 
 void Open(Driver& driver, const std::string& id) {
+  LeaveOpenPicture(driver);
   // The start-up ends on the menu; a picture opened before the menu has settled would be taken from under it.
   driver.Until(
       [] {
@@ -162,17 +206,20 @@ void Dismiss(Driver& driver) {
   }
   if (UIManager::Instance().GetTopPopup()) throw DriveError("a popup stays open");
   // The palette's hint may follow the last popup, holding the input until it ends.
-  if (OpenBoard()) driver.Until(TakesInput, "the picture takes input");
+  if (OpenBoard() || Is3DScene()) driver.Until(TakesInput, "the picture takes input");
 }
 
 float Percent() {
+  if (Is3DScene()) {
+    const Handle<GameController> game = GameController::Instance();
+    return game ? game->Progress() * kFullPercent : 0;
+  }
   NumberColoring* board = OpenBoard();
   return board ? board->Percent() * kFullPercent : 0;
 }
 
 // Shows the palette page of a button, turning the pages with the wheel over the palette.
-void ShowPage(Driver& driver, ColorsPanel& panel, const ColorImage& button) {
-  const int element = button.PageIndex() + 1;
+void ShowElement(Driver& driver, ColorsPanel& panel, int element) {
   const Vec2 over = driver.Locate(panel.GetNode()->Path());
   for (int turns = 0; turns < kMostPopups && panel.CurrentPageIndex() != element; ++turns) {
     driver.Wheel(over, panel.CurrentPageIndex() < element ? -1.0f : 1.0f);
@@ -181,7 +228,154 @@ void ShowPage(Driver& driver, ColorsPanel& panel, const ColorImage& button) {
   if (panel.CurrentPageIndex() != element) throw DriveError("the palette does not turn to page {}", element);
 }
 
+void ShowPage(Driver& driver, ColorsPanel& panel, const ColorImage& button) {
+  ShowElement(driver, panel, button.PageIndex() + 1);
+}
+
+// A window point where a tap reaches the cube: the middle of one of its open faces, seen over the model's view.
+std::optional<Vec2> TapPointOf(Driver& driver, VoxCubeItem& cube, const Rect& view) {
+  const Handle<CameraManager3D> camera = CameraManager3D::Instance();
+  const Handle<NumberColoring3D> coloring = NumberColoring3D::Instance();
+  const Handle<GameController> game = GameController::Instance();
+  const Handle<Node> root = game && game->Renderers() ? game->Renderers()->GetNode() : nullptr;
+  if (!camera || !camera->MainCamera() || !coloring || !root) return std::nullopt;
+  // The middle of each open face first, then points near its corners and sides, for a face that is partly hidden.
+  static constexpr float kCorners[][2] = {{0, 0}, {-1, -1}, {-1, 1}, {1, -1}, {1, 1}, {0, -1}, {0, 1}, {-1, 0}, {1, 0}};
+  for (const auto& [u, v] : kCorners) {
+    for (int face = 0; face < static_cast<int>(kVoxFaceNeighborCount); ++face) {
+      if (game->CubeAt(cube.GridPosition() + kVoxNeighborOffsets[face])) continue;
+      const Vec3 normal(kVoxNeighborOffsets[face]);
+      const Vec3 across = std::abs(normal.x) > 0 ? Vec3(0, 1, 0) : Vec3(1, 0, 0);
+      const Vec3 along = glm::cross(normal, across);
+      const Vec3 local = cube.LocalPosition() + normal * kFaceStep + (across * u + along * v) * kCornerReach;
+      const Vec2 screen(camera->MainCamera()->WorldToScreen(root->TransformPoint(local)));
+      // A face seen almost edge-on is a sliver: the whole pixel round the point must reach the cube.
+      const bool solid = std::ranges::all_of(kPixelAround, [&](Vec2 step) {
+        return view.Contains(screen + step) && coloring->HitTest(screen + step) == &cube;
+      });
+      if (solid) return driver.Geometry().ToWindow(screen);
+    }
+  }
+  return std::nullopt;
+}
+
+// Colours the model's cubes of each number through the palette and taps, turning the model to reach hidden sides.
+// The view of the model, the corner that turning drags start from (off the model, so that they never paint) and how
+// far a drag turns it.
+struct ModelView {
+  Rect view;
+  Vec2 corner;
+  float turn = 0;
+};
+
+// A cube that a tap reaches among those of the number joined to the cube through its neighbours, as a lasso spreads.
+std::optional<Vec2> ReachableInRegion(Driver& driver, const ModelView& model, int start) {
+  const Handle<GameController> game = GameController::Instance();
+  std::vector<bool> seen(game->voxCubeItems.size(), false);
+  std::vector<int> queue{start};
+  seen[start] = true;
+  for (size_t next = 0; next < queue.size(); ++next) {
+    VoxCubeItem& cube = game->voxCubeItems[queue[next]];
+    if (const std::optional<Vec2> point = TapPointOf(driver, cube, model.view)) return point;
+    for (const VoxCubeNeighbor& neighbor : cube.Neighbors()) {
+      if (neighbor.Item < 0 || seen[neighbor.Item]) continue;
+      const VoxCubeItem& other = game->voxCubeItems[neighbor.Item];
+      if (other.ColorIndex != cube.ColorIndex || other.IsCubeBlocked) continue;
+      seen[neighbor.Item] = true;
+      queue.push_back(neighbor.Item);
+    }
+  }
+  return std::nullopt;
+}
+
+// A cube that a tap reaches next to the cube, where a bomb on it reaches the cube too.
+std::optional<Vec2> ReachableBeside(Driver& driver, const ModelView& model, const VoxCubeItem& cube) {
+  const Handle<GameController> game = GameController::Instance();
+  for (int dx = -1; dx <= 1; ++dx)
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dz = -1; dz <= 1; ++dz) {
+        if (VoxCubeItem* near = game->CubeAt(cube.GridPosition() + Vec3i(dx, dy, dz))) {
+          if (const std::optional<Vec2> point = TapPointOf(driver, *near, model.view)) return point;
+        }
+      }
+  return std::nullopt;
+}
+
+// As a player gets a cube that no tap reaches: a lasso on a cube of its region that one does, else a bomb beside it.
+// The colour is chosen again afterwards, which disarms the booster.
+bool UseBoosterOn(Driver& driver, ColorsPanel& panel, const ModelView& model, const ColorImage& button, int cube) {
+  const Handle<GameController> game = GameController::Instance();
+  WorkbookModel* workbook = WorkbookModel::Instance();
+  if (!workbook) return false;
+  SpecBoostersModel& boosters = workbook->specBoostersModel;
+  std::optional<Vec2> point;
+  std::string booster;
+  if (boosters.LassoCount() > 0 && (point = ReachableInRegion(driver, model, cube))) {
+    booster = "lasso";
+  } else if (boosters.BombCount() > 0 && (point = ReachableBeside(driver, model, game->voxCubeItems[cube]))) {
+    booster = "bomb";
+  } else {
+    return false;
+  }
+  ShowElement(driver, panel, 0);
+  driver.Tap(panel.GetNode()->Find("strip/pages/boosters/buttons/" + booster)->Path());
+  driver.Tap(*point);
+  if (button.IsCompleted()) return true;  // The next colour's choice disarms it.
+  ShowPage(driver, panel, button);
+  driver.Tap(button.GetNode()->Path());
+  return true;
+}
+
+// Taps every cube of the number that the camera reaches, turning the model between rounds; once it has been seen from
+// every side, boosters take the cubes that no tap reaches.
+void TapNumber(Driver& driver, ColorsPanel& panel, const ModelView& model, const ColorImage& button, float percent) {
+  const int number = button.ColorIndex();
+  for (int turns = 0; turns <= kMostTurns && Percent() < percent; ++turns) {
+    bool left = false;
+    const Handle<GameController> game = GameController::Instance();
+    for (int i = 0; i < game->GetCubesCount() && Percent() < percent; ++i) {
+      VoxCubeItem& cube = game->voxCubeItems[i];
+      if (cube.isColored || cube.IsCubeBlocked || cube.ColorIndex != number) continue;
+      if (const std::optional<Vec2> point = TapPointOf(driver, cube, model.view)) {
+        driver.Tap(*point);
+        left = left || !cube.isColored;
+      } else if (turns < kTurnsBeforeBoosters || !UseBoosterOn(driver, panel, model, button, i)) {
+        left = true;
+      }
+    }
+    if (!left) return;
+    // Every third turn tilts the model too, three times down and then three times up, so that its top and bottom
+    // come round.
+    const float tilt = turns % 3 != 2 ? 0 : (turns / 3) % 6 < 3 ? -model.turn : model.turn;
+    driver.Drag(model.corner, model.corner + Vec2(model.turn, tilt), kTurnSeconds);
+  }
+}
+
+// Colours the model's cubes of each number through the palette and taps, turning the model to reach hidden sides.
+void PaintModel(Driver& driver, float percent) {
+  const Handle<ColorsPanel> panel = ColorsPanel::Instance();
+  const Handle<NewWorkbook3D> screen = NewWorkbook3D::Current();
+  if (!panel || !screen || !GameController::Instance()) throw DriveError("no model is open");
+  ModelView model;
+  model.view = screen->CameraSpace()->WorldRect();
+  model.corner = driver.Geometry().ToWindow(model.view.Min() + model.view.Size() * kTurnFrom);
+  model.turn =
+      model.view.width * kTurnShare * driver.Geometry().points.x / std::max(1, driver.Geometry().ScreenSize().x);
+  // A second pass sees the cubes that the first one's turns left behind from where they then stand.
+  for (int pass = 0; pass < kPaintPasses && Percent() < percent; ++pass) {
+    for (const Handle<ColorImage>& button : panel->AllColorImages()) {
+      if (Percent() >= percent) return;
+      if (!button || button->IsCompleted()) continue;
+      ShowPage(driver, *panel, *button);
+      driver.Tap(button->GetNode()->Path());
+      TapNumber(driver, *panel, model, *button, percent);
+    }
+  }
+  if (Percent() < percent) throw DriveError("painting reached only {:.1f} %", Percent());
+}
+
 void Paint(Driver& driver, float percent) {
+  if (Is3DScene()) return PaintModel(driver, percent);
   NumberColoring* board = OpenBoard();
   const Handle<ColorsPanel> panel = ColorsPanel::Instance();
   if (!board || !panel) throw DriveError("no picture is open");
@@ -217,7 +411,11 @@ void Paint(Driver& driver, float percent) {
 // What the state line says of the open picture.
 nlohmann::json WorkbookState() {
   nlohmann::json state;
-  if (const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance(); session && session->GetImageInfo()) {
+  if (const Handle<GameController> game = GameController::Instance(); Is3DScene() && game && game->GetImageInfo()) {
+    state["picture"] = game->GetImageInfo()->Id;
+    state["percent"] = Percent();
+  } else if (const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
+             session && session->GetImageInfo()) {
     state["picture"] = session->GetImageInfo()->Id;
     state["percent"] = Percent();
   }

@@ -25,6 +25,8 @@ uniform sampler2D _GlitterMask;
 
 // How far the shimmer moves a colour darker or brighter.
 const float kShimmer = 0.45;
+// A picture's white cells take no colour and stay plain white: the shimmer would leave grey smudges on them.
+const float kWhiteCell = 254.5 / 255.0;
 
 float Noise(sampler2D first, sampler2D second, float frames, float power, float multiplier, float scale, vec2 uv) {
   float value = mix(texture(first, uv * scale).r, texture(second, uv * scale).r, frames);
@@ -32,6 +34,7 @@ float Noise(sampler2D first, sampler2D second, float frames, float power, float 
 }
 
 vec3 Glitter(vec3 color, vec2 uv) {
+  if (min(color.r, min(color.g, color.b)) >= kWhiteCell) return color;
   vec2 screenUv = (uv - _GlitterUvs.xy) * _GlitterAreaSizeInv.xy;
   float near = Noise(_NoiseTex11, _NoiseTex12, _NoiseLerp1, _NoisePow1, _NoiseMultiplier1, _NoiseScale1, screenUv);
   float far = Noise(_NoiseTex21, _NoiseTex22, _NoiseLerp2, _NoisePow2, _NoiseMultiplier2, _NoiseScale2, screenUv);

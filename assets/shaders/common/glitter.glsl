@@ -15,8 +15,11 @@ uniform sampler2D _GlitterMask;
 
 // How far the shimmer moves a colour darker or brighter.
 const float kShimmer = 0.45;
+// A picture's white cells take no colour and stay plain white: the shimmer would leave grey smudges on them.
+const float kWhiteCell = 254.5 / 255.0;
 
 vec3 Glitter(vec3 color, vec2 uv) {
+  if (min(color.r, min(color.g, color.b)) >= kWhiteCell) return color;
   float noise = mix(texture(_NoiseTex1, uv * _NoiseScale).r, texture(_NoiseTex2, uv * _NoiseScale).r, _NoiseLerp);
   float shimmer = clamp(pow(noise, _NoisePow) * _NoiseMultiplier, 0.0, 2.0) - 0.5;
   // A texture that is not set reads white: without a layer there are no sparks.

@@ -143,6 +143,12 @@ class Members {
   void Property(std::string_view name, T& value) {
     Field("<" + std::string(name) + ">k__BackingField", value);
   }
+  // Several in their stored order: a name, its value, the next name, its value, and so on.
+  template <class T, class... Rest>
+  void Properties(std::string_view name, T& value, Rest&... rest) {
+    Property(name, value);
+    if constexpr (sizeof...(rest) > 0) Properties(rest...);
+  }
 
   bool IsReading() const { return m_decoder != nullptr; }
 

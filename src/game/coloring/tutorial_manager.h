@@ -86,7 +86,7 @@ class TutorialHint : public Component, public ITutorial {
 };
 
 // A hand that points at a board cell, at the booster page, or at the meta game's preview.
-class TutorialBooster final : public TutorialHint {
+class TutorialBooster : public TutorialHint {
  public:
   static constexpr float kFadeSeconds = 1, kStartDelay = 0.5f;
 
@@ -106,13 +106,13 @@ class TutorialBooster final : public TutorialHint {
 };
 
 // Two fingers that pinch, shown over the board once the whole picture is in view.
-class TutorialZoom final : public TutorialHint {
+class TutorialZoom : public TutorialHint {
  public:
   void Describe(Fields& fields) override;  // and context
   void StartFromAlpha() override { StartFromAlpha(true); }
   void StartFromAlpha(bool isStart);
   // Zooms the camera out to the whole picture first.
-  void ZoomOut(Action<> onComplete);
+  virtual void ZoomOut(Action<> onComplete);
 
  private:
   Task<> FadeTo(float alpha, float seconds, bool isStart);

@@ -23,7 +23,8 @@
 #include "game/services/zen_desk_manager.h"
 #include "game/ui/localization/localization_manager.h"
 #include "game/ui/window_manager.h"
-#include "game/voxel/game_navigation_args.h"
+#include "game/voxel/new_workbook_3d.h"
+#include "game/voxel/progress_manager.h"
 
 namespace dotloom {
 namespace {
@@ -149,9 +150,10 @@ Task<> MainManager::StartFakeStartScreen() {
     IsNeedRestartApplication = false;
   } else {
     if (const Handle<NewWorkbook3D> screen = World::FindComponent<NewWorkbook3D>()) {
-      const Handle<ProgressManager> progress = ProgressManager::Instance();
-      progress->isExit = true;
-      if (progress->Percent() > 0) progress->SaveWork(false);
+      if (const Handle<ProgressManager> progress = ProgressManager::Existing()) {
+        progress->onExit = true;
+        if (progress->Percent() > 0) progress->SaveWork(false);
+      }
       screen->Exit(false, false, page);
     }
     IsNeedRestartApplication = false;

@@ -2,6 +2,7 @@
 
 #include "base/format.h"
 #include "base/utf8.h"
+#include "engine/render/material.h"
 #include "engine/render/texture.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/node.h"
@@ -16,6 +17,11 @@
 #include "game/catalogue/records/image_info.h"
 #include "game/catalogue/records/image_info_helper.h"
 #include "game/catalogue/records/image_kinds.h"
+#include "game/coloring/glitter/glitter_layer_settings.h"
+#include "game/coloring/glitter_facade.h"
+#include "game/coloring/glitter_layer_type.h"
+#include "game/coloring/glitter_ui.h"
+#include "game/coloring/mystery_view.h"
 #include "game/core/app_data/app_data_keys.h"
 #include "game/core/main_manager.h"
 #include "game/economy/coins_manager.h"
@@ -29,6 +35,7 @@
 #include "game/ui/localization/localization_manager.h"
 #include "game/ui/settings/audio_manager.h"
 #include "game/ui/window_manager.h"
+#include "game/ui/windows/action_sheet_popup.h"
 
 namespace dotloom {
 namespace {
@@ -72,8 +79,17 @@ void UnlockingSubWindowBase::Describe(Fields& fields) {
 void UnlockingPictureSubWindow::Init(std::shared_ptr<ImageInfo> imageInfo) {
   m_imageInfo = std::move(imageInfo);
   m_videoPlace = kImagePlace;
-  if (m_image) m_image->GetNode()->SetActive(true);
+  if (m_image) {
+    m_image->GetNode()->SetActive(true);
+    m_image->SetEnabled(true);
+  }
+  if (_mysteryElementView) _mysteryElementView->Hide();
   LoadTexture();
+}
+
+void UnlockingPictureSubWindow::Describe(Fields& fields) {
+  UnlockingSubWindowBase::Describe(fields);
+  fields("mysteryElementView", _mysteryElementView);
 }
 
 void UnlockingPictureSubWindow::LoadTexture() {
@@ -91,6 +107,11 @@ void UnlockingPictureSubWindow::LoadTexture() {
 void UnlockingPictureSubWindow::OnTexture(std::shared_ptr<Texture> loaded) {
   texture = std::move(loaded);
   if (m_image) m_image->SetTexture(texture);
+  // A mystery picture stays a mystery until it is coloured: its cover stands in for the preview.
+  if (_mysteryElementView && AbMysteryPic::Instance().IsNeedToShowMystery() && m_imageInfo->IsMysteryPicture) {
+    _mysteryElementView->Init(texture->Height());
+    if (m_image) m_image->SetEnabled(false);
+  }
   FreeAnimation();
   LoadAnimation();
 }
@@ -168,6 +189,46 @@ void UnlockingSubWindowImage::OnFinishVideo(bool isGetReward) {
 
 void UnlockingSubWindowImage::OnClose() { MainMenu::ClearLastOpenedPosition(); }
 
+void UnlockingSubWindowImage::OnTexture(std::shared_ptr<Texture> loaded) {
+  UnlockingPictureSubWindow::OnTexture(std::move(loaded));
+  // An animated picture plays its frames instead.
+  if (!(m_imageInfo->IsAnimated &&
+        AbAnimatedImages::Instance().Type() == AbAnimatedImages::AnimatedImageType::beforeAfter)) {
+    SetupGlitter();
+  }
+}
+
+void UnlockingSubWindowImage::SetupGlitter() {
+  const Handle<GlitterUi> glitter = GlitterUi::Instance();
+  if (glitter) {
+    glitter->InitLayer(GlitterLayerType::UnlockImagePopup, kGlitterLayerHeight, 1,
+                       GlitterLayerSettings::UnlockImagePopup());
+  }
+  if (!_materialsInited && m_image) {
+    // The preview's own material, in full colour, so that the sparkles reach every cell.
+    _baseMaterial = Material::Create(std::string(ActionSheetPopup::kPreviewShader));
+    _baseMaterial->SetFloat(ActionSheetPopup::ShowResultId, 1);
+    m_image->SetMaterial(_baseMaterial);
+    _materialsInited = true;
+  }
+  GlitterFacade::SetupGlitterOnPreview(
+      *m_imageInfo, _baseMaterial, nullptr,
+      [self = Handle<UnlockingSubWindowImage>(this)](std::shared_ptr<Texture> mask) {
+        if (self) self->m_glitterMaskTexture = std::move(mask);
+      },
+      GlitterLayerType::UnlockImagePopup);
+}
+
+void UnlockingSubWindowImage::OnDestroy() {
+  UnlockingPictureSubWindow::OnDestroy();
+  if (const Handle<GlitterUi> glitter = GlitterUi::Instance()) {
+    if (_baseMaterial) glitter->Unbind(GlitterLayerType::UnlockImagePopup, _baseMaterial);
+    glitter->DestroyLayers(GlitterLayerType::UnlockImagePopup);
+  }
+  _baseMaterial = nullptr;
+  m_glitterMaskTexture = nullptr;
+}
+
 void UnlockingSubWindowBook::Init(std::shared_ptr<ImageInfo> imageInfo) {
   UnlockingPictureSubWindow::Init(std::move(imageInfo));
   ShowBookName(m_bookNameText);
@@ -178,7 +239,7 @@ void UnlockingSubWindowBook::OnFinishVideo(bool isGetReward) {
 }
 
 void UnlockingSubWindowBook::Describe(Fields& fields) {
-  UnlockingSubWindowBase::Describe(fields);
+  UnlockingPictureSubWindow::Describe(fields);
   fields("bookNameText", m_bookNameText);
 }
 
@@ -351,7 +412,7 @@ Task<> UnlockingSubWindowCoins::SpriteFade(Handle<Node> hint, float endValue, fl
 }
 
 void UnlockingSubWindowCoins::Describe(Fields& fields) {
-  UnlockingSubWindowBase::Describe(fields);
+  UnlockingPictureSubWindow::Describe(fields);
   fields("coins", coins)("coinsNoWiFi", coinsNoWiFi)("hintNoCoins", hintNoCoins)("hintNoWiFi", hintNoWiFi);
   fields("coins1Button", coins1Button)("coins2Button", coins2Button)("coinsPrice", coins_price);
   fields("hintNoCoins2", hintNoCoins2)("newBadgeObj", m_newBadgeObj)("newBadgeText", m_newBadgeText);

@@ -16,11 +16,13 @@ class Button;
 class CanvasGroup;
 class CoinsPrice;
 class ImageInfo;
+class Material;
 class RawImage;
 class Text;
 class Texture;
 class UnlockingControllerWindow;
 class AnimatedViewElement;
+class MysteryElementView;
 
 // Fields: place, videoPlace, videoButtonText, videoButtonTextSecond, waiter, text, image.
 class UnlockingSubWindowBase : public Component {
@@ -52,12 +54,14 @@ class UnlockingSubWindowBase : public Component {
 };
 
 // What every picture sub-window shares: the preview, loaded once, and the unlock.
+// Fields as the base's, and mysteryElementView: the cover that stands in for a mystery picture's preview.
 class UnlockingPictureSubWindow : public UnlockingSubWindowBase {
  public:
   std::shared_ptr<ImageInfo> GetImageInfo() const override { return m_imageInfo; }
   virtual void Init(std::shared_ptr<ImageInfo> imageInfo);
   // The picture's file has arrived.
   virtual void OnTexture(std::shared_ptr<Texture> texture);
+  void Describe(Fields& fields) override;
 
  protected:
   // Loads the picture within 10 s; an answer that comes after the sub-window has gone is dropped.
@@ -76,13 +80,27 @@ class UnlockingPictureSubWindow : public UnlockingSubWindowBase {
   std::shared_ptr<ImageInfo> m_imageInfo;
   std::shared_ptr<Texture> texture;
   std::unique_ptr<AnimatedViewElement> _animatedViewElement;
+  Handle<MysteryElementView> _mysteryElementView;
 };
 
-// A picture for a video, while coins are off.
+// A picture for a video, while coins are off. A still picture sparkles as it will once coloured.
 class UnlockingSubWindowImage : public UnlockingPictureSubWindow {
  public:
+  static constexpr int kGlitterLayerHeight = 1024;
+
   void OnFinishVideo(bool isGetReward) override;
   void OnClose() override;
+  void OnTexture(std::shared_ptr<Texture> texture) override;
+
+ protected:
+  void OnDestroy() override;
+
+ private:
+  void SetupGlitter();
+
+  std::shared_ptr<Texture> m_glitterMaskTexture;
+  bool _materialsInited = false;
+  std::shared_ptr<Material> _baseMaterial;
 };
 
 // Fields as the base's, and bookNameText.

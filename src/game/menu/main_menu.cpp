@@ -479,12 +479,12 @@ void MainMenu::SetEventSubViewActivePage() {
 }
 
 void MainMenu::OnEventStartOpenHandler() {
-  // PENDING: the event start popup counts as seen, with the live-ops events.
+  EventManager::Instance().SaveViewEventPopup("EventStart", true, false);
   if (m_libraryPageView) m_libraryPageView->EventButtonClick(false);
 }
 
 void MainMenu::OnEventStartOpenHandlerWithTop() {
-  // PENDING: the event start popup counts as seen, with the live-ops events.
+  EventManager::Instance().SaveViewEventPopup("EventStart", true, false);
   if (m_libraryPageView) m_libraryPageView->EventButtonClick(true);
 }
 
@@ -512,6 +512,18 @@ void MainMenu::ShowGPServiceAlert() {
       if (!signedIn) AppData::GPServiceEnable.Set(false);
     });
   });
+}
+
+IBannersAdapter* MainMenu::BannersAdapter() const {
+  return m_libraryPageView ? m_libraryPageView->BannersAdapter() : nullptr;
+}
+
+bool MainMenu::IsShowPromoBanner() const {
+  IBannersAdapter* banners = BannersAdapter();
+  std::string pack;
+  if (!banners || !banners->TryGetFbBonus(pack)) return false;
+  const std::vector<std::string> opened = AppData::OpenedBonuses.Get();
+  return std::ranges::find(opened, pack) == opened.end() && AppData::IsUnseenBonuses() && !AppData::IsAllEvent();
 }
 
 // ---- Window overrides

@@ -22,6 +22,7 @@ namespace dotloom {
 class BookImageInfo;
 class Button;
 class DailyView;
+class IBannersAdapter;
 class IViewableImage;
 class ImageInfo;
 class ImagesInfo;
@@ -107,6 +108,17 @@ class MainMenu : public BaseWindow {
   // The cloud backup prompt: who counts as an old player, and the offer after a colouring scene.
   void SetOldUserBySave();
   void ShowGPServiceAlert();
+  // The warning for a player with many works and no backup; nothing shows it. Answers false.
+  bool ShowGPAutorizationAlert();
+  void AnswerBackupRetry(bool yes);
+  bool isNeedShowWarningAlert() const { return false; }
+  // A bonus banner offers a pack not yet opened, while bonuses are unseen and no event gives them all.
+  bool IsShowPromoBanner() const;
+  // Developer hooks: show a page at once with a debug parameter, and refresh what a page switch refreshes.
+  void DebugOpenPage(MainMenuPage page, int param);
+  void DebugUpdatePage(MainMenuPage page);
+  // The first position memory under the menu, inactive ones included, that keeps the page.
+  Handle<PageRemember> FindPageRemember(MainMenuPage page) const;
 
   MainMenuPage MenuPage() const { return m_menuPage; }
   void SetMenuPage(MainMenuPage page);
@@ -116,6 +128,8 @@ class MainMenu : public BaseWindow {
   bool IsLibraryPage() const { return IsLibraryPage(m_menuPage); }
   bool IsMyWorksPage() const { return m_menuPage == MainMenuPage::MyWorks || m_menuPage == MainMenuPage::InProgress; }
   Handle<LibraryPageView> GetLibraryPageView() const { return m_libraryPageView; }
+  // The library page's banner strip; null without one.
+  IBannersAdapter* BannersAdapter() const;
   Handle<DailyView> GetDailyView() const { return m_dailyView; }
   Handle<MyWorksPageView> GetMyWorkPageView() const { return m_myWorksPageView; }
 
@@ -140,7 +154,14 @@ class MainMenu : public BaseWindow {
   static constexpr int kTextBadgeLimit = 1000;
   static constexpr char kUnseenTodayBadge[] = "1";  // Today's picture, not yet seen on the daily page.
   static constexpr int kBackupOfferRows = 10;
+  // The warning: from this many works, and once more from the second count on.
+  static constexpr int kWarningWorks = 5;
+  static constexpr int kSecondWarningWorks = 20;
+  static constexpr float kHalfColoured = 0.5f;
 
+  void ShowServiceErrorDialog();
+  void ShowNoInternetDialog();
+  static void CountBackupPromptEnded();
   Task<> FirstOpenRoutine();
   Task<> ReinitWhenLeft(MainMenuPage shown, bool widthOldSaves);
   void OpenWindow(IMainMenuSubWindow* window, bool isShowAds, WindowOpenStyle openStyle);

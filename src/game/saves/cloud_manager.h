@@ -150,6 +150,9 @@ class CloudManager : public Component {
 
   void MergeMetaProgress();
   void MergeMetaTime();
+  void MergeCoins();
+  // Of the two copies, the one that changed the field last; the field by its stored number.
+  std::shared_ptr<GameProgress> LaterCopy(int32_t fieldType) const;
 
   std::shared_ptr<SavedWorksList> Store() const;
   void TakeCloudCollections(const CloudInfo& cloud);

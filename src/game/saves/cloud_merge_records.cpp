@@ -76,8 +76,14 @@ std::string LogText(const GlitterData* glitter) {
 
 std::string LogText(const GameProgress* progress) {
   if (!progress) return kNull;
-  // PENDING: the zones, flags and finish date of the meta game's progress record, once it has them.
-  return Indented({{"ModifiedDate", progress->ModifiedDate}});
+  return Indented({{"ModifiedDate", progress->ModifiedDate},
+                   {"MetaProgress", progress->MetaProgress},
+                   {"EarnedCoins", progress->EarnedCoins},
+                   {"SpentCoins", progress->SpentCoins},
+                   {"IsMetaEnd", progress->IsMetaEnd()},
+                   {"MetaFinishDate", progress->MetaFinishDate},
+                   {"IsShowedMetaTutor", progress->IsShowedMetaTutor},
+                   {"IsShowedMetaTutorFinger", progress->IsShowedMetaTutorFinger}});
 }
 
 // Each text once, in the order first met.
@@ -188,8 +194,20 @@ void CloudManager::MergeMetaTime() {
   m_localProgress->MetaFinishDate = finish;
   // A season that another device started, and that this one has not welcomed yet.
   if (!AppData::IsMetaWelcomeVisited.Get() && AppData::GetEpochTimeNow() < finish) {
-    MetaGameService::ActivateMetaGame(finish, true);
+    MetaGameService::ActivateMetaGame(finish, /*showPopup=*/true);
   }
+}
+
+// Nothing calls these: the coin counters are not merged, and no field is taken by its date.
+void CloudManager::MergeCoins() {
+  m_localProgress->EarnedCoins = std::max(m_localProgress->EarnedCoins, m_cloudProgress->EarnedCoins);
+  m_localProgress->SpentCoins = std::max(m_localProgress->SpentCoins, m_cloudProgress->SpentCoins);
+}
+
+std::shared_ptr<GameProgress> CloudManager::LaterCopy(int32_t fieldType) const {
+  const auto field = static_cast<GameProgress::FieldType>(fieldType);
+  return m_cloudProgress->GetDateField(field) > m_localProgress->GetDateField(field) ? m_cloudProgress
+                                                                                     : m_localProgress;
 }
 
 // ---- Boosters

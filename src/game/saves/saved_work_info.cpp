@@ -27,31 +27,15 @@ SavedWorkInfo::SavedWorkInfo(std::string id, dotloom::DateTime dateTime, bool co
 }
 
 void SavedWorkInfo::Describe(Nrbf::Members& members) {
-  members.Property("Id", Id);
-  members.Property("ImageInfoId", ImageInfoId);
-  members.Property("DateTime", DateTime);
-  members.Property("Completed", Completed);
-  members.Property("IsPhoto", IsPhoto);
-  members.Property("Is3D", Is3D);
-  members.Property("FilterId", FilterId);
-  members.Property("IsCloudUpdated", IsCloudUpdated);
-  members.Property("IsBook", IsBook);
-  members.Property("IndexInBook", IndexInBook);
-  members.Property("BookId", BookId);
-  members.Property("IsEmptyProgress", IsEmptyProgress);
-  members.Property("PixelCount", PixelCount);
-  members.Property("PixelCurrentCount", PixelCurrentCount);
-  members.Property("IsEventImage", IsEventImage);
-  members.Property("IsWasCompleted", IsWasCompleted);
-  members.Property("IsMeta", IsMeta);
-  members.Property("LastGameQuit", LastGameQuit);
-  members.Property("BookListID", BookListID);
+  members.Properties("Id", Id, "ImageInfoId", ImageInfoId, "DateTime", DateTime, "Completed", Completed, "IsPhoto",
+                     IsPhoto, "Is3D", Is3D, "FilterId", FilterId, "IsCloudUpdated", IsCloudUpdated, "IsBook", IsBook,
+                     "IndexInBook", IndexInBook, "BookId", BookId, "IsEmptyProgress", IsEmptyProgress, "PixelCount",
+                     PixelCount, "PixelCurrentCount", PixelCurrentCount, "IsEventImage", IsEventImage, "IsWasCompleted",
+                     IsWasCompleted, "IsMeta", IsMeta, "LastGameQuit", LastGameQuit, "BookListID", BookListID);
 }
 
 void PhotoInfo::Describe(Nrbf::Members& members) {
-  members.Property("Id", Id);
-  members.Property("Source", Source);
-  members.Property("IsCloudUpdated", IsCloudUpdated);
+  members.Properties("Id", Id, "Source", Source, "IsCloudUpdated", IsCloudUpdated);
 }
 
 void CloudInfo::Describe(Nrbf::Members& members) {

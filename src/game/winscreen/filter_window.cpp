@@ -40,7 +40,7 @@ DOTLOOM_COMPONENT(FilterWindow)
 // ---- A thumbnail
 
 void FilterElement::Describe(Fields& fields) {
-  fields("layoutElement", m_layoutElement)("image", m_image)("dark", m_dark);
+  fields("layoutElement", m_layoutElement)("image", m_image)("dark", m_dark)("noneMark", m_noneMark);
 }
 
 void FilterElement::OnCreate() {
@@ -55,6 +55,7 @@ void FilterElement::Init(const FilterInfo& info) {
 void FilterElement::InitEmpty(std::shared_ptr<Texture> texture) {
   FilterIndex = 0;
   if (m_image) m_image->SetTexture(std::move(texture));
+  if (m_noneMark) m_noneMark->SetActive(true);
 }
 
 void FilterElement::Scale(float scale, float maxScale) {

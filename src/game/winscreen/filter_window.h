@@ -40,8 +40,10 @@ class FilterElement : public Component {
   Handle<LayoutElement> m_layoutElement;
   Handle<RawImage> m_image;
   Handle<Graphic> m_dark;
+  Handle<Node> m_noneMark;  // Says that the plain entry puts no filter on.
 };
 
+// FilterElement's fields: layoutElement, image, dark, noneMark.
 // Fields: skeinScrollRect, image, filterImage, filterName, filterElementTemplate, emptyFilter, buttonsBlock.
 class FilterWindow : public WindowPopup {
  public:

@@ -11,6 +11,8 @@
 #include "game/analytics_stand_in.h"
 #include "game/catalogue/records/image_info.h"
 #include "game/coloring/camera_manager.h"
+#include "game/coloring/glitter_data.h"
+#include "game/coloring/glitter_facade.h"
 #include "game/coloring/workbook_model.h"
 #include "game/services/analytics_manager.h"
 #include "game/services/screen_tool_wrapper.h"
@@ -63,6 +65,8 @@ class NumberColoringTest : public GlTest {
     // The session records the open picture for the reports, as it does when it opens one.
     auto record = std::make_shared<ImageInfo>();
     record->Id = "20240101_board";
+    record->PublicDate = 20240101;
+    record->Glitters = glitters;
     AnalyticsManager::Instance().LastInfo.ImageInfo = record;
     board->Init(record, ImageOpenType::New, picture, false);
     board->OnColorComplete.Add(Owner::Forever(), [this](Color, bool onStart) { startCompletions += onStart; });
@@ -96,6 +100,7 @@ class NumberColoringTest : public GlTest {
   }
 
   AnalyticsStandIn analytics;
+  bool glitters = false;  // The next picture opened sparkles.
   Handle<NumberColoring> board;
   Handle<CameraManager> camera;
   int startCompletions = 0;
@@ -148,6 +153,32 @@ TEST_F(NumberColoringTest, FramesThePictureAndColoursWhatIsTapped) {
   Color32 mark = At(marked, ScreenOfCell(8, 8));
   EXPECT_GT(mark.r, 150);
   EXPECT_LT(mark.r, 245);
+}
+
+TEST_F(NumberColoringTest, GlitterMakesTheColouredCellsShimmerAndLeavesTheWhiteOnesWhite) {
+  GlitterFacade::Reset();
+  GlitterFacade::SetSavedWorkSource([](const ImageInfo&) { return nullptr; });
+  GlitterFacade::SetLocalConfig(GlitterConfig(*GlitterData::GetDefault()));
+  glitters = true;
+  constexpr int kWidth = 9, kHeight = 30, kWhiteColumn = kWidth / 2;
+  Bitmap work = Bitmap::Filled(kWidth, kHeight, Color32{0, 0, 0, 0});
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWhiteColumn; ++x) work.At(x, y) = kRed;
+  Open(kWidth, kHeight, true, EncodePng(work));
+  StepFrames(10);
+  Bitmap shot = Shoot();
+  Save(shot, "board_glitter.png");
+  int shimmering = 0;
+  Color32 darkestWhite = kWhite;
+  for (int y = 0; y < kHeight; ++y) {
+    const Color32 red = At(shot, ScreenOfCell(1, y)), white = At(shot, ScreenOfCell(kWhiteColumn, y));
+    shimmering += std::abs(red.r - kRed.r) + std::abs(red.g - kRed.g) > 8;
+    if (white.r + white.g + white.b < darkestWhite.r + darkestWhite.g + darkestWhite.b) darkestWhite = white;
+  }
+  EXPECT_GT(shimmering, 0) << "the red cells glitter";
+  // The shimmer darkens as much as it lightens: on white it could only leave grey smudges.
+  EXPECT_THAT(darkestWhite, IsColor(kWhite, 2));
+  GlitterFacade::Reset();
 }
 
 TEST_F(NumberColoringTest, ZoomingInFadesTheGreyToGridAndNumbers) {

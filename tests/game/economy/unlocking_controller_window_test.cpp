@@ -4,11 +4,16 @@
 
 #include "coins_fixture.h"
 #include "engine/net/network.h"
+#include "engine/render/material.h"
 #include "engine/render/texture.h"
 #include "engine/scene/templates.h"
 #include "engine/ui/button.h"
+#include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
 #include "game/catalogue/data_manager.h"
+#include "game/coloring/glitter_facade.h"
+#include "game/coloring/glitter_ui.h"
+#include "game/coloring/mystery_view.h"
 #include "game/core/app_data/app_data_keys.h"
 #include "game/core/main_manager.h"
 #include "game/economy/coins_price.h"
@@ -127,6 +132,48 @@ TEST_F(UnlockingWindowTest, TooFewCoinsShowTheHintAndAVideoStillUnlocks) {
   window->OnRewardedVideoFinished(true);
   EXPECT_EQ(Balance().Value(), 100) << "a video costs no coins";
   EXPECT_TRUE(AppData::UnlockedImages.Get().contains("dear"));
+}
+
+// The preview must not give a mystery picture away: its cover stands in for it, for coins and for a video.
+TEST_F(UnlockingWindowTest, AMysteryPictureShowsItsCoverInPlaceOfThePreview) {
+  for (const char* remote : {R"({"enable_coins":1,"mystery_picture_enabled":2})", R"({"mystery_picture_enabled":2})"}) {
+    Remote(remote);
+    CoinsManager::Instance().ResetForTest();
+    if (AbCoins::IsCoins()) CoinsManager::Instance().Initialization();
+    MakeWindow();
+    auto picture = Picture("secret");
+    picture->IsMysteryPicture = true;
+    window->Init(picture, "library", 0, nullptr);
+    const auto sub = window->GetNode()->GetComponentInChildren<UnlockingPictureSubWindow>();
+    ASSERT_TRUE(sub) << remote;
+    sub->OnTexture(Texture::Create(60, 60));
+    const Handle<Node> card = sub->GetNode()->Find("preview/card");
+    EXPECT_FALSE(card->Find("picture")->GetComponent<RawImage>()->IsEnabled()) << remote;
+    EXPECT_TRUE(card->Find("mystery")->GetComponent<MysteryElementView>()->IsShown()) << remote;
+  }
+}
+
+// With coins off, a glitter picture sparkles in the preview on layers of its own, which go with the window.
+TEST_F(UnlockingWindowTest, AGlitterPictureSparklesInTheVideoPreviewUntilTheWindowGoes) {
+  const Handle<GlitterUi> glitter = Node::Create("GlitterUi")->AddComponent<GlitterUi>();
+  GlitterFacade::Reset();
+  GlitterFacade::SetLocalConfig(GlitterConfig(*GlitterData::GetDefault()));
+  MakeWindow();
+  auto picture = Picture("20231002_sparkly", AccessStatus::Free);
+  picture->PublicDate = 20231002;  // After the default test, whose winner makes flagged pictures glitter.
+  picture->Glitters = true;
+  window->Init(picture, "library", 0, nullptr);
+  const auto sub = window->GetNode()->GetComponentInChildren<UnlockingSubWindowImage>();
+  ASSERT_TRUE(sub);
+  sub->OnTexture(Texture::Create(40, 40));
+  const auto material = sub->GetNode()->Find("preview/card/picture")->GetComponent<RawImage>()->GetMaterial();
+  ASSERT_TRUE(material);
+  EXPECT_TRUE(material->HasKeyword(GlitterFacade::GlitterOnKeyword));
+  EXPECT_FALSE(glitter->Layers(GlitterLayerType::UnlockImagePopup).empty());
+  window->GetNode()->Destroy();
+  StepFrames();
+  EXPECT_TRUE(glitter->Layers(GlitterLayerType::UnlockImagePopup).empty());
+  GlitterFacade::Reset();
 }
 
 // With "coins2_enabled_type" 4 alone: a new premium picture 60 cells high at half price.

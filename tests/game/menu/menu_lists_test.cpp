@@ -42,13 +42,14 @@ class MenuListTest : public PointerTest {
   }
 
   // The new list over a view two phone rows high.
-  Handle<NewView> OpenList(std::shared_ptr<ImagesInfo> catalogue) {
-    const Handle<Node> view = Show(R"(<Node name="list" size="1080 1020"><Image/><RectMask/>
+  Handle<NewView> OpenList(std::shared_ptr<ImagesInfo> catalogue, std::string_view cell = "menu/picture_cell") {
+    const Handle<Node> view = Show(fmt::format(R"(<Node name="list" size="1080 1020"><Image/><RectMask/>
         <ScrollRect content="#grid" horizontal="false" movement="Unrestricted"/>
-        <NewView openStyle="None" scrollRect="#." grid="#grid" cellTemplate="menu/picture_cell" emptyState="#empty"/>
+        <NewView openStyle="None" scrollRect="#." grid="#grid" cellTemplate="{}" emptyState="#empty"/>
         <Node name="grid" anchor="stretch-top"><CustomGrid padding="40 20 40 60" spacing="20 20" columns="2"/></Node>
         <Node name="empty" active="false"/>
-      </Node>)");
+      </Node>)",
+                                               cell));
     list = view->GetComponent<NewView>();
     list->Init(std::move(catalogue), true);
     StepFrames();
@@ -193,6 +194,35 @@ TEST_F(MenuListTest, AFailedThumbnailIsFetchedAgain) {
   cell->OnTexture(true, id, Texture::Create(4, 4));
   EXPECT_FALSE(cell->IsLoading());
   EXPECT_TRUE(cell->Loaded());
+}
+
+// A cell of the new list counts once a binding, and only lying wholly inside the view: an edge on the view's edge is
+// not inside. The view is two rows high, so the second row's bottom lies on its bottom edge until the list moves.
+TEST_F(MenuListTest, ACellIsImpressedOnceABindingWhenItLiesWhollyInView) {
+  OpenList(Catalogue(8), "menu/new_cell");
+  struct Counter : Object {
+    std::map<std::string, int> seen;
+  } counter;
+  for (const auto& cell : list->Elements()) {
+    auto* element = dynamic_cast<NewViewElement*>(cell.Get());
+    ASSERT_TRUE(element);
+    element->OnImpressed.Add(&counter, [&counter](std::shared_ptr<ImageInfo> picture) { ++counter.seen[picture->Id]; });
+    if (element->Index() >= 0) element->OnTexture(true, element->GetImageInfo()->Id, Texture::Create(4, 4));
+  }
+  const auto seen = [&](int index) { return counter.seen[fmt::format("20240101_{}", index)]; };
+  StepFrames();
+  EXPECT_EQ(seen(0), 1);
+  EXPECT_EQ(seen(1), 1);
+  EXPECT_EQ(seen(2), 0) << "its bottom lies on the view's bottom edge";
+  const Handle<Node> grid = list->Grid()->GetNode();
+  for (const float y : {10.0f, 0.0f, 10.0f}) {
+    grid->SetAnchoredPosition({0, y});
+    StepFrames();
+  }
+  EXPECT_EQ(seen(0), 1) << "once a binding";
+  EXPECT_EQ(seen(2), 1);
+  EXPECT_EQ(seen(3), 1);
+  EXPECT_EQ(seen(4), 0);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "game/core/app_paths_config.h"
 #include "game/core/storage/serializer.h"
 #include "game/data_folder_fixture.h"
+#include "game/economy/game_progress.h"
 #include "game/saves/cloud_manager.h"
 
 namespace dotloom {
@@ -99,6 +100,23 @@ TEST_F(CloudMergeRecordsTest, TheCloudsSettingsReplaceOursAndTheOpenedListsAreJo
   EXPECT_EQ(AppData::LocalSettings().at("dateOnFirstLauch"), std::to_string(firstLaunch));
   EXPECT_EQ(heard.at("hide_3d"), "1");
   EXPECT_TRUE(Cloud().IsSettingsSynced());
+}
+
+TEST_F(CloudMergeRecordsTest, GardenZonesTakeTheLargerValueAndFlagsAreNeverCleared) {
+  auto local = std::make_shared<GameProgress>();
+  local->MetaProgress = {{"a", 5}, {"b", 1}};
+  DataManager::Instance().SetGameProgress(local);
+  GameProgress cloud;
+  cloud.MetaProgress = {{"a", 3}, {"c", 2}};
+  cloud.IsShowedMetaTutor = true;
+  cloud.SetMetaEnd(true);
+  cloud.MetaFinishDate = static_cast<int32_t>(AppData::GetEpochTimeNow()) + 3600;
+  Cloud().OnGetGameProgress(CloudCopy("gameProgress.sav", cloud));
+  EXPECT_EQ(local->MetaProgress, (std::map<std::string, int32_t>{{"a", 5}, {"b", 1}, {"c", 2}}));
+  EXPECT_TRUE(local->IsShowedMetaTutor);
+  EXPECT_TRUE(local->IsMetaEnd());
+  EXPECT_EQ(local->MetaFinishDate, 0) << "an ended season takes no finish date";
+  EXPECT_TRUE(Cloud().IsGameProgressSynced());
 }
 
 TEST_F(CloudMergeRecordsTest, OnlyAPictureIdWithADashMarksAFinishedRowAsAPhotoWork) {

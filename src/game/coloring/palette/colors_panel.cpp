@@ -22,6 +22,7 @@
 #include "game/ui/settings/audio_manager.h"
 #include "game/ui/widgets/switcher.h"
 #include "game/ui/window_manager.h"
+#include "game/voxel/game_controller.h"
 
 namespace dotloom {
 
@@ -208,7 +209,21 @@ void ColorsPanel::Init(const std::vector<Color>& colors, int glitterType, bool i
     }
   } else {
     is3d = true;
-    // PENDING: the 3D game's colour events and the replay of its saved progress.
+    if (const Handle<GameController> game = GameController::Instance()) {
+      // In 3D a completed colour can lose a cube again, which enables its button once more.
+      const auto mark = [this](Color color, bool completed) {
+        for (const Handle<ColorImage>& button : m_allColorImages) {
+          if (SquaredDistance(button->GetColor(), color) >= kColorMatch) continue;
+          button->SetCompleted(completed);
+          button->SetEnabled(!completed);
+          return;
+        }
+      };
+      game->OnColorComplete.Add(this, [mark](Color color) { mark(color, true); });
+      game->OnColorUncomplete.Add(this, [mark](Color color) { mark(color, false); });
+      game->OnCheckColor.Add(this, &ColorsPanel::OnColorCheckHandler);
+      game->UpdateColors();
+    }
   }
   if (isStartFromBoosterPanel && m_skeinScrollRect) m_skeinScrollRect->SetIndex(kBoosterElement);
   if (session && session->IsMeditateMode()) GetNode()->SetActive(false);
@@ -300,7 +315,11 @@ void ColorsPanel::OnColorClickHandler(Handle<ColorImage> button, bool firstSelec
   if (m_blocked || !button) return;
   m_indexColor = button->ColorIndex();
   m_currentColor = button->GetColor();
-  // PENDING: tell the 3D game its current palette index when the scene is the 3D one.
+  if (World::ActiveSceneName() == WindowManager::SceneName(WindowManager::SceneType::Game3D)) {
+    if (const Handle<GameController> game = GameController::Instance()) {
+      game->SetCurrentIndexCollorPallete(m_indexColor, firstSelection);
+    }
+  }
   if (WorkbookModel* model = WorkbookModel::Instance()) {
     model->currentColorModel.UpdateColor(m_currentColor);
     model->specBoostersModel.SetBombMode(false);
@@ -337,6 +356,8 @@ void ColorsPanel::OnColorCheckHandler(int index, int done, int total) {
     m_allColorImages[index]->ChangeProgress(done, total);
   if (const NumberColoring* board = Board(); board && board->AllPixelsCount() > 0) {
     ChangeImageProgress(static_cast<float>(board->ColoredPixCount()) / static_cast<float>(board->AllPixelsCount()));
+  } else if (const Handle<GameController> game = GameController::Instance(); is3d && game && game->CubesCount() > 0) {
+    ChangeImageProgress(static_cast<float>(game->colorsCounter) / static_cast<float>(game->CubesCount()));
   }
 }
 

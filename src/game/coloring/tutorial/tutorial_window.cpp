@@ -190,6 +190,8 @@ bool TutorialWindow::Close() {
   ReleaseTextures();
   BaseWindow::Close();
   CloseWithoutEventRaising();
+  // Gone before its close animation could say so: the popups queued behind it wait for that word.
+  if (const Handle<WindowManager> windows = WindowManager::Instance()) windows->OnChangePopupState(false);
   return true;
 }
 

@@ -20,46 +20,38 @@ void TurnAboutZ(Node& node, float degrees) {
 
 }  // namespace
 
-// ---- RaysAnimatedObject
+// ---- The turning behaviours
 
-void RaysAnimatedObject::Describe(Fields& fields) { fields("speed", _speed)("gameObject", _gameObject)("rt", _rt); }
-
-bool RaysAnimatedObject::TryInitialize() {
-  if (!_isInitialized && _gameObject && _rt) _isInitialized = true;
+bool TurningDecor::TryInitialize() {
+  if (!_isInitialized && HasNodes()) {
+    _isInitialized = true;
+    OnInitialized();
+  }
   return _isInitialized;
 }
 
-void RaysAnimatedObject::SetViewActive(bool active) {
-  if (TryInitialize()) _gameObject->SetActive(active);
+void TurningDecor::SetViewActive(bool active) {
+  if (TryInitialize()) View().SetActive(active);
 }
 
-void RaysAnimatedObject::OnUpdate() {
-  if (TryInitialize() && _rt) TurnAboutZ(*_rt, _speed * Time::Delta());
+void TurningDecor::OnUpdate() {
+  if (TryInitialize()) Turn(Time::Delta());
 }
 
-// ---- RotateObjects
+void RaysAnimatedObject::Describe(Fields& fields) { fields("speed", _speed)("gameObject", _gameObject)("rt", _rt); }
+
+void RaysAnimatedObject::Turn(float seconds) {
+  if (_rt) TurnAboutZ(*_rt, _speed * seconds);
+}
 
 void AnimTransforms::Describe(Fields& fields) { fields("rectTransform", RectTransform)("speed", Speed); }
 
 void RotateObjects::Describe(Fields& fields) { fields("rotations", _rotations)("root", _rootGameObject); }
 
-bool RotateObjects::TryInitialize() {
-  if (!_isInitialized && _rootGameObject && !_rotations.empty()) {
-    _count = static_cast<int>(_rotations.size());
-    _isInitialized = true;
-  }
-  return _isInitialized;
-}
-
-void RotateObjects::SetViewActive(bool active) {
-  if (TryInitialize()) _rootGameObject->SetActive(active);
-}
-
-void RotateObjects::OnUpdate() {
-  if (!TryInitialize()) return;
+void RotateObjects::Turn(float seconds) {
   for (int i = 0; i < _count; ++i) {
     const AnimTransforms& rotation = _rotations[i];
-    if (rotation.RectTransform) TurnAboutZ(*rotation.RectTransform, rotation.Speed * Time::Delta());
+    if (rotation.RectTransform) TurnAboutZ(*rotation.RectTransform, rotation.Speed * seconds);
   }
 }
 

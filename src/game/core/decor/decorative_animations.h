@@ -10,25 +10,42 @@ namespace dotloom {
 
 class Fields;
 
-// Turns one node about its z axis. Fields: speed (degrees a second; negative turns clockwise), gameObject, rt.
-class RaysAnimatedObject : public Component {
+// What the turning behaviours share: nothing happens until their nodes are set; then their view shows while they
+// are enabled, and their parts turn every frame.
+class TurningDecor : public Component {
  public:
   void SetViewActive(bool active);
-  void Describe(Fields& fields) override;
 
  protected:
   void OnEnable() override { SetViewActive(true); }
   void OnUpdate() override;
 
+  virtual bool HasNodes() const = 0;
+  virtual Node& View() const = 0;
+  virtual void Turn(float seconds) = 0;
+  virtual void OnInitialized() {}
+
  private:
-  // Until both nodes are set it neither turns nor switches anything.
   bool TryInitialize();
 
+  bool _isAddedForUpdate = false;
+  bool _isInitialized = false;
+};
+
+// Turns one node about its z axis. Fields: speed (degrees a second; negative turns clockwise), gameObject, rt.
+class RaysAnimatedObject : public TurningDecor {
+ public:
+  void Describe(Fields& fields) override;
+
+ protected:
+  bool HasNodes() const override { return _gameObject && _rt; }
+  Node& View() const override { return *_gameObject; }
+  void Turn(float seconds) override;
+
+ private:
   float _speed = 0;
   Handle<Node> _gameObject;
   Handle<Node> _rt;
-  bool _isAddedForUpdate = false;
-  bool _isInitialized = false;
 };
 
 struct AnimTransforms {
@@ -39,23 +56,20 @@ struct AnimTransforms {
 };
 
 // Turns several nodes, each at its own speed. Fields: rotations (records of rectTransform and speed), root.
-class RotateObjects : public Component {
+class RotateObjects : public TurningDecor {
  public:
-  void SetViewActive(bool active);
   void Describe(Fields& fields) override;
 
  protected:
-  void OnEnable() override { SetViewActive(true); }
-  void OnUpdate() override;
+  bool HasNodes() const override { return _rootGameObject && !_rotations.empty(); }
+  Node& View() const override { return *_rootGameObject; }
+  void Turn(float seconds) override;
+  void OnInitialized() override { _count = static_cast<int>(_rotations.size()); }
 
  private:
-  bool TryInitialize();
-
   std::vector<AnimTransforms> _rotations;
   int _count = 0;
   Handle<Node> _rootGameObject;
-  bool _isAddedForUpdate = false;
-  bool _isInitialized = false;
 };
 
 // Fields: gameObject, which is switched off at creation.

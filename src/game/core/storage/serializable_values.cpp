@@ -16,35 +16,16 @@ SerializableColor SerializableColor::From(Color color) {
   return {toByte(color.r), toByte(color.g), toByte(color.b)};
 }
 
-void SerializableVector2::Describe(Nrbf::Members& members) {
-  members.Property("X", x);
-  members.Property("Y", y);
-}
+void SerializableVector2::Describe(Nrbf::Members& members) { members.Properties("X", x, "Y", y); }
 
-void SerializableVector3::Describe(Nrbf::Members& members) {
-  members.Property("X", x);
-  members.Property("Y", y);
-  members.Property("Z", z);
-}
+void SerializableVector3::Describe(Nrbf::Members& members) { members.Properties("X", x, "Y", y, "Z", z); }
 
-void SerializableQuaternion::Describe(Nrbf::Members& members) {
-  members.Property("X", x);
-  members.Property("Y", y);
-  members.Property("Z", z);
-  members.Property("W", w);
-}
+void SerializableQuaternion::Describe(Nrbf::Members& members) { members.Properties("X", x, "Y", y, "Z", z, "W", w); }
 
-void SerializableColor::Describe(Nrbf::Members& members) {
-  members.Property("R", r);
-  members.Property("G", g);
-  members.Property("B", b);
-}
+void SerializableColor::Describe(Nrbf::Members& members) { members.Properties("R", r, "G", g, "B", b); }
 
 void SerializableRect::Describe(Nrbf::Members& members) {
-  members.Property("X", x);
-  members.Property("Y", y);
-  members.Property("Width", width);
-  members.Property("Height", height);
+  members.Properties("X", x, "Y", y, "Width", width, "Height", height);
 }
 
 }  // namespace dotloom

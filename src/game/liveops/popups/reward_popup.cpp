@@ -63,7 +63,7 @@ void RewardPage::Customize(const std::string& titleText, const std::string& desc
 void RewardPage::SetPoints(int count, int index) {
   if (count <= 1 || !pointPrefab || !pointsParent) return;
   for (int i = 0; i < count; ++i) {
-    const Handle<Node> point = pointPrefab.Instantiate(pointsParent);
+    const Handle<Node> point = pointPrefab->Clone(pointsParent);
     point->SetActive(true);
     if (const Handle<Image> dot = point->GetComponent<Image>())
       dot->SetColor(i == index ? _activeColor : _inactiveColor);
@@ -92,8 +92,9 @@ void BoostersRewardPage::Set(int bombCount, int wandCount, int cellsFinderCount)
   const auto show = [](const Handle<Text>& text, int count) {
     if (!text) return;
     text->SetText(std::to_string(count));
-    // A booster that is not given is not shown.
-    if (const Handle<Node> row = text->GetNode()->Parent()) row->SetActive(count > 0);
+    // A booster that is not given is not shown: the text sits in its badge, on the booster.
+    const Handle<Node> badge = text->GetNode()->Parent();
+    if (const Handle<Node> booster = badge ? badge->Parent() : nullptr) booster->SetActive(count > 0);
   };
   show(bombCountText, bombCount);
   show(wandCountText, wandCount);

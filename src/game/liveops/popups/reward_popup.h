@@ -8,7 +8,7 @@
 
 #include "base/color.h"
 #include "game/liveops/services/services_container.h"
-#include "game/ui/windows/base_window.h"
+#include "game/ui/windows/window_popup.h"
 
 namespace dotloom {
 
@@ -69,7 +69,7 @@ class RewardPage : public Component {
   Color _inactiveColor{0.8352941f, 0.8352941f, 0.8352941f, 1};
   Handle<Text> title;
   Handle<Text> description;
-  Template pointPrefab;
+  Handle<Node> pointPrefab;  // An inactive dot, copied once a page.
   Handle<Node> pointsParent;
   Handle<Image> buttonBackground;
   Handle<Image> buttonBackgroundShadow;
@@ -101,7 +101,7 @@ class BoostersRewardPage : public RewardPage {
 };
 
 // The base of the events' popups; like every window it reports its screen with the in-game flag of its scene.
-class OpsBaseWindow : public BaseWindow {};
+class OpsBaseWindow : public WindowPopup {};
 
 class OpsRewardPopup : public OpsBaseWindow {
  public:

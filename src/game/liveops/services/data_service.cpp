@@ -36,7 +36,7 @@ struct Report {
 };
 
 // Stores the copy while the caller already works with the list.
-Task<> SaveServerConfig(std::shared_ptr<ILocalDataProvider> local, Json list) {
+Task<> SaveServerConfigAsync(std::shared_ptr<ILocalDataProvider> local, Json list) {
   const std::string path = LocalConfigPath();
   if (co_await local->SaveJsonAsync(path, std::move(list))) co_return;
   Log::Error("Server config saving is failed");
@@ -99,10 +99,11 @@ Task<std::optional<OpsConfigList>> DataService::GetEventsConfig(CancellationToke
     received = co_await _serverInteractionService->GetText(OpsConstants::OpsConfigPath, DateTime::Min(), token);
   }
   if (IsBlank(received.Data)) co_return std::nullopt;
-  auto list = OpsServerConfigConverter::ReadList(*received.Data);
+  auto list = OpsServerConfigConverter::DeserializeEventsConfig(*received.Data);
   if (list && !list->empty()) {
     AppData::OpsEventsConfigsDate.Set(received.DateTime);
-    Routine::Start(Owner::Forever(), SaveServerConfig(_localDataProvider, OpsServerConfigConverter::WriteList(*list)));
+    Routine::Start(Owner::Forever(),
+                   SaveServerConfigAsync(_localDataProvider, OpsServerConfigConverter::WriteList(*list)));
   }
   co_return list;
 }
@@ -110,7 +111,7 @@ Task<std::optional<OpsConfigList>> DataService::GetEventsConfig(CancellationToke
 std::optional<OpsConfigList> DataService::GetLocalConfigs(const std::string& path) {
   std::string text;
   if (!_localDataProvider->TryGetTextFile(path, text) || IsBlank(text)) return std::nullopt;
-  auto list = OpsServerConfigConverter::ReadList(text);
+  auto list = OpsServerConfigConverter::DeserializeEventsConfig(text);
   if (!list) ClearLocalConfig();
   return list;
 }

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/files.h"
+#include "base/log.h"
 #include "engine/tasks/waits.h"
 #include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/image_info.h"
@@ -76,9 +77,16 @@ Task<bool> LibraryProvider::SaveLocalAsync(std::shared_ptr<ImagesInfo> imagesInf
 std::shared_ptr<ImagesInfo> LibraryProvider::Deserialize(std::string_view jsonText) {
   const auto json = TryParseJson(jsonText);
   if (!json || !json->is_array() || json->empty()) return nullptr;
-  auto library = WithSafeIds(ServerConnector::OnLibraryNeedToUpdate(*json));
-  if (library) library->Version = 0;
-  return library;
+  try {
+    auto library = WithSafeIds(ServerConnector::OnLibraryNeedToUpdate(*json));
+    // Each picture is a level of the event, so one left out would block it: the list is taken whole or not at all.
+    if (!library || library->GetAllImages().size() != json->size()) return nullptr;
+    library->Version = 0;
+    return library;
+  } catch (const std::exception& error) {
+    Log::Error(std::string("The event library cannot be read: ") + error.what());
+    return nullptr;
+  }
 }
 
 Task<std::shared_ptr<Texture>> ImageProvider::LoadImageAssetAsync(std::shared_ptr<ImageInfo> imageInfo,

@@ -60,7 +60,8 @@ Json OpsServerConfigConverter::Write(const OpsServerConfig& config) {
               {"NameEvent", config.NameEvent}};
 }
 
-std::optional<std::vector<std::shared_ptr<OpsServerConfig>>> OpsServerConfigConverter::ReadList(std::string_view text) {
+std::optional<std::vector<std::shared_ptr<OpsServerConfig>>> OpsServerConfigConverter::DeserializeEventsConfig(
+    std::string_view text) {
   const auto json = TryParseJson(text);
   if (!json || !json->is_array()) return std::nullopt;
   std::vector<std::shared_ptr<OpsServerConfig>> configs;

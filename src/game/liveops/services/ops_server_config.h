@@ -43,7 +43,7 @@ namespace OpsServerConfigConverter {
 std::shared_ptr<OpsServerConfig> Read(const Json& object);
 Json Write(const OpsServerConfig& config);
 // None when the text is no JSON list; elements that give no config are left out.
-std::optional<std::vector<std::shared_ptr<OpsServerConfig>>> ReadList(std::string_view text);
+std::optional<std::vector<std::shared_ptr<OpsServerConfig>>> DeserializeEventsConfig(std::string_view text);
 Json WriteList(const std::vector<std::shared_ptr<OpsServerConfig>>& configs);
 }  // namespace OpsServerConfigConverter
 

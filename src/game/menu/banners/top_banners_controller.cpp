@@ -369,6 +369,20 @@ void TopBannerControllerLibrary::OnDestroy() {
 
 // ---- The my-works strip
 
+// The bundle's meta-game banner, once the meta game has started up.
+std::optional<Template> TopBannersControllerMyWorks::GetMetaBanner() const {
+  const auto loaded = DataManager::Instance().GetLoadedBanners();
+  if (!MetaGameService::Initialized() || !loaded) return std::nullopt;
+  for (const LoadedTopBanner& banner : *loaded) {
+    const Handle<Node> probe = banner.prefab.Instantiate();
+    const Handle<TopBanner> kind = probe ? probe->GetComponent<TopBanner>() : nullptr;
+    const bool meta = kind && kind->BannerType() == TopBannerTypes::MetaGame;
+    if (probe) probe->DestroyNow();
+    if (meta) return banner.prefab;
+  }
+  return std::nullopt;
+}
+
 Task<> TopBannersControllerMyWorks::Rebuild() {
   const Handle<TopBannersControllerMyWorks> self = this;
   co_await WaitWhile([self] { return self && self->m_rebuilding; });
@@ -379,18 +393,7 @@ Task<> TopBannersControllerMyWorks::Rebuild() {
     co_return;
   }
   std::vector<Template> candidates;
-  const auto loaded = DataManager::Instance().GetLoadedBanners();
-  if (MetaGameService::Initialized() && loaded) {
-    for (const LoadedTopBanner& banner : *loaded) {
-      const Handle<Node> probe = banner.prefab.Instantiate();
-      const bool meta = probe && probe->GetComponent<TopBanner>()->BannerType() == TopBannerTypes::MetaGame;
-      if (probe) probe->DestroyNow();
-      if (meta) {
-        candidates.push_back(banner.prefab);
-        break;
-      }
-    }
-  }
+  if (std::optional<Template> meta = GetMetaBanner()) candidates.push_back(*std::move(meta));
   DestroyBanners();
   const Vec2 size{Width(), kBuildHeight};
   InstantiateTopBanners(candidates, size, TopBannerContainer());

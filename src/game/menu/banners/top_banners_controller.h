@@ -157,6 +157,8 @@ class TopBannersControllerMyWorks : public TopBannersController {
   void SortTopBanners(Vec2 size) override;
 
  private:
+  std::optional<Template> GetMetaBanner() const;
+
   Handle<FullPageScroll> m_fullPageScroll;
 };
 

@@ -48,6 +48,8 @@ class LibraryPageView : public PageViewContainer<ILibraryPageSubWindow> {
   // Opens the remembered category while it still has a picture to show, else the new page. True when a category tab
   // shows the category.
   bool SetViewCategoryOrNew();
+  // A hide setting changed: a category tab shows only while its category has a picture to show.
+  void AppDataOnChangePopupState();
   void EventButtonClick(bool isTopMove = false);
   void UpdateLibrary(std::shared_ptr<dotloom::ImagesInfo> imagesInfo);
   void UpdateSavedWork(const std::string& saveId, const std::string& id);
@@ -74,9 +76,11 @@ class LibraryPageView : public PageViewContainer<ILibraryPageSubWindow> {
 
  protected:
   void OnCreate() override;
+  void OnDestroy() override;
   void FillSubViews() override;
 
  private:
+  static void SendFirstEventVisit();
   void InitImageCounter();
   void InitSubPages(MainMenuPage page);
   MainMenuPage HandleEventPage(MainMenuPage page);

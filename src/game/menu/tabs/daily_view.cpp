@@ -4,12 +4,11 @@
 #include "base/log.h"
 #include "engine/render/texture.h"
 #include "engine/scene/time.h"
-#include "engine/ui/button.h"
-#include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
 #include "game/catalogue/data_manager.h"
 #include "game/core/internet_reachability_controller.h"
 #include "game/core/main_manager.h"
+#include "game/menu/banners/content_banners.h"
 #include "game/menu/main_menu.h"
 #include "game/menu/tabs/tab_lists.h"
 #include "game/saves/saved_work_data.h"
@@ -112,8 +111,8 @@ void DailyTabButton::HightLight(bool on) {
 void DailyView::Describe(Fields& fields) {
   ImagesView::Describe(fields);
   fields("container", m_container)("contentParent", m_contentParent)("mainMenu", m_mainMenu)(
-      "todayPanel", m_todayPanel)("todayPicture", m_todayPicture)("todayButton", m_todayButton)(
-      "emptyState", m_emptyState)("monthBlockTemplate", m_monthBlockTemplate)("elementTemplate", m_elementTemplate);
+      "todayPanel", m_todayPanel)("todayContainer", m_todayContainer)("emptyState", m_emptyState)(
+      "monthBlockTemplate", m_monthBlockTemplate)("elementTemplate", m_elementTemplate);
 }
 
 WindowOpenStyle DailyView::GetOpenStyle(MainMenuPage previous) const {
@@ -124,13 +123,16 @@ WindowOpenStyle DailyView::GetOpenStyle(MainMenuPage previous) const {
 void DailyView::OnCreate() {
   ImagesView::OnCreate();
   DataManager& data = DataManager::Instance();
-  data.OnBannersLoaded.Add(this, [this] { ReinitTodayPanel(); });
+  data.OnBannersLoaded.Add(this, [this] {
+    DestroyTodayBanner();
+    ReinitTodayPanel();
+  });
+  data.OnBannersDisposed.Add(this, [this] { DestroyTodayBanner(); });
   if (const std::shared_ptr<SavedWorksList> works = Works()) {
     works->OnWorkDeleted.Add(this, [this](std::shared_ptr<ImageInfo> picture) {
       if (picture && m_todayImageInfo && picture->Id == m_todayImageInfo->Id) m_todayPicColored = nullptr;
     });
   }
-  if (m_todayButton) m_todayButton->OnClick.Add(this, [this] { OpenTodayPicture(); });
   ShowTodayPanel(false);
 }
 
@@ -141,6 +143,7 @@ void DailyView::OnEnable() {
 
 void DailyView::OnDestroy() {
   DataManager::Instance().OnBannersLoaded.RemoveAll(this);
+  DataManager::Instance().OnBannersDisposed.RemoveAll(this);
   if (const std::shared_ptr<SavedWorksList> works = Works()) works->OnWorkDeleted.RemoveAll(this);
   Unsubscribe();
   ImagesView::OnDestroy();
@@ -268,11 +271,66 @@ std::optional<std::string> DailyView::TodayPicId() const {
 }
 
 void DailyView::ReinitTodayPanel() {
-  const bool show = IsTodayPictureExist();
-  if (show && m_todayPicture) {
-    m_todayPicture->SetTexture(m_todayPicColored ? m_todayPicColored : m_todayPic);
+  if (m_bannerDaily && m_bannerDaily->IsNeedToShow()) return;
+  DestroyTodayBanner();
+  // The answer may come twice: the loaded banners at once, then again once the bundle was looked up on the server.
+  DataManager::Instance().GetBanners(
+      [self = Handle<DailyView>(this)](bool, std::shared_ptr<const std::vector<LoadedTopBanner>> banners) {
+        if (self) self->PlaceTodayBanner(banners.get());
+      },
+      false);
+}
+
+namespace {
+
+// Whether a banner template is of the given kind, and whether it is a daily-tab banner that is switched on.
+std::pair<bool, bool> KindAndActive(const Template& prefab, TopBannerTypes type) {
+  const Handle<Node> probe = prefab.Instantiate();
+  const Handle<TopBanner> kind = probe ? probe->GetComponent<TopBanner>() : nullptr;
+  const Handle<TopBannerDailyForDailyTab> daily = probe ? probe->GetComponent<TopBannerDailyForDailyTab>() : nullptr;
+  const std::pair<bool, bool> answer{kind && kind->BannerType() == type, daily && daily->IsActiveDaily()};
+  if (probe) probe->DestroyNow();
+  return answer;
+}
+
+// The bundle's daily banner for this tab, its wide kind first, when it is switched on.
+std::optional<Template> DailyTabBanner(const std::vector<LoadedTopBanner>& banners) {
+  for (const TopBannerTypes type : {TopBannerTypes::DailyForDailyTabWide, TopBannerTypes::DailyForDailyTab}) {
+    for (const LoadedTopBanner& banner : banners) {
+      const auto [matches, active] = KindAndActive(banner.prefab, type);
+      if (!matches) continue;
+      if (!active) return std::nullopt;
+      return banner.prefab;
+    }
   }
-  ShowTodayPanel(show);
+  return std::nullopt;
+}
+
+}  // namespace
+
+void DailyView::PlaceTodayBanner(const std::vector<LoadedTopBanner>* banners) {
+  if (!m_todayContainer) return;
+  const std::optional<Template> prefab = banners ? DailyTabBanner(*banners) : std::nullopt;
+  DestroyTodayBanner();
+  // Without a picture for today the panel stays hidden, whatever the bundle holds.
+  if (!prefab || !IsTodayPictureExist()) return ShowTodayPanel(false);
+  const Handle<Node> copy = prefab->Instantiate(m_todayContainer);
+  m_bannerDaily = copy ? copy->GetComponent<TopBannerDailyForDailyTab>() : nullptr;
+  if (!m_bannerDaily) {
+    if (copy) copy->Destroy();
+    return ShowTodayPanel(false);
+  }
+  copy->SetAnchors({0, 0}, {1, 1});
+  copy->SetOffsets({0, 0}, {0, 0});
+  m_bannerDaily->SetDailyHorizontalVisible(true);
+  if (m_contentParent)
+    m_bannerDaily->SetDailyVerticalVisible(m_contentParent->AnchoredPosition().y < kBannerVisibleScroll);
+  ShowTodayPanel(true);
+}
+
+void DailyView::DestroyTodayBanner() {
+  if (m_bannerDaily) m_bannerDaily->GetNode()->Destroy();
+  m_bannerDaily = nullptr;
 }
 
 void DailyView::ShowTodayPanel(bool show) {
@@ -319,6 +377,10 @@ void DailyView::UpdateContentByRow(bool force) {
 
 void DailyView::OnScrollRectScrolled(Vec2) {
   if (!m_contentParent) return;
+  if (m_bannerDaily) {
+    m_bannerDaily->SetDailyVerticalVisible(m_contentParent->AnchoredPosition().y < kBannerVisibleScroll);
+    m_bannerDaily->SetDailyHorizontalVisible(true);
+  }
   if (PackListMovedFarEnough(savedScrollPosition, m_contentParent->AnchoredPosition())) UpdateContentByRow(false);
   ScrollPackCells(Blocks());
 }
@@ -336,6 +398,11 @@ void DailyView::ForceUpdateWork(const std::string& saveId, const std::string& pi
 
 void DailyView::OnPause(bool paused) {
   if (!GetNode()->IsActiveInTree() || m_monthBlocks.empty()) return;
+  if (m_bannerDaily) {
+    // A return from the background counts the picture as seen again once it is on screen.
+    if (paused) m_bannerDaily->IsImageNowVisible = false;
+    m_bannerDaily->SetDailyHorizontalVisible(m_bannerDaily->HorizontalVisible);
+  }
   for (const Handle<DailyViewMonthBlock>& block : Blocks()) {
     for (const auto& [id, cell] : block->Elements()) {
       if (!cell) continue;

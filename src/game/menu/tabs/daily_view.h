@@ -3,8 +3,8 @@
 // which the menu's daily badge reads, and it starts or continues daily pictures. The tab button shows today's day of
 // the month and turns it over at midnight.
 //
-// Fields of DailyView (besides the list's): container, contentParent, mainMenu, todayPanel, todayPicture,
-// todayButton, emptyState, monthBlockTemplate, elementTemplate. DailyViewElement adds dayField and dayBackField;
+// Fields of DailyView (besides the list's): container, contentParent, mainMenu, todayPanel, todayContainer,
+// emptyState, monthBlockTemplate, elementTemplate. DailyViewElement adds dayField and dayBackField;
 // DailyTabButton adds dayField.
 #pragma once
 
@@ -20,9 +20,9 @@
 
 namespace dotloom {
 
-class Button;
 class MainMenu;
-class RawImage;
+class TopBannerDailyForDailyTab;
+struct LoadedTopBanner;
 
 class DailyViewElement : public PackViewElement {
  public:
@@ -71,7 +71,9 @@ class DailyView : public ImagesView<ImageInfo>, public IMainMenuSubWindow {
   using ImagesView::Init;
   void PrepareTodayPicture();
   void TryFindColoredPic();
+  // Puts the banner bundle's copy of the daily banner in today's panel, or hides the panel without one.
   void ReinitTodayPanel();
+  Handle<TopBannerDailyForDailyTab> TodayBanner() const { return m_bannerDaily; }
   void ResizeAll();
   void ResizeAllInternal();
   void UpdateContentByRow(bool force) override;
@@ -111,12 +113,16 @@ class DailyView : public ImagesView<ImageInfo>, public IMainMenuSubWindow {
   static constexpr float kContentMargin = 20;
   static constexpr float kResizeDelay = 0.1f;
   static constexpr float kPanelResizeDelay = 0.05f;
+  // The banner copy counts as seen while the content has moved up by less than this.
+  static constexpr float kBannerVisibleScroll = 250;
 
   void Build(std::shared_ptr<ImagesInfo> imagesInfo);
   void SetTodayPicture(std::shared_ptr<DailyImageInfo> picture, std::shared_ptr<Texture> texture);
   void FindColoredPreview(const ImageInfo& picture);
   void RaiseTodayPicLoaded();
   void ShowTodayPanel(bool show);
+  void PlaceTodayBanner(const std::vector<LoadedTopBanner>* banners);
+  void DestroyTodayBanner();
   void LoadSavedImage(const std::shared_ptr<ImageInfo>& picture);
   void OnActionSheetResult(ActionSheetResult result, const std::shared_ptr<ImageInfo>& picture,
                            const std::string& saveId);
@@ -130,8 +136,8 @@ class DailyView : public ImagesView<ImageInfo>, public IMainMenuSubWindow {
   Handle<MainMenu> m_mainMenu;
   Handle<Node> m_todayPanel;
   Handle<Node> m_emptyState;  // Shown while there is neither a month nor a picture for today.
-  Handle<RawImage> m_todayPicture;
-  Handle<Button> m_todayButton;
+  Handle<Node> m_todayContainer;
+  Handle<TopBannerDailyForDailyTab> m_bannerDaily;
   Template m_monthBlockTemplate;
   Template m_elementTemplate;
   std::map<DateTime, Handle<DailyViewMonthBlock>> m_monthBlocks;
@@ -141,10 +147,9 @@ class DailyView : public ImagesView<ImageInfo>, public IMainMenuSubWindow {
   std::shared_ptr<Texture> m_todayPic;
   std::shared_ptr<Texture> m_todayPicColored;
   std::shared_ptr<DailyImageInfo> m_todayImageInfo;
-  uint64_t m_todayRequest = 0;
+  uint64_t m_todayRequest = 0;  // Answers to an older request for today's picture are dropped.
   DelayedLayout m_layout;
-  std::optional<DateTime> m_builtDay;  // The day the page was last built for.  // Answers to an older request for
-                                       // today's picture are dropped.
+  std::optional<DateTime> m_builtDay;  // The day the page was last built for.
 };
 
 }  // namespace dotloom

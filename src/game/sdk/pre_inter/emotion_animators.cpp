@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 #include "engine/scene/fields.h"
 #include "engine/scene/node.h"
@@ -10,26 +11,30 @@ namespace dotloom {
 
 // ---- Base
 
+namespace {
+
+// Each part's pose as it is now; a part that is not set has the neutral one.
+std::vector<AnimatorElementState> PosesOf(const std::vector<Handle<Node>>& parts) {
+  std::vector<AnimatorElementState> poses;
+  for (const Handle<Node>& part : parts) {
+    poses.push_back(part ? AnimatorElementState{part->AnchoredPosition(), part->LocalScale(), part->LocalRotation()}
+                         : AnimatorElementState{});
+  }
+  return poses;
+}
+
+}  // namespace
+
 void BaseEmotionAnimator::OnCreate() { _elements = Elements(); }
 
 void BaseEmotionAnimator::SaveInitialState() {
   _elements = Elements();
-  _elementStates.clear();
-  for (const Handle<Node>& element : _elements) {
-    _elementStates.push_back(
-        element ? AnimatorElementState{element->AnchoredPosition(), element->LocalScale(), element->LocalRotation()}
-                : AnimatorElementState{});
-  }
+  _elementStates = PosesOf(_elements);
 }
 
 void BaseEmotionAnimator::CapturePoses() {
   _elements = Elements();
-  m_buildPoses.clear();
-  for (const Handle<Node>& element : _elements) {
-    m_buildPoses.push_back(
-        element ? AnimatorElementState{element->AnchoredPosition(), element->LocalScale(), element->LocalRotation()}
-                : AnimatorElementState{});
-  }
+  m_buildPoses = PosesOf(_elements);
 }
 
 void BaseEmotionAnimator::RestoreInitialState() {

@@ -81,6 +81,19 @@ TEST_F(TutorialWindowsTest, ClosingOnTheLastPageFinishesIt) {
   EXPECT_EQ(Reports(), (Lines{"g_tutorial_finish 3D 3"}));
 }
 
+// The start popups queued behind the how-to window, the coins one among them, open once it closes, not at the end.
+TEST_F(TutorialWindowsTest, ClosingTheHowToWindowOpensThePopupQueuedBehindIt) {
+  auto window = Open<TutorialWindow>(UiElementType::Tutorial2D);
+  window->Init("picture", "2D");
+  bool opened = false;
+  WindowManager::Instance()->EnqueuePopup<TutorialMysteryPicture>(
+      UiElementType::MysteryTutorialWindow, [&](Handle<TutorialMysteryPicture> popup) { opened = bool(popup); });
+  EXPECT_FALSE(opened);
+  window->StartButtonClick();
+  StepFrames(2);
+  EXPECT_TRUE(opened);
+}
+
 TEST_F(TutorialWindowsTest, SwipePageDescribesThePlayersSetting) {
   AppData::SimpleSwipeEnabled.Set(false);
   auto window = Open<TutorialWindow>(UiElementType::Tutorial2D);

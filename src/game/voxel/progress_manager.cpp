@@ -1,0 +1,153 @@
+#include "game/voxel/progress_manager.h"
+
+#include <algorithm>
+
+#include "base/log.h"
+#include "engine/render/camera.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/time.h"
+#include "engine/tasks/waits.h"
+#include "game/catalogue/data_manager.h"
+#include "game/catalogue/records/image_info.h"
+#include "game/core/main_manager.h"
+#include "game/saves/saved_work_data.h"
+#include "game/saves/saved_works_list.h"
+#include "game/voxel/game_controller.h"
+#include "game/winscreen/free_image_saver.h"
+
+namespace dotloom {
+
+DOTLOOM_COMPONENT(CamShot)
+DOTLOOM_COMPONENT(ProgressManager)
+
+namespace {
+
+std::shared_ptr<SavedWorksList> Store() {
+  const Handle<MainManager> main = MainManager::Instance();
+  return main ? main->GetSavedWorksList() : nullptr;
+}
+
+}  // namespace
+
+void CamShot::Describe(Fields& fields) { fields("cam", cam); }
+
+void CamShot::TakeHiResShot() {
+  const Handle<FreeImageSaver> saver = FreeImageSaver::Instance();
+  Bytes bytes;
+  if (saver) bytes = saver->MakePngFromOurVirtualThingy(kShotSize, kShotSize, kShotSize, cam, true);
+  ColorPalleteComplete.Raise(bytes);
+}
+
+void ProgressManager::LateAwake() { s_live = Handle<ProgressManager>(this); }
+
+void ProgressManager::OnDestroy() {
+  StopSaveProcess();
+  if (s_live.Get() == this) s_live = nullptr;
+  OrrinSingleton::OnDestroy();
+}
+
+void ProgressManager::OnUpdate() { m_timer += Time::Delta(); }
+
+void ProgressManager::Init(std::shared_ptr<ImageInfo> picture, Handle<Node> saveCamera,
+                           std::shared_ptr<SavedWorkData3D> record, ImageOpenType openType) {
+  info = std::move(picture);
+  m_imageOpenType = openType;
+  if (!saveCamera) {
+    Log::Error("Save Camera not found!!!");
+  } else if (!(camShot = saveCamera->GetComponent<CamShot>())) {
+    Log::Error("CamShot not found!!!");
+  }
+  m_savedWorkData = std::move(record);
+  completed = m_savedWorkData && m_savedWorkData->Completed;
+  if (camShot) camShot->ColorPalleteComplete.AddUnique(this, &ProgressManager::OnShot);
+  m_timer = 0;
+}
+
+bool ProgressManager::IsNeedToSave() const {
+  const Handle<GameController> game = GameController::Instance();
+  return game && (game->CubeCountInSession > 0 || game->BustersCountInSession > 0);
+}
+
+float ProgressManager::Percent() const {
+  const Handle<GameController> game = GameController::Instance();
+  if (!game || !game->VoxCubeProgress || game->VoxCubeProgress->empty()) return 0;
+  const auto& progress = *game->VoxCubeProgress;
+  return static_cast<float>(std::ranges::count(progress, true)) / static_cast<float>(progress.size());
+}
+
+void ProgressManager::OnShot(const Bytes& bytes) {
+  const Handle<GameController> game = GameController::Instance();
+  if (!game || !game->VoxCubeProgress) return;
+  const std::shared_ptr<SavedWorksList> store = Store();
+  if (!store || !info) return;
+  if (m_savedWorkData) {
+    m_savedWorkData->ColorUse = game->m_colorUse;
+  } else if (m_imageOpenType == ImageOpenType::Restart) {
+    // The restarted work replaces the picture's newest save once its own first save is written.
+    isSendRestartEvent = true;
+    if (const std::optional<std::string> last = store->LastSaveOfImageIdWithCompleted(info->Id)) {
+      store->Delete(*last);
+      DataManager::Instance().OnDeleteSavedWork(info, *last);
+    }
+  }
+  m_savedWorkData =
+      store->Save3D(info, bytes, m_timer, m_savedWorkData, completed, nullptr, *game->VoxCubeProgress, onExit);
+  isStartSaveWork = false;
+  m_timer = 0;
+  onExit = false;
+}
+
+void ProgressManager::SaveWork(SaveHandler callback, bool force) {
+  saveWaiter = std::move(callback);
+  const Handle<GameController> game = GameController::Instance();
+  if (!game) return;
+  if (game->VoxCubeProgress && (IsNeedToSave() || force)) {
+    if (camShot) {
+      camShot->TakeHiResShot();
+    } else {
+      OnShot({});
+    }
+  }
+  if (saveWaiter) std::exchange(saveWaiter, {})(m_savedWorkData);
+}
+
+void ProgressManager::GetSave(SaveHandler callback) {
+  if (m_savedWorkData) {
+    if (callback) callback(m_savedWorkData);
+    return;
+  }
+  SaveWork(std::move(callback), false);
+}
+
+void ProgressManager::SaveWorkWithoutShot(bool force) {
+  if (!m_savedWorkData || !(IsNeedToSave() || force)) return;
+  const std::shared_ptr<SavedWorksList> store = Store();
+  if (!store || !info) return;
+  m_savedWorkData = store->Save3D(info, m_savedWorkData->Preview, m_timer, m_savedWorkData, completed, nullptr,
+                                  m_savedWorkData->Progress, onExit);
+  onExit = false;
+}
+
+void ProgressManager::StartSaveProcess() {
+  StopSaveProcess();
+  m_periodic = StartRoutine(PeriodicSave());
+}
+
+void ProgressManager::StopSaveProcess() { m_periodic.Stop(); }
+
+Task<> ProgressManager::PeriodicSave() {
+  while (true) {
+    co_await WaitSeconds(kAutosaveSeconds);
+    if (isStartSaveWork) {
+      isStartSaveWork = false;  // The last shot never saved: try again next time.
+      continue;
+    }
+    const Handle<GameController> game = GameController::Instance();
+    if (game && game->colorsCounter > 0 && camShot) {
+      isStartSaveWork = true;
+      camShot->TakeHiResShot();
+    }
+  }
+}
+
+}  // namespace dotloom

@@ -1,0 +1,93 @@
+// The progress keeper of a 3D work: it holds the work's saved record, measures the time worked, saves the work with a
+// fresh 400 x 400 preview when asked and every 30 seconds while the model has coloured cubes, and knows whether the
+// work is complete. CamShot, on the save camera, renders that preview.
+#pragma once
+
+#include <memory>
+
+#include "base/bytes.h"
+#include "base/event.h"
+#include "engine/scene/node.h"
+#include "engine/tasks/task.h"
+#include "game/coloring/image_open_type.h"
+#include "game/core/orrin_singleton.h"
+
+namespace dotloom {
+
+class Camera;
+class ImageInfo;
+class SavedWorkData3D;
+
+class CamShot : public Component {
+ public:
+  static constexpr int kShotSize = 400;
+
+  Event<const Bytes&> ColorPalleteComplete;
+
+  void TakeHiResShot();
+  void OnColorPalleteComplete(const Bytes& bytes) { ColorPalleteComplete.Raise(bytes); }
+  Handle<Camera> Cam() const { return cam; }
+
+  void Describe(Fields& fields) override;  // cam
+
+ private:
+  Handle<Camera> cam;
+};
+
+class ProgressManager : public OrrinSingleton<ProgressManager> {
+ public:
+  static constexpr float kAutosaveSeconds = 30;
+  using SaveHandler = Action<std::shared_ptr<SavedWorkData3D>>;
+
+  // Null while no 3D scene runs; unlike Instance it makes none.
+  static Handle<ProgressManager> Existing() { return s_live; }
+
+  using OrrinSingleton::Init;
+  void Init(std::shared_ptr<ImageInfo> picture, Handle<Node> saveCamera, std::shared_ptr<SavedWorkData3D> record,
+            ImageOpenType openType);
+  void StartSaveProcess();
+  void StopSaveProcess();
+  // Saves with a new shot when there is something to save or `force`, then calls back with the record.
+  void SaveWork(SaveHandler callback, bool force);
+  void SaveWork(bool force) { SaveWork({}, force); }
+  // The record at once when there is one, else after a first save.
+  void GetSave(SaveHandler callback);
+  // Saves the record's own preview and progress again.
+  void SaveWorkWithoutShot(bool force);
+
+  void SetComplete(bool value) { completed = value; }
+  bool IsCompleted() const { return completed; }
+  const std::shared_ptr<SavedWorkData3D>& GetSaveWorkData() const { return m_savedWorkData; }
+  const std::shared_ptr<SavedWorkData3D>& LoadProgressTest() const { return m_savedWorkData; }
+  const std::shared_ptr<ImageInfo>& GetImageInfo() const { return info; }
+  ImageOpenType GetImageOpenType() const { return m_imageOpenType; }
+  bool IsNeedToSave() const;
+  float Percent() const;
+  float Timer() const { return m_timer; }
+
+  bool onExit = false;  // The next save is made on leaving the work.
+  bool isSendRestartEvent = false;
+
+ protected:
+  void LateAwake() override;
+  void OnUpdate() override;
+  void OnDestroy() override;
+
+ private:
+  void OnShot(const Bytes& bytes);
+  Task<> PeriodicSave();
+
+  static inline Handle<ProgressManager> s_live;
+
+  std::shared_ptr<ImageInfo> info;
+  Handle<CamShot> camShot;
+  bool isStartSaveWork = false;
+  std::shared_ptr<SavedWorkData3D> m_savedWorkData;
+  float m_timer = 0;
+  SaveHandler saveWaiter;
+  bool completed = false;
+  Routine m_periodic;
+  ImageOpenType m_imageOpenType = ImageOpenType::New;
+};
+
+}  // namespace dotloom

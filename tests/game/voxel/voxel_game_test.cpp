@@ -1,0 +1,409 @@
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "engine/platform/application.h"
+#include "engine/render/camera.h"
+#include "game/analytics_stand_in.h"
+#include "game/catalogue/records/image_info.h"
+#include "game/coloring/workbook_model.h"
+#include "game/saves/saved_work_data.h"
+#include "game/services/analytics_manager.h"
+#include "game/voxel/camera_manager_3d.h"
+#include "game/voxel/custom_vox.h"
+#include "game/voxel/game_controller.h"
+#include "game/voxel/import/loader_3d.h"
+#include "game/voxel/import/vox_writer.h"
+#include "game/voxel/input_receiver_3d.h"
+#include "game/voxel/mouse_orbit.h"
+#include "game/voxel/number_coloring_3d.h"
+#include "game/voxel/progress_manager.h"
+#include "game/voxel/tutorial_3d.h"
+#include "game/voxel/vox_cube_renderers.h"
+#include "support/gl_fixture.h"
+#include "support/temp_folder.h"
+
+namespace dotloom {
+namespace {
+
+constexpr Color kRed = Color32{220, 40, 40, 255};
+constexpr Color kBlue = Color32{40, 60, 220, 255};
+constexpr Color kGreen = Color32{40, 180, 80, 255};
+
+// The 3D scene's pieces without its screens: the model under a camera that sits at the model's middle.
+constexpr std::string_view kScene = R"(
+<Node name="scene">
+  <Node name="game"><GameController cameraManager="#camera_manager" renderers="#3DVox"/></Node>
+  <Node name="progress"><ProgressManager/></Node>
+  <Node name="coloring"><NumberColoring3D camera="#cam"/></Node>
+  <Node name="3DVox">
+    <VoxCubeRenderers scene="#3DVox/scene" save="#3DVox/save"/>
+    <Node name="scene" layer="VoxScene"><MeshRenderer/></Node>
+    <Node name="save" layer="VoxSave"><MeshRenderer/></Node>
+  </Node>
+  <Node name="cam"><Camera orthographic="true" size="4" near="-200" far="200" background="#F7F6FB" layers="VoxScene" main="true"/></Node>
+  <Node name="camera_manager"><CameraManager3D camera="#cam" voxTransform="#3DVox"/></Node>
+  <Node name="input"><InputReceiver3D cameraManager="#camera_manager" coloringManager="#coloring"/></Node>
+</Node>)";
+
+VoxPalette PaletteOf(std::initializer_list<Color> colors) {
+  VoxPalette palette;
+  palette.fill(ColorSettings::kExcludedGrey);
+  std::ranges::copy(colors, palette.begin());
+  return palette;
+}
+
+class VoxelGameTest : public GlTest {
+ protected:
+  VoxelGameTest() {
+    Application::Configure({.dataFolder = m_dataFolder.Path()});
+    WorkbookModel::Init();
+  }
+  ~VoxelGameTest() override {
+    WorkbookModel::Destroy();
+    Loader3D::CurrentIndex = -1;
+    Application::Configure({});
+    AnalyticsManager::Instance().LastInfo.ImageInfo = nullptr;
+  }
+
+  // Opens a grid of colour indexes; the record counts each number's cubes that are not buried, as the bake does.
+  void Open(const MVVoxelChunk& grid, const VoxPalette& palette, std::shared_ptr<SavedWorkData3D> work = nullptr,
+            bool restore = true) {
+    Build(kScene);
+    game = GameController::Instance();
+    coloring = NumberColoring3D::Instance();
+    picture = std::make_shared<ImageInfo>();
+    picture->Id = "20240101_model";
+    AnalyticsManager::Instance().LastInfo.ImageInfo = picture;
+    ProgressManager::Instance()->Init(picture, nullptr, std::move(work), ImageOpenType::Continued);
+    record = std::make_shared<CustomVox>();
+    record->vox = WriteVox(grid, palette);
+    game->VoxLoadComplete.Add(Owner::Forever(), [this](const std::vector<Color>&) { ++loads; });
+    game->OnComplete.Add(Owner::Forever(), [this] { ++completions; });
+    game->SetImageInfo(picture);
+    Loader3D loader;
+    loader.Init([this](const VoxPalette& p) { game->Initilized(p, false); },
+                [this](const std::shared_ptr<const VoxModelData>& model) { Count(*model); });
+    ASSERT_TRUE(loader.Load(record->Vox()));
+    StepFrames(2);
+    if (restore) game->UpdateColors();
+  }
+
+  void Count(const VoxModelData& model) {
+    CustomVox::ColorCounts counts;
+    int64_t visible = 0;
+    for (const VoxCubeData& cube : model.cubes) {
+      if (cube.IsCubeBlocked || cube.ColorIndex == 0) continue;
+      ++counts[cube.ColorIndex];
+      ++visible;
+    }
+    record->colorCount = counts;
+    record->MaxVisibleCount = visible;
+    game->SetCustomData(record);
+    game->SetVoxCubeItems(model);
+  }
+
+  void Choose(int number) { game->SetCurrentIndexCollorPallete(number, false); }
+  VoxCubeItem& Cube(int x, int y, int z) { return *game->CubeAt({x, y, z}); }
+
+  TempFolder m_dataFolder;
+  AnalyticsStandIn analytics;
+  Handle<GameController> game;
+  Handle<NumberColoring3D> coloring;
+  std::shared_ptr<ImageInfo> picture;
+  std::shared_ptr<CustomVox> record;
+  int loads = 0, completions = 0;
+};
+
+MVVoxelChunk Block(int x, int y, int z, uint8_t index = 1) {
+  MVVoxelChunk grid(x, y, z);
+  std::ranges::fill(grid.voxels, index);
+  return grid;
+}
+
+TEST_F(VoxelGameTest, ABlockCompletesAtItsTwentySixthCubeAndItsBuriedMiddleNeverCounts) {
+  Open(Block(3, 3, 3), PaletteOf({kRed}));
+  ASSERT_EQ(game->GetCubesCount(), 27);
+  EXPECT_EQ(game->MaxVoxCount, 26);
+  EXPECT_EQ(game->Renderers()->DrawnCubes(), 26);
+  Choose(1);
+  // The completion save stores the progress with its last cube in it.
+  int storedAtCompletion = 0;
+  game->OnComplete.Add(Owner::Forever(),
+                       [&] { storedAtCompletion = int(std::ranges::count(*game->VoxCubeProgress, true)); });
+  int right = 0;
+  for (VoxCubeItem& cube : game->voxCubeItems) {
+    EXPECT_EQ(completions, 0);
+    right += coloring->TouchCube(cube, false, false);
+  }
+  EXPECT_EQ(right, 26);
+  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(storedAtCompletion, 26);
+  EXPECT_EQ(record->ColorsCount().at(1), 26) << "the next visit starts from the record's own counts";
+  EXPECT_EQ(game->colorsCounter, 26);
+  EXPECT_FALSE(Cube(1, 1, 1).isColored);
+  EXPECT_FALSE(game->VoxCubeProgress->at(game->IndexOf(Cube(1, 1, 1))));
+  EXPECT_TRUE(ProgressManager::Existing()->IsCompleted());
+}
+
+TEST_F(VoxelGameTest, TouchesFollowTheCubesTable) {
+  Open(Block(3, 1, 1), PaletteOf({kRed, kBlue, kGreen}));
+  VoxCubeItem& cube = Cube(0, 0, 0);
+  ASSERT_EQ(cube.ColorIndex, 1);
+  Choose(3);
+  EXPECT_EQ(cube.TouchCubeItem(false), VoxCubeItem::kRefused);
+  EXPECT_FLOAT_EQ(cube.SceneLook().color.a, VoxCubeItem::kWrongAlpha);
+  EXPECT_EQ(cube.TouchCubeItem(false), VoxCubeItem::kUnchanged);  // The same wrong colour again.
+  Choose(2);
+  EXPECT_EQ(cube.TouchCubeItem(false), VoxCubeItem::kRefused);  // Another wrong colour repaints.
+  Choose(1);
+  EXPECT_EQ(cube.TouchCubeItem(false), VoxCubeItem::kColoredRight);
+  EXPECT_EQ(cube.TouchCubeItem(false), VoxCubeItem::kUnchanged);
+  Loader3D::CurrentIndex = -1;
+  EXPECT_EQ(cube.TouchCubeItem(false), VoxCubeItem::kEmptiedRight);
+  EXPECT_EQ(cube.TouchCubeItem(false), VoxCubeItem::kEmptied);
+}
+
+TEST_F(VoxelGameTest, TheChosenNumberIsHighlightedOnlyInBulbMode) {
+  Open(Block(2, 1, 1), PaletteOf({kRed}));
+  Choose(1);
+  EXPECT_FLOAT_EQ(Cube(0, 0, 0).SceneLook().color.a, VoxCubeItem::kHighlightAlpha);
+  game->voxCubeItems[0].SetHighLightColorByFaceCube(false);
+  EXPECT_FLOAT_EQ(Cube(0, 0, 0).SceneLook().color.a, 0);
+  EXPECT_EQ(Cube(0, 0, 0).NumberOffset(), Vec2(0, 0.2f));
+}
+
+TEST_F(VoxelGameTest, ABombAtTheMiddleOfAPlateColoursThirteenCubes) {
+  int reach = 0;
+  for (int dx = -2; dx <= 2; ++dx)
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dz = -2; dz <= 2; ++dz) reach += NumberColoring3D::BombPattern({dx, dy, dz});
+  EXPECT_EQ(reach, 33);
+  Open(Block(5, 1, 5), PaletteOf({kRed}));
+  Choose(1);
+  WorkbookModel::Instance()->specBoostersModel.SetBombMode(true);
+  EXPECT_EQ(coloring->Bomb(Cube(2, 0, 2), false), 13);
+  EXPECT_EQ(game->colorsCounter, 13);
+  EXPECT_TRUE(Cube(0, 0, 2).isColored);
+  EXPECT_FALSE(Cube(0, 0, 0).isColored);
+  EXPECT_FALSE(Cube(1, 0, 0).isColored);
+}
+
+TEST_F(VoxelGameTest, ALassoCrossesEdgesButNotCornersNorOtherNumbers) {
+  MVVoxelChunk grid(3, 3, 3);
+  grid.At(0, 0, 0) = 1;
+  grid.At(1, 1, 0) = 1;  // An edge away from the first.
+  grid.At(2, 2, 1) = 1;  // Only a corner away from the second.
+  grid.At(2, 1, 0) = 2;  // Of another number, touching both.
+  Open(grid, PaletteOf({kRed, kBlue}));
+  Choose(2);
+  WorkbookModel::Instance()->specBoostersModel.SetLassoMode(true);
+  EXPECT_EQ(coloring->Lasso(Cube(0, 0, 0), false), 2);
+  EXPECT_TRUE(Cube(1, 1, 0).isColored);
+  EXPECT_FALSE(Cube(2, 2, 1).isColored);
+  EXPECT_FALSE(Cube(2, 1, 0).isColored);
+}
+
+TEST_F(VoxelGameTest, EmptyingACompletedColourReopensItOnce) {
+  Open(Block(2, 1, 1), PaletteOf({kRed}));
+  int reopened = 0;
+  game->OnColorUncomplete.Add(Owner::Forever(), [&](Color) { ++reopened; });
+  Choose(1);
+  for (VoxCubeItem& cube : game->voxCubeItems) coloring->TouchCube(cube, false, false);
+  EXPECT_EQ(completions, 1);
+  Loader3D::CurrentIndex = -1;
+  coloring->TouchCube(game->voxCubeItems[0], false, false);
+  coloring->TouchCube(game->voxCubeItems[1], false, false);
+  EXPECT_EQ(reopened, 1);
+  EXPECT_EQ(game->colorsCounter, 0);
+  EXPECT_EQ(*game->Remaining(1), 2);
+}
+
+TEST_F(VoxelGameTest, ChangingColourRecordsHowMuchOfTheOldOneWasDone) {
+  MVVoxelChunk grid = Block(5, 1, 1);
+  grid.At(4, 0, 0) = 2;
+  Open(grid, PaletteOf({kRed, kBlue}));
+  Choose(1);
+  for (int x = 0; x < 3; ++x) coloring->TouchCube(Cube(x, 0, 0), false, false);
+  Choose(2);
+  Choose(2);
+  EXPECT_THAT(game->m_colorUse, testing::ElementsAre(75));
+}
+
+// A saved list from another build of the model: short lists leave the rest undone, long ones lose their tail, and a
+// buried cube marked done is not counted.
+TEST_F(VoxelGameTest, ASavedProgressListOfTheWrongLengthIsFitted) {
+  struct Case {
+    std::vector<bool> saved;
+    int colored;
+    bool complete;
+  };
+  for (const Case& c : {Case{std::vector<bool>(27, true), 26, true}, Case{std::vector<bool>(30, true), 26, true},
+                        Case{std::vector<bool>(10, true), 10, false}}) {
+    World::Reset();
+    World::CreateScene("Test");
+    auto work = std::make_shared<SavedWorkData3D>("20240101_model");
+    work->Progress = c.saved;
+    completions = 0;
+    Open(Block(3, 3, 3), PaletteOf({kRed}), work);
+    EXPECT_EQ(game->colorsCounter, c.colored);
+    EXPECT_EQ(game->VoxCubeProgress->size(), 27u);
+    EXPECT_FALSE(game->VoxCubeProgress->at(game->IndexOf(Cube(1, 1, 1))));
+    EXPECT_EQ(completions, c.complete ? 1 : 0);
+  }
+}
+
+// A finished work opens on the win window without the palette, yet its saves must keep the counts of its index row.
+TEST_F(VoxelGameTest, AFinishedWorkOpenedAgainKeepsItsCountsWithoutFinishingAgain) {
+  auto work = std::make_shared<SavedWorkData3D>("20240101_model");
+  work->Completed = true;
+  Open(Block(3, 3, 3), PaletteOf({kRed}), work, false);
+  game->ShowCompletedWork(work->Progress);
+  EXPECT_EQ(completions, 0);
+  EXPECT_EQ(game->colorsCounter, 26);
+  EXPECT_EQ(game->colorsCounter, game->MaxVoxCount);
+}
+
+TEST_F(VoxelGameTest, AModelWhoseCountsLackAColourIsUnusable) {
+  Open(Block(2, 1, 1), PaletteOf({kRed}));
+  EXPECT_TRUE(game->IsModelUsable());
+  record->colorCount = CustomVox::ColorCounts{{2, 2}};
+  game->SetCustomData(record);
+  EXPECT_FALSE(game->IsModelUsable());
+}
+
+TEST_F(VoxelGameTest, APickFindsTheNearestCubeThatIsNotBuried) {
+  MVVoxelChunk grid = Block(3, 3, 3);
+  grid.At(0, 1, 0) = 2;  // The left of the front row, as the camera looks along +z.
+  Open(grid, PaletteOf({kRed, kBlue}));
+  const Handle<Camera> camera = CameraManager3D::Instance()->MainCamera();
+  const Vec2 left = Vec2(camera->WorldToScreen({-1, 0, -1.5f}));
+  ASSERT_TRUE(coloring->HitTest(left));
+  EXPECT_EQ(coloring->HitTest(left)->GridPosition(), Vec3i(0, 1, 0));
+  EXPECT_EQ(coloring->HitTest(Vec2(camera->WorldToScreen(Vec3(0))))->GridPosition(), Vec3i(1, 1, 0));
+  EXPECT_FALSE(coloring->HitTest(Vec2(camera->WorldToScreen({3, 0, 0}))));
+}
+
+TEST_F(VoxelGameTest, ACameraInsideTheModelDrawsItsFrontWithoutMirroring) {
+  MVVoxelChunk grid = Block(3, 3, 1);
+  grid.At(0, 1, 0) = 2;  // Blue on the left, seen from the front.
+  Open(grid, PaletteOf({kRed, kBlue}));
+  for (VoxCubeItem& cube : game->voxCubeItems) cube.SetSuccessColorCube();
+  const Handle<Camera> camera = CameraManager3D::Instance()->MainCamera();
+  Bitmap shot = Shoot();
+  if (const char* folder = std::getenv("DOTLOOM_SHOTS")) {
+    Bytes png = EncodePng(shot);
+    std::ofstream(std::string(folder) + "/voxel_front.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  }
+  const auto at = [&](Vec3 world) {
+    const Vec3 p = camera->WorldToScreen(world);
+    return shot.At(int(p.x), int(p.y));
+  };
+  EXPECT_GT(int(at({-1, 0, -0.5f}).b), int(at({-1, 0, -0.5f}).r));
+  EXPECT_GT(int(at({1, 0, -0.5f}).r), int(at({1, 0, -0.5f}).b));
+}
+
+TEST_F(VoxelGameTest, TheCentreButtonTogglesBetweenTheCloseViewAndWhereTheCameraWas) {
+  Open(Block(3, 3, 3), PaletteOf({kRed}));
+  const Handle<CameraManager3D> manager = CameraManager3D::Instance();
+  const Handle<Camera> camera = manager->MainCamera();
+  camera->SetOrthographicSize(21);
+  manager->Init();
+  manager->CenterateCamera({});
+  StepSeconds(0.5f);
+  EXPECT_FLOAT_EQ(camera->OrthographicSize(), 10);
+  EXPECT_NEAR(glm::distance(camera->GetNode()->LocalPosition(), CameraManager3D::kFirstCentrePosition), 0, 1e-4);
+  manager->CenterateCamera({});
+  StepSeconds(0.5f);
+  EXPECT_FLOAT_EQ(camera->OrthographicSize(), 21);
+  // After a zoom, the press goes to the size that the zoom chose.
+  for (const auto [zoomed, centred] : {std::pair{15.0f, 6.0f}, {8.0f, 21.0f}, {18.7f, 8.0f}}) {
+    manager->ChangeOrtoSize(zoomed);
+    manager->CenterateCamera({});
+    StepSeconds(0.5f);
+    EXPECT_FLOAT_EQ(camera->OrthographicSize(), centred) << zoomed;
+  }
+}
+
+TEST_F(VoxelGameTest, TheDepthValueRisesFromTheOverviewToTheClosestZoom) {
+  for (const auto [size, depth] : {std::pair{21.0f, 0.0f}, {17.85f, 0.0f}, {6.0f, 1.0f}}) {
+    EXPECT_NEAR(CameraManager3D::DepthOf(size, 6, 21), depth, 1e-5) << size;
+  }
+}
+
+TEST_F(VoxelGameTest, PansKeepTheOriginInViewAndTiltsStopAtTheLimit) {
+  Open(Block(3, 3, 3), PaletteOf({kRed}));
+  const Handle<CameraManager3D> manager = CameraManager3D::Instance();
+  const Handle<Camera> camera = manager->MainCamera();
+  manager->MoveCamera(500, 0, 0);
+  const Vec3 origin = camera->WorldToViewport(Vec3(0));
+  EXPECT_NEAR(origin.x, 0, 1e-3);
+  for (int i = 0; i < 20; ++i) manager->RotateCamera(0, 10);
+  float pitch = ToEuler(camera->GetNode()->Rotation()).x;
+  if (pitch > 180) pitch -= 360;
+  EXPECT_GE(pitch, -91);
+  EXPECT_LE(pitch, -79);
+}
+
+TEST(MouseOrbitTest, TellsAPinchFromAMoveByTheFingersDirections) {
+  using D = MouseOrbit::Directional;
+  using S = MouseOrbit::SwipeType;
+  EXPECT_EQ(MouseOrbit::CheckDirectional({D::right, D::up, D::left, D::down}), S::zoom);
+  EXPECT_EQ(MouseOrbit::CheckDirectional({D::right, D::up, D::right, D::down}), S::move);
+  EXPECT_EQ(MouseOrbit::CheckDirectional({D::right, D::up, D::left, D::up}), S::move);
+  EXPECT_EQ(MouseOrbit::CheckDirectional({D::right, D::up, D::left}), S::undefined);
+}
+
+TEST(Tutorial3DTest, HowToCubesTakeTheirNumbersCell) {
+  EXPECT_EQ(Tutorial3DMoveVoxCube::NumberUvs(3)[0], Vec2(0, 0.6f));
+  EXPECT_EQ(Tutorial3DMoveVoxCube::NumberUvs(6)[0], Vec2(0.2f, 0.2f));
+  EXPECT_EQ(Tutorial3DMoveVoxCube::NumberUvs(6)[3], Vec2(0.4f, 0.4f));
+  EXPECT_EQ(Tutorial3dBooster::EndPosition({2, 3, 4}, {0, 1, 0}), Vec3(2, 0, 4));
+}
+
+TEST_F(VoxelGameTest, TheBoosterHintPicksTheNearestOpenCubeAndNoneWhenAllAreClosedIn) {
+  Open(Block(3, 3, 3), PaletteOf({kRed}));
+  const auto found = Tutorial3dBooster::FindTeachingCube(*game);
+  ASSERT_TRUE(found);
+  // No open cube lies nearer the model's root than the one it picks.
+  const auto reach = [](const VoxCubeItem& cube) { return glm::length(cube.LocalPosition()); };
+  EXPECT_FALSE(game->voxCubeItems[found->cube].IsCubeBlocked);
+  for (const VoxCubeItem& cube : game->voxCubeItems) {
+    if (!cube.IsCubeBlocked) EXPECT_GE(reach(cube), reach(game->voxCubeItems[found->cube]));
+  }
+  for (VoxCubeItem& cube : game->voxCubeItems) {
+    if (!cube.IsCubeBlocked) cube.SetSuccessColorCube();
+  }
+  EXPECT_FALSE(Tutorial3dBooster::FindTeachingCube(*game));
+}
+
+// A finger that crosses several cubes in one frame colours every cube on its way, not only where the frames land.
+TEST_F(VoxelGameTest, AFastBrushStrokeColoursTheCubesBetweenItsFrames) {
+  Open(Block(40, 1, 1), PaletteOf({kRed}));
+  const Handle<Camera> camera = CameraManager3D::Instance()->MainCamera();
+  camera->SetOrthographicSize(100);
+  StepFrames(1);
+  const auto at = [&](int x) { return Vec2(camera->WorldToScreen({x - 19.5f, 0.5f, -0.5f})); };
+  const float cube = at(1).x - at(0).x;
+  ASSERT_GT(cube, 4);
+  Choose(1);
+  const Handle<InputReceiver3D> input = World::FindComponent<InputReceiver3D>();
+  PointerEvent press{.position = at(10)};
+  input->OnPointerDown(press);
+  PointerEvent start{.position = at(10)};
+  input->OnDrag(start);  // On a cube of the chosen colour a drag paints at once.
+  ASSERT_EQ(input->CurrentTapState(), InputReceiver3D::TapState::BrushMode);
+  PointerEvent fast{.position = at(10) + Vec2(4 * cube, 0), .delta = Vec2(4 * cube, 0)};
+  input->OnDrag(fast);
+  for (int x = 11; x <= 14; ++x) EXPECT_TRUE(Cube(x, 0, 0).isColored) << x;
+  EXPECT_FALSE(Cube(16, 0, 0).isColored);
+  input->OnPointerUp(fast);
+  EXPECT_EQ(input->CurrentTapState(), InputReceiver3D::TapState::None);
+  EXPECT_EQ(WorkbookModel::Instance()->colorizationModeModel.CurrentSpaceType(),
+            ColorizationModeModel::BrushType::Singular);
+}
+
+}  // namespace
+}  // namespace dotloom
