@@ -254,6 +254,25 @@ TEST_F(CloudScenario, DamagedForeignAndHostileSlotsChangeNothingHere) {
   EXPECT_TRUE(std::filesystem::exists(AppPathsConfig::DownloadsPath() + photo + ".ast"));
 }
 
+// An unfinished work whose file is neither here nor in the cloud can never open again: its row goes, and no cell is
+// left waiting for it.
+TEST_F(CloudScenario, AnUnfinishedWorkWhoseFileIsNowhereLeavesTheIndex) {
+  On("a");
+  TurnBackupOn();
+  Synced();
+  Colour(kUnfinished, 30);
+  Colour(kFinished, 20);
+  const std::string lost = WorkOf(kUnfinished), kept = WorkOf(kFinished);
+  Game().Wait(2);
+  ASSERT_TRUE(std::filesystem::exists(Cloud() / (lost + ".dat")));
+  std::filesystem::remove(Saves("a") / (lost + ".dat"));
+  std::filesystem::remove(Cloud() / (lost + ".dat"));
+
+  On("a", 13);
+  Synced();
+  EXPECT_EQ(Works(), (std::map<std::string, bool>{{kept, false}}));
+}
+
 TEST_F(CloudScenario, AFolderThatTakesNoSavesShowsTheSignInError) {
   WriteFileAtomically(m_folder.Path() / "file", std::string_view("a file where the folder belongs"));
   m_options.game.application.cloudFolder = m_folder.Path() / "file" / "cloud";

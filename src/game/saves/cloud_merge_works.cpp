@@ -444,11 +444,16 @@ void CloudManager::KeepLocal(const std::string& fileName) {
   if (EndsWith(fileName, extDat)) {
     const std::string id = Strip(fileName, extDat);
     const bool fileHere = IsSafeFileName(fileName) && store->CheckById(id);
+    // The row that was here comes back when its file is here, or when it is a finished picture, which the check for
+    // missing files rebuilds; an unfinished work without a file anywhere could never be opened again.
+    const std::shared_ptr<SavedWorkInfo> previous =
+        replaced != m_replacedRows.end() ? replaced->second.previous : nullptr;
+    const bool restore = previous && (fileHere || IsFinishedPicture(*previous));
     for (auto listed = store->Dict().begin(); listed != store->Dict().end();) {
       auto& rows = listed->second;
       const auto row = std::ranges::find_if(rows, [&](const auto& entry) { return entry && entry->Id == id; });
-      if (row != rows.end() && replaced != m_replacedRows.end() && replaced->second.previous) {
-        *row = replaced->second.previous;
+      if (row != rows.end() && restore) {
+        *row = previous;
       } else if (row != rows.end() && !fileHere) {
         rows.erase(row);
         if (rows.empty()) {
