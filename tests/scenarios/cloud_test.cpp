@@ -206,6 +206,8 @@ TEST_F(CloudScenario, DamagedForeignAndHostileSlotsChangeNothingHere) {
   (*hostile.m_dict)[kUnfinished] = {row, escape};
   (*hostile.m_dict)["../x"] = {std::make_shared<SavedWorkInfo>(*escape)};
   hostile.m_photoList->push_back(std::make_shared<PhotoInfo>("../x", PhotoSource::Camera));
+  // A photo under the id of a picture that has works here, with no file in the cloud: those works are no photo's.
+  hostile.m_photoList->push_back(std::make_shared<PhotoInfo>(kUnfinished, PhotoSource::Camera));
   ASSERT_TRUE(Serializer::SaveToFile((Cloud() / "cloudInfo.swl").string(), hostile));
   WriteFileAtomically(Cloud() / (work + ".dat"), ByteView(workFile).first(workFile.size() / 3));
   On("a", 14);
@@ -217,6 +219,7 @@ TEST_F(CloudScenario, DamagedForeignAndHostileSlotsChangeNothingHere) {
   EXPECT_FALSE(std::filesystem::exists(m_folder.Path() / "x.dat"));
   EXPECT_FALSE(std::filesystem::exists(m_folder.Path() / "a" / "x.dat"));
   EXPECT_THAT(Analytics(), HasSubstr("not a file name"));
+  EXPECT_THAT(Analytics(), HasSubstr("is a picture, not a photo"));
   EXPECT_THAT(Analytics(), HasSubstr("does not load"));
   EXPECT_EQ(ReadFile(Cloud() / (work + ".dat")), workFile) << "the good copy went up again";
 
