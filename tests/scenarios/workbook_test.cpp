@@ -161,6 +161,15 @@ TEST_F(WorkbookTest, TheCellsColouredComeBackAfterLeavingAndAfterQuitting) {
   EXPECT_FLOAT_EQ(Percent(), more);
 }
 
+TEST_F(WorkbookTest, OpeningAnotherPictureLeavesTheOpenOneSavedFirst) {
+  Open().Run("paint 20\n");
+  const float painted = Percent();
+  Game().Run("open 20261220_fox\ndismiss\n");
+  EXPECT_EQ(Game().State().value("picture", ""), "20261220_fox");
+  Game().Run(fmt::format("open {}\n", kPicture));
+  EXPECT_FLOAT_EQ(Percent(), painted);
+}
+
 TEST_F(WorkbookTest, AKilledGameLosesNoMoreThanTheLastHalfMinute) {
   // Painted, then saved by the 30 s timer, then painted more just before the kill.
   const std::string output =

@@ -93,7 +93,21 @@ bool TakesInput() {
   return PanelTakesInput();
 }
 
+// A picture still open is left as the player leaves it, saved, and the menu is back before the next one opens.
+void LeaveOpenPicture(Driver& driver) {
+  const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
+  if (!session || World::ActiveSceneName() != MainManager::kWorkbookScene) return;
+  session->Exit(true, false);
+  driver.Until(
+      [] {
+        const Handle<MainManager> main = MainManager::Instance();
+        return main && main->MenuFullLoaded && World::ActiveSceneName() == MainManager::kMenuScene;
+      },
+      "the menu is back");
+}
+
 void Open(Driver& driver, const std::string& id) {
+  LeaveOpenPicture(driver);
   // The start-up ends on the menu; a picture opened before the menu has settled would be taken from under it.
   driver.Until(
       [] {

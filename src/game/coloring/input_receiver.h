@@ -52,6 +52,7 @@ class InputReceiver final : public Component,
   void SendEventFirstLongTap(bool right);
   void ResetDoubleTapTimer(bool right);
   NumberColoring* Board() const;
+  NumberColoring* ReadyBoard() const;  // The board once it takes taps.
   CameraManager* Camera() const;
   NewWorkbookManager* Session() const;
 

@@ -40,6 +40,12 @@ NumberColoring* InputReceiver::Board() const {
   return session ? session->GetNumberColoring() : nullptr;
 }
 
+NumberColoring* InputReceiver::ReadyBoard() const {
+  NumberColoring* board = Board();
+  // Until the deferred start has built the counts, the board must not hear of a tap.
+  return board && board->Initialized() ? board : nullptr;
+}
+
 CameraManager* InputReceiver::Camera() const {
   NewWorkbookManager* session = Session();
   return session ? session->GetCameraManager().Get() : nullptr;
@@ -152,7 +158,7 @@ void InputReceiver::OnDrag(PointerEvent& event) {
       return;
     }
     case TapState::BrushMode: {
-      NumberColoring* board = Board();
+      NumberColoring* board = ReadyBoard();
       if (!board) return;
       if (session && session->IsBlockedInput) return;
       // Every cell between two drag events is coloured, however fast the finger moved.
@@ -170,7 +176,7 @@ void InputReceiver::OnDrag(PointerEvent& event) {
 
 void InputReceiver::Tap(Vec2 position) {
   NewWorkbookManager* session = Session();
-  NumberColoring* board = Board();
+  NumberColoring* board = ReadyBoard();
   if (!board || (session && session->IsBlockedDoubleTapInput)) return;
   Vec2 tap = position;
   if (AbColorSwitcher::Instance().IsEnabled()) {
@@ -188,7 +194,7 @@ void InputReceiver::Tap(Vec2 position) {
 }
 
 void InputReceiver::OnPointerUp(PointerEvent&) {
-  NumberColoring* board = Board();
+  NumberColoring* board = ReadyBoard();
   switch (CurrentTapState) {
     case TapState::BrushMode: {
       AnalyticsManager::Instance().TryEventLongTap();
