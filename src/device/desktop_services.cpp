@@ -9,12 +9,14 @@
 #include <nlohmann/json.hpp>
 #include <regex>
 
+#include "base/calendar_month.h"
 #include "base/clock.h"
 #include "base/files.h"
 #include "base/strings.h"
 #include "device/device.h"
 #include "device/device_files.h"
 #include "device/locale_tag.h"
+#include "engine/assets/embedded_files.h"
 #include "engine/assets/image_codec.h"
 #include "engine/native/programs.h"
 #include "engine/platform/application.h"
@@ -38,6 +40,7 @@ constexpr char kMail[] = "com.helpers.SendEmail";
 constexpr char kPermissions[] = "com.helpers.PermissionsController";
 constexpr char kVibro[] = "com.helpers.VibroController";
 constexpr char kLinks[] = "Application";
+constexpr char kShippedEventFile[] = "event.bin";
 constexpr char kOwnScheme[] = "zeraduv";
 constexpr char kOpener[] = "xdg-open";
 constexpr char kMailer[] = "xdg-email";
@@ -79,9 +82,25 @@ const char* ImageEnding(ImageFormat format) {
 
 std::filesystem::path PicturesFolder(const Device& device) {
   if (const auto setting = device.FactOr("app/pictures_folder", std::string()); !setting.empty()) return setting;
+  // Without a window nobody looks at the pictures folder: shares stay with the run's own data.
+  if (device.Settings().headless) return Application::DataFolder() / "Pictures";
   if (const char* xdg = std::getenv("XDG_PICTURES_DIR"); xdg && *xdg) return xdg;
   if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / "Pictures";
   return Application::DataFolder() / "Pictures";
+}
+
+// A configured event stands as given. Otherwise, when the device runs the shipped event by the calendar, that event
+// comes dated to the current month, so that a player meets one whatever the date.
+std::string ThemedEventConfig(const Device& device) {
+  if (auto config = device.FactOr("remote/event_config", std::string()); !config.empty()) return config;
+  if (!device.FactOr("app/themed_event_by_month", false)) return {};
+  const auto shipped = TryReadFile(EmbeddedFiles::Root() / kShippedEventFile);
+  std::optional<Json> definition =
+      shipped ? TryParseJson(std::string_view(reinterpret_cast<const char*>(shipped->data()), shipped->size()))
+              : std::nullopt;
+  if (!definition || !definition->is_object()) return {};
+  DateThemedEvent(*definition, CalendarMonth::Of(Clock::Now()));
+  return ToJsonText(*definition);
 }
 
 void OpenLink(const std::string& url) {
@@ -119,8 +138,7 @@ class AppWrapper : public DevicePart {
     device.Answer(kAppWrapper, "LogSettingsEvent",
                   [](const std::string& name) { DeviceFiles::AppendAnalytics(Json{{"settings_event", name}}); });
     device.Answer(kAppWrapper, "ChancelNotification", [](const NativeValue& activity) {});
-    device.Answer(kAppWrapper, "GetConfigEvent",
-                  [&device] { return device.FactOr("remote/event_config", std::string()); });
+    device.Answer(kAppWrapper, "GetConfigEvent", [&device] { return ThemedEventConfig(device); });
     device.Answer(kAppWrapper, "GetEventEnable", [&device] { return device.FactOr("remote/toggle_events_on", 0); });
     device.Answer(kAppWrapper, "ClSetActiveScreen", [](const std::string& screen) {});
     device.Answer(kAppWrapper, "ClGetInterTimeout",

@@ -5,8 +5,9 @@
 namespace dotloom::bake {
 namespace {
 
-constexpr void (*kSteps[])(Bake&) = {PlanAssets, PlanIcons,  PlanSamples,       PlanPictures, PlanModels, PlanLists,
-                                     PlanTexts,  PlanSounds, PlanRecoveryLists, PlanBundles,  PlanEvents, CheckTexts};
+constexpr void (*kSteps[])(Bake&) = {PlanAssets, PlanIcons,       PlanSamples, PlanPictures,      PlanModels,
+                                     PlanLists,  PlanTexts,       PlanSounds,  PlanRecoveryLists, PlanBundles,
+                                     PlanEvents, PlanThemedEvent, CheckTexts};
 
 // Stands for everything that shapes all outputs: the bake's code and the art packages' versions. The program's own
 // bytes would not do, as they change with every edit to the layers it links.

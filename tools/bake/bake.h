@@ -33,6 +33,8 @@ void PlanSounds(Bake& bake);
 void PlanBundles(Bake& bake);
 // After PlanPictures: the live-ops events of content/events, their lists, bundles and level pictures.
 void PlanEvents(Bake& bake);
+// After PlanPictures: the themed event that ships with the game.
+void PlanThemedEvent(Bake& bake);
 // After PlanPictures: English must have every text that the catalogue and the banners show by key.
 void CheckTexts(Bake& bake);
 

@@ -100,6 +100,7 @@ void MainManager::OnCreate() {
   if (spalshAnimation) spalshAnimation->FadeIn(Bind(this, [this] { InitializeAfterFadeIn(); }));
   m_secondsInGame = static_cast<float>(AppData::SecondsInGame.Get());
   NotificationsAndDeepLinksReceiver::OnNewBonusOpened.Add(this, &MainManager::OnNewBonusOpenedHandler);
+  NotificationsAndDeepLinksReceiver::Install();
   BackgroundBlurController::Init(this);
 }
 

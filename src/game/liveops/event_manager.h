@@ -1,115 +1,145 @@
-// Runs the themed event.
+// Runs the themed event: loads its definition, binds its targets to the catalogue's packs, follows its timeline each
+// second, and answers the rest of the game's questions about it.
 #pragma once
-
-#include "base/event.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "base/date_time.h"
+#include "base/event.h"
+#include "base/object.h"
+#include "game/liveops/themed_event.h"
+
 namespace dotloom {
 
 class ImageInfo;
+class SavedWorksList;
 
 enum class EventState { NonActive = 0, Active = 1, Expired = 2, Undefined = 3, NotAvailable = 4 };
 
-struct EventInfo {
-  std::string rewardPack;
-  std::string AnalyticsEvents;  // The event's id in analytics.
-  std::string ColorBack;        // The win window's background for the event's pictures, as "#RRGGBB".
-  // PENDING: the rest of the description.
-};
-
-class EventManager {
+class EventManager : public Object {
  public:
   static EventManager& Instance() {
     static EventManager instance;
     return instance;
   }
 
-  // Raised with the new state whenever the themed event's state changes.
+  // Raised with the new state whenever the themed event's state changes while the menu shows.
   Event<EventState> ChangeEventState;
+  // Raised after the progress was recomputed for a completed picture.
+  Event<> UpdateEventState;
+  // Raised each second with the time left and the time until the start.
+  Event<const std::string&, const std::string&> TimeUpdated;
 
-  std::shared_ptr<EventInfo> GetEventInfo() const {
-    // PENDING: the loaded event.
-    return nullptr;
-  }
+  std::shared_ptr<EventInfo> GetEventInfo() const { return m_info; }
+  std::shared_ptr<EventProgress> GetEventProgress() const { return m_progress; }
+  DateTime EventTimeStart() const { return m_start; }
+  DateTime EventTimeFinish() const { return m_finish; }
 
-  // Loads the event's configuration; with `force`, from the server even when a copy is cached.
-  void Initialized(bool force) {
-    // PENDING: load the themed event and decide its state.
-  }
-  bool IsInit() const {
-    // PENDING: true once the event has been decided.
-    return true;
-  }
-  EventState State() const {
-    // PENDING: the event's state.
-    return EventState::NotAvailable;
-  }
-  bool IsEnableEvent() const {
-    // PENDING: whether the event runs for this player.
-    return false;
-  }
-  bool IsEventComplete() const {
-    // PENDING: whether every stage of the event is done.
-    return false;
-  }
-  // An event picture was completed: the current target's reward is earned when it can be taken.
-  void GetEventReward() {
-    // PENDING: mark the target's reward and add its boosters.
-  }
-  // How many of the event's pictures have a saved work.
-  int GetSaveImageInEvent() const {
-    // PENDING: count the event's pictures with a saved work.
-    return 0;
-  }
-  bool IsEventImage(const ImageInfo& image) const {
-    // PENDING: whether the picture is one of the event's.
-    return false;
-  }
-  std::vector<std::string> GetImageInEvent() const {
-    // PENDING: the ids of the event's pictures.
-    return {};
-  }
+  // Switches the event on when the remote configuration asks for it; with `force`, the binding is done afresh.
+  void Initialized(bool force);
+  // Binds the definition to the catalogue; repeated on each catalogue update until every target's pack is found.
+  void PostInitialized(bool force);
+  bool IsInit() const { return m_isInit; }
+  EventState State() const { return m_state; }
+  void SetState(EventState state);
+  bool IsEnableEvent() const;
+  bool IsEventComplete() const;
+  bool IsEventActiveButComplete() const { return IsInit() && IsEnableEvent() && IsEventComplete(); }
+  bool IsEventWasStarted() const;
+  void EventWasStarted() const;
+  // A picture was completed and its win screen has gone: the player's place moves on.
+  void OnPictureComplete();
+  // One second of the timeline.
+  void Tick();
+
+  // Popup bookkeeping; `popupType` is the name of the popup's window type, such as "EventStart".
+  bool IsNeedToShowEventPopup(const std::string& popupType, bool isAllEvent) const;
+  void SaveViewEventPopup(const std::string& popupType, bool state, bool isAllEvent) const;
+  void SetDataViewEventPopup(const std::string& popupType) const;
+  DateTime GetDataViewEventPopup(const std::string& popupType) const;
+  bool IsPopupExpired(DateTime at) const;
+
+  // Badges of the event tab and of the bonus tab.
+  void OpenEventView() const;
+  bool IsNeedToHideEventBadge() const;
+  bool IsVisitedCurrentEvent() const { return IsNeedToHideEventBadge(); }
+  void OpenBonusView() const;
+  bool IsNeedToShowRewardBadge() const;
+
+  // "event_format_*" filled with the two largest parts of the span; 0 and 0 once it is past.
+  static std::string GetTimeFormat(TimeSpan left);
+  std::string GetTimeFormatBanner() const;
+
+  // Grants the current target's reward when its pictures are all completed and it was not granted yet; answers the
+  // target's reward either way.
+  EventReward GetEventReward();
+  bool IsCanGetReward() const;
+  // How many of the event's pictures have a completed work.
+  int GetSaveImageInEvent() const;
+  int GetCountSaveImageInEvent() const { return GetSaveImageInEvent(); }
+  bool EventComplete() const;
+  bool IsEventImage(const ImageInfo& image) const;
+  bool IsEventImage(const std::string& id) const;
+  // The ids of the event's pictures, stage by stage.
+  std::vector<std::string> GetImageInEvent() const;
   // The event's pictures open to the player now.
-  std::vector<std::shared_ptr<ImageInfo>> GetAvailableEventImage(bool forceUpdate) const {
-    // PENDING: the pictures of the stages reached.
-    return {};
-  }
+  std::vector<std::shared_ptr<ImageInfo>> GetAvailableEventImage(bool forceUpdate) const;
   // The pictures that the next target opens; none without a next target.
-  std::vector<std::shared_ptr<ImageInfo>> GetImagesInNextTarget() const {
-    // PENDING: the next target's pictures.
-    return {};
-  }
-  bool IsEventActiveButComplete() const {
-    // PENDING: whether the event runs with every target reached.
-    return false;
-  }
-  bool isCanShowAnimationReward = false;  // The event still wants to show its reward animation.
+  std::vector<std::shared_ptr<ImageInfo>> GetImagesInNextTarget() const;
+  bool isCanShowAnimationReward = false;  // A reward was just granted; its animation and popup are still to come.
   bool MetaRewardShowing = false;
-  void ResetRewardPopupStatus() {
-    // PENDING: forget the reward popup's state.
-  }
+  void ResetRewardPopupStatus() { isCanShowAnimationReward = false; }
+  bool IsCurrentTargetComplete(int target, bool rewardPending) const;
+  bool IsLastTargetInStagesComplete() const { return CurrentTargetInStage() == kTargetsInStage - 1; }
+  // The progress bar plays once for each newly completed picture.
+  bool GetEventAnimationShow() const;
+  void SetEventAnimationShow() const;
+
   // How many pictures a target of the current stage asks for, from 0.
-  int GetImageInTarget(int target) const {
-    // PENDING: the target's picture count.
-    return 0;
-  }
+  int GetImageInTarget(int target) const;
+  int GetCountImageInTarget(int stage, int target) const;
   // Where the player stands: the stage and the target within it, from 0.
-  int CurrentStage() const {
-    // PENDING: the stage of the saved progress.
-    return 0;
-  }
-  int CurrentTargetInStage() const {
-    // PENDING: the target of the saved progress.
-    return 0;
-  }
+  int CurrentStage() const { return m_progress ? m_progress->CurrentStage : 0; }
+  int CurrentTargetInStage() const { return m_progress ? m_progress->CurrentTargetInStage : 0; }
   // The pictures of a stage, from 0.
-  std::vector<std::shared_ptr<ImageInfo>> GetImageInStage(int stage) const {
-    // PENDING: the stage's pictures.
-    return {};
-  }
+  std::vector<std::shared_ptr<ImageInfo>> GetImageInStage(int stage) const;
+  int GetCountImageInStage(int stage) const;
+  int GetSaveImageCountInStage(int stage) const;
+  // How many of these pictures have a work that is or once was completed.
+  int GetCompletedCount(const std::vector<std::string>& ids) const { return Completed(ids); }
+
+  // Forgets everything of this run, as a new start would.
+  void ResetForTests();
+
+ private:
+  // The key of a stored value of this event.
+  std::string Key(const std::string& suffix) const;
+  bool Guarded() const { return m_isInit && m_info && IsEnableEvent(); }
+  void OnLibraryUpdated();
+  bool BindTargets();
+  void StartTimeline();
+  void RefreshTimeTexts();
+  int Completed(const std::vector<std::string>& ids) const;
+
+  std::shared_ptr<EventInfo> m_info;
+  std::shared_ptr<EventProgress> m_progress;
+  DateTime m_start;
+  DateTime m_finish;
+  EventState m_state = EventState::Undefined;
+  bool m_isInit = false;
+  bool m_force = false;
+  bool m_timelineStarted = false;
+  mutable bool isEventComplete = false;
+  mutable std::optional<std::vector<std::shared_ptr<ImageInfo>>> countImageinEvent;
+  std::string m_eventTimeString;
+  std::string m_eventTimeStringForBanner;
 };
+
+namespace EventLoader {
+// The remote definition when there is a good one, else the one shipped with the game; none when neither reads.
+std::shared_ptr<EventInfo> LoadEvent();
+}  // namespace EventLoader
 
 }  // namespace dotloom

@@ -479,12 +479,12 @@ void MainMenu::SetEventSubViewActivePage() {
 }
 
 void MainMenu::OnEventStartOpenHandler() {
-  // PENDING: the event start popup counts as seen, with the live-ops events.
+  EventManager::Instance().SaveViewEventPopup("EventStart", true, false);
   if (m_libraryPageView) m_libraryPageView->EventButtonClick(false);
 }
 
 void MainMenu::OnEventStartOpenHandlerWithTop() {
-  // PENDING: the event start popup counts as seen, with the live-ops events.
+  EventManager::Instance().SaveViewEventPopup("EventStart", true, false);
   if (m_libraryPageView) m_libraryPageView->EventButtonClick(true);
 }
 

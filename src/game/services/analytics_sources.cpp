@@ -81,14 +81,10 @@ AnalyticsSources AnalyticsSources::Game() {
           },
       .eventType =
           [] {
-            // PENDING: the name of the EventType of EventManager's EventInfo.
+            // Default is the only kind of event there is.
             return std::string("Default");
           },
-      .eventStage =
-          [] {
-            // PENDING: EventManager's EventProgress.CurrentStage.
-            return 0;
-          },
+      .eventStage = [] { return EventManager::Instance().CurrentStage(); },
       .isEventImage = [](const ImageInfo& picture) { return EventManager::Instance().IsEventImage(picture); },
       .eventSavedImages = [] { return EventManager::Instance().GetSaveImageInEvent(); },
       .coins2On = [] { return AbCoins2::Instance().IsOn(); },

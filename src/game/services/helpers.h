@@ -13,6 +13,7 @@ inline constexpr char VibroController[] = "com.helpers.VibroController";
 inline constexpr char ImagePickerData[] = "com.helpers.picker.ImagePickerData";
 inline constexpr char ImagePicker[] = "com.helpers.picker.ImagePicker";
 inline constexpr char ShareTool[] = "com.helpers.share.ShareTool";
+inline constexpr char LocalNotifications[] = "com.helpers.LocalNotifications";
 inline constexpr char CorvaLuneWrapper[] = "com.my.CorvaLuneWrapper";
 // The app's own activity and the maker's core utilities, which some calls go to.
 inline constexpr char Activity[] = "com.halvemoor.ZeraduvMainActivity";

@@ -216,6 +216,35 @@ TEST_F(OpsCoreTest, StoredEventsRestartFromTheirFolderAndAStoredUnsafeNameIsIgno
   EXPECT_EQ(Machine("pfh_old")->log, (std::vector<std::string>{"timed out", "start"}));
 }
 
+TEST_F(OpsCoreTest, AMachineThatEndsItsCleanUpIsDroppedAfterItsCallAndItsEventMayStartAgain) {
+  server->Always(kConfigPath,
+                 {"[" + Config("pfh_a", "2024-03-01T00:00:00", "2024-03-31T00:00:00") + "]", DateTime(2024, 3, 1)});
+  Remote(R"(["pfh_a"])", R"(["pfh_a"])");
+  StartCore();
+  Settle();
+  EXPECT_TRUE(machines.empty()) << "withdrawn";
+  Remote(R"(["pfh_a"])");
+  ASSERT_EQ(machines.size(), 1u);
+  std::weak_ptr<RecordingMachine> first = machines[0];
+  machines.clear();
+  Remote(R"([])");
+  ASSERT_EQ(first.lock()->Count("timed out"), 1);
+  ASSERT_EQ(core->FinishedOpsEvents().size(), 1u);
+
+  // Its clean-up ends inside one of its own calls: it must outlive that call.
+  first.lock()->Finished().Raise();
+  EXPECT_TRUE(core->FinishedOpsEvents().empty());
+  EXPECT_FALSE(first.expired());
+  StepFrames(2);
+  EXPECT_TRUE(first.expired());
+
+  // Switched on again, its config gets a new machine at the next check.
+  Remote(R"(["pfh_a"])");
+  StepSeconds(1.1f);
+  ASSERT_EQ(machines.size(), 1u);
+  EXPECT_EQ(machines[0]->Count("start"), 1);
+}
+
 TEST_F(OpsCoreTest, OpensTheNamedEventOrTheOneThatFinishesLast) {
   server->Always(kConfigPath, {"[" + Config("pfh_a", "2024-03-01T00:00:00", "2024-03-31T00:00:00") + "," +
                                    Config("pfh_b", "2024-03-01T00:00:00", "2024-04-30T00:00:00") + "]",

@@ -91,7 +91,7 @@ bool IsAllEvent() {
   if (!event) return false;
   const auto seen = Prefs::GetStringSet(SeeCurrentPromoBanner.key);
   const auto isSeenOrReward = [&](const std::string& pack) {
-    return seen.contains(pack) || Trim(pack, "#") == event->rewardPack;
+    return seen.contains(pack) || Trim(pack, "#") == event->RewardPack;
   };
   return std::ranges::all_of(OpenedBonuses.Get(), isSeenOrReward);
 }

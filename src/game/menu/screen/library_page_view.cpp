@@ -8,10 +8,12 @@
 #include "engine/ui/layout/linear_layout_group.h"
 #include "game/core/app_paths_config.h"
 #include "game/core/storage/serializer.h"
+#include "game/liveops/event_manager.h"
 #include "game/menu/library_tab_button.h"
 #include "game/menu/lists/custom_grid.h"
 #include "game/menu/tabs/category_tab.h"
 #include "game/menu/tabs/library_tabs.h"
+#include "game/services/analytics_manager.h"
 #include "game/ui/widgets/screen_parts.h"
 
 namespace dotloom {
@@ -241,9 +243,18 @@ bool LibraryPageView::SetViewCategoryOrNew() {
 }
 
 void LibraryPageView::EventButtonClick(bool isTopMove) {
-  // PENDING: the themed event's analytics and visit, with the live-ops events.
+  SendFirstEventVisit();
+  EventManager::Instance().OpenEventView();
   OpenHeaderPage(m_eventView);
   if (isTopMove && m_eventView) m_eventView->MoveToTop();
+}
+
+// The event's start is reported at the player's first visit to its tab.
+void LibraryPageView::SendFirstEventVisit() {
+  const EventManager& events = EventManager::Instance();
+  if (events.IsInit() && events.IsEnableEvent() && !events.IsVisitedCurrentEvent()) {
+    AnalyticsManager::Instance().SendLiveopsStart();
+  }
 }
 
 void LibraryPageView::UpdateLibrary(std::shared_ptr<dotloom::ImagesInfo> imagesInfo) {
@@ -292,8 +303,8 @@ void LibraryPageView::EventUpdate() {
 
 void LibraryPageView::SetEventSubViewActivePage() {
   if (!m_eventView) return;
-  // PENDING: the live-ops start analytics of a first visit, with the live-ops events.
   if (m_currentWindow) m_currentWindow->Window().FastClose();
+  SendFirstEventVisit();
   m_eventView->GetNode()->SetActive(true);
   m_currentWindow = m_eventView;
   m_eventView->MoveToTop();

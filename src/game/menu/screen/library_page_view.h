@@ -80,6 +80,7 @@ class LibraryPageView : public PageViewContainer<ILibraryPageSubWindow> {
   void FillSubViews() override;
 
  private:
+  static void SendFirstEventVisit();
   void InitImageCounter();
   void InitSubPages(MainMenuPage page);
   MainMenuPage HandleEventPage(MainMenuPage page);

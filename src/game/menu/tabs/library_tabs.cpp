@@ -12,6 +12,7 @@
 #include "engine/ui/text.h"
 #include "game/catalogue/records/local_images.h"
 #include "game/core/app_paths_config.h"
+#include "game/liveops/event_manager.h"
 #include "game/menu/screen/library_page_view.h"
 #include "game/sdk/ab_switches.h"
 #include "game/sdk/corva_lune_plugin_wrapper.h"
@@ -267,8 +268,10 @@ void BooksView::TapElementHandler(std::shared_ptr<ImageInfo> picture, Handle<Cel
 // ---- Event tab
 
 std::vector<std::shared_ptr<ImageInfo>> EventView::FilterAndOrderImages(const ImagesInfo&) {
-  // PENDING: the themed event's pictures, with the live-ops event.
-  return {};
+  ImageList<> list = CategoryHelper::FilterImages(EventManager::Instance().GetAvailableEventImage(false),
+                                                  AppData::Hide3D.Get(), AppData::HideCompleted.Get());
+  SortNewestEventIdFirst(list);
+  return list;
 }
 
 // ---- Bonus tab

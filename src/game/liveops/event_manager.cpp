@@ -1,0 +1,440 @@
+#include "game/liveops/event_manager.h"
+
+#include <fmt/format.h>
+#include <algorithm>
+#include <map>
+
+#include "base/clock.h"
+#include "base/files.h"
+#include "base/log.h"
+#include "engine/scene/component.h"
+#include "engine/scene/node.h"
+#include "engine/scene/time.h"
+#include "engine/scene/world.h"
+#include "game/catalogue/data_manager.h"
+#include "game/catalogue/records/image_kinds.h"
+#include "game/catalogue/records/images_info.h"
+#include "game/coloring/boosters_data.h"
+#include "game/core/app_data/app_data.h"
+#include "game/core/app_data/app_data_keys.h"
+#include "game/core/app_data/player_prefs_wrapper.h"
+#include "game/core/app_paths_config.h"
+#include "game/core/main_manager.h"
+#include "game/core/storage/game_data_error.h"
+#include "game/menu/main_menu.h"
+#include "game/saves/cloud_manager.h"
+#include "game/saves/saved_works_list.h"
+#include "game/sdk/corva_lune_plugin_wrapper.h"
+#include "game/services/analytics_manager.h"
+#include "game/ui/localization/localization_manager.h"
+#include "game/ui/window_manager.h"
+
+namespace dotloom {
+namespace Prefs = PlayerPrefsWrapper;
+namespace {
+
+constexpr char kMenuScene[] = "MenuScene";
+constexpr char kEventStart[] = "EventStart";
+constexpr char kEventIsOver[] = "EventIsOver";
+constexpr char kEventTutor[] = "EventTutor";
+// An earlier event's tutorial counts for every later one.
+constexpr char kEarlierTutorKey[] = "event_flower_festival";
+constexpr double kTickSeconds = 1;
+constexpr double kExpiredPopupDays = 30;
+constexpr double kStartPopupGapDays = 1;
+constexpr char kRewardReason[] = "events";
+
+std::shared_ptr<SavedWorksList> Works() {
+  const Handle<MainManager> main = MainManager::Instance();
+  return main ? main->GetSavedWorksList() : nullptr;
+}
+
+// Ticks the event's timeline and time texts once a second on the frame loop, paused with the app.
+class EventManagerClock : public Component {
+ public:
+  void OnUpdate() override {
+    m_wait -= Time::UnscaledDelta();
+    if (m_wait > 0) return;
+    m_wait = kTickSeconds;
+    EventManager::Instance().Tick();
+  }
+
+ private:
+  double m_wait = 0;  // The first tick comes at once.
+};
+DOTLOOM_COMPONENT(EventManagerClock)
+
+void ReportLoadError(GDE_ErrorType error, const std::string& description) {
+  AnalyticsManager::Instance().GameDataError(GDE_Type::GameConfig, GDE_Mode::Liveops, error, "event_config",
+                                             description, true);
+}
+
+}  // namespace
+
+std::shared_ptr<EventInfo> EventLoader::LoadEvent() {
+  if (const std::string remote = CorvaLunePluginWrapper::Instance().GetEventConfig(); remote.empty()) {
+    ReportLoadError(GDE_ErrorType::no_data, "event json empty");
+  } else {
+    try {
+      return EventInfo::FromJson(ParseJson(remote));
+    } catch (const std::exception& error) {
+      ReportLoadError(GDE_ErrorType::parse_error, error.what());
+    }
+  }
+  const std::string path = AppPathsConfig::StreamingAssetsPath() + AppPathsConfig::EventFile;
+  try {
+    return EventInfo::FromJson(ParseJson(ReadTextFile(path)));
+  } catch (const std::exception& error) {
+    Log::Warning(fmt::format("File \"{}\". Exception: {}", path, error.what()));
+    return nullptr;
+  }
+}
+
+std::string EventManager::Key(const std::string& suffix) const { return (m_info ? m_info->NameEvent : "") + suffix; }
+
+int EventManager::Completed(const std::vector<std::string>& ids) const {
+  const auto works = Works();
+  return works ? works->GetWasSavedImagesCountFromList(ids) : 0;
+}
+
+void EventManager::Initialized(bool force) {
+  if (!CorvaLunePluginWrapper::Instance().EnableEventByServer()) {
+    m_isInit = false;
+    return;
+  }
+  m_info = EventLoader::LoadEvent();
+  if (m_info) PostInitialized(force);
+}
+
+void EventManager::PostInitialized(bool force) {
+  m_force = force;
+  DataManager& catalogue = DataManager::Instance();
+  catalogue.OnLibraryUpdated.AddUnique(this, &EventManager::OnLibraryUpdated);
+  catalogue.GetImages(false, Bind(this, [this](std::shared_ptr<ImagesInfo>) { OnLibraryUpdated(); }));
+}
+
+void EventManager::OnLibraryUpdated() {
+  if (m_isInit || !m_info) return;
+  if (!BindTargets()) return;
+  DataManager::Instance().OnLibraryUpdated.Remove(this, &EventManager::OnLibraryUpdated);
+  StartTimeline();
+}
+
+bool EventManager::BindTargets() {
+  const std::shared_ptr<ImagesInfo> catalogue = DataManager::Instance().GetLoadedImages();
+  if (!catalogue) return false;
+  std::map<std::string, ImageRefs> packs;
+  for (const auto& picture : catalogue->BonusImages()) packs[picture->Pack.Text()].push_back(picture);
+  bool bound = true;
+  for (EventStage& stage : m_info->Stages) {
+    for (EventTarget& target : stage.Targets) {
+      const auto pack = packs.find(target.TargetBonusPack);
+      if (pack == packs.end()) {
+        bound = false;
+        continue;
+      }
+      target.TargetImagePack.assign(pack->second.rbegin(), pack->second.rend());
+    }
+  }
+  m_start = AppData::TryParseExact(m_info->TimeToStart);
+  m_finish = AppData::TryParseExact(m_info->TimeToFinish);
+  countImageinEvent.reset();
+  m_progress = std::make_shared<EventProgress>(
+      m_info, [this](const std::vector<std::string>& ids) { return Completed(ids); }, m_force);
+  m_isInit = bound;
+  return bound;
+}
+
+void EventManager::StartTimeline() {
+  if (std::exchange(m_timelineStarted, true)) return;
+  const Handle<Node> node = Node::Create("EventManager");
+  node->MakePersistent();
+  node->AddComponent<EventManagerClock>();
+}
+
+void EventManager::SetState(EventState state) {
+  if (state == m_state) return;
+  m_state = state;
+  if (World::ActiveSceneName() == kMenuScene) ChangeEventState.Raise(state);
+  // The library's banners and tabs ask the event whether to show it.
+  if (const Handle<WindowManager> windows = WindowManager::Instance()) {
+    if (const Handle<MainMenu> menu = windows->GetMainMenu()) menu->UpdateTabs();
+  }
+}
+
+void EventManager::Tick() {
+  RefreshTimeTexts();
+  const auto works = Works();
+  if (!m_isInit || !works) return;
+  if (works->GetSavedImagesCountComplete() == 0 && !IsEventWasStarted()) {
+    SetState(EventState::NotAvailable);
+    return;
+  }
+  const DateTime now = Clock::Now();
+  if (now < m_start) {
+    SetState(EventState::NonActive);
+  } else if (now < m_finish) {
+    EventWasStarted();
+    if (World::ActiveSceneName() == kMenuScene && IsNeedToShowEventPopup(kEventStart, false) &&
+        (now - GetDataViewEventPopup(kEventStart)).TotalDays() >= kStartPopupGapDays) {
+      SetDataViewEventPopup(kEventStart);
+      SaveViewEventPopup(kEventStart, true, false);
+    }
+    SetState(EventState::Active);
+  } else if (now > m_finish) {
+    // The over window has no template yet: a due one only counts as seen, as for an old event.
+    if (World::ActiveSceneName() == kMenuScene && IsNeedToShowEventPopup(kEventIsOver, false) &&
+        !IsNeedToShowEventPopup(kEventStart, false)) {
+      SaveViewEventPopup(kEventIsOver, true, false);
+    }
+    SetState(EventState::Expired);
+  }
+}
+
+void EventManager::RefreshTimeTexts() {
+  if (!m_isInit) return;
+  m_eventTimeString = GetTimeFormat(m_finish - Clock::Now());
+  m_eventTimeStringForBanner = GetTimeFormatBanner();
+  TimeUpdated.Raise(m_eventTimeString, m_eventTimeStringForBanner);
+}
+
+std::string EventManager::GetTimeFormat(TimeSpan left) {
+  const LocalizationManager& texts = LocalizationManager::Instance();
+  const auto fill = [&](const char* key, int a, int b) {
+    return ReplaceAll(ReplaceAll(texts.GetString(key), "{0}", std::to_string(a)), "{1}", std::to_string(b));
+  };
+  // A span already past reads 0 and 0, whichever of its parts is negative.
+  if (left < TimeSpan()) return fill("event_format_date", 0, 0);
+  if (left.Days() >= 1) return fill("event_format_date", left.Days(), left.Hours());
+  if (left.Hours() >= 1) return fill("event_format_hours", left.Hours(), left.Minutes());
+  return fill("event_format_minuts", left.Minutes(), left.Seconds());
+}
+
+std::string EventManager::GetTimeFormatBanner() const { return GetTimeFormat(m_start - Clock::Now()); }
+
+bool EventManager::IsEnableEvent() const {
+  if (!m_info) return false;
+  if (IsEventWasStarted()) return m_state == EventState::Active;
+  const auto works = Works();
+  return works && works->GetSavedImagesCount() > 0 && m_progress && m_state == EventState::Active;
+}
+
+bool EventManager::IsEventComplete() const {
+  if (!isEventComplete && m_isInit) isEventComplete = EventComplete();
+  return isEventComplete;
+}
+
+bool EventManager::IsEventWasStarted() const { return m_info && Prefs::GetBool(Key("_started")); }
+
+void EventManager::EventWasStarted() const {
+  if (!IsEventWasStarted()) Prefs::SetBool(Key("_started"), true);
+}
+
+void EventManager::OnPictureComplete() {
+  if (m_progress) m_progress->UpdateProgress(true);
+  UpdateEventState.Raise();
+}
+
+bool EventManager::IsNeedToShowEventPopup(const std::string& popupType, bool isAllEvent) const {
+  if (!m_isInit) return false;
+  if (isAllEvent) {
+    if (popupType == kEventTutor && Prefs::GetBool(std::string(kEarlierTutorKey) + kEventTutor)) return false;
+    return !Prefs::GetBool(popupType);
+  }
+  return !Prefs::GetBool(Key(popupType));
+}
+
+void EventManager::SaveViewEventPopup(const std::string& popupType, bool state, bool isAllEvent) const {
+  if (m_isInit) Prefs::SetBool(isAllEvent ? popupType : Key(popupType), state);
+}
+
+void EventManager::SetDataViewEventPopup(const std::string& popupType) const {
+  if (m_isInit) Prefs::SetString(Key(popupType + "_time"), Clock::Now().ToString());
+}
+
+DateTime EventManager::GetDataViewEventPopup(const std::string& popupType) const {
+  if (!m_isInit) return Clock::Now();
+  return AppData::TryParseDateTime(Prefs::GetString(Key(popupType + "_time")), true);
+}
+
+bool EventManager::IsPopupExpired(DateTime at) const { return (at - m_finish).TotalDays() >= kExpiredPopupDays; }
+
+void EventManager::OpenEventView() const {
+  if (Guarded()) Prefs::SetBool(Key("_badge_event"), true);
+}
+
+bool EventManager::IsNeedToHideEventBadge() const { return !Guarded() || Prefs::GetBool(Key("_badge_event"), true); }
+
+void EventManager::OpenBonusView() const {
+  if (Guarded()) Prefs::SetBool(Key("_badge"), false);
+}
+
+bool EventManager::IsNeedToShowRewardBadge() const { return Guarded() && Prefs::GetBool(Key("_badge")); }
+
+// ---- Pictures and targets
+
+std::vector<std::shared_ptr<ImageInfo>> EventManager::GetImageInStage(int stage) const {
+  if (!m_info || stage < 0 || stage >= static_cast<int>(m_info->Stages.size())) return {};
+  return m_info->GetImageInStage(stage);
+}
+
+int EventManager::GetCountImageInStage(int stage) const { return static_cast<int>(GetImageInStage(stage).size()); }
+
+int EventManager::GetSaveImageCountInStage(int stage) const { return Completed(IdsOf(GetImageInStage(stage))); }
+
+int EventManager::GetCountImageInTarget(int stage, int target) const {
+  if (!m_info || stage < 0 || stage >= static_cast<int>(m_info->Stages.size())) return 0;
+  const auto& targets = m_info->GetTargets(stage);
+  if (target < 0 || target >= static_cast<int>(targets.size())) return 0;
+  return static_cast<int>(targets[target].TargetImagePack.size());
+}
+
+int EventManager::GetImageInTarget(int target) const { return GetCountImageInTarget(CurrentStage(), target); }
+
+std::vector<std::string> EventManager::GetImageInEvent() const {
+  if (!countImageinEvent) {
+    if (!m_info) return {};
+    ImageRefs all;
+    for (size_t stage = 0; stage < m_info->Stages.size(); ++stage) {
+      const ImageRefs pictures = m_info->GetImageInStage(static_cast<int>(stage));
+      all.insert(all.end(), pictures.begin(), pictures.end());
+    }
+    countImageinEvent = std::move(all);
+  }
+  return IdsOf(*countImageinEvent);
+}
+
+int EventManager::GetSaveImageInEvent() const { return Completed(GetImageInEvent()); }
+
+bool EventManager::EventComplete() const { return GetSaveImageInEvent() >= static_cast<int>(GetImageInEvent().size()); }
+
+bool EventManager::IsEventImage(const ImageInfo& image) const { return IsEventImage(image.Id); }
+
+bool EventManager::IsEventImage(const std::string& id) const {
+  if (!m_isInit) return false;
+  const std::vector<std::string> ids = GetImageInEvent();
+  return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+std::vector<std::shared_ptr<ImageInfo>> EventManager::GetAvailableEventImage(bool forceUpdate) const {
+  if (!m_progress) return {};
+  return m_progress->UpdateProgress(forceUpdate).value_or(ImageRefs());
+}
+
+bool EventManager::IsCurrentTargetComplete(int target, bool rewardPending) const {
+  if (!m_info || !m_progress) return false;
+  const int done = GetSaveImageCountInStage(CurrentStage());
+  std::vector<bool> result;
+  int sum = 0;
+  for (const EventTarget& each : m_info->GetTargets(CurrentStage())) {
+    sum += static_cast<int>(each.TargetImagePack.size());
+    result.push_back(done >= sum);
+  }
+  if (rewardPending) {
+    const auto last = std::find(result.rbegin(), result.rend(), true);
+    if (last != result.rend()) *last = false;
+  }
+  return target >= 0 && target < static_cast<int>(result.size()) && result[target];
+}
+
+std::vector<std::shared_ptr<ImageInfo>> EventManager::GetImagesInNextTarget() const {
+  if (!m_info || !m_progress) return {};
+  const int stage = CurrentStage();
+  const int target = CurrentTargetInStage();
+  const int lastStage = static_cast<int>(m_info->Stages.size()) - 1;
+  const int lastTarget = static_cast<int>(m_info->GetTargets(stage).size()) - 1;
+  if (stage == lastStage && target == lastTarget) return {};
+  if (GetSaveImageCountInStage(stage) < GetCountImageInStage(stage) && target == lastTarget) {
+    const auto works = Works();
+    ImageRefs open;
+    for (const auto& picture : GetImageInStage(stage)) {
+      if (!works || !works->CheckAnySaveCompleted(picture->Id)) open.push_back(picture);
+    }
+    return open;
+  }
+  if (target < lastTarget) return m_info->GetTarget(stage, target + 1).TargetImagePack;
+  return m_info->GetTarget(stage + 1, 0).TargetImagePack;
+}
+
+bool EventManager::GetEventAnimationShow() const {
+  return Prefs::GetInt(Key("SaveCount")) < GetCountSaveImageInEvent();
+}
+
+void EventManager::SetEventAnimationShow() const {
+  if (GetEventAnimationShow()) Prefs::SetInt(Key("SaveCount"), GetCountSaveImageInEvent());
+}
+
+// ---- Rewards
+
+bool EventManager::IsCanGetReward() const {
+  if (!m_isInit || !m_progress) return false;
+  const int stage = CurrentStage();
+  const int target = CurrentTargetInStage();
+  if (Prefs::GetBool(Key(fmt::format("reward{}{}", stage, target)))) return false;
+  int sum = 0;
+  for (int k = 0; k <= target; ++k) sum += GetCountImageInTarget(stage, k);
+  return GetSaveImageCountInStage(stage) >= sum;
+}
+
+EventReward EventManager::GetEventReward() {
+  if (!m_info || !m_progress) return {};
+  const int stage = CurrentStage();
+  const int target = CurrentTargetInStage();
+  const EventReward reward = m_info->GetRewards(stage, target);
+  if (!IsCanGetReward()) return reward;
+  isCanShowAnimationReward = true;
+  Prefs::SetBool(Key(fmt::format("reward{}{}", stage, target)), true);
+
+  std::vector<std::string> bonuses = AppData::OpenedBonuses.Get();
+  std::vector<std::string> pictures = AppData::OpenedBonusPictures.Get();
+  std::vector<std::string> events = AppData::OpenedBonusesEvents.Get();
+  if (!reward.RewardBonusPack.empty()) {
+    if (const auto first = DataManager::Instance().GetAnyImageInfo(reward.RewardBonusPack.front())) {
+      bonuses.push_back("#" + first->GetBonusPack());
+    }
+    if (!Prefs::GetBool(Key("_has_reward"))) {
+      Prefs::SetBool(Key("_has_reward"), true);
+      Prefs::SetBool(Key("_badge"), true);
+    }
+  }
+  for (const std::string& id : reward.RewardBonusPack) {
+    events.push_back(id);
+    pictures.push_back(id);
+  }
+  AppData::OpenedBonuses.Set(bonuses);
+  AppData::OpenedBonusPictures.Set(pictures);
+  AppData::OpenedBonusesEvents.Set(events);
+  if (CloudManager* cloud = CloudManager::Instance()) cloud->SaveSettings();
+
+  AnalyticsManager& analytics = AnalyticsManager::Instance();
+  const int bombs = reward.Bombs();
+  const int wands = reward.Wands();
+  const int finders = reward.CellsFinders();
+  if (bombs != 0 || wands != 0 || finders != 0) {
+    analytics.RewardAdd(wands, bombs, finders, kRewardReason);
+    DataManager& catalogue = DataManager::Instance();
+    if (const auto boosters = catalogue.BoostersData()) {
+      boosters->AddBoosters(wands, bombs, finders);
+      catalogue.SaveBoostersData();
+    }
+  }
+  std::string ids;
+  for (const std::string& id : reward.RewardBonusPack) ids += id + ",";
+  analytics.SendLiveopsGetReward(ids, wands, bombs, finders);
+  return reward;
+}
+
+void EventManager::ResetForTests() {
+  if (m_info) DataManager::Instance().OnLibraryUpdated.RemoveAll(this);
+  m_info.reset();
+  m_progress.reset();
+  m_start = m_finish = DateTime();
+  m_state = EventState::Undefined;
+  m_isInit = false;
+  isEventComplete = false;
+  isCanShowAnimationReward = false;
+  MetaRewardShowing = false;
+  countImageinEvent.reset();
+}
+
+}  // namespace dotloom

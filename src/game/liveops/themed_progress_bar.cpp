@@ -1,0 +1,215 @@
+#include "game/liveops/themed_progress_bar.h"
+
+#include <fmt/format.h>
+#include <algorithm>
+
+#include "base/format.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/node.h"
+#include "engine/scene/time.h"
+#include "engine/scene/world.h"
+#include "engine/tasks/waits.h"
+#include "engine/ui/text.h"
+#include "game/liveops/event_manager.h"
+#include "game/liveops/themed_reward_popup.h"
+#include "game/saves/saved_works_list.h"
+#include "game/ui/localization/localization_manager.h"
+#include "game/ui/windows/ui_manager.h"
+
+namespace dotloom {
+namespace {
+
+constexpr char kMenuScene[] = "MenuScene";
+constexpr float kFillSeconds = 0.1f;
+constexpr float kBeforeRewardSeconds = 2;
+constexpr float kFlightSeconds = 1;
+constexpr float kAfterFlightSeconds = 0.5f;
+constexpr float kFlightScale = 1.6f;
+
+bool InMenu() { return World::ActiveSceneName() == kMenuScene; }
+
+}  // namespace
+
+float UIEventProgress::FilledShare(int target, float percent) {
+  target = std::clamp(target, 0, kTargetsInStage - 1);
+  const float start = target == 0 ? 0 : kSegmentEnds[target - 1];
+  return start + (kSegmentEnds[target] - start) * std::clamp(percent, 0.0f, 1.0f);
+}
+
+int UIEventProgress::StaticTarget(int current, const std::vector<int>& cumulativeCounts, int completedInStage,
+                                  bool complete) {
+  if (complete) return current;
+  int target = current;
+  for (const int count : cumulativeCounts) {
+    if (count == completedInStage && target > 0) --target;
+  }
+  return target;
+}
+
+void UIEventProgress::Describe(Fields& fields) {
+  fields("fill", m_fill)("progressText", m_progressText)("progressTime", m_progressTime)("eventName", m_eventName)(
+      "progressPanel", m_progressPanel)("completePanel", m_completePanel)("completeInfo", m_completeInfo)(
+      "lockedUI", m_lockedUI)("box0", m_boxes[0])("box1", m_boxes[1])("box2", m_boxes[2]);
+}
+
+void UIEventProgress::OnFirstFrame() {
+  EventManager& event = EventManager::Instance();
+  event.TimeUpdated.Add(this, &UIEventProgress::OnUpdatedTime);
+  isCanGetReward = event.isCanShowAnimationReward;
+  if (m_lockedUI) m_lockedUI->SetActive(isCanGetReward && !InMenu());
+  for (int k = 0; k < kTargetsInStage; ++k) {
+    if (m_boxes[k]) m_boxes[k]->SetAnchors({kSegmentEnds[k], 0.5f}, {kSegmentEnds[k], 0.5f});
+  }
+  m_built = true;
+  StartRoutine(Build());
+}
+
+void UIEventProgress::OnEnable() {
+  if (!std::exchange(isNeedUpdate, false) || _forceClose || !m_built) return;
+  StartRoutine(Build());
+}
+
+void UIEventProgress::OnDisable() { isNeedUpdate = true; }
+
+void UIEventProgress::OnDestroy() {
+  EventManager& event = EventManager::Instance();
+  event.TimeUpdated.RemoveAll(this);
+  // The player's place moves on only once the win screen has shown the picture that earned it.
+  if (!InMenu()) event.OnPictureComplete();
+}
+
+void UIEventProgress::OnUpdatedTime(const std::string& left, const std::string&) {
+  const EventManager& event = EventManager::Instance();
+  if (m_progressTime && GetNode()->IsActiveInTree() && event.IsInit() && event.IsEnableEvent()) {
+    m_progressTime->SetText(left);
+  }
+}
+
+float UIEventProgress::Share(bool before) const {
+  const EventManager& event = EventManager::Instance();
+  const auto info = event.GetEventInfo();
+  const auto progress = event.GetEventProgress();
+  if (!info || !progress) return 0;
+  // The helper asks only for the current stage's completed count, which the manager answers from the saved works.
+  return EventHelper::GetPercentCompleteByTarget(
+      *info, *progress, [&event](const std::vector<std::string>& ids) { return event.GetCompletedCount(ids); }, before);
+}
+
+void UIEventProgress::SetFill(float share) {
+  if (m_fill) m_fill->SetAnchors({0, 0}, {std::clamp(share, 0.0f, 1.0f), 1});
+}
+
+void UIEventProgress::ShowCompletePanel(bool complete) {
+  if (m_completePanel) m_completePanel->SetActive(complete);
+  if (m_progressPanel) m_progressPanel->SetActive(!complete);
+}
+
+Task<> UIEventProgress::Build() {
+  EventManager& event = EventManager::Instance();
+  const auto info = event.GetEventInfo();
+  if (!event.IsInit() || !info) co_return;
+  StageImageCout.clear();
+  const LocalizationManager& texts = LocalizationManager::Instance();
+  if (m_eventName) m_eventName->SetText(texts.GetString(info->TitleStartEventKey));
+  if (m_completeInfo) {
+    m_completeInfo->SetText(
+        Format(texts.GetString("event_complete_info_progress"), texts.GetString(info->TitleCompletePanelEventKey)));
+  }
+  co_await NextFrame();
+  if (isCanGetReward && !InMenu()) _reward = event.GetEventReward();
+  SetFill(FilledShare(event.CurrentTargetInStage(), Share(true)));
+  ShowCompletePanel(false);
+
+  if (InMenu() || !event.GetEventAnimationShow()) {
+    const bool complete = event.IsEventComplete();
+    if (complete) ShowCompletePanel(true);
+    UpdateBoxView(false);
+    co_await NextFrame();
+    const int target = StaticTarget(event.CurrentTargetInStage(), StageImageCout,
+                                    event.GetSaveImageCountInStage(event.CurrentStage()), complete);
+    SetFill(FilledShare(target, target == event.CurrentTargetInStage() ? Share(false) : 1.0f));
+    co_return;
+  }
+  co_await WaitUntil([] { return !EventManager::Instance().MetaRewardShowing; });
+  UpdateBoxView(false);
+  co_await NextFrame();
+  const int target = event.CurrentTargetInStage();
+  co_await AnimateFill(FilledShare(target, Share(true)), FilledShare(target, Share(false)));
+  event.SetEventAnimationShow();
+  co_await RewardSequence();
+}
+
+Task<> UIEventProgress::AnimateFill(float from, float to) {
+  float elapsed = 0;
+  while (elapsed < kFillSeconds) {
+    SetFill(from + (to - from) * std::min(1.0f, elapsed / kFillSeconds));
+    co_await NextFrame();
+    elapsed += Time::Delta();
+  }
+  SetFill(to);
+}
+
+Task<> UIEventProgress::RewardSequence() {
+  EventManager& event = EventManager::Instance();
+  if (!isCanGetReward) {
+    if (event.IsEventComplete()) ShowCompletePanel(true);
+    co_return;
+  }
+  co_await WaitSeconds(kBeforeRewardSeconds);
+  const Handle<Node> box = m_boxes[std::clamp(event.CurrentTargetInStage(), 0, kTargetsInStage - 1)];
+  for (float elapsed = 0; box && elapsed < kFlightSeconds; elapsed += Time::Delta()) {
+    box->SetLocalScale(Vec3(1 + (kFlightScale - 1) * elapsed / kFlightSeconds));
+    co_await NextFrame();
+  }
+  co_await WaitSeconds(kAfterFlightSeconds);
+  if (m_lockedUI) m_lockedUI->SetActive(false);
+  const Handle<UIPopupEventRewards> popup =
+      UIManager::Instance().CreateNewUIElement<UIPopupEventRewards>(UiElementType::EventReward);
+  if (!popup) {
+    // Without the popup nothing could hand the reward out: the win screen must still go on.
+    event.ResetRewardPopupStatus();
+    co_return;
+  }
+  popup->Init(_reward);
+  popup->PopupHide.Add(this, [this, box] {
+    if (box) box->SetLocalScale(Vec3(1));
+    isCanGetReward = false;
+    const EventManager& manager = EventManager::Instance();
+    if (!manager.IsEventComplete() && manager.IsLastTargetInStagesComplete()) {
+      UpdateBoxView(true);
+    } else {
+      UpdateBoxView(false);
+      if (manager.IsEventComplete()) ShowCompletePanel(true);
+    }
+  });
+}
+
+void UIEventProgress::UpdateBoxView(bool forceClose) {
+  _forceClose = forceClose;
+  const EventManager& event = EventManager::Instance();
+  const int stage = event.CurrentStage() + (forceClose ? 1 : 0);
+  const bool complete = event.IsEventComplete();
+  int sum = 0;
+  if (!forceClose) StageImageCout.clear();
+  for (int k = 0; k < kTargetsInStage; ++k) {
+    sum += event.GetCountImageInTarget(stage, k);
+    if (!forceClose) StageImageCout.push_back(sum);
+    bool done = !forceClose && event.IsCurrentTargetComplete(k, isCanGetReward);
+    if (complete) done = !(k == kTargetsInStage - 1 && isCanGetReward);
+    if (!m_boxes[k]) continue;
+    if (const Handle<Node> number = m_boxes[k]->Find("number")) {
+      number->SetActive(!done);
+      if (const auto text = number->GetComponent<Text>()) text->SetText(std::to_string(sum));
+    }
+    if (const Handle<Node> check = m_boxes[k]->Find("check")) check->SetActive(done);
+  }
+  if (forceClose) SetFill(0);
+  if (m_progressText) {
+    const int done = forceClose ? 0 : event.GetSaveImageCountInStage(stage);
+    m_progressText->SetText(fmt::format("{}/{}", done, event.GetCountImageInStage(stage)));
+  }
+}
+
+DOTLOOM_COMPONENT(UIEventProgress)
+
+}  // namespace dotloom

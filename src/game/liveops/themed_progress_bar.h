@@ -1,0 +1,66 @@
+// The player's way through the themed event's current stage: a bar with a reward box for each target, the pictures
+// coloured of the stage and the time left. On the win screen it also fills up to the new picture and hands out the
+// target's reward; in the library it only shows where the player stands.
+#pragma once
+
+#include <vector>
+
+#include "engine/scene/component.h"
+#include "engine/tasks/task.h"
+#include "game/liveops/themed_event.h"
+
+namespace dotloom {
+
+class Node;
+class Text;
+
+// Fields: fill, progressText, progressTime, eventName, progressPanel, completePanel, completeInfo, lockedUI, box0,
+// box1, box2 (each with the children "number" and "check").
+class UIEventProgress : public Component {
+ public:
+  // The box of target k sits at the end of its segment: a third, two thirds and the whole of the bar.
+  static constexpr float kSegmentEnds[kTargetsInStage] = {0.34f, 0.67f, 1.0f};
+
+  // How much of the bar is filled when target `target` has `percent` of its pictures.
+  static float FilledShare(int target, float percent);
+  // The target whose segment the still bar fills: one that was just completed shows full, not its successor empty.
+  static int StaticTarget(int current, const std::vector<int>& cumulativeCounts, int completedInStage, bool complete);
+
+  void Describe(Fields& fields) override;
+  // The boxes of the current stage, or with `forceClose` those of the next one over an empty bar.
+  void UpdateBoxView(bool forceClose);
+
+ protected:
+  void OnFirstFrame() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  Task<> Build();
+  Task<> AnimateFill(float from, float to);
+  Task<> RewardSequence();
+  void SetFill(float share);
+  float Share(bool before) const;
+  void ShowCompletePanel(bool complete);
+  void OnUpdatedTime(const std::string& left, const std::string& toStart);
+
+  Handle<Node> m_fill;
+  Handle<Text> m_progressText;
+  Handle<Text> m_progressTime;
+  Handle<Text> m_eventName;
+  Handle<Node> m_progressPanel;
+  Handle<Node> m_completePanel;
+  Handle<Text> m_completeInfo;
+  Handle<Node> m_lockedUI;
+  Handle<Node> m_boxes[kTargetsInStage];
+
+  bool isCanGetReward = false;
+  bool isNeedUpdate = false;
+  bool _forceClose = false;
+  bool m_built = false;
+  EventReward _reward;
+  std::vector<int> StageImageCout;
+};
+
+}  // namespace dotloom

@@ -1,0 +1,154 @@
+#include "game/services/local_notification_wrapper.h"
+
+#include <nlohmann/json.hpp>
+
+#include "base/clock.h"
+#include "base/log.h"
+#include "engine/native/native_bridge.h"
+#include "engine/scene/component.h"
+#include "engine/scene/node.h"
+#include "engine/scene/time.h"
+#include "game/core/app_data/app_data_keys.h"
+#include "game/core/main_manager.h"
+#include "game/liveops/event_manager.h"
+#include "game/liveops/ops_core.h"
+#include "game/saves/saved_works_list.h"
+#include "game/services/helpers.h"
+#include "game/ui/localization/localization_manager.h"
+
+namespace dotloom {
+namespace {
+
+constexpr float kRebuildDelaySeconds = 5;
+constexpr double kAwaySeconds = 30;  // A shorter absence keeps the schedule.
+constexpr double kFrontSeconds = 5;  // A shorter visit keeps the older moment of leaving.
+constexpr char kBackKey[] = "notification_back";
+constexpr char kFrontKey[] = "notification_front";
+
+// Counts a requested rebuild down with the frames and hears the app's pauses.
+class LocalNotificationClock : public Component {
+ protected:
+  void OnUpdate() override { LocalNotificationWrapper::Instance().Update(Time::UnscaledDelta()); }
+  void OnPause(bool paused) override { LocalNotificationWrapper::Instance().OnPause(paused); }
+};
+DOTLOOM_COMPONENT(LocalNotificationClock)
+
+// True when the stored moment is missing, unreadable, or more than `seconds` ago.
+bool OlderThan(const char* key, double seconds) {
+  const std::optional<DateTime> moment = ReadStoredMoment(key);
+  return !moment || (Clock::Now() - *moment).TotalSeconds() > seconds;
+}
+
+std::string Localized(const std::string& key) { return LocalizationManager::Instance().GetString(key); }
+
+LocalNotification::ThemedEventFacts ThemedFacts() {
+  const EventManager& event = EventManager::Instance();
+  const Handle<MainManager> main = MainManager::Instance();
+  const auto works = main ? main->GetSavedWorksList() : nullptr;
+  if (!event.IsInit() || !event.GetEventInfo()) return {};
+  return {.info = event.GetEventInfo().get(),
+          .completedWorks = works ? works->GetSavedImagesCountComplete() : 0,
+          .complete = event.IsEventComplete(),
+          .savedInEvent = event.GetSaveImageInEvent(),
+          .start = event.EventTimeStart(),
+          .finish = event.EventTimeFinish()};
+}
+
+}  // namespace
+
+void LocalNotificationWrapper::Init() {
+  if (m_isInit) return;
+  m_helper.LoadIndexForCurrentTextNotification();
+  m_helper.SetIndexForNotificationMessage(Clock::Now());
+  const Handle<Node> node = Node::Create("LocalNotificationWrapper");
+  node->MakePersistent();
+  node->AddComponent<LocalNotificationClock>();
+  EventManager::Instance().UpdateEventState.Add(this, &LocalNotificationWrapper::OnEventStateUpdated);
+  m_isInit = true;
+  SendNotifications(true);
+}
+
+void LocalNotificationWrapper::OnEventStateUpdated() {
+  if (m_isInit && EventManager::Instance().IsEventActiveButComplete()) SendNotifications(true);
+}
+
+void LocalNotificationWrapper::SendNotifications(bool force) {
+  if (!m_isInit || m_pending) return;
+  if (!force && !OlderThan(kBackKey, kAwaySeconds)) return;
+  m_pending = kRebuildDelaySeconds;
+}
+
+void LocalNotificationWrapper::Update(float seconds) {
+  if (!m_pending) return;
+  *m_pending -= seconds;
+  if (*m_pending > 0) return;
+  m_pending.reset();
+  m_helper.LoadIndexForCurrentTextNotification();
+  m_helper.SetIndexForNotificationMessage(Clock::Now());
+  ScheduleNotifications();
+}
+
+void LocalNotificationWrapper::OnPause(bool paused) {
+  if (!m_isInit) return;
+  if (!paused) {
+    SendNotifications(false);
+    StoreMoment(kFrontKey, Clock::Now());
+    return;
+  }
+  m_pending.reset();
+  if (OlderThan(kFrontKey, kFrontSeconds)) StoreMoment(kBackKey, Clock::Now());
+  m_helper.SaveIndexForCurrentTextNotification();
+}
+
+void LocalNotificationWrapper::ScheduleNotifications() {
+  CancelAll();
+  const DateTime now = Clock::Now();
+  LocalNotification::Records records;
+  LocalNotification::ScheduleLiveops(records, ThemedFacts(), now, Localized);
+  if (const Handle<MainManager> main = MainManager::Instance()) {
+    if (const Handle<OpsCore> core = main->GetOpsCore()) core->GetAllNotificationsData(records);
+  }
+  m_helper.ScheduleDaily(records, now, Localized);
+  LocalNotification::FilterNotifications(records);
+  // An event's reminder of a day already gone would be shown at once.
+  std::erase_if(records, [now](const LocalNotification::NotificationData& record) { return record.DateTime <= now; });
+  ScheduleNotifications(records);
+}
+
+void LocalNotificationWrapper::ScheduleNotifications(const LocalNotification::Records& records) {
+  const bool hasDevice = NativeBridge::HasMethod(Helpers::LocalNotifications, "Schedule");
+  const DateTime now = Clock::Now();
+  for (size_t i = 0; i < records.size(); ++i) {
+    const LocalNotification::NotificationData& record = records[i];
+    const int id = static_cast<int>(i);
+    try {
+      const auto delay = static_cast<int64_t>((record.DateTime - now).TotalSeconds());
+      const std::string payload = record.UserData ? ToJsonText(*record.UserData) : "null";
+      if (hasDevice) {
+        NativeBridge::Call(Helpers::LocalNotifications, "Schedule", id, record.Title, record.Message, delay, payload,
+                           record.Image.value_or(Bytes()));
+      }
+    } catch (const std::exception& error) {
+      Log::Warning(std::string("LocalNotificationWrapper = ") + error.what());
+    }
+    m_currentNotificationsIds.push_back(id);
+  }
+  AppData::LocalNotifications.Set(m_currentNotificationsIds);
+}
+
+void LocalNotificationWrapper::CancelAll() {
+  if (!m_isInit) return;
+  if (m_currentNotificationsIds.empty()) {
+    try {
+      m_currentNotificationsIds = AppData::LocalNotifications.Get();
+    } catch (const std::exception& error) {
+      Log::Warning(std::string("LocalNotificationWrapper = ") + error.what());
+    }
+  }
+  if (NativeBridge::HasMethod(Helpers::LocalNotifications, "Cancel")) {
+    for (const int id : m_currentNotificationsIds) NativeBridge::Call(Helpers::LocalNotifications, "Cancel", id);
+  }
+  m_currentNotificationsIds.clear();
+}
+
+}  // namespace dotloom
