@@ -19,12 +19,9 @@ class OpsFabric;
 class OpsServerConfig;
 class ProjectInstaller;
 class ServerConnector;
-<<<<<<< HEAD
-=======
 class ServicesContainer;
 class Timer;
 class UpdateService;
->>>>>>> main
 namespace LocalNotification {
 struct NotificationData;
 }
@@ -41,30 +38,6 @@ class OpsCore : public Component {
   // The banners of the running events; null until the first.
   static inline std::shared_ptr<std::vector<std::shared_ptr<OpsBannerModel>>> BannersModels;
   static inline Event<> OnBannersUpdated;
-<<<<<<< HEAD
-  // How many live-ops banners are on offer, in the core's order.
-  static int BannersModelsCount() {
-    // PENDING: the banner models of the active live-ops events.
-    return 0;
-  }
-  // The host runs the core's routines.
-  void InitOpsCore(ServerConnector* connector, Handle<Component> host) {
-    // PENDING: load the configuration and start the events.
-  }
-  // Without an id, the active event that finishes last. Answers whether a window opened.
-  bool TryOpenOpsWindow(const std::optional<std::string>& eventId, bool checkTiming) {
-    // PENDING: open the event's window.
-    return false;
-  }
-  // Each running event adds the reminders it wants scheduled.
-  void GetAllNotificationsData(std::vector<LocalNotification::NotificationData>& output) {
-    // PENDING: the reminders of the running live-ops events.
-  }
-  bool IsOpsLevel(const std::string& imageId) const {
-    // PENDING: whether the picture is a level of an active live-ops event.
-    return false;
-  }
-=======
   static int BannersModelsCount() { return BannersModels ? static_cast<int>(BannersModels->size()) : 0; }
 
   void Describe(Fields& fields) override;
@@ -125,7 +98,6 @@ class OpsCore : public Component {
   std::vector<std::string> unpublishedEvents;
   std::optional<std::vector<std::shared_ptr<OpsServerConfig>>> configs;
   Handle<Component> _routineHost;
->>>>>>> main
 };
 
 }  // namespace dotloom
