@@ -121,6 +121,7 @@ class EventManager : public Object {
   bool BindTargets();
   void StartTimeline();
   void RefreshTimeTexts();
+  void TryShowOverPopup(DateTime now);
   int Completed(const std::vector<std::string>& ids) const;
 
   std::shared_ptr<EventInfo> m_info;
@@ -133,6 +134,7 @@ class EventManager : public Object {
   bool m_timelineStarted = false;
   mutable bool isEventComplete = false;
   mutable std::optional<std::vector<std::shared_ptr<ImageInfo>>> countImageinEvent;
+  std::optional<int> m_overCountdown;  // Seconds until the over popup may open.
   std::string m_eventTimeString;
   std::string m_eventTimeStringForBanner;
 };
