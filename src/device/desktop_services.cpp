@@ -82,6 +82,8 @@ const char* ImageEnding(ImageFormat format) {
 
 std::filesystem::path PicturesFolder(const Device& device) {
   if (const auto setting = device.FactOr("app/pictures_folder", std::string()); !setting.empty()) return setting;
+  // Without a window nobody looks at the pictures folder: shares stay with the run's own data.
+  if (device.Settings().headless) return Application::DataFolder() / "Pictures";
   if (const char* xdg = std::getenv("XDG_PICTURES_DIR"); xdg && *xdg) return xdg;
   if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / "Pictures";
   return Application::DataFolder() / "Pictures";

@@ -55,6 +55,16 @@ TEST_F(DebugToolsScenario, TheTimeButtonsFreezeAndRestoreGameTimeAndTheConsoleSh
   game.Run("tap \"Tools\"\nwait 1\ntap \"Panels\"\nwait 1\ntap \"Console\"\nwait 1\n");
   EXPECT_TRUE(game.IsShown("\"A line for the console\""));
   EXPECT_FALSE(game.IsShown("cheats_window/root")) << "the panel comes in front";
+
+  // The back key closes the tool in front, one at a time, and never reaches the menu's quit question.
+  game.Run("key F1\nwait 1\nback\nwait 1\n");
+  EXPECT_FALSE(game.IsShown("cheats_window/root"));
+  EXPECT_TRUE(game.IsShown("\"A line for the console\""));
+  game.Run("back\nwait 1\n");
+  EXPECT_FALSE(game.IsShown("\"A line for the console\""));
+  EXPECT_FALSE(game.IsShown("device/dialog/scrim"));
+  game.Run("back\nwait 1\n");
+  EXPECT_TRUE(game.IsShown("device/dialog/scrim")) << "with the tools closed, back is the game's again";
 }
 
 TEST_F(DebugToolsScenario, TheGeneratorFillsMyWorksAndAChoiceOfNothingReturnsToItsFirstPage) {

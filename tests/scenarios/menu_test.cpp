@@ -7,6 +7,7 @@
 #include "base/files.h"
 #include "engine/assets/image_codec.h"
 #include "engine/scene/world.h"
+#include "engine/ui/canvas.h"
 #include "game/core/main_manager.h"
 #include "game/core/storage/serializer.h"
 #include "game/menu/lists/image_counters.h"
@@ -50,6 +51,26 @@ TEST_F(MenuScenario, TheFooterTabsSlideBetweenThePages) {
     EXPECT_EQ(MainMenu::LastPage, step.page) << "the page's memory names it";
   }
   EXPECT_FALSE(game.IsShown("daily")) << "the page that slid out is gone";
+}
+
+// The menu scene is built anew after a picture: the library comes back at the row it was left at, with the strip
+// folded, though the page's remembered place arrives before the catalogue has given the list its rows.
+TEST_F(MenuScenario, BackFromAPictureTheLibraryShowsTheRowItWasLeftAt) {
+  Driver& game = OpenMenu();
+  const Vec2 middle = game.Geometry().ToWindow(ScreenRect(*World::Find("new_list")).Center());
+  game.Wheel(middle, -3);
+  game.Wait(1);
+  game.Wheel(middle, -4);
+  game.Wait(1.5f);
+  const int row = World::FindComponent<NewView>()->CurrentRowIndex();
+  ASSERT_GT(row, 0);
+  game.Tap({middle.x / 2, middle.y});  // The left column: the middle is the gap between the two.
+  game.UntilScene(MainManager::kWorkbookScene);
+  game.Run("wait 2\ndismiss\ntap back\n");
+  game.UntilScene(MainManager::kMenuScene);
+  game.Wait(2);
+  EXPECT_EQ(World::FindComponent<NewView>()->CurrentRowIndex(), row);
+  EXPECT_FALSE(game.IsShown("\"Picture of the day\""));
 }
 
 TEST_F(MenuScenario, TheGearOpensTheSettingsOverTheMenuAndDoneComesBack) {

@@ -110,6 +110,7 @@ TEST_F(PhotosScenario, AFileThatIsNoPhotoOrACancelledChoiceLeavesTheWindowUsable
   game.Run("tap \"New picture\"\nwait 1\ntap gallery\nwait 1\n");
   EXPECT_FALSE(Window()->IsConfirmMode());
   EXPECT_EQ(Status(), "That file is not a photo Dotloom can open. Choose a PNG or JPEG photo.");
+  EXPECT_TRUE(game.IsShown("creation_window/frame/view/no_camera")) << "no camera: the sign, never a black box";
   game.Run("back\nwait 1\n");
   EXPECT_FALSE(game.IsShown("creation_window"));
   Close();
@@ -126,6 +127,7 @@ TEST_F(PhotosScenario, ARefusedGalleryPermissionAsksOnceThenOffersTheSettings) {
   game.Run("tap \"New picture\"\nwait 1\ntap gallery\nwait 1\n");
   EXPECT_FALSE(Window()->IsConfirmMode());
   EXPECT_TRUE(AppData::NoPermitionGallery.Get());
+  EXPECT_EQ(Status(), "Dotloom may not open your photos. You can allow it in the settings.");
   game.Run("tap gallery\nwait 1\n");
   EXPECT_TRUE(game.IsShown("box/content/buttons/second")) << "the settings dialog";
 }

@@ -30,8 +30,20 @@ float Edge(vec2 uv) {
   return mix(kEdgeShade, 1.0, clamp(min(d.x, d.y) - 0.5, 0.0, 1.0));
 }
 
+// The face's point in the number's own frame, turned within the face so that the number stands upright on the
+// screen: a face's texture frame only does so on the sides of an upright model, and reads tilted on its top. The
+// screen's up, carried into the face's frame, is the number's up; a turn never mirrors it.
+vec2 UprightGlyphPoint(vec2 uv) {
+  vec2 up = dFdy(uv);
+  float size = length(up);
+  up = size > 1e-8 ? up / size : vec2(0.0, 1.0);
+  vec2 right = vec2(up.y, -up.x);
+  vec2 point = uv - 0.5;
+  return vec2(dot(point, right), dot(point, up)) + 0.5;
+}
+
 vec4 Shade() {
-  vec2 face = clamp(v_uv, kGlyphInset, 1.0 - kGlyphInset);
+  vec2 face = clamp(UprightGlyphPoint(v_uv), kGlyphInset, 1.0 - kGlyphInset);
   float coverage = texture(_MainTex, v_instance.xy + face * kAtlasCell).a;
   float edge = max(fwidth(coverage), 1e-4);
   float sharp = smoothstep(0.5 - edge, 0.5 + edge, coverage);

@@ -5,6 +5,7 @@
 #include "engine/platform/application.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/time.h"
+#include "engine/scene/world.h"
 #include "game/debug/cheats/cheat_sections.h"
 #include "game/debug/cheats/cheats_window.h"
 #include "game/debug/console.h"
@@ -50,6 +51,8 @@ void DebugTools::Describe(Fields& fields) {
 
 void DebugTools::OnCreate() {
   g_tools = this;
+  // Before any component's update, so that the key never reaches the screens under the tools.
+  World::Phase(FramePhase::Input).Add(this, &DebugTools::TakeBackKey);
   if (m_consoleTemplate) m_console = m_consoleTemplate.Instantiate<Console>(m_panels ? m_panels : GetNode());
 }
 
@@ -78,6 +81,33 @@ void DebugTools::TogglePanel(const Template& panel, const std::string& name) {
   if (!panel) return;
   panel.Instantiate(parent)->SetName(name);
   ShowPanels();
+}
+
+// The back key closes the tool in front and goes no further: it never asks to leave the game from under a panel.
+void DebugTools::TakeBackKey() {
+  if (Input::BackPressed() && CloseFrontTool()) Input::ConsumeKey(Key::Back);
+}
+
+bool DebugTools::CloseFrontTool() {
+  // F1 puts the cheats window in front of the panels; a panel that opens hides it.
+  if (Cheats::IsShown()) {
+    Cheats::Hide();
+    return true;
+  }
+  if (!m_panels) return false;
+  const std::vector<Handle<Node>> panels = m_panels->Children();
+  for (auto panel = panels.rbegin(); panel != panels.rend(); ++panel) {
+    if (!*panel || !(*panel)->IsActiveSelf()) continue;
+    if (m_console && *panel == m_console->GetNode()) {
+      if (!m_console->IsShown()) continue;
+      m_console->SetIsShown(false);
+    } else {
+      (*panel)->SetActive(false);  // Gone at once; the node itself goes at the end of the frame.
+      (*panel)->Destroy();
+    }
+    return true;
+  }
+  return false;
 }
 
 // A panel comes in front, and the cheats window makes way; F1 brings it back.

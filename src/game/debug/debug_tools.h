@@ -39,6 +39,8 @@ class DebugTools : public Component {
  private:
   void FillCheats();
   void ShowPanels();
+  void TakeBackKey();
+  bool CloseFrontTool();
 
   Handle<Node> m_panels;
   Template m_consoleTemplate, m_memoryTemplate, m_screenshotTemplate, m_generatorTemplate, m_openImageTemplate;

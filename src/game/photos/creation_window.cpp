@@ -169,7 +169,8 @@ void CreationWindow::OnCameraInitialized(bool ok) {
 }
 
 void CreationWindow::ShowStatus(const std::string& key) {
-  if (m_noCamera) m_noCamera->SetActive(!IsConfirmMode() && (key == "photo_no_camera" || key == "photo_camera_denied"));
+  // Without a live camera the frame keeps its picture sign, whatever the line under it says: never a black box.
+  if (m_noCamera) m_noCamera->SetActive(!IsConfirmMode() && !(m_cameraPlugin && m_cameraPlugin->IsInited));
   if (!m_status) return;
   m_status->GetNode()->SetActive(!key.empty());
   if (!key.empty()) m_status->SetText(LocalizationManager::Instance().GetString(key));
@@ -253,7 +254,8 @@ void CreationWindow::GalleryButtonClicked() {
 
 void CreationWindow::AfterInitPicker(bool ok) {
   PickerController::Instance().InitComplete = {};
-  if (ok) PickerController::Instance().OpenGallery([](bool) {});
+  if (ok) return PickerController::Instance().OpenGallery([](bool) {});
+  if (!IsConfirmMode()) ShowStatus("photo_gallery_denied");
 }
 
 void CreationWindow::OnGalleryError(const std::string& error) { ShowStatus("photo_error_" + error); }

@@ -197,3 +197,42 @@ TEST_F(PageHandOverTest, ADragFoldsThePanelAndAPullAtTheTopOpensIt) {
 
 }  // namespace
 }  // namespace dotloom
+
+namespace dotloom {
+namespace {
+
+// The same page with the banner strip's movement, which drives a panel left half-way on to an end.
+class PageDriveTest : public PointerTest {
+ protected:
+  PageDriveTest() {
+    const Handle<Node> page = Show(R"(<Node name="page" size="1080 1500"><Image/><RectMask/>
+        <ScrollRect content="#body" horizontal="false" movement="Clamped"/>
+        <LibraryPageScroll scrollRect="#."/>
+        <Node name="body" anchor="stretch" pos="0 -245" size="0 490">
+          <Node name="strip" anchor="stretch-top" size="0 490">
+            <TopBannersMovement pageContentParent="#body/list" pageScroll="#page" velocityCurve="0 0.3; 0.5 1; 1 0.3"/>
+          </Node>
+          <Node name="list" anchor="stretch" inset="0 610 0 0"><Image/><RectMask/>
+            <LibraryListScroll content="#grid" horizontal="false" pageScroll="#page"/>
+            <Node name="grid" anchor="stretch-top" size="0 60000"/>
+          </Node>
+        </Node></Node>)");
+    body = page->Find("body");
+    grid = page->Find("body/list/grid");
+  }
+  Handle<Node> body, grid;
+};
+
+// The list moves the panel by its own motion: the drive must take that way too, not push the panel back open against
+// the list's fling and leave it open half-way over a list far from its top.
+TEST_F(PageDriveTest, AFlingOfTheListOverAHalfFoldedPanelFoldsItForGood) {
+  body->SetAnchoredPosition({0, 100});
+  grid->SetAnchoredPosition({0, 500});
+  grid->Parent()->GetComponent<LibraryListScroll>()->SetVelocity({0, 3000});
+  StepSeconds(4);
+  EXPECT_FLOAT_EQ(body->AnchoredPosition().y, 245);
+  EXPECT_GT(grid->AnchoredPosition().y, 500);
+}
+
+}  // namespace
+}  // namespace dotloom

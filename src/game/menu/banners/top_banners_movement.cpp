@@ -21,6 +21,7 @@ void TopBannersMovement::Describe(Fields& fields) {
 
 void TopBannersMovement::OnCreate() {
   if (pageScroll) pageScrollRect = pageScroll->ScrollRectPtr();
+  m_lastPosition = OuterPosition();
   if (pageScrollRect) pageScrollRect->OnValueChanged.Add(this, [this](Vec2) { OnScrollLibraryValueChanged(); });
 }
 
@@ -61,8 +62,16 @@ void TopBannersMovement::OnEndDragLibraryPage() {
 
 void TopBannersMovement::OnScrollLibraryValueChanged() {
   if (!pageScrollRect) return;
+  // The list hands its motion to the page by moving it, at no speed of the page's own: the way the page went tells
+  // where it is heading, else its speed does. A drive by the speed alone would push back against the list's fling.
+  const float position = OuterPosition();
   const float velocity = pageScrollRect->Velocity().y;
-  if (velocity != 0) m_isBannerOpening = velocity < 0;
+  if (position != m_lastPosition) {
+    m_isBannerOpening = position > m_lastPosition;
+  } else if (velocity != 0) {
+    m_isBannerOpening = velocity < 0;
+  }
+  m_lastPosition = position;
   const bool pulled = m_pageContentParent && m_pageContentParent->AnchoredPosition().y < kPullDownDepth;
   if (pulled != prevVisibleValue) {
     prevVisibleValue = pulled;

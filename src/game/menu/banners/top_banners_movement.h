@@ -59,6 +59,7 @@ class TopBannersMovement : public Component {
   Curve m_alfaCurve = Curve::EaseInOut();
   bool prevVisibleValue = false;
   bool m_isBannerOpening = true;
+  float m_lastPosition = 1;  // The outer position at the last change.
 };
 
 }  // namespace dotloom

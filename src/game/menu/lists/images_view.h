@@ -60,6 +60,9 @@ class ImagesView : public ImagesViewBase {
   }
 
   virtual void ShowIndex(int index) {
+    // The list is put at that row and stays there: a motion left from before, such as the spring back of a place
+    // restored before the rows were known, would carry it off.
+    if (m_scrollRect) m_scrollRect->StopMovement();
     if (m_grid) m_grid->ShowIndex(index);
   }
 

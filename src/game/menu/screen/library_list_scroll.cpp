@@ -1,5 +1,7 @@
 #include "game/menu/screen/library_list_scroll.h"
 
+#include <utility>
+
 #include "engine/scene/fields.h"
 #include "game/menu/main_menu.h"
 #include "game/menu/screen/library_page_view.h"
@@ -13,20 +15,19 @@ void LibraryListScroll::Describe(Fields& fields) {
   fields("pageScroll", m_pageScroll);
 }
 
-void LibraryListScroll::OnEnable() {
-  ScrollRect::OnEnable();
-  if (Content()) m_lastY = Content()->AnchoredPosition().y;
-}
-
 void LibraryListScroll::OnBeginDrag(PointerEvent& event) {
   ScrollRect::OnBeginDrag(event);
   m_lastDrag = event;
 }
 
 void LibraryListScroll::OnDrag(PointerEvent& event) {
+  const float before = ContentY();
   ScrollRect::OnDrag(event);
+  m_ownMotion += ContentY() - before;
   m_lastDrag = event;
 }
+
+float LibraryListScroll::ContentY() const { return Content() ? Content()->AnchoredPosition().y : 0; }
 
 // The wheel stops at the list's top without going past it, so a turn up from there goes to the page itself.
 void LibraryListScroll::OnScroll(PointerEvent& event) {
@@ -40,15 +41,16 @@ void LibraryListScroll::OnScroll(PointerEvent& event) {
 }
 
 void LibraryListScroll::OnLateUpdate() {
+  const float before = ContentY();
   ScrollRect::OnLateUpdate();
-  const Handle<Node> content = Content();
-  if (!content) return;
-  const float y = content->AnchoredPosition().y;
-  if (HandOver(y - m_lastY)) {
+  // Only what the list moved by itself, under a finger, coasting or after the wheel, goes to the page. A place set from
+  // outside, as a remembered row or the top, is the list's alone: handed over, it would fold the panel and lose the
+  // row.
+  const float own = std::exchange(m_ownMotion, 0.0f) + ContentY() - before;
+  if (HandOver(own)) {
     UpdatePrevData();  // The hand-over is no motion of the list's own, so it leaves the list's speed alone.
     if (IsDragging() && m_lastDrag) ScrollRect::OnBeginDrag(*m_lastDrag);
   }
-  m_lastY = content->AnchoredPosition().y;
 }
 
 bool LibraryListScroll::HandOver(float motion) {

@@ -19,7 +19,6 @@ class LibraryListScroll : public ScrollRect {
   void Describe(Fields& fields) override;
 
  protected:
-  void OnEnable() override;
   void OnLateUpdate() override;
 
  private:
@@ -27,10 +26,11 @@ class LibraryListScroll : public ScrollRect {
 
   // Moves as much of the list's last motion as the page can take onto the page; true when it took any.
   bool HandOver(float motion);
+  float ContentY() const;
 
   Handle<LibraryPageScroll> m_pageScroll;
   std::optional<PointerEvent> m_lastDrag;  // Where the finger was, to take the drag up again after a hand-over.
-  float m_lastY = 0;
+  float m_ownMotion = 0;                   // Moved under the finger since the last frame.
 };
 
 }  // namespace dotloom

@@ -1,0 +1,49 @@
+#include "game/liveops/holiday/pfh_banner.h"
+
+#include "engine/assets/preferences.h"
+#include "engine/scene/node.h"
+#include "engine/ui/image.h"
+#include "game/liveops/services/services_container.h"
+#include "game/liveops/services/small_services.h"
+
+namespace dotloom {
+
+void PfhBanner::Describe(Fields& fields) {
+  OpsBanner::Describe(fields);
+  fields("bottomBackground", bottomBackground)("countDownTimer", countDownTimer);
+}
+
+void PfhBanner::ShowedAnalytics(const std::string& lastActionOverride) {
+  OpsBanner::ShowedAnalytics(lastActionOverride);
+  // A mark that this device has shown the event's banner.
+  const std::string key = AnalyticName() + kShownSuffix;
+  if (!Preferences::HasKey(key)) Preferences::SetInt(key, 1);
+}
+
+void PfhBanner::SetTimer(DateTime finish) {
+  if (countDownTimer) countDownTimer->Init(finish);
+}
+
+void PfhBanner::SetBottomBackground(std::shared_ptr<Sprite> picture) {
+  if (bottomBackground) bottomBackground->SetSprite(std::move(picture));
+}
+DOTLOOM_COMPONENT(PfhBanner)
+
+namespace {
+
+Handle<OpsBanner> BuildPfhBanner(const OpsBannerModel& model, IPrefabLoadService& templates, Handle<Node> parent) {
+  const auto prefab = templates.LoadPrefabByName(PfhBanner::kTemplate);
+  if (!prefab) return nullptr;
+  const Handle<Node> node = prefab->Instantiate(parent);
+  const Handle<PfhBanner> banner = node->GetComponent<PfhBanner>();
+  if (!banner) return nullptr;
+  banner->SetResources(model);
+  banner->SetTimer(model.EventFinishDate);
+  banner->SetBottomBackground(model.BottomBackground);
+  return banner;
+}
+
+[[maybe_unused]] const bool kBuilderAdded = OpsBannersFabric::AddBuilder(typeid(PfhBannerModel), BuildPfhBanner);
+
+}  // namespace
+}  // namespace dotloom

@@ -1,0 +1,404 @@
+#include "game/liveops/holiday/pfh_event_screen.h"
+
+#include "base/format.h"
+#include "engine/render/camera.h"
+#include "engine/render/particle_emitter.h"
+#include "engine/render/renderers.h"
+#include "engine/render/screen.h"
+#include "engine/render/sprite.h"
+#include "engine/scene/node.h"
+#include "engine/tasks/waits.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/liveops/holiday/pfh_balance.h"
+#include "game/liveops/holiday/pfh_localization_keys.h"
+#include "game/liveops/popups/reward_popup.h"
+#include "game/liveops/services/small_services.h"
+#include "game/ui/settings/audio_manager.h"
+
+namespace dotloom {
+namespace {
+
+void ShowNode(const Handle<Node>& node, bool active) {
+  if (node) node->SetActive(active);
+}
+
+template <class T>
+void SetShown(const Handle<T>& control, bool shown) {
+  if (control) control->GetNode()->SetActive(shown);
+}
+
+Tween FadeGroup(const Handle<CanvasGroup>& group, float alpha, float seconds) {
+  return Tweens::Value<float>(group, group->Alpha(), alpha, seconds, [group](float value) {
+    if (group) group->SetAlpha(value);
+  });
+}
+
+}  // namespace
+
+// ---- A milestone of the strip
+
+void MilestonesScrollItemView::Describe(Fields& fields) {
+  fields("connectionLine", connectionLine)("activeGroup", activeGroup)("completedGroup", completedGroup)(
+      "lockedGroup", lockedGroup)("counterText", counterText)("activeCanvasGroup", activeCanvasGroup)(
+      "progressBar", progressBar)("giftIcon", giftIcon)("completedIconImage", completedIconImage)("lockedIconImage",
+                                                                                                  lockedIconImage);
+}
+
+void MilestonesScrollItemView::SetViewState(State state) {
+  m_state = state;
+  ShowNode(activeGroup, state == State::Active);
+  ShowNode(completedGroup, state == State::Completed);
+  ShowNode(lockedGroup, state == State::Locked);
+}
+
+void MilestonesScrollItemView::SetProgress(int completed, int total, Color color) {
+  if (counterText) counterText->SetText(Format("{0}/{1}", completed, total));
+  if (progressBar) {
+    progressBar->SetColor(color);
+    progressBar->SetFillAmount(total > 0 ? static_cast<float>(completed) / static_cast<float>(total) : 0.0f);
+  }
+}
+
+void MilestonesScrollItemView::InitActive(int completed, int total, std::shared_ptr<Sprite> present, Color color) {
+  SetProgress(completed, total, color);
+  if (giftIcon && present) giftIcon->SetSprite(std::move(present));
+  SetViewState(State::Active);
+}
+
+void MilestonesScrollItemView::InitCompleted(std::shared_ptr<Sprite> picture) {
+  SetViewState(State::Completed);
+  if (completedIconImage && picture) completedIconImage->SetSprite(std::move(picture));
+}
+
+void MilestonesScrollItemView::InitLocked(std::shared_ptr<Sprite> picture) {
+  SetViewState(State::Locked);
+  if (lockedIconImage && picture) lockedIconImage->SetSprite(std::move(picture));
+}
+
+void MilestonesScrollItemView::SetAnimationsValues(int total, Color color) { SetProgress(total, total, color); }
+
+void MilestonesScrollItemView::EnableCompleteWithoutDisableActive(std::shared_ptr<Sprite> picture) {
+  if (completedIconImage && picture) completedIconImage->SetSprite(std::move(picture));
+  ShowNode(completedGroup, true);
+  m_state = State::Completed;
+  if (!activeCanvasGroup) return ShowNode(activeGroup, false);
+  const Handle<Node> active = activeGroup;
+  _sequence = Sequence(this).Append(
+      FadeGroup(activeCanvasGroup, 0, kStateFade).OnComplete([active] { ShowNode(active, false); }));
+}
+
+void MilestonesScrollItemView::EnableActiveWithoutDisableLocked(int completed, int total,
+                                                                std::shared_ptr<Sprite> present, Color color) {
+  if (activeCanvasGroup) activeCanvasGroup->SetAlpha(0);
+  ShowNode(activeGroup, true);
+  SetProgress(completed, total, color);
+  if (giftIcon && present) giftIcon->SetSprite(std::move(present));
+  m_state = State::Active;
+  const Handle<Node> locked = lockedGroup;
+  if (!activeCanvasGroup) return ShowNode(locked, false);
+  _sequence = Sequence(this).Append(
+      FadeGroup(activeCanvasGroup, 1, kStateFade).OnComplete([locked] { ShowNode(locked, false); }));
+}
+
+void MilestonesScrollItemView::StartPresentShakingAnimation() {
+  if (!giftIcon) return;
+  const Handle<Node> present = giftIcon->GetNode();
+  Tweens::Rotate(present, Vec3(0, 0, kShakeAngle), kShakeSwing)
+      .SetEase(Ease::Linear)
+      .SetDelay(kShakeRest)
+      .SetLoops(kShakeSwings, LoopType::Yoyo)
+      .OnComplete([self = Handle<MilestonesScrollItemView>(this)] {
+        if (self) self->StartPresentShakingAnimation();
+      });
+}
+
+Task<> MilestonesScrollItemView::StartOpenAnimation(CancellationToken token) {
+  if (!giftIcon) co_return;
+  const Handle<Node> present = giftIcon->GetNode();
+  co_await Tweens::PunchScale(present, 0.4f, 0.6f).UnlessCanceled(token);
+  co_await WaitSeconds(0.65f, token);
+}
+
+void MilestonesScrollItemView::SetConnectionLineVisible(bool visible) { ShowNode(connectionLine, visible); }
+
+std::string MilestonesScrollItemView::CounterText() const { return counterText ? counterText->GetText() : ""; }
+float MilestonesScrollItemView::Progress() const { return progressBar ? progressBar->FillAmount() : 0.0f; }
+
+void MilestonesScrollItemView::OnDisable() { _sequence.Kill(); }
+
+// ---- The strip
+
+void MilestonesScrollView::Describe(Fields& fields) {
+  fields("itemPrefab", itemPrefab)("content", content)("itemWidth", itemWidth);
+}
+
+void MilestonesScrollView::SetUpItem(int index, MilestonesScrollItemView& item) const {
+  if (index < currentMilestoneIdx) {
+    item.InitCompleted(viewParams.CompletedIcon);
+  } else if (index > currentMilestoneIdx) {
+    item.InitLocked(viewParams.LockedIcon);
+  } else {
+    item.InitActive(viewParams.CurrentMilestoneCompletedLevels, viewParams.CurrentMilestoneTotalLevels,
+                    viewParams.GiftIcon, viewParams.Color);
+    item.StartPresentShakingAnimation();
+  }
+  item.SetConnectionLineVisible(index < viewParams.MilestonesCount - 1);
+  item.GetNode()->SetAnchoredPosition(Vec2((index + 0.5f) * itemWidth, 0));
+}
+
+void MilestonesScrollView::Init(const ViewParams& params) {
+  viewParams = params;
+  for (const auto& view : currentViews) {
+    if (view) view->GetNode()->Destroy();
+  }
+  currentViews.clear();
+  currentMilestoneIdx = params.CurrentMilestoneIdx - (params.PendingChangeSceneAnimation ? 1 : 0);
+  if (content) content->SetSizeDelta(Vec2(itemWidth * params.MilestonesCount, content->SizeDelta().y));
+  for (int index = 0; index < params.MilestonesCount; ++index) {
+    const auto item = itemPrefab.Instantiate<MilestonesScrollItemView>(content);
+    if (!item) continue;
+    SetUpItem(index, *item);
+    currentViews.push_back(item);
+  }
+  if (content) content->SetAnchoredPosition(GetContentPositionForIndex(std::max(currentMilestoneIdx, 0)));
+  currentMilestoneIdx = params.CurrentMilestoneIdx;
+}
+
+Handle<MilestonesScrollItemView> MilestonesScrollView::GetItemView(int index) const {
+  return index >= 0 && index < static_cast<int>(currentViews.size()) ? currentViews[index] : nullptr;
+}
+
+Vec2 MilestonesScrollView::GetContentPositionForIndex(int index) const {
+  return Vec2(-(index + 0.5f) * itemWidth, content ? content->AnchoredPosition().y : 0);
+}
+
+Task<> MilestonesScrollView::ScrollTo(int index, CancellationToken token) {
+  if (!content) co_return;
+  co_await Tweens::MoveAnchored(content, GetContentPositionForIndex(index), kScrollSeconds).UnlessCanceled(token);
+}
+
+Task<> MilestonesScrollView::RunOpenNextAnimation(ViewParams params, CancellationToken token) {
+  viewParams = params;
+  if (const auto done = GetItemView(params.CurrentMilestoneIdx - 1)) {
+    done->EnableCompleteWithoutDisableActive(params.CompletedIcon);
+  }
+  if (const auto next = GetItemView(params.CurrentMilestoneIdx)) {
+    next->EnableActiveWithoutDisableLocked(params.CurrentMilestoneCompletedLevels, params.CurrentMilestoneTotalLevels,
+                                           params.GiftIcon, params.Color);
+    next->StartPresentShakingAnimation();
+  }
+  co_await ScrollTo(params.CurrentMilestoneIdx, token);
+}
+
+// ---- The canvas
+
+void PfhUiCanvas::Describe(Fields& fields) {
+  fields("backBtn", backBtn)("openTutorialBtn", openTutorialBtn)("colorNowBtn", colorNowBtn)(
+      "goToMainBtn", goToMainBtn)("eventNameLbl", eventNameLbl)("completedLbl", completedLbl)(
+      "colorNowLbl", colorNowLbl)("goToMainLbl", goToMainLbl)("countDownTimer", countDownTimer)(
+      "milestonesScrollView", milestonesScrollView)("topPanelCanvas", topPanelCanvas)(
+      "bottomPanelCanvas", bottomPanelCanvas)("milestonesScrollViewCanvasGroup", milestonesScrollViewCanvasGroup)(
+      "tutorialFinger", tutorialFinger);
+}
+
+void PfhUiCanvas::OnCreate() {
+  const auto hook = [this](const Handle<Button>& button, Event<>& event, bool stopSounds) {
+    if (!button) return;
+    button->OnClick.Add(this, [&event, stopSounds] {
+      if (const Handle<AudioManager> audio = AudioManager::Instance()) {
+        stopSounds ? audio->StopAllSoundsAndPlayClick() : audio->PlayClick();
+      }
+      event.Raise();
+    });
+  };
+  hook(backBtn, BackButtonClicked, true);
+  hook(openTutorialBtn, OpenTutorialButtonClicked, false);
+  hook(colorNowBtn, ColorNowButtonClicked, false);
+  hook(goToMainBtn, GoToMainButtonClicked, false);
+}
+
+void PfhUiCanvas::OnDestroy() { Destroy.Raise(); }
+
+void PfhUiCanvas::SetView(const ViewParams& params) {
+  LocalizationFabric texts(params.LockitInfo);
+  if (countDownTimer) countDownTimer->Init(params.EventFinishTs);
+  const auto set = [&texts](const Handle<Text>& label, const char* key) {
+    if (label) label->SetText(texts.GetString(key, true));
+  };
+  set(completedLbl, PfhLocalizationKeys::CompletedKey);
+  set(eventNameLbl, PfhLocalizationKeys::TitleKey);
+  set(colorNowLbl, PfhLocalizationKeys::ColorNowKey);
+  set(goToMainLbl, PfhLocalizationKeys::MainKey);
+  SetShown(completedLbl, params.IsEventCompleted);
+  SetShown(goToMainBtn, params.IsEventCompleted);
+  SetShown(colorNowBtn, !params.IsEventCompleted);
+  SetShown(countDownTimer, !params.IsEventCompleted);
+  const bool showScroll = params.MilestoneParams.has_value();
+  SetShown(milestonesScrollView, showScroll);
+  if (showScroll && milestonesScrollView) milestonesScrollView->Init(*params.MilestoneParams);
+}
+
+void PfhUiCanvas::SetButtonsEnabled(bool enabled) {
+  for (const Handle<Button>& button : {colorNowBtn, goToMainBtn, openTutorialBtn}) {
+    if (button) button->SetInteractable(enabled);
+  }
+}
+
+Task<> PfhUiCanvas::EnterAnimationAsync(int milestone, CancellationToken token) {
+  for (const auto& group : {topPanelCanvas, bottomPanelCanvas, milestonesScrollViewCanvasGroup}) {
+    if (group) group->SetAlpha(0);
+  }
+  if (topPanelCanvas) FadeGroup(topPanelCanvas, 1, kPanelFade);
+  if (bottomPanelCanvas) FadeGroup(bottomPanelCanvas, 1, kPanelFade);
+  if (milestonesScrollViewCanvasGroup) FadeGroup(milestonesScrollViewCanvasGroup, 1, kScrollFade);
+  if (milestonesScrollView && milestonesScrollView->GetNode()->IsActiveSelf()) {
+    Routine::Start(this, milestonesScrollView->ScrollTo(milestone, token));
+  }
+  co_await WaitSeconds(kPanelFade, token);
+}
+
+Task<> PfhUiCanvas::HideMilestonesScrollAsync(CancellationToken token) {
+  if (!milestonesScrollViewCanvasGroup) co_return;
+  co_await FadeGroup(milestonesScrollViewCanvasGroup, 0, kScrollFade).UnlessCanceled(token);
+  SetShown(milestonesScrollView, false);
+}
+
+// ---- Scene animations
+
+void ChangeSceneAnimations::Describe(Fields& fields) {
+  fields("presentExplosions", presentExplosions)("pathParticleSystem", pathParticleSystem)("objectParticleSystem",
+                                                                                           objectParticleSystem);
+}
+
+void ChangeSceneAnimations::PlayPresentExplosion() {
+  if (presentExplosions) presentExplosions->Play();
+}
+
+Task<> ChangeSceneAnimations::PlayPathToObjectAnimationAsync(std::vector<Handle<PfhViewElement>> elements,
+                                                             CancellationToken token) {
+  if (!pathParticleSystem || elements.empty()) co_return;
+  Sequence moves(this);
+  for (size_t i = 0; i < elements.size(); ++i) {
+    // The first spark is the template's own; each further item gets a copy, which stays in the scene.
+    Handle<Node> spark = i == 0 ? pathParticleSystem->GetNode()
+                                : pathParticleSystem->GetNode()->Clone(pathParticleSystem->GetNode()->Parent());
+    spark->SetPosition(Vec3(0));
+    if (const auto emitter = spark->GetComponent<ParticleEmitter>()) emitter->Play();
+    if (elements[i]) moves.Insert(0, Tweens::Move(spark, elements[i]->GetNode()->Position(), kPathSeconds));
+  }
+  co_await moves.UnlessCanceled(token);
+}
+
+Task<> ChangeSceneAnimations::PlayObjectParticlesAsync(std::vector<Handle<PfhViewElement>> elements,
+                                                       CancellationToken token) {
+  if (!objectParticleSystem || elements.empty()) co_return;
+  for (size_t i = 0; i < elements.size(); ++i) {
+    if (!elements[i]) continue;
+    Handle<Node> burst = i == 0 ? objectParticleSystem->GetNode()
+                                : objectParticleSystem->GetNode()->Clone(objectParticleSystem->GetNode()->Parent());
+    burst->SetPosition(elements[i]->GetNode()->Position());
+    const auto emitter = burst->GetComponent<ParticleEmitter>();
+    const auto renderer = elements[i]->GetSpriteRenderer();
+    if (!emitter) continue;
+    if (renderer && renderer->GetSprite()) {
+      emitter->Settings().areaSprite = renderer->GetSprite();
+      emitter->Settings().areaSize =
+          renderer->GetSprite()->LocalBounds().Size() * elements[i]->GetNode()->WorldScale().x;
+    }
+    emitter->Play();
+  }
+  const Handle<ParticleEmitter> first = objectParticleSystem;
+  co_await WaitWhile([first] { return first && first->IsPlaying(); }, token);
+}
+
+// ---- The finger hint
+
+void FingerTutorial::StartTutorialFinger() {
+  if (!_tutorialFinger || !_colorNowBtnTransform) return;
+  if (_tutorialSequence && _tutorialSequence->IsPlaying()) return;
+  const Handle<Node> finger = _tutorialFinger->GetNode();
+  const Vec3 scale = finger->LocalScale();
+  const Handle<Image> image = _tutorialFinger;
+  const Vec2 target = _colorNowBtnTransform->AnchoredPosition() + Vec2(0, _colorNowBtnTransform->SizeDelta().y / 2);
+  finger->SetActive(true);
+  Sequence sequence(finger);
+  sequence.Insert(0, Tweens::MoveAnchored(finger, target, 0.3f))
+      .Insert(0, Tweens::Fade(image, 1, 0.3f))
+      .Append(Tweens::Scale(finger, scale * 0.85f, 0.3f))
+      .Append(Tweens::Scale(finger, scale, 0.4f))
+      .Append(Tweens::Fade(image, 0, 0.3f))
+      .AppendInterval(kPause);
+  sequence.SetLoops(-1).SetDelay(kFirstDelay);
+  _tutorialSequence = sequence;
+}
+
+void FingerTutorial::PauseFingerTutorial() {
+  if (_tutorialFinger) _tutorialFinger->SetAlpha(0);
+  if (_tutorialSequence) _tutorialSequence->Pause();
+}
+
+void FingerTutorial::ResumeFingerTutorial() {
+  if (!_tutorialSequence || _tutorialSequence->IsPlaying()) return;
+  _tutorialSequence->Kill();
+  _tutorialSequence.reset();
+  StartTutorialFinger();
+}
+
+void FingerTutorial::StopTutorialFinger() {
+  if (_tutorialSequence) _tutorialSequence->Kill();
+  _tutorialSequence.reset();
+  if (_tutorialFinger) _tutorialFinger->SetAlpha(0);
+}
+
+void PFHSceneZoom::Resize(const Handle<PfhViewElement>& background) {
+  const Handle<Camera> camera = Camera::Main();
+  const auto renderer = background ? background->GetSpriteRenderer() : nullptr;
+  if (!camera || !renderer || !renderer->GetSprite()) return;
+  const float top = camera->ScreenToWorld(Vec3(0, Screen::Height(), 0)).y - camera->GetNode()->Position().y;
+  const float halfHeight = renderer->GetSprite()->LocalBounds().Size().y / 2;
+  if (halfHeight <= 0) return;
+  const float scale = (2 * top) / (2 * halfHeight);
+  background->GetNode()->SetLocalScale(Vec3(scale, scale, 1));
+  background->GetNode()->SetPosition(Vec3(0));
+}
+
+// ---- The installer
+
+Handle<PfhUiCanvas> PfhInstaller::InstallUiCanvas(Handle<Node> parent) const {
+  return Template::Load(kCanvas).Instantiate<PfhUiCanvas>(std::move(parent));
+}
+
+Handle<PfhViewElement> PfhInstaller::CreateBackground(std::shared_ptr<Sprite> sprite, Handle<Node> parent) const {
+  const auto background = Template::Load(kViewElement).Instantiate<PfhViewElement>(std::move(parent));
+  background->SetSprite(std::move(sprite), 0);
+  background->Enable();
+  background->SetId(PfhViewElement::BackgroundElementId);
+  return background;
+}
+
+PfhElements PfhInstaller::CreatePfhElements(const std::vector<PfhItem>& items, Handle<Node> root) const {
+  const Template prefab = Template::Load(kViewElement);
+  PfhElements elements;
+  for (const PfhItem& item : items) {
+    const auto element = prefab.Instantiate<PfhViewElement>(root);
+    element->GetNode()->SetLocalPosition(Vec3(item.position.x, item.position.y, 0));
+    element->SetId(item.id);
+    element->SetSprite(item.sprite, item.sortingIndex);
+    elements[item.id] = element;  // Of two with one id, the later; the earlier stays in the scene.
+  }
+  return elements;
+}
+
+Handle<ChangeSceneAnimations> PfhInstaller::CreateChangeSceneAnimations(Handle<Node> parent) const {
+  return Template::Load(kChangeSceneAnimations).Instantiate<ChangeSceneAnimations>(std::move(parent));
+}
+
+DOTLOOM_COMPONENT(MilestonesScrollItemView)
+DOTLOOM_COMPONENT(MilestonesScrollView)
+DOTLOOM_COMPONENT(PfhUiCanvas)
+DOTLOOM_COMPONENT(ChangeSceneAnimations)
+
+}  // namespace dotloom

@@ -1,0 +1,268 @@
+// The holiday event's own screen: its canvas with the count-down, the milestones and the four buttons; the scene's
+// change animations and the finger hint; the installer of the scene's items; and the two states that load the
+// screen and run it.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "base/color.h"
+#include "base/date_time.h"
+#include "engine/scene/templates.h"
+#include "engine/tween/tween.h"
+#include "game/liveops/holiday/pfh_states.h"
+#include "game/liveops/holiday/pfh_view_element.h"
+
+namespace dotloom {
+
+class Button;
+class CanvasGroup;
+class CountDownTimer;
+class FingerTutorial;
+class Image;
+class OneLanguageLockitInfo;
+class ParticleEmitter;
+class Text;
+struct Sprite;
+struct PfhItem;
+class PfhTutorialPopup;
+
+// One milestone of the strip: done (a check), current (its levels' progress and a shaking present) or locked.
+class MilestonesScrollItemView : public Component {
+ public:
+  enum class State { None = 0, Active = 1, Completed = 2, Locked = 3 };
+  static constexpr float kShakeAngle = 15;
+  static constexpr float kShakeSwing = 0.15f;
+  static constexpr float kShakeRest = 4;
+  static constexpr int kShakeSwings = 6;
+  static constexpr float kStateFade = 0.3f;
+
+  void Describe(Fields& fields) override;
+  void InitActive(int completed, int total, std::shared_ptr<Sprite> present, Color color);
+  void InitCompleted(std::shared_ptr<Sprite> picture);
+  void InitLocked(std::shared_ptr<Sprite> picture);
+  void SetViewState(State state);
+  void SetAnimationsValues(int total, Color color);
+  void EnableCompleteWithoutDisableActive(std::shared_ptr<Sprite> picture);
+  void EnableActiveWithoutDisableLocked(int completed, int total, std::shared_ptr<Sprite> present, Color color);
+  void StartPresentShakingAnimation();
+  // The present's opening: it swells and fades.
+  Task<> StartOpenAnimation(CancellationToken token);
+  void SetConnectionLineVisible(bool visible);
+  State CurrentState() const { return m_state; }
+  std::string CounterText() const;
+  float Progress() const;
+
+ protected:
+  void OnDisable() override;
+
+ private:
+  void SetProgress(int completed, int total, Color color);
+
+  Handle<Node> connectionLine, activeGroup, completedGroup, lockedGroup;
+  Handle<Text> counterText;
+  Handle<CanvasGroup> activeCanvasGroup;
+  Handle<Image> progressBar, giftIcon, completedIconImage, lockedIconImage;
+  Tween _sequence;
+  State m_state = State::None;
+};
+
+class MilestonesScrollView : public Component {
+ public:
+  struct ViewParams {
+    Color Color;
+    int MilestonesCount = 0;
+    int CurrentMilestoneIdx = 0;
+    int CurrentMilestoneCompletedLevels = 0;
+    int CurrentMilestoneTotalLevels = 0;
+    std::shared_ptr<Sprite> GiftIcon, CompletedIcon, LockedIcon;
+    bool PendingChangeSceneAnimation = false;
+  };
+  static constexpr float kScrollSeconds = 0.5f;
+
+  void Describe(Fields& fields) override;
+  // With a milestone animation still to come, the strip first shows the state before it.
+  void Init(const ViewParams& params);
+  Handle<MilestonesScrollItemView> GetItemView(int index) const;
+  Task<> ScrollTo(int index, CancellationToken token);
+  Task<> RunOpenNextAnimation(ViewParams params, CancellationToken token);
+  Vec2 GetContentPositionForIndex(int index) const;
+
+ private:
+  void SetUpItem(int index, MilestonesScrollItemView& item) const;
+
+  Template itemPrefab;
+  Handle<Node> content;
+  float itemWidth = 0;
+  int currentMilestoneIdx = -1;
+  ViewParams viewParams;
+  std::vector<Handle<MilestonesScrollItemView>> currentViews;
+};
+
+class PfhUiCanvas : public Component {
+ public:
+  struct Theme {
+    Color ActiveColor, InActiveColor;
+  };
+  struct ViewParams {
+    DateTime EventFinishTs;
+    bool IsEventCompleted = false;
+    PfhUiCanvas::Theme Theme;
+    std::shared_ptr<OneLanguageLockitInfo> LockitInfo;
+    std::optional<MilestonesScrollView::ViewParams> MilestoneParams;
+  };
+  static constexpr float kPanelFade = 0.3f;
+  static constexpr float kScrollFade = 0.6f;
+
+  void Describe(Fields& fields) override;
+  void SetView(const ViewParams& params);
+  Task<> EnterAnimationAsync(int milestone, CancellationToken token);
+  Task<> HideMilestonesScrollAsync(CancellationToken token);
+  void SetButtonsEnabled(bool enabled);
+
+  Handle<MilestonesScrollView> GetMilestonesScrollView() const { return milestonesScrollView; }
+  Handle<Image> TutorialFinger() const { return tutorialFinger; }
+  Handle<Button> ColorNowButton() const { return colorNowBtn; }
+  Handle<Button> GoToMainBtn() const { return goToMainBtn; }
+  Handle<Button> BackButton() const { return backBtn; }
+  Handle<Button> OpenTutorialBtn() const { return openTutorialBtn; }
+
+  Event<> BackButtonClicked, OpenTutorialButtonClicked, ColorNowButtonClicked, GoToMainButtonClicked;
+  Event<> Destroy;
+
+ protected:
+  void OnCreate() override;
+  void OnDestroy() override;
+
+ private:
+  Handle<Button> backBtn, openTutorialBtn, colorNowBtn, goToMainBtn;
+  Handle<Text> eventNameLbl, completedLbl, colorNowLbl, goToMainLbl;
+  Handle<CountDownTimer> countDownTimer;
+  Handle<MilestonesScrollView> milestonesScrollView;
+  Handle<CanvasGroup> topPanelCanvas, bottomPanelCanvas, milestonesScrollViewCanvasGroup;
+  Handle<Image> tutorialFinger;
+};
+
+// Sparks from the centre to each changing item, then each item bursting into particles of its own picture.
+class ChangeSceneAnimations : public Component {
+ public:
+  static constexpr float kPathSeconds = 1;
+
+  void Describe(Fields& fields) override;
+  void PlayPresentExplosion();
+  Task<> PlayPathToObjectAnimationAsync(std::vector<Handle<PfhViewElement>> elements, CancellationToken token);
+  // Ends once the first item's burst is over, so its emitters must not loop.
+  Task<> PlayObjectParticlesAsync(std::vector<Handle<PfhViewElement>> elements, CancellationToken token);
+
+ private:
+  Handle<ParticleEmitter> presentExplosions, pathParticleSystem, objectParticleSystem;
+};
+
+// The pointing finger that taps the colour-now button until the player first presses it.
+class FingerTutorial {
+ public:
+  static constexpr float kFirstDelay = 3;
+  static constexpr float kPause = 1;
+
+  FingerTutorial(Handle<Image> finger, Handle<Node> colorNowButton)
+      : _tutorialFinger(std::move(finger)), _colorNowBtnTransform(std::move(colorNowButton)) {}
+  void StartTutorialFinger();
+  void PauseFingerTutorial();
+  void ResumeFingerTutorial();
+  void StopTutorialFinger();
+
+ private:
+  Handle<Image> _tutorialFinger;
+  std::optional<Sequence> _tutorialSequence;
+  Handle<Node> _colorNowBtnTransform;
+};
+
+namespace PFHSceneZoom {
+// Scales the background, and with it the items, to fill the screen's height.
+void Resize(const Handle<PfhViewElement>& background);
+}  // namespace PFHSceneZoom
+
+class PfhInstaller {
+ public:
+  static constexpr char kCanvas[] = "holiday/pfh_ui_canvas";
+  static constexpr char kViewElement[] = "holiday/pfh_view_element";
+  static constexpr char kChangeSceneAnimations[] = "holiday/change_scene_animations";
+
+  Handle<PfhUiCanvas> InstallUiCanvas(Handle<Node> parent) const;
+  Handle<PfhViewElement> CreateBackground(std::shared_ptr<Sprite> sprite, Handle<Node> parent) const;
+  PfhElements CreatePfhElements(const std::vector<PfhItem>& items, Handle<Node> root) const;
+  Handle<ChangeSceneAnimations> CreateChangeSceneAnimations(Handle<Node> parent) const;
+};
+
+class PfhLoadEventScreenState : public LoadEventScreenState<LoadEventScreenStateData>, private PfhStateBase {
+ public:
+  static constexpr float kCoverSeconds = 0.3f;
+
+  PfhLoadEventScreenState(IStateMachine& machine, ServicesContainer& services);
+  void Enter(LoadEventScreenStateData payload) override;
+
+ private:
+  Task<> LoadAssetBundlesFromMemoryAsync(LoadEventScreenStateData payload);
+  void OnLoadingErrorOccured();
+
+  std::shared_ptr<PfhBundleReader> bundleReader;
+  std::shared_ptr<ISavesService> savesService;
+  std::shared_ptr<IImageProvider> imageProvider;
+  PfhInstaller pfhInstaller;
+  MainMenuPage requestedFrom = MainMenuPage::None;
+};
+
+class PfhEventScreenState : public EventScreenState<EventScreenStateData>, private PfhStateBase {
+ public:
+  static constexpr char BackgroundElementId[] = "___background___";
+  static constexpr float kFadeInSeconds = 0.3f;
+  static constexpr float kGiftDelay = 0.5f;
+  static constexpr float kLevelFade = 0.2f;
+
+  PfhEventScreenState(IStateMachine& machine, ServicesContainer& services);
+  ~PfhEventScreenState() override;
+  void Enter(EventScreenStateData payload) override;
+  void Exit() override;
+  void OnConfigUpdated() override;
+  void OnTimedOut() override;
+  void OnUnpublish() override;
+
+ private:
+  void SubscribeUi();
+  void UnSubscribeUi();
+  void ProcessEventProgressChanges();
+  Task<> DelayedUiUpdateAsync(CancellationToken token);
+  void UpdateView();
+  MilestonesScrollView::ViewParams MilestoneParams(int milestone) const;
+  void RunEnterAnimation();
+  Task<> RunEnterAnimationWithoutSceneChangeAsync(CancellationToken token);
+  Task<> RunEnterAnimationWithSceneChangeAsync(CancellationToken token);
+  Task<> ApplyGiftAnimationAsync(CancellationToken token);
+  std::vector<Handle<PfhViewElement>> GetChangeItems(const Milestone& milestone) const;
+  void ShowPendingRewardPopupIfRequired();
+  Task<> ShowTutorialAsync(CancellationToken token);
+  Handle<PfhTutorialPopup> OpenTutorial();
+  void OnBackButtonClicked();
+  void OnOpenTutorialButtonClicked();
+  void OnColorNowButtonClicked();
+  void OnGoToMainButtonClicked();
+  void OnCanvasDestroyed();
+  Task<> StartLevelAsync(std::shared_ptr<ISavedWorkData> savedWork, ImageOpenType openType, CancellationToken token);
+  Task<> GoToMainMenuAsync();
+  void CancelAnimations();
+
+  std::shared_ptr<PfhBundleReader> bundleReader;
+  std::shared_ptr<ISavesService> savesService;
+  std::shared_ptr<IImageProvider> imageProvider;
+  std::shared_ptr<IRewardPopupService> rewardPopupService;
+  std::optional<EventScreenStateData> m_data;
+  std::unique_ptr<EnvironmentStateManager> environmentStateManager;
+  std::shared_ptr<OneLanguageLockitInfo> _oneLanguageLockit;
+  std::unique_ptr<FingerTutorial> _fingerTutorial;
+  bool pendingChangeSceneAnimation = false;
+  bool m_leaving = false;
+  std::optional<CancellationSource> animationCancellationTokenSource;
+};
+
+}  // namespace dotloom
