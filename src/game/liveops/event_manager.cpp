@@ -444,17 +444,4 @@ EventReward EventManager::GetEventReward() {
   return reward;
 }
 
-void EventManager::ResetForTests() {
-  if (m_info) DataManager::Instance().OnLibraryUpdated.RemoveAll(this);
-  m_info.reset();
-  m_progress.reset();
-  m_start = m_finish = DateTime();
-  m_state = EventState::Undefined;
-  m_isInit = false;
-  isEventComplete = false;
-  isCanShowAnimationReward = false;
-  MetaRewardShowing = false;
-  countImageinEvent.reset();
-}
-
 }  // namespace dotloom

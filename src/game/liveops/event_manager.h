@@ -110,9 +110,6 @@ class EventManager : public Object {
   // How many of these pictures have a work that is or once was completed.
   int GetCompletedCount(const std::vector<std::string>& ids) const { return Completed(ids); }
 
-  // Forgets everything of this run, as a new start would.
-  void ResetForTests();
-
  private:
   // The key of a stored value of this event.
   std::string Key(const std::string& suffix) const;
