@@ -112,8 +112,8 @@ void PfhStateMachine::GetNotificationsData(std::vector<LocalNotification::Notifi
   for (const PfhReminder& reminder : PlanReminders()) {
     output.push_back({.Priority = static_cast<LocalNotification::NotificationPriority>(reminder.priority),
                       .DateTime = reminder.moment,
-                      .Title = GetLocalizedString(reminder.titleKey, true),
-                      .Message = GetLocalizedString(reminder.messageKey, true)});
+                      .Title = GetLocalizedString(reminder.titleKey, false),
+                      .Message = GetLocalizedString(reminder.messageKey, false)});
   }
 }
 
