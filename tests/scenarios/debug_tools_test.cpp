@@ -3,6 +3,8 @@
 #include "base/log.h"
 #include "engine/native/native_bridge.h"
 #include "engine/scene/time.h"
+#include "engine/scene/world.h"
+#include "engine/ui/text.h"
 #include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/images_info.h"
 #include "game/core/main_manager.h"
@@ -80,6 +82,8 @@ TEST_F(DebugToolsScenario, TheGeneratorFillsMyWorksAndAChoiceOfNothingReturnsToI
   game.Run("tap c2d/switch\ntap \"Generate\"\nuntil shown generator_panel/prepare/generate\n");
   EXPECT_EQ(store->GetSavedImagesCount(), before + 3);
   EXPECT_EQ(store->GetSavedImagesCountComplete(), 3);
+  const Color stage = World::Find("generator_panel")->Find("progress/stage")->GetComponent<Text>()->GetColor();
+  EXPECT_GT(stage.r + stage.g + stage.b, 1.5f) << "after the error's red, the run's stage is light on the dark panel";
 }
 
 TEST_F(DebugToolsScenario, ACompletionJobCountsAPictureWhoseFileFailsAndEnds) {

@@ -269,6 +269,8 @@ void SavesGeneratorWindow::Describe(Fields& fields) {
 }
 
 void SavesGeneratorWindow::OnCreate() {
+  // Black would vanish on the panel: a run resets the stage text to the colour the panel gives it.
+  if (_stageText) m_stageColor = _stageText->GetColor();
   if (_closeButton) _closeButton->OnClick.Add(this, [this] { GetNode()->Destroy(); });
   if (_generateButton) _generateButton->OnClick.Add(this, &SavesGeneratorWindow::OnGenerateClick);
   if (_totalCountInput) {
@@ -314,7 +316,7 @@ SavesGenerator::Settings SavesGeneratorWindow::GetSettings() const {
 }
 
 void SavesGeneratorWindow::OnGenerateClick() {
-  if (_stageText) _stageText->SetColor({0, 0, 0, 1});
+  if (_stageText) _stageText->SetColor(m_stageColor);
   if (_preparePage) _preparePage->SetActive(false);
   if (_progressPage) _progressPage->SetActive(true);
   m_spinning = true;

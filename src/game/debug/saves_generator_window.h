@@ -61,6 +61,7 @@ class SavesGeneratorWindow : public Component {
   int _lastStage = -1;
   float _lastProgress = -1;
   bool m_spinning = false;
+  Color m_stageColor{0, 0, 0, 1};  // The stage text's own colour, which a run starts from after an error's red.
 };
 
 }  // namespace dotloom
