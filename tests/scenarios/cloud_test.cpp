@@ -206,6 +206,8 @@ TEST_F(CloudScenario, DamagedForeignAndHostileSlotsChangeNothingHere) {
   (*hostile.m_dict)[kUnfinished] = {row, escape};
   (*hostile.m_dict)["../x"] = {std::make_shared<SavedWorkInfo>(*escape)};
   hostile.m_photoList->push_back(std::make_shared<PhotoInfo>("../x", PhotoSource::Camera));
+  // A photo under the id of a picture that has works here, with no file in the cloud: those works are no photo's.
+  hostile.m_photoList->push_back(std::make_shared<PhotoInfo>(kUnfinished, PhotoSource::Camera));
   ASSERT_TRUE(Serializer::SaveToFile((Cloud() / "cloudInfo.swl").string(), hostile));
   WriteFileAtomically(Cloud() / (work + ".dat"), ByteView(workFile).first(workFile.size() / 3));
   On("a", 14);
@@ -217,6 +219,7 @@ TEST_F(CloudScenario, DamagedForeignAndHostileSlotsChangeNothingHere) {
   EXPECT_FALSE(std::filesystem::exists(m_folder.Path() / "x.dat"));
   EXPECT_FALSE(std::filesystem::exists(m_folder.Path() / "a" / "x.dat"));
   EXPECT_THAT(Analytics(), HasSubstr("not a file name"));
+  EXPECT_THAT(Analytics(), HasSubstr("is a picture, not a photo"));
   EXPECT_THAT(Analytics(), HasSubstr("does not load"));
   EXPECT_EQ(ReadFile(Cloud() / (work + ".dat")), workFile) << "the good copy went up again";
 
@@ -252,6 +255,25 @@ TEST_F(CloudScenario, DamagedForeignAndHostileSlotsChangeNothingHere) {
   Synced();
   EXPECT_THAT(Photos(), testing::ElementsAre(photo));
   EXPECT_TRUE(std::filesystem::exists(AppPathsConfig::DownloadsPath() + photo + ".ast"));
+}
+
+// An unfinished work whose file is neither here nor in the cloud can never open again: its row goes, and no cell is
+// left waiting for it.
+TEST_F(CloudScenario, AnUnfinishedWorkWhoseFileIsNowhereLeavesTheIndex) {
+  On("a");
+  TurnBackupOn();
+  Synced();
+  Colour(kUnfinished, 30);
+  Colour(kFinished, 20);
+  const std::string lost = WorkOf(kUnfinished), kept = WorkOf(kFinished);
+  Game().Wait(2);
+  ASSERT_TRUE(std::filesystem::exists(Cloud() / (lost + ".dat")));
+  std::filesystem::remove(Saves("a") / (lost + ".dat"));
+  std::filesystem::remove(Cloud() / (lost + ".dat"));
+
+  On("a", 13);
+  Synced();
+  EXPECT_EQ(Works(), (std::map<std::string, bool>{{kept, false}}));
 }
 
 TEST_F(CloudScenario, AFolderThatTakesNoSavesShowsTheSignInError) {

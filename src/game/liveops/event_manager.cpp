@@ -21,6 +21,7 @@
 #include "game/core/app_paths_config.h"
 #include "game/core/main_manager.h"
 #include "game/core/storage/game_data_error.h"
+#include "game/liveops/themed_popups.h"
 #include "game/menu/main_menu.h"
 #include "game/saves/cloud_manager.h"
 #include "game/saves/saved_works_list.h"
@@ -28,6 +29,7 @@
 #include "game/services/analytics_manager.h"
 #include "game/ui/localization/localization_manager.h"
 #include "game/ui/window_manager.h"
+#include "game/ui/windows/ui_manager.h"
 
 namespace dotloom {
 namespace Prefs = PlayerPrefsWrapper;
@@ -43,6 +45,7 @@ constexpr double kTickSeconds = 1;
 constexpr double kExpiredPopupDays = 30;
 constexpr double kStartPopupGapDays = 1;
 constexpr char kRewardReason[] = "events";
+constexpr int kOverPopupDelayTicks = 2;
 
 std::shared_ptr<SavedWorksList> Works() {
   const Handle<MainManager> main = MainManager::Instance();
@@ -182,13 +185,30 @@ void EventManager::Tick() {
     }
     SetState(EventState::Active);
   } else if (now > m_finish) {
-    // The over window has no template yet: a due one only counts as seen, as for an old event.
     if (World::ActiveSceneName() == kMenuScene && IsNeedToShowEventPopup(kEventIsOver, false) &&
         !IsNeedToShowEventPopup(kEventStart, false)) {
-      SaveViewEventPopup(kEventIsOver, true, false);
+      TryShowOverPopup(now);
+    } else {
+      m_overCountdown.reset();
     }
     SetState(EventState::Expired);
   }
+}
+
+// An old event's over popup only counts as seen. Otherwise it opens two seconds on, once no other popup is on top.
+void EventManager::TryShowOverPopup(DateTime now) {
+  if (IsPopupExpired(now)) {
+    SaveViewEventPopup(kEventIsOver, true, false);
+    return;
+  }
+  if (!m_overCountdown) m_overCountdown = kOverPopupDelayTicks;
+  if (*m_overCountdown > 0) {
+    --*m_overCountdown;
+    return;
+  }
+  if (UIManager::Instance().GetTopPopup()) return;
+  m_overCountdown.reset();
+  UIManager::Instance().CreateNewUIElement<UIPopupEventOver>(UiElementType::EventIsOver);
 }
 
 void EventManager::RefreshTimeTexts() {
@@ -422,19 +442,6 @@ EventReward EventManager::GetEventReward() {
   for (const std::string& id : reward.RewardBonusPack) ids += id + ",";
   analytics.SendLiveopsGetReward(ids, wands, bombs, finders);
   return reward;
-}
-
-void EventManager::ResetForTests() {
-  if (m_info) DataManager::Instance().OnLibraryUpdated.RemoveAll(this);
-  m_info.reset();
-  m_progress.reset();
-  m_start = m_finish = DateTime();
-  m_state = EventState::Undefined;
-  m_isInit = false;
-  isEventComplete = false;
-  isCanShowAnimationReward = false;
-  MetaRewardShowing = false;
-  countImageinEvent.reset();
 }
 
 }  // namespace dotloom

@@ -110,9 +110,6 @@ class EventManager : public Object {
   // How many of these pictures have a work that is or once was completed.
   int GetCompletedCount(const std::vector<std::string>& ids) const { return Completed(ids); }
 
-  // Forgets everything of this run, as a new start would.
-  void ResetForTests();
-
  private:
   // The key of a stored value of this event.
   std::string Key(const std::string& suffix) const;
@@ -121,6 +118,7 @@ class EventManager : public Object {
   bool BindTargets();
   void StartTimeline();
   void RefreshTimeTexts();
+  void TryShowOverPopup(DateTime now);
   int Completed(const std::vector<std::string>& ids) const;
 
   std::shared_ptr<EventInfo> m_info;
@@ -133,6 +131,7 @@ class EventManager : public Object {
   bool m_timelineStarted = false;
   mutable bool isEventComplete = false;
   mutable std::optional<std::vector<std::shared_ptr<ImageInfo>>> countImageinEvent;
+  std::optional<int> m_overCountdown;  // Seconds until the over popup may open.
   std::string m_eventTimeString;
   std::string m_eventTimeStringForBanner;
 };

@@ -12,7 +12,7 @@ namespace dotloom {
 
 void UIPopupEventRewards::Describe(Fields& fields) {
   WindowPopup::Describe(fields);
-  fields("rewardText", m_rewardText)("getButton", m_getButton);
+  fields("title", m_title)("rewardText", m_rewardText)("getButton", m_getButton);
 }
 
 void UIPopupEventRewards::OnCreate() {
@@ -38,6 +38,16 @@ std::string UIPopupEventRewards::RewardText(const EventReward& reward) {
 
 void UIPopupEventRewards::Init(const EventReward& reward) {
   if (m_rewardText) m_rewardText->SetText(RewardText(reward));
+  const EventManager& event = EventManager::Instance();
+  const auto info = event.GetEventInfo();
+  if (!m_title || !info) return;
+  const LocalizationManager& texts = LocalizationManager::Instance();
+  const int stage = event.CurrentStage();
+  const int target = event.CurrentTargetInStage();
+  // The third target closes its stage, so its title counts stages rather than targets.
+  m_title->SetText(event.IsLastTargetInStagesComplete()
+                       ? Format(texts.GetString("event_reward_title_2"), stage + 1, info->Stages.size())
+                       : Format(texts.GetString("event_reward_title_1"), target + 1, info->GetTargets(stage).size()));
 }
 
 void UIPopupEventRewards::CloseButtonClick() {

@@ -11,7 +11,7 @@ namespace dotloom {
 class Button;
 class Text;
 
-// Fields as WindowPopup's, and rewardText, getButton.
+// Fields as WindowPopup's, and title, rewardText, getButton.
 class UIPopupEventRewards : public WindowPopup {
  public:
   static constexpr char kWindowName[] = "EventReward";
@@ -32,6 +32,7 @@ class UIPopupEventRewards : public WindowPopup {
   void OnCreate() override;
 
  private:
+  Handle<Text> m_title;
   Handle<Text> m_rewardText;
   Handle<Button> m_getButton;
   bool m_closed = false;

@@ -166,7 +166,8 @@ class CloudManager : public Component {
   void ToAddDeletePhotoList();
   void UploadWork(const SavedWorkInfo& row);
   void CountDownDownload(const std::string& fileName);
-  // Puts back the local row that a file which did not come had replaced, or drops a row that has no file here.
+  // Puts back the local row that a file which did not come had replaced, when it can still be opened here; drops a
+  // row that has no file here.
   void KeepLocal(const std::string& fileName);
   Task<> GenerateCompletedWorks(std::vector<FinishedRow> rows);
   Task<> GenerateOneWorkWithWaiter(std::shared_ptr<SavedWorkInfo> row, std::string imageId);

@@ -53,10 +53,20 @@ bool HasPhoto(const PhotoInfoList& photos, const std::string& id) {
   return std::ranges::any_of(photos, [&](const auto& photo) { return photo && photo->Id == id; });
 }
 
-void ReportHostile(const std::string& what) {
-  Log::Warning("The cloud's index names no file: " + what);
+void ReportHostile(const std::string& what, const std::string& why = "is not a file name") {
+  Log::Warning("The cloud's index names what it may not: " + what + " " + why);
   AnalyticsManager::Instance().GameDataError(GDE_Type::ContentFile, GDE_Mode::Main, GDE_ErrorType::invalid_value,
-                                             "[Cloud] " + what, what + " is not a file name", true);
+                                             "[Cloud] " + what, what + " " + why, true);
+}
+
+bool IsPhotoRow(const std::shared_ptr<SavedWorkInfo>& row) { return row && row->IsPhoto; }
+
+// A photo's id never names a picture of the catalogue, nor one that has works of its own here: a photo under such an
+// id would take those works with it when it is deleted.
+bool IsPictureId(const std::string& id, const SavedWorksDict& local) {
+  if (DataManager::Instance().GetAnyImageInfo(id)) return true;
+  const auto rows = local.find(id);
+  return rows != local.end() && !std::ranges::all_of(rows->second, IsPhotoRow);
 }
 
 // Only rows and photos whose ids name a file of their own come into the merge.
@@ -80,14 +90,16 @@ SavedWorksDict SafeRows(const SavedWorksDict& dict) {
   return safe;
 }
 
-PhotoInfoList SafePhotos(const PhotoInfoList& photos) {
+PhotoInfoList SafePhotos(const PhotoInfoList& photos, const SavedWorksDict& local) {
   PhotoInfoList safe;
   for (const auto& photo : photos) {
     if (!photo) continue;
-    if (photo->Id.empty() || IsSafeFileName(photo->Id + kPhotoExtension)) {
-      safe.push_back(photo);
-    } else {
+    if (!photo->Id.empty() && !IsSafeFileName(photo->Id + kPhotoExtension)) {
       ReportHostile(photo->Id);
+    } else if (!photo->Id.empty() && IsPictureId(photo->Id, local)) {
+      ReportHostile(photo->Id, "is a picture, not a photo");
+    } else {
+      safe.push_back(photo);
     }
   }
   return safe;
@@ -158,8 +170,8 @@ void CloudManager::CheckCloudInfo(const std::string& path) {
 void CloudManager::TakeCloudCollections(const CloudInfo& cloud) {
   m_cloudDict = SafeRows(*cloud.m_dict);
   m_cloudDeleteDict = SafeRows(*cloud.m_deleteDict);
-  m_cloudPhotoList = SafePhotos(*cloud.m_photoList);
-  m_cloudDeleteList = SafePhotos(*cloud.m_photoDeleteList);
+  m_cloudPhotoList = SafePhotos(*cloud.m_photoList, *m_localDict);
+  m_cloudDeleteList = SafePhotos(*cloud.m_photoDeleteList, *m_localDict);
 }
 
 void CloudManager::FillEmptyCloud() {
@@ -419,12 +431,15 @@ void CloudManager::FileInCloudNotFound(const std::string& fileName) {
   if (photo == photos.end() || Exists(AppPathsConfig::DownloadsPath() + fileName)) return;
   photos.erase(photo);
   if (const auto works = store->Dict().find(photoId); works != store->Dict().end()) {
+    // Only the photo's own works go: rows of a picture that shares the id are no part of it.
     for (const auto& row : works->second) {
+      if (!IsPhotoRow(row)) continue;
       for (const char* ending : {extDat, extHis}) {
         if (IsSafeFileName(row->Id + ending)) std::filesystem::remove(AppPathsConfig::SavesPath() + row->Id + ending);
       }
     }
-    store->Dict().erase(works);
+    std::erase_if(works->second, IsPhotoRow);
+    if (works->second.empty()) store->Dict().erase(works);
   }
   if (menu) menu->MyWorksViewReinit(false);
 }
@@ -444,11 +459,16 @@ void CloudManager::KeepLocal(const std::string& fileName) {
   if (EndsWith(fileName, extDat)) {
     const std::string id = Strip(fileName, extDat);
     const bool fileHere = IsSafeFileName(fileName) && store->CheckById(id);
+    // The row that was here comes back when its file is here, or when it is a finished picture, which the check for
+    // missing files rebuilds; an unfinished work without a file anywhere could never be opened again.
+    const std::shared_ptr<SavedWorkInfo> previous =
+        replaced != m_replacedRows.end() ? replaced->second.previous : nullptr;
+    const bool restore = previous && (fileHere || IsFinishedPicture(*previous));
     for (auto listed = store->Dict().begin(); listed != store->Dict().end();) {
       auto& rows = listed->second;
       const auto row = std::ranges::find_if(rows, [&](const auto& entry) { return entry && entry->Id == id; });
-      if (row != rows.end() && replaced != m_replacedRows.end() && replaced->second.previous) {
-        *row = replaced->second.previous;
+      if (row != rows.end() && restore) {
+        *row = previous;
       } else if (row != rows.end() && !fileHere) {
         rows.erase(row);
         if (rows.empty()) {

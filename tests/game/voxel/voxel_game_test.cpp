@@ -305,6 +305,40 @@ TEST_F(VoxelGameTest, ACameraInsideTheModelDrawsItsFrontWithoutMirroring) {
   EXPECT_GT(int(at({1, 0, -0.5f}).r), int(at({1, 0, -0.5f}).b));
 }
 
+// A "1" seen from straight above, the camera turned about the up axis: the number stands upright on the screen,
+// taller than wide, with the weight of its stem right of its flag, however the camera is turned.
+TEST_F(VoxelGameTest, ANumberOnATopFaceStandsUprightAndUnmirroredOnTheScreen) {
+  Open(Block(1, 1, 1), PaletteOf({kRed}));
+  const Handle<Camera> camera = CameraManager3D::Instance()->MainCamera();
+  const Vec3 top = Cube(0, 0, 0).LocalPosition() + Vec3(0, 0.5f, 0);
+  camera->SetOrthographicSize(1.2f);
+  camera->GetNode()->SetPosition(top);
+  for (const float turn : {0.0f, 45.0f, 90.0f, 180.0f, 270.0f}) {
+    SCOPED_TRACE(turn);
+    camera->GetNode()->SetRotation(FromEuler({90, turn, 0}));
+    const Bitmap shot = Shoot();
+    const Vec2i middle(Vec2(camera->WorldToScreen(top)));
+    const int reach = std::min(shot.width, shot.height) / 5;  // Inside the face, clear of its seams.
+    std::vector<Vec2i> ink;
+    for (int y = middle.y - reach; y <= middle.y + reach; ++y) {
+      for (int x = middle.x - reach; x <= middle.x + reach; ++x) {
+        if (shot.At(x, y).g < 128) ink.push_back({x, y});
+      }
+    }
+    ASSERT_GT(ink.size(), 20u);
+    Vec2i low = ink.front(), high = ink.front();
+    Vec2 sum(0);
+    for (const Vec2i& p : ink) {
+      low = glm::min(low, p);
+      high = glm::max(high, p);
+      sum += Vec2(p);
+    }
+    const Vec2 centroid = sum / float(ink.size());
+    EXPECT_GT(high.y - low.y, (high.x - low.x) * 1.4f) << "the number lies on its side";
+    EXPECT_GT(centroid.x, (low.x + high.x) / 2.0f) << "the number is mirrored or upside down";
+  }
+}
+
 TEST_F(VoxelGameTest, TheCentreButtonTogglesBetweenTheCloseViewAndWhereTheCameraWas) {
   Open(Block(3, 3, 3), PaletteOf({kRed}));
   const Handle<CameraManager3D> manager = CameraManager3D::Instance();

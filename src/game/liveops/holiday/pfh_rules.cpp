@@ -2,6 +2,7 @@
 
 #include "game/liveops/holiday/pfh_event_progress.h"
 #include "game/liveops/holiday/pfh_localization_keys.h"
+#include "game/services/local_notification.h"
 
 namespace dotloom {
 
@@ -28,12 +29,12 @@ bool PfhResultRules::IsNeedToShowAnyResultPopup(const PfhResultFacts& facts) {
 
 namespace {
 
-// Priorities of the notification record's table.
-constexpr int kFirstDayPriority = 11;
-constexpr int kSecondDayPriority = 9;
-constexpr int kFiveDaysLeftPriority = 7;
-constexpr int kThreeDaysLeftPriority = 5;
-constexpr int kOneDayLeftPriority = 3;
+using Priority = LocalNotification::NotificationPriority;
+constexpr int kFirstDayPriority = static_cast<int>(Priority::Pfh1stDay);
+constexpr int kSecondDayPriority = static_cast<int>(Priority::Pfh2ndDay);
+constexpr int kFiveDaysLeftPriority = static_cast<int>(Priority::Pfh5DaysLeft);
+constexpr int kThreeDaysLeftPriority = static_cast<int>(Priority::Pfh3DaysLeft);
+constexpr int kOneDayLeftPriority = static_cast<int>(Priority::Pfh1DayLeft);
 
 struct ReminderRow {
   bool fromStart;  // Else counted back from the finish.

@@ -14,6 +14,7 @@
 #include "game/liveops/services/local_data_provider.h"
 #include "game/menu/main_menu.h"
 #include "game/saves/saved_works_list.h"
+#include "game/services/local_notification.h"
 
 namespace dotloom {
 
@@ -108,11 +109,12 @@ std::vector<PfhReminder> PfhStateMachine::PlanReminders() const {
 }
 
 void PfhStateMachine::GetNotificationsData(std::vector<LocalNotification::NotificationData>& output) {
-  const std::vector<PfhReminder> reminders = PlanReminders();
-  // PENDING: one LocalNotification::NotificationData a reminder (Priority, GetLocalizedString of its title and
-  // message keys, DateTime), once the notification record exists.
-  static_cast<void>(reminders);
-  static_cast<void>(output);
+  for (const PfhReminder& reminder : PlanReminders()) {
+    output.push_back({.Priority = static_cast<LocalNotification::NotificationPriority>(reminder.priority),
+                      .DateTime = reminder.moment,
+                      .Title = GetLocalizedString(reminder.titleKey, false),
+                      .Message = GetLocalizedString(reminder.messageKey, false)});
+  }
 }
 
 void PfhStateMachine::OnTimedOut() {

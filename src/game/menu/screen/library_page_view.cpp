@@ -9,6 +9,7 @@
 #include "game/core/app_paths_config.h"
 #include "game/core/storage/serializer.h"
 #include "game/liveops/event_manager.h"
+#include "game/liveops/themed_popups.h"
 #include "game/menu/library_tab_button.h"
 #include "game/menu/lists/custom_grid.h"
 #include "game/menu/tabs/category_tab.h"
@@ -247,6 +248,7 @@ void LibraryPageView::EventButtonClick(bool isTopMove) {
   EventManager::Instance().OpenEventView();
   OpenHeaderPage(m_eventView);
   if (isTopMove && m_eventView) m_eventView->MoveToTop();
+  UIPopupEventTutor::OpenIfDue();
 }
 
 // The event's start is reported at the player's first visit to its tab.
@@ -308,6 +310,7 @@ void LibraryPageView::SetEventSubViewActivePage() {
   m_eventView->GetNode()->SetActive(true);
   m_currentWindow = m_eventView;
   m_eventView->MoveToTop();
+  UIPopupEventTutor::OpenIfDue();
 }
 
 void LibraryPageView::OpenPage(MainMenuPage page, bool fast) {
