@@ -33,6 +33,14 @@ install_build_packages() {
   install_packages "${packages[@]}"
 }
 
+# install_desktop_packages: what the game calls on a desktop, not needed to build or test it: the file chooser of
+# the photo gallery and the notifier of the reminders.
+install_desktop_packages() {
+  local packages
+  read -r -d '' -a packages <"$root/scripts/desktop-packages.txt" || true
+  install_packages "${packages[@]}"
+}
+
 # build PRESET [TARGET...]
 build() {
   local preset=$1

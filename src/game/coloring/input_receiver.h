@@ -6,8 +6,7 @@
 #include "base/date_time.h"
 #include "base/event.h"
 #include "base/math.h"
-#include "engine/input/pointer_event.h"
-#include "engine/scene/node.h"
+#include "game/coloring/board_pointer_receiver.h"
 
 namespace dotloom {
 
@@ -15,14 +14,8 @@ class CameraManager;
 class NewWorkbookManager;
 class NumberColoring;
 
-class InputReceiver final : public Component,
-                            public PointerDownHandler,
-                            public PointerUpHandler,
-                            public DragHandler,
-                            public ScrollHandler {
+class InputReceiver final : public BoardPointerReceiver {
  public:
-  enum class TapState { None = 0, Down = 1, Drag = 2, Multitouch = 3, BrushMode = 4 };
-
   static constexpr float kLongTapSeconds = 0.15f;
   static constexpr float kDoubleTapThreshold = 0.5f;
   static constexpr float kZoomEpsilon = 0.0001f;
@@ -56,13 +49,8 @@ class InputReceiver final : public Component,
   CameraManager* Camera() const;
   NewWorkbookManager* Session() const;
 
-  float startZoomDistance = 0;
-  float nextZoomDistance = 0;
-  int indexTap = 0;
   DateTime m_downTime = DateTime::Min();
   float m_longTapTime = kLongTapSeconds;
-  Vec2 m_mousePrev{0, 0};
-  float m_touchesDelta = std::numeric_limits<float>::lowest();
   float _lastTapTime = 0;
   float _doubleTapThreshold = kDoubleTapThreshold;
   Vec3 _firstTapPosition{0, 0, 0};

@@ -8,23 +8,16 @@
 #include <optional>
 #include <string>
 
-#include "engine/input/pointer_event.h"
-#include "engine/scene/node.h"
 #include "engine/tasks/task.h"
+#include "game/coloring/board_pointer_receiver.h"
 
 namespace dotloom {
 
 class CameraManager3D;
 class NumberColoring3D;
 
-class InputReceiver3D final : public Component,
-                              public PointerDownHandler,
-                              public PointerUpHandler,
-                              public DragHandler,
-                              public ScrollHandler {
+class InputReceiver3D final : public BoardPointerReceiver {
  public:
-  enum class TapState { None = 0, Down = 1, Drag = 2, Multitouch = 3, BrushMode = 4 };
-
   static constexpr float m_longTapTime = 0.15f;
   static constexpr float kTurnDegrees = 180;
   static constexpr float kTurnSlowing = 0.6f;
@@ -61,12 +54,7 @@ class InputReceiver3D final : public Component,
   Task<> WarmUpLoupe();
 
   TapState m_state = TapState::None;
-  float startZoomDistance = 0;
-  float nextZoomDistance = 0;
-  int indexTap = 0;
   double m_downTime = kNoDownTime;
-  Vec2 m_mousePrev{0};
-  float m_touchesDelta = std::numeric_limits<float>::lowest();
   std::optional<PointerEvent> _lastEventData;  // Of the press, until the finger lifts.
   bool m_firstLongTapListened = false;
   Handle<CameraManager3D> m_cameraManager;

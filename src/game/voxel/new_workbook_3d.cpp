@@ -17,6 +17,7 @@
 #include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/image_info.h"
 #include "game/coloring/colors_panel.h"
+#include "game/coloring/game_screen_shared.h"
 #include "game/core/app_data/app_data_keys.h"
 #include "game/core/main_manager.h"
 #include "game/core/navigation/back_button_manager.h"
@@ -48,36 +49,17 @@ namespace dotloom {
 
 DOTLOOM_COMPONENT(NewWorkbook3D)
 
+using game_screen::FirstRow;
+using game_screen::PlayClick;
+
 namespace {
 
 constexpr char kInterEmojiTemplate[] = "ui/inter_emoji";
 constexpr int kStatusBarStyle = 4;
 
-float SumOfHeights(const std::vector<Handle<Node>>& panels) {
-  float sum = 0;
-  for (const Handle<Node>& panel : panels) {
-    if (panel) sum += panel->Size().y;
-  }
-  return sum;
-}
-
-void PlayClick() {
-  if (const auto audio = AudioManager::Instance()) audio->PlayClick();
-}
-
 bool CoinsOn() { return AbCoins::IsCoinReward() || AbCoins2::Instance().IsOn(); }
 
 Handle<CameraManager3D> Camera3D() { return CameraManager3D::Instance(); }
-
-// The picture's first index row, dated as quit now when asked.
-std::shared_ptr<SavedWorkInfo> FirstRow(const std::string& pictureId, bool markQuit) {
-  const Handle<MainManager> main = MainManager::Instance();
-  const std::shared_ptr<SavedWorksList> store = main ? main->GetSavedWorksList() : nullptr;
-  SavedWorksList::Rows* rows = store ? store->GetSavedWorkInfoById(pictureId) : nullptr;
-  if (!rows || rows->empty()) return nullptr;
-  if (markQuit) rows->front()->LastGameQuit = Clock::Now();
-  return rows->front();
-}
 
 }  // namespace
 
@@ -143,28 +125,12 @@ Task<> NewWorkbook3D::OpeningRoutine() {
   co_await WaitSeconds(kOpenDelay);
   SetBlockPlaneEnable(false);
   if (m_content) {
-    // The view starts over the whole screen and settles between the panels in about half a second.
-    const float top = SumOfHeights(m_topPanels), bottom = SumOfHeights(m_bottomPanels);
+    const game_screen::SettleStart start = game_screen::SettleStartFor(m_topPanels, m_bottomPanels);
     m_contentRestPos = m_content->AnchoredPosition();
     m_contentRestSize = m_content->SizeDelta();
-    const Vec2 startPos{0, (top - bottom) / 2}, startSize{0, top + bottom};
-    const Vec2 sizeSpeed = -2.0f * startSize, posSpeed = -2.0f * startPos;
-    Vec2 offset = startPos, enlargement = startSize;
-    const bool positive = startSize.y > 0;
-    while (true) {
-      m_content->SetAnchoredPosition(m_contentRestPos + offset);
-      m_content->SetSizeDelta(m_contentRestSize + enlargement);
+    co_await game_screen::SettleContent(m_content, start, m_contentRestPos, m_contentRestSize, kMaxFrameTime, [] {
       if (const Handle<CameraManager3D> camera = Camera3D()) camera->UpdateCameraView();
-      co_await NextFrame();
-      const float dt = std::min(Time::Delta(), kMaxFrameTime);
-      const float next = enlargement.y + sizeSpeed.y * dt;
-      if ((next > 0) != positive || next == 0) break;
-      enlargement += sizeSpeed * dt;
-      offset += posSpeed * dt;
-    }
-    m_content->SetAnchoredPosition(m_contentRestPos);
-    m_content->SetSizeDelta(m_contentRestSize);
-    if (const Handle<CameraManager3D> camera = Camera3D()) camera->UpdateCameraView();
+    });
   }
   if (!AppData::SpecPageOpened.Get() && AppData::TutorialCompleted.Get() && m_colorPanelAnimator) {
     m_colorPanelAnimator->SetEnabled(true);
@@ -217,17 +183,8 @@ void NewWorkbook3D::OnComplete() {
 void NewWorkbook3D::CreditCompletionReward() {
   const Handle<GameController> game = GameController::Instance();
   const std::shared_ptr<ImageInfo> picture = game ? game->GetImageInfo() : nullptr;
-  CoinsManager& manager = CoinsManager::Instance();
-  if (!picture || !manager.IsInit()) return;
-  const int reward = manager.GetRewardOfCoins(*picture, 0);
-  manager.SetRewardOfCoins(reward);
-  Coins& coins = manager.GetCoins();
-  coins.SetReward(reward);
-  const std::shared_ptr<std::set<std::string>> doubled = DataManager::Instance().CoinsDoubleReward();
-  const bool wasDoubled =
-      AbCoins2::Instance().Type() == AbCoins2::Coins2Type::lockstartx2 && doubled && doubled->contains(picture->Id);
-  AnalyticsManager::Instance().CoinsGet(reward, coins.Value(), wasDoubled, picture->Id,
-                                        EnumName(picture->GetOwnAccessStatus()));
+  if (!picture || !CoinsManager::Instance().IsInit()) return;
+  game_screen::CreditCompletionCoins(*picture, 0);
 }
 
 // ---- In-game interstitials
@@ -279,12 +236,7 @@ void NewWorkbook3D::OnInterStateChange(AdState state) {
 }
 
 Handle<GameScreenInterEmojiAnimation> NewWorkbook3D::InterEmojiAnimation() {
-  if (!gsInterEmojiAnimation) {
-    const Handle<Node> node = Template::Load(kInterEmojiTemplate).Instantiate(GetNode());
-    node->SetAsLastSibling();
-    gsInterEmojiAnimation = node->GetComponent<GameScreenInterEmojiAnimation>();
-  }
-  return gsInterEmojiAnimation;
+  return game_screen::EnsureInterEmoji(gsInterEmojiAnimation, GetNode(), kInterEmojiTemplate);
 }
 
 void NewWorkbook3D::AnimateBeforeGsInter(Action<> endAction) {
@@ -378,11 +330,8 @@ void NewWorkbook3D::ReportLeaving(bool markQuit) {
   GameController::AnalyticsData data;
   if (!game || !game->GetImageInfo() || !game->TryGetAnalyticsData(data)) return;
   FirstRow(game->GetImageInfo()->Id, markQuit);
-  std::optional<AnalyticsManager::WorkValues> values;
-  if (const auto work = progress ? progress->GetSaveWorkData() : nullptr) {
-    values = AnalyticsManager::WorkValues{work->CountUsedBomb, work->CountUsedLasso, work->TimeToWork,
-                                          work->MaxSequenceLevel};
-  }
+  const std::optional<AnalyticsManager::WorkValues> values =
+      game_screen::WorkValuesOf(progress ? progress->GetSaveWorkData().get() : nullptr);
   AnalyticsManager::Instance().GameScreenBack(*game->GetImageInfo(), data.cubes, data.colors, values, data.coloredCubes,
                                               data.doneColors, std::nullopt, std::nullopt, kDifficulty);
 }
@@ -451,10 +400,8 @@ void NewWorkbook3D::OpenWinWindow() {
   const Handle<GameController> game = GameController::Instance();
   const std::shared_ptr<SavedWorkData3D> work = progress ? progress->GetSaveWorkData() : nullptr;
   const std::shared_ptr<ImageInfo> picture = game ? game->GetImageInfo() : nullptr;
-  const RateUsAnalytics::Placement placement = work && work->IsEventImage ? RateUsAnalytics::Placement::liveops
-                                               : picture && picture->ImageType() == ImageType::Daily
-                                                   ? RateUsAnalytics::Placement::dc
-                                                   : RateUsAnalytics::Placement::core;
+  const RateUsAnalytics::Placement placement =
+      game_screen::FinishedWorkPlacement(work && work->IsEventImage, picture.get());
   if (progress) progress->onExit = true;
   PlayClick();
   AdsWrapper::Instance().ShowInterOrRate(

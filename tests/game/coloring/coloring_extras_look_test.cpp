@@ -12,6 +12,7 @@
 #include "engine/ui/graphic.h"
 #include "game/analytics_stand_in.h"
 #include "game/catalogue/records/image_info.h"
+#include "game/coloring/board_fixture.h"
 #include "game/coloring/camera_manager.h"
 #include "game/coloring/colors_panel.h"
 #include "game/coloring/glitter_facade.h"
@@ -24,7 +25,6 @@
 #include "game/core/app_data/app_data.h"
 #include "game/services/analytics_manager.h"
 #include "game/ui/window_manager.h"
-#include "support/gl_fixture.h"
 
 namespace dotloom {
 namespace {
@@ -48,9 +48,9 @@ constexpr std::string_view kScene = R"(
   </Node>
 </Node>)";
 
-class ColoringExtrasLookTest : public GlTest {
+class ColoringExtrasLookTest : public BoardTest {
  protected:
-  ColoringExtrasLookTest() : GlTest({540, 960}) {
+  ColoringExtrasLookTest() : BoardTest({540, 960}) {
     WorkbookModel::Init();
     GlitterFacade::Reset();
     GlitterFacade::SetSavedWorkSource([](const ImageInfo&) { return nullptr; });
@@ -60,51 +60,24 @@ class ColoringExtrasLookTest : public GlTest {
     WorkbookModel::Destroy();
     GlitterFacade::Reset();
     AppData::Reset();
-    AnalyticsManager::Instance().LastInfo.ImageInfo = nullptr;
   }
 
   // A 20 x 20 picture, red on the left and blue on the right; coloured in already when asked.
   void Open(bool glitters, bool coloured) {
-    root = Build(kScene);
     const int side = 20;
-    auto picture = Texture::Create(side, side);
-    Bitmap done = Bitmap::Filled(side, side);
-    for (int y = 0; y < side; ++y)
-      for (int x = 0; x < side; ++x) {
-        picture->SetPixel(x, y, x < side / 2 ? kRed : kBlue);
-        done.At(x, y) = x < side / 2 ? kRed : kBlue;
-      }
-    board = NumberColoring::Instance();
-    camera = CameraManager::Instance();
-    camera->Init(side, side);
-    auto record = std::make_shared<ImageInfo>();
-    record->Id = "20240101_look";
-    record->PublicDate = 20240101;
-    record->Glitters = glitters;
-    AnalyticsManager::Instance().LastInfo.ImageInfo = record;
-    board->Init(record, ImageOpenType::New, picture, false);
+    const auto colorOf = [](int x, int) { return x < side / 2 ? kRed : kBlue; };
+    std::optional<Bytes> done;
     if (coloured) {
-      board->ApplyFromSwd(EncodePng(done), false, nullptr);
-    } else {
-      board->SetNoProgress();
+      Bitmap full = Bitmap::Filled(side, side);
+      for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) full.At(x, y) = colorOf(x, y);
+      done = EncodePng(full);
     }
-    StepFrames(4);
+    OpenBoard(kScene, "20240101_look", side, side, colorOf, glitters, done);
   }
 
   Color32 Centre(const Bitmap& shot) const { return shot.At(shot.width / 2, shot.height / 2 + shot.height / 10); }
-  static void Save(const Bitmap& shot, const char* name) {
-    if (const char* folder = std::getenv("DOTLOOM_SHOTS")) {
-      Bytes png = EncodePng(shot);
-      std::ofstream(std::string(folder) + "/" + name, std::ios::binary)
-          .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    }
-  }
-
-  AnalyticsStandIn analytics;
   ManualClock clock{DateTime(2024, 6, 1)};
-  Handle<Node> root;
-  Handle<NumberColoring> board;
-  Handle<CameraManager> camera;
 };
 
 TEST_F(ColoringExtrasLookTest, MysteryCoverFadesAsThePlayerZoomsIn) {

@@ -10,13 +10,13 @@
 #include "engine/render/texture.h"
 #include "game/analytics_stand_in.h"
 #include "game/catalogue/records/image_info.h"
+#include "game/coloring/board_fixture.h"
 #include "game/coloring/camera_manager.h"
 #include "game/coloring/glitter_data.h"
 #include "game/coloring/glitter_facade.h"
 #include "game/coloring/workbook_model.h"
 #include "game/services/analytics_manager.h"
 #include "game/services/screen_tool_wrapper.h"
-#include "support/gl_fixture.h"
 #include "support/temp_folder.h"
 
 namespace dotloom {
@@ -37,7 +37,7 @@ constexpr std::string_view kScene = R"(
   <Node name="board"><NumberColoring cameraManager="#rig"/></Node>
 </Node>)";
 
-class NumberColoringTest : public GlTest {
+class NumberColoringTest : public BoardTest {
  protected:
   TempFolder m_dataFolder;
   // The boosters spent here are written to the data folder.
@@ -48,34 +48,21 @@ class NumberColoringTest : public GlTest {
   ~NumberColoringTest() override {
     WorkbookModel::Destroy();
     Application::Configure({});
-    AnalyticsManager::Instance().LastInfo.ImageInfo = nullptr;
   }
 
   // A picture of w x h cells: left half red, right half blue, a white column in the middle when asked. The saved
   // preview, when given, is applied in place of a fresh start.
   void Open(int w, int h, bool whiteColumn = false, std::optional<Bytes> preview = {}, bool completed = false) {
-    Build(kScene);
-    auto picture = Texture::Create(w, h);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x)
-        picture->SetPixel(x, y, whiteColumn && x == w / 2 ? kWhite : x < w / 2 ? kRed : kBlue);
-    board = NumberColoring::Instance();
-    camera = CameraManager::Instance();
-    camera->Init(w, h);
-    // The session records the open picture for the reports, as it does when it opens one.
-    auto record = std::make_shared<ImageInfo>();
-    record->Id = "20240101_board";
-    record->PublicDate = 20240101;
-    record->Glitters = glitters;
-    AnalyticsManager::Instance().LastInfo.ImageInfo = record;
-    board->Init(record, ImageOpenType::New, picture, false);
-    board->OnColorComplete.Add(Owner::Forever(), [this](Color, bool onStart) { startCompletions += onStart; });
-    if (preview)
-      board->ApplyFromSwd(*preview, completed, nullptr);
-    else
-      board->SetNoProgress();
-    StepFrames(4);
+    OpenBoard(
+        kScene, "20240101_board", w, h,
+        [w, whiteColumn](int x, int) { return whiteColumn && x == w / 2 ? kWhite
+                                              : x < w / 2               ? kRed
+                                                                        : kBlue; },
+        glitters, std::move(preview), completed);
     ASSERT_TRUE(board->Initialized());
+  }
+  void BeforeProgress() override {
+    board->OnColorComplete.Add(Owner::Forever(), [this](Color, bool onStart) { startCompletions += onStart; });
   }
 
   void Pick(Color32 color) {
@@ -91,18 +78,8 @@ class NumberColoringTest : public GlTest {
     return ScreenOf({r.x + (x + 0.5f) / b.Width() * r.width, r.y + (y + 0.5f) / b.Height() * r.height});
   }
   static Color32 At(const Bitmap& shot, Vec2 point) { return shot.At(int(point.x), int(point.y)); }
-  static void Save(const Bitmap& shot, const char* name) {
-    if (const char* folder = std::getenv("DOTLOOM_SHOTS")) {
-      Bytes png = EncodePng(shot);
-      std::ofstream(std::string(folder) + "/" + name, std::ios::binary)
-          .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    }
-  }
 
-  AnalyticsStandIn analytics;
   bool glitters = false;  // The next picture opened sparkles.
-  Handle<NumberColoring> board;
-  Handle<CameraManager> camera;
   int startCompletions = 0;
 };
 

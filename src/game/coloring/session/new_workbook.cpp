@@ -17,6 +17,7 @@
 #include "game/catalogue/records/image_info.h"
 #include "game/coloring/camera_manager.h"
 #include "game/coloring/colors_panel.h"
+#include "game/coloring/game_screen_shared.h"
 #include "game/coloring/loupe.h"
 #include "game/coloring/new_workbook_manager.h"
 #include "game/coloring/number_coloring.h"
@@ -49,6 +50,9 @@ namespace dotloom {
 
 DOTLOOM_COMPONENT(NewWorkbook)
 
+using game_screen::FirstRow;
+using game_screen::PlayClick;
+
 namespace {
 
 const std::string kShakeTag = "shake";
@@ -57,41 +61,16 @@ constexpr float kPanelSlideExtra = 300;
 constexpr float kHideSlideRate = 0.3f, kHideFadeRate = 0.6f, kShowRate = 5.0f / 3;
 constexpr float kSlideArrived = 0.01f;
 
-float SumOfHeights(const std::vector<Handle<Node>>& panels) {
-  float sum = 0;
-  for (const Handle<Node>& panel : panels) {
-    if (panel) sum += panel->Size().y;
-  }
-  return sum;
-}
-
-void PlayClick() {
-  if (const auto audio = AudioManager::Instance()) audio->PlayClick();
-}
-
 std::optional<AnalyticsManager::GlitterValues> GlitterOf(const NumberColoring& board) {
   std::optional<NumberColoring::GlitterAnalytics> glitter;
   if (!board.TryGetAnalyticsGlitterData(glitter) || !glitter) return std::nullopt;
   return AnalyticsManager::GlitterValues{glitter->type, glitter->cells, glitter->colors};
 }
 
-// The picture's first index row, dated as quit now when asked.
-std::shared_ptr<SavedWorkInfo> FirstRow(const std::string& pictureId, bool markQuit) {
-  const Handle<MainManager> main = MainManager::Instance();
-  const std::shared_ptr<SavedWorksList> store = main ? main->GetSavedWorksList() : nullptr;
-  SavedWorksList::Rows* rows = store ? store->GetSavedWorkInfoById(pictureId) : nullptr;
-  if (!rows || rows->empty()) return nullptr;
-  if (markQuit) rows->front()->LastGameQuit = Clock::Now();
-  return rows->front();
-}
-
 // Reports leaving the game screen, with the palette's switch counters, which the reading resets.
 void ReportLeaving(const NumberColoring& board, const NumberColoring::AnalyticsData& data,
                    const std::shared_ptr<ISavedWorkData>& work, Handle<ColorsPanel> palette) {
-  std::optional<AnalyticsManager::WorkValues> values;
-  if (work)
-    values = AnalyticsManager::WorkValues{work->CountUsedBomb, work->CountUsedLasso, work->TimeToWork,
-                                          work->MaxSequenceLevel};
+  const std::optional<AnalyticsManager::WorkValues> values = game_screen::WorkValuesOf(work.get());
   std::optional<int> paletteSwitches, doubleTapSwitches;
   if (palette) {
     paletteSwitches = palette->CountSwitchColorByPalette();
@@ -190,25 +169,12 @@ Task<> NewWorkbook::OpeningRoutine() {
   co_await WaitSeconds(kOpenDelay);
   if (const Handle<SceneTransition> transition = SceneTransition::Instance()) transition->SetBlockPlane(false);
   if (m_content) {
-    // The content starts over the whole screen and settles between the panels in half a second.
-    const float top = SumOfHeights(m_topPanels), bottom = SumOfHeights(m_bottomPanels);
+    const game_screen::SettleStart start = game_screen::SettleStartFor(m_topPanels, m_bottomPanels);
     m_contentRestPos = m_content->AnchoredPosition();
     m_contentRestSize = m_content->SizeDelta();
-    _contentPos = {0, (top - bottom) / 2};
-    _contentSize = {0, top + bottom};
-    Vec2 offset = _contentPos, enlargement = _contentSize;
-    while (true) {
-      m_content->SetAnchoredPosition(m_contentRestPos + offset);
-      m_content->SetSizeDelta(m_contentRestSize + enlargement);
-      co_await NextFrame();
-      const float step = std::min(Time::Delta(), kMaxFrameTime);
-      const float nextHeight = enlargement.y - 2 * _contentSize.y * step;
-      if (nextHeight == 0 || std::signbit(nextHeight) != std::signbit(enlargement.y) || enlargement.y == 0) break;
-      enlargement.y = nextHeight;
-      offset.y -= 2 * _contentPos.y * step;
-    }
-    m_content->SetAnchoredPosition(m_contentRestPos);
-    m_content->SetSizeDelta(m_contentRestSize);
+    _contentPos = start.offset;
+    _contentSize = start.enlargement;
+    co_await game_screen::SettleContent(m_content, start, m_contentRestPos, m_contentRestSize, kMaxFrameTime, {});
   }
   if (!AppData::SpecPageOpened.Get() && AppData::TutorialCompleted.Get() && m_paletteAnimator) {
     m_paletteAnimator->SetEnabled(true);
@@ -340,13 +306,7 @@ Task<> NewWorkbook::BringPanelsBack() {
 }
 
 Handle<GameScreenInterEmojiAnimation> NewWorkbook::InterEmojiAnimation() {
-  if (!m_gsInterEmojiAnimation) {
-    // Made on first use, last on the screen so that it covers the board.
-    const Handle<Node> node = Template::Load(kInterEmojiTemplate).Instantiate(GetNode());
-    node->SetAsLastSibling();
-    m_gsInterEmojiAnimation = node->GetComponent<GameScreenInterEmojiAnimation>();
-  }
-  return m_gsInterEmojiAnimation;
+  return game_screen::EnsureInterEmoji(m_gsInterEmojiAnimation, GetNode(), kInterEmojiTemplate);
 }
 
 void NewWorkbook::OnInterStateChange(AdState state) {
@@ -382,16 +342,7 @@ void NewWorkbook::OnComplete() {
   const std::shared_ptr<ImageInfo> picture = session ? session->GetImageInfo() : nullptr;
   NumberColoring* board = session ? session->GetNumberColoring() : nullptr;
   if (CoinsOn() && CoinsReady() && picture && board) {
-    CoinsManager& manager = CoinsManager::Instance();
-    const int reward = manager.GetRewardOfCoins(*picture, board->MHeight());
-    manager.SetRewardOfCoins(reward);
-    Coins& coins = manager.GetCoins();
-    coins.SetReward(reward);
-    const std::shared_ptr<std::set<std::string>> doubled = DataManager::Instance().CoinsDoubleReward();
-    const bool usedRewardedBooster =
-        AbCoins2::Instance().Type() == AbCoins2::Coins2Type::lockstartx2 && doubled && doubled->contains(picture->Id);
-    AnalyticsManager::Instance().CoinsGet(reward, coins.Value(), usedRewardedBooster, picture->Id,
-                                          EnumName(picture->GetOwnAccessStatus()));
+    game_screen::CreditCompletionCoins(*picture, board->MHeight());
   }
   // The sequence ends in OpenWinWindow; a scene without one opens the win window at once.
   if (const Handle<WinScreen> completion = WinScreen::Instance()) {
@@ -413,10 +364,8 @@ void NewWorkbook::OpenWinWindow() {
   if (!session) return;
   auto work = std::dynamic_pointer_cast<SavedWorkData>(session->SaveWork(true, false, true));
   const std::shared_ptr<ImageInfo>& picture = session->GetImageInfo();
-  const RateUsAnalytics::Placement placement = work && work->IsEventImage ? RateUsAnalytics::Placement::liveops
-                                               : picture && picture->ImageType() == ImageType::Daily
-                                                   ? RateUsAnalytics::Placement::dc
-                                                   : RateUsAnalytics::Placement::core;
+  const RateUsAnalytics::Placement placement =
+      game_screen::FinishedWorkPlacement(work && work->IsEventImage, picture.get());
   AdsWrapper::Instance().ShowInterOrRate(
       InterstitialPlacementType::EndLevel, placement, true,
       Bind(this, [this, work](ResponseResult result) { StartRoutine(FollowUpRoutine(work, result)); }));

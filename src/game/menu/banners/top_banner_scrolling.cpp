@@ -12,15 +12,6 @@ namespace dotloom {
 
 DOTLOOM_COMPONENT(TopBannerScrolling)
 
-std::optional<BannerHandOver> ChooseBannerHandOver(float dy, bool shown, bool hidden, bool listAtTop, bool listEnabled,
-                                                   bool pageEnabled) {
-  if (dy < 0 && shown && listAtTop) return BannerHandOver{false, false};
-  if (dy < 0 && hidden && listAtTop) return BannerHandOver{false, true};
-  if (dy > 0 && hidden && !listEnabled) return BannerHandOver{true, true};
-  if (dy > 0 && shown && (listEnabled || !pageEnabled)) return BannerHandOver{false, true};
-  return std::nullopt;
-}
-
 void TopBannerScrolling::Describe(Fields& fields) {
   fields("scrollRect", m_scrollRect)("libraryPageScroll", m_libraryPageScroll)("libraryPageView", m_libraryPageView);
 }
@@ -33,10 +24,7 @@ ScrollRect* TopBannerScrolling::Outer() const {
   return m_libraryPageScroll ? m_libraryPageScroll->ScrollRectPtr().Get() : nullptr;
 }
 
-bool TopBannerScrolling::IsListAtTop() const {
-  const Handle<Node> content = m_scrollRect ? m_scrollRect->Content() : nullptr;
-  return !content || content->OffsetMin().y < 1 - content->Size().y;
-}
+bool TopBannerScrolling::IsListAtTop() const { return ScrollListAtTop(m_scrollRect.Get()); }
 
 void TopBannerScrolling::OnCreate() {
   m_minVelToChangeScroll = kMinVelToChangeScroll;

@@ -8,6 +8,7 @@
 
 #include "engine/input/pointer_event.h"
 #include "engine/scene/node.h"
+#include "game/menu/scroll_hand_over.h"
 
 namespace dotloom {
 
@@ -16,15 +17,12 @@ class LibraryPageScroll;
 class LibraryPageView;
 class ScrollRect;
 
-// Which scroll a drag step goes to: the list (true) or the page (false), and whether the hand-over is forced.
-struct BannerHandOver {
-  bool toList = false;
-  bool force = false;
-  bool operator==(const BannerHandOver&) const = default;
-};
-// dy is the step's vertical delta, negative while the finger moves down the screen.
-std::optional<BannerHandOver> ChooseBannerHandOver(float dy, bool shown, bool hidden, bool listAtTop, bool listEnabled,
-                                                   bool pageEnabled);
+// The banner strip's hand-over is the one every strip above a list takes.
+using BannerHandOver = ScrollHandOver;
+inline std::optional<BannerHandOver> ChooseBannerHandOver(float dy, bool shown, bool hidden, bool listAtTop,
+                                                          bool listEnabled, bool pageEnabled) {
+  return ChooseHandOver(dy, shown, hidden, listAtTop, listEnabled, pageEnabled);
+}
 
 class TopBannerScrolling : public Component, public BeginDragHandler, public DragHandler, public EndDragHandler {
  public:

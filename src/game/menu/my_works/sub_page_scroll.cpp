@@ -11,26 +11,13 @@ namespace dotloom {
 
 DOTLOOM_COMPONENT(SubPageScroll)
 
-std::optional<ScrollHandOver> ChooseHandOver(float dy, bool stripOpen, bool stripClosed, bool listAtTop,
-                                             bool listEnabled, bool pageEnabled) {
-  if (dy < 0 && stripOpen && listAtTop) return ScrollHandOver{false, false};
-  if (dy < 0 && stripClosed && listAtTop) return ScrollHandOver{false, true};
-  if (dy > 0 && stripClosed && !listEnabled) return ScrollHandOver{true, true};
-  if (dy > 0 && stripOpen && (listEnabled || !pageEnabled)) return ScrollHandOver{false, true};
-  return std::nullopt;
-}
-
 void SubPageScroll::Describe(Fields& fields) {
   fields("scrollRect", m_scrollRect)("fullPageScroll", m_fullPageScroll)("pageRemember", m_pageRemember);
 }
 
 ScrollRect& SubPageScroll::Outer() const { return *m_fullPageScroll->ScrollRectPtr(); }
 
-// Less than a unit scrolled from the top of a content anchored at its top.
-bool SubPageScroll::IsListAtTop() const {
-  const Handle<Node> content = m_scrollRect ? m_scrollRect->Content() : nullptr;
-  return !content || content->OffsetMin().y < 1 - content->Size().y;
-}
+bool SubPageScroll::IsListAtTop() const { return ScrollListAtTop(m_scrollRect.Get()); }
 
 void SubPageScroll::OnCreate() {
   m_minVelToChangeScroll = kMinVelToChangeScroll;

@@ -10,21 +10,12 @@
 
 #include "engine/input/pointer_event.h"
 #include "engine/ui/scroll_rect.h"
+#include "game/menu/scroll_hand_over.h"
 
 namespace dotloom {
 
 class FullPageScroll;
 class PageRemember;
-
-// Which scroll a drag step goes to: a hand-over to the list (true) or to the page (false), and whether it is forced.
-struct ScrollHandOver {
-  bool toList = false;
-  bool force = false;
-  bool operator==(const ScrollHandOver&) const = default;
-};
-// dy is the step's vertical delta, negative while the finger moves down the screen.
-std::optional<ScrollHandOver> ChooseHandOver(float dy, bool stripOpen, bool stripClosed, bool listAtTop,
-                                             bool listEnabled, bool pageEnabled);
 
 class SubPageScroll : public Component,
                       public BeginDragHandler,
