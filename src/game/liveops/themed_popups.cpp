@@ -1,10 +1,15 @@
 #include "game/liveops/themed_popups.h"
 
+#include "base/clock.h"
+#include "base/log.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
+#include "engine/ui/gradient.h"
 #include "engine/ui/text.h"
 #include "game/liveops/event_manager.h"
+#include "game/menu/main_menu.h"
+#include "game/menu/tabs/book_window.h"
 #include "game/services/analytics_manager.h"
 #include "game/ui/localization/localization_manager.h"
 #include "game/ui/window_manager.h"
@@ -26,6 +31,11 @@ void CloseWindow(BaseWindow& window) {
 }
 
 }  // namespace
+
+void PaintEventGradient(Gradient& gradient, const EventInfo& info) {
+  const auto parse = [](const std::string& text) { return Color::Parse(text).value_or(Color::White()); };
+  gradient.SetColors(parse(info.ColorGradientBottom), parse(info.ColorGradientTop));
+}
 
 void UIPopupEventOver::Describe(Fields& fields) {
   WindowPopup::Describe(fields);
@@ -84,6 +94,96 @@ void UIPopupEventTutor::Init() { AnalyticsManager::Instance().TutorOpened(kTutor
 
 void UIPopupEventTutor::CloseButtonClick() { CloseWindow(*this); }
 
+void UIPopupEventComplete::Describe(Fields& fields) {
+  WindowPopup::Describe(fields);
+  fields("gradient", m_gradient)("okButton", m_okButton);
+}
+
+bool UIPopupEventComplete::TryShow() {
+  const EventManager& event = EventManager::Instance();
+  if (!event.IsInit() || !event.IsEventComplete() || !event.IsNeedToShowEventPopup(kWindowName, false)) return false;
+  if (!event.IsPopupExpired(Clock::Now())) {
+    UIManager::Instance().CreateNewUIElement<UIPopupEventComplete>(UiElementType::EventComplete);
+  }
+  event.SaveViewEventPopup(kWindowName, true, false);
+  return true;
+}
+
+void UIPopupEventComplete::OnCreate() {
+  WindowPopup::OnCreate();
+  if (m_okButton) m_okButton->OnClick.Add(this, &UIPopupEventComplete::CloseButtonClick);
+}
+
+void UIPopupEventComplete::OnFirstFrame() {
+  AnalyticsManager& analytics = AnalyticsManager::Instance();
+  analytics.SendLiveopsFinish("win");
+  const auto info = EventManager::Instance().GetEventInfo();
+  if (!info) {
+    Log::Error("eventInfo is null");
+    return;
+  }
+  if (m_gradient) PaintEventGradient(*m_gradient, *info);
+  analytics.SendLiveopsPopupOpen(kPopupType);
+}
+
+void UIPopupEventComplete::CloseButtonClick() {
+  AnalyticsManager::Instance().SendLiveopsPopupClose(kPopupType, "ok");
+  CloseWindow(*this);
+}
+
+void UIPopupEventStart::Describe(Fields& fields) {
+  WindowPopup::Describe(fields);
+  fields("btnStart", m_btnStart)("titleEvent", m_titleEvent)("timeEvent", m_timeEvent)("info", m_info)("gradient",
+                                                                                                       m_gradient);
+}
+
+void UIPopupEventStart::OnCreate() {
+  WindowPopup::OnCreate();
+  if (m_btnStart) m_btnStart->OnClick.Add(this, &UIPopupEventStart::StartClick);
+  EventManager::Instance().TimeUpdated.Add(this, &UIPopupEventStart::OnUpdatedTime);
+}
+
+void UIPopupEventStart::OnDestroy() {
+  EventManager::Instance().TimeUpdated.RemoveAll(this);
+  WindowPopup::OnDestroy();
+}
+
+void UIPopupEventStart::OnUpdatedTime(const std::string& left, const std::string&) {
+  const EventManager& event = EventManager::Instance();
+  if (m_timeEvent && GetNode()->IsActiveInTree() && event.IsInit() && event.IsEnableEvent()) m_timeEvent->SetText(left);
+}
+
+void UIPopupEventStart::Fill() {
+  const auto info = EventManager::Instance().GetEventInfo();
+  if (!info) return;
+  if (m_gradient) PaintEventGradient(*m_gradient, *info);
+  const LocalizationManager& texts = LocalizationManager::Instance();
+  if (m_titleEvent) m_titleEvent->SetText(texts.GetString(info->TitleStartEventKey));
+  // Chinese lines run long, so the explanation may shrink further before it breaks.
+  if (m_info && texts.CurrentLocale().find("zh") != std::string::npos) {
+    m_info->SetBestFitRange(kChineseInfoMinSize, m_info->Settings().maxSize);
+  }
+}
+
+void UIPopupEventStart::StartClick() {
+  if (const auto book = UIManager::Instance().GetUiElement<BookWindow>()) {
+    if (book->GetNode()->IsActiveInTree()) book->CloseButtonClick();
+  }
+  EventManager::Instance().SaveViewEventPopup(kWindowName, true, false);
+  CloseWindow(*this);
+  const Handle<WindowManager> windows = WindowManager::Instance();
+  const Handle<MainMenu> menu = windows ? windows->GetMainMenu() : nullptr;
+  if (!menu) return;
+  if (menu->MenuPage() == MainMenuPage::Event) {
+    menu->OnEventStartOpenHandlerWithTop();
+  } else {
+    menu->SetEventSubViewActivePage();
+    menu->LibraryButtonClick();
+  }
+}
+
+DOTLOOM_COMPONENT(UIPopupEventComplete)
+DOTLOOM_COMPONENT(UIPopupEventStart)
 DOTLOOM_COMPONENT(UIPopupEventOver)
 DOTLOOM_COMPONENT(UIPopupEventTutor)
 

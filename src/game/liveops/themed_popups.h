@@ -1,4 +1,5 @@
-// The themed event's single-panel popups: the one that says the event is over, and its tutorial.
+// The themed event's single-panel popups: the ones that greet its start, cheer its completion and say that it is
+// over, and its tutorial.
 #pragma once
 
 #include "game/ui/windows/window_popup.h"
@@ -6,7 +7,13 @@
 namespace dotloom {
 
 class Button;
+class Gradient;
 class Text;
+struct EventInfo;
+
+// Shades a popup's gradient with the event's own colours, the lower one below; a colour that does not read stays
+// white.
+void PaintEventGradient(Gradient& gradient, const EventInfo& info);
 
 // Fields as WindowPopup's, and textInfo, okButton.
 class UIPopupEventOver : public WindowPopup {
@@ -49,6 +56,57 @@ class UIPopupEventTutor : public WindowPopup {
 
  private:
   Handle<Button> m_okButton;
+};
+
+// Fields as WindowPopup's, and gradient, okButton.
+class UIPopupEventComplete : public WindowPopup {
+ public:
+  static constexpr char kWindowName[] = "EventComplete";
+  static constexpr char kPopupType[] = "g_event_complete";
+
+  // Opens it once for a completed event; one that ended 30 days ago or more only counts as seen. Whether the popup
+  // was due.
+  static bool TryShow();
+
+  void CloseButtonClick() override;
+  void BackButtonClick() override { CloseButtonClick(); }
+  std::string WindowName() const override { return kWindowName; }
+  void Describe(Fields& fields) override;
+
+ protected:
+  void OnCreate() override;
+  void OnFirstFrame() override;
+
+ private:
+  Handle<Gradient> m_gradient;
+  Handle<Button> m_okButton;
+};
+
+// Fields as WindowPopup's, and btnStart, titleEvent, timeEvent, info, gradient.
+class UIPopupEventStart : public WindowPopup {
+ public:
+  static constexpr char kWindowName[] = "EventStart";
+  static constexpr float kChineseInfoMinSize = 38;
+
+  void Fill();
+  void StartClick();
+  void BackButtonClick() override {}  // Only its own button closes it.
+  std::string WindowName() const override { return kWindowName; }
+  void Describe(Fields& fields) override;
+
+ protected:
+  void OnCreate() override;
+  void OnFirstFrame() override { Fill(); }
+  void OnDestroy() override;
+
+ private:
+  void OnUpdatedTime(const std::string& left, const std::string& banner);
+
+  Handle<Button> m_btnStart;
+  Handle<Text> m_titleEvent;
+  Handle<Text> m_timeEvent;
+  Handle<Text> m_info;
+  Handle<Gradient> m_gradient;
 };
 
 }  // namespace dotloom

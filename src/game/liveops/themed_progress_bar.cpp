@@ -9,6 +9,7 @@
 #include "engine/scene/time.h"
 #include "engine/scene/world.h"
 #include "engine/tasks/waits.h"
+#include "engine/ui/animator.h"
 #include "engine/ui/text.h"
 #include "game/liveops/event_manager.h"
 #include "game/liveops/themed_reward_popup.h"
@@ -20,6 +21,7 @@ namespace dotloom {
 namespace {
 
 constexpr char kMenuScene[] = "MenuScene";
+constexpr char kNextStageClip[] = "next_stage";
 constexpr float kFillSeconds = 0.1f;
 constexpr float kBeforeRewardSeconds = 2;
 constexpr float kFlightSeconds = 1;
@@ -49,7 +51,8 @@ int UIEventProgress::StaticTarget(int current, const std::vector<int>& cumulativ
 void UIEventProgress::Describe(Fields& fields) {
   fields("fill", m_fill)("progressText", m_progressText)("progressTime", m_progressTime)("eventName", m_eventName)(
       "progressPanel", m_progressPanel)("completePanel", m_completePanel)("completeInfo", m_completeInfo)(
-      "lockedUI", m_lockedUI)("box0", m_boxes[0])("box1", m_boxes[1])("box2", m_boxes[2]);
+      "lockedUI", m_lockedUI)("box0", m_boxes[0])("box1", m_boxes[1])("box2", m_boxes[2])("animChangeStage",
+                                                                                          m_animChangeStage);
 }
 
 void UIEventProgress::OnFirstFrame() {
@@ -176,7 +179,12 @@ Task<> UIEventProgress::RewardSequence() {
     isCanGetReward = false;
     const EventManager& manager = EventManager::Instance();
     if (!manager.IsEventComplete() && manager.IsLastTargetInStagesComplete()) {
-      UpdateBoxView(true);
+      // The clip shows the next stage at its moment; without one the bar turns at once.
+      if (m_animChangeStage) {
+        m_animChangeStage->Play(kNextStageClip);
+      } else {
+        UpdateBoxView(true);
+      }
     } else {
       UpdateBoxView(false);
       if (manager.IsEventComplete()) ShowCompletePanel(true);
@@ -210,6 +218,21 @@ void UIEventProgress::UpdateBoxView(bool forceClose) {
   }
 }
 
+void UIAnimEvent::Describe(Fields& fields) { fields("eventProgress", m_eventProgress); }
+
+void UIAnimEvent::OnCreate() {
+  if (const auto animator = GetNode()->GetComponent<Animator>()) {
+    animator->OnClipEvent.Add(this, [this](const std::string& name) {
+      if (name == kEventName) UpdateEventUI();
+    });
+  }
+}
+
+void UIAnimEvent::UpdateEventUI() {
+  if (m_eventProgress) m_eventProgress->UpdateBoxView(true);
+}
+
 DOTLOOM_COMPONENT(UIEventProgress)
+DOTLOOM_COMPONENT(UIAnimEvent)
 
 }  // namespace dotloom

@@ -11,11 +11,13 @@
 
 namespace dotloom {
 
+class Animator;
 class Node;
 class Text;
 
 // Fields: fill, progressText, progressTime, eventName, progressPanel, completePanel, completeInfo, lockedUI, box0,
-// box1, box2 (each with the children "number" and "check").
+// box1, box2 (each with the children "number" and "check"), animChangeStage (its clip "next_stage" turns to the next
+// stage through UIAnimEvent).
 class UIEventProgress : public Component {
  public:
   // The box of target k sits at the end of its segment: a third, two thirds and the whole of the bar.
@@ -54,6 +56,7 @@ class UIEventProgress : public Component {
   Handle<Text> m_completeInfo;
   Handle<Node> m_lockedUI;
   Handle<Node> m_boxes[kTargetsInStage];
+  Handle<Animator> m_animChangeStage;
 
   bool isCanGetReward = false;
   bool isNeedUpdate = false;
@@ -61,6 +64,22 @@ class UIEventProgress : public Component {
   bool m_built = false;
   EventReward _reward;
   std::vector<int> StageImageCout;
+};
+
+// Turns the bar it names to the next stage when the stage-change clip of the animator on its node reaches its event
+// "UpdateEventUI". Fields: eventProgress.
+class UIAnimEvent : public Component {
+ public:
+  static constexpr char kEventName[] = "UpdateEventUI";
+
+  void UpdateEventUI();
+  void Describe(Fields& fields) override;
+
+ protected:
+  void OnCreate() override;
+
+ private:
+  Handle<UIEventProgress> m_eventProgress;
 };
 
 }  // namespace dotloom

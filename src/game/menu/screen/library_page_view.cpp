@@ -85,6 +85,7 @@ void LibraryPageView::Init(MainMenuPage page) {
   SetBannerPanelHeight(MainMenu::BannerHeight);
   PageViewContainer::Init(page);
   if (_isMoveToTop && m_eventView) m_eventView->MoveToTop();
+  UIPopupEventComplete::TryShow();
   if (m_eventTab) m_eventTab->GetNode()->SetActive(EventManager::Instance().State() == EventState::Active);
   MainMenu::ForceOpenLibrary = false;
 }

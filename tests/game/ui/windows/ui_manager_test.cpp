@@ -79,7 +79,7 @@ TEST_F(WindowsTest, ARequestThatCreatesNothingOpensNothing) {
   settings->OnStartOpen.Add(Owner::Forever(), [&] { ++opens; });
 
   EXPECT_FALSE(Create(UiElementType::None));
-  EXPECT_FALSE(Create(UiElementType::EventStart));
+  EXPECT_FALSE(Create(UiElementType::AchievementInfo));
   const Handle<Node> plain = Build(R"(<Node name="plain"><Image/></Node>)");
   EXPECT_FALSE(Stack().AddNewUIElement<ProbeWindow>(UiElementType::Book, plain));
   EXPECT_EQ(opens, 0);

@@ -1,0 +1,123 @@
+// How the themed event's start and complete popups look, through real drawing. With DOTLOOM_SHOTS set to a folder,
+// the shots are written there.
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "engine/render/texture.h"
+#include "engine/scene/node.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "game/analytics_stand_in.h"
+#include "game/liveops/themed_popups.h"
+#include "game/liveops/themed_reward_popup.h"
+#include "game/ui/window_manager.h"
+#include "game/ui/windows/ui_manager.h"
+#include "support/gl_fixture.h"
+
+namespace dotloom {
+namespace {
+
+class ThemedPopupsLookTest : public GlTest {
+ protected:
+  ThemedPopupsLookTest() : GlTest({540, 960}) {
+    Build(R"(
+      <Node name="menu">
+        <Node name="camera" pos="0 0 -10"><Camera orthographic="true" background="#F7F6FB" main="true"/></Node>
+        <Node name="Canvas" anchor="stretch"><Canvas/>
+          <Node name="popups" anchor="stretch"/>
+          <WindowManager popupParent="#popups" canvas="#."/>
+        </Node>
+      </Node>)");
+    StepFrames();
+  }
+
+  static void Save(const Bitmap& shot, const char* name) {
+    if (const char* folder = std::getenv("DOTLOOM_SHOTS")) {
+      Bytes png = EncodePng(shot);
+      std::ofstream(std::string(folder) + "/" + name, std::ios::binary)
+          .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    }
+  }
+
+  static std::vector<std::string> Texts(const Handle<Node>& root) {
+    std::vector<std::string> texts;
+    for (const auto& text : root->GetComponentsInChildren<Text>()) texts.push_back(text->GetText());
+    return texts;
+  }
+
+  AnalyticsStandIn sentAnalytics;
+};
+
+TEST_F(ThemedPopupsLookTest, CompletePopupCheersAndClosesOnItsButton) {
+  const auto popup = UIManager::Instance().CreateNewUIElement<UIPopupEventComplete>(UiElementType::EventComplete);
+  ASSERT_TRUE(popup);
+  StepSeconds(0.6f);
+  Save(Shoot(), "event_complete.png");
+  EXPECT_THAT(Texts(popup->GetNode()), testing::Contains("event_complete_title"));
+  EXPECT_THAT(sentAnalytics.Names(), testing::Contains("liveops_finish"));
+  popup->GetNode()->Find("box/content/ok")->GetComponent<Button>()->OnClick.Raise();
+  StepSeconds(0.6f);
+  EXPECT_FALSE(popup->GetNode()->IsActiveInTree());
+}
+
+TEST_F(ThemedPopupsLookTest, StartPopupClosesOnItsButton) {
+  const auto popup = UIManager::Instance().CreateNewUIElement<UIPopupEventStart>(UiElementType::EventStart);
+  ASSERT_TRUE(popup);
+  StepSeconds(0.6f);
+  Save(Shoot(), "event_start.png");
+  EXPECT_THAT(Texts(popup->GetNode()), testing::IsSupersetOf({"event_start_info", "event_btn_start"}));
+  popup->GetNode()->Find("box/content/start")->GetComponent<Button>()->OnClick.Raise();
+  StepSeconds(0.6f);
+  EXPECT_FALSE(popup->GetNode()->IsActiveInTree());
+}
+
+TEST(ThemedRewardPages, PicturesComeNewestFirstThenTheBoosters) {
+  using Kind = EventRewardPageKind;
+  const auto known = [](const std::string& id) { return id != "gone"; };
+  struct Case {
+    const char* why;
+    EventReward reward;
+    std::vector<EventRewardPagePlan> pages;
+  };
+  const Case cases[] = {
+      {"two pictures and bombs",
+       {{"a", "b"}, {3}},
+       {{Kind::Picture, 0, "b"}, {Kind::Picture, 0, "a"}, {Kind::Bomb, 3}}},
+      {"a picture the catalogue lacks", {{"gone", "a"}, {0, 2}}, {{Kind::Picture, 0, "a"}, {Kind::Wand, 2}}},
+      {"two boosters alone show the first", {{}, {1, 1, 0}}, {{Kind::Bomb, 1}}},
+      {"all three boosters", {{}, {1, 1, 1}}, {{Kind::Bomb, 1}, {Kind::Wand, 1}, {Kind::CellsFinder, 1}}},
+      {"cell finders alone", {{}, {0, 0, 4}}, {{Kind::CellsFinder, 4}}},
+      {"nothing at all", {{}, {0, 0}}, {{Kind::Nothing}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PlanEventRewardPages(c.reward, known), c.pages) << c.why;
+}
+
+TEST_F(ThemedPopupsLookTest, RewardPagesShowTheirDotsAndLeadOnToTheLastThatCollects) {
+  const auto popup = UIManager::Instance().CreateNewUIElement<UIPopupEventRewards>(UiElementType::EventReward);
+  ASSERT_TRUE(popup);
+  int hidden = 0;
+  popup->PopupHide.Add(popup, [&] { ++hidden; });
+  popup->Init({{}, {2, 1, 5}});
+  StepSeconds(0.6f);
+  Save(Shoot(), "event_reward.png");
+  const auto& pages = popup->Pages();
+  ASSERT_EQ(pages.size(), 3u);
+  for (size_t i = 0; i < pages.size(); ++i) {
+    const Handle<Node> dots = pages[i]->GetNode()->Find("dots");
+    int shown = 0;
+    for (const Handle<Node>& dot : dots->Children()) shown += dot->IsActiveSelf();
+    EXPECT_EQ(shown, 3) << "page " << i;
+    EXPECT_EQ(pages[i]->GetNode()->Find("next/row/label")->GetComponent<Text>()->GetText(),
+              i + 1 == pages.size() ? "event_btn_get_reward" : "event_btn_cont_reward");
+  }
+  pages[0]->GetBtnClose()->OnClick.Raise();
+  StepSeconds(0.6f);
+  EXPECT_EQ(hidden, 0) << "a page that is not the last only leads on";
+  pages[2]->GetBtnClose()->OnClick.Raise();
+  EXPECT_EQ(hidden, 1);
+}
+
+}  // namespace
+}  // namespace dotloom
