@@ -22,6 +22,7 @@
 #include "game/photos/texture_colors_reducer.h"
 #include "game/saves/cloud_manager.h"
 #include "game/saves/saved_works_list.h"
+#include "game/ui/localization/arabic_support_helper.h"
 #include "game/ui/localization/localization_manager.h"
 
 namespace dotloom {
@@ -173,7 +174,10 @@ void CreationWindow::ShowStatus(const std::string& key) {
   if (m_noCamera) m_noCamera->SetActive(!IsConfirmMode() && !(m_cameraPlugin && m_cameraPlugin->IsInited));
   if (!m_status) return;
   m_status->GetNode()->SetActive(!key.empty());
-  if (!key.empty()) m_status->SetText(LocalizationManager::Instance().GetString(key));
+  if (key.empty()) return;
+  m_status->SetText(LocalizationManager::Instance().GetString(key));
+  // A line set here, not through a translatable text, is laid out again for right-to-left reading.
+  if (const Handle<ArabicFixer> fixer = m_status->GetNode()->GetComponent<ArabicFixer>()) fixer->FixArabicLinesIfNeed();
 }
 
 void CreationWindow::SetConfirmMode(bool confirm) {
