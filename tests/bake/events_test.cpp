@@ -54,36 +54,10 @@ class EventTree {
 
   static std::string Texts() {
     std::string texts;
-    for (const char* key : {"um_holiday_title",
-                            "um_holiday_tutorial_title",
-                            "um_holiday_tutorial_1",
-                            "um_holiday_tutorial_2",
-                            "um_holiday_tutorial_3",
-                            "um_holiday_button_continue",
-                            "um_holiday_button_ok",
-                            "um_holiday_completed",
-                            "um_holiday_button_color_now",
-                            "um_holiday_button_main",
-                            "um_holiday_reward_title",
-                            "um_holiday_reward_body",
-                            "um_holiday_button_get_reward",
-                            "um_holiday_finish_title",
-                            "um_holiday_finish_body",
-                            "um_holiday_completed_title",
-                            "um_holiday_completed_time_is_up",
-                            "um_holiday_notiffication_1d_title",
-                            "um_holiday_notiffication_1d_body",
-                            "um_holiday_notiffication_2d_title",
-                            "um_holiday_notiffication_2d_body",
-                            "um_holiday_notiffication_5l_title",
-                            "um_holiday_notiffication_5l_body",
-                            "um_holiday_notiffication_3l_title",
-                            "um_holiday_notiffication_3l_body",
-                            "um_holiday_notiffication_1l_title",
-                            "um_holiday_notiffication_1l_body",
-                            "um_holiday_start_time_title",
-                            "um_holiday_banner_btn_play"}) {
-      texts += std::string(key) + " = Text\n";
+    std::set<std::string> keys = kHolidayEventKeys;
+    keys.insert(kHolidayBannerKeys.begin(), kHolidayBannerKeys.end());
+    for (const std::string& key : keys) {
+      texts += key + " = Text\n";
     }
     return texts;
   }

@@ -3,6 +3,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <set>
+#include <string>
 
 #include "bake/art/icon_set.h"
 #include "bake/outputs.h"
@@ -33,6 +35,10 @@ void PlanSounds(Bake& bake);
 void PlanBundles(Bake& bake);
 // After PlanPictures: the live-ops events of content/events, their lists, bundles and level pictures.
 void PlanEvents(Bake& bake);
+// The keys every holiday event's text tables must hold: those of its screens, popups and notifications, and those of
+// its banner.
+extern const std::set<std::string> kHolidayEventKeys;
+extern const std::set<std::string> kHolidayBannerKeys;
 // After PlanPictures: the themed event that ships with the game.
 void PlanThemedEvent(Bake& bake);
 // After PlanPictures: English must have every text that the catalogue and the banners show by key.

@@ -1,8 +1,5 @@
-// How the reward popup looks, through real drawing. With DOTLOOM_SHOTS set to a folder, the shots are written there.
+// How the reward popup looks, through real drawing.
 #include <gmock/gmock.h>
-
-#include <cstdlib>
-#include <fstream>
 
 #include "engine/render/texture.h"
 #include "engine/scene/node.h"
@@ -10,39 +7,20 @@
 #include "game/analytics_stand_in.h"
 #include "game/liveops/popups/reward_popup.h"
 #include "game/ui/window_manager.h"
-#include "support/gl_fixture.h"
+#include "popup_look_fixture.h"
 
 namespace dotloom {
 namespace {
 
 constexpr Color32 kEventButton{30, 160, 90, 255};
 
-class RewardPopupLookTest : public GlTest {
+class RewardPopupLookTest : public PopupLookTest {
  protected:
-  RewardPopupLookTest() : GlTest({540, 960}) {
-    Build(R"(
-      <Node name="menu">
-        <Node name="camera" pos="0 0 -10"><Camera orthographic="true" background="#F7F6FB" main="true"/></Node>
-        <Node name="Canvas" anchor="stretch"><Canvas/>
-          <Node name="popups" anchor="stretch"/>
-          <WindowManager popupParent="#popups" canvas="#."/>
-        </Node>
-      </Node>)");
-    StepFrames();
-  }
-
   static int Count(const Bitmap& shot, Color32 colour) {
     int count = 0;
     for (int y = 0; y < shot.height; ++y)
       for (int x = 0; x < shot.width; ++x) count += shot.At(x, y) == colour;
     return count;
-  }
-  static void Save(const Bitmap& shot, const char* name) {
-    if (const char* folder = std::getenv("DOTLOOM_SHOTS")) {
-      Bytes png = EncodePng(shot);
-      std::ofstream(std::string(folder) + "/" + name, std::ios::binary)
-          .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    }
   }
 
   AnalyticsStandIn sentAnalytics;

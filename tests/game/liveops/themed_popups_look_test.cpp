@@ -1,9 +1,5 @@
-// How the themed event's start and complete popups look, through real drawing. With DOTLOOM_SHOTS set to a folder,
-// the shots are written there.
+// How the themed event's start and complete popups look, through real drawing.
 #include <gmock/gmock.h>
-
-#include <cstdlib>
-#include <fstream>
 
 #include "engine/render/texture.h"
 #include "engine/scene/node.h"
@@ -14,33 +10,13 @@
 #include "game/liveops/themed_reward_popup.h"
 #include "game/ui/window_manager.h"
 #include "game/ui/windows/ui_manager.h"
-#include "support/gl_fixture.h"
+#include "popup_look_fixture.h"
 
 namespace dotloom {
 namespace {
 
-class ThemedPopupsLookTest : public GlTest {
+class ThemedPopupsLookTest : public PopupLookTest {
  protected:
-  ThemedPopupsLookTest() : GlTest({540, 960}) {
-    Build(R"(
-      <Node name="menu">
-        <Node name="camera" pos="0 0 -10"><Camera orthographic="true" background="#F7F6FB" main="true"/></Node>
-        <Node name="Canvas" anchor="stretch"><Canvas/>
-          <Node name="popups" anchor="stretch"/>
-          <WindowManager popupParent="#popups" canvas="#."/>
-        </Node>
-      </Node>)");
-    StepFrames();
-  }
-
-  static void Save(const Bitmap& shot, const char* name) {
-    if (const char* folder = std::getenv("DOTLOOM_SHOTS")) {
-      Bytes png = EncodePng(shot);
-      std::ofstream(std::string(folder) + "/" + name, std::ios::binary)
-          .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    }
-  }
-
   static std::vector<std::string> Texts(const Handle<Node>& root) {
     std::vector<std::string> texts;
     for (const auto& text : root->GetComponentsInChildren<Text>()) texts.push_back(text->GetText());

@@ -138,19 +138,21 @@ TEST_F(MenuPagesTest, APullFollowsTheFingerAtHalfSpeedAndSpringsBack) {
 namespace dotloom {
 namespace {
 
-// A library page in small: the outer scroll over a body one panel taller than its view, and a list inside it.
-class PageHandOverTest : public PointerTest {
+// A library page in small: the outer scroll over a body one panel taller than its view, and a list inside it, with
+// whatever the test places above the list.
+class LibraryPageTest : public PointerTest {
  protected:
-  PageHandOverTest() {
-    const Handle<Node> page = Show(R"(<Node name="page" size="1080 1500"><Image/><RectMask/>
+  void MakePage(std::string_view aboveList, int listHeight) {
+    const Handle<Node> page = Show(fmt::format(R"(<Node name="page" size="1080 1500"><Image/><RectMask/>
         <ScrollRect content="#body" horizontal="false" movement="Clamped"/>
         <LibraryPageScroll scrollRect="#."/>
-        <Node name="body" anchor="stretch" pos="0 -245" size="0 490">
+        <Node name="body" anchor="stretch" pos="0 -245" size="0 490">{}
           <Node name="list" anchor="stretch" inset="0 610 0 0"><Image/><RectMask/>
             <LibraryListScroll content="#grid" horizontal="false" pageScroll="#page"/>
-            <Node name="grid" anchor="stretch-top" size="0 6000"/>
+            <Node name="grid" anchor="stretch-top" size="0 {}"/>
           </Node>
-        </Node></Node>)");
+        </Node></Node>)",
+                                               aboveList, listHeight));
     body = page->Find("body");
     grid = page->Find("body/list/grid");
   }
@@ -158,6 +160,11 @@ class PageHandOverTest : public PointerTest {
   float List() const { return grid->AnchoredPosition().y; }
 
   Handle<Node> body, grid;
+};
+
+class PageHandOverTest : public LibraryPageTest {
+ protected:
+  PageHandOverTest() { MakePage("", 6000); }
 };
 
 TEST_F(PageHandOverTest, TheWheelFoldsThePanelBeforeTheListMovesAndOpensItPastTheTop) {
@@ -202,25 +209,15 @@ namespace dotloom {
 namespace {
 
 // The same page with the banner strip's movement, which drives a panel left half-way on to an end.
-class PageDriveTest : public PointerTest {
+class PageDriveTest : public LibraryPageTest {
  protected:
   PageDriveTest() {
-    const Handle<Node> page = Show(R"(<Node name="page" size="1080 1500"><Image/><RectMask/>
-        <ScrollRect content="#body" horizontal="false" movement="Clamped"/>
-        <LibraryPageScroll scrollRect="#."/>
-        <Node name="body" anchor="stretch" pos="0 -245" size="0 490">
+    MakePage(R"(
           <Node name="strip" anchor="stretch-top" size="0 490">
             <TopBannersMovement pageContentParent="#body/list" pageScroll="#page" velocityCurve="0 0.3; 0.5 1; 1 0.3"/>
-          </Node>
-          <Node name="list" anchor="stretch" inset="0 610 0 0"><Image/><RectMask/>
-            <LibraryListScroll content="#grid" horizontal="false" pageScroll="#page"/>
-            <Node name="grid" anchor="stretch-top" size="0 60000"/>
-          </Node>
-        </Node></Node>)");
-    body = page->Find("body");
-    grid = page->Find("body/list/grid");
+          </Node>)",
+             60000);
   }
-  Handle<Node> body, grid;
 };
 
 // The list moves the panel by its own motion: the drive must take that way too, not push the panel back open against

@@ -158,36 +158,6 @@ void AddTextTables(const EventSource& event, const std::set<std::string>& keys, 
   }
 }
 
-// Every key the event's screens, popups and notifications look up.
-const std::set<std::string> kEventKeys = {"um_holiday_title",
-                                          "um_holiday_tutorial_title",
-                                          "um_holiday_tutorial_1",
-                                          "um_holiday_tutorial_2",
-                                          "um_holiday_tutorial_3",
-                                          "um_holiday_button_continue",
-                                          "um_holiday_button_ok",
-                                          "um_holiday_completed",
-                                          "um_holiday_button_color_now",
-                                          "um_holiday_button_main",
-                                          "um_holiday_reward_title",
-                                          "um_holiday_reward_body",
-                                          "um_holiday_button_get_reward",
-                                          "um_holiday_finish_title",
-                                          "um_holiday_finish_body",
-                                          "um_holiday_completed_title",
-                                          "um_holiday_completed_time_is_up",
-                                          "um_holiday_notiffication_1d_title",
-                                          "um_holiday_notiffication_1d_body",
-                                          "um_holiday_notiffication_2d_title",
-                                          "um_holiday_notiffication_2d_body",
-                                          "um_holiday_notiffication_5l_title",
-                                          "um_holiday_notiffication_5l_body",
-                                          "um_holiday_notiffication_3l_title",
-                                          "um_holiday_notiffication_3l_body",
-                                          "um_holiday_notiffication_1l_title",
-                                          "um_holiday_notiffication_1l_body"};
-const std::set<std::string> kBannerKeys = {"um_holiday_start_time_title", "um_holiday_banner_btn_play"};
-
 Files BalanceBundle(const Bake& bake, const EventSource& event) {
   const Json balance = ReadJson(event, "balance/config.json");
   const Json settings = ReadJson(event, "balance/GraphicsPfhConfig.asset");
@@ -239,7 +209,7 @@ Files BalanceBundle(const Bake& bake, const EventSource& event) {
                  {"GraphicsPfhConfig.asset", ReadSource(event.folder / "balance/GraphicsPfhConfig.asset")},
                  {"UiContainer.asset", ReadSource(event.folder / "balance/UiContainer.asset")}};
   atlas.AddTo(files);
-  AddTextTables(event, kEventKeys, files);
+  AddTextTables(event, kHolidayEventKeys, files);
   return files;
 }
 
@@ -251,7 +221,7 @@ Files BannerBundle(const Bake& bake, const EventSource& event) {
   atlas.Need(banner.at("backgroundName").get<std::string>());
   Files files = {{"config.json", ReadSource(event.folder / "banner/config.json")}};
   atlas.AddTo(files);
-  std::set<std::string> keys = kBannerKeys;
+  std::set<std::string> keys = kHolidayBannerKeys;
   keys.insert(banner.at("headerKey").get<std::string>());
   AddTextTables(event, keys, files);
   return files;
@@ -288,6 +258,35 @@ std::string IsoDate(sys_days day) {
 }
 
 }  // namespace
+
+const std::set<std::string> kHolidayEventKeys = {"um_holiday_title",
+                                                 "um_holiday_tutorial_title",
+                                                 "um_holiday_tutorial_1",
+                                                 "um_holiday_tutorial_2",
+                                                 "um_holiday_tutorial_3",
+                                                 "um_holiday_button_continue",
+                                                 "um_holiday_button_ok",
+                                                 "um_holiday_completed",
+                                                 "um_holiday_button_color_now",
+                                                 "um_holiday_button_main",
+                                                 "um_holiday_reward_title",
+                                                 "um_holiday_reward_body",
+                                                 "um_holiday_button_get_reward",
+                                                 "um_holiday_finish_title",
+                                                 "um_holiday_finish_body",
+                                                 "um_holiday_completed_title",
+                                                 "um_holiday_completed_time_is_up",
+                                                 "um_holiday_notiffication_1d_title",
+                                                 "um_holiday_notiffication_1d_body",
+                                                 "um_holiday_notiffication_2d_title",
+                                                 "um_holiday_notiffication_2d_body",
+                                                 "um_holiday_notiffication_5l_title",
+                                                 "um_holiday_notiffication_5l_body",
+                                                 "um_holiday_notiffication_3l_title",
+                                                 "um_holiday_notiffication_3l_body",
+                                                 "um_holiday_notiffication_1l_title",
+                                                 "um_holiday_notiffication_1l_body"};
+const std::set<std::string> kHolidayBannerKeys = {"um_holiday_start_time_title", "um_holiday_banner_btn_play"};
 
 void PlanEvents(Bake& bake) {
   const auto root = bake.source / kFolder;
