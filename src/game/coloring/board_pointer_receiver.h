@@ -19,6 +19,11 @@ class BoardPointerReceiver : public Component,
  public:
   enum class TapState { None = 0, Down = 1, Drag = 2, Multitouch = 3, BrushMode = 4 };
 
+  // A press held this long turns into a stroke.
+  static constexpr float kLongTapSeconds = 0.15f;
+  // A pinch spread below this counts as not begun.
+  static constexpr float kZoomEpsilon = 0.0001f;
+
  protected:
   // The fingers' spread when the pinch began and now.
   float startZoomDistance = 0;

@@ -16,9 +16,7 @@ class NumberColoring;
 
 class InputReceiver final : public BoardPointerReceiver {
  public:
-  static constexpr float kLongTapSeconds = 0.15f;
   static constexpr float kDoubleTapThreshold = 0.5f;
-  static constexpr float kZoomEpsilon = 0.0001f;
   static constexpr int kFirstStrokeCells = 2;
 
   // Shared by every instance, so it outlives a scene; None whenever no finger is down.

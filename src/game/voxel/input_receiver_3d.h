@@ -18,11 +18,11 @@ class NumberColoring3D;
 
 class InputReceiver3D final : public BoardPointerReceiver {
  public:
-  static constexpr float m_longTapTime = 0.15f;
+  static constexpr float m_longTapTime = kLongTapSeconds;
   static constexpr float kTurnDegrees = 180;
   static constexpr float kTurnSlowing = 0.6f;
   static constexpr float kWheelStep = 1.1f;
-  static constexpr float kNoDistance = 0.0001f;
+  static constexpr float kNoDistance = kZoomEpsilon;
   static constexpr double kNoDownTime = -std::numeric_limits<double>::infinity();
 
   void OnPointerDown(PointerEvent& event) override;

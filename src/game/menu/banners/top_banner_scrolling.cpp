@@ -24,7 +24,10 @@ ScrollRect* TopBannerScrolling::Outer() const {
   return m_libraryPageScroll ? m_libraryPageScroll->ScrollRectPtr().Get() : nullptr;
 }
 
-bool TopBannerScrolling::IsListAtTop() const { return ScrollListAtTop(m_scrollRect.Get()); }
+std::optional<bool> TopBannerScrolling::IsStripClosed() const {
+  IBannersAdapter* banners = Banners();
+  return banners ? std::optional<bool>(banners->IsHidden()) : std::nullopt;
+}
 
 void TopBannerScrolling::OnCreate() {
   m_minVelToChangeScroll = kMinVelToChangeScroll;
@@ -36,15 +39,6 @@ void TopBannerScrolling::OnFirstFrame() {
   // The list starts active.
   ScrollRect* outer = Outer();
   if (outer && m_scrollRect && m_scrollRect->IsEnabled() && outer->IsEnabled()) outer->SetEnabled(false);
-}
-
-void TopBannerScrolling::OnEnable() {
-  IBannersAdapter* banners = Banners();
-  if (!isFirst && banners && m_scrollRect && banners->IsHidden() != m_scrollRect->IsEnabled()) {
-    m_scrollRect->SetNormalizedPosition(Axis::Vertical, 1);
-    m_scrollRect->OnValueChanged.Raise(m_scrollRect->NormalizedPosition());
-  }
-  isFirst = false;
 }
 
 void TopBannerScrolling::OnPause(bool paused) {

@@ -6,9 +6,7 @@
 
 #include <optional>
 
-#include "engine/input/pointer_event.h"
-#include "engine/scene/node.h"
-#include "game/menu/scroll_hand_over.h"
+#include "game/menu/strip_list_scroll.h"
 
 namespace dotloom {
 
@@ -24,23 +22,18 @@ inline std::optional<BannerHandOver> ChooseBannerHandOver(float dy, bool shown, 
   return ChooseHandOver(dy, shown, hidden, listAtTop, listEnabled, pageEnabled);
 }
 
-class TopBannerScrolling : public Component, public BeginDragHandler, public DragHandler, public EndDragHandler {
+class TopBannerScrolling : public StripListScroll {
  public:
-  static constexpr int kMinVelToChangeScroll = 20;
-  static constexpr float kSlowRelease = 5;  // A slower release hands the list no push.
-
   void OnBeginDrag(PointerEvent& event) override;
   void OnDrag(PointerEvent& event) override;
   void OnEndDrag(PointerEvent& event) override;
   void SetScrollActiveAndTranslateVelocity(bool isActive, bool isForce);
-  bool IsListAtTop() const;
 
   void Describe(Fields& fields) override;
 
  protected:
   void OnCreate() override;
   void OnFirstFrame() override;
-  void OnEnable() override;
   void OnPause(bool paused) override;
   void OnDestroy() override;
 
@@ -51,15 +44,10 @@ class TopBannerScrolling : public Component, public BeginDragHandler, public Dra
   void OnScrollLibraryValueChanged();
   // Moves the scroll now active by the step and gives it the velocity.
   void Push(ScrollRect& to, float step, Vec2 velocity);
+  std::optional<bool> IsStripClosed() const override;
 
-  Handle<ScrollRect> m_scrollRect;
   Handle<LibraryPageScroll> m_libraryPageScroll;
   Handle<LibraryPageView> m_libraryPageView;
-  int m_minVelToChangeScroll = kMinVelToChangeScroll;
-  std::optional<PointerEvent> lastEventData;
-  bool isDragging = false;
-  bool isFirst = true;
-  float lastSpeed = 0;
   float m_lastMoveY = 0;  // The drag's last vertical step that moved.
 };
 

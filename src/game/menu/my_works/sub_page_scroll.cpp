@@ -17,7 +17,9 @@ void SubPageScroll::Describe(Fields& fields) {
 
 ScrollRect& SubPageScroll::Outer() const { return *m_fullPageScroll->ScrollRectPtr(); }
 
-bool SubPageScroll::IsListAtTop() const { return ScrollListAtTop(m_scrollRect.Get()); }
+std::optional<bool> SubPageScroll::IsStripClosed() const {
+  return m_fullPageScroll ? std::optional<bool>(m_fullPageScroll->IsClosed()) : std::nullopt;
+}
 
 void SubPageScroll::OnCreate() {
   m_minVelToChangeScroll = kMinVelToChangeScroll;
@@ -36,14 +38,6 @@ void SubPageScroll::OnFirstFrame() {
 }
 
 void SubPageScroll::OnContentActiveStateChanged(bool active) { SetEnabled(active); }
-
-void SubPageScroll::OnEnable() {
-  if (!isFirst && m_fullPageScroll && m_scrollRect && m_fullPageScroll->IsClosed() != m_scrollRect->IsEnabled()) {
-    m_scrollRect->SetNormalizedPosition(Axis::Vertical, 1);
-    m_scrollRect->OnValueChanged.Raise(m_scrollRect->NormalizedPosition());
-  }
-  isFirst = false;
-}
 
 void SubPageScroll::OnPause(bool paused) {
   if (!paused && !isDragging) SetSateScrollToBannerView();

@@ -8,25 +8,16 @@
 
 #include <optional>
 
-#include "engine/input/pointer_event.h"
 #include "engine/ui/scroll_rect.h"
-#include "game/menu/scroll_hand_over.h"
+#include "game/menu/strip_list_scroll.h"
 
 namespace dotloom {
 
 class FullPageScroll;
 class PageRemember;
 
-class SubPageScroll : public Component,
-                      public BeginDragHandler,
-                      public DragHandler,
-                      public EndDragHandler,
-                      public ScrollHandler {
+class SubPageScroll : public StripListScroll, public ScrollHandler {
  public:
-  // A slower release gives the list no push.
-  static constexpr float kSlowRelease = 5;
-  static constexpr int kMinVelToChangeScroll = 20;
-
   void OnBeginDrag(PointerEvent& event) override;
   void OnDrag(PointerEvent& event) override;
   void OnEndDrag(PointerEvent& event) override;
@@ -36,14 +27,12 @@ class SubPageScroll : public Component,
   void SetScrollActiveAndTranslateVelocity(bool isActive, bool isForce);
   // Snaps both scrolls to the top with the strip fully open, when it is neither open nor closed.
   void SetSateScrollToBannerView();
-  bool IsListAtTop() const;
 
   void Describe(Fields& fields) override;
 
  protected:
   void OnCreate() override;
   void OnFirstFrame() override;
-  void OnEnable() override;
   void OnPause(bool paused) override;
   void OnDestroy() override;
 
@@ -52,14 +41,9 @@ class SubPageScroll : public Component,
   void OnScrollLibraryValueChanged();
   void OnContentActiveStateChanged(bool active);
   ScrollRect& Outer() const;
+  std::optional<bool> IsStripClosed() const override;
 
-  std::optional<PointerEvent> lastEventData;
-  float lastSpeed = 0;
-  bool isFirst = true;
-  bool isDragging = false;
-  Handle<ScrollRect> m_scrollRect;
   Handle<FullPageScroll> m_fullPageScroll;
-  int m_minVelToChangeScroll = 0;
   Handle<PageRemember> m_pageRemember;
 };
 
