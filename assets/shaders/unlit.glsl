@@ -5,6 +5,7 @@ uniform vec4 _Color;
 // Leans towards the larger mipmap, which keeps icons crisp.
 const float kSharpening = -0.5;
 
+#pragma include common/sparkle
 #pragma include common/glitter
 
 vec4 Shade() {

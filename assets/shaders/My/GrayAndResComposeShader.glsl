@@ -8,6 +8,7 @@ uniform float _ShowResult;
 // How far the grey of an uncoloured cell is lifted towards white, so that numbers and colours stand out on it.
 const float kGreyLift = 0.45;
 
+#pragma include common/sparkle
 #pragma include common/glitter
 
 vec4 Shade() {

@@ -64,6 +64,11 @@ class MainManager : public Component {
 
   // None before the start-up has made it.
   std::shared_ptr<SavedWorksList> GetSavedWorksList() const { return m_savedWorksList; }
+  // The running game's saved works; none before the main manager is up.
+  static std::shared_ptr<SavedWorksList> CurrentSavedWorks() {
+    const Handle<MainManager> manager = Instance();
+    return manager ? manager->GetSavedWorksList() : nullptr;
+  }
   Handle<OpsCore> GetOpsCore() const { return _opsCore; }
   Handle<FreeImageSaver> GetFreeImageSaver() const { return m_freeImageSaver; }
   Handle<FilterManager> GetFilterManager() const { return m_filterManager; }

@@ -21,10 +21,7 @@ DOTLOOM_COMPONENT(PhotosViewElement)
 
 namespace {
 
-std::shared_ptr<SavedWorksList> Works() {
-  const Handle<MainManager> manager = MainManager::Instance();
-  return manager ? manager->GetSavedWorksList() : nullptr;
-}
+std::shared_ptr<SavedWorksList> Works() { return MainManager::CurrentSavedWorks(); }
 
 void Show(const Handle<Node>& node, bool shown) {
   if (node) node->SetActive(shown);

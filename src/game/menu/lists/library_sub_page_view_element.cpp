@@ -30,10 +30,7 @@ namespace {
 constexpr char k3dSuffix[] = "_3d";
 const Rect kWholeTexture{0, 0, 1, 1};
 
-std::shared_ptr<SavedWorksList> Works() {
-  const Handle<MainManager> manager = MainManager::Instance();
-  return manager ? manager->GetSavedWorksList() : nullptr;
-}
+std::shared_ptr<SavedWorksList> Works() { return MainManager::CurrentSavedWorks(); }
 
 void Show(const Handle<Node>& node, bool shown) {
   if (node) node->SetActive(shown);
