@@ -497,10 +497,14 @@ void PFHSceneZoom::Resize(const Handle<PfhViewElement>& background) {
   const Handle<Camera> camera = Camera::Main();
   const auto renderer = background ? background->GetSpriteRenderer() : nullptr;
   if (!camera || !renderer || !renderer->GetSprite()) return;
-  const float top = camera->ScreenToWorld(Vec3(0, Screen::Height(), 0)).y - camera->GetNode()->Position().y;
-  const float halfHeight = renderer->GetSprite()->LocalBounds().Size().y / 2;
-  if (halfHeight <= 0) return;
-  const float scale = (2 * top) / (2 * halfHeight);
+  const Vec3 centre = camera->GetNode()->Position();
+  const float top = camera->ScreenToWorld(Vec3(0, Screen::Height(), 0)).y - centre.y;
+  const float right = camera->ScreenToWorld(Vec3(Screen::Width(), 0, 0)).x - centre.x;
+  const Vec2 half = renderer->GetSprite()->LocalBounds().Size() / 2.0f;
+  if (half.y <= 0) return;
+  // The height fills a phone; a screen wider than the picture, a tablet's, is filled across instead, never barred.
+  float scale = (2 * top) / (2 * half.y);
+  if (half.x > 0) scale = std::max(scale, std::abs(right) / half.x);
   background->GetNode()->SetLocalScale(Vec3(scale, scale, 1));
   background->GetNode()->SetPosition(Vec3(0));
 }
