@@ -6,6 +6,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/ui/localization/lockit_info.h"
+#include "game/ui/scroll/skein_scroll_rect.h"
 #include "game/ui/windows/windows_fixture.h"
 
 namespace dotloom {
@@ -57,6 +58,7 @@ TEST_F(RewardPopupTest, EveryRewardGetsPagesWhoseLastButtonClosesThePopup) {
     }
     for (size_t i = 0; i + 1 < pages.size(); ++i) {
       pages[i]->AcceptButton()->OnClick.Raise();
+      Settle();
       EXPECT_EQ(popup->CurrentIndex(), static_cast<int>(i + 1));
       EXPECT_TRUE(popup->IsActiveAndEnabled());
     }
@@ -64,6 +66,22 @@ TEST_F(RewardPopupTest, EveryRewardGetsPagesWhoseLastButtonClosesThePopup) {
     Settle();
     EXPECT_FALSE(popup && popup->IsActiveAndEnabled()) << "the last button closes it";
   }
+}
+
+TEST_F(RewardPopupTest, SwipingThePagesFollowsTheCurrentPageAndKeepsTheBoxSize) {
+  const Handle<OpsRewardPopup> popup = Show({.picture = 1, .bomb = 1});
+  ASSERT_TRUE(popup);
+  const Handle<Node> box = popup->GetNode()->Find("box");
+  const Vec2 size = box->Size();
+  const Handle<SkeinScrollRect> strip = box->Find("content/strip")->GetComponent<SkeinScrollRect>();
+  ASSERT_TRUE(strip);
+  strip->NextButtonClick(true);  // As a swipe turns the page.
+  Settle();
+  EXPECT_EQ(popup->CurrentIndex(), 1);
+  EXPECT_EQ(box->Size(), size) << "every page has the tallest page's height";
+  strip->PrevButtonClick(true);
+  Settle();
+  EXPECT_EQ(popup->CurrentIndex(), 0);
 }
 
 TEST_F(RewardPopupTest, OnlyACompletedEventSendsTheClaimOnClose) {
