@@ -77,6 +77,11 @@ void FilterNotifications(Records& records) {
   }
 }
 
+void PrepareForHandOver(Records& records, DateTime now) {
+  FilterNotifications(records);
+  std::erase_if(records, [now](const NotificationData& record) { return record.DateTime <= now; });
+}
+
 void ScheduleLiveops(Records& records, const ThemedEventFacts& event, DateTime now, const Localize& texts) {
   if (!event.info || event.completedWorks < 1) return;
   const EventInfo& info = *event.info;

@@ -48,6 +48,8 @@ using Records = std::vector<NotificationData>;
 std::optional<DateTime> GetTimeForNotification(DateTime now, int day);
 // Of records at one moment with different priorities, only the highest stays; Independent ones never conflict.
 void FilterNotifications(Records& records);
+// Thins the records out, and drops those whose moment is not after `now`: the device would show them at once.
+void PrepareForHandOver(Records& records, DateTime now);
 
 // What the themed event's reminders are built from.
 struct ThemedEventFacts {

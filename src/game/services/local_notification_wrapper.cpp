@@ -109,9 +109,8 @@ void LocalNotificationWrapper::ScheduleNotifications() {
     if (const Handle<OpsCore> core = main->GetOpsCore()) core->GetAllNotificationsData(records);
   }
   m_helper.ScheduleDaily(records, now, Localized);
-  LocalNotification::FilterNotifications(records);
   // An event's reminder of a day already gone would be shown at once.
-  std::erase_if(records, [now](const LocalNotification::NotificationData& record) { return record.DateTime <= now; });
+  LocalNotification::PrepareForHandOver(records, now);
   ScheduleNotifications(records);
 }
 

@@ -89,6 +89,16 @@ TEST_F(BonusLinkTest, UnlocksAPackOnceThroughItsExpiryDayAfterTheCatalogueArrive
   EXPECT_EQ(Receiver::LastDeeplinkData.at("host"), "bonus_image");
 }
 
+TEST_F(BonusLinkTest, LinksThatWaitTogetherForTheCatalogueKeepEachOthersUnlock) {
+  Open("zeraduv://bonus?pack=pack_music");
+  Open("zeraduv://bonus?pack=pack_sports&id=20240102_y");
+  Open("zeraduv://bonus?pack=pack_sports");
+  LoadCatalogue();
+  StepFrames(2);
+  EXPECT_EQ(AppData::OpenedBonuses.Get(), (std::vector<std::string>{"pack_music", "pack_sports#", "pack_sports"}));
+  EXPECT_EQ(AppData::OpenedBonusPictures.Get(), (std::vector<std::string>{"20240102_y"}));
+}
+
 TEST_F(BonusLinkTest, APictureLinkOpensThePictureAndMarksItsPack) {
   LoadCatalogue();
   AppData::OpenedBonusPictures.Set({"older"});
