@@ -46,6 +46,7 @@ constexpr double kExpiredPopupDays = 30;
 constexpr double kStartPopupGapDays = 1;
 constexpr char kRewardReason[] = "events";
 constexpr int kOverPopupDelayTicks = 2;
+constexpr float kIconTimeLimitSeconds = 10;
 
 std::shared_ptr<SavedWorksList> Works() {
   const Handle<MainManager> main = MainManager::Instance();
@@ -126,6 +127,7 @@ void EventManager::OnLibraryUpdated() {
 bool EventManager::BindTargets() {
   const std::shared_ptr<ImagesInfo> catalogue = DataManager::Instance().GetLoadedImages();
   if (!catalogue) return false;
+  RequestIcon(*catalogue);
   std::map<std::string, ImageRefs> packs;
   for (const auto& picture : catalogue->BonusImages()) packs[picture->Pack.Text()].push_back(picture);
   bool bound = true;
@@ -146,6 +148,29 @@ bool EventManager::BindTargets() {
       m_info, [this](const std::vector<std::string>& ids) { return Completed(ids); }, m_force);
   m_isInit = bound;
   return bound;
+}
+
+// Asked for once; a failed answer lets the next pass of the binding ask again.
+void EventManager::RequestIcon(const ImagesInfo& catalogue) {
+  if (_eventIconTexture || m_iconRequested) return;
+  const auto& bonuses = catalogue.BonusImages();
+  const auto icon =
+      std::ranges::find_if(bonuses, [this](const auto& picture) { return picture->Id == m_info->IconId; });
+  if (icon == bonuses.end()) return;
+  m_iconRequested = true;
+  DataManager::Instance().GetImageAsset(
+      *icon,
+      Bind(this,
+           [this](bool, std::optional<std::string>, std::shared_ptr<Texture> texture) {
+             m_iconRequested = false;
+             if (texture) SetEventIconTexture(std::move(texture));
+           }),
+      kIconTimeLimitSeconds);
+}
+
+void EventManager::SetEventIconTexture(std::shared_ptr<Texture> texture) {
+  _eventIconTexture = std::move(texture);
+  EventIconTextureChanged.Raise(_eventIconTexture);
 }
 
 void EventManager::StartTimeline() {
