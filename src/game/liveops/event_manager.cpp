@@ -22,6 +22,7 @@
 #include "game/core/main_manager.h"
 #include "game/core/storage/game_data_error.h"
 #include "game/liveops/themed_popups.h"
+#include "game/menu/banners/top_banners_controller.h"
 #include "game/menu/main_menu.h"
 #include "game/saves/cloud_manager.h"
 #include "game/saves/saved_works_list.h"
@@ -57,6 +58,7 @@ std::shared_ptr<SavedWorksList> Works() {
 class EventManagerClock : public Component {
  public:
   void OnUpdate() override {
+    EventManager::Instance().RefreshBannersWhenMenuShows();
     m_wait -= Time::UnscaledDelta();
     if (m_wait > 0) return;
     m_wait = kTickSeconds;
@@ -178,16 +180,28 @@ void EventManager::StartTimeline() {
   const Handle<Node> node = Node::Create("EventManager");
   node->MakePersistent();
   node->AddComponent<EventManagerClock>();
+  m_bannerRefreshDue = true;
+}
+
+void EventManager::RefreshBannersWhenMenuShows() {
+  if (!m_bannerRefreshDue) return;
+  const Handle<WindowManager> windows = WindowManager::Instance();
+  const Handle<MainMenu> menu = windows ? windows->GetMainMenu() : nullptr;
+  if (!menu) return;
+  m_bannerRefreshDue = false;
+  if (IBannersAdapter* banners = menu->BannersAdapter()) banners->Reinit();
 }
 
 void EventManager::SetState(EventState state) {
   if (state == m_state) return;
   m_state = state;
   if (World::ActiveSceneName() == kMenuScene) ChangeEventState.Raise(state);
-  // The library's banners and tabs ask the event whether to show it.
+  // The library's tabs and banners ask the event whether to show it.
   if (const Handle<WindowManager> windows = WindowManager::Instance()) {
     if (const Handle<MainMenu> menu = windows->GetMainMenu()) menu->UpdateTabs();
   }
+  m_bannerRefreshDue = true;
+  RefreshBannersWhenMenuShows();
 }
 
 void EventManager::Tick() {

@@ -60,6 +60,8 @@ class EventManager : public Object {
   void OnPictureComplete();
   // One second of the timeline.
   void Tick();
+  // Once the menu shows, its banner strip asks the event again whether to show its banner.
+  void RefreshBannersWhenMenuShows();
 
   // Popup bookkeeping; `popupType` is the name of the popup's window type, such as "EventStart".
   bool IsNeedToShowEventPopup(const std::string& popupType, bool isAllEvent) const;
@@ -139,6 +141,7 @@ class EventManager : public Object {
   bool m_isInit = false;
   bool m_force = false;
   bool m_timelineStarted = false;
+  bool m_bannerRefreshDue = false;
   mutable bool isEventComplete = false;
   mutable std::optional<std::vector<std::shared_ptr<ImageInfo>>> countImageinEvent;
   std::optional<int> m_overCountdown;  // Seconds until the over popup may open.
