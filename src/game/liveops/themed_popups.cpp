@@ -6,6 +6,7 @@
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/gradient.h"
+#include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
 #include "game/liveops/event_manager.h"
 #include "game/menu/main_menu.h"
@@ -37,9 +38,15 @@ void PaintEventGradient(Gradient& gradient, const EventInfo& info) {
   gradient.SetColors(parse(info.ColorGradientBottom), parse(info.ColorGradientTop));
 }
 
+void ShowEventIcon(const Handle<RawImage>& icon, const std::shared_ptr<Texture>& texture) {
+  if (!icon) return;
+  icon->SetTexture(texture);
+  icon->GetNode()->SetActive(texture != nullptr);
+}
+
 void UIPopupEventOver::Describe(Fields& fields) {
   WindowPopup::Describe(fields);
-  fields("textInfo", m_textInfo)("okButton", m_okButton);
+  fields("textInfo", m_textInfo)("icon", m_icon)("gradient", m_gradient)("okButton", m_okButton);
 }
 
 void UIPopupEventOver::OnCreate() {
@@ -54,12 +61,19 @@ void UIPopupEventOver::OnFirstFrame() {
   m_complete = event.IsEventComplete();
   AnalyticsManager& analytics = AnalyticsManager::Instance();
   if (!m_complete) analytics.SendLiveopsFinish("time");
-  event.SaveViewEventPopup(kWindowName, true, false);
+  event.SaveViewEventPopup(kPopupKey, true, false);
   if (m_textInfo) {
     m_textInfo->SetText(
         LocalizationManager::Instance().GetString(m_complete ? "event_over_info" : "event_over_info_2"));
   }
   analytics.SendLiveopsPopupOpen(PopupType());
+  const auto info = event.GetEventInfo();
+  if (!info) {
+    Log::Error("eventInfo is null");
+    return;
+  }
+  ShowEventIcon(m_icon, event.EventIconTexture());
+  if (m_gradient) PaintEventGradient(*m_gradient, *info);
 }
 
 void UIPopupEventOver::CloseButtonClick() {
@@ -96,7 +110,7 @@ void UIPopupEventTutor::CloseButtonClick() { CloseWindow(*this); }
 
 void UIPopupEventComplete::Describe(Fields& fields) {
   WindowPopup::Describe(fields);
-  fields("gradient", m_gradient)("okButton", m_okButton);
+  fields("icon", m_icon)("gradient", m_gradient)("okButton", m_okButton);
 }
 
 bool UIPopupEventComplete::TryShow() {
@@ -112,16 +126,25 @@ bool UIPopupEventComplete::TryShow() {
 void UIPopupEventComplete::OnCreate() {
   WindowPopup::OnCreate();
   if (m_okButton) m_okButton->OnClick.Add(this, &UIPopupEventComplete::CloseButtonClick);
+  EventManager::Instance().EventIconTextureChanged.Add(
+      this, [this](const std::shared_ptr<Texture>& texture) { ShowEventIcon(m_icon, texture); });
+}
+
+void UIPopupEventComplete::OnDestroy() {
+  EventManager::Instance().EventIconTextureChanged.RemoveAll(this);
+  WindowPopup::OnDestroy();
 }
 
 void UIPopupEventComplete::OnFirstFrame() {
   AnalyticsManager& analytics = AnalyticsManager::Instance();
   analytics.SendLiveopsFinish("win");
-  const auto info = EventManager::Instance().GetEventInfo();
+  const EventManager& event = EventManager::Instance();
+  const auto info = event.GetEventInfo();
   if (!info) {
     Log::Error("eventInfo is null");
     return;
   }
+  ShowEventIcon(m_icon, event.EventIconTexture());
   if (m_gradient) PaintEventGradient(*m_gradient, *info);
   analytics.SendLiveopsPopupOpen(kPopupType);
 }
@@ -133,8 +156,8 @@ void UIPopupEventComplete::CloseButtonClick() {
 
 void UIPopupEventStart::Describe(Fields& fields) {
   WindowPopup::Describe(fields);
-  fields("btnStart", m_btnStart)("titleEvent", m_titleEvent)("timeEvent", m_timeEvent)("info", m_info)("gradient",
-                                                                                                       m_gradient);
+  fields("btnStart", m_btnStart)("titleEvent", m_titleEvent)("timeEvent", m_timeEvent)("info", m_info)("icon", m_icon)(
+      "gradient", m_gradient);
 }
 
 void UIPopupEventStart::OnCreate() {
@@ -154,8 +177,10 @@ void UIPopupEventStart::OnUpdatedTime(const std::string& left, const std::string
 }
 
 void UIPopupEventStart::Fill() {
-  const auto info = EventManager::Instance().GetEventInfo();
+  const EventManager& event = EventManager::Instance();
+  const auto info = event.GetEventInfo();
   if (!info) return;
+  ShowEventIcon(m_icon, event.EventIconTexture());
   if (m_gradient) PaintEventGradient(*m_gradient, *info);
   const LocalizationManager& texts = LocalizationManager::Instance();
   if (m_titleEvent) m_titleEvent->SetText(texts.GetString(info->TitleStartEventKey));

@@ -8,17 +8,23 @@ namespace dotloom {
 
 class Button;
 class Gradient;
+class RawImage;
 class Text;
+class Texture;
 struct EventInfo;
 
 // Shades a popup's gradient with the event's own colours, the lower one below; a colour that does not read stays
 // white.
 void PaintEventGradient(Gradient& gradient, const EventInfo& info);
+// Shows the event's icon picture over the stock art beneath it; without a picture the stock art stays.
+void ShowEventIcon(const Handle<RawImage>& icon, const std::shared_ptr<Texture>& texture);
 
-// Fields as WindowPopup's, and textInfo, okButton.
+// Fields as WindowPopup's, and textInfo, icon, gradient, okButton.
 class UIPopupEventOver : public WindowPopup {
  public:
-  static constexpr char kWindowName[] = "EventIsOver";
+  static constexpr char kWindowName[] = "EventOver";
+  // The window type whose name keys the popup's bookkeeping.
+  static constexpr char kPopupKey[] = "EventIsOver";
 
   void CloseButtonClick() override;
   void BackButtonClick() override { CloseButtonClick(); }
@@ -33,6 +39,8 @@ class UIPopupEventOver : public WindowPopup {
   std::string PopupType() const;
 
   Handle<Text> m_textInfo;
+  Handle<RawImage> m_icon;
+  Handle<Gradient> m_gradient;
   Handle<Button> m_okButton;
   bool m_complete = false;
 };
@@ -58,7 +66,7 @@ class UIPopupEventTutor : public WindowPopup {
   Handle<Button> m_okButton;
 };
 
-// Fields as WindowPopup's, and gradient, okButton.
+// Fields as WindowPopup's, and icon, gradient, okButton. An icon that arrives while it shows still appears.
 class UIPopupEventComplete : public WindowPopup {
  public:
   static constexpr char kWindowName[] = "EventComplete";
@@ -76,13 +84,15 @@ class UIPopupEventComplete : public WindowPopup {
  protected:
   void OnCreate() override;
   void OnFirstFrame() override;
+  void OnDestroy() override;
 
  private:
+  Handle<RawImage> m_icon;
   Handle<Gradient> m_gradient;
   Handle<Button> m_okButton;
 };
 
-// Fields as WindowPopup's, and btnStart, titleEvent, timeEvent, info, gradient.
+// Fields as WindowPopup's, and btnStart, titleEvent, timeEvent, info, icon, gradient.
 class UIPopupEventStart : public WindowPopup {
  public:
   static constexpr char kWindowName[] = "EventStart";
@@ -106,6 +116,7 @@ class UIPopupEventStart : public WindowPopup {
   Handle<Text> m_titleEvent;
   Handle<Text> m_timeEvent;
   Handle<Text> m_info;
+  Handle<RawImage> m_icon;
   Handle<Gradient> m_gradient;
 };
 

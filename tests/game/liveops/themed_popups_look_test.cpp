@@ -4,8 +4,10 @@
 #include "engine/render/texture.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
+#include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
 #include "game/analytics_stand_in.h"
+#include "game/liveops/event_manager.h"
 #include "game/liveops/themed_popups.h"
 #include "game/liveops/themed_reward_popup.h"
 #include "game/ui/window_manager.h"
@@ -36,6 +38,21 @@ TEST_F(ThemedPopupsLookTest, CompletePopupCheersAndClosesOnItsButton) {
   popup->GetNode()->Find("box/content/ok")->GetComponent<Button>()->OnClick.Raise();
   StepSeconds(0.6f);
   EXPECT_FALSE(popup->GetNode()->IsActiveInTree());
+}
+
+TEST_F(ThemedPopupsLookTest, TheEventIconShowsOnlyOnceItHasArrivedAlsoWhileThePopupIsOpen) {
+  EventManager& event = EventManager::Instance();
+  const auto popup = UIManager::Instance().CreateNewUIElement<UIPopupEventComplete>(UiElementType::EventComplete);
+  ASSERT_TRUE(popup);
+  StepSeconds(0.6f);
+  const Handle<Node> picture = popup->GetNode()->Find("box/content/badge/picture");
+  ASSERT_TRUE(picture);
+  EXPECT_FALSE(picture->IsActiveSelf()) << "the stock art stands in for an icon not yet arrived";
+  const auto icon = Texture::Create(4, 4);
+  event.SetEventIconTexture(icon);
+  EXPECT_TRUE(picture->IsActiveSelf());
+  EXPECT_EQ(picture->GetComponent<RawImage>()->GetTexture(), icon);
+  event.SetEventIconTexture(nullptr);
 }
 
 TEST_F(ThemedPopupsLookTest, StartPopupClosesOnItsButton) {
