@@ -61,6 +61,8 @@ struct ThemedEventFacts {
   DateTime finish;
 };
 using Localize = std::function<std::string(const std::string& key)>;
+// A daily reminder's picture as PNG, or none.
+using PictureOfDay = std::function<std::optional<Bytes>(int day)>;
 // Up to five reminders at 18:59 of the event's days.
 void ScheduleLiveops(Records& records, const ThemedEventFacts& event, DateTime now, const Localize& texts);
 
@@ -84,7 +86,10 @@ class NotificationHelper {
   // Reports the reminders that were delivered since the last rebuild, and moves their texts on.
   void SetIndexForNotificationMessage(DateTime now);
   // Adds the daily series as of `now`, storing each reminder's moment.
-  void ScheduleDaily(LocalNotification::Records& records, DateTime now, const LocalNotification::Localize& texts);
+  void ScheduleDaily(LocalNotification::Records& records, DateTime now, const LocalNotification::Localize& texts,
+                     const LocalNotification::PictureOfDay& picture = {});
+  // The rotation index of a day's text; 0 for a day of no series.
+  int IndexOfDay(int day) const;
 
   std::vector<int> indices;  // One for each of Days().
   bool mess0DaySend = false;
