@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/files.h"
+#include "game/analytics_stand_in.h"
 #include "game/catalogue/records/image_info.h"
 #include "game/catalogue/records/images_info.h"
 #include "game/core/storage/serializer.h"
@@ -25,6 +26,7 @@ class LibraryProviderTest : public LiveOpsTest {
   std::string localPath = Downloads() + "ops_events/pfh/pfh_x/images.json";
   LibraryProvider provider{server};
   int freshCopies = 0;
+  AnalyticsStandIn sentAnalytics;  // A failed write is reported.
 };
 
 TEST_F(LibraryProviderTest, AFreshListIsStoredAndDatedAndANotNewerAnswerUsesTheCopy) {

@@ -40,18 +40,21 @@ TEST_F(RewardPopupTest, EveryRewardGetsPagesWhoseLastButtonClosesThePopup) {
   struct Case {
     Rewards rewards;
     std::vector<std::string> buttons;
+    bool gift = false;  // A gift stands in for boosters when nothing is given.
   };
   const Case cases[] = {
       {{.picture = 1}, {"um_holiday_button_get_reward"}},
       {{.picture = 1, .bomb = 2, .wand = 1}, {"um_holiday_button_continue", "um_holiday_button_get_reward"}},
       {{.cellsFinder = 3}, {"um_holiday_button_get_reward"}},
-      {{}, {"um_holiday_button_get_reward"}},  // Nothing to give still leaves a way out.
+      {{}, {"um_holiday_button_get_reward"}, true},  // Nothing to give still leaves a way out.
   };
   for (const Case& test : cases) {
     const Handle<OpsRewardPopup> popup = Show(test.rewards);
     ASSERT_TRUE(popup);
     const std::vector<Handle<RewardPage>> pages = popup->Pages();
     ASSERT_EQ(pages.size(), test.buttons.size());
+    const Handle<Node> gift = pages.back()->GetNode()->Find("art/row/gift");
+    EXPECT_EQ(gift && gift->IsActiveSelf(), test.gift);
     for (size_t i = 0; i < pages.size(); ++i) {
       EXPECT_EQ(ButtonText(pages[i]), test.buttons[i]);
       EXPECT_EQ(Dots(pages[i]), pages.size() > 1 ? static_cast<int>(pages.size()) : 0);

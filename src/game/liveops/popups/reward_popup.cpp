@@ -89,7 +89,8 @@ void ImageRewardPage::OnDisable() {
 
 void BoostersRewardPage::Describe(Fields& fields) {
   RewardPage::Describe(fields);
-  fields("bombCountText", bombCountText)("wandCountText", wandCountText)("cellsFinderCountText", cellsFinderCountText);
+  fields("bombCountText", bombCountText)("wandCountText", wandCountText)("cellsFinderCountText", cellsFinderCountText)(
+      "emptyArt", emptyArt);
 }
 
 void BoostersRewardPage::Set(int bombCount, int wandCount, int cellsFinderCount) {
@@ -103,6 +104,7 @@ void BoostersRewardPage::Set(int bombCount, int wandCount, int cellsFinderCount)
   show(bombCountText, bombCount);
   show(wandCountText, wandCount);
   show(cellsFinderCountText, cellsFinderCount);
+  if (emptyArt) emptyArt->SetActive(bombCount <= 0 && wandCount <= 0 && cellsFinderCount <= 0);
 }
 
 DOTLOOM_COMPONENT(ImageRewardPage)

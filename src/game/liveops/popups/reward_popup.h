@@ -98,6 +98,7 @@ class BoostersRewardPage : public RewardPage {
   Handle<Text> bombCountText;
   Handle<Text> wandCountText;
   Handle<Text> cellsFinderCountText;
+  Handle<Node> emptyArt;  // Stands in for the boosters when none is given.
 };
 
 // The base of the events' popups; like every window it reports its screen with the in-game flag of its scene.
