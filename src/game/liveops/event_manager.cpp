@@ -15,6 +15,7 @@
 #include "game/catalogue/records/image_kinds.h"
 #include "game/catalogue/records/images_info.h"
 #include "game/coloring/boosters_data.h"
+#include "game/coloring/workbook_model.h"
 #include "game/core/app_data/app_data.h"
 #include "game/core/app_data/app_data_keys.h"
 #include "game/core/app_data/player_prefs_wrapper.h"
@@ -475,6 +476,10 @@ EventReward EventManager::GetEventReward() {
     if (const auto boosters = catalogue.BoostersData()) {
       boosters->AddBoosters(wands, bombs, finders);
       catalogue.SaveBoostersData();
+    }
+    // Booster counters on a colouring screen show the new counts at once.
+    if (WorkbookModel* model = WorkbookModel::Instance()) {
+      model->specBoostersModel.OnStateChanged.Raise(model->specBoostersModel);
     }
   }
   std::string ids;

@@ -2,12 +2,16 @@
 // over, and its tutorial.
 #pragma once
 
+#include "base/color.h"
+#include "engine/tasks/task.h"
 #include "game/ui/windows/window_popup.h"
 
 namespace dotloom {
 
 class Button;
 class Gradient;
+class Graphic;
+class SkeinScrollRect;
 class RawImage;
 class Text;
 class Texture;
@@ -45,7 +49,8 @@ class UIPopupEventOver : public WindowPopup {
   bool m_complete = false;
 };
 
-// Fields as WindowPopup's, and okButton.
+// Fields as WindowPopup's, and skeinScrollRect, pages, points, activeColor, BtnContTutor1 and BtnContTutor2 (lead on
+// to the second and third page), okButton (closes it on the last).
 class UIPopupEventTutor : public WindowPopup {
  public:
   static constexpr char kWindowName[] = "EventTutor";
@@ -54,6 +59,8 @@ class UIPopupEventTutor : public WindowPopup {
   static void OpenIfDue();
 
   void Init();
+  // The page now shown, from 0.
+  int CurrentIndex() const { return m_currentIndex; }
   void CloseButtonClick() override;
   void BackButtonClick() override {}  // Only its own buttons close it.
   std::string WindowName() const override { return kWindowName; }
@@ -63,7 +70,21 @@ class UIPopupEventTutor : public WindowPopup {
   void OnCreate() override;
 
  private:
+  Task<> ReinitScroller();
+  void SelectPage(int index);
+  void ContinueTo(int index);
+  void ShowPoints();
+
+  Handle<SkeinScrollRect> m_skeinScrollRect;
+  std::vector<Handle<Node>> m_pages;
+  std::vector<Handle<Graphic>> m_points;
+  Color m_activeColor = Color::White();
+  std::vector<Color> m_pointColors;
+  Handle<Button> BtnContTutor1;
+  Handle<Button> BtnContTutor2;
   Handle<Button> m_okButton;
+  int m_currentIndex = 0;
+  bool _reinit = false;
 };
 
 // Fields as WindowPopup's, and icon, gradient, okButton. An icon that arrives while it shows still appears.

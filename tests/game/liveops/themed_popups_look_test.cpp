@@ -66,6 +66,33 @@ TEST_F(ThemedPopupsLookTest, StartPopupClosesOnItsButton) {
   EXPECT_FALSE(popup->GetNode()->IsActiveInTree());
 }
 
+TEST_F(ThemedPopupsLookTest, TutorialLeadsOnPageByPageReportingEachAndClosesOnTheLast) {
+  const auto popup = UIManager::Instance().CreateNewUIElement<UIPopupEventTutor>(UiElementType::EventTutor);
+  ASSERT_TRUE(popup);
+  popup->Init();
+  StepSeconds(0.6f);
+  const Handle<Node> pages = popup->GetNode()->Find("box/content/strip/pages");
+  const auto next = [&](const char* page) {
+    pages->Find(page)->Find("next")->GetComponent<Button>()->OnClick.Raise();
+    StepSeconds(0.8f);
+  };
+  next("targets");
+  EXPECT_EQ(popup->CurrentIndex(), 1);
+  next("boxes");
+  EXPECT_EQ(popup->CurrentIndex(), 2);
+  Save(Shoot(), "event_tutor.png");
+  EXPECT_TRUE(popup->GetNode()->IsActiveInTree());
+  next("time");
+  EXPECT_FALSE(popup->GetNode()->IsActiveInTree());
+  // Shown, led on twice (each new page shown again), and finished on the last page.
+  std::vector<std::string> steps;
+  for (const std::string& name : sentAnalytics.Names()) {
+    if (name.starts_with("g_tutorial")) steps.push_back(name);
+  }
+  EXPECT_EQ(steps, (std::vector<std::string>{"g_tutorial_display", "g_tutorial_action", "g_tutorial_display",
+                                             "g_tutorial_action", "g_tutorial_display", "g_tutorial_finish"}));
+}
+
 TEST(ThemedRewardPages, PicturesComeNewestFirstThenTheBoosters) {
   using Kind = EventRewardPageKind;
   const auto known = [](const std::string& id) { return id != "gone"; };
