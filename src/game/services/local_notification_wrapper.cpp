@@ -55,7 +55,11 @@ bool HasSave(const std::string& pictureId) {
   return works && works->SaveOfImageIdExists(pictureId);
 }
 
-std::string Localized(const std::string& key) { return LocalizationManager::Instance().GetString(key); }
+// As the table gives them: the desktop's notifier shapes and orders right-to-left text itself, and would turn text
+// already shaped for the game's own drawing around again.
+std::string Localized(const std::string& key) {
+  return LocalizationManager::Instance().GetString(key, /*fixArabic=*/false);
+}
 
 LocalNotification::ThemedEventFacts ThemedFacts() {
   const EventManager& event = EventManager::Instance();
