@@ -7,6 +7,7 @@
 #include "engine/render/screen.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/node.h"
+#include "engine/scene/time.h"
 #include "engine/tasks/waits.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/button.h"
@@ -450,8 +451,15 @@ Task<> ChangeSceneAnimations::PlayObjectParticlesAsync(std::vector<Handle<PfhVie
     }
     emitter->Play();
   }
+  // The gift's buttons stay off until this ends, so a burst that never stops (a looping emitter) is cut short.
   const Handle<ParticleEmitter> first = objectParticleSystem;
-  co_await WaitWhile([first] { return first && first->IsPlaying(); }, token);
+  float waited = 0;
+  co_await WaitWhile(
+      [first, &waited] {
+        waited += Time::Delta();
+        return first && first->IsPlaying() && waited < kLongestBurst;
+      },
+      token);
 }
 
 // ---- The finger hint

@@ -190,6 +190,8 @@ class PfhUiCanvas : public Component {
 class ChangeSceneAnimations : public Component {
  public:
   static constexpr float kPathSeconds = 1;
+  // The most the items' burst is waited for.
+  static constexpr float kLongestBurst = 4;
 
   void Describe(Fields& fields) override;
   void PlayPresentExplosion();

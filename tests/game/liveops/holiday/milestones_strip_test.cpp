@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/scene/node.h"
+#include "engine/tasks/task.h"
 #include "game/liveops/holiday/pfh_event_screen.h"
 #include "support/gl_fixture.h"
 
@@ -73,6 +74,29 @@ TEST_F(MilestonesStripTest, WithAPresentStillToOpenTheFirstNodesShowTheMilestone
   strip->Init(Params(4, 1));
   EXPECT_EQ(strip->GetItemView(0)->CurrentState(), State::Completed);
   EXPECT_EQ(strip->GetItemView(1)->CurrentState(), State::Active);
+}
+
+// The screen's buttons come back only when the items' burst ends; one that loops must not hold them off for good.
+TEST_F(MilestonesStripTest, TheItemsBurstEndsEvenWhenItsSparklesWouldLoop) {
+  const Handle<Node> scene = Build(R"(
+    <Node name="scene">
+      <Node name="item"><SpriteRenderer/><PfhViewElement spriteRenderer="#."/></Node>
+      <Node name="animations">
+        <ChangeSceneAnimations presentExplosions="#burst" pathParticleSystem="#burst" objectParticleSystem="#burst"/>
+        <Node name="burst"><ParticleEmitter playOnEnable="false" loop="true" rate="30" lifetime="0.5 0.5"/></Node>
+      </Node>
+    </Node>)");
+  const auto animations = scene->Find("animations")->GetComponent<ChangeSceneAnimations>();
+  bool ended = false;
+  Routine::Start(Owner::Forever(),
+                 [](Handle<ChangeSceneAnimations> animations, Handle<PfhViewElement> item, bool* ended) -> Task<> {
+                   co_await animations->PlayObjectParticlesAsync({item}, {});
+                   *ended = true;
+                 }(animations, scene->Find("item")->GetComponent<PfhViewElement>(), &ended));
+  StepSeconds(1);
+  EXPECT_FALSE(ended) << "the burst plays a while";
+  StepSeconds(ChangeSceneAnimations::kLongestBurst);
+  EXPECT_TRUE(ended);
 }
 
 }  // namespace
