@@ -29,6 +29,11 @@ void ShowNode(const Handle<Node>& node, bool active) {
 }
 
 template <class T>
+void SetShownNode(const Handle<T>& control, bool shown) {
+  if (control) control->GetNode()->SetActive(shown);
+}
+
+template <class T>
 void SetShown(const Handle<T>& control, bool shown) {
   if (control) control->GetNode()->SetActive(shown);
 }
@@ -47,7 +52,8 @@ void MilestonesScrollItemView::Describe(Fields& fields) {
   fields("connectionLine", connectionLine)("activeGroup", activeGroup)("completedGroup", completedGroup)(
       "lockedGroup", lockedGroup)("counterText", counterText)("activeCanvasGroup", activeCanvasGroup)(
       "progressBar", progressBar)("giftIcon", giftIcon)("completedIconImage", completedIconImage)(
-      "lockedIconImage", lockedIconImage)("openAnimation", openAnimation);
+      "lockedIconImage", lockedIconImage)("openAnimation", openAnimation)("progressRoundStart", progressRoundStart)(
+      "progressRoundEnd", progressRoundEnd)("roundRadius", roundRadius);
 }
 
 void MilestonesScrollItemView::SetViewState(State state) {
@@ -62,9 +68,24 @@ void MilestonesScrollItemView::SetViewState(State state) {
 
 void MilestonesScrollItemView::SetProgress(int completed, int total, Color color) {
   if (counterText) counterText->SetText(Format("{0}/{1}", completed, total));
-  if (progressBar) {
-    progressBar->SetColor(color);
-    progressBar->SetFillAmount(total > 0 ? static_cast<float>(completed) / static_cast<float>(total) : 0.0f);
+  for (const Handle<Image>& part : {progressBar, progressRoundStart, progressRoundEnd}) {
+    if (part) part->SetColor(color);
+  }
+  SetFill(total > 0 ? static_cast<float>(completed) / static_cast<float>(total) : 0.0f);
+}
+
+Vec3 MilestonesScrollItemView::CalcRoundEndPosition(float progress) const {
+  const float angle = glm::radians(progress * kFullTurn);
+  return Vec3(std::sin(angle) * roundRadius, std::cos(angle) * roundRadius, 0);
+}
+
+void MilestonesScrollItemView::SetFill(float progress) {
+  if (progressBar) progressBar->SetFillAmount(progress);
+  // The arc's rounded ends: one at the top where it starts, one where it has got to.
+  SetShownNode(progressRoundStart, progress > 0);
+  if (progressRoundEnd) {
+    progressRoundEnd->GetNode()->SetActive(progress > 0);
+    progressRoundEnd->GetNode()->SetAnchoredPosition(Vec2(CalcRoundEndPosition(progress)));
   }
 }
 
@@ -145,12 +166,12 @@ void MilestonesScrollItemView::StartPresentAppearAnimation() {
 
 void MilestonesScrollItemView::StartProgressBarAnimation() {
   if (!progressBar) return;
-  const Handle<Image> ring = progressBar;
-  const float target = ring->FillAmount();
-  ring->SetFillAmount(0);
+  const float target = progressBar->FillAmount();
+  SetFill(0);
   m_fillTween.Kill();
-  m_fillTween = Tweens::Value<float>(ring, 0, target, kAppearSeconds, [ring](float fill) {
-                  if (ring) ring->SetFillAmount(fill);
+  const Handle<MilestonesScrollItemView> self(this);
+  m_fillTween = Tweens::Value<float>(self, 0, target, kAppearSeconds, [self](float fill) {
+                  if (self) self->SetFill(fill);
                 }).SetDelay(kAppearDelay);
 }
 

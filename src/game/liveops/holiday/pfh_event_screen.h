@@ -43,6 +43,7 @@ class MilestonesScrollItemView : public Component {
   static constexpr float kAppearDelay = 0.5f;
   static constexpr float kAppearSeconds = 0.5f;
   static constexpr float kOpenSeconds = 1.25f;
+  static constexpr float kFullTurn = 360;
   static constexpr char kOpenClip[] = "open";
 
   void Describe(Fields& fields) override;
@@ -61,6 +62,8 @@ class MilestonesScrollItemView : public Component {
   // The present's opening clip; the present is gone at its end.
   Task<> StartOpenAnimation(CancellationToken token);
   void SetConnectionLineVisible(bool visible);
+  // Where the arc's end ball stands at that share of a full ring: from the top, clockwise.
+  Vec3 CalcRoundEndPosition(float progress) const;
   State CurrentState() const { return m_state; }
   std::string CounterText() const;
   float Progress() const;
@@ -70,12 +73,15 @@ class MilestonesScrollItemView : public Component {
 
  private:
   void SetProgress(int completed, int total, Color color);
+  void SetFill(float progress);
   void ResetPresent();
 
   Handle<Node> connectionLine, activeGroup, completedGroup, lockedGroup;
   Handle<Text> counterText;
   Handle<CanvasGroup> activeCanvasGroup;
   Handle<Image> progressBar, giftIcon, completedIconImage, lockedIconImage;
+  Handle<Image> progressRoundStart, progressRoundEnd;
+  float roundRadius = 0;  // Of the arc's middle line, in the ring's units.
   Handle<Animator> openAnimation;
   Tween _sequence;
   Tween _appearTween, m_fillTween;

@@ -49,6 +49,10 @@ TEST_F(MilestonesStripTest, OnlyMilestonesNearTheMiddleHaveNodesAndScrollingRecy
   EXPECT_FLOAT_EQ(strip->GetItemView(20)->Progress(), 1.0f / 3);
   EXPECT_EQ(strip->GetItemView(21)->CurrentState(), State::Locked);
   EXPECT_FALSE(strip->GetItemView(0));
+  // The ring fills clockwise from the top: a quarter has its end at the right.
+  const Vec3 quarter = strip->GetItemView(20)->CalcRoundEndPosition(0.25f);
+  EXPECT_GT(quarter.x, 0);
+  EXPECT_NEAR(quarter.y, 0, 1e-3);
 
   std::set<const Node*> nodes;
   for (int index = 0; index < kMilestones; ++index) {
