@@ -342,6 +342,29 @@ int EventManager::GetCountImageInStage(int stage) const { return static_cast<int
 
 int EventManager::GetSaveImageCountInStage(int stage) const { return Completed(IdsOf(GetImageInStage(stage))); }
 
+int EventManager::GetSaveImageCountInTarget(int target) const {
+  const int stage = CurrentStage();
+  if (!m_info || stage < 0 || stage >= static_cast<int>(m_info->Stages.size())) return 0;
+  const auto& targets = m_info->GetTargets(stage);
+  if (target < 0 || target >= static_cast<int>(targets.size())) return 0;
+  return Completed(IdsOf(targets[target].TargetImagePack));
+}
+
+int EventManager::GetStageImage(const ImageInfo& image) const {
+  if (!m_info) return 0;
+  const int stages = static_cast<int>(m_info->Stages.size());
+  for (int stage = 0; stage < stages; ++stage) {
+    const std::vector<std::string> ids = IdsOf(m_info->GetImageInStage(stage));
+    if (std::ranges::find(ids, image.Id) != ids.end()) return stage;
+  }
+  return stages - 1;
+}
+
+int EventManager::GetLevelStartCount() const { return Prefs::GetInt(Key("_started_level")); }
+void EventManager::IncLevelStartCount() const { Prefs::SetInt(Key("_started_level"), GetLevelStartCount() + 1); }
+int EventManager::GetLevelFinishCount() const { return Prefs::GetInt(Key("_finish_level")); }
+void EventManager::IncLevelFinishCount() const { Prefs::SetInt(Key("_finish_level"), GetLevelFinishCount() + 1); }
+
 int EventManager::GetCountImageInTarget(int stage, int target) const {
   if (!m_info || stage < 0 || stage >= static_cast<int>(m_info->Stages.size())) return 0;
   const auto& targets = m_info->GetTargets(stage);
