@@ -22,6 +22,7 @@
 #include "game/core/app_paths_config.h"
 #include "game/core/main_manager.h"
 #include "game/core/storage/game_data_error.h"
+#include "game/core/storage/serializer.h"
 #include "game/liveops/themed_popups.h"
 #include "game/menu/banners/top_banners_controller.h"
 #include "game/menu/main_menu.h"
@@ -82,10 +83,16 @@ std::shared_ptr<EventInfo> EventLoader::LoadEvent() {
   if (const std::string remote = CorvaLunePluginWrapper::Instance().GetEventConfig(); remote.empty()) {
     ReportLoadError(GDE_ErrorType::no_data, "event json empty");
   } else {
+    std::shared_ptr<EventInfo> info;
     try {
-      return EventInfo::FromJson(ParseJson(remote));
+      info = EventInfo::FromJson(ParseJson(remote));
     } catch (const std::exception& error) {
       ReportLoadError(GDE_ErrorType::parse_error, error.what());
+    }
+    if (info) {
+      // A copy that fails to be written is reported by the serializer; the definition is used all the same.
+      Serializer::SaveToFile(AppPathsConfig::DownloadsPath() + AppPathsConfig::EventFile, *info);
+      return info;
     }
   }
   const std::string path = AppPathsConfig::StreamingAssetsPath() + AppPathsConfig::EventFile;
