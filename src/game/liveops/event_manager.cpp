@@ -208,8 +208,7 @@ void EventManager::SetState(EventState state) {
   if (const Handle<WindowManager> windows = WindowManager::Instance()) {
     if (const Handle<MainMenu> menu = windows->GetMainMenu()) menu->UpdateTabs();
   }
-  m_bannerRefreshDue = true;
-  RefreshBannersWhenMenuShows();
+  m_bannerRefreshDue = true;  // Taken up on the next frame, once the menu shows.
 }
 
 void EventManager::Tick() {
