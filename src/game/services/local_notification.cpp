@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/utf8.h"
 #include "game/core/app_data/player_prefs_wrapper.h"
 #include "game/liveops/themed_event.h"
 #include "game/services/analytics_manager.h"
@@ -80,6 +81,38 @@ void FilterNotifications(Records& records) {
 void PrepareForHandOver(Records& records, DateTime now) {
   FilterNotifications(records);
   std::erase_if(records, [now](const NotificationData& record) { return record.DateTime <= now; });
+}
+
+namespace {
+
+constexpr char32_t kJoiner = 0x200D;
+constexpr char32_t kEmojiPresentation = 0xFE0F;
+constexpr char32_t kKeycap = 0x20E3;
+
+struct Range {
+  char32_t first, last;
+};
+// Pictographs, flags, skin tones and tags; the symbol and dingbat blocks, whose characters old phones draw as boxes.
+constexpr Range kEmojiRanges[] = {
+    {0x1F000, 0x1FAFF}, {0xE0020, 0xE007F}, {0x2600, 0x27BF},   {0x2B00, 0x2BFF},
+    {0x231A, 0x23FF},   {kJoiner, kJoiner}, {kKeycap, kKeycap}, {kEmojiPresentation, kEmojiPresentation}};
+
+bool IsEmoji(char32_t c) {
+  return std::ranges::any_of(kEmojiRanges, [c](Range range) { return c >= range.first && c <= range.last; });
+}
+
+}  // namespace
+
+std::string RemoveEmoji(std::string_view text) {
+  const std::u32string characters = Utf8::Decode(text);
+  std::u32string kept;
+  for (size_t i = 0; i < characters.size(); ++i) {
+    const char32_t next = i + 1 < characters.size() ? characters[i + 1] : 0;
+    // A digit of a keycap, or a symbol such as a heart that the selector shows as emoji.
+    if (IsEmoji(characters[i]) || next == kEmojiPresentation || next == kKeycap) continue;
+    kept.push_back(characters[i]);
+  }
+  return Utf8::Encode(kept);
 }
 
 void ScheduleLiveops(Records& records, const ThemedEventFacts& event, DateTime now, const Localize& texts) {

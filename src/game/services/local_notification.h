@@ -51,6 +51,10 @@ void FilterNotifications(Records& records);
 // Thins the records out, and drops those whose moment is not after `now`: the device would show them at once.
 void PrepareForHandOver(Records& records, DateTime now);
 
+// The text without emoji: pictographs with their skin tones and joiners, flags, keycaps and symbols shown as emoji.
+// Old phones show them as empty boxes.
+std::string RemoveEmoji(std::string_view text);
+
 // What the themed event's reminders are built from.
 struct ThemedEventFacts {
   const EventInfo* info = nullptr;  // None while the event is not initialised.

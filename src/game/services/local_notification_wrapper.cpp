@@ -19,6 +19,7 @@
 #include "game/saves/saved_work_data.h"
 #include "game/saves/saved_works_list.h"
 #include "game/services/helpers.h"
+#include "game/services/system_tools_wrapper.h"
 #include "game/ui/localization/localization_manager.h"
 
 namespace dotloom {
@@ -29,7 +30,8 @@ constexpr double kAwaySeconds = 30;  // A shorter absence keeps the schedule.
 constexpr double kFrontSeconds = 5;  // A shorter visit keeps the older moment of leaving.
 constexpr char kBackKey[] = "notification_back";
 constexpr char kFrontKey[] = "notification_front";
-constexpr int kBoosterDay = 3;  // Its text's rotation chooses the booster that the reminder shows.
+constexpr int kLastApiLevelWithoutEmoji = 22;  // Android 5.1 shows them as boxes.
+constexpr int kBoosterDay = 3;                 // Its text's rotation chooses the booster that the reminder shows.
 
 // Counts a requested rebuild down with the frames and hears the app's pauses.
 class LocalNotificationClock : public Component {
@@ -43,6 +45,10 @@ DOTLOOM_COMPONENT(LocalNotificationClock)
 bool OlderThan(const char* key, double seconds) {
   const std::optional<DateTime> moment = ReadStoredMoment(key);
   return !moment || (Clock::Now() - *moment).TotalSeconds() > seconds;
+}
+
+std::string Shown(const std::string& text, bool withoutEmoji) {
+  return withoutEmoji ? LocalNotification::RemoveEmoji(text) : text;
 }
 
 std::shared_ptr<SavedWorksList> SavedWorks() {
@@ -168,6 +174,7 @@ void LocalNotificationWrapper::ScheduleNotifications() {
 
 void LocalNotificationWrapper::ScheduleNotifications(const LocalNotification::Records& records) {
   const bool hasDevice = NativeBridge::HasMethod(Helpers::LocalNotifications, "Schedule");
+  const bool withoutEmoji = SystemToolsWrapper::GetAndroidApiLevel() <= kLastApiLevelWithoutEmoji;
   const DateTime now = Clock::Now();
   for (size_t i = 0; i < records.size(); ++i) {
     const LocalNotification::NotificationData& record = records[i];
@@ -176,8 +183,8 @@ void LocalNotificationWrapper::ScheduleNotifications(const LocalNotification::Re
       const auto delay = static_cast<int64_t>((record.DateTime - now).TotalSeconds());
       const std::string payload = record.UserData ? ToJsonText(*record.UserData) : "null";
       if (hasDevice) {
-        NativeBridge::Call(Helpers::LocalNotifications, "Schedule", id, record.Title, record.Message, delay, payload,
-                           record.Image.value_or(Bytes()));
+        NativeBridge::Call(Helpers::LocalNotifications, "Schedule", id, Shown(record.Title, withoutEmoji),
+                           Shown(record.Message, withoutEmoji), delay, payload, record.Image.value_or(Bytes()));
       }
     } catch (const std::exception& error) {
       Log::Warning(std::string("LocalNotificationWrapper = ") + error.what());
