@@ -35,6 +35,14 @@ TEST_F(ScenarioTest, ABonusLinkUnlocksItsPackColdAndRunningButNeverTwiceOrLate) 
   EXPECT_THAT(game.State()["popups"].dump(), testing::HasSubstr("unlockBonusWindow"));
 }
 
+TEST_F(ScenarioTest, TheDebugSettingsBonusButtonUnlocksAShippedPack) {
+  m_options.game.application.debug = true;
+  Driver& game = Start();
+  game.Run("until scene MenuScene\ndismiss\nwait 3\ndismiss\ntap settings_button\nwait 2\nwheel 270 500 -40\nwait 1\n");
+  game.Run("tap debug_bonus\nwait 2\n");
+  EXPECT_THAT(AppData::OpenedBonuses.Get(), ElementsAre("pack_music"));
+}
+
 // The shipped events run around the day their content was made, so these play today.
 class EventLinksTest : public ScenarioTest {
  protected:
