@@ -46,6 +46,10 @@ bool OlderThan(const char* key, double seconds) {
   const std::optional<DateTime> moment = ReadStoredMoment(key);
   return !moment || (Clock::Now() - *moment).TotalSeconds() > seconds;
 }
+// Away long enough for the schedule to be rebuilt.
+bool CheckNotificationInBack() { return OlderThan(kBackKey, kAwaySeconds); }
+// In front long enough for its leaving to count.
+bool CheckNotificationInFront() { return OlderThan(kFrontKey, kFrontSeconds); }
 
 std::string Shown(const std::string& text, bool withoutEmoji) {
   return withoutEmoji ? LocalNotification::RemoveEmoji(text) : text;
@@ -131,7 +135,7 @@ void LocalNotificationWrapper::OnEventStateUpdated() {
 
 void LocalNotificationWrapper::SendNotifications(bool force) {
   if (!m_isInit || m_pending) return;
-  if (!force && !OlderThan(kBackKey, kAwaySeconds)) return;
+  if (!force && !CheckNotificationInBack()) return;
   m_pending = kRebuildDelaySeconds;
 }
 
@@ -140,6 +144,10 @@ void LocalNotificationWrapper::Update(float seconds) {
   *m_pending -= seconds;
   if (*m_pending > 0) return;
   m_pending.reset();
+  DelayUpdatePushImage();
+}
+
+void LocalNotificationWrapper::DelayUpdatePushImage() {
   m_helper.LoadIndexForCurrentTextNotification();
   m_helper.SetIndexForNotificationMessage(Clock::Now());
   UpdatePushImage();
@@ -150,11 +158,11 @@ void LocalNotificationWrapper::OnPause(bool paused) {
   if (!m_isInit) return;
   if (!paused) {
     SendNotifications(false);
-    StoreMoment(kFrontKey, Clock::Now());
+    SaveNotificationTime(kFrontKey, Clock::Now());
     return;
   }
   m_pending.reset();
-  if (OlderThan(kFrontKey, kFrontSeconds)) StoreMoment(kBackKey, Clock::Now());
+  if (CheckNotificationInFront()) SaveNotificationTime(kBackKey, Clock::Now());
   m_helper.SaveIndexForCurrentTextNotification();
 }
 
@@ -163,13 +171,17 @@ void LocalNotificationWrapper::ScheduleNotifications() {
   const DateTime now = Clock::Now();
   LocalNotification::Records records;
   LocalNotification::ScheduleLiveops(records, ThemedFacts(), now, Localized);
-  if (const Handle<MainManager> main = MainManager::Instance()) {
-    if (const Handle<OpsCore> core = main->GetOpsCore()) core->GetAllNotificationsData(records);
-  }
+  SchedulePfh(records);
   m_helper.ScheduleDaily(records, now, Localized, [this](int day) { return PictureOfDay(day); });
   // An event's reminder of a day already gone would be shown at once.
   LocalNotification::PrepareForHandOver(records, now);
   ScheduleNotifications(records);
+}
+
+void LocalNotificationWrapper::SchedulePfh(LocalNotification::Records& records) {
+  const Handle<MainManager> main = MainManager::Instance();
+  if (const Handle<OpsCore> core = main ? main->GetOpsCore() : Handle<OpsCore>())
+    core->GetAllNotificationsData(records);
 }
 
 void LocalNotificationWrapper::ScheduleNotifications(const LocalNotification::Records& records) {

@@ -28,6 +28,10 @@ class LocalNotificationWrapper : public Object {
 
   // Cancels everything and schedules the whole set afresh.
   void ScheduleNotifications();
+  // The reminders of every running live-ops event.
+  static void SchedulePfh(LocalNotification::Records& records);
+  // The desktop lets the game schedule whenever it runs.
+  bool IsLocalNotifEnabled() const { return true; }
   // Hands the records over, as ids from 0.
   void ScheduleNotifications(const LocalNotification::Records& records);
   void CancelAll();
@@ -42,6 +46,9 @@ class LocalNotificationWrapper : public Object {
 
  private:
   void OnEventStateUpdated();
+  // What a requested rebuild does once its wait is over: the delivered texts move on, the catalogue's pictures are
+  // refreshed, and the schedule is rebuilt with what the slots hold.
+  void DelayUpdatePushImage();
   void RefreshSavedWork();
   std::optional<Bytes> PictureOfDay(int day);
 

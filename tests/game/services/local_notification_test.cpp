@@ -175,7 +175,7 @@ TEST_F(DailySeriesTest, ADeliveredTextMovesOnAndTheFirstDayWrapsAfterItsLast) {
   helper.LoadIndexForCurrentTextNotification();
   helper.indices = {3, 3, 2, 0, 0, 0};
   for (const char* key : {"mess1DayIndex_time", "mess3DayIndex_time", "mess8DayIndex_time"}) {
-    StoreMoment(key, At(1, 9));
+    SaveNotificationTime(key, At(1, 9));
   }
   PlayerPrefsWrapper::SetString("mess5DayIndex_time", "not a moment");  // Counts as not yet passed.
   helper.SetIndexForNotificationMessage(At(2, 9));
