@@ -91,8 +91,8 @@ void LocalNotificationWrapper::Init() {
   m_helper.LoadIndexForCurrentTextNotification();
   m_helper.SetIndexForNotificationMessage(Clock::Now());
   UpdatePushImage();
-  RefreshSavedWork();
-  if (const auto works = SavedWorks()) works->OnWorksSaved.Add(this, &LocalNotificationWrapper::RefreshSavedWork);
+  GetTextureInSavedWorks();
+  if (const auto works = SavedWorks()) works->OnWorksSaved.Add(this, &LocalNotificationWrapper::GetTextureInSavedWorks);
   DataManager::Instance().OnLibraryUpdated.Add(this, &LocalNotificationWrapper::UpdatePushImage);
   const Handle<Node> node = Node::Create("LocalNotificationWrapper");
   node->MakePersistent();
@@ -112,10 +112,10 @@ void LocalNotificationWrapper::UpdatePushImage() {
 }
 
 void LocalNotificationWrapper::UpdateSavedWork() {
-  if (m_isInit) RefreshSavedWork();
+  if (m_isInit) GetTextureInSavedWorks();
 }
 
-void LocalNotificationWrapper::RefreshSavedWork() {
+void LocalNotificationWrapper::GetTextureInSavedWorks() {
   const auto works = SavedWorks();
   const auto catalogue = DataManager::Instance().GetLoadedImages();
   // A catalogue picture's library view keeps the free pictures in catalogue order.

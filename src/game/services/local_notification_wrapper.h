@@ -49,7 +49,8 @@ class LocalNotificationWrapper : public Object {
   // What a requested rebuild does once its wait is over: the delivered texts move on, the catalogue's pictures are
   // refreshed, and the schedule is rebuilt with what the slots hold.
   void DelayUpdatePushImage();
-  void RefreshSavedWork();
+  // The day-0 picture from the last unfinished work.
+  void GetTextureInSavedWorks();
   std::optional<Bytes> PictureOfDay(int day);
 
   bool m_isInit = false;
