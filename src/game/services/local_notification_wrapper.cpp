@@ -118,7 +118,7 @@ void LocalNotificationWrapper::UpdateSavedWork() {
 void LocalNotificationWrapper::GetTextureInSavedWorks() {
   const auto works = SavedWorks();
   const auto catalogue = DataManager::Instance().GetLoadedImages();
-  // A catalogue picture's library view keeps the free pictures in catalogue order.
+  // Without an unfinished work the slot takes a fresh free library picture, searched in catalogue order.
   const ImageList<> freePictures = catalogue ? PushPictures::GetCorrectImages(*catalogue, true) : ImageList<>();
   m_pictures.UpdateSavedWork(works ? works->GetLastUncompletedSave() : nullptr, freePictures, HasSave);
 }

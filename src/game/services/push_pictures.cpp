@@ -14,8 +14,8 @@
 namespace dotloom {
 namespace {
 
-constexpr int kSkippedNewest = 1;  // The newest picture is left to the library itself.
-constexpr int kUnsearchedTail = 2;
+constexpr int kSkippedNewest = 1;        // The newest picture is left to the library itself.
+constexpr int kUnsearchedTail = 2;       // The search for a fresh picture never reaches the last two.
 constexpr int kLassoText = 1;            // Day 3's second text speaks of the lasso.
 constexpr float kOpaqueProgress = 0.8f;  // A coloured cell of a work's progress.
 constexpr char kLasso[] = "icons/lasso";
