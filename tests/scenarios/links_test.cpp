@@ -85,10 +85,13 @@ TEST_F(EventLinksTest, LinksOpenBothEventsOnceThePlayerHasThemAndTheLibraryBefor
   running.Link("zeraduv://preparation");
   running.UntilScene("PreparationForHolidays");
 
-  Driver& cold = Relaunch("zeraduv://themedevent");
-  cold.UntilScene("MenuScene");
-  cold.Wait(2);
-  EXPECT_TRUE(OnEventPage(cold));
+  // Without a season, a live-ops link falls back from the meta game to the themed event.
+  for (const char* link : {"zeraduv://themedevent", "zeraduv://liveops"}) {
+    Driver& cold = Relaunch(link);
+    cold.UntilScene("MenuScene");
+    cold.Wait(2);
+    EXPECT_TRUE(OnEventPage(cold)) << link;
+  }
   Relaunch("zeraduv://preparation").UntilScene("PreparationForHolidays");
 }
 
