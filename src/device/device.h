@@ -30,7 +30,7 @@ class Device;
 // the device.
 class DevicePart : public Object {
  public:
-  virtual ~DevicePart() = default;
+  ~DevicePart() override = default;
   virtual void Start(Device& device) = 0;
   // The window was minimised (true) or came back (false); `seconds` is how long it was away, 0 when it leaves.
   virtual void OnPause(bool paused, double seconds) {}
@@ -68,7 +68,7 @@ class Device : public Object {
 
   // Throws std::runtime_error, in one line that names the key, when the facts do not load.
   explicit Device(const DeviceSettings& settings);
-  ~Device();
+  ~Device() override;
 
   // Null when there is none.
   static Device* Current();
