@@ -74,6 +74,7 @@ figure idle_cpu_percent "$idle_percent"
 figure peak_rss_mb "$(awk -v kb="$peak_kb" 'BEGIN { print kb / 1024 }')"
 
 # ---- The other benchmarks.
+figure startup_cpu_ms "$(median startup_bench LaunchToLibrary/iterations:5/manual_time cpu_ms)"
 figure lasso_ms "$(median board_bench Lasso real_time)"
 figure board_frame_draw_calls_count "$(median board_draw_bench BoardFrame/266/manual_time draw_calls)"
 figure scroll_frame_300_p99_ms "$(median menu_list_bench ScrollFrame/300 p99_us 0.001)"
