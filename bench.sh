@@ -53,8 +53,9 @@ cell=$(printf '%s\n' "until scene MenuScene" "until shown progress_list/grid/cel
   "$release/dotloom-drive" --data-dir "$idle" --size "$size" 2>>"$run/idle.log" |
   sed -nE 's/^ *cell \[([0-9]+) ([0-9]+) ([0-9]+)x([0-9]+)\].*/\1 \2 \3 \4/p' | head -n 1)
 read -r cell_x cell_y cell_w cell_h <<<"$cell"
-idle_percent=$(xvfb-run -a -s '-screen 0 1280x1280x24' bench/idle_cpu.sh "$release/dotloom" "$idle" \
+still=$(xvfb-run -a -s '-screen 0 1280x1280x24' bench/idle_cpu.sh "$release/dotloom" "$idle" \
   $((cell_x + cell_w / 2)) $((cell_y + cell_h / 2)) "$idle_seconds" "$run/shots/still_board.png")
+read -r idle_percent idle_peak_kb <<<"$still"
 
 # ---- The figures with a budget, in the order of the table.
 figure tap_cost_ratio "$(ratio "$(median board_bench Tap/200/iterations:200000 real_time)" \
@@ -75,6 +76,7 @@ figure peak_rss_mb "$(awk -v kb="$peak_kb" 'BEGIN { print kb / 1024 }')"
 
 # ---- The other benchmarks.
 figure startup_cpu_ms "$(median startup_bench LaunchToLibrary/iterations:5/manual_time cpu_ms)"
+figure still_board_peak_rss_mb "$(awk -v kb="$idle_peak_kb" 'BEGIN { print kb / 1024 }')"
 figure lasso_ms "$(median board_bench Lasso real_time)"
 figure board_frame_draw_calls_count "$(median board_draw_bench BoardFrame/266/manual_time draw_calls)"
 figure scroll_frame_300_p99_ms "$(median menu_list_bench ScrollFrame/300 p99_us 0.001)"

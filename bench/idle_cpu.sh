@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # idle_cpu.sh GAME DATA X Y SECONDS SHOT: starts the game in a real window on DATA, taps window point X Y (a work
 # under way, which opens its board), lets it settle, and prints the share of one core that the still board takes over
-# SECONDS: the process's CPU time over the wall time, in percent. SHOT gets a picture of what was measured.
+# SECONDS (the process's CPU time over the wall time, in percent), then the process's peak resident size in kB.
+# SHOT gets a picture of what was measured.
 # Needs a display: run it under xvfb-run.
 set -euo pipefail
 game=$1 data=$2 x=$3 y=$4 seconds=$5 shot=$6
@@ -26,4 +27,5 @@ start=$(date +%s%N)
 sleep "$seconds"
 ticks=$(($(cpu_ticks) - ticks))
 wall=$(($(date +%s%N) - start))
-awk -v ticks="$ticks" -v hz="$(getconf CLK_TCK)" -v wall="$wall" 'BEGIN { printf "%.2f\n", 100 * ticks / hz / (wall / 1e9) }'
+awk -v ticks="$ticks" -v hz="$(getconf CLK_TCK)" -v wall="$wall" 'BEGIN { printf "%.2f ", 100 * ticks / hz / (wall / 1e9) }'
+awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status"
