@@ -25,7 +25,13 @@ class CompletionTest : public ScenarioTest {
 };
 
 TEST_F(CompletionTest, TheLastCellCreditsTheRewardReplaysThePictureOverTheBoardAndThenOpensTheWinWindow) {
+  std::vector<std::string> warnings;
+  const Object listener;
+  Log::AddHook(&listener, [&](const LogEntry& entry) {
+    if (entry.level >= LogLevel::Warning) warnings.push_back(entry.message);
+  });
   Start().Run(fmt::format("open {}\ndismiss\n", kPicture));
+  EXPECT_THAT(warnings, testing::IsEmpty()) << "a board opens with every part of it in place";
   const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
   const int reward =
       CoinsManager::Instance().GetRewardOfCoins(*session->GetImageInfo(), session->GetNumberColoring()->MHeight());
@@ -33,8 +39,10 @@ TEST_F(CompletionTest, TheLastCellCreditsTheRewardReplaysThePictureOverTheBoardA
   const int before = Balance();
   ASSERT_TRUE(WinScreen::Instance()) << "the workbook scene holds the completion sequence";
 
-  Game().Run("paint 100\n");
+  EXPECT_TRUE(Game().IsShown("workbook/board_area/centre"));
+  Game().Run("paint 100\nwait 0.5\n");
   EXPECT_EQ(Balance(), before + reward);
+  EXPECT_FALSE(Game().IsShown("workbook/board_area/centre")) << "the camera is no longer the player's to frame";
   // The sequence plays first: the panels go, the line pops in and the replay covers the board.
   Game().Run("until shown completion/replay\n");
   EXPECT_THAT(Popups(), testing::Not(testing::Contains("win_screen")));

@@ -14,7 +14,9 @@
 namespace dotloom {
 
 class ImageInfo;
+class ImagesInfo;
 class SavedWorksList;
+class Texture;
 
 enum class EventState { NonActive = 0, Active = 1, Expired = 2, Undefined = 3, NotAvailable = 4 };
 
@@ -31,11 +33,16 @@ class EventManager : public Object {
   Event<> UpdateEventState;
   // Raised each second with the time left and the time until the start.
   Event<const std::string&, const std::string&> TimeUpdated;
+  // Raised when the event's icon picture has arrived.
+  Event<const std::shared_ptr<Texture>&> EventIconTextureChanged;
 
   std::shared_ptr<EventInfo> GetEventInfo() const { return m_info; }
   std::shared_ptr<EventProgress> GetEventProgress() const { return m_progress; }
   DateTime EventTimeStart() const { return m_start; }
   DateTime EventTimeFinish() const { return m_finish; }
+  // The event's icon: the catalogue's bonus picture named by the definition; null until it has arrived.
+  const std::shared_ptr<Texture>& EventIconTexture() const { return _eventIconTexture; }
+  void SetEventIconTexture(std::shared_ptr<Texture> texture);
 
   // Switches the event on when the remote configuration asks for it; with `force`, the binding is done afresh.
   void Initialized(bool force);
@@ -53,6 +60,8 @@ class EventManager : public Object {
   void OnPictureComplete();
   // One second of the timeline.
   void Tick();
+  // Once the menu shows, its banner strip asks the event again whether to show its banner.
+  void RefreshBannersWhenMenuShows();
 
   // Popup bookkeeping; `popupType` is the name of the popup's window type, such as "EventStart".
   bool IsNeedToShowEventPopup(const std::string& popupType, bool isAllEvent) const;
@@ -116,6 +125,7 @@ class EventManager : public Object {
   bool Guarded() const { return m_isInit && m_info && IsEnableEvent(); }
   void OnLibraryUpdated();
   bool BindTargets();
+  void RequestIcon(const ImagesInfo& catalogue);
   void StartTimeline();
   void RefreshTimeTexts();
   void TryShowOverPopup(DateTime now);
@@ -123,12 +133,15 @@ class EventManager : public Object {
 
   std::shared_ptr<EventInfo> m_info;
   std::shared_ptr<EventProgress> m_progress;
+  std::shared_ptr<Texture> _eventIconTexture;
+  bool m_iconRequested = false;
   DateTime m_start;
   DateTime m_finish;
   EventState m_state = EventState::Undefined;
   bool m_isInit = false;
   bool m_force = false;
   bool m_timelineStarted = false;
+  bool m_bannerRefreshDue = false;
   mutable bool isEventComplete = false;
   mutable std::optional<std::vector<std::shared_ptr<ImageInfo>>> countImageinEvent;
   std::optional<int> m_overCountdown;  // Seconds until the over popup may open.

@@ -77,6 +77,11 @@ void FilterNotifications(Records& records) {
   }
 }
 
+void PrepareForHandOver(Records& records, DateTime now) {
+  FilterNotifications(records);
+  std::erase_if(records, [now](const NotificationData& record) { return record.DateTime <= now; });
+}
+
 void ScheduleLiveops(Records& records, const ThemedEventFacts& event, DateTime now, const Localize& texts) {
   if (!event.info || event.completedWorks < 1) return;
   const EventInfo& info = *event.info;
@@ -153,8 +158,16 @@ void NotificationHelper::SetIndexForNotificationMessage(DateTime now) {
   SaveIndexForCurrentTextNotification();
 }
 
+int NotificationHelper::IndexOfDay(int day) const {
+  for (size_t k = 0; k < Days().size() && k < indices.size(); ++k) {
+    if (Days()[k].day == day) return indices[k];
+  }
+  return 0;
+}
+
 void NotificationHelper::ScheduleDaily(LocalNotification::Records& records, DateTime now,
-                                       const LocalNotification::Localize& texts) {
+                                       const LocalNotification::Localize& texts,
+                                       const LocalNotification::PictureOfDay& picture) {
   if (indices.size() != Days().size()) LoadIndexForCurrentTextNotification();
   for (size_t k = 0; k < Days().size(); ++k) {
     const Day& day = Days()[k];
@@ -181,6 +194,7 @@ void NotificationHelper::ScheduleDaily(LocalNotification::Records& records, Date
                        .DateTime = *moment,
                        .Title = std::move(title),
                        .Message = texts(key + "_"),
+                       .Image = picture ? picture(day.day) : std::nullopt,
                        .UserData = std::move(payload)});
   }
   SaveIndexForCurrentTextNotification();

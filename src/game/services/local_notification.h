@@ -48,6 +48,8 @@ using Records = std::vector<NotificationData>;
 std::optional<DateTime> GetTimeForNotification(DateTime now, int day);
 // Of records at one moment with different priorities, only the highest stays; Independent ones never conflict.
 void FilterNotifications(Records& records);
+// Thins the records out, and drops those whose moment is not after `now`: the device would show them at once.
+void PrepareForHandOver(Records& records, DateTime now);
 
 // What the themed event's reminders are built from.
 struct ThemedEventFacts {
@@ -59,6 +61,8 @@ struct ThemedEventFacts {
   DateTime finish;
 };
 using Localize = std::function<std::string(const std::string& key)>;
+// A daily reminder's picture as PNG, or none.
+using PictureOfDay = std::function<std::optional<Bytes>(int day)>;
 // Up to five reminders at 18:59 of the event's days.
 void ScheduleLiveops(Records& records, const ThemedEventFacts& event, DateTime now, const Localize& texts);
 
@@ -82,7 +86,10 @@ class NotificationHelper {
   // Reports the reminders that were delivered since the last rebuild, and moves their texts on.
   void SetIndexForNotificationMessage(DateTime now);
   // Adds the daily series as of `now`, storing each reminder's moment.
-  void ScheduleDaily(LocalNotification::Records& records, DateTime now, const LocalNotification::Localize& texts);
+  void ScheduleDaily(LocalNotification::Records& records, DateTime now, const LocalNotification::Localize& texts,
+                     const LocalNotification::PictureOfDay& picture = {});
+  // The rotation index of a day's text; 0 for a day of no series.
+  int IndexOfDay(int day) const;
 
   std::vector<int> indices;  // One for each of Days().
   bool mess0DaySend = false;

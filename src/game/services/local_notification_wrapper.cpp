@@ -4,14 +4,19 @@
 
 #include "base/clock.h"
 #include "base/log.h"
+#include "engine/assets/image_codec.h"
 #include "engine/native/native_bridge.h"
+#include "engine/render/texture.h"
 #include "engine/scene/component.h"
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
+#include "game/catalogue/data_manager.h"
 #include "game/core/app_data/app_data_keys.h"
 #include "game/core/main_manager.h"
 #include "game/liveops/event_manager.h"
 #include "game/liveops/ops_core.h"
+#include "game/menu/main_menu.h"
+#include "game/saves/saved_work_data.h"
 #include "game/saves/saved_works_list.h"
 #include "game/services/helpers.h"
 #include "game/ui/localization/localization_manager.h"
@@ -24,6 +29,7 @@ constexpr double kAwaySeconds = 30;  // A shorter absence keeps the schedule.
 constexpr double kFrontSeconds = 5;  // A shorter visit keeps the older moment of leaving.
 constexpr char kBackKey[] = "notification_back";
 constexpr char kFrontKey[] = "notification_front";
+constexpr int kBoosterDay = 3;  // Its text's rotation chooses the booster that the reminder shows.
 
 // Counts a requested rebuild down with the frames and hears the app's pauses.
 class LocalNotificationClock : public Component {
@@ -39,7 +45,21 @@ bool OlderThan(const char* key, double seconds) {
   return !moment || (Clock::Now() - *moment).TotalSeconds() > seconds;
 }
 
-std::string Localized(const std::string& key) { return LocalizationManager::Instance().GetString(key); }
+std::shared_ptr<SavedWorksList> SavedWorks() {
+  const Handle<MainManager> main = MainManager::Instance();
+  return main ? main->GetSavedWorksList() : nullptr;
+}
+
+bool HasSave(const std::string& pictureId) {
+  const auto works = SavedWorks();
+  return works && works->SaveOfImageIdExists(pictureId);
+}
+
+// As the table gives them: the desktop's notifier shapes and orders right-to-left text itself, and would turn text
+// already shaped for the game's own drawing around again.
+std::string Localized(const std::string& key) {
+  return LocalizationManager::Instance().GetString(key, /*fixArabic=*/false);
+}
 
 LocalNotification::ThemedEventFacts ThemedFacts() {
   const EventManager& event = EventManager::Instance();
@@ -60,12 +80,43 @@ void LocalNotificationWrapper::Init() {
   if (m_isInit) return;
   m_helper.LoadIndexForCurrentTextNotification();
   m_helper.SetIndexForNotificationMessage(Clock::Now());
+  UpdatePushImage();
+  RefreshSavedWork();
+  if (const auto works = SavedWorks()) works->OnWorksSaved.Add(this, &LocalNotificationWrapper::RefreshSavedWork);
+  DataManager::Instance().OnLibraryUpdated.Add(this, &LocalNotificationWrapper::UpdatePushImage);
   const Handle<Node> node = Node::Create("LocalNotificationWrapper");
   node->MakePersistent();
   node->AddComponent<LocalNotificationClock>();
   EventManager::Instance().UpdateEventState.Add(this, &LocalNotificationWrapper::OnEventStateUpdated);
   m_isInit = true;
   SendNotifications(true);
+}
+
+void LocalNotificationWrapper::UpdatePushImage() {
+  const auto show = [this](const std::shared_ptr<ImagesInfo>& catalogue) {
+    if (catalogue)
+      m_pictures.UpdatePushImage(PushPictures::GetCorrectImages(*catalogue, MainMenu::IsViewAsBook()), HasSave);
+  };
+  if (const auto catalogue = DataManager::Instance().GetLoadedImages()) return show(catalogue);
+  DataManager::Instance().GetImages(false, Bind(this, show), true);
+}
+
+void LocalNotificationWrapper::UpdateSavedWork() {
+  if (m_isInit) RefreshSavedWork();
+}
+
+void LocalNotificationWrapper::RefreshSavedWork() {
+  const auto works = SavedWorks();
+  const auto catalogue = DataManager::Instance().GetLoadedImages();
+  // A catalogue picture's library view keeps the free pictures in catalogue order.
+  const ImageList<> freePictures = catalogue ? PushPictures::GetCorrectImages(*catalogue, true) : ImageList<>();
+  m_pictures.UpdateSavedWork(works ? works->GetLastUncompletedSave() : nullptr, freePictures, HasSave);
+}
+
+std::optional<Bytes> LocalNotificationWrapper::PictureOfDay(int day) {
+  const auto picture = m_pictures.GetImageForNotification(day, m_helper.IndexOfDay(kBoosterDay));
+  if (!picture) return std::nullopt;
+  return EncodePng(picture->ToBitmap());
 }
 
 void LocalNotificationWrapper::OnEventStateUpdated() {
@@ -85,6 +136,7 @@ void LocalNotificationWrapper::Update(float seconds) {
   m_pending.reset();
   m_helper.LoadIndexForCurrentTextNotification();
   m_helper.SetIndexForNotificationMessage(Clock::Now());
+  UpdatePushImage();
   ScheduleNotifications();
 }
 
@@ -108,10 +160,9 @@ void LocalNotificationWrapper::ScheduleNotifications() {
   if (const Handle<MainManager> main = MainManager::Instance()) {
     if (const Handle<OpsCore> core = main->GetOpsCore()) core->GetAllNotificationsData(records);
   }
-  m_helper.ScheduleDaily(records, now, Localized);
-  LocalNotification::FilterNotifications(records);
+  m_helper.ScheduleDaily(records, now, Localized, [this](int day) { return PictureOfDay(day); });
   // An event's reminder of a day already gone would be shown at once.
-  std::erase_if(records, [now](const LocalNotification::NotificationData& record) { return record.DateTime <= now; });
+  LocalNotification::PrepareForHandOver(records, now);
   ScheduleNotifications(records);
 }
 

@@ -7,6 +7,7 @@
 
 #include "base/object.h"
 #include "game/services/local_notification.h"
+#include "game/services/push_pictures.h"
 
 namespace dotloom {
 
@@ -19,8 +20,11 @@ class LocalNotificationWrapper : public Object {
   // Once the player allowed notifications.
   void Init();
   bool IsInit() const { return m_isInit; }
-  // The saved works changed. The reminders show no pictures yet, so nothing else depends on it.
-  void UpdateSavedWork() {}
+  // The saved works changed: the day-0 reminder shows the last unfinished work.
+  void UpdateSavedWork();
+  // The catalogue's pictures of the reminders.
+  void UpdatePushImage();
+  const PushPictures& Pictures() const { return m_pictures; }
 
   // Cancels everything and schedules the whole set afresh.
   void ScheduleNotifications();
@@ -38,9 +42,12 @@ class LocalNotificationWrapper : public Object {
 
  private:
   void OnEventStateUpdated();
+  void RefreshSavedWork();
+  std::optional<Bytes> PictureOfDay(int day);
 
   bool m_isInit = false;
   NotificationHelper m_helper;
+  PushPictures m_pictures;
   std::vector<int> m_currentNotificationsIds;
   std::optional<float> m_pending;  // Seconds until the requested rebuild.
 };

@@ -104,15 +104,18 @@ void MilestonesScrollItemView::EnableActiveWithoutDisableLocked(int completed, i
 }
 
 void MilestonesScrollItemView::StartPresentShakingAnimation() {
-  if (!giftIcon) return;
+  // A present that already shakes keeps its rhythm; a second swing on top would double it.
+  if (!giftIcon || m_shaking.IsActive()) return;
   const Handle<Node> present = giftIcon->GetNode();
-  Tweens::Rotate(present, Vec3(0, 0, kShakeAngle), kShakeSwing)
-      .SetEase(Ease::Linear)
-      .SetDelay(kShakeRest)
-      .SetLoops(kShakeSwings, LoopType::Yoyo)
-      .OnComplete([self = Handle<MilestonesScrollItemView>(this)] {
-        if (self) self->StartPresentShakingAnimation();
-      });
+  m_shaking = Tweens::Rotate(present, Vec3(0, 0, kShakeAngle), kShakeSwing)
+                  .SetEase(Ease::Linear)
+                  .SetDelay(kShakeRest)
+                  .SetLoops(kShakeSwings, LoopType::Yoyo)
+                  .OnComplete([self = Handle<MilestonesScrollItemView>(this)] {
+                    if (!self) return;
+                    self->m_shaking = {};
+                    self->StartPresentShakingAnimation();
+                  });
 }
 
 Task<> MilestonesScrollItemView::StartOpenAnimation(CancellationToken token) {
@@ -127,7 +130,11 @@ void MilestonesScrollItemView::SetConnectionLineVisible(bool visible) { ShowNode
 std::string MilestonesScrollItemView::CounterText() const { return counterText ? counterText->GetText() : ""; }
 float MilestonesScrollItemView::Progress() const { return progressBar ? progressBar->FillAmount() : 0.0f; }
 
-void MilestonesScrollItemView::OnDisable() { _sequence.Kill(); }
+void MilestonesScrollItemView::OnDisable() {
+  _sequence.Kill();
+  m_shaking.Kill();
+  m_shaking = {};
+}
 
 // ---- The strip
 

@@ -482,10 +482,10 @@ void PfhEventScreenState::Exit() {
 }
 
 void PfhEventScreenState::OnConfigUpdated() {
+  // The count-down alone follows the new finish; the scene and the strip stay as they are, mid-animation or not.
   if (!m_data || !m_data->UiCanvas) return;
-  PfhUiCanvas::ViewParams params;
-  // The count-down alone follows the new finish.
-  UpdateView();
+  if (const auto timer = m_data->UiCanvas->GetCountDownTimer())
+    timer->Init(Machine().GetOpsServerConfig()->TimeToFinish);
 }
 
 void PfhEventScreenState::OnTimedOut() { Machine().RequestBannerRemoval(); }

@@ -65,6 +65,7 @@ class MilestonesScrollItemView : public Component {
   Handle<CanvasGroup> activeCanvasGroup;
   Handle<Image> progressBar, giftIcon, completedIconImage, lockedIconImage;
   Tween _sequence;
+  Tween m_shaking;
   State m_state = State::None;
 };
 
@@ -122,6 +123,7 @@ class PfhUiCanvas : public Component {
   void SetButtonsEnabled(bool enabled);
 
   Handle<MilestonesScrollView> GetMilestonesScrollView() const { return milestonesScrollView; }
+  Handle<CountDownTimer> GetCountDownTimer() const { return countDownTimer; }
   Handle<Image> TutorialFinger() const { return tutorialFinger; }
   Handle<Button> ColorNowButton() const { return colorNowBtn; }
   Handle<Button> GoToMainBtn() const { return goToMainBtn; }

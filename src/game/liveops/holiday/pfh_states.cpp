@@ -488,7 +488,8 @@ void PfhClearResourcesState::StartResourceCleanIfRequired() {
 Task<> PfhClearResourcesState::ClearResourcesAsync(CancellationToken token) {
   co_await ClearLevelsAsync(token);
   co_await WaitFrames(kFramesBeforeFolder, token);
-  // The name was checked when the config was read, so the folder is the event's own and nothing above it.
+  // The name was checked when the config was read; checked again here, where it would delete what lies above.
+  if (!IsSafeEventName(EventName())) co_return;
   localDataProvider->CheckAndDeleteDirectory(Machine().GetLocalFolderPath());
   m_finished.Raise();
 }

@@ -73,6 +73,11 @@ DOTLOOM_COMPONENT(ArabicFixer)
 
 void ArabicFixer::FixArabicLinesIfNeed() { m_fix.StartIfNeeded(*this, m_fix.Run(GetComponent<Text>())); }
 
+void ArabicFixer::SetText(Text& text, std::string value) {
+  text.SetText(std::move(value));
+  if (const Handle<ArabicFixer> fixer = text.GetNode()->GetComponent<ArabicFixer>()) fixer->FixArabicLinesIfNeed();
+}
+
 void ArabicFixer::OnEnable() {
   if (!m_fix.IsCompleted()) FixArabicLinesIfNeed();
 }

@@ -114,6 +114,25 @@ TEST_F(PfhStateMachineTest, ClearingWaitsForTheEndThenDeletesTheFolderButNotUnlo
   EXPECT_EQ(machine->ActiveState(), nullptr);
 }
 
+// A name that climbs out of its folder would have clearing delete the player's saves; such a machine does nothing.
+TEST_F(PfhStateMachineTest, AnEventWhoseNameLeavesItsFolderNeitherStartsNorDeletes) {
+  std::ofstream(Downloads() + "keep.ast") << "a saved picture";
+  for (const char* name : {"..", "pfh_../..", "pfh/x"}) {
+    auto config = std::make_shared<PfhServerConfig>();
+    config->TimeToStart = kFinish.AddDays(-30);
+    config->TimeToFinish = kFinish;
+    config->NameEvent = name;
+    PfhStateMachine machine(ServicesContainer::Container(), config);
+    machine.OnTimedOut();
+    machine.Unpublish();
+    machine.Start();
+    EXPECT_EQ(machine.ActiveState(), nullptr) << name;
+    StepFrames(60);
+  }
+  EXPECT_TRUE(fs::exists(Downloads() + "keep.ast"));
+  EXPECT_TRUE(fs::exists(Downloads() + "ops_events"));
+}
+
 TEST_F(PfhStateMachineTest, RemindersNeedTheLibraryAndTextsAndGoOnlyToAPlayerWhoStarted) {
   const auto machine = Machine(Played(0));
   EXPECT_TRUE(machine->PlanReminders().empty());
