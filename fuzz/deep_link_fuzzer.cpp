@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(AsText({data, size}));
   Open(text);
   // The same behind each of the game's own hosts, where its parameters are read.
-  for (const char* prefix : {"dotloom://bonus?", "dotloom://main?localType=", "dotloom://preparation?eventId="}) {
+  for (const char* prefix : {"zeraduv://bonus?", "zeraduv://main?localType=", "zeraduv://preparation?eventId="}) {
     Open(prefix + text);
   }
   Receiver::OnOpenLocalNotification(text);

@@ -19,12 +19,18 @@ namespace dotloom::FuzzSetup {
 // A reader refuses bad input with a log line; a fuzzer's run would drown in them.
 inline void Quiet() { Log::SetConsoleLevel(LogLevel::Exception); }
 
+inline constexpr char kMemoryFolder[] = "/dev/shm";
+
 // A folder of this run's own, removed at its end.
 inline const std::filesystem::path& Folder() {
   // Never destroyed, so that it is still there when the folder is removed at exit.
   static const auto* folder = [] {
-    auto* path = new std::filesystem::path(std::filesystem::temp_directory_path() /
-                                           ("dotloom-fuzz-" + std::to_string(getpid())));
+    // In memory where there is such a place: the readers flush what they write, and a disk would set the pace.
+    std::error_code error;
+    const bool inMemory = std::filesystem::is_directory(kMemoryFolder, error);
+    auto* path = new std::filesystem::path(
+        (inMemory ? std::filesystem::path(kMemoryFolder) : std::filesystem::temp_directory_path()) /
+        ("dotloom-fuzz-" + std::to_string(getpid())));
     std::filesystem::create_directories(*path);
     std::atexit([] {
       std::error_code ignored;
