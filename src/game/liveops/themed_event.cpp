@@ -58,7 +58,7 @@ EventReward ReadReward(const Json& json) {
     reward.RewardBonusPack.push_back(id.get<std::string>());
   }
   for (const Json& count : Member(json, "RewardBoosters", Json::value_t::array)) {
-    reward.RewardBoosters.push_back(count.get<int32_t>());
+    reward.RewardBoosters.push_back(RequireAs<int>(count));
   }
   // Granting would read past a short list after the target had already been marked as rewarded.
   if (reward.RewardBoosters.size() < kLeastBoosterCounts) {
@@ -131,6 +131,8 @@ std::shared_ptr<EventInfo> EventInfo::FromJson(const Json& json) {
     }
     for (const Json& stage : Member(json, "Stages", Json::value_t::array)) info->Stages.push_back(ReadStage(stage));
   } catch (const nlohmann::json::exception& error) {
+    throw std::invalid_argument(std::string("the event does not read: ") + error.what());
+  } catch (const JsonError& error) {
     throw std::invalid_argument(std::string("the event does not read: ") + error.what());
   }
   if (info->Stages.empty()) throw std::invalid_argument("an event needs a stage");
