@@ -106,6 +106,7 @@ exit 0
              [this](const std::string& method, const std::string& data) { messages.push_back(method + " " + data); });
   }
   ~DesktopNotificationsTest() override {
+    device.reset();  // Its threads read the PATH.
     NativeBridge::Messages("NotificationsAndDeepLinksReceiver").RemoveAll(Owner::Forever());
     setenv("PATH", m_path.c_str(), true);
     Application::TakeFrontRequest();
