@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/json.h"
+#include "device/back_closes.h"
 #include "device/device.h"
 #include "engine/scene/templates.h"
 #include "engine/scene/time.h"
@@ -98,6 +99,7 @@ class Dialogs : public DevicePart {
     m_dialog->Find("box/title")->SetActive(!title.empty());
     SetReadingOrderText(m_dialog, "box/title", title);
     SetReadingOrderText(m_dialog, "box/content/message", message);
+    m_dialog->AddComponent<BackCloses>();
     return m_dialog;
   }
 
@@ -159,6 +161,7 @@ class Dialogs : public DevicePart {
     OnTap(m_rate, "box/content/rate", answer("rated"));
     OnTap(m_rate, "box/content/later", answer("canceled"));
     OnTap(m_rate, "box/close", answer("canceled"));
+    m_rate->AddComponent<BackCloses>();
   }
 
   void SendRateState(const char* state) { m_device->Send("TRDialogStateChanged", Json{{"state", state}}); }

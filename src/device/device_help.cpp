@@ -3,6 +3,7 @@
 // SDK's support utilities are both answered here.
 #include <fmt/format.h>
 
+#include "device/back_closes.h"
 #include "device/device.h"
 #include "engine/scene/templates.h"
 #include "engine/ui/button.h"
@@ -93,6 +94,7 @@ class SupportDesk : public DevicePart {
     };
     m_screen->Find("box/content/ok")->GetComponent<Button>()->OnClick.Add(Owner(this), close);
     m_screen->Find("box/close")->GetComponent<Button>()->OnClick.Add(Owner(this), close);
+    m_screen->AddComponent<BackCloses>();
   }
 
   Device* m_device = nullptr;

@@ -2,8 +2,8 @@
 // the privacy preferences. Each says plainly what this device does with the player's data.
 #include <fmt/format.h>
 
+#include "device/back_closes.h"
 #include "device/device.h"
-#include "engine/input/input.h"
 #include "engine/scene/templates.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
@@ -32,16 +32,6 @@ constexpr PrivacyPage kPages[] = {
      "non-commercial use."},
     {"ShowPrivacyPreferences", "Privacy preferences",
      "Adverts on this device are never personalised, and no advertising partner receives anything about you."},
-};
-
-// The back key closes the screen, and goes no further.
-class BackCloses : public Component {
- protected:
-  void OnUpdate() override {
-    if (!Input::BackPressed()) return;
-    Input::ConsumeKey(Key::Back);
-    GetNode()->Destroy();
-  }
 };
 
 class PrivacyScreens : public DevicePart {

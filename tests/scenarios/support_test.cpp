@@ -25,5 +25,17 @@ TEST_F(SupportTest, TheHelpLineOpensTheHelpCentreAndTheTapIsRecorded) {
   EXPECT_THAT(analytics, HasSubstr(R"("event":"g_settings_action","params":{"action":"help")"));
 }
 
+// As on a phone, the back key leaves the help centre and only that: the settings page stays under it.
+TEST_F(SupportTest, TheBackKeyClosesOnlyTheHelpCentre) {
+  Driver& game = Start("Showcase");
+  game.UntilShown("settings");
+  game.Run("tap settings\nwait 1\nwheel 270 600 -10\nwait 1\n");
+  game.Tap("\"Help\"");
+  game.UntilShown("\"Help centre\"");
+  game.Run("back\nwait 1\n");
+  EXPECT_FALSE(game.IsShown("\"Help centre\""));
+  EXPECT_TRUE(game.IsShown("\"Help\""));
+}
+
 }  // namespace
 }  // namespace dotloom

@@ -40,7 +40,7 @@ std::vector<Command>& Table() {
       {"link URL", "Hand the game a link", [](Driver& d, Args a, auto&) { d.Link(a.Unquoted(0)); }},
       {"online 0", "Lose the connection", [](Driver& d, Args, auto&) { d.SetOnline(false); }},
       {"online 1", "Get it back", [](Driver& d, Args, auto&) { d.SetOnline(true); }},
-      {"monkey N", "Make N random inputs, never quitting",
+      {"monkey N", "Make N random inputs, pauses, links and network changes, never quitting",
        [](Driver& d, Args a, auto&) { d.Monkey(RoundToInt(a.Amount(0))); }},
       {"shot FILE", "Save the window as a PNG", [](Driver& d, Args a, auto&) { d.Shot(a.Unquoted(0)); }},
       {"tree", "Print the visible nodes with rectangles and texts", [](Driver& d, Args, auto& out) { out = d.Tree(); }},

@@ -1,9 +1,11 @@
-// Random input. It draws from a generator of its own, so that it does not change the game's luck.
+// Random input. It draws from a generator of its own, so that it does not change the game's luck. Besides the
+// player's gestures it minimises the window, hands the game links and loses and regains the connection.
 #include <random>
 
 #include "drive/driver.h"
 #include "drive/sight.h"
 #include "engine/input/event_system.h"
+#include "engine/net/network.h"
 
 namespace dotloom {
 namespace {
@@ -12,6 +14,35 @@ constexpr float kLongestGestureSeconds = 0.6f;
 constexpr float kLongestRestSeconds = 0.3f;
 constexpr float kMostNotches = 4;
 constexpr float kLongestPauseSeconds = 2;
+
+// The game's own links, and links that are broken or name what does not exist.
+constexpr const char* kLinks[] = {
+    "zeraduv://new",
+    "zeraduv://daily",
+    "zeraduv://meta",
+    "zeraduv://themedevent",
+    "zeraduv://liveops",
+    "zeraduv://preparation?eventId=pfh_holiday",
+    "zeraduv://bonus?pack=pack_music",
+    "zeraduv://bonus?pack=pack_sports&exp_date=20991231",
+    "zeraduv://bonus_image?pack=pack_music&id=20261130_music_drum",
+    "zeraduv://main?localType=%7B%22day%22:2,%22text%22:1%7D",
+    "",
+    "zeraduv://",
+    "zeraduv:new",
+    "zeraduv://bonus?pack",
+    "zeraduv://bonus?pack=",
+    "zeraduv://bonus?pack=a&pack=b",
+    "zeraduv://bonus?pack=../../Saves&exp_date=2030",
+    "zeraduv://bonus?pack=pack_music&exp_date=20000101",
+    "zeraduv://bonus_image?pack=pack_music&id=nothing",
+    "zeraduv://preparation?eventId=",
+    "zeraduv://preparation?eventId=nothing",
+    "zeraduv://main?localType=%7B%22day%22:%22x%22%7D",
+    "zeraduv://main?localType=%7B",
+    "zeraduv://nowhere/at/all?x=1#y",
+    "https://example.com/zeraduv://new",
+};
 
 class Dice {
  public:
@@ -56,6 +87,8 @@ constexpr Antic kAntics[] = {
     {5, [](Driver& driver, Dice& dice) { driver.Pinch(dice.Anywhere(), std::exp(dice.Between(-1, 1))); }},
     {6, [](Driver& driver, Dice&) { driver.Back(); }},
     {1, [](Driver& driver, Dice& dice) { driver.Pause(dice.Between(0, kLongestPauseSeconds)); }},
+    {1, [](Driver& driver, Dice& dice) { driver.Link(kLinks[dice.Bits() % std::size(kLinks)]); }},
+    {1, [](Driver& driver, Dice&) { driver.SetOnline(Network::IsOffline()); }},
 };
 
 const Antic& ChooseAntic(Dice& dice) {

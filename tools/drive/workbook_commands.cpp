@@ -314,13 +314,14 @@ bool UseBoosterOn(Driver& driver, ColorsPanel& panel, const ModelView& model, co
   SpecBoostersModel& boosters = workbook->specBoostersModel;
   std::optional<Vec2> point;
   std::string booster;
-  if (boosters.LassoCount() > 0 && (point = ReachableInRegion(driver, model, cube))) {
+  if (boosters.LassoCount() > 0) point = ReachableInRegion(driver, model, cube);
+  if (point) {
     booster = "lasso";
-  } else if (boosters.BombCount() > 0 && (point = ReachableBeside(driver, model, game->voxCubeItems[cube]))) {
+  } else if (boosters.BombCount() > 0) {
+    point = ReachableBeside(driver, model, game->voxCubeItems[cube]);
     booster = "bomb";
-  } else {
-    return false;
   }
+  if (!point) return false;
   ShowElement(driver, panel, 0);
   driver.Tap(panel.GetNode()->Find("strip/pages/boosters/buttons/" + booster)->Path());
   driver.Tap(*point);
@@ -444,12 +445,29 @@ void Paint(Driver& driver, float percent) {
   if (Percent() < percent) throw DriveError("painting reached only {:.1f} %", Percent());
 }
 
+// The saved works as the store last wrote them, by work id: the picture, the share coloured and whether it is finished.
+nlohmann::json SavedWorks() {
+  const Handle<MainManager> main = MainManager::Instance();
+  const auto store = main ? main->GetSavedWorksList() : nullptr;
+  if (!store) throw DriveError("the saved works are not loaded");
+  nlohmann::json works = nlohmann::json::object();
+  for (const auto& row : store->GetSavedWorkInfosWithId()) {
+    const float percent = row->Completed        ? kFullPercent
+                          : row->PixelCount > 0 ? kFullPercent * row->PixelCurrentCount / row->PixelCount
+                                                : 0;
+    works[row->Id] = {{"picture", row->ImageInfoId.value_or("")}, {"percent", percent}, {"completed", row->Completed}};
+  }
+  return works;
+}
+
 [[maybe_unused]] const bool kAdded = AddCommands({
     {"open ID", "Start or continue a catalogue picture and wait until it takes input",
      [](Driver& d, Args a, auto&) { Open(d, a.Unquoted(0)); }},
     {"dismiss", "Get past the open tutorials and popups as a player would", [](Driver& d, Args, auto&) { Dismiss(d); }},
     {"paint PERCENT", "Colour the open picture up to that share, through the palette and the board",
      [](Driver& d, Args a, auto&) { Paint(d, std::min(a.Amount(0), kFullPercent)); }},
+    {"works", "Print the saved works as one line of JSON: by work id, its picture, percent and completed",
+     [](Driver&, Args, auto& out) { out = SavedWorks().dump() + '\n'; }},
 });
 
 }  // namespace

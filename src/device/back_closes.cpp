@@ -1,0 +1,24 @@
+#include "device/back_closes.h"
+
+#include "engine/input/input.h"
+#include "engine/scene/node.h"
+#include "engine/scene/world.h"
+#include "engine/ui/button.h"
+
+namespace dotloom {
+
+void BackCloses::OnEnable() { World::Phase(FramePhase::Input).AddUnique(this, &BackCloses::TakeBackKey); }
+
+void BackCloses::OnDisable() { World::Phase(FramePhase::Input).Remove(this, &BackCloses::TakeBackKey); }
+
+void BackCloses::TakeBackKey() {
+  if (!Input::BackPressed()) return;
+  Input::ConsumeKey(Key::Back);
+  if (const Handle<Node> cross = GetNode()->Find(kCross)) {
+    cross->GetComponent<Button>()->Click();
+  } else {
+    GetNode()->Destroy();
+  }
+}
+
+}  // namespace dotloom
