@@ -5,9 +5,11 @@
 #include <gmock/gmock.h>
 
 #include "base/files.h"
+#include "engine/scene/world.h"
 #include "game/catalogue/data_manager.h"
 #include "game/core/app_data/app_data.h"
 #include "game/core/app_data/app_data_keys.h"
+#include "game/menu/banners/link_banners.h"
 #include "scenarios/scenario_fixture.h"
 
 namespace dotloom {
@@ -33,6 +35,23 @@ TEST_F(ScenarioTest, ABonusLinkUnlocksItsPackColdAndRunningButNeverTwiceOrLate) 
   game.Wait(2);
   EXPECT_THAT(AppData::OpenedBonuses.Get(), ElementsAre("pack_music", "pack_sports"));
   EXPECT_THAT(game.State()["popups"].dump(), testing::HasSubstr("unlockBonusWindow"));
+}
+
+// The library's own banner for a bonus pack opens that pack, and goes once it is open.
+TEST_F(ScenarioTest, TheLibrarysBonusBannerOpensItsPackAndThenGoes) {
+  Driver& game = Start();
+  game.UntilScene("MenuScene");
+  game.Wait(2);
+  game.Run("dismiss");
+  const Handle<TopBannerFbBonus> banner = World::FindComponent<TopBannerFbBonus>();
+  ASSERT_TRUE(banner);
+  ASSERT_TRUE(banner->IsNeedToShow());
+  const std::string pack = banner->BonusPak();
+  banner->Click();
+  game.Wait(2);
+  EXPECT_THAT(AppData::OpenedBonuses.Get(), ElementsAre(pack));
+  EXPECT_THAT(game.State()["popups"].dump(), testing::HasSubstr("unlockBonusWindow"));
+  EXPECT_FALSE(banner && banner->IsNeedToShow());
 }
 
 TEST_F(ScenarioTest, TheDebugSettingsBonusButtonUnlocksAShippedPack) {
