@@ -55,6 +55,10 @@ const std::vector<DevicePartType>& All();
 // The window has a tablet's proportions; the device answers as a tablet then.
 bool IsTabletScreen();
 
+// The themed event's definition as the remote configuration hands it over: the configured one, or else, when the
+// device runs the shipped event by the calendar, that event dated to the current month. Empty for none.
+std::string ThemedEventConfig(const Device& device);
+
 struct DeviceSettings {
   std::filesystem::path factsFile;  // Merged over the shipped facts; empty for none.
   std::string systemLocale = "en-US";

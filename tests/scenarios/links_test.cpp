@@ -5,9 +5,11 @@
 #include <gmock/gmock.h>
 
 #include "base/files.h"
+#include "engine/scene/world.h"
 #include "game/catalogue/data_manager.h"
 #include "game/core/app_data/app_data.h"
 #include "game/core/app_data/app_data_keys.h"
+#include "game/menu/banners/link_banners.h"
 #include "scenarios/scenario_fixture.h"
 
 namespace dotloom {
@@ -33,6 +35,31 @@ TEST_F(ScenarioTest, ABonusLinkUnlocksItsPackColdAndRunningButNeverTwiceOrLate) 
   game.Wait(2);
   EXPECT_THAT(AppData::OpenedBonuses.Get(), ElementsAre("pack_music", "pack_sports"));
   EXPECT_THAT(game.State()["popups"].dump(), testing::HasSubstr("unlockBonusWindow"));
+}
+
+// The library's own banner for a bonus pack opens that pack, and goes once it is open.
+TEST_F(ScenarioTest, TheLibrarysBonusBannerOpensItsPackAndThenGoes) {
+  Driver& game = Start();
+  game.UntilScene("MenuScene");
+  game.Wait(2);
+  game.Run("dismiss");
+  const Handle<TopBannerFbBonus> banner = World::FindComponent<TopBannerFbBonus>();
+  ASSERT_TRUE(banner);
+  ASSERT_TRUE(banner->IsNeedToShow());
+  const std::string pack = banner->BonusPak();
+  banner->Click();
+  game.Wait(2);
+  EXPECT_THAT(AppData::OpenedBonuses.Get(), ElementsAre(pack));
+  EXPECT_THAT(game.State()["popups"].dump(), testing::HasSubstr("unlockBonusWindow"));
+  EXPECT_FALSE(banner && banner->IsNeedToShow());
+}
+
+TEST_F(ScenarioTest, TheDebugSettingsBonusButtonUnlocksAShippedPack) {
+  m_options.game.application.debug = true;
+  Driver& game = Start();
+  game.Run("until scene MenuScene\ndismiss\nwait 3\ndismiss\ntap settings_button\nwait 2\nwheel 270 500 -40\nwait 1\n");
+  game.Run("tap debug_bonus\nwait 2\n");
+  EXPECT_THAT(AppData::OpenedBonuses.Get(), ElementsAre("pack_music"));
 }
 
 // The shipped events run around the day their content was made, so these play today.
@@ -77,10 +104,13 @@ TEST_F(EventLinksTest, LinksOpenBothEventsOnceThePlayerHasThemAndTheLibraryBefor
   running.Link("zeraduv://preparation");
   running.UntilScene("PreparationForHolidays");
 
-  Driver& cold = Relaunch("zeraduv://themedevent");
-  cold.UntilScene("MenuScene");
-  cold.Wait(2);
-  EXPECT_TRUE(OnEventPage(cold));
+  // Without a season, a live-ops link falls back from the meta game to the themed event.
+  for (const char* link : {"zeraduv://themedevent", "zeraduv://liveops"}) {
+    Driver& cold = Relaunch(link);
+    cold.UntilScene("MenuScene");
+    cold.Wait(2);
+    EXPECT_TRUE(OnEventPage(cold)) << link;
+  }
   Relaunch("zeraduv://preparation").UntilScene("PreparationForHolidays");
 }
 

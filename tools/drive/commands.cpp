@@ -29,6 +29,8 @@ std::vector<Command>& Table() {
        [](Driver& d, Args a, auto&) { d.Drag(a.Point(0), a.Point(2), a.Amount(4)); }},
       {"wheel X Y N", "Turn the wheel N notches up; below 0, down",
        [](Driver& d, Args a, auto&) { d.Wheel(a.Point(0), a.Number(2)); }},
+      {"wheel WHAT N", "Turn the wheel over it",
+       [](Driver& d, Args a, auto&) { d.Wheel(d.Locate(a.Word(0)), a.Number(1)); }},
       {"pinch X Y FACTOR", "Multiply the distance between two fingers",
        [](Driver& d, Args a, auto&) { d.Pinch(a.Point(0), a.Number(2)); }},
       {"back", "Press the back key", [](Driver& d, Args, auto&) { d.Back(); }},

@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include "drive/commands.h"
+#include "drive/desktop_events.h"
 #include "drive/driver.h"
 #include "engine/input/event_system.h"
 #include "engine/render/camera.h"
@@ -51,6 +52,9 @@ constexpr float kFaceStep = 0.52f;    // From a cube's middle to just outside on
 constexpr float kCornerReach = 0.4f;  // From a face's middle towards its corners.
 constexpr Vec2 kPixelAround[] = {{0, 0}, {-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
 constexpr Vec2 kTurnFrom{0.05f, 0.1f};  // Of the view, from its bottom left.
+constexpr int kPanFrames = 20;
+constexpr float kPanFingerGap = 120;  // In window pixels, between the two fingers of a pan.
+constexpr float kPanSettleSeconds = 0.3f;
 
 bool Is3DScene() { return World::ActiveSceneName() == MainManager::kGameScene; }
 
@@ -375,6 +379,48 @@ void PaintModel(Driver& driver, float percent) {
   if (Percent() < percent) throw DriveError("painting reached only {:.1f} %", Percent());
 }
 
+// Where a touch on the board lands on its input, and not on a button that floats over the picture.
+bool OnBoardInput(Driver& driver, Vec2 point) {
+  const Handle<NewWorkbook> screen = NewWorkbook::Current();
+  const Handle<Node> input = screen ? screen->GetNode()->Find("board_area/input") : nullptr;
+  const Handle<Node> hit = EventSystem::Raycast(driver.Geometry().ToScreen(point));
+  return input && hit && hit->IsSelfOrBelow(*input);
+}
+
+// Two fingers moved together pan the board.
+void PanBoard(Driver& driver, Vec2 from, Vec2 by) {
+  const Vec2 points(driver.Geometry().points);
+  const auto place = [&](RawInput::Step step, Vec2 at) {
+    for (const int side : {-1, 1}) DesktopEvents::Finger(side, step, (at + Vec2(side * kPanFingerGap / 2, 0)) / points);
+    driver.Step();
+  };
+  place(RawInput::Step::Down, from);
+  for (int frame = 1; frame <= kPanFrames; ++frame)
+    place(RawInput::Step::Move, from + by * (float(frame) / kPanFrames));
+  place(RawInput::Step::Up, from + by);
+  driver.Wait(kPanSettleSeconds);
+}
+
+// A cell that lies under a floating button or the top panel, as the top rows of a tall picture can on a tablet, is
+// brought to the middle of the board area first, as a player would drag it there, and the whole picture is shown
+// again after. A tap that went through to a button could leave the picture.
+void TapCell(Driver& driver, NumberColoring& board, Vec2i cell) {
+  Vec2 point = CellOnWindow(driver, board, cell);
+  if (OnBoardInput(driver, point)) return driver.Tap(point);
+  const Handle<NewWorkbook> screen = NewWorkbook::Current();
+  const Handle<Node> area = screen ? screen->GetNode()->Find("board_area") : nullptr;
+  if (!area) throw DriveError("the game screen has no board area");
+  const Vec2 middle = driver.Geometry().ToWindow(ScreenRect(*area).Center());
+  driver.Wheel(middle, 1);  // The whole picture may not be moved.
+  driver.Wait(kPanSettleSeconds);
+  point = CellOnWindow(driver, board, cell);
+  PanBoard(driver, middle, middle - point);
+  point = CellOnWindow(driver, board, cell);
+  if (!OnBoardInput(driver, point)) throw DriveError("cell {} {} cannot be brought onto the board", cell.x, cell.y);
+  driver.Tap(point);
+  if (Percent() < kFullPercent) ShowWholePicture(driver, board);  // The last cell starts the win, which hides it.
+}
+
 void Paint(Driver& driver, float percent) {
   if (Is3DScene()) return PaintModel(driver, percent);
   NumberColoring* board = OpenBoard();
@@ -392,7 +438,7 @@ void Paint(Driver& driver, float percent) {
       for (int x = 0; x < rules.Width() && Percent() < percent; ++x) {
         const int index = rules.Index({x, y});
         if (rules.Pixels()[index] != colour || rules.Result()[index] == colour) continue;
-        driver.Tap(CellOnWindow(driver, *board, {x, y}));
+        TapCell(driver, *board, {x, y});
       }
     }
   }

@@ -61,11 +61,20 @@ void TranslatableText::Translate() {
     const std::string translation = LookUp(m_text->GetText());
     const bool isMissing = translation == m_text->GetText();
     m_text->SetText(isMissing && !defaultText.empty() ? defaultText : translation);
+    // Translated before the tables were read, as the logo's caption is at the start: again once they arrive.
+    if (!LocalizationManager::Instance().Inited()) {
+      LocalizationManager::Instance().LockitUpdated.AddUnique(this, &TranslatableText::OnTablesRead);
+    }
   }
   Refit();
   if (const auto fitter = GetComponent<ContentSizeFitter>()) fitter->ApplyLayout(Axis::Horizontal);
   FixArabicLinesIfNeed();
   changeStateText.Raise();
+}
+
+void TranslatableText::OnTablesRead() {
+  LocalizationManager::Instance().LockitUpdated.Remove(this, &TranslatableText::OnTablesRead);
+  Reinit();
 }
 
 void TranslatableText::Reinit() {

@@ -50,6 +50,8 @@ class TranslatableText : public TextTranslator {
   void OnCreate() override;
 
  private:
+  void OnTablesRead();
+
   TextKey m_savedKey;
 };
 

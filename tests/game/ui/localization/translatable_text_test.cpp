@@ -31,6 +31,18 @@ TEST_F(LocalizationTest, ATextIsTranslatedWhenItsTableArrivesAndFollowsItsKey) {
   EXPECT_EQ(copy->GetText(), "No!");
 }
 
+// As the logo's caption, shown at the start before the tables are read.
+TEST_F(LocalizationTest, AStandInShownBeforeTheTablesGivesWayToTheTranslationOnceTheyArrive) {
+  const auto text = BuildText("<Text/><TranslatableText key='caption' defaultText='Color by number'/>");
+  StepFrames();
+  EXPECT_EQ(text->GetText(), "Color by number");
+  Speak("de-DE", {{"caption", "Malen nach Zahlen"}});
+  EXPECT_EQ(text->GetText(), "Malen nach Zahlen");
+  text->SetText("Set by a screen");
+  Speak("de-DE", {{"caption", "Anders"}});
+  EXPECT_EQ(text->GetText(), "Set by a screen") << "only the first tables stand in for the translation";
+}
+
 TEST_F(LocalizationTest, TemplatesChooseWhatIsShown) {
   Speak("de-DE", {{"a", "Groß"}, {"b", "klein"}});
   const std::pair<const char*, const char*> cases[] = {
