@@ -14,6 +14,7 @@
 #include "game/catalogue/records/image_info.h"
 #include "game/catalogue/records/images_info.h"
 #include "game/core/main_manager.h"
+#include "game/core/session_data.h"
 #include "game/core/storage/serializer.h"
 #include "game/core/transition/scene_transition.h"
 #include "game/menu/lists/image_counters.h"
@@ -214,6 +215,21 @@ TEST_F(MenuScenario, AnOpenedBonusPackRebuildsTheBonusPageAndOpensIt) {
   ASSERT_TRUE(game.IsShown("bonus_list"));
   const auto blocks = World::Find("bonus_list")->GetComponent<BonusView>()->Blocks();
   EXPECT_TRUE(std::ranges::any_of(blocks, [](const auto& block) { return block->PackName() == "pack_music"; }));
+  EXPECT_EQ(AppData::SeeCurrentPromoBanner.Get(), std::vector<std::string>{"pack_music"});
+}
+
+// A pack opened while the player was elsewhere marks the bonus tab; opening the tab shows the pack and clears the mark,
+// also when the pack is the promoted one, whose promotion block (which marks packs seen too) is then left out.
+TEST_F(MenuScenario, TheBonusTabsMarkGoesOnceThePlayerOpensIt) {
+  Driver& game = OpenMenu();
+  SessionData::ActualBonusPack = "pack_music";
+  AppData::OpenedBonuses.Set({"pack_music"});
+  WindowManager::Instance()->GetMainMenu()->UpdateTabs();
+  ASSERT_TRUE(AppData::IsUnseenBonuses());
+  game.Tap("tab_bonus");
+  game.Wait(1);
+  EXPECT_EQ(Page(), MainMenuPage::Bonus);
+  EXPECT_FALSE(AppData::IsUnseenBonuses());
   EXPECT_EQ(AppData::SeeCurrentPromoBanner.Get(), std::vector<std::string>{"pack_music"});
 }
 

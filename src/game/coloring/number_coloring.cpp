@@ -14,6 +14,7 @@
 #include "engine/scene/time.h"
 #include "engine/text/font_library.h"
 #include "game/catalogue/records/image_info.h"
+#include "game/catalogue/records/image_info_helper.h"
 #include "game/coloring/camera_manager.h"
 #include "game/coloring/colors_panel.h"
 #include "game/coloring/glitter_facade.h"
@@ -35,6 +36,7 @@
 #include "game/services/analytics_manager.h"
 #include "game/services/screen_tool_wrapper.h"
 #include "game/services/vibro_wrapper.h"
+#include "game/ui/settings/audio_manager.h"
 
 namespace dotloom {
 namespace {
@@ -67,7 +69,6 @@ constexpr float kPulseAlpha = 0.8f, kPulseSeconds = 0.5f;
 constexpr float kBoardZ = 0, kHighlightZ = -0.25f, kNumbersZ = -0.5f, kResultZ = -1, kUpperZ = -1.25f;
 constexpr int kGrayQueue = 3000, kGridQueue = 3001, kHighlightQueue = 3001, kNumbersQueue = 3002, kResultQueue = 3003,
               kUpperQueue = 3004, kColouredQueue = 3005;
-constexpr int kSuperEasyRows = 25, kEasyRows = 54, kMediumRows = 90, kHardRows = 119;
 // The digits' height in ems of the font, for fitting a digit into its box.
 constexpr float kDigitHeightEms = 0.73f;
 constexpr char kDigits[] = "0123456789";
@@ -215,13 +216,7 @@ void NumberColoring::BuildObjects() {
     renderer->GetNode()->SetActive(false);
 }
 
-std::string NumberColoring::DifficultyFor(int height) {
-  if (height <= kSuperEasyRows) return "super-easy";
-  if (height <= kEasyRows) return "easy";
-  if (height <= kMediumRows) return "medium";
-  if (height <= kHardRows) return "hard";
-  return "fullscreen";
-}
+std::string NumberColoring::DifficultyFor(int height) { return std::string(ImageInfoHelper::GetDifficulty(height)); }
 
 void NumberColoring::Init(std::shared_ptr<ImageInfo> imageInfo, ImageOpenType openType, std::shared_ptr<Texture> tex,
                           bool isImageContinueLaunchAnalytic) {
@@ -919,6 +914,7 @@ void NumberColoring::UsedBomb(Vec2i cell, bool isLongTap) {
   ApplyBoosterStep(m_board.CheckBombNeighbours(cell), isLongTap);
   if (isLongTap) ++m_longTaps.BombsUsed;
   WorkbookModel::Instance()->specBoostersModel.SpendBomb();
+  if (const auto audio = AudioManager::Instance()) audio->PlayBomb();
   if (isLongTap)
     ++AnalyticsManager::Instance().LastInfo.LongTapBombCount;
   else
@@ -941,6 +937,7 @@ void NumberColoring::UsedLasso(Vec2i cell, bool isLongTap) {
   if (isLongTap) ++m_longTaps.WandsUsed;
   m_board.CheckColor(m_board.Pixels()[m_board.Index(cell)], false, false);
   WorkbookModel::Instance()->specBoostersModel.SpendLasso();
+  if (const auto audio = AudioManager::Instance()) audio->PlayWand();
   if (isLongTap)
     ++AnalyticsManager::Instance().LastInfo.LongTapWandCount;
   else

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "engine/audio/mixer.h"
 #include "engine/platform/application.h"
 #include "engine/render/camera.h"
 #include "engine/render/texture.h"
@@ -15,8 +16,10 @@
 #include "game/coloring/glitter_data.h"
 #include "game/coloring/glitter_facade.h"
 #include "game/coloring/workbook_model.h"
+#include "game/core/app_data/app_data_keys.h"
 #include "game/services/analytics_manager.h"
 #include "game/services/screen_tool_wrapper.h"
+#include "game/ui/settings/audio_manager.h"
 #include "support/temp_folder.h"
 
 namespace dotloom {
@@ -256,6 +259,26 @@ TEST_F(NumberColoringTest, LassoStopsAtAWhiteLine) {
   board->OnPointerUp();
   EXPECT_EQ(board->ColoredPixCount(), 4 * 9);  // The red half, and nothing past the white column.
   EXPECT_EQ(WorkbookModel::Instance()->specBoostersModel.LassoCount(), SpecBoostersModel::kStartCount - 1);
+}
+
+TEST_F(NumberColoringTest, EachBoosterPlaysItsOwnSound) {
+  Template::Load("sound/audio_manager").Instantiate();
+  AppData::SoundsEnabled.Set(true);
+  std::vector<std::string> played;
+  Object listener;
+  Mixer::Played().Add(&listener, [&played](const AudioClip& clip) { played.push_back(clip.name); });
+  const std::pair<void (SpecBoostersModel::*)(bool), const char*> cases[] = {
+      {&SpecBoostersModel::ChangeBombMode, "sounds/bomb.wav"},
+      {&SpecBoostersModel::ChangeLassoMode, "sounds/wand.wav"}};
+  for (const auto& [arm, sound] : cases) {
+    Open(9, 9);
+    Pick(kRed);
+    (WorkbookModel::Instance()->specBoostersModel.*arm)(true);
+    played.clear();
+    board->TryClickPixel(ScreenOfCell(0, 0), false);
+    board->OnPointerUp();
+    EXPECT_THAT(played, testing::Contains(sound));
+  }
 }
 
 }  // namespace

@@ -196,6 +196,32 @@ TEST_F(MenuListTest, AFailedThumbnailIsFetchedAgain) {
   EXPECT_TRUE(cell->Loaded());
 }
 
+// A model's thumbnail waits for its model as well as its picture, in either order; a failed model keeps it waiting.
+TEST_F(MenuListTest, AModelsThumbnailIsWholeOnlyWithItsModel) {
+  auto catalogue = std::make_shared<ImagesInfo>();
+  auto model = std::make_shared<ImageInfo>();
+  model->Id = "20240101_cube_3d";
+  model->Is3D = true;
+  catalogue->Add(model);
+  OpenList(catalogue);
+  auto* cell = dynamic_cast<LibrarySubPageViewElement*>(list->Elements().front().Get());
+  ASSERT_TRUE(cell && cell->GetImageInfo() == model);
+
+  cell->OnTexture(true, model->Id, Texture::Create(4, 4));
+  cell->OnModel(false, model->Id);
+  EXPECT_FALSE(cell->Loaded()) << "no model came";
+  cell->OnModel(true, "another picture");
+  EXPECT_FALSE(cell->Loaded());
+  cell->OnModel(true, model->Id);
+  EXPECT_TRUE(cell->Loaded());
+
+  cell->ReloadContent();
+  cell->OnModel(true, model->Id);
+  EXPECT_FALSE(cell->Loaded()) << "the model alone is not the thumbnail";
+  cell->OnTexture(true, model->Id, Texture::Create(4, 4));
+  EXPECT_TRUE(cell->Loaded());
+}
+
 // A cell of the new list counts once a binding, and only lying wholly inside the view: an edge on the view's edge is
 // not inside. The view is two rows high, so the second row's bottom lies on its bottom edge until the list moves.
 TEST_F(MenuListTest, ACellIsImpressedOnceABindingWhenItLiesWhollyInView) {

@@ -129,7 +129,7 @@ void LibrarySubPageViewElement::Init(std::shared_ptr<ImageInfo> picture) {
   }
   ShowDebugInfo();
   if (m_image) m_image->SetTexture(nullptr);
-  m_isLoading = m_loadedIcon = m_counted = false;
+  m_isLoading = m_loadedIcon = m_counted = m_previewLoaded = m_modelLoaded = false;
   m_delayedWaiter.Stop();
 
   if (m_image) m_image->SetEnabled(true);
@@ -187,6 +187,22 @@ void LibrarySubPageViewElement::LoadContentInternal() {
         if (self) self->OnTexture(success, requested, std::move(texture));
       },
       DataManager::kPictureTimeLimit);
+  // A model's thumbnail is whole only with its model, which is then ready in the cache for the picture's opening.
+  if (m_viewableInfo->Is3D) {
+    DataManager::Instance().GetImageAsset3D(m_viewableInfo, [self = Handle<LibrarySubPageViewElement>(this), requested](
+                                                                bool success, std::shared_ptr<CustomVox>) {
+      if (self) self->OnModel(success, requested);
+    });
+  }
+}
+
+void LibrarySubPageViewElement::OnModel(bool success, const std::string& id) {
+  if (!m_viewableInfo || m_viewableInfo->Id != id) return;
+  if (success) {
+    m_modelLoaded = true;
+    if (m_previewLoaded) SetPreviewLoaded();
+  }
+  CheckIsVisible();
 }
 
 void LibrarySubPageViewElement::OnTexture(bool success, std::optional<std::string> id,
@@ -265,6 +281,8 @@ void LibrarySubPageViewElement::OnGifFrames(bool success, const std::string& id,
 }
 
 void LibrarySubPageViewElement::SetPreviewLoaded() {
+  m_previewLoaded = true;
+  if (m_viewableInfo && m_viewableInfo->Is3D && !m_modelLoaded) return;
   if (m_filterImage) m_filterImage->SetEnabled(false);
   m_loadedIcon = true;
   if (m_imageWaiter) m_imageWaiter->SetActive(false);
@@ -336,7 +354,7 @@ void LibrarySubPageViewElement::ShowWaiter() {
 Task<> LibrarySubPageViewElement::DelayedWaiter() { return ShowWaiterDelay(); }
 
 void LibrarySubPageViewElement::ReloadContent() {
-  m_loadedIcon = false;
+  m_loadedIcon = m_previewLoaded = m_modelLoaded = false;
   LoadContentInternal();
 }
 

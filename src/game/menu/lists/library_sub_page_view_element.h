@@ -59,6 +59,8 @@ class LibrarySubPageViewElement : public ViewableImageRenderer<ImageInfo> {
 
   // The texture handler of a load; public so that a test can answer in place of the catalogue.
   void OnTexture(bool success, std::optional<std::string> id, std::shared_ptr<Texture> texture);
+  // The model handler of a 3D picture's load.
+  void OnModel(bool success, const std::string& id);
 
   void Describe(Fields& fields) override;
 
@@ -72,6 +74,8 @@ class LibrarySubPageViewElement : public ViewableImageRenderer<ImageInfo> {
 
   bool m_isLoading = false;
   bool m_loadedIcon = false;
+  bool m_previewLoaded = false;  // The picture's texture is shown.
+  bool m_modelLoaded = false;    // A 3D picture's model has come too.
   std::optional<std::string> m_saveId;
   bool m_counted = false;  // This binding's impression is taken.
   bool m_needReload = false;

@@ -240,19 +240,24 @@ void LibraryPageView::LibraryButtonClick() {
   OpenWindow(m_currentWindow ? m_currentWindow : Handle<ILibraryPageSubWindow>(m_newView), true, false, false);
 }
 
-void LibraryPageView::OpenHeaderPage(const Handle<ILibraryPageSubWindow>& view) {
-  if (!view || (m_mainMenu && m_mainMenu->ButtonsBlocked())) return;
-  if (m_mainMenu && m_mainMenu->MenuPage() == view->GetMenuPage()) return;
+bool LibraryPageView::OpenHeaderPage(const Handle<ILibraryPageSubWindow>& view) {
+  if (!view || (m_mainMenu && m_mainMenu->ButtonsBlocked())) return false;
+  if (m_mainMenu && m_mainMenu->MenuPage() == view->GetMenuPage()) return false;
   DisableCategoryTab();
   InitSubView(view);
   OpenWindow(view, false, false, true);
+  return true;
 }
 
 void LibraryPageView::NewButtonClick() { OpenHeaderPage(m_newView); }
 
 void LibraryPageView::BonusButtonClick() {
   AppData::BonusTabWasOpened_v2.Set(true);
-  OpenHeaderPage(m_bonusView);
+  if (!OpenHeaderPage(m_bonusView)) return;
+  // The packs now on the page count as seen, and so does the event's reward, so their dots go.
+  if (!AppData::OpenedBonuses.Get().empty()) AppData::SeeCurrentPromoBanner.Set(AppData::OpenedBonuses.Get());
+  EventManager::Instance().OpenBonusView();
+  if (m_mainMenu) m_mainMenu->UpdateTabs();
 }
 
 void LibraryPageView::BooksButtonClick() { OpenHeaderPage(m_booksView); }

@@ -92,7 +92,8 @@ class LibraryPageView : public PageViewContainer<ILibraryPageSubWindow> {
   MainMenuPage HandleEventPage(MainMenuPage page);
   Task<> AfterFirstCatalogue(MainMenuPage page);
   void InitSubView(const Handle<ILibraryPageSubWindow>& view);
-  void OpenHeaderPage(const Handle<ILibraryPageSubWindow>& view);
+  // Answers whether the page opened: not while the buttons are blocked or when it is already shown.
+  bool OpenHeaderPage(const Handle<ILibraryPageSubWindow>& view);
 
   Handle<NewView> m_newView;
   Handle<BonusView> m_bonusView;

@@ -9,6 +9,7 @@
 #include "game/core/main_manager.h"
 #include "game/core/my_system_info.h"
 #include "game/core/session_data.h"
+#include "game/liveops/event_manager.h"
 #include "game/menu/lists/custom_grid.h"
 #include "game/menu/tabs/tab_lists.h"
 #include "game/saves/saved_works_list.h"
@@ -265,7 +266,8 @@ float BonusViewPromoBlock::CalculateSize() {
 
 void BonusViewPromoBlock::OnEnable() {
   if (newLabel) {
-    const bool show = AppData::IsUnseenBonuses() && !AppData::IsAllEvent();
+    const bool show =
+        EventManager::Instance().IsNeedToShowRewardBadge() || (AppData::IsUnseenBonuses() && !AppData::IsAllEvent());
     newLabel->SetActive(show);
     if (show) AppData::SeeCurrentPromoBanner.Set(AppData::OpenedBonuses.Get());
   }
