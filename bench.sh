@@ -14,7 +14,7 @@ run=$release/bench-run
 
 {
   install_build_packages
-  install_packages xvfb xauth xdotool imagemagick jq
+  install_packages xvfb xauth xdotool imagemagick jq time
   build release -j"${DOTLOOM_BENCH_JOBS:-$(nproc)}" "${benches[@]}" dotloom dotloom-drive bake
 } >&2
 rm -rf "$run"
