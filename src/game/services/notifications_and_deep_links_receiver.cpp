@@ -73,8 +73,8 @@ bool CatalogueLoaded() { return DataManager::Instance().GetLoadedImages() != nul
 // The receiver's reading of a notification's payload: an object with "day" reports its opening.
 void ReportLocalOpening(const Json& payload) {
   if (!payload.is_object() || !payload.contains("day")) return;
-  const int day = payload["day"].get<int>();
-  const int text = payload.contains("text") ? payload["text"].get<int>() : 0;
+  const int day = RequireAs<int>(payload["day"]);
+  const int text = payload.contains("text") ? RequireAs<int>(payload["text"]) : 0;
   AnalyticsManager::Instance().TrackLocalNotificationByDay(day, text);
 }
 
