@@ -14,7 +14,7 @@ run=$release/bench-run
 
 {
   install_build_packages
-  install_packages xvfb xauth xdotool imagemagick jq
+  install_packages xvfb xauth xdotool imagemagick jq time
   build release -j"${DOTLOOM_BENCH_JOBS:-$(nproc)}" "${benches[@]}" dotloom dotloom-drive bake
 } >&2
 rm -rf "$run"
@@ -51,8 +51,9 @@ printf '%s\n' "until scene MenuScene" "until shown tab_library" "open 20261220_f
   "until scene MenuScene" | "$release/dotloom-drive" --data-dir "$idle" --size "$size" >>"$run/idle.log" 2>&1
 cell=$(printf '%s\n' "until scene MenuScene" "until shown progress_list/grid/cell" tree |
   "$release/dotloom-drive" --data-dir "$idle" --size "$size" 2>>"$run/idle.log" |
-  sed -nE 's/^ *cell \[([0-9]+) ([0-9]+) ([0-9]+)x([0-9]+)\].*/\1 \2 \3 \4/p' | head -n 1)
-read -r cell_x cell_y cell_w cell_h <<<"$cell"
+  sed -nE 's/^ *cell \[([0-9]+) ([0-9]+) ([0-9]+)x([0-9]+)\].*/\1 \2 \3 \4/p')
+[[ -n $cell ]] || fail "the menu showed no work under way: see $run/idle.log"
+read -r cell_x cell_y cell_w cell_h <<<"$cell"  # The first cell.
 still=$(xvfb-run -a -s '-screen 0 1280x1280x24' bench/idle_cpu.sh "$release/dotloom" "$idle" \
   $((cell_x + cell_w / 2)) $((cell_y + cell_h / 2)) "$idle_seconds" "$run/shots/still_board.png")
 read -r idle_percent idle_peak_kb <<<"$still"

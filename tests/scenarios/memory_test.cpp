@@ -12,6 +12,14 @@
 namespace dotloom {
 namespace {
 
+#if __has_feature(address_sanitizer)
+// The sanitizer holds freed memory back for a while, so that the resident size grows whatever the game does; its
+// leak check at the end says what this test would.
+constexpr bool kSizeTells = false;
+#else
+constexpr bool kSizeTells = true;
+#endif
+
 constexpr int kWarmRounds = 10;
 constexpr int kShortRounds = 30;
 constexpr double kMostGrowth = 0.05;
@@ -54,7 +62,10 @@ TEST_F(MemoryTest, OpeningColouringAndLeavingRoundAfterRoundDoesNotGrow) {
   RecordProperty("resident_kb_at_end", std::to_string(last));
   fmt::print("{} rounds: {} kB after round {}, {} kB at the end, {:+.2f}%\n", rounds, warm, kWarmRounds, last,
              growth * 100);
-  EXPECT_LT(growth, kMostGrowth) << warm << " kB after round " << kWarmRounds << ", " << last << " kB after " << rounds;
+  if (kSizeTells) {
+    EXPECT_LT(growth, kMostGrowth) << warm << " kB after round " << kWarmRounds << ", " << last << " kB after "
+                                   << rounds;
+  }
   EXPECT_EQ(game.State().value("works_in_progress", 0), std::ssize(kPictures));
 }
 
