@@ -8,6 +8,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 
 #include "made_up_works.h"
 #include "support/temp_folder.h"
@@ -17,6 +20,7 @@ extern char** environ;
 namespace dotloom {
 namespace {
 
+constexpr double kMillisecondsPerSecond = 1000;
 // With works under way the menu opens on them: this waits for their first cells, and the state line that follows
 // tells the stopwatch.
 constexpr std::string_view kScript = "until scene MenuScene\nuntil shown progress_list/grid/cell\nstate\n";
@@ -50,6 +54,18 @@ class Child {
     close(m_output);
     int status = 0;
     waitpid(m_pid, &status, 0);
+  }
+
+  // User and system time of all its threads so far. A loaded machine stretches the wall time, and not this.
+  double CpuSeconds() const {
+    std::ifstream file(fmt::format("/proc/{}/stat", m_pid));
+    std::string stat((std::istreambuf_iterator<char>(file)), {});
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));  // The name may hold spaces.
+    std::vector<std::string> values{std::istream_iterator<std::string>(fields), {}};
+    constexpr size_t kUserTime = 11, kSystemTime = 12;  // Counted from the state, the third field.
+    if (values.size() <= kSystemTime) return 0;
+    return static_cast<double>(std::stoll(values[kUserTime]) + std::stoll(values[kSystemTime])) /
+           static_cast<double>(sysconf(_SC_CLK_TCK));
   }
 
   void Send(std::string_view text) {
@@ -87,13 +103,16 @@ void LaunchToLibrary(benchmark::State& state) {
     game.Run("until scene MenuScene\nuntil shown tab_library\n");
     bench::AddMadeUpWorks(bench::kWorks);
   }
+  double cpuSeconds = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     Child child(options.game.application.dataFolder);
     child.Send(kScript);
     if (!child.ReadLine()) return state.SkipWithError("the driver ended before the library took input");
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    cpuSeconds += child.CpuSeconds();
   }
+  state.counters["cpu_ms"] = cpuSeconds * kMillisecondsPerSecond / static_cast<double>(state.iterations());
 }
 BENCHMARK(LaunchToLibrary)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

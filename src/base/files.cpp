@@ -39,13 +39,6 @@ class Descriptor {
   int m_number;
 };
 
-void InjectFault(const fs::path& target, WriteStep step) {
-  std::unique_lock lock(g_faultMutex);
-  const auto hook = g_fault;
-  lock.unlock();
-  if (const int error = hook ? hook(target, step) : 0) throw FileError(error, "write", target);
-}
-
 void WriteAll(int file, ByteView content, const fs::path& target) {
   while (!content.empty()) {
     const ssize_t written = ::write(file, content.data(), content.size());
@@ -64,15 +57,15 @@ std::optional<mode_t> PermissionsToKeep(const fs::path& target) {
 
 void WriteAndSync(const fs::path& temporary, ByteView content, const fs::path& target) {
   const std::optional<mode_t> permissions = PermissionsToKeep(target);
-  InjectFault(target, WriteStep::Open);
+  CheckWriteFault(target, WriteStep::Open);
   const Descriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, kNewFileMode));
   if (file < 0) throw FileError(errno, "write", target);
   if (permissions) ::fchmod(file, *permissions);  // Some file systems have none to set.
   const size_t half = content.size() / 2;
   WriteAll(file, content.first(half), target);
-  InjectFault(target, WriteStep::Write);
+  CheckWriteFault(target, WriteStep::Write);
   WriteAll(file, content.subspan(half), target);
-  InjectFault(target, WriteStep::Sync);
+  CheckWriteFault(target, WriteStep::Sync);
   if (::fsync(file) != 0) throw FileError(errno, "write", target);
 }
 
@@ -83,6 +76,13 @@ void SyncFolder(const fs::path& folder) {
 }
 
 }  // namespace
+
+void CheckWriteFault(const fs::path& target, WriteStep step) {
+  std::unique_lock lock(g_faultMutex);
+  const auto hook = g_fault;
+  lock.unlock();
+  if (const int error = hook ? hook(target, step) : 0) throw FileError(error, "write", target);
+}
 
 FileError::FileError(int errorNumber, std::string_view action, const fs::path& path)
     : std::system_error(errorNumber, std::generic_category(), fmt::format("Cannot {} \"{}\"", action, path.string())) {}
@@ -122,7 +122,7 @@ void WriteFileAtomically(const fs::path& path, ByteView content) {
   const fs::path temporary = path.parent_path() / fmt::format("{}{}-{}", kTemporaryPrefix, ::getpid(), ++serial);
   try {
     WriteAndSync(temporary, content, path);
-    InjectFault(path, WriteStep::Rename);
+    CheckWriteFault(path, WriteStep::Rename);
     if (::rename(temporary.c_str(), path.c_str()) != 0) throw FileError(errno, "write", path);
   } catch (...) {
     ::unlink(temporary.c_str());

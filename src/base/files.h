@@ -41,10 +41,14 @@ bool IsSafeFileName(std::string_view name);
 // Whether it is such names joined by single slashes.
 bool IsSafeRelativePath(std::string_view path);
 
-enum class WriteStep { Open, Write, Sync, Rename };
+// Append is a writer of its own that adds to a file, asked once it has written half of what it adds.
+enum class WriteStep { Open, Write, Sync, Rename, Append };
 
 // For tests: while it lives, the hook is asked before each step of each write, on the writing thread. It answers an
 // errno to fail that step with, or 0. It may also block or end the process. Write comes with half the bytes written.
+// For writers of their own: throws the FileError that a test's hook answers for this step, if any.
+void CheckWriteFault(const std::filesystem::path& target, WriteStep step);
+
 class ScopedWriteFault {
  public:
   using Hook = std::function<int(const std::filesystem::path& target, WriteStep step)>;

@@ -138,6 +138,16 @@ class DeviceNotifications : public DevicePart {
       Log::Warning(std::string("The notification schedule does not read, and starts empty: ") + error.what());
       m_items.clear();
     }
+    DropMissed();
+  }
+
+  // What fell due while the game was closed could not be shown then, and would only greet a player who is back.
+  void DropMissed() {
+    const int64_t now = Clock::UtcNow().ToUnixSeconds();
+    for (const Scheduled& item : m_items) {
+      if (item.due <= now) Note(Json{{"missed", ToJson(item)}});
+    }
+    if (std::erase_if(m_items, [now](const Scheduled& item) { return item.due <= now; }) > 0) SaveLocked();
   }
 
   void SaveLocked() const {

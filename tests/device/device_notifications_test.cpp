@@ -69,6 +69,21 @@ TEST_F(DeviceNotificationsTest, AKeptScheduleDeliversWhatFallsDueAndNothingCance
   EXPECT_EQ(left[0]["id"], 2);
 }
 
+TEST_F(DeviceNotificationsTest, WhatFellDueWhileTheGameWasClosedIsNotShownAtTheNextStart) {
+  Schedule(0, 60);
+  Schedule(1, 3600);
+  device.reset();
+  clock.Advance(TimeSpan::FromSeconds(120));
+  Restart();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // A poll of the schedule or more.
+  const Json log = ParseJson("[" + ReplaceAll(Trim(Delivered()), "\n", ",") + "]");
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0]["missed"]["title"], "title 0");
+  const Json left = ParseJson(ReadTextFile(DeviceFiles::Folder() / "notifications.json"));
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0]["id"], 1);
+}
+
 // A desktop's notifier stands in: it writes down its words, and reports the notification opened when asked to wait.
 // Its help tells whether it knows actions, as the notifier of an older desktop does not.
 class DesktopNotificationsTest : public DeviceNotificationsTest {

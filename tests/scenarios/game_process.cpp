@@ -54,7 +54,9 @@ GameProcess::GameProcess(const std::vector<std::string>& arguments, const std::s
   posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, kFileMode);
 
-  const std::string program = (EmbeddedFiles::Root().parent_path() / "dotloom-drive").string();
+  // DOTLOOM_DRIVE may name a copy, so that a long run goes on while the driver is rebuilt.
+  const char* copy = std::getenv("DOTLOOM_DRIVE");
+  const std::string program = copy ? copy : (EmbeddedFiles::Root().parent_path() / "dotloom-drive").string();
   std::vector<std::string> words = {program};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<std::string> environment = Environment();

@@ -218,6 +218,36 @@ TEST_F(HolidayTest, AFirstPictureBringsTheEventWhoseFirstMilestoneOpensAPresentG
   EXPECT_FALSE(HasPopup("pfh_event_over_window"));
 }
 
+// The reward is granted when the level is done, so a game closed before the present opens shows it at the next
+// start, in the library, and never grants it twice.
+TEST_F(HolidayTest, AMilestoneFinishedJustBeforeTheGameClosedShowsItsRewardOnceAtTheNextStart) {
+  fs::create_directories(EventFolder());
+  PfhEventProgress progress;
+  progress.ThroughLevelIdx = 2;
+  progress.CompletedLevels = 2;
+  ASSERT_TRUE(Serializer::SaveToFile((EventFolder() / "progress.bin").string(), progress));
+  Start().Run("until scene MenuScene\n");
+  AppData::PfhTutorialCompleted.Set(true);
+  FinishFirstPicture();
+  TapBanner();
+  Game().Run("until scene PreparationForHolidays\nwait 2\n");
+  const int wands = DataManager::Instance().BoostersData()->Wands;
+  Game().Run(
+      "until shown \"Color Now\"\nwait 1\ntap \"Color Now\"\nuntil scene WorkbookScene\ndismiss\n"
+      "wheel 270 360 3\nwait 1\ndismiss\npaint 100\nuntil shown claim\n");
+  EXPECT_EQ(DataManager::Instance().BoostersData()->Wands, wands + 2);
+  EXPECT_EQ(StoredProgress().PendingMilestoneReward, 0);
+
+  Restart().Run("until scene MenuScene\n");
+  UntilPopup("ops_reward_popup");
+  EXPECT_EQ(DataManager::Instance().BoostersData()->Wands, wands + 2);
+  EXPECT_EQ(StoredProgress().PendingMilestoneReward, PfhEventProgress::kNoPendingReward);
+  Game().Run("dismiss\nwait 1\n");
+  Restart().Run("until scene MenuScene\nwait 5\n");
+  EXPECT_FALSE(HasPopup("ops_reward_popup"));
+  EXPECT_EQ(DataManager::Instance().BoostersData()->Wands, wands + 2);
+}
+
 TEST_F(HolidayTest, AMissingStoredBundleShowsOnePopupAndTheLastLevelOpensTheCompletedScreen) {
   // The player stands before the last level of the last milestone.
   fs::create_directories(EventFolder());

@@ -26,6 +26,7 @@ constexpr float kFinishFrom = 85;                    // Percent past which a sit
 constexpr float kFull = 100;
 constexpr float kSlack = 0.001f;
 constexpr double kKillWindowFactor = 1.3;  // Of an uninterrupted run's length.
+constexpr int kMostRunsPerKill = 3;
 constexpr milliseconds kLongestRun{180000};
 constexpr int kMinutesBetweenRuns = 10;
 const char* const kPool[] = {
@@ -163,15 +164,18 @@ TEST_F(KillTest, AKilledGameAlwaysStartsAgainWithEveryWorkAtItsLastSaveOrLater) 
   ASSERT_FALSE(std::filesystem::is_empty(m_folder.Path() / "cloud")) << "the backup is off";
   const auto sitting = std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - started);
 
+  // Some runs end before their moment comes; they count as starts, not as kills.
   const int kills = FromEnvironment("DOTLOOM_KILLS", kKills);
   int killed = 0;
-  for (int round = 0; round < kills && !HasFailure(); ++round) {
+  int runs = 0;
+  for (; killed < kills && runs < kMostRunsPerKill * kills && !HasFailure(); ++runs) {
     const std::string script = Sitting(expected);
     const milliseconds when(std::uniform_int_distribution<int64_t>(0, sitting.count() * kKillWindowFactor)(m_random));
     killed += !Run(script, expected, when).has_value();
   }
   RecordProperty("killed", killed);
-  EXPECT_GT(killed, kills / 2) << "too few runs were killed before they ended";
+  RecordProperty("runs", runs);
+  EXPECT_EQ(killed, kills) << "too few runs were killed before they ended";
 
   // A last start that nothing interrupts finds every work.
   const std::string script = Sitting(expected);

@@ -35,6 +35,14 @@ TEST_F(ScenarioTest, ABonusLinkUnlocksItsPackColdAndRunningButNeverTwiceOrLate) 
   EXPECT_THAT(game.State()["popups"].dump(), testing::HasSubstr("unlockBonusWindow"));
 }
 
+TEST_F(ScenarioTest, TheDebugSettingsBonusButtonUnlocksAShippedPack) {
+  m_options.game.application.debug = true;
+  Driver& game = Start();
+  game.Run("until scene MenuScene\ndismiss\nwait 3\ndismiss\ntap settings_button\nwait 2\nwheel 270 500 -40\nwait 1\n");
+  game.Run("tap debug_bonus\nwait 2\n");
+  EXPECT_THAT(AppData::OpenedBonuses.Get(), ElementsAre("pack_music"));
+}
+
 // The shipped events run around the day their content was made, so these play today.
 class EventLinksTest : public ScenarioTest {
  protected:
@@ -77,10 +85,13 @@ TEST_F(EventLinksTest, LinksOpenBothEventsOnceThePlayerHasThemAndTheLibraryBefor
   running.Link("zeraduv://preparation");
   running.UntilScene("PreparationForHolidays");
 
-  Driver& cold = Relaunch("zeraduv://themedevent");
-  cold.UntilScene("MenuScene");
-  cold.Wait(2);
-  EXPECT_TRUE(OnEventPage(cold));
+  // Without a season, a live-ops link falls back from the meta game to the themed event.
+  for (const char* link : {"zeraduv://themedevent", "zeraduv://liveops"}) {
+    Driver& cold = Relaunch(link);
+    cold.UntilScene("MenuScene");
+    cold.Wait(2);
+    EXPECT_TRUE(OnEventPage(cold)) << link;
+  }
   Relaunch("zeraduv://preparation").UntilScene("PreparationForHolidays");
 }
 

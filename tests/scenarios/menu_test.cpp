@@ -4,12 +4,18 @@
 
 #include <gmock/gmock.h>
 
+#include <nlohmann/json.hpp>
+
 #include "base/files.h"
 #include "engine/assets/image_codec.h"
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
+#include "game/catalogue/data_manager.h"
+#include "game/catalogue/records/image_info.h"
+#include "game/catalogue/records/images_info.h"
 #include "game/core/main_manager.h"
 #include "game/core/storage/serializer.h"
+#include "game/core/transition/scene_transition.h"
 #include "game/menu/lists/image_counters.h"
 #include "game/menu/main_menu.h"
 #include "game/menu/tabs/library_tabs.h"
@@ -51,6 +57,44 @@ TEST_F(MenuScenario, TheFooterTabsSlideBetweenThePages) {
     EXPECT_EQ(MainMenu::LastPage, step.page) << "the page's memory names it";
   }
   EXPECT_FALSE(game.IsShown("daily")) << "the page that slid out is gone";
+}
+
+// The settings hide the menu at once, cutting short the slide of a page whose tab was tapped just before, in its
+// delay or half-way: the page still arrives when the menu is back, and the tabs still answer.
+TEST_F(MenuScenario, APageWhoseSlideTheSettingsCutShortArrivesWhenTheMenuIsBack) {
+  Driver& game = OpenMenu();
+  for (const float delay : {0.0f, 0.12f}) {
+    game.Tap("tab_my_works");
+    game.Wait(delay);
+    game.Run("tap settings_button\nuntil shown settings_window\nwait 1\nback\nuntil gone settings_window\nwait 1\n");
+    const Handle<Node> page = World::Find("pages/my_works");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(ScreenRect(*page).x, 0) << "after " << delay << " s";
+    game.Tap("tab_library");
+    game.Wait(1);
+    EXPECT_EQ(Page(), MainMenuPage::Library) << "after " << delay << " s";
+    EXPECT_TRUE(game.IsShown("new_list"));
+  }
+}
+
+// A link leaves a picture for the library while the player opens another: the picture that opens last stands, and
+// the library's switch, finding itself in the wrong scene once its menu has settled, gives way without a fault.
+TEST_F(MenuScenario, APictureOpenedWhileTheMenuSettlesWinsOverTheLibrary) {
+  Driver& game = OpenMenu();
+  game.Run("open 20261220_frog\ndismiss\n");
+  const Handle<MainManager> main = MainManager::Instance();
+  main->StartLibrary(MainMenuPage::Library, true, true, false, true);
+  game.UntilScene(MainManager::kMenuScene);
+  std::shared_ptr<ImageInfo> fox;
+  for (const auto& picture : DataManager::Instance().GetLoadedImages()->GetAllImages()) {
+    if (picture->Id == "20261220_fox") fox = picture;
+  }
+  ASSERT_TRUE(fox);
+  main->StartWorkbook(fox, ImageOpenType::New, MainMenuPage::Library, {}, false);
+  game.Wait(3);
+  EXPECT_EQ(World::ActiveSceneName(), MainManager::kWorkbookScene);
+  EXPECT_EQ(game.State()["picture"], "20261220_fox");
+  EXPECT_EQ(SceneTransition::Instance()->Alpha(), 0) << "the scene cover is lifted";
 }
 
 // The menu scene is built anew after a picture: the library comes back at the row it was left at, with the strip

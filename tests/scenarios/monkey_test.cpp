@@ -53,8 +53,8 @@ bool OnLibrary(Driver& game) {
   const nlohmann::json state = game.State();
   const Handle<WindowManager> windows = WindowManager::Instance();
   const Handle<MainMenu> menu = windows ? windows->GetMainMenu() : Handle<MainMenu>();
-  return state["scene"] == MainManager::kMenuScene && state["popups"].empty() && menu &&
-         menu->MenuPage() == MainMenuPage::Library && game.IsShown("tab_library");
+  return state["scene"] == MainManager::kMenuScene && state["popups"].empty() && menu && menu->IsLibraryPage() &&
+         game.IsShown("tab_library");
 }
 
 // As a player would: an advert is sat through, the back key closes popups and leaves a picture or the garden, and
@@ -69,7 +69,10 @@ void BackToLibrary(Driver& game) {
                (state["scene"] != MainManager::kMenuScene && state["scene"] != "StartScene")) {
       game.Back();
     } else if (game.IsShown("tab_library")) {
-      game.Tap("tab_library");
+      // The library's tab brings back the sub page it showed last, such as the books; the first is "New".
+      const Handle<WindowManager> windows = WindowManager::Instance();
+      const Handle<MainMenu> menu = windows ? windows->GetMainMenu() : Handle<MainMenu>();
+      game.Tap(menu && menu->IsLibraryPage() && game.IsShown("tab_new") ? "tab_new" : "tab_library");
     }
     game.Wait(kSettleSeconds);
   }

@@ -36,5 +36,24 @@ TEST_F(ScenarioTest, TheDailyRemindersAreScheduledWithTheirPicturesAndTextsAsWri
   EXPECT_EQ(ParseJson(schedule[0]["payload"].get<std::string>())["day"], 0);
 }
 
+// When the day-0 reminder falls, which moves with each rebuild of the schedule.
+int64_t FirstDue(const DriveOptions& options) {
+  return ParseJson(ReadTextFile(options.game.application.dataFolder / "device" / "notifications.json"))[0]["due"];
+}
+
+TEST_F(ScenarioTest, AReturnRebuildsTheScheduleOnlyAfterHalfAMinuteAwayAndFiveSecondsBack) {
+  Driver& game = Start();
+  game.UntilScene("MenuScene");
+  game.Wait(6);
+  const int64_t first = FirstDue(m_options);
+  game.Run("pause 20\nwait 6\n");
+  EXPECT_EQ(FirstDue(m_options), first) << "20 s away keep the schedule";
+
+  game.Run("pause 31\nwait 2\npause 1\nwait 4\n");
+  EXPECT_EQ(FirstDue(m_options), first) << "a pause within the five seconds puts the rebuild off";
+  game.Run("wait 2\n");
+  EXPECT_GT(FirstDue(m_options), first);
+}
+
 }  // namespace
 }  // namespace dotloom

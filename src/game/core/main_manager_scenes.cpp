@@ -81,6 +81,9 @@ Task<> MainManager::LibraryRoutine(MainMenuPage page, bool fromGameScene, bool i
     co_await WaitSeconds(kSettleSeconds);
   }
 
+  // A switch started meanwhile (a picture opened as a link brought the player here) has taken its scene in: that
+  // one stands, and this switch ends.
+  if (!Contains(World::ActiveSceneName(), menuScene)) co_return;
   // A menu scene without its main menu throws here, which ends the switch.
   if (const Handle<WindowManager> windows = WindowManager::Instance())
     windows->OpenMainMenu()->Init(page, fromGameScene);

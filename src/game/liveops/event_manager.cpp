@@ -22,6 +22,7 @@
 #include "game/core/app_paths_config.h"
 #include "game/core/main_manager.h"
 #include "game/core/storage/game_data_error.h"
+#include "game/core/storage/serializer.h"
 #include "game/liveops/themed_popups.h"
 #include "game/menu/banners/top_banners_controller.h"
 #include "game/menu/main_menu.h"
@@ -82,10 +83,16 @@ std::shared_ptr<EventInfo> EventLoader::LoadEvent() {
   if (const std::string remote = CorvaLunePluginWrapper::Instance().GetEventConfig(); remote.empty()) {
     ReportLoadError(GDE_ErrorType::no_data, "event json empty");
   } else {
+    std::shared_ptr<EventInfo> info;
     try {
-      return EventInfo::FromJson(ParseJson(remote));
+      info = EventInfo::FromJson(ParseJson(remote));
     } catch (const std::exception& error) {
       ReportLoadError(GDE_ErrorType::parse_error, error.what());
+    }
+    if (info) {
+      // A copy that fails to be written is reported by the serializer; the definition is used all the same.
+      Serializer::SaveToFile(AppPathsConfig::DownloadsPath() + AppPathsConfig::EventFile, *info);
+      return info;
     }
   }
   const std::string path = AppPathsConfig::StreamingAssetsPath() + AppPathsConfig::EventFile;
@@ -201,8 +208,7 @@ void EventManager::SetState(EventState state) {
   if (const Handle<WindowManager> windows = WindowManager::Instance()) {
     if (const Handle<MainMenu> menu = windows->GetMainMenu()) menu->UpdateTabs();
   }
-  m_bannerRefreshDue = true;
-  RefreshBannersWhenMenuShows();
+  m_bannerRefreshDue = true;  // Taken up on the next frame, once the menu shows.
 }
 
 void EventManager::Tick() {
@@ -341,6 +347,29 @@ std::vector<std::shared_ptr<ImageInfo>> EventManager::GetImageInStage(int stage)
 int EventManager::GetCountImageInStage(int stage) const { return static_cast<int>(GetImageInStage(stage).size()); }
 
 int EventManager::GetSaveImageCountInStage(int stage) const { return Completed(IdsOf(GetImageInStage(stage))); }
+
+int EventManager::GetSaveImageCountInTarget(int target) const {
+  const int stage = CurrentStage();
+  if (!m_info || stage < 0 || stage >= static_cast<int>(m_info->Stages.size())) return 0;
+  const auto& targets = m_info->GetTargets(stage);
+  if (target < 0 || target >= static_cast<int>(targets.size())) return 0;
+  return Completed(IdsOf(targets[target].TargetImagePack));
+}
+
+int EventManager::GetStageImage(const ImageInfo& image) const {
+  if (!m_info) return 0;
+  const int stages = static_cast<int>(m_info->Stages.size());
+  for (int stage = 0; stage < stages; ++stage) {
+    const std::vector<std::string> ids = IdsOf(m_info->GetImageInStage(stage));
+    if (std::ranges::find(ids, image.Id) != ids.end()) return stage;
+  }
+  return stages - 1;
+}
+
+int EventManager::GetLevelStartCount() const { return Prefs::GetInt(Key("_started_level")); }
+void EventManager::IncLevelStartCount() const { Prefs::SetInt(Key("_started_level"), GetLevelStartCount() + 1); }
+int EventManager::GetLevelFinishCount() const { return Prefs::GetInt(Key("_finish_level")); }
+void EventManager::IncLevelFinishCount() const { Prefs::SetInt(Key("_finish_level"), GetLevelFinishCount() + 1); }
 
 int EventManager::GetCountImageInTarget(int stage, int target) const {
   if (!m_info || stage < 0 || stage >= static_cast<int>(m_info->Stages.size())) return 0;

@@ -54,6 +54,7 @@ class EventManager : public Object {
   bool IsEnableEvent() const;
   bool IsEventComplete() const;
   bool IsEventActiveButComplete() const { return IsInit() && IsEnableEvent() && IsEventComplete(); }
+  bool IsEventNowActive() const { return IsInit() && !IsEventComplete() && IsEnableEvent(); }
   bool IsEventWasStarted() const;
   void EventWasStarted() const;
   // A picture was completed and its win screen has gone: the player's place moves on.
@@ -98,7 +99,9 @@ class EventManager : public Object {
   // The pictures that the next target opens; none without a next target.
   std::vector<std::shared_ptr<ImageInfo>> GetImagesInNextTarget() const;
   bool isCanShowAnimationReward = false;  // A reward was just granted; its animation and popup are still to come.
+  bool IsCanShowAnimationReward() const { return isCanShowAnimationReward; }
   bool MetaRewardShowing = false;
+  void MetaRewardHasClosed() {}
   void ResetRewardPopupStatus() { isCanShowAnimationReward = false; }
   bool IsCurrentTargetComplete(int target, bool rewardPending) const;
   bool IsLastTargetInStagesComplete() const { return CurrentTargetInStage() == kTargetsInStage - 1; }
@@ -116,6 +119,15 @@ class EventManager : public Object {
   std::vector<std::shared_ptr<ImageInfo>> GetImageInStage(int stage) const;
   int GetCountImageInStage(int stage) const;
   int GetSaveImageCountInStage(int stage) const;
+  // How many pictures of a target of the current stage are completed.
+  int GetSaveImageCountInTarget(int target) const;
+  // The first stage that holds the picture; the last stage when none does.
+  int GetStageImage(const ImageInfo& image) const;
+  // Level counters of the event, kept per event.
+  int GetLevelStartCount() const;
+  void IncLevelStartCount() const;
+  int GetLevelFinishCount() const;
+  void IncLevelFinishCount() const;
   // How many of these pictures have a work that is or once was completed.
   int GetCompletedCount(const std::vector<std::string>& ids) const { return Completed(ids); }
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "base/files.h"
+#include "base/nrbf/record.h"
 #include "game/catalogue/records/image_info.h"
 
 namespace dotloom {
@@ -80,6 +81,28 @@ EventStage ReadStage(const Json& json) {
 }
 
 }  // namespace
+
+void EventReward::Describe(Nrbf::Members& members) {
+  members.Field("RewardBonusPack", RewardBonusPack);
+  members.Field("RewardBoosters", RewardBoosters);
+}
+
+void EventTarget::Describe(Nrbf::Members& members) {
+  members.Field("TargetImagePack", TargetImagePack);
+  members.Field("TargetRewards", TargetRewards);
+  members.Field("TargetBonusPack", TargetBonusPack);
+}
+
+void EventStage::Describe(Nrbf::Members& members) { members.Field("Targets", Targets); }
+
+void EventInfo::Describe(Nrbf::Members& members) {
+  constexpr size_t kTextsBeforeType = 4;  // The kind of event follows the name and the banner's time.
+  members.Field("Stages", Stages);
+  for (size_t i = 0; i < std::size(kTexts); ++i) {
+    if (i == kTextsBeforeType) members.Field("EventType", EventType);
+    members.Field(kTexts[i].key, this->*kTexts[i].field);
+  }
+}
 
 ImageRefs EventInfo::GetImageInStage(int stage) const {
   ImageRefs pictures;

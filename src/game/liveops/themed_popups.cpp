@@ -65,10 +65,7 @@ void UIPopupEventOver::OnFirstFrame() {
   AnalyticsManager& analytics = AnalyticsManager::Instance();
   if (!m_complete) analytics.SendLiveopsFinish("time");
   event.SaveViewEventPopup(kPopupKey, true, false);
-  if (m_textInfo) {
-    m_textInfo->SetText(
-        LocalizationManager::Instance().GetString(m_complete ? "event_over_info" : "event_over_info_2"));
-  }
+  DebugView(m_complete);
   analytics.SendLiveopsPopupOpen(PopupType());
   const auto info = event.GetEventInfo();
   if (!info) {
@@ -77,6 +74,12 @@ void UIPopupEventOver::OnFirstFrame() {
   }
   ShowEventIcon(m_icon, event.EventIconTexture());
   if (m_gradient) PaintEventGradient(*m_gradient, *info);
+}
+
+void UIPopupEventOver::DebugView(bool complete) {
+  if (m_textInfo) {
+    m_textInfo->SetText(LocalizationManager::Instance().GetString(complete ? "event_over_info" : "event_over_info_2"));
+  }
 }
 
 void UIPopupEventOver::CloseButtonClick() {
@@ -262,6 +265,13 @@ void UIPopupEventStart::StartClick() {
   }
 }
 
+void UIEventWindow::Describe(Fields& fields) { fields("backGrey", backGrey)("colorBack", colorBack); }
+
+void UIEventWindow::Init() {
+  if (backGrey) backGrey->SetColor(colorBack);
+}
+
+DOTLOOM_COMPONENT(UIEventWindow)
 DOTLOOM_COMPONENT(UIPopupEventComplete)
 DOTLOOM_COMPONENT(UIPopupEventStart)
 DOTLOOM_COMPONENT(UIPopupEventOver)

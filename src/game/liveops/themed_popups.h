@@ -30,6 +30,8 @@ class UIPopupEventOver : public WindowPopup {
   // The window type whose name keys the popup's bookkeeping.
   static constexpr char kPopupKey[] = "EventIsOver";
 
+  // Shows the words for a finished event, or for one that ran out, whatever the event's state.
+  void DebugView(bool complete);
   void CloseButtonClick() override;
   void BackButtonClick() override { CloseButtonClick(); }
   std::string WindowName() const override { return kWindowName; }
@@ -139,6 +141,17 @@ class UIPopupEventStart : public WindowPopup {
   Handle<Text> m_info;
   Handle<RawImage> m_icon;
   Handle<Gradient> m_gradient;
+};
+
+// Tints an event window's grey backdrop with the window's own colour. Fields: backGrey, colorBack.
+class UIEventWindow : public Component {
+ public:
+  void Init();
+  void Describe(Fields& fields) override;
+
+ private:
+  Handle<Graphic> backGrey;
+  Color colorBack = Color::White();
 };
 
 }  // namespace dotloom

@@ -11,6 +11,7 @@
 #include "engine/scene/world.h"
 #include "engine/tasks/waits.h"
 #include "engine/ui/animator.h"
+#include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
@@ -28,6 +29,7 @@ namespace {
 
 constexpr char kMenuScene[] = "MenuScene";
 constexpr char kNextStageClip[] = "next_stage";
+constexpr char kPulseClip[] = "reward_box_pulse";
 constexpr float kFillSeconds = 0.1f;
 constexpr float kBeforeRewardSeconds = 2;
 constexpr float kFlightSeconds = 1;
@@ -61,7 +63,17 @@ void UIEventProgress::Describe(Fields& fields) {
       "progressPanel", m_progressPanel)("completePanel", m_completePanel)("completeInfo", m_completeInfo)(
       "lockedUI", m_lockedUI)("box0", m_boxes[0])("box1", m_boxes[1])("box2", m_boxes[2])(
       "animChangeStage", m_animChangeStage)("iconImages", iconImages)("completePanelImages", completePanelImages)(
-      "backPlain", backPlain);
+      "backPlain", backPlain)("infoButton", m_infoButton);
+}
+
+void UIEventProgress::OnCreate() {
+  if (m_infoButton) m_infoButton->OnClick.Add(this, &UIEventProgress::OnBtnInfoClick);
+}
+
+void UIEventProgress::OnBtnInfoClick() {
+  if (const auto popup = UIManager::Instance().CreateNewUIElement<UIPopupEventTutor>(UiElementType::EventTutor)) {
+    popup->Init();
+  }
 }
 
 void UIEventProgress::ShowIcon(const std::shared_ptr<Texture>& texture) {
@@ -159,7 +171,13 @@ Task<> UIEventProgress::Build() {
   UpdateBoxView(false);
   co_await NextFrame();
   const int target = event.CurrentTargetInStage();
+  const Handle<Node> box = m_boxes[std::clamp(target, 0, kTargetsInStage - 1)];
+  const Handle<Animator> pulse = box ? box->GetComponent<Animator>() : nullptr;
+  if (pulse) pulse->Play(kPulseClip);
+  co_await WaitSeconds(kFillSeconds);
   co_await AnimateFill(FilledShare(target, Share(true)), FilledShare(target, Share(false)));
+  if (pulse) pulse->Stop();
+  if (box) box->SetLocalScale(Vec3(1));
   event.SetEventAnimationShow();
   co_await RewardSequence();
 }

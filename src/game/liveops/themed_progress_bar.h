@@ -12,6 +12,7 @@
 namespace dotloom {
 
 class Animator;
+class Button;
 class Graphic;
 class Node;
 class RawImage;
@@ -21,7 +22,8 @@ class Texture;
 // Fields: fill, progressText, progressTime, eventName, progressPanel, completePanel, completeInfo, lockedUI, box0,
 // box1, box2 (each with the children "number" and "check"), animChangeStage (its clip "next_stage" turns to the next
 // stage through UIAnimEvent), iconImages (show the event's icon), completePanelImages (take the event's background
-// colour), backPlain (dims the window while a box flies to its middle).
+// colour), backPlain (dims the window while a box flies to its middle), infoButton (opens the tutorial). A box's own
+// animator beats with "reward_box_pulse" while the bar fills up to it.
 class UIEventProgress : public Component {
  public:
   // The box of target k sits at the end of its segment: a third, two thirds and the whole of the bar.
@@ -40,8 +42,10 @@ class UIEventProgress : public Component {
   void Describe(Fields& fields) override;
   // The boxes of the current stage, or with `forceClose` those of the next one over an empty bar.
   void UpdateBoxView(bool forceClose);
+  void OnBtnInfoClick();
 
  protected:
+  void OnCreate() override;
   void OnFirstFrame() override;
   void OnEnable() override;
   void OnDisable() override;
@@ -71,6 +75,7 @@ class UIEventProgress : public Component {
   std::vector<Handle<RawImage>> iconImages;
   std::vector<Handle<Graphic>> completePanelImages;
   Handle<Graphic> backPlain;
+  Handle<Button> m_infoButton;
 
   bool isCanGetReward = false;
   bool isNeedUpdate = false;

@@ -96,7 +96,15 @@ void History::Write(const std::vector<HistoryStep>& steps) {
   if (!*m_streamWriter) return;
   std::string lines;
   for (const HistoryStep& step : steps) lines += step.ToString() + kLineEnd;
-  m_streamWriter->write(lines.data(), static_cast<std::streamsize>(lines.size()));
+  const auto half = static_cast<std::streamsize>(lines.size() / 2);
+  m_streamWriter->write(lines.data(), half);
+  try {
+    CheckWriteFault(m_fileName, WriteStep::Append);
+    m_streamWriter->write(lines.data() + half, static_cast<std::streamsize>(lines.size()) - half);
+  } catch (const FileError&) {
+    m_streamWriter->flush();
+    m_streamWriter->setstate(std::ios::badbit);  // As a full disk leaves it.
+  }
   // A work's file is replaced at each save; its steps must be as far along, or a crash would tear them apart.
   m_streamWriter->flush();
   if (!*m_streamWriter) Log::Error("The step log \"" + m_fileName + "\" could not be written");

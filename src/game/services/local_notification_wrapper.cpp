@@ -19,6 +19,7 @@
 #include "game/saves/saved_work_data.h"
 #include "game/saves/saved_works_list.h"
 #include "game/services/helpers.h"
+#include "game/services/system_tools_wrapper.h"
 #include "game/ui/localization/localization_manager.h"
 
 namespace dotloom {
@@ -29,7 +30,8 @@ constexpr double kAwaySeconds = 30;  // A shorter absence keeps the schedule.
 constexpr double kFrontSeconds = 5;  // A shorter visit keeps the older moment of leaving.
 constexpr char kBackKey[] = "notification_back";
 constexpr char kFrontKey[] = "notification_front";
-constexpr int kBoosterDay = 3;  // Its text's rotation chooses the booster that the reminder shows.
+constexpr int kLastApiLevelWithoutEmoji = 22;  // Android 5.1 shows them as boxes.
+constexpr int kBoosterDay = 3;                 // Its text's rotation chooses the booster that the reminder shows.
 
 // Counts a requested rebuild down with the frames and hears the app's pauses.
 class LocalNotificationClock : public Component {
@@ -43,6 +45,14 @@ DOTLOOM_COMPONENT(LocalNotificationClock)
 bool OlderThan(const char* key, double seconds) {
   const std::optional<DateTime> moment = ReadStoredMoment(key);
   return !moment || (Clock::Now() - *moment).TotalSeconds() > seconds;
+}
+// Away long enough for the schedule to be rebuilt.
+bool CheckNotificationInBack() { return OlderThan(kBackKey, kAwaySeconds); }
+// In front long enough for its leaving to count.
+bool CheckNotificationInFront() { return OlderThan(kFrontKey, kFrontSeconds); }
+
+std::string Shown(const std::string& text, bool withoutEmoji) {
+  return withoutEmoji ? LocalNotification::RemoveEmoji(text) : text;
 }
 
 std::shared_ptr<SavedWorksList> SavedWorks() {
@@ -81,8 +91,8 @@ void LocalNotificationWrapper::Init() {
   m_helper.LoadIndexForCurrentTextNotification();
   m_helper.SetIndexForNotificationMessage(Clock::Now());
   UpdatePushImage();
-  RefreshSavedWork();
-  if (const auto works = SavedWorks()) works->OnWorksSaved.Add(this, &LocalNotificationWrapper::RefreshSavedWork);
+  GetTextureInSavedWorks();
+  if (const auto works = SavedWorks()) works->OnWorksSaved.Add(this, &LocalNotificationWrapper::GetTextureInSavedWorks);
   DataManager::Instance().OnLibraryUpdated.Add(this, &LocalNotificationWrapper::UpdatePushImage);
   const Handle<Node> node = Node::Create("LocalNotificationWrapper");
   node->MakePersistent();
@@ -102,13 +112,13 @@ void LocalNotificationWrapper::UpdatePushImage() {
 }
 
 void LocalNotificationWrapper::UpdateSavedWork() {
-  if (m_isInit) RefreshSavedWork();
+  if (m_isInit) GetTextureInSavedWorks();
 }
 
-void LocalNotificationWrapper::RefreshSavedWork() {
+void LocalNotificationWrapper::GetTextureInSavedWorks() {
   const auto works = SavedWorks();
   const auto catalogue = DataManager::Instance().GetLoadedImages();
-  // A catalogue picture's library view keeps the free pictures in catalogue order.
+  // Without an unfinished work the slot takes a fresh free library picture, searched in catalogue order.
   const ImageList<> freePictures = catalogue ? PushPictures::GetCorrectImages(*catalogue, true) : ImageList<>();
   m_pictures.UpdateSavedWork(works ? works->GetLastUncompletedSave() : nullptr, freePictures, HasSave);
 }
@@ -125,7 +135,7 @@ void LocalNotificationWrapper::OnEventStateUpdated() {
 
 void LocalNotificationWrapper::SendNotifications(bool force) {
   if (!m_isInit || m_pending) return;
-  if (!force && !OlderThan(kBackKey, kAwaySeconds)) return;
+  if (!force && !CheckNotificationInBack()) return;
   m_pending = kRebuildDelaySeconds;
 }
 
@@ -134,6 +144,10 @@ void LocalNotificationWrapper::Update(float seconds) {
   *m_pending -= seconds;
   if (*m_pending > 0) return;
   m_pending.reset();
+  DelayUpdatePushImage();
+}
+
+void LocalNotificationWrapper::DelayUpdatePushImage() {
   m_helper.LoadIndexForCurrentTextNotification();
   m_helper.SetIndexForNotificationMessage(Clock::Now());
   UpdatePushImage();
@@ -144,11 +158,11 @@ void LocalNotificationWrapper::OnPause(bool paused) {
   if (!m_isInit) return;
   if (!paused) {
     SendNotifications(false);
-    StoreMoment(kFrontKey, Clock::Now());
+    SaveNotificationTime(kFrontKey, Clock::Now());
     return;
   }
   m_pending.reset();
-  if (OlderThan(kFrontKey, kFrontSeconds)) StoreMoment(kBackKey, Clock::Now());
+  if (CheckNotificationInFront()) SaveNotificationTime(kBackKey, Clock::Now());
   m_helper.SaveIndexForCurrentTextNotification();
 }
 
@@ -157,17 +171,22 @@ void LocalNotificationWrapper::ScheduleNotifications() {
   const DateTime now = Clock::Now();
   LocalNotification::Records records;
   LocalNotification::ScheduleLiveops(records, ThemedFacts(), now, Localized);
-  if (const Handle<MainManager> main = MainManager::Instance()) {
-    if (const Handle<OpsCore> core = main->GetOpsCore()) core->GetAllNotificationsData(records);
-  }
+  SchedulePfh(records);
   m_helper.ScheduleDaily(records, now, Localized, [this](int day) { return PictureOfDay(day); });
   // An event's reminder of a day already gone would be shown at once.
   LocalNotification::PrepareForHandOver(records, now);
   ScheduleNotifications(records);
 }
 
+void LocalNotificationWrapper::SchedulePfh(LocalNotification::Records& records) {
+  const Handle<MainManager> main = MainManager::Instance();
+  if (const Handle<OpsCore> core = main ? main->GetOpsCore() : Handle<OpsCore>())
+    core->GetAllNotificationsData(records);
+}
+
 void LocalNotificationWrapper::ScheduleNotifications(const LocalNotification::Records& records) {
   const bool hasDevice = NativeBridge::HasMethod(Helpers::LocalNotifications, "Schedule");
+  const bool withoutEmoji = SystemToolsWrapper::GetAndroidApiLevel() <= kLastApiLevelWithoutEmoji;
   const DateTime now = Clock::Now();
   for (size_t i = 0; i < records.size(); ++i) {
     const LocalNotification::NotificationData& record = records[i];
@@ -176,8 +195,8 @@ void LocalNotificationWrapper::ScheduleNotifications(const LocalNotification::Re
       const auto delay = static_cast<int64_t>((record.DateTime - now).TotalSeconds());
       const std::string payload = record.UserData ? ToJsonText(*record.UserData) : "null";
       if (hasDevice) {
-        NativeBridge::Call(Helpers::LocalNotifications, "Schedule", id, record.Title, record.Message, delay, payload,
-                           record.Image.value_or(Bytes()));
+        NativeBridge::Call(Helpers::LocalNotifications, "Schedule", id, Shown(record.Title, withoutEmoji),
+                           Shown(record.Message, withoutEmoji), delay, payload, record.Image.value_or(Bytes()));
       }
     } catch (const std::exception& error) {
       Log::Warning(std::string("LocalNotificationWrapper = ") + error.what());

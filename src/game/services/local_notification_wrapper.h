@@ -28,6 +28,10 @@ class LocalNotificationWrapper : public Object {
 
   // Cancels everything and schedules the whole set afresh.
   void ScheduleNotifications();
+  // The reminders of every running live-ops event.
+  static void SchedulePfh(LocalNotification::Records& records);
+  // The desktop lets the game schedule whenever it runs.
+  bool IsLocalNotifEnabled() const { return true; }
   // Hands the records over, as ids from 0.
   void ScheduleNotifications(const LocalNotification::Records& records);
   void CancelAll();
@@ -42,7 +46,11 @@ class LocalNotificationWrapper : public Object {
 
  private:
   void OnEventStateUpdated();
-  void RefreshSavedWork();
+  // What a requested rebuild does once its wait is over: the delivered texts move on, the catalogue's pictures are
+  // refreshed, and the schedule is rebuilt with what the slots hold.
+  void DelayUpdatePushImage();
+  // The day-0 picture from the last unfinished work.
+  void GetTextureInSavedWorks();
   std::optional<Bytes> PictureOfDay(int day);
 
   bool m_isInit = false;

@@ -6,6 +6,7 @@
 #include "base/math.h"
 #include "engine/render/render_assets.h"
 #include "engine/render/texture.h"
+#include "engine/tasks/waits.h"
 #include "game/catalogue/data_manager.h"
 #include "game/saves/saved_work_data.h"
 #include "game/winscreen/rules/finished_image.h"
@@ -13,9 +14,10 @@
 namespace dotloom {
 namespace {
 
-constexpr int kSkippedNewest = 1;  // The newest picture is left to the library itself.
-constexpr int kUnsearchedTail = 2;
-constexpr int kLassoText = 1;  // Day 3's second text speaks of the lasso.
+constexpr int kSkippedNewest = 1;        // The newest picture is left to the library itself.
+constexpr int kUnsearchedTail = 2;       // The search for a fresh picture never reaches the last two.
+constexpr int kLassoText = 1;            // Day 3's second text speaks of the lasso.
+constexpr float kOpaqueProgress = 0.8f;  // A coloured cell of a work's progress.
 constexpr char kLasso[] = "icons/lasso";
 constexpr char kBomb[] = "icons/bomb";
 constexpr char kCamera[] = "icons/camera_push";
@@ -94,13 +96,44 @@ std::shared_ptr<Texture> PushPictures::Resize(const std::shared_ptr<Texture>& so
   return result;
 }
 
+Task<> PushPictures::ConvertToGrayscale(std::shared_ptr<Texture> texture, Action<std::shared_ptr<Texture>> handler) {
+  std::vector<Color32> pixels = texture->GetPixels();
+  int sinceYield = 0;
+  for (int x = 0; x < texture->Width(); ++x) {
+    for (int y = 0; y < texture->Height(); ++y) {
+      Color32& pixel = pixels[static_cast<size_t>(y) * texture->Width() + x];
+      const float grey = Color(pixel).Grayscale();
+      pixel = Color(grey, grey, grey, 1).ToBytes();
+    }
+    sinceYield += texture->Height();
+    if (sinceYield > kGreyPixelsPerFrame) {
+      sinceYield = 0;
+      co_await NextFrame();
+    }
+  }
+  texture->SetPixels(pixels);
+  if (handler) handler(texture);
+}
+
+std::shared_ptr<Texture> PushPictures::CombineTExture(const std::shared_ptr<Texture>& base, const Texture& progress) {
+  const int width = std::min(base->Width(), progress.Width());
+  const int height = std::min(base->Height(), progress.Height());
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const Color32 cell = progress.GetPixel(x, y);
+      if (Color(cell).a >= kOpaqueProgress) base->SetPixel(x, y, cell);
+    }
+  }
+  return base;
+}
+
 void PushPictures::UpdatePushImage(const ImageList<>& candidates, const HasSave& hasSave) {
   try {
     const int end = static_cast<int>(candidates.size()) - kUnsearchedTail;
     int start = kSkippedNewest;
     for (int slot = 0; slot < kCatalogueSlots; ++slot) {
       const int found = GetCorrectContentIndex(candidates, start, hasSave);
-      if (found < end && m_ids[slot] != candidates[found]->Id) UpdatePushTexture(slot, candidates[found]);
+      if (found < end && imageInfoIdList[slot] != candidates[found]->Id) UpdatePushTexture(slot, candidates[found]);
       start = found + 1;
     }
   } catch (const std::exception& error) {
@@ -113,7 +146,7 @@ void PushPictures::UpdateSavedWork(const std::shared_ptr<ISavedWorkData>& work, 
   if (!work) {
     const int found = GetCorrectContentIndex(freePictures, 0, hasSave);
     if (found < 0 || found >= static_cast<int>(freePictures.size())) return;
-    if (m_ids[kWorkSlot] != freePictures[found]->Id) UpdatePushTexture(kWorkSlot, freePictures[found]);
+    if (imageInfoIdList[kWorkSlot] != freePictures[found]->Id) UpdatePushTexture(kWorkSlot, freePictures[found]);
     return;
   }
   const std::shared_ptr<ImageInfo> picture = work->ImageInfo();
@@ -137,8 +170,8 @@ void PushPictures::UpdatePushTexture(int slot, std::shared_ptr<ImageInfo> pictur
 }
 
 void PushPictures::Put(int slot, std::shared_ptr<Texture> texture, std::string id) {
-  m_textures.at(slot) = std::move(texture);
-  m_ids.at(slot) = std::move(id);
+  pushTextures.at(slot) = std::move(texture);
+  imageInfoIdList.at(slot) = std::move(id);
 }
 
 const std::shared_ptr<Texture>& PushPictures::BuiltIn(std::shared_ptr<Texture>& kept, const char* name) {
@@ -154,7 +187,7 @@ std::shared_ptr<Texture> PushPictures::GetImageForNotification(int day, int boos
     case 5: return BuiltIn(m_cam, kCamera);
     default: {
       const int slot = SlotOfDay(day);
-      return slot < 0 ? nullptr : m_textures[slot];
+      return slot < 0 ? nullptr : pushTextures[slot];
     }
   }
 }

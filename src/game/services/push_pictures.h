@@ -10,6 +10,7 @@
 
 #include "base/event.h"
 #include "base/object.h"
+#include "engine/tasks/task.h"
 #include "game/catalogue/records/images_info.h"
 
 namespace dotloom {
@@ -23,6 +24,7 @@ class PushPictures : public Object {
   static constexpr int kWorkSlot = 4;  // The day-0 picture.
   static constexpr int kCatalogueSlots = 4;
   static constexpr int kSide = 200;
+  static constexpr int kGreyPixelsPerFrame = 50'000;
 
   // Answers a picture's file, or null when it does not come in time. The answer may come later.
   using Loader = std::function<void(const std::shared_ptr<ImageInfo>&, Action<std::shared_ptr<Texture>>)>;
@@ -41,6 +43,11 @@ class PushPictures : public Object {
   static std::shared_ptr<Texture> Resize(const std::shared_ptr<Texture>& source, int side, bool grey,
                                          const std::shared_ptr<Texture>& progress);
 
+  // Greys a texture in place, a column at a time, over as many frames as keep each under kGreyPixelsPerFrame.
+  static Task<> ConvertToGrayscale(std::shared_ptr<Texture> texture, Action<std::shared_ptr<Texture>> handler);
+  // Lays the nearly opaque pixels of the progress over the base, and answers the base.
+  static std::shared_ptr<Texture> CombineTExture(const std::shared_ptr<Texture>& base, const Texture& progress);
+
   // Slots 0 to 3: pictures after the newest candidate, each without a saved work.
   void UpdatePushImage(const ImageList<>& candidates, const HasSave& hasSave);
   // Slot 4: the work in grey with its colours, or with no work the first free picture without one. A photo's work
@@ -51,9 +58,9 @@ class PushPictures : public Object {
   // The picture of a daily reminder, or null. `boosterTextIndex` is the rotation index of day 3's text.
   std::shared_ptr<Texture> GetImageForNotification(int day, int boosterTextIndex);
 
-  const std::shared_ptr<Texture>& Slot(int slot) const { return m_textures.at(slot); }
+  const std::shared_ptr<Texture>& Slot(int slot) const { return pushTextures.at(slot); }
   // The catalogue picture that a slot shows; empty when it shows none, or a work.
-  const std::string& SlotId(int slot) const { return m_ids.at(slot); }
+  const std::string& SlotId(int slot) const { return imageInfoIdList.at(slot); }
 
  private:
   void UpdatePushTexture(int slot, std::shared_ptr<ImageInfo> picture);
@@ -62,8 +69,8 @@ class PushPictures : public Object {
   const std::shared_ptr<Texture>& BuiltIn(std::shared_ptr<Texture>& kept, const char* name);
 
   Loader m_loader;
-  std::array<std::shared_ptr<Texture>, kSlots> m_textures;
-  std::array<std::string, kSlots> m_ids;
+  std::array<std::shared_ptr<Texture>, kSlots> pushTextures;
+  std::array<std::string, kSlots> imageInfoIdList;
   std::shared_ptr<Texture> m_lasso, m_bomb, m_cam;
 };
 

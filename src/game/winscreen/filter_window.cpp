@@ -113,6 +113,7 @@ void FilterWindow::Init(std::shared_ptr<ISavedWorkData> work, Rect startCrop, fl
     for (const FilterInfo& info : m_filters) {
       if (!templateNode) break;
       const Handle<Node> copy = templateNode->Clone(templateNode->Parent());
+      copy->SetName(fmt::format("filter_{}", m_filterElements.size()));  // By its index, which a work stores.
       copy->SetLocalScale({1, 1, 1});
       copy->SetActive(true);
       const Handle<FilterElement> element = copy->GetComponent<FilterElement>();

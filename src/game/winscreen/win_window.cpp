@@ -583,7 +583,7 @@ Task<> WinWindow::ChooseNextPicturesRoutine(bool isEvent) {
                                          }),
                                     true);
   co_await WaitUntil([answer] { return *answer != nullptr; });
-  const std::shared_ptr<ImagesInfo> images = *answer;
+  const std::shared_ptr<ImagesInfo> images = *answer;  // NOLINT(performance-unnecessary-copy-initialization)
   const auto works = Works();
   const auto has = [works](auto query) {
     return [works, query](const std::string& id) { return works && ((*works).*query)(id); };

@@ -80,6 +80,19 @@ TEST(LocalNotificationHandOver, DropsWhatIsNoLongerAheadAfterThinningOut) {
   EXPECT_EQ(Titles(records), (std::vector<std::string>{"tomorrow", "noon tomorrow"}));
 }
 
+TEST(LocalNotificationEmoji, GoWithTheirModifiersJoinersAndKeycapsAndLeaveOtherText) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Come back \U0001F3A8!", "Come back !"},
+      {"\U0001F44B\U0001F3FD hi", " hi"},                        // A skin tone.
+      {"\U0001F469\u200D\U0001F3A8 paints", " paints"},          // A joined sequence.
+      {"\U0001F1EB\U0001F1F7 Paris", " Paris"},                  // A flag.
+      {"#\uFE0F\u20E3 and 1\u20E3", " and "},                    // Keycaps.
+      {"I \u2764\uFE0F it, \u00A9 2026", "I  it, \u00A9 2026"},  // Only the selector makes a symbol an emoji.
+      {"\u0645\u0631\u062D\u0628\u0627 ja \u3053\u3093", "\u0645\u0631\u062D\u0628\u0627 ja \u3053\u3093"},
+  };
+  for (const auto& [text, expected] : cases) EXPECT_EQ(LocalNotification::RemoveEmoji(text), expected) << text;
+}
+
 class ThemedRemindersTest : public testing::Test {
  protected:
   ThemedRemindersTest() {
@@ -162,7 +175,7 @@ TEST_F(DailySeriesTest, ADeliveredTextMovesOnAndTheFirstDayWrapsAfterItsLast) {
   helper.LoadIndexForCurrentTextNotification();
   helper.indices = {3, 3, 2, 0, 0, 0};
   for (const char* key : {"mess1DayIndex_time", "mess3DayIndex_time", "mess8DayIndex_time"}) {
-    StoreMoment(key, At(1, 9));
+    SaveNotificationTime(key, At(1, 9));
   }
   PlayerPrefsWrapper::SetString("mess5DayIndex_time", "not a moment");  // Counts as not yet passed.
   helper.SetIndexForNotificationMessage(At(2, 9));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/texture.h"
+#include "engine/tasks/task.h"
 #include "game/catalogue/records/image_kinds.h"
 #include "game/saves/saved_work_data.h"
 #include "game/winscreen/rules/finished_image.h"
@@ -119,6 +120,27 @@ TEST_F(PushPicturesTest, DaysTakeTheirSlotsOrABuiltInPicture) {
   // A source of the size wanted is used as it is.
   const auto wide = Texture::Create(PushPictures::kSide, PushPictures::kSide);
   EXPECT_EQ(PushPictures::Resize(wide, PushPictures::kSide, true, nullptr), wide);
+}
+
+TEST_F(PushPicturesTest, GreyingRunsOverFramesAndTheProgressIsLaidOverItsBase) {
+  // 300 columns of 200 pixels: more than one frame's share after the 251st.
+  auto texture = Texture::Create(300, 200);
+  texture->Fill(kRed);
+  std::shared_ptr<Texture> greyed;
+  const Routine routine = Routine::Start(
+      Owner::Forever(), PushPictures::ConvertToGrayscale(texture, [&](auto result) { greyed = result; }));
+  EXPECT_FALSE(greyed);
+  StepFrames(2);
+  ASSERT_EQ(greyed, texture);
+  const uint8_t grey = Color(0.299f, 0.299f, 0.299f).ToBytes().r;
+  EXPECT_EQ(texture->GetPixel(299, 199), (Color32{grey, grey, grey, 255}));
+
+  auto progress = Texture::Create(300, 200);
+  progress->SetPixel(1, 1, kBlue);
+  progress->SetPixel(2, 2, Color32{0, 255, 0, 150});  // Not opaque enough.
+  EXPECT_EQ(PushPictures::CombineTExture(texture, *progress), texture);
+  EXPECT_EQ(texture->GetPixel(1, 1), kBlue);
+  EXPECT_EQ(texture->GetPixel(2, 2).r, grey);
 }
 
 TEST(PushPictureCandidates, AreTheFreePicturesAndOutsideTheBookViewTheBooksNewestFirst) {

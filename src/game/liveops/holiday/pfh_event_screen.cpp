@@ -271,8 +271,11 @@ Task<> PfhEventScreenState::RunEnterAnimationWithoutSceneChangeAsync(Cancellatio
 }
 
 Task<> PfhEventScreenState::RunEnterAnimationWithSceneChangeAsync(CancellationToken token) {
+  const auto strip = m_data->UiCanvas->GetMilestonesScrollView();
   m_data->UiCanvas->SetButtonsEnabled(false);
+  if (strip) strip->DisableHorizontal();
   co_await ApplyGiftAnimationAsync(token);
+  if (strip) strip->EnableHorizontal();
   m_data->UiCanvas->SetButtonsEnabled(true);
   ShowPendingRewardPopupIfRequired();
 }

@@ -462,7 +462,8 @@ Handle<PackViewElement> BonusView::GetFreeBonusViewElement() {
 }
 
 void BonusView::OnEnable() {
-  ImagesView::OnEnable();
+  // Not the library page's own: the bonus page keeps no remembered row to scroll back to.
+  ImagesView::OnEnable();  // NOLINT(bugprone-parent-virtual-call)
   ResizeAll();
   ShowPromoBlock();
 }

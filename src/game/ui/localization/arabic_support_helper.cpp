@@ -13,7 +13,7 @@ namespace {
 std::vector<TextLine> AllLinesOf(const Text& element) {
   TextSettings settings = element.Settings();
   settings.overflow = TextOverflow::Overflow;
-  const ShapedText shaped = ShapeText(element.GetText(), element.GetFont(), /*rich=*/true);
+  const ShapedText shaped = ShapeText(element.GetText(), element.GetFont(), /*richText=*/true);
   return LayOutText(shaped, settings, element.GetNode()->Size()).lines;
 }
 

@@ -42,6 +42,15 @@ void BaseWindow::InitUIHandlers() {
 
 void BaseWindow::OnEnable() {
   if (m_currentWindowState == WindowState::Opened) GetNode()->SetAnchoredPosition(m_openedPosition);
+  // A slide ends with a deactivation, as every routine does, so a window hidden half-way (a page behind the settings
+  // tapped at once after its tab) would otherwise stay where it stopped, and its menu wait for it for good.
+  const std::optional<CutSlide> cut = std::exchange(m_cutSlide, std::nullopt);
+  if (!cut) return;
+  if (cut->deferred) {
+    Open(cut->style);
+  } else {
+    StartSlide(cut->style, cut->opening);
+  }
 }
 
 void BaseWindow::CloseWithoutEventRaising() { UIManager::Instance().RemoveElement(Handle<UiContainerElement>(this)); }
@@ -67,6 +76,7 @@ Vec2 BaseWindow::GetClosedPosition(WindowOpenStyle style) const {
 void BaseWindow::Open() { Open(m_openStyle); }
 
 void BaseWindow::Open(WindowOpenStyle style) {
+  m_cutSlide.reset();
   SendActiveScreenEvent();
   StopAllRoutines();
   OnStartOpen.Raise();
@@ -74,11 +84,17 @@ void BaseWindow::Open(WindowOpenStyle style) {
   switch (style) {
     case WindowOpenStyle::None: OpenAtOnceNow(); break;
     case WindowOpenStyle::FromRight:
-    case WindowOpenStyle::FromLeft: StartRoutine(Slide(0, GetClosedPosition(style), true)); break;
-    case WindowOpenStyle::FromBottom: StartRoutine(Slide(1, m_closedPosition, true)); break;
+    case WindowOpenStyle::FromLeft:
+    case WindowOpenStyle::FromBottom: StartSlide(style, true); break;
     case WindowOpenStyle::Fade: StartRoutine(OpenFadeRoutine()); break;
     case WindowOpenStyle::FadeScale: StartRoutine(OpenFadeScaleRoutine()); break;
   }
+}
+
+void BaseWindow::StartSlide(WindowOpenStyle style, bool opening) {
+  m_cutSlide = CutSlide{style, opening, false};
+  const bool vertical = style == WindowOpenStyle::FromBottom;
+  StartRoutine(Slide(vertical ? 1 : 0, vertical ? m_closedPosition : GetClosedPosition(style), opening));
 }
 
 void BaseWindow::OpenAtOnceNow() {
@@ -124,6 +140,7 @@ Task<> BaseWindow::Slide(int axis, Vec2 closed, bool opening) {
   GetNode()->SetAnchoredPosition(target);
   if (opening) {
     co_await NextFrame();
+    m_cutSlide.reset();
     OnOpen.Raise();
   } else {
     FinishClose();
@@ -131,6 +148,7 @@ Task<> BaseWindow::Slide(int axis, Vec2 closed, bool opening) {
 }
 
 void BaseWindow::FinishClose() {
+  m_cutSlide.reset();
   SetActive(false);
   ReportClosed();
 }
@@ -141,20 +159,25 @@ void BaseWindow::ReportClosed() {
 }
 
 void BaseWindow::DefferedOpen(float time) {
+  m_cutSlide.reset();
   SetActive(true);
   StopAllRoutines();
   GetNode()->SetAnchoredPosition(m_closedPosition);
+  m_cutSlide = CutSlide{m_openStyle, true, true};
   StartDelayed(time, [this] { Open(m_openStyle); });
 }
 
 void BaseWindow::DefferedOpen(WindowOpenStyle style, float time) {
+  m_cutSlide.reset();
   SetActive(true);
   StopAllRoutines();
   GetNode()->SetAnchoredPosition(GetClosedPosition(style));
+  m_cutSlide = CutSlide{style, true, true};
   StartDelayed(time, [this, style] { Open(style); });
 }
 
 void BaseWindow::FastOpen(bool sendAnalytics) {
+  m_cutSlide.reset();
   SetActive(true);
   GetNode()->SetAnchoredPosition(m_openedPosition);
   if (sendAnalytics) SendActiveScreenEvent();
@@ -162,6 +185,7 @@ void BaseWindow::FastOpen(bool sendAnalytics) {
 }
 
 void BaseWindow::FastOpenContainer() {
+  m_cutSlide.reset();
   SetActive(true);
   GetNode()->SetAnchoredPosition(m_openedPosition);
   PlaceOpenedAgainLater();
@@ -191,11 +215,12 @@ bool BaseWindow::Close(WindowOpenStyle style) {
 }
 
 void BaseWindow::StartClose(WindowOpenStyle style) {
+  m_cutSlide.reset();
   switch (style) {
     case WindowOpenStyle::None: CloseAtOnceNow(); break;
     case WindowOpenStyle::FromRight:
-    case WindowOpenStyle::FromLeft: StartRoutine(Slide(0, GetClosedPosition(style), false)); break;
-    case WindowOpenStyle::FromBottom: StartRoutine(Slide(1, m_closedPosition, false)); break;
+    case WindowOpenStyle::FromLeft:
+    case WindowOpenStyle::FromBottom: StartSlide(style, false); break;
     case WindowOpenStyle::Fade: StartRoutine(CloseFadeRoutine()); break;
     case WindowOpenStyle::FadeScale: StartRoutine(CloseFadeScaleRoutine()); break;
   }
@@ -204,6 +229,7 @@ void BaseWindow::StartClose(WindowOpenStyle style) {
 void BaseWindow::SimpleClose() { Close(m_openStyle); }
 
 void BaseWindow::FastClose() {
+  m_cutSlide.reset();
   OnStartClose.Raise();
   const Handle<WindowManager> manager = WindowManager::Instance();
   if (manager) manager->OnPrepareChangePopupState();

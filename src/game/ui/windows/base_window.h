@@ -2,6 +2,7 @@
 // back key, its open and close events, and the screen it reports as active.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/tasks/task.h"
@@ -115,14 +116,24 @@ class BaseWindow : public UiContainerElement, public IBaseWindow {
   WindowState m_currentWindowState = WindowState::Closed;
 
  private:
+  // A slide under way, or an open still waiting for its delay: what a deactivation would cut short.
+  struct CutSlide {
+    WindowOpenStyle style;
+    bool opening;
+    bool deferred;
+  };
+
   // What the None style does.
   void OpenAtOnceNow();
   void CloseAtOnceNow();
   Task<> OpenAtOnce();
   Task<> CloseAtOnce();
   Task<> Slide(int axis, Vec2 closed, bool opening);
+  void StartSlide(WindowOpenStyle style, bool opening);
   void StartClose(WindowOpenStyle style);
   void PlaceOpenedAgainLater();
+
+  std::optional<CutSlide> m_cutSlide;
 };
 
 }  // namespace dotloom
