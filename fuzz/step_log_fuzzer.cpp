@@ -1,6 +1,7 @@
-// A work's step log is a text file that a crash may tear and any editor may change, and a work's own file may carry
-// old steps and a preview. Reading them never fails: every complete line is a step, a torn last line is cut off the
-// file, a step stored again reads back the same, and a replay or a board passes over what lies outside the picture.
+// A work's step log is a text file that a crash may tear and any editor may change, a work's own file may carry
+// old steps and a preview, and its glitter mask is JSON. Reading them never fails: every complete line is a step, a
+// torn last line is cut off the file, a step stored again reads back the same, and a replay or a board passes over what
+// lies outside the picture.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include "base/nrbf/nrbf.h"
 #include "engine/render/texture.h"
 #include "game/coloring/board/coloring_board.h"
+#include "game/coloring/glitter/glitter_work_data.h"
 #include "game/saves/history.h"
 #include "game/saves/saved_work_data.h"
 #include "game/winscreen/rules/replay_painter.h"
@@ -39,9 +41,13 @@ void Replay(const std::vector<HistoryStep>& steps) {
   }
 }
 
-void ReadLog(const std::string& path, ByteView file) {
+void WriteAll(const std::string& path, ByteView file) {
   std::ofstream(path, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+}
+
+void ReadLog(const std::string& path, ByteView file) {
+  WriteAll(path, file);
   History history;
   history.Init(path);
   history.Close();
@@ -73,6 +79,20 @@ void ReadWork(ByteView file) {
   board.GetRes();
 }
 
+void ReadGlitter(const std::string& path, ByteView file) {
+  WriteAll(path, file);
+  GlitterWorkData mask(path);
+  if (!mask.HasMask()) return;
+  const Vec2i size = mask.MaskSize();
+  Require(mask.GetMaskTexture()->Width() == size.x);
+  mask.Save();
+  const GlitterWorkData again(path);
+  Require(again.Type() == mask.Type() && again.MaskSize() == size);
+  for (int y = 0; y < size.y; ++y) {
+    for (int x = 0; x < size.x; ++x) Require(again.Get(x, y) == mask.Get(x, y));
+  }
+}
+
 const Bytes& SampleWork() {
   static const Bytes sample = [] {
     SavedWorkData work("20200101_fuzz");
@@ -102,6 +122,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ReadLog(path, FuzzSetup::Edited(sampleLog, input));
   ReadWork(input);
   ReadWork(FuzzSetup::Edited(SampleWork(), input));
+  static const std::string glitterPath = (FuzzSetup::Folder() / "steps.dat.glitter").string();
+  static const Bytes sampleGlitter = ToBytes(R"({"type":4,"mask_width":7,"mask_height":5,"mask":[5,1]})");
+  ReadGlitter(glitterPath, input);
+  ReadGlitter(glitterPath, FuzzSetup::Edited(sampleGlitter, input));
   return 0;
 }
 

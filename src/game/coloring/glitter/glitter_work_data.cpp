@@ -14,6 +14,12 @@ namespace {
 
 constexpr int kBitsPerElement = 32;
 
+// A side of the mask; 0 when the file has none.
+int SideOf(const Json& file, std::string_view key) {
+  const Json* side = FindMember(file, key);
+  return side ? RequireAs<int>(*side) : 0;
+}
+
 }  // namespace
 
 GlitterWorkData::GlitterWorkData(std::string filePath, int32_t type) : m_filePath(std::move(filePath)), m_type(type) {
@@ -58,10 +64,13 @@ void GlitterWorkData::Read() {
   const std::optional<Bytes> bytes = TryReadFile(m_filePath);
   if (!bytes) throw std::runtime_error("unreadable");
   const Json file = ParseJson(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
-  if (file.contains("type")) m_type = file.at("type").get<int32_t>();
+  if (file.contains("type")) m_type = RequireAs<int32_t>(file.at("type"));
   if (m_type != kMaskType || !file.contains("mask")) return;
-  const std::vector<int32_t> packed = file.at("mask").get<std::vector<int32_t>>();
-  const int width = file.value("mask_width", 0), height = file.value("mask_height", 0);
+  const Json& mask = file.at("mask");
+  if (!mask.is_array()) throw JsonError("\"mask\" is no list");
+  std::vector<int32_t> packed;
+  for (const Json& element : mask) packed.push_back(RequireAs<int32_t>(element));
+  const int width = SideOf(file, "mask_width"), height = SideOf(file, "mask_height");
   if (width < 0 || height < 0 || static_cast<int64_t>(packed.size()) * kBitsPerElement < int64_t{width} * height)
     throw std::runtime_error("\"mask_width\", \"mask_height\" or \"mask\" is corrupted");
   m_maskSize = {width, height};
