@@ -86,6 +86,7 @@ void App::Run() {
 void App::PumpEvents() {
   m_window.PumpEvents();
   SetPaused(m_window.IsMinimized());
+  if (Application::TakeFrontRequest()) m_window.BringToFront();
   while (const std::optional<std::string> link = m_lock.NextHandOver()) {
     m_window.BringToFront();
     if (link->empty()) continue;

@@ -1,11 +1,23 @@
 #include "base/calendar_month.h"
 
 #include <fmt/format.h>
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 namespace dotloom {
 namespace {
 constexpr std::string_view kEventTimePattern = "MM/dd/yyyy HH:mm:ss";
+constexpr size_t kMonthNameLength = 6;  // "yyyyMM"
+
+// The name without the month that an earlier dating gave it.
+std::string UndatedName(std::string name) {
+  const size_t suffix = kMonthNameLength + 1;
+  if (name.size() > suffix && name[name.size() - suffix] == '_' &&
+      std::all_of(name.end() - kMonthNameLength, name.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    name.resize(name.size() - suffix);
+  }
+  return name;
+}
 }  // namespace
 
 CalendarMonth CalendarMonth::Of(DateTime day) {
@@ -14,7 +26,7 @@ CalendarMonth CalendarMonth::Of(DateTime day) {
 }
 
 void DateThemedEvent(Json& definition, const CalendarMonth& month) {
-  definition["NameEvent"] = definition.value("NameEvent", std::string()) + "_" + month.name;
+  definition["NameEvent"] = UndatedName(definition.value("NameEvent", std::string())) + "_" + month.name;
   definition["TimeToStart"] = month.start.ToString(kEventTimePattern);
   definition["TimeToFinish"] = month.finish.ToString(kEventTimePattern);
 }

@@ -17,7 +17,8 @@ struct CalendarMonth {
 };
 
 // A themed event's definition running through the month: its times are the month's and its name gains the month's,
-// so that each month's event keeps stored values of its own.
+// so that each month's event keeps stored values of its own. A definition dated before is dated afresh, its name
+// keeping one month only.
 void DateThemedEvent(Json& definition, const CalendarMonth& month);
 
 }  // namespace dotloom

@@ -29,6 +29,14 @@ const Json* FindMember(const Json& object, std::string_view key);
 template <class T>
 std::optional<T> JsonAs(const Json& value);
 
+// The same, but a value of another type, or one that T cannot hold, throws JsonError. Use it in place of Json::get,
+// whose conversion of a number out of T's range is undefined.
+template <class T>
+T RequireAs(const Json& value) {
+  if (auto converted = JsonAs<T>(value)) return *std::move(converted);
+  throw JsonError("A value has the wrong type or is out of range");
+}
+
 template <class T>
 std::optional<T> GetMember(const Json& object, std::string_view key) {
   const Json* member = FindMember(object, key);

@@ -39,7 +39,8 @@ class Object {
  public:
   Object() = default;
   Object(const Object&) {}  // A copy has a life of its own.
-  Object& operator=(const Object&) { return *this; }
+  // Each keeps its own life, so an assignment, also to itself, leaves both as they are.
+  Object& operator=(const Object&) { return *this; }  // NOLINT(bugprone-unhandled-self-assignment)
   virtual ~Object() { Expire(); }
 
   bool IsAlive() const { return m_alive->load(std::memory_order_relaxed); }

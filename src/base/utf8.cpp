@@ -92,7 +92,8 @@ bool IsValid(std::string_view text) {
   return true;
 }
 
-std::string Sanitize(std::string_view text) { return Encode(Decode(text)); }
+// Nearly all text is valid already, and copying it is much cheaper than taking it apart and putting it together.
+std::string Sanitize(std::string_view text) { return IsValid(text) ? std::string(text) : Encode(Decode(text)); }
 
 std::string_view WithoutByteOrderMark(std::string_view text) {
   constexpr std::string_view kMark = "\xEF\xBB\xBF";

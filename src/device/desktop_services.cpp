@@ -89,20 +89,6 @@ std::filesystem::path PicturesFolder(const Device& device) {
   return Application::DataFolder() / "Pictures";
 }
 
-// A configured event stands as given. Otherwise, when the device runs the shipped event by the calendar, that event
-// comes dated to the current month, so that a player meets one whatever the date.
-std::string ThemedEventConfig(const Device& device) {
-  if (auto config = device.FactOr("remote/event_config", std::string()); !config.empty()) return config;
-  if (!device.FactOr("app/themed_event_by_month", false)) return {};
-  const auto shipped = TryReadFile(EmbeddedFiles::Root() / kShippedEventFile);
-  std::optional<Json> definition =
-      shipped ? TryParseJson(std::string_view(reinterpret_cast<const char*>(shipped->data()), shipped->size()))
-              : std::nullopt;
-  if (!definition || !definition->is_object()) return {};
-  DateThemedEvent(*definition, CalendarMonth::Of(Clock::Now()));
-  return ToJsonText(*definition);
-}
-
 void OpenLink(const std::string& url) {
   const std::string scheme = SchemeOf(url);
   if (scheme == kOwnScheme) {
@@ -283,4 +269,17 @@ class Sharing : public DevicePart {
 DOTLOOM_DEVICE_PART(Sharing)
 
 }  // namespace
+
+std::string ThemedEventConfig(const Device& device) {
+  if (auto config = device.FactOr("remote/event_config", std::string()); !config.empty()) return config;
+  if (!device.FactOr("app/themed_event_by_month", false)) return {};
+  const auto shipped = TryReadFile(EmbeddedFiles::Root() / kShippedEventFile);
+  std::optional<Json> definition =
+      shipped ? TryParseJson(std::string_view(reinterpret_cast<const char*>(shipped->data()), shipped->size()))
+              : std::nullopt;
+  if (!definition || !definition->is_object()) return {};
+  DateThemedEvent(*definition, CalendarMonth::Of(Clock::Now()));
+  return ToJsonText(*definition);
+}
+
 }  // namespace dotloom

@@ -30,7 +30,7 @@ class Device;
 // the device.
 class DevicePart : public Object {
  public:
-  virtual ~DevicePart() = default;
+  ~DevicePart() override = default;
   virtual void Start(Device& device) = 0;
   // The window was minimised (true) or came back (false); `seconds` is how long it was away, 0 when it leaves.
   virtual void OnPause(bool paused, double seconds) {}
@@ -55,6 +55,10 @@ const std::vector<DevicePartType>& All();
 // The window has a tablet's proportions; the device answers as a tablet then.
 bool IsTabletScreen();
 
+// The themed event's definition as the remote configuration hands it over: the configured one, or else, when the
+// device runs the shipped event by the calendar, that event dated to the current month. Empty for none.
+std::string ThemedEventConfig(const Device& device);
+
 struct DeviceSettings {
   std::filesystem::path factsFile;  // Merged over the shipped facts; empty for none.
   std::string systemLocale = "en-US";
@@ -68,7 +72,7 @@ class Device : public Object {
 
   // Throws std::runtime_error, in one line that names the key, when the facts do not load.
   explicit Device(const DeviceSettings& settings);
-  ~Device();
+  ~Device() override;
 
   // Null when there is none.
   static Device* Current();

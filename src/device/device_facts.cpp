@@ -31,7 +31,7 @@ bool IsOpen(const std::string& path) { return std::ranges::find(kOpenObjects, pa
 
 void MergeInto(Json& target, const Json& override, const std::string& path, std::string_view source) {
   for (const auto& [key, value] : override.items()) {
-    const std::string here = path.empty() ? key : path + "/" + key;
+    const std::string here = path.empty() ? key : fmt::format("{}/{}", path, key);
     if (!target.contains(key)) {
       if (!IsOpen(path)) throw std::runtime_error(fmt::format("{}: the device has no fact \"{}\"", source, here));
       target[key] = value;

@@ -137,7 +137,10 @@ class RemoteModules : public DevicePart {
  private:
   void SendConfig() {
     const Json* remote = m_device->Fact("remote");
-    m_device->Send("TConfigReceived", Json{{"config", ToJsonText(remote ? *remote : Json::object())}});
+    Json config = remote ? *remote : Json::object();
+    // So that a player meets the shipped themed event whatever the date.
+    if (std::string event = ThemedEventConfig(*m_device); !event.empty()) config["event_config"] = std::move(event);
+    m_device->Send("TConfigReceived", Json{{"config", ToJsonText(config)}});
     m_configSent = true;
   }
 

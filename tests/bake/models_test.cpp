@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include <nlohmann/json.hpp>
@@ -54,6 +55,16 @@ TEST(Models, FillsHolesOneCellWideAndGapsOneCellHigh) {
   EXPECT_EQ(model.grid.Get(4, 7, 5), 0);
   EXPECT_EQ(model.grid.Get(4, 2, 0), 1);
   EXPECT_EQ(model.grid.Get(4, 4, 0), 0);
+}
+
+TEST(Models, TakesAsManyColoursAsACubeCanNumber) {
+  // 255 colours, each on a cube of its own along a row: the most a cube's number holds, and one more is refused.
+  std::string lines = "size 255 1 1\n";
+  for (int i = 0; i < 255; ++i) lines += fmt::format("colour c{} #{:02X}{:02X}40\n", i, i, 255 - i);
+  for (int i = 0; i < 255; ++i) lines += fmt::format("box c{0} {0} 0 0 {0} 0 0\n", i);
+  EXPECT_EQ(ParseModel("wide.txt", lines).colors.size(), 255u);
+  EXPECT_THAT([&] { ParseModel("wide.txt", lines + "colour one_more #000000\n"); },
+              ThrowsMessage<std::runtime_error>(HasSubstr("too many colours")));
 }
 
 TEST(Models, KeepsOnlyColoursThatShow) {

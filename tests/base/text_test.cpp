@@ -62,9 +62,13 @@ TEST(Utf8, CountsCharactersAndReplacesBadBytes) {
   EXPECT_EQ(Utf8::Substring(text, 2, 2), "語😀");
   EXPECT_EQ(Utf8::Substring(text, 9), "");
   // Overlong, a surrogate, beyond the last character, cut short, and a stray tail.
-  for (const char* bad : {"\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE8\xAA", "\x80"})
+  for (const char* bad : {"\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE8\xAA", "\x80"}) {
     EXPECT_FALSE(Utf8::IsValid(bad));
+    const std::string sanitized = Utf8::Sanitize(std::string("ok") + bad);
+    EXPECT_TRUE(sanitized.starts_with("ok\uFFFD") && Utf8::IsValid(sanitized)) << bad;
+  }
   EXPECT_EQ(Utf8::Sanitize("\xE8z!"), "\uFFFDz!");
+  EXPECT_EQ(Utf8::Sanitize(text), text);
 }
 
 TEST(Json, MembersAreReadOnlyAsWhatTheyAre) {

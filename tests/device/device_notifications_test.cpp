@@ -6,8 +6,10 @@
 
 #include "base/clock.h"
 #include "base/files.h"
+#include "base/strings.h"
 #include "device/device.h"
 #include "device/device_files.h"
+#include "engine/assets/image_codec.h"
 #include "engine/native/native_bridge.h"
 #include "engine/platform/application.h"
 #include "support/temp_folder.h"
@@ -65,6 +67,101 @@ TEST_F(DeviceNotificationsTest, AKeptScheduleDeliversWhatFallsDueAndNothingCance
   const Json left = ParseJson(ReadTextFile(DeviceFiles::Folder() / "notifications.json"));
   ASSERT_EQ(left.size(), 1u);
   EXPECT_EQ(left[0]["id"], 2);
+}
+
+TEST_F(DeviceNotificationsTest, WhatFellDueWhileTheGameWasClosedIsNotShownAtTheNextStart) {
+  Schedule(0, 60);
+  Schedule(1, 3600);
+  device.reset();
+  clock.Advance(TimeSpan::FromSeconds(120));
+  Restart();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // A poll of the schedule or more.
+  const Json log = ParseJson("[" + ReplaceAll(Trim(Delivered()), "\n", ",") + "]");
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0]["missed"]["title"], "title 0");
+  const Json left = ParseJson(ReadTextFile(DeviceFiles::Folder() / "notifications.json"));
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0]["id"], 1);
+}
+
+// A desktop's notifier stands in: it writes down its words, and reports the notification opened when asked to wait.
+// Its help tells whether it knows actions, as the notifier of an older desktop does not.
+class DesktopNotificationsTest : public DeviceNotificationsTest {
+ protected:
+  DesktopNotificationsTest() {
+    const auto bin = folder.Path() / "bin";
+    std::filesystem::create_directories(bin);
+    WriteFileAtomically(bin / "notify-send", std::string_view(R"(#!/bin/sh
+if [ "$1" = "--help" ]; then cat "$0.help"; exit 0; fi
+for word; do printf '%s\n' "$word"; done > "$0.words"
+for word; do [ "$word" = "--wait" ] && echo default; done
+exit 0
+)"));
+    std::filesystem::permissions(bin / "notify-send", std::filesystem::perms::owner_all);
+    notifier = bin / "notify-send";
+    m_path = std::getenv("PATH");
+    setenv("PATH", (bin.string() + ":" + m_path).c_str(), true);
+    NativeBridge::Messages("NotificationsAndDeepLinksReceiver")
+        .Add(Owner::Forever(),
+             [this](const std::string& method, const std::string& data) { messages.push_back(method + " " + data); });
+  }
+  ~DesktopNotificationsTest() override {
+    NativeBridge::Messages("NotificationsAndDeepLinksReceiver").RemoveAll(Owner::Forever());
+    setenv("PATH", m_path.c_str(), true);
+    Application::TakeFrontRequest();
+  }
+  void StartOnDesktop(const std::string& help) {
+    WriteFileAtomically(notifier.string() + ".help", help);
+    device.reset();
+    device.emplace(DeviceSettings{.headless = false});
+  }
+  std::vector<std::string> Words() const {
+    const auto file = notifier.string() + ".words";
+    return std::filesystem::exists(file) ? Split(ReadTextFile(file), '\n') : std::vector<std::string>();
+  }
+
+  std::filesystem::path notifier;
+  std::vector<std::string> messages;
+
+ private:
+  std::string m_path;
+};
+
+TEST_F(DesktopNotificationsTest, ShowsThePictureAndHandsAnOpenedNotificationsPayloadToTheGame) {
+  struct Case {
+    const char* help;
+    bool reportsClicks;
+  };
+  const std::string payload = R"({"day":1,"text":0,"type":"no_first"})";
+  const Bytes picture = EncodePng(Bitmap::Filled(2, 2, {108, 76, 241, 255}));
+  for (const Case& c : {Case{"  -A, --action=[NAME=]Text\n  -w, --wait\n", true}, Case{"  -i, --icon=ICON\n", false}}) {
+    SCOPED_TRACE(c.help);
+    messages.clear();
+    StartOnDesktop(c.help);
+    std::filesystem::remove(notifier.string() + ".words");
+    std::filesystem::remove(DeviceFiles::Folder() / "notifications.jsonl");
+    NativeBridge::Call(kService, "Schedule", 0, std::string("Come back"), std::string("-rf a message"), int64_t{60},
+                       payload, picture);
+    clock.Advance(TimeSpan::FromSeconds(61));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!Contains(Delivered(), "Come back") && std::chrono::steady_clock::now() < deadline) {
+      StepFrames();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    StepFrames(2);
+
+    const auto words = Words();
+    const auto icon = std::ranges::find_if(words, [](const std::string& word) { return word.starts_with("--icon="); });
+    ASSERT_NE(icon, words.end());
+    EXPECT_EQ(ReadFile(icon->substr(std::string("--icon=").size())), picture);
+    const auto end = std::ranges::find(words, "--");
+    ASSERT_NE(end, words.end());
+    EXPECT_EQ(*(end + 2), "-rf a message");  // Behind "--", a text from the game is no option.
+    EXPECT_EQ(std::ranges::count(words, "--wait"), c.reportsClicks ? 1 : 0);
+    EXPECT_EQ(messages, c.reportsClicks ? std::vector<std::string>{"OnOpenLocalNotification " + payload}
+                                        : std::vector<std::string>{});
+    EXPECT_EQ(Application::TakeFrontRequest(), c.reportsClicks);
+  }
 }
 
 }  // namespace

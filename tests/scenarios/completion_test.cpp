@@ -1,6 +1,8 @@
 // Finishing a picture: the completion sequence over the board, the reward, and the win window after it.
 #include <gmock/gmock.h>
 
+#include <set>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/world.h"
@@ -25,7 +27,13 @@ class CompletionTest : public ScenarioTest {
 };
 
 TEST_F(CompletionTest, TheLastCellCreditsTheRewardReplaysThePictureOverTheBoardAndThenOpensTheWinWindow) {
+  std::vector<std::string> warnings;
+  const Object listener;
+  Log::AddHook(&listener, [&](const LogEntry& entry) {
+    if (entry.level >= LogLevel::Warning) warnings.push_back(entry.message);
+  });
   Start().Run(fmt::format("open {}\ndismiss\n", kPicture));
+  EXPECT_THAT(warnings, testing::IsEmpty()) << "a board opens with every part of it in place";
   const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
   const int reward =
       CoinsManager::Instance().GetRewardOfCoins(*session->GetImageInfo(), session->GetNumberColoring()->MHeight());
@@ -33,8 +41,10 @@ TEST_F(CompletionTest, TheLastCellCreditsTheRewardReplaysThePictureOverTheBoardA
   const int before = Balance();
   ASSERT_TRUE(WinScreen::Instance()) << "the workbook scene holds the completion sequence";
 
-  Game().Run("paint 100\n");
+  EXPECT_TRUE(Game().IsShown("workbook/board_area/centre"));
+  Game().Run("paint 100\nwait 0.5\n");
   EXPECT_EQ(Balance(), before + reward);
+  EXPECT_FALSE(Game().IsShown("workbook/board_area/centre")) << "the camera is no longer the player's to frame";
   // The sequence plays first: the panels go, the line pops in and the replay covers the board.
   Game().Run("until shown completion/replay\n");
   EXPECT_THAT(Popups(), testing::Not(testing::Contains("win_screen")));
@@ -61,8 +71,9 @@ TEST_F(CompletionTest, SkipIsAboveTheGameScreenAndGoesStraightToTheWinWindow) {
   EXPECT_FALSE(Game().IsShown("completion/skip"));
 }
 
-// The picker's row is padded to the screen's width, so the first filter stops in the middle on phones and tablets.
-TEST_F(CompletionTest, TheFilterPickerOpensWithItsFirstThumbnailInTheMiddle) {
+// The picker's row is padded to the screen's width, so the first filter stops in the middle on phones and tablets,
+// and so does each one tapped after it, up to the last.
+TEST_F(CompletionTest, TheFilterPickerOpensWithItsFirstThumbnailInTheMiddleAndBringsEachTappedOneThere) {
   for (const Vec2i& size : {Vec2i{540, 960}, Vec2i{768, 1024}}) {
     m_options.game.window.size = size;
     m_options.game.application.dataFolder = m_folder.Path() / fmt::format("data{}", size.x);  // A fresh picture.
@@ -74,6 +85,15 @@ TEST_F(CompletionTest, TheFilterPickerOpensWithItsFirstThumbnailInTheMiddle) {
     ASSERT_TRUE(picker) << size.x;
     const Handle<Node> first = picker->Find("content")->Child(1);  // After the hidden template.
     EXPECT_NEAR(ScreenRect(*first).Center().x, ScreenRect(*picker).Center().x, 1) << size.x;
+    const Handle<Text> name = World::Find("filter_window/lower/name")->GetComponent<Text>();
+    std::set<std::string> names;
+    for (int index = 1; index < picker->Find("content")->ChildCount() - 1; ++index) {
+      const std::string filter = fmt::format("filter_{}", index);
+      Game().Run(fmt::format("tap {}\nwait 1\n", filter));
+      EXPECT_NEAR(ScreenRect(*World::Find(filter)).Center().x, ScreenRect(*picker).Center().x, 1) << filter;
+      names.insert(name->GetText());
+    }
+    EXPECT_EQ(names.size(), 4u) << "every filter was chosen in turn";
     Close();
   }
 }

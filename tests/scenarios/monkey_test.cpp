@@ -64,7 +64,10 @@ void BackToLibrary(Driver& game) {
                (state["scene"] != MainManager::kMenuScene && state["scene"] != "StartScene")) {
       game.Back();
     } else if (game.IsShown("tab_library")) {
-      game.Tap("tab_library");
+      // The library's tab brings back the sub page it showed last, such as the books; the first is "New".
+      const Handle<WindowManager> windows = WindowManager::Instance();
+      const Handle<MainMenu> menu = windows ? windows->GetMainMenu() : Handle<MainMenu>();
+      game.Tap(menu && menu->IsLibraryPage() && game.IsShown("tab_new") ? "tab_new" : "tab_library");
     }
     game.Wait(kSettleSeconds);
   }

@@ -21,6 +21,7 @@
 #include "game/core/app_data/app_data.h"
 #include "game/core/app_paths_config.h"
 #include "game/core/main_manager.h"
+#include "game/saves/history.h"
 #include "game/saves/saved_works_list.h"
 #include "game/sdk/ads_wrapper.h"
 #include "game/sdk/corva_lune_plugin_wrapper.h"
@@ -159,6 +160,20 @@ TEST_F(WorkbookTest, TheCellsColouredComeBackAfterLeavingAndAfterQuitting) {
   // Closing the window saves as going to the background does.
   Restart().Run(fmt::format("open {}\n", kPicture));
   EXPECT_FLOAT_EQ(Percent(), more);
+}
+
+// The step log of a work begun in this run holds every cell coloured, so that its replay shows the player's order.
+TEST_F(WorkbookTest, EveryCellColouredReachesTheStepLogOfANewWork) {
+  Open().Run("paint 20\n");
+  const int coloured = Board().ColoredPixCount();
+  Game().Run("tap back\nuntil scene MenuScene\n");
+  const auto work = MainManager::Instance()->GetSavedWorksList()->LastSaveOfImageId(kPicture);
+  ASSERT_TRUE(work);
+  size_t logged = 0;
+  for (const std::string& line : History::ReadLines(AppPathsConfig::SavesPath() + *work + ".dat.his")) {
+    logged += History::ParseLine(line).Vectors.size();
+  }
+  EXPECT_EQ(logged, static_cast<size_t>(coloured));
 }
 
 TEST_F(WorkbookTest, OpeningAnotherPictureLeavesTheOpenOneSavedFirst) {

@@ -78,6 +78,7 @@ void Driver::VirtualClock::Advance(double seconds) {
 
 Driver::Driver(const DriveOptions& options)
     : m_monkeySeed(options.seed.value_or(Random::Bits())),
+      m_shots(options.shots),
       m_clock(options),
       m_app(Headless(options.game), TakeFolder(options.game.application.dataFolder)) {
   if (options.seed) Random::Seed(*options.seed);
@@ -257,7 +258,9 @@ Bitmap Driver::Screenshot() {
 }
 
 void Driver::Shot(const std::filesystem::path& file) {
-  WriteFileAtomically(std::filesystem::absolute(file), EncodePng(Screenshot()));
+  const std::filesystem::path path = std::filesystem::absolute(m_shots / file);
+  std::filesystem::create_directories(path.parent_path());
+  WriteFileAtomically(path, EncodePng(Screenshot()));
 }
 
 std::string Driver::Tree() const {

@@ -19,6 +19,8 @@ struct DriveOptions {
   bool realTime = false;         // Frames take as long as they would in a window.
   // In place of the one that the game begins with. Empty for no scene at all.
   std::optional<std::string> scene;
+  // What the relative names of `shot` start from; its folders are made when missing. Empty for the working directory.
+  std::filesystem::path shots;
 
   // Sets the time and the zone from ISO 8601 text; with no zone it is UTC. False when the text is no such time.
   bool SetNow(const std::string& text);
@@ -96,6 +98,7 @@ class Driver : public Object {
 
   int m_knownExceptions = Log::ExceptionCount();
   uint64_t m_monkeySeed;
+  std::filesystem::path m_shots;
   bool m_refusesQuit = false;
   bool m_awaitsServer = false;
   VirtualClock m_clock;

@@ -20,6 +20,7 @@ void AddDriveOptions(CLI::App& parser, DriveOptions& options) {
   parser.add_option("--seed", options.seed, "Makes the game's chance and the monkey repeatable")->type_name("N");
   parser.add_flag("--real-time", options.realTime, "Run at 60 frames a second, not as fast as possible");
   parser.add_option("--scene", options.scene, "Begin with this scene")->type_name("NAME");
+  parser.add_option("--shots", options.shots, "The folder that shot saves relative names in")->type_name("DIR");
   parser.footer("Commands, one a line on standard input:\n" + DescribeCommands() +
                 "\nWHAT is a node's name or path, or its visible text in double quotes.\n"
                 "X and Y are window pixels from the top left. # begins a comment line.");

@@ -310,13 +310,14 @@ bool UseBoosterOn(Driver& driver, ColorsPanel& panel, const ModelView& model, co
   SpecBoostersModel& boosters = workbook->specBoostersModel;
   std::optional<Vec2> point;
   std::string booster;
-  if (boosters.LassoCount() > 0 && (point = ReachableInRegion(driver, model, cube))) {
+  if (boosters.LassoCount() > 0) point = ReachableInRegion(driver, model, cube);
+  if (point) {
     booster = "lasso";
-  } else if (boosters.BombCount() > 0 && (point = ReachableBeside(driver, model, game->voxCubeItems[cube]))) {
+  } else if (boosters.BombCount() > 0) {
+    point = ReachableBeside(driver, model, game->voxCubeItems[cube]);
     booster = "bomb";
-  } else {
-    return false;
   }
+  if (!point) return false;
   ShowElement(driver, panel, 0);
   driver.Tap(panel.GetNode()->Find("strip/pages/boosters/buttons/" + booster)->Path());
   driver.Tap(*point);

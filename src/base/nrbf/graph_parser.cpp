@@ -130,7 +130,10 @@ class Parser {
       const ByteView data = Take(length * SizeOf(element.primitive));
       return PrimitiveArray{element.primitive, {data.begin(), data.end()}};
     }
-    return ObjectArray{element, ReadValues(length, [&](size_t) -> const Type& { return element; })};
+    // The reference is read at once, while the element it names is still the caller's.
+    return ObjectArray{element, ReadValues(length, [&](size_t) -> const Type& {
+                         return element;  // NOLINT(bugprone-return-const-ref-from-parameter)
+                       })};
   }
 
   template <class TypeAt>

@@ -5,7 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <poll.h>
+
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 #include "base/files.h"
 #include "base/strings.h"
@@ -16,6 +20,7 @@ namespace {
 constexpr size_t kMaxOutput = size_t{1} << 20;
 constexpr int kSignalExitBase = 128;
 constexpr int kNoDescriptor = -1;
+constexpr int kPollMilliseconds = 50;  // How soon a blocked wait sees a stop request.
 
 std::optional<std::filesystem::path> Find(const std::string& name) {
   const char* searchPath = std::getenv("PATH");
@@ -114,6 +119,14 @@ class Child {
   Child& operator=(const Child&) = delete;
 
   bool IsRunning() const { return m_pid.has_value(); }
+  // Until there is output to read, or the time runs out.
+  void AwaitOutput(int milliseconds) const {
+    pollfd wanted{.fd = m_output, .events = POLLIN};
+    // Once the output has ended the pipe is always ready, and only time may pass.
+    if (poll(&wanted, 1, milliseconds) != 0 && !(wanted.revents & POLLIN)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    }
+  }
   const ProgramResult& Result() const { return m_result; }
 
   void Poll() {
@@ -152,6 +165,17 @@ Task<std::optional<ProgramResult>> Run(std::string name, std::vector<std::string
     child.Poll();
   }
   co_return child.Result();
+}
+
+std::optional<ProgramResult> RunHere(const std::string& name, const std::vector<std::string>& arguments,
+                                     std::stop_token stop) {
+  Child child(name, arguments);
+  if (!child.IsRunning()) return std::nullopt;
+  while (child.IsRunning() && !stop.stop_requested()) {
+    child.AwaitOutput(kPollMilliseconds);
+    child.Poll();
+  }
+  return child.Result();
 }
 
 }  // namespace dotloom::Programs

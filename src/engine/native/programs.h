@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,11 @@ bool Launch(const std::string& name, const std::vector<std::string>& arguments, 
 // Waits for a program, which is killed if the wait ends first. Nothing when it could not be started.
 Task<std::optional<ProgramResult>> Run(std::string name, std::vector<std::string> arguments,
                                        CancellationToken token = {});
+
+// The same on any thread, blocking it: for those who must not wait on frames, which stop while the window is minimised.
+// A stop request kills the program and answers what it gave so far.
+std::optional<ProgramResult> RunHere(const std::string& name, const std::vector<std::string>& arguments,
+                                     std::stop_token stop = {});
 
 }  // namespace Programs
 

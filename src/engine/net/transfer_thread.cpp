@@ -1,6 +1,7 @@
 #include "engine/net/transfer_thread.h"
 
 #include <curl/curl.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
@@ -85,7 +86,7 @@ class Transfer {
     }
     for (const auto& [name, value] : m_request.headers) {
       // The semicolon is how curl is told to send a header that has no value.
-      const std::string line = value.empty() ? name + ";" : name + ": " + value;
+      const std::string line = value.empty() ? fmt::format("{};", name) : fmt::format("{}: {}", name, value);
       m_requestHeaders = curl_slist_append(m_requestHeaders, line.c_str());
     }
     Set(CURLOPT_HTTPHEADER, m_requestHeaders);

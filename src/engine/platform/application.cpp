@@ -1,9 +1,12 @@
 #include "engine/platform/application.h"
 
+#include <atomic>
+
 namespace dotloom::Application {
 namespace {
 
 bool g_quitRequested = false;
+std::atomic<bool> g_frontRequested = false;
 
 ApplicationSettings& MutableSettings() {
   static ApplicationSettings settings;
@@ -21,6 +24,9 @@ const ApplicationSettings& Settings() { return MutableSettings(); }
 void Quit() { g_quitRequested = true; }
 void WithdrawQuit() { g_quitRequested = false; }
 bool IsQuitRequested() { return g_quitRequested; }
+
+void RequestFront() { g_frontRequested = true; }
+bool TakeFrontRequest() { return g_frontRequested.exchange(false); }
 
 Event<const std::string&>& LinkReceived() {
   static Event<const std::string&> event;

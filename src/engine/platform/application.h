@@ -38,6 +38,11 @@ void Quit();
 bool IsQuitRequested();
 void WithdrawQuit();
 
+// Asks for the window to come to the front, as opening a notification does on a phone. From any thread.
+void RequestFront();
+// Whether that was asked since the last time. For the frame loop's owner.
+bool TakeFrontRequest();
+
 // A link that arrived while the program was running.
 Event<const std::string&>& LinkReceived();
 

@@ -190,7 +190,8 @@ class RoutineGroup {
   RoutineGroup() = default;
   RoutineGroup(const RoutineGroup&) = delete;
   RoutineGroup& operator=(const RoutineGroup&) = delete;
-  ~RoutineGroup() { StopAll(); }
+  // Stopping frees the routines' frames, whose locals' destructors do not throw.
+  ~RoutineGroup() { StopAll(); }  // NOLINT(bugprone-exception-escape)
 
   Routine Start(Task<> task);
   void StopAll();

@@ -13,7 +13,8 @@ namespace {
 std::optional<float> ParseNumber(std::string_view word) {
   float number = 0;
   const char* end = word.data() + word.size();
-  const auto [stop, error] = std::from_chars(word.data(), end, number);
+  const auto [stop, error] =
+      std::from_chars(word.data(), end, number);  // NOLINT(bugprone-suspicious-stringview-data-usage)
   if (error != std::errc() || stop != end || !std::isfinite(number)) return std::nullopt;
   return number;
 }

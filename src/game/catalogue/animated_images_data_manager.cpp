@@ -90,7 +90,8 @@ Task<> AnimatedImagesDataManager::Download(std::string idImage, Action<bool, std
       Log::Error(std::string(LogTag) + "The GIF could not be cached: " + error.what());
     }
   }
-  if (handler) handler(!frames.empty(), std::move(frames));
+  const bool decoded = !frames.empty();
+  if (handler) handler(decoded, std::move(frames));
 }
 
 }  // namespace dotloom

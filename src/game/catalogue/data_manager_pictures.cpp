@@ -186,7 +186,7 @@ Task<> DataManager::LoadPng(std::string id, PngHandler handler) {
     if (handler) handler(false, id, std::nullopt);
     co_return;
   }
-  if (handler) handler(true, id, *bytes);
+  if (handler) handler(true, id, bytes);
   co_await Serializer::SaveToFileAsync(AppPathsConfig::DownloadsPath() + FileOf(id, kPictureSuffix),
                                        CashImage(std::move(*bytes)));
 }

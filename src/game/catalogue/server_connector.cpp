@@ -197,7 +197,7 @@ Task<> ServerConnector::TextRequest(std::string targetFile, DateTime stored, Tex
     while (!handlers.empty() && handlers.size() > refused.size()) {
       const auto next = std::ranges::find_if(
           handlers, [&](const TextHandler& each) { return std::ranges::find(refused, each) == refused.end(); });
-      const TextHandler handler = *next;
+      const TextHandler handler = *next;  // NOLINT(performance-unnecessary-copy-initialization): erased below
       if (Offer(handler, response, fileDate)) {
         std::erase(handlers, handler);
       } else {

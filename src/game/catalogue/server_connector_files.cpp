@@ -103,6 +103,8 @@ std::shared_ptr<ImagesInfo> ServerConnector::OnLibraryNeedToUpdate(const Json& r
 
 void ServerConnector::GetImagesList(Action<std::shared_ptr<ImagesInfo>, DateTime> handler) {
   if (!IsReachable()) return;
+  // The routine is the connector's own, so it ends before the connector that it refers to.
+  // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
   Routine::Start(this, [](ServerConnector& self, Action<std::shared_ptr<ImagesInfo>, DateTime> handler) -> Task<> {
     co_await WaitForAbTests();
     self.RequestJson(

@@ -210,7 +210,7 @@ void NumberColoring::BuildObjects() {
   m_newHighlightedTextureRenderer = MakeLayer("upper_highlight", kHighlightShader, kUpperZ, kUpperQueue);
   m_highligthedColoredTextureRenderer = MakeLayer("coloured_highlight", kHighlightShader, kUpperZ, kColouredQueue);
   m_highligthedColoredTextureRenderer->SharedMaterial()->SetFloat(kAlpha, 0);
-  for (auto renderer :
+  for (const auto& renderer :
        {m_highlightedTextureRenderer, m_newHighlightedTextureRenderer, m_highligthedColoredTextureRenderer})
     renderer->GetNode()->SetActive(false);
 }
@@ -259,7 +259,7 @@ void NumberColoring::Init(std::shared_ptr<ImageInfo> imageInfo, ImageOpenType op
   StartRoutine(GenerateNumbers());
   m_highlightedTextures.assign(m_board.Colors().size(), nullptr);
   StartRoutine(DeferredStart(isImageContinueLaunchAnalytic));
-  for (auto renderer :
+  for (const auto& renderer :
        {m_highlightedTextureRenderer, m_newHighlightedTextureRenderer, m_highligthedColoredTextureRenderer}) {
     renderer->OwnMaterial()->SetTexture(HighlightTexture(0));
     renderer->SharedMaterial()->SetTexture(kResTex, m_resTexture);
@@ -628,12 +628,12 @@ void NumberColoring::SetColor(Color color) {
 void NumberColoring::ShowHighlight(Color color) {
   auto renderers = {m_highlightedTextureRenderer, m_newHighlightedTextureRenderer, m_highligthedColoredTextureRenderer};
   if (board::FloatEqual(color, Color::White())) {
-    for (auto renderer : renderers) renderer->GetNode()->SetActive(false);
+    for (const auto& renderer : renderers) renderer->GetNode()->SetActive(false);
     return;
   }
   int index = m_board.PaletteIndex(board::ToBytes(color));
   if (index < 0) return;
-  for (auto renderer : renderers) renderer->OwnMaterial()->SetTexture(HighlightTexture(index));
+  for (const auto& renderer : renderers) renderer->OwnMaterial()->SetTexture(HighlightTexture(index));
   m_highligthedColoredTextureRenderer->OwnMaterial()->SetColor(color);
   m_newHighlightedTextureRenderer->OwnMaterial()->SetColor(
       Color(kUpperHighlightGrey, kUpperHighlightGrey, kUpperHighlightGrey));

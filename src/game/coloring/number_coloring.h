@@ -84,6 +84,10 @@ class NumberColoring final : public Component {
   Bytes GetRes() const { return m_board.GetRes(); }
   bool IsEmpty();
   const std::shared_ptr<History>& GetHistory() const { return m_history; }
+  // A new work's step log, once its first save has opened it; one the board already has stays.
+  void AdoptHistory(std::shared_ptr<History> history) {
+    if (!m_history) m_history = std::move(history);
+  }
   void AddHistoryStep(const HistoryStep& step);
   void ClearTextures();
   std::shared_ptr<Texture> GetFullTexture() const { return m_tex; }

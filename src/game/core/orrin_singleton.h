@@ -11,7 +11,7 @@ namespace dotloom {
 // T is the component itself. The instance lives as long as its scene: a scene load destroys one that Instance made, and
 // the next use makes a fresh one. A second T that comes into being while one lives destroys its whole node.
 template <class T>
-class OrrinSingleton : public Component {
+class OrrinSingleton : public Component {  // NOLINT(bugprone-crtp-constructor-accessibility)
  public:
   static Handle<T> Instance() {
     if (instance) return instance;

@@ -1,5 +1,7 @@
 #include "game/debug/debug_tools.h"
 
+#include <cmath>
+
 #include "base/log.h"
 #include "engine/input/input.h"
 #include "engine/platform/application.h"
@@ -155,7 +157,7 @@ void DebugTools::FillCheats() {
       .AddButton("Clear preferences", [&debug] { debug.ClearPrefs(); })
       .AddButton("Send log", [&debug] { debug.ClickLogView(); })
       .AddLineBreaker()
-      .AddDynamicLabel([&debug] { return "Frame rate " + std::to_string(static_cast<int>(debug.Fps() + 0.5f)); });
+      .AddDynamicLabel([&debug] { return "Frame rate " + std::to_string(std::lround(debug.Fps())); });
   Cheats::GetSection("Crash tests", "Tools")
       .AddButton("Crash", [] { DebugSimulator::SimulateCrash(); })
       .AddButton("Non-fatal", [&debug] { debug.SimulateNonFatal(); })

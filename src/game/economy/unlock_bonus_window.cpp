@@ -41,11 +41,10 @@ void UnlockBonusWindow::Fill() {
   if (!m_text) return;
   const LocalizationManager& texts = LocalizationManager::Instance();
   if (!m_pictureId.empty()) {
-    m_text->SetText(texts.GetString("bonus_image_unlocked"));
+    ArabicFixer::SetText(*m_text, texts.GetString("bonus_image_unlocked"));
   } else if (!m_packName.empty()) {
-    m_text->SetText(Format(texts.GetString("bonus_unlocked"), texts.GetString(m_packName)));
+    ArabicFixer::SetText(*m_text, Format(texts.GetString("bonus_unlocked"), texts.GetString(m_packName)));
   }
-  if (texts.IsArabicLocale()) ArabicSupportHelper::TryFixArabicLinesImmediate(*m_text);
 }
 
 void UnlockBonusWindow::GoToLibrary() {

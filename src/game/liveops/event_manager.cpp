@@ -15,13 +15,16 @@
 #include "game/catalogue/records/image_kinds.h"
 #include "game/catalogue/records/images_info.h"
 #include "game/coloring/boosters_data.h"
+#include "game/coloring/workbook_model.h"
 #include "game/core/app_data/app_data.h"
 #include "game/core/app_data/app_data_keys.h"
 #include "game/core/app_data/player_prefs_wrapper.h"
 #include "game/core/app_paths_config.h"
 #include "game/core/main_manager.h"
 #include "game/core/storage/game_data_error.h"
+#include "game/core/storage/serializer.h"
 #include "game/liveops/themed_popups.h"
+#include "game/menu/banners/top_banners_controller.h"
 #include "game/menu/main_menu.h"
 #include "game/saves/cloud_manager.h"
 #include "game/saves/saved_works_list.h"
@@ -46,6 +49,7 @@ constexpr double kExpiredPopupDays = 30;
 constexpr double kStartPopupGapDays = 1;
 constexpr char kRewardReason[] = "events";
 constexpr int kOverPopupDelayTicks = 2;
+constexpr float kIconTimeLimitSeconds = 10;
 
 std::shared_ptr<SavedWorksList> Works() {
   const Handle<MainManager> main = MainManager::Instance();
@@ -56,6 +60,7 @@ std::shared_ptr<SavedWorksList> Works() {
 class EventManagerClock : public Component {
  public:
   void OnUpdate() override {
+    EventManager::Instance().RefreshBannersWhenMenuShows();
     m_wait -= Time::UnscaledDelta();
     if (m_wait > 0) return;
     m_wait = kTickSeconds;
@@ -78,10 +83,16 @@ std::shared_ptr<EventInfo> EventLoader::LoadEvent() {
   if (const std::string remote = CorvaLunePluginWrapper::Instance().GetEventConfig(); remote.empty()) {
     ReportLoadError(GDE_ErrorType::no_data, "event json empty");
   } else {
+    std::shared_ptr<EventInfo> info;
     try {
-      return EventInfo::FromJson(ParseJson(remote));
+      info = EventInfo::FromJson(ParseJson(remote));
     } catch (const std::exception& error) {
       ReportLoadError(GDE_ErrorType::parse_error, error.what());
+    }
+    if (info) {
+      // A copy that fails to be written is reported by the serializer; the definition is used all the same.
+      Serializer::SaveToFile(AppPathsConfig::DownloadsPath() + AppPathsConfig::EventFile, *info);
+      return info;
     }
   }
   const std::string path = AppPathsConfig::StreamingAssetsPath() + AppPathsConfig::EventFile;
@@ -126,6 +137,7 @@ void EventManager::OnLibraryUpdated() {
 bool EventManager::BindTargets() {
   const std::shared_ptr<ImagesInfo> catalogue = DataManager::Instance().GetLoadedImages();
   if (!catalogue) return false;
+  RequestIcon(*catalogue);
   std::map<std::string, ImageRefs> packs;
   for (const auto& picture : catalogue->BonusImages()) packs[picture->Pack.Text()].push_back(picture);
   bool bound = true;
@@ -148,21 +160,55 @@ bool EventManager::BindTargets() {
   return bound;
 }
 
+// Asked for once; a failed answer lets the next pass of the binding ask again.
+void EventManager::RequestIcon(const ImagesInfo& catalogue) {
+  if (_eventIconTexture || m_iconRequested) return;
+  const auto& bonuses = catalogue.BonusImages();
+  const auto icon =
+      std::ranges::find_if(bonuses, [this](const auto& picture) { return picture->Id == m_info->IconId; });
+  if (icon == bonuses.end()) return;
+  m_iconRequested = true;
+  DataManager::Instance().GetImageAsset(
+      *icon,
+      Bind(this,
+           [this](bool, std::optional<std::string>, std::shared_ptr<Texture> texture) {
+             m_iconRequested = false;
+             if (texture) SetEventIconTexture(std::move(texture));
+           }),
+      kIconTimeLimitSeconds);
+}
+
+void EventManager::SetEventIconTexture(std::shared_ptr<Texture> texture) {
+  _eventIconTexture = std::move(texture);
+  EventIconTextureChanged.Raise(_eventIconTexture);
+}
+
 void EventManager::StartTimeline() {
   if (std::exchange(m_timelineStarted, true)) return;
   const Handle<Node> node = Node::Create("EventManager");
   node->MakePersistent();
   node->AddComponent<EventManagerClock>();
+  m_bannerRefreshDue = true;
+}
+
+void EventManager::RefreshBannersWhenMenuShows() {
+  if (!m_bannerRefreshDue) return;
+  const Handle<WindowManager> windows = WindowManager::Instance();
+  const Handle<MainMenu> menu = windows ? windows->GetMainMenu() : nullptr;
+  if (!menu) return;
+  m_bannerRefreshDue = false;
+  if (IBannersAdapter* banners = menu->BannersAdapter()) banners->Reinit();
 }
 
 void EventManager::SetState(EventState state) {
   if (state == m_state) return;
   m_state = state;
   if (World::ActiveSceneName() == kMenuScene) ChangeEventState.Raise(state);
-  // The library's banners and tabs ask the event whether to show it.
+  // The library's tabs and banners ask the event whether to show it.
   if (const Handle<WindowManager> windows = WindowManager::Instance()) {
     if (const Handle<MainMenu> menu = windows->GetMainMenu()) menu->UpdateTabs();
   }
+  m_bannerRefreshDue = true;  // Taken up on the next frame, once the menu shows.
 }
 
 void EventManager::Tick() {
@@ -302,6 +348,29 @@ int EventManager::GetCountImageInStage(int stage) const { return static_cast<int
 
 int EventManager::GetSaveImageCountInStage(int stage) const { return Completed(IdsOf(GetImageInStage(stage))); }
 
+int EventManager::GetSaveImageCountInTarget(int target) const {
+  const int stage = CurrentStage();
+  if (!m_info || stage < 0 || stage >= static_cast<int>(m_info->Stages.size())) return 0;
+  const auto& targets = m_info->GetTargets(stage);
+  if (target < 0 || target >= static_cast<int>(targets.size())) return 0;
+  return Completed(IdsOf(targets[target].TargetImagePack));
+}
+
+int EventManager::GetStageImage(const ImageInfo& image) const {
+  if (!m_info) return 0;
+  const int stages = static_cast<int>(m_info->Stages.size());
+  for (int stage = 0; stage < stages; ++stage) {
+    const std::vector<std::string> ids = IdsOf(m_info->GetImageInStage(stage));
+    if (std::ranges::find(ids, image.Id) != ids.end()) return stage;
+  }
+  return stages - 1;
+}
+
+int EventManager::GetLevelStartCount() const { return Prefs::GetInt(Key("_started_level")); }
+void EventManager::IncLevelStartCount() const { Prefs::SetInt(Key("_started_level"), GetLevelStartCount() + 1); }
+int EventManager::GetLevelFinishCount() const { return Prefs::GetInt(Key("_finish_level")); }
+void EventManager::IncLevelFinishCount() const { Prefs::SetInt(Key("_finish_level"), GetLevelFinishCount() + 1); }
+
 int EventManager::GetCountImageInTarget(int stage, int target) const {
   if (!m_info || stage < 0 || stage >= static_cast<int>(m_info->Stages.size())) return 0;
   const auto& targets = m_info->GetTargets(stage);
@@ -436,6 +505,10 @@ EventReward EventManager::GetEventReward() {
     if (const auto boosters = catalogue.BoostersData()) {
       boosters->AddBoosters(wands, bombs, finders);
       catalogue.SaveBoostersData();
+    }
+    // Booster counters on a colouring screen show the new counts at once.
+    if (WorkbookModel* model = WorkbookModel::Instance()) {
+      model->specBoostersModel.OnStateChanged.Raise(model->specBoostersModel);
     }
   }
   std::string ids;

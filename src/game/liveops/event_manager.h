@@ -14,7 +14,9 @@
 namespace dotloom {
 
 class ImageInfo;
+class ImagesInfo;
 class SavedWorksList;
+class Texture;
 
 enum class EventState { NonActive = 0, Active = 1, Expired = 2, Undefined = 3, NotAvailable = 4 };
 
@@ -31,11 +33,16 @@ class EventManager : public Object {
   Event<> UpdateEventState;
   // Raised each second with the time left and the time until the start.
   Event<const std::string&, const std::string&> TimeUpdated;
+  // Raised when the event's icon picture has arrived.
+  Event<const std::shared_ptr<Texture>&> EventIconTextureChanged;
 
   std::shared_ptr<EventInfo> GetEventInfo() const { return m_info; }
   std::shared_ptr<EventProgress> GetEventProgress() const { return m_progress; }
   DateTime EventTimeStart() const { return m_start; }
   DateTime EventTimeFinish() const { return m_finish; }
+  // The event's icon: the catalogue's bonus picture named by the definition; null until it has arrived.
+  const std::shared_ptr<Texture>& EventIconTexture() const { return _eventIconTexture; }
+  void SetEventIconTexture(std::shared_ptr<Texture> texture);
 
   // Switches the event on when the remote configuration asks for it; with `force`, the binding is done afresh.
   void Initialized(bool force);
@@ -47,12 +54,15 @@ class EventManager : public Object {
   bool IsEnableEvent() const;
   bool IsEventComplete() const;
   bool IsEventActiveButComplete() const { return IsInit() && IsEnableEvent() && IsEventComplete(); }
+  bool IsEventNowActive() const { return IsInit() && !IsEventComplete() && IsEnableEvent(); }
   bool IsEventWasStarted() const;
   void EventWasStarted() const;
   // A picture was completed and its win screen has gone: the player's place moves on.
   void OnPictureComplete();
   // One second of the timeline.
   void Tick();
+  // Once the menu shows, its banner strip asks the event again whether to show its banner.
+  void RefreshBannersWhenMenuShows();
 
   // Popup bookkeeping; `popupType` is the name of the popup's window type, such as "EventStart".
   bool IsNeedToShowEventPopup(const std::string& popupType, bool isAllEvent) const;
@@ -89,7 +99,9 @@ class EventManager : public Object {
   // The pictures that the next target opens; none without a next target.
   std::vector<std::shared_ptr<ImageInfo>> GetImagesInNextTarget() const;
   bool isCanShowAnimationReward = false;  // A reward was just granted; its animation and popup are still to come.
+  bool IsCanShowAnimationReward() const { return isCanShowAnimationReward; }
   bool MetaRewardShowing = false;
+  void MetaRewardHasClosed() {}
   void ResetRewardPopupStatus() { isCanShowAnimationReward = false; }
   bool IsCurrentTargetComplete(int target, bool rewardPending) const;
   bool IsLastTargetInStagesComplete() const { return CurrentTargetInStage() == kTargetsInStage - 1; }
@@ -107,6 +119,15 @@ class EventManager : public Object {
   std::vector<std::shared_ptr<ImageInfo>> GetImageInStage(int stage) const;
   int GetCountImageInStage(int stage) const;
   int GetSaveImageCountInStage(int stage) const;
+  // How many pictures of a target of the current stage are completed.
+  int GetSaveImageCountInTarget(int target) const;
+  // The first stage that holds the picture; the last stage when none does.
+  int GetStageImage(const ImageInfo& image) const;
+  // Level counters of the event, kept per event.
+  int GetLevelStartCount() const;
+  void IncLevelStartCount() const;
+  int GetLevelFinishCount() const;
+  void IncLevelFinishCount() const;
   // How many of these pictures have a work that is or once was completed.
   int GetCompletedCount(const std::vector<std::string>& ids) const { return Completed(ids); }
 
@@ -116,6 +137,7 @@ class EventManager : public Object {
   bool Guarded() const { return m_isInit && m_info && IsEnableEvent(); }
   void OnLibraryUpdated();
   bool BindTargets();
+  void RequestIcon(const ImagesInfo& catalogue);
   void StartTimeline();
   void RefreshTimeTexts();
   void TryShowOverPopup(DateTime now);
@@ -123,12 +145,15 @@ class EventManager : public Object {
 
   std::shared_ptr<EventInfo> m_info;
   std::shared_ptr<EventProgress> m_progress;
+  std::shared_ptr<Texture> _eventIconTexture;
+  bool m_iconRequested = false;
   DateTime m_start;
   DateTime m_finish;
   EventState m_state = EventState::Undefined;
   bool m_isInit = false;
   bool m_force = false;
   bool m_timelineStarted = false;
+  bool m_bannerRefreshDue = false;
   mutable bool isEventComplete = false;
   mutable std::optional<std::vector<std::shared_ptr<ImageInfo>>> countImageinEvent;
   std::optional<int> m_overCountdown;  // Seconds until the over popup may open.

@@ -225,7 +225,7 @@ void OpsCore::CreateNewOpsIfItsTimeTo() {
 
 void OpsCore::StartNewOps(const Machines& machines) {
   // A start may move machines between the lists.
-  const Machines snapshot = machines;
+  const Machines snapshot = machines;  // NOLINT(performance-unnecessary-copy-initialization)
   for (const auto& machine : snapshot) {
     if (!machine->ActiveState()) machine->Start();
   }

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "base/files.h"
+#include "base/nrbf/record.h"
 #include "game/catalogue/records/image_info.h"
 
 namespace dotloom {
@@ -57,7 +58,7 @@ EventReward ReadReward(const Json& json) {
     reward.RewardBonusPack.push_back(id.get<std::string>());
   }
   for (const Json& count : Member(json, "RewardBoosters", Json::value_t::array)) {
-    reward.RewardBoosters.push_back(count.get<int32_t>());
+    reward.RewardBoosters.push_back(RequireAs<int>(count));
   }
   // Granting would read past a short list after the target had already been marked as rewarded.
   if (reward.RewardBoosters.size() < kLeastBoosterCounts) {
@@ -80,6 +81,28 @@ EventStage ReadStage(const Json& json) {
 }
 
 }  // namespace
+
+void EventReward::Describe(Nrbf::Members& members) {
+  members.Field("RewardBonusPack", RewardBonusPack);
+  members.Field("RewardBoosters", RewardBoosters);
+}
+
+void EventTarget::Describe(Nrbf::Members& members) {
+  members.Field("TargetImagePack", TargetImagePack);
+  members.Field("TargetRewards", TargetRewards);
+  members.Field("TargetBonusPack", TargetBonusPack);
+}
+
+void EventStage::Describe(Nrbf::Members& members) { members.Field("Targets", Targets); }
+
+void EventInfo::Describe(Nrbf::Members& members) {
+  constexpr size_t kTextsBeforeType = 4;  // The kind of event follows the name and the banner's time.
+  members.Field("Stages", Stages);
+  for (size_t i = 0; i < std::size(kTexts); ++i) {
+    if (i == kTextsBeforeType) members.Field("EventType", EventType);
+    members.Field(kTexts[i].key, this->*kTexts[i].field);
+  }
+}
 
 ImageRefs EventInfo::GetImageInStage(int stage) const {
   ImageRefs pictures;
@@ -108,6 +131,8 @@ std::shared_ptr<EventInfo> EventInfo::FromJson(const Json& json) {
     }
     for (const Json& stage : Member(json, "Stages", Json::value_t::array)) info->Stages.push_back(ReadStage(stage));
   } catch (const nlohmann::json::exception& error) {
+    throw std::invalid_argument(std::string("the event does not read: ") + error.what());
+  } catch (const JsonError& error) {
     throw std::invalid_argument(std::string("the event does not read: ") + error.what());
   }
   if (info->Stages.empty()) throw std::invalid_argument("an event needs a stage");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "base/nrbf/codecs.h"
 
 namespace dotloom {
 
@@ -21,7 +22,11 @@ using CompletedCount = std::function<int(const std::vector<std::string>& ids)>;
 
 enum class EventCore { Default = 0 };
 
+// The definition's records keep their field names and order in the copy saved of it.
 struct EventReward {
+  static constexpr std::string_view kClassName = "EventReward";
+  void Describe(Nrbf::Members& members);
+
   std::vector<std::string> RewardBonusPack;  // Picture ids opened by the reward.
   std::vector<int32_t> RewardBoosters;       // Bombs, wands, then cell finders when a third is given.
 
@@ -31,12 +36,18 @@ struct EventReward {
 };
 
 struct EventTarget {
+  static constexpr std::string_view kClassName = "EventTarget";
+  void Describe(Nrbf::Members& members);
+
   ImageRefs TargetImagePack;  // Bound from the catalogue, never read from the definition.
   EventReward TargetRewards;
   std::string TargetBonusPack;
 };
 
 struct EventStage {
+  static constexpr std::string_view kClassName = "EventStage";
+  void Describe(Nrbf::Members& members);
+
   std::vector<EventTarget> Targets;
 };
 
@@ -46,6 +57,9 @@ inline constexpr int kTargetsInStage = 3;
 inline constexpr size_t kLeastBoosterCounts = 2;
 
 struct EventInfo {
+  static constexpr std::string_view kClassName = "EventInfo";
+  void Describe(Nrbf::Members& members);
+
   std::vector<EventStage> Stages;
   std::string TimeToStart;  // Local time as "MM/dd/yyyy HH:mm:ss".
   std::string TimeToFinish;

@@ -4,14 +4,18 @@
 #include "base/log.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/world.h"
+#include "engine/tasks/waits.h"
 #include "engine/ui/button.h"
 #include "engine/ui/gradient.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
 #include "game/liveops/event_manager.h"
 #include "game/menu/main_menu.h"
 #include "game/menu/tabs/book_window.h"
 #include "game/services/analytics_manager.h"
 #include "game/ui/localization/localization_manager.h"
+#include "game/ui/scroll/skein_scroll_rect.h"
 #include "game/ui/window_manager.h"
 #include "game/ui/windows/ui_manager.h"
 
@@ -37,9 +41,15 @@ void PaintEventGradient(Gradient& gradient, const EventInfo& info) {
   gradient.SetColors(parse(info.ColorGradientBottom), parse(info.ColorGradientTop));
 }
 
+void ShowEventIcon(const Handle<RawImage>& icon, const std::shared_ptr<Texture>& texture) {
+  if (!icon) return;
+  icon->SetTexture(texture);
+  icon->GetNode()->SetActive(texture != nullptr);
+}
+
 void UIPopupEventOver::Describe(Fields& fields) {
   WindowPopup::Describe(fields);
-  fields("textInfo", m_textInfo)("okButton", m_okButton);
+  fields("textInfo", m_textInfo)("icon", m_icon)("gradient", m_gradient)("okButton", m_okButton);
 }
 
 void UIPopupEventOver::OnCreate() {
@@ -54,12 +64,22 @@ void UIPopupEventOver::OnFirstFrame() {
   m_complete = event.IsEventComplete();
   AnalyticsManager& analytics = AnalyticsManager::Instance();
   if (!m_complete) analytics.SendLiveopsFinish("time");
-  event.SaveViewEventPopup(kWindowName, true, false);
-  if (m_textInfo) {
-    m_textInfo->SetText(
-        LocalizationManager::Instance().GetString(m_complete ? "event_over_info" : "event_over_info_2"));
-  }
+  event.SaveViewEventPopup(kPopupKey, true, false);
+  DebugView(m_complete);
   analytics.SendLiveopsPopupOpen(PopupType());
+  const auto info = event.GetEventInfo();
+  if (!info) {
+    Log::Error("eventInfo is null");
+    return;
+  }
+  ShowEventIcon(m_icon, event.EventIconTexture());
+  if (m_gradient) PaintEventGradient(*m_gradient, *info);
+}
+
+void UIPopupEventOver::DebugView(bool complete) {
+  if (m_textInfo) {
+    m_textInfo->SetText(LocalizationManager::Instance().GetString(complete ? "event_over_info" : "event_over_info_2"));
+  }
 }
 
 void UIPopupEventOver::CloseButtonClick() {
@@ -69,12 +89,18 @@ void UIPopupEventOver::CloseButtonClick() {
 
 void UIPopupEventTutor::Describe(Fields& fields) {
   WindowPopup::Describe(fields);
-  fields("okButton", m_okButton);
+  fields("skeinScrollRect", m_skeinScrollRect)("pages", m_pages)("points", m_points)("activeColor", m_activeColor)(
+      "BtnContTutor1", BtnContTutor1)("BtnContTutor2", BtnContTutor2)("okButton", m_okButton);
 }
 
 void UIPopupEventTutor::OnCreate() {
   WindowPopup::OnCreate();
+  if (BtnContTutor1) BtnContTutor1->OnClick.Add(this, [this] { ContinueTo(1); });
+  if (BtnContTutor2) BtnContTutor2->OnClick.Add(this, [this] { ContinueTo(2); });
   if (m_okButton) m_okButton->OnClick.Add(this, &UIPopupEventTutor::CloseButtonClick);
+  if (m_skeinScrollRect) m_skeinScrollRect->OnChangedIndex.Add(this, &UIPopupEventTutor::SelectPage);
+  for (const Handle<Graphic>& point : m_points) m_pointColors.push_back(point ? point->GetColor() : Color::White());
+  ShowPoints();
 }
 
 void UIPopupEventTutor::OpenIfDue() {
@@ -90,13 +116,59 @@ void UIPopupEventTutor::OpenIfDue() {
   }
 }
 
-void UIPopupEventTutor::Init() { AnalyticsManager::Instance().TutorOpened(kTutorType, 0); }
+void UIPopupEventTutor::Init() {
+  // Every page takes the strip's size, once the layout has given it one.
+  const Handle<Node> strip = m_skeinScrollRect ? m_skeinScrollRect->GetNode() : nullptr;
+  const Vec2 size = strip ? strip->Size() : Vec2();
+  for (const Handle<Node>& page : m_pages) {
+    if (page && size.x > 0 && size.y > 0) page->SetSize(size);
+  }
+  StartRoutine(ReinitScroller());
+  AnalyticsManager::Instance().TutorOpened(kTutorType, 0);
+}
 
-void UIPopupEventTutor::CloseButtonClick() { CloseWindow(*this); }
+Task<> UIPopupEventTutor::ReinitScroller() {
+  co_await NextFrame();
+  if (!m_skeinScrollRect) co_return;
+  _reinit = true;
+  m_skeinScrollRect->Reinit();
+  _reinit = false;
+}
+
+void UIPopupEventTutor::ContinueTo(int index) {
+  SelectPage(index);
+  if (m_skeinScrollRect) m_skeinScrollRect->NextButtonClick();
+}
+
+// A page chosen by a button or by a swipe; the scroller's answer to a button's move finds it chosen already.
+void UIPopupEventTutor::SelectPage(int index) {
+  const int count = static_cast<int>(m_pages.size());
+  if (index == m_currentIndex || m_currentIndex < 0 || m_currentIndex >= count) return;
+  if (!_reinit) {
+    AnalyticsManager& analytics = AnalyticsManager::Instance();
+    analytics.TutorAction(index > m_currentIndex ? "continue" : "back", kTutorType, m_currentIndex);
+    analytics.TutorOpened(kTutorType, index);
+  }
+  m_currentIndex = index;
+  ShowPoints();
+}
+
+void UIPopupEventTutor::ShowPoints() {
+  for (size_t i = 0; i < m_points.size(); ++i) {
+    if (m_points[i]) m_points[i]->SetColor(static_cast<int>(i) == m_currentIndex ? m_activeColor : m_pointColors[i]);
+  }
+}
+
+void UIPopupEventTutor::CloseButtonClick() {
+  if (m_currentIndex == static_cast<int>(m_pages.size()) - 1) {
+    AnalyticsManager::Instance().TutorClosed(kTutorType, m_currentIndex);
+  }
+  CloseWindow(*this);
+}
 
 void UIPopupEventComplete::Describe(Fields& fields) {
   WindowPopup::Describe(fields);
-  fields("gradient", m_gradient)("okButton", m_okButton);
+  fields("icon", m_icon)("gradient", m_gradient)("okButton", m_okButton);
 }
 
 bool UIPopupEventComplete::TryShow() {
@@ -112,16 +184,25 @@ bool UIPopupEventComplete::TryShow() {
 void UIPopupEventComplete::OnCreate() {
   WindowPopup::OnCreate();
   if (m_okButton) m_okButton->OnClick.Add(this, &UIPopupEventComplete::CloseButtonClick);
+  EventManager::Instance().EventIconTextureChanged.Add(
+      this, [this](const std::shared_ptr<Texture>& texture) { ShowEventIcon(m_icon, texture); });
+}
+
+void UIPopupEventComplete::OnDestroy() {
+  EventManager::Instance().EventIconTextureChanged.RemoveAll(this);
+  WindowPopup::OnDestroy();
 }
 
 void UIPopupEventComplete::OnFirstFrame() {
   AnalyticsManager& analytics = AnalyticsManager::Instance();
   analytics.SendLiveopsFinish("win");
-  const auto info = EventManager::Instance().GetEventInfo();
+  const EventManager& event = EventManager::Instance();
+  const auto info = event.GetEventInfo();
   if (!info) {
     Log::Error("eventInfo is null");
     return;
   }
+  ShowEventIcon(m_icon, event.EventIconTexture());
   if (m_gradient) PaintEventGradient(*m_gradient, *info);
   analytics.SendLiveopsPopupOpen(kPopupType);
 }
@@ -133,8 +214,8 @@ void UIPopupEventComplete::CloseButtonClick() {
 
 void UIPopupEventStart::Describe(Fields& fields) {
   WindowPopup::Describe(fields);
-  fields("btnStart", m_btnStart)("titleEvent", m_titleEvent)("timeEvent", m_timeEvent)("info", m_info)("gradient",
-                                                                                                       m_gradient);
+  fields("btnStart", m_btnStart)("titleEvent", m_titleEvent)("timeEvent", m_timeEvent)("info", m_info)("icon", m_icon)(
+      "gradient", m_gradient);
 }
 
 void UIPopupEventStart::OnCreate() {
@@ -154,8 +235,10 @@ void UIPopupEventStart::OnUpdatedTime(const std::string& left, const std::string
 }
 
 void UIPopupEventStart::Fill() {
-  const auto info = EventManager::Instance().GetEventInfo();
+  const EventManager& event = EventManager::Instance();
+  const auto info = event.GetEventInfo();
   if (!info) return;
+  ShowEventIcon(m_icon, event.EventIconTexture());
   if (m_gradient) PaintEventGradient(*m_gradient, *info);
   const LocalizationManager& texts = LocalizationManager::Instance();
   if (m_titleEvent) m_titleEvent->SetText(texts.GetString(info->TitleStartEventKey));
@@ -182,6 +265,13 @@ void UIPopupEventStart::StartClick() {
   }
 }
 
+void UIEventWindow::Describe(Fields& fields) { fields("backGrey", backGrey)("colorBack", colorBack); }
+
+void UIEventWindow::Init() {
+  if (backGrey) backGrey->SetColor(colorBack);
+}
+
+DOTLOOM_COMPONENT(UIEventWindow)
 DOTLOOM_COMPONENT(UIPopupEventComplete)
 DOTLOOM_COMPONENT(UIPopupEventStart)
 DOTLOOM_COMPONENT(UIPopupEventOver)

@@ -4,17 +4,24 @@
 #include <algorithm>
 
 #include "base/format.h"
+#include "base/math.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
 #include "engine/scene/world.h"
 #include "engine/tasks/waits.h"
 #include "engine/ui/animator.h"
+#include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
 #include "game/liveops/event_manager.h"
+#include "game/liveops/themed_popups.h"
 #include "game/liveops/themed_reward_popup.h"
 #include "game/saves/saved_works_list.h"
+#include "game/services/analytics_manager.h"
 #include "game/ui/localization/localization_manager.h"
+#include "game/ui/windows/base_window.h"
 #include "game/ui/windows/ui_manager.h"
 
 namespace dotloom {
@@ -22,11 +29,14 @@ namespace {
 
 constexpr char kMenuScene[] = "MenuScene";
 constexpr char kNextStageClip[] = "next_stage";
+constexpr char kPulseClip[] = "reward_box_pulse";
 constexpr float kFillSeconds = 0.1f;
 constexpr float kBeforeRewardSeconds = 2;
 constexpr float kFlightSeconds = 1;
+constexpr float kBeforeFlightSeconds = 0.2f;
 constexpr float kAfterFlightSeconds = 0.5f;
-constexpr float kFlightScale = 1.6f;
+constexpr float kBeforeReturnSeconds = 0.1f;
+constexpr float kFlightStartScale = 0.7f;
 
 bool InMenu() { return World::ActiveSceneName() == kMenuScene; }
 
@@ -51,13 +61,36 @@ int UIEventProgress::StaticTarget(int current, const std::vector<int>& cumulativ
 void UIEventProgress::Describe(Fields& fields) {
   fields("fill", m_fill)("progressText", m_progressText)("progressTime", m_progressTime)("eventName", m_eventName)(
       "progressPanel", m_progressPanel)("completePanel", m_completePanel)("completeInfo", m_completeInfo)(
-      "lockedUI", m_lockedUI)("box0", m_boxes[0])("box1", m_boxes[1])("box2", m_boxes[2])("animChangeStage",
-                                                                                          m_animChangeStage);
+      "lockedUI", m_lockedUI)("box0", m_boxes[0])("box1", m_boxes[1])("box2", m_boxes[2])(
+      "animChangeStage", m_animChangeStage)("iconImages", iconImages)("completePanelImages", completePanelImages)(
+      "backPlain", backPlain)("infoButton", m_infoButton);
+}
+
+void UIEventProgress::OnCreate() {
+  if (m_infoButton) m_infoButton->OnClick.Add(this, &UIEventProgress::OnBtnInfoClick);
+}
+
+void UIEventProgress::OnBtnInfoClick() {
+  if (const auto popup = UIManager::Instance().CreateNewUIElement<UIPopupEventTutor>(UiElementType::EventTutor)) {
+    popup->Init();
+  }
+}
+
+void UIEventProgress::ShowIcon(const std::shared_ptr<Texture>& texture) {
+  for (const Handle<RawImage>& icon : iconImages) ShowEventIcon(icon, texture);
 }
 
 void UIEventProgress::OnFirstFrame() {
   EventManager& event = EventManager::Instance();
   event.TimeUpdated.Add(this, &UIEventProgress::OnUpdatedTime);
+  ShowIcon(event.EventIconTexture());
+  event.EventIconTextureChanged.Add(this, &UIEventProgress::ShowIcon);
+  if (const auto info = event.GetEventInfo()) {
+    const Color back = Color::Parse(info->ColorBack).value_or(Color::White());
+    for (const Handle<Graphic>& image : completePanelImages) {
+      if (image) image->SetColor(back);
+    }
+  }
   isCanGetReward = event.isCanShowAnimationReward;
   if (m_lockedUI) m_lockedUI->SetActive(isCanGetReward && !InMenu());
   for (int k = 0; k < kTargetsInStage; ++k) {
@@ -77,6 +110,7 @@ void UIEventProgress::OnDisable() { isNeedUpdate = true; }
 void UIEventProgress::OnDestroy() {
   EventManager& event = EventManager::Instance();
   event.TimeUpdated.RemoveAll(this);
+  event.EventIconTextureChanged.RemoveAll(this);
   // The player's place moves on only once the win screen has shown the picture that earned it.
   if (!InMenu()) event.OnPictureComplete();
 }
@@ -137,7 +171,13 @@ Task<> UIEventProgress::Build() {
   UpdateBoxView(false);
   co_await NextFrame();
   const int target = event.CurrentTargetInStage();
+  const Handle<Node> box = m_boxes[std::clamp(target, 0, kTargetsInStage - 1)];
+  const Handle<Animator> pulse = box ? box->GetComponent<Animator>() : nullptr;
+  if (pulse) pulse->Play(kPulseClip);
+  co_await WaitSeconds(kFillSeconds);
   co_await AnimateFill(FilledShare(target, Share(true)), FilledShare(target, Share(false)));
+  if (pulse) pulse->Stop();
+  if (box) box->SetLocalScale(Vec3(1));
   event.SetEventAnimationShow();
   co_await RewardSequence();
 }
@@ -159,23 +199,83 @@ Task<> UIEventProgress::RewardSequence() {
     co_return;
   }
   co_await WaitSeconds(kBeforeRewardSeconds);
+  AnalyticsManager::Instance().LiveopsStageFinish();
+  co_await WaitSeconds(kBeforeFlightSeconds);
   const Handle<Node> box = m_boxes[std::clamp(event.CurrentTargetInStage(), 0, kTargetsInStage - 1)];
-  for (float elapsed = 0; box && elapsed < kFlightSeconds; elapsed += Time::Delta()) {
-    box->SetLocalScale(Vec3(1 + (kFlightScale - 1) * elapsed / kFlightSeconds));
-    co_await NextFrame();
+  co_await FlyBox(box);
+}
+
+// The box and its number leave the bar for the middle of the window, over a dimmed backdrop, and grow; the rewards
+// popup opens over them, and they go back to the bar.
+Task<> UIEventProgress::FlyBox(Handle<Node> box) {
+  EventManager& event = EventManager::Instance();
+  const Handle<BaseWindow> window = GetNode()->GetComponentInParents<BaseWindow>();
+  const Handle<Node> stage = window ? window->GetNode() : GetNode();
+  const Handle<Node> plain = backPlain ? backPlain->GetNode() : nullptr;
+  const Handle<Node> number = box ? box->Find("number") : nullptr;
+  const Handle<Text> numberText = number ? number->GetComponent<Text>() : nullptr;
+  // Where everything goes back to.
+  const Handle<Node> boxParent = box ? box->Parent() : nullptr;
+  const int boxIndex = box ? box->SiblingIndex() : 0;
+  const Vec3 boxPlace = box ? box->LocalPosition() : Vec3();
+  const float fontSize = numberText ? numberText->FontSize() : 0;
+  const Handle<Node> plainParent = plain ? plain->Parent() : nullptr;
+  const Color oldColor = backPlain ? backPlain->GetColor() : Color();
+  if (plain) {
+    plain->SetParent(stage);
+    plain->SetAnchors({0, 0}, {1, 1});
+    plain->SetOffsets({0, 0}, {0, 0});
+    plain->SetAsLastSibling();
+    plain->SetActive(true);
+    backPlain->SetColor(oldColor.WithAlpha(0));
+  }
+  if (box) {
+    box->SetLocalScale(Vec3(kFlightStartScale));
+    box->SetParent(stage, true);
+    box->SetAsLastSibling();
+    const Vec2 middle = stage->GetRect().Center();
+    for (float elapsed = 0; elapsed < kFlightSeconds; elapsed += Time::Delta()) {
+      const float f = std::clamp(elapsed / kFlightSeconds, 0.0f, 1.0f);
+      // Each step blends from where the last one left off, so the flight slows as it arrives.
+      if (backPlain) {
+        backPlain->SetColor(Lerp(backPlain->GetColor(), oldColor.WithAlpha(kBackPlainAlpha), 2 * f));
+      }
+      box->SetLocalScale(Vec3(std::lerp(box->LocalScale().x, kFlightScale, f)));
+      const Vec3 place = box->LocalPosition();
+      box->SetLocalPosition({std::lerp(place.x, middle.x, f), std::lerp(place.y, middle.y, f), place.z});
+      if (numberText) {
+        numberText->SetFontSize(
+            std::floor(numberText->FontSize() + (kFlightFontSize / kFlightScale - numberText->FontSize()) * f));
+      }
+      co_await NextFrame();
+    }
   }
   co_await WaitSeconds(kAfterFlightSeconds);
   if (m_lockedUI) m_lockedUI->SetActive(false);
   const Handle<UIPopupEventRewards> popup =
       UIManager::Instance().CreateNewUIElement<UIPopupEventRewards>(UiElementType::EventReward);
+  const auto putBack = [=, this] {
+    if (plain) {
+      plain->SetActive(false);
+      plain->SetParent(plainParent);
+    }
+    if (backPlain) backPlain->SetColor(oldColor);
+    if (box && boxParent) {
+      box->SetParent(boxParent);
+      box->SetSiblingIndex(boxIndex);
+      box->SetLocalPosition(boxPlace);
+      box->SetLocalScale(Vec3(1));
+    }
+    if (numberText) numberText->SetFontSize(fontSize);
+  };
   if (!popup) {
     // Without the popup nothing could hand the reward out: the win screen must still go on.
+    putBack();
     event.ResetRewardPopupStatus();
     co_return;
   }
   popup->Init(_reward);
-  popup->PopupHide.Add(this, [this, box] {
-    if (box) box->SetLocalScale(Vec3(1));
+  popup->PopupHide.Add(this, [this] {
     isCanGetReward = false;
     const EventManager& manager = EventManager::Instance();
     if (!manager.IsEventComplete() && manager.IsLastTargetInStagesComplete()) {
@@ -190,6 +290,8 @@ Task<> UIEventProgress::RewardSequence() {
       if (manager.IsEventComplete()) ShowCompletePanel(true);
     }
   });
+  co_await WaitSeconds(kBeforeReturnSeconds);
+  putBack();
 }
 
 void UIEventProgress::UpdateBoxView(bool forceClose) {

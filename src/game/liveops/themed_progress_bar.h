@@ -12,12 +12,18 @@
 namespace dotloom {
 
 class Animator;
+class Button;
+class Graphic;
 class Node;
+class RawImage;
 class Text;
+class Texture;
 
 // Fields: fill, progressText, progressTime, eventName, progressPanel, completePanel, completeInfo, lockedUI, box0,
 // box1, box2 (each with the children "number" and "check"), animChangeStage (its clip "next_stage" turns to the next
-// stage through UIAnimEvent).
+// stage through UIAnimEvent), iconImages (show the event's icon), completePanelImages (take the event's background
+// colour), backPlain (dims the window while a box flies to its middle), infoButton (opens the tutorial). A box's own
+// animator beats with "reward_box_pulse" while the bar fills up to it.
 class UIEventProgress : public Component {
  public:
   // The box of target k sits at the end of its segment: a third, two thirds and the whole of the bar.
@@ -28,11 +34,18 @@ class UIEventProgress : public Component {
   // The target whose segment the still bar fills: one that was just completed shows full, not its successor empty.
   static int StaticTarget(int current, const std::vector<int>& cumulativeCounts, int completedInStage, bool complete);
 
+  // A flying box grows to this scale, and its number to this font size.
+  static constexpr float kFlightScale = 4;
+  static constexpr float kFlightFontSize = 220;
+  static constexpr float kBackPlainAlpha = 0.7f;
+
   void Describe(Fields& fields) override;
   // The boxes of the current stage, or with `forceClose` those of the next one over an empty bar.
   void UpdateBoxView(bool forceClose);
+  void OnBtnInfoClick();
 
  protected:
+  void OnCreate() override;
   void OnFirstFrame() override;
   void OnEnable() override;
   void OnDisable() override;
@@ -42,6 +55,8 @@ class UIEventProgress : public Component {
   Task<> Build();
   Task<> AnimateFill(float from, float to);
   Task<> RewardSequence();
+  Task<> FlyBox(Handle<Node> box);
+  void ShowIcon(const std::shared_ptr<Texture>& texture);
   void SetFill(float share);
   float Share(bool before) const;
   void ShowCompletePanel(bool complete);
@@ -57,6 +72,10 @@ class UIEventProgress : public Component {
   Handle<Node> m_lockedUI;
   Handle<Node> m_boxes[kTargetsInStage];
   Handle<Animator> m_animChangeStage;
+  std::vector<Handle<RawImage>> iconImages;
+  std::vector<Handle<Graphic>> completePanelImages;
+  Handle<Graphic> backPlain;
+  Handle<Button> m_infoButton;
 
   bool isCanGetReward = false;
   bool isNeedUpdate = false;

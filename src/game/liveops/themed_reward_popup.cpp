@@ -10,7 +10,11 @@
 #include "engine/ui/text.h"
 #include "game/catalogue/data_manager.h"
 #include "game/core/internet_reachability_controller.h"
+#include "game/core/main_manager.h"
+#include "game/economy/coins_manager.h"
 #include "game/liveops/event_manager.h"
+#include "game/menu/main_menu.h"
+#include "game/sdk/ab_switches.h"
 #include "game/services/analytics_manager.h"
 #include "game/ui/localization/localization_manager.h"
 #include "game/ui/scroll/skein_scroll_rect.h"
@@ -211,13 +215,24 @@ Task<> UIPopupEventRewards::ReinitScroller() {
 void UIPopupEventRewards::CloseButtonClick() {
   if (std::exchange(m_closed, true)) return;
   PopupHide.Raise();
-  AnalyticsManager::Instance().SendLiveopsPopupClose(kPopupType, "get reward");
-  EventManager::Instance().ResetRewardPopupStatus();
+  AnalyticsManager& analytics = AnalyticsManager::Instance();
+  analytics.SendLiveopsPopupClose(kPopupType, "get reward");
   if (const Handle<WindowManager> windows = WindowManager::Instance()) {
     windows->CloseMe(Handle<BaseWindow>(this));
   } else {
     Close();
   }
+  EventManager& event = EventManager::Instance();
+  // The event's last reward ends the win screen's business when no coins are handed out after it.
+  const CoinsManager& coins = CoinsManager::Instance();
+  const bool coinsInUse = (AbCoins::IsCoins() || AbCoins2::Instance().IsOn()) && coins.IsInit() && coins.IsReady();
+  if (event.IsEventActiveButComplete() && !coinsInUse) {
+    analytics.ScreenAction("win_screen", "library", false);
+    if (const Handle<MainManager> main = MainManager::Instance()) {
+      main->StartLibrary(MainMenu::LastPage, true, true, false, true);
+    }
+  }
+  event.ResetRewardPopupStatus();
 }
 
 DOTLOOM_COMPONENT(UIPopupEventRewardPage)

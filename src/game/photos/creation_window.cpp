@@ -175,9 +175,8 @@ void CreationWindow::ShowStatus(const std::string& key) {
   if (!m_status) return;
   m_status->GetNode()->SetActive(!key.empty());
   if (key.empty()) return;
-  m_status->SetText(LocalizationManager::Instance().GetString(key));
   // A line set here, not through a translatable text, is laid out again for right-to-left reading.
-  if (const Handle<ArabicFixer> fixer = m_status->GetNode()->GetComponent<ArabicFixer>()) fixer->FixArabicLinesIfNeed();
+  ArabicFixer::SetText(*m_status, LocalizationManager::Instance().GetString(key));
 }
 
 void CreationWindow::SetConfirmMode(bool confirm) {

@@ -167,7 +167,7 @@ void GooglePlayConnector::SaveGameOpened(const std::string& status, const std::o
   if (requestsList.empty() || !metadataName) return;
   const auto found = std::ranges::find(requestsList, *metadataName, &RequestInfo::fileName);
   if (found == requestsList.end()) return OpenHead();
-  const RequestInfo request = *found;
+  const RequestInfo request = *found;  // NOLINT(performance-unnecessary-copy-initialization): erased below
   requestsList.erase(found);
   const bool success = status == kSuccess;
   if (request.isSaving && success) {

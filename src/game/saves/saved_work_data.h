@@ -31,6 +31,7 @@ class ISavedWorkData : public Nrbf::Record {
   Rect UvRect1() const { return UvRect ? UvRect->ToRect() : Rect{0, 0, 1, 1}; }
   // The live step log; none until it is opened.
   dotloom::History* History2() const { return m_history.get(); }
+  const std::shared_ptr<dotloom::History>& SharedHistory() const { return m_history; }
   std::string FullFileName() const;
   bool Is3D() const;
   // A loaded work brings its own copy of the picture's record out of its file.

@@ -79,7 +79,8 @@ void SavedWorksList::Delete(const std::string& saveId) {
     std::shared_ptr<SavedWorkInfo> row;
     if (const auto listed = m_dict->find(*imageId); listed != m_dict->end()) {
       auto& rows = listed->second;
-      if ((row = FindRow(rows, saveId))) {
+      row = FindRow(rows, saveId);
+      if (row) {
         std::erase(rows, row);
         (*m_deleteDict)[*imageId].push_back(row);
         if (rows.empty()) m_dict->erase(listed);

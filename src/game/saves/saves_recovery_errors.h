@@ -63,6 +63,7 @@ bool Holds(const std::exception_ptr& error) {
     } catch (const Kind&) {
       return true;
     } catch (...) {
+      // Another kind: the next one may be it.
     }
   }
   return false;

@@ -325,8 +325,11 @@ Task<std::string> Manager::FetchRecoveryFile() {
   co_return newest->path().filename().string();
 }
 
+// Its one caller awaits it at once, so the index and the list outlive it; both are read before it waits.
+// NOLINTBEGIN(cppcoreguidelines-avoid-reference-coroutine-parameters)
 Task<std::shared_ptr<const Manager::ImageIndex>> Manager::GetAdditionalLibraryIfNeed(const ImageIndex& index,
                                                                                      const ServerJsonStruct& list) {
+  // NOLINTEND(cppcoreguidelines-avoid-reference-coroutine-parameters)
   const auto known = [&index](const Record& record) { return index.contains(record.pid); };
   if (std::ranges::all_of(list.completed, known) && std::ranges::all_of(list.started, known)) co_return nullptr;
   co_return co_await GetAdditionalLibraryIndex();

@@ -1,5 +1,7 @@
 #include "game/sdk/e_privacy.h"
 
+#include <fmt/format.h>
+
 #include <regex>
 
 #include "base/json.h"
@@ -83,7 +85,8 @@ std::string TernTextWithLinks::Message() const {
   std::string text = message;
   for (const TernUrl& url : urls) {
     const std::string value(Trim(url.value));
-    text = std::regex_replace(text, std::regex(value), "<a>" + value + "</a>", std::regex_constants::format_first_only);
+    text = std::regex_replace(text, std::regex(value), fmt::format("<a>{}</a>", value),
+                              std::regex_constants::format_first_only);
   }
   return text;
 }

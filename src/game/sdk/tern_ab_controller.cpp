@@ -40,7 +40,8 @@ void TernAbProviderAndroid::OnMessage(const std::string& message, const std::str
   }
   for (auto test = m_tests.rbegin(); test != m_tests.rend(); ++test) {
     if (m_groups.contains(*test)) continue;
-    const std::string name = *test;  // The callback may change the list.
+    // A copy, since the callback may change the list.
+    const std::string name = *test;  // NOLINT(performance-unnecessary-copy-initialization)
     if (GroupUpdated) GroupUpdated(name, "");
   }
   if (!std::exchange(m_isAllStarted, true) && AllTestsStarted) AllTestsStarted();

@@ -97,7 +97,7 @@ class TernAbController : public Object, public ITernAbController {
   static constexpr char kVersionKey[] = "TernAbController.Version";
   static constexpr char kNotStarted[] = "Application needs to wait for event AllTestsStarted";
 
-  virtual ~TernAbController() = default;
+  ~TernAbController() override = default;
 
   void AddTests(const std::vector<std::string>& names);
   void AddTest(const std::string& name) { m_tests.push_back(name); }

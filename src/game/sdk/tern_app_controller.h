@@ -166,7 +166,7 @@ class TernAppController : public Object, public ITernAppController {
 
   // Throws TernMultipleControllerException when the process has one already.
   TernAppController();
-  ~TernAppController();
+  ~TernAppController() override;
   static TernAppController* ExistingInstance();
   template <class T>
   static T* GetInstance() {

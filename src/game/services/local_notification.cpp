@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/utf8.h"
 #include "game/core/app_data/player_prefs_wrapper.h"
 #include "game/liveops/themed_event.h"
 #include "game/services/analytics_manager.h"
@@ -41,7 +42,12 @@ std::optional<DateTime> ReadStoredMoment(const std::string& key) {
   }
 }
 
-void StoreMoment(const std::string& key, DateTime moment) {
+bool CheckNotificationShow(const std::string& key, DateTime now) {
+  const std::optional<DateTime> moment = ReadStoredMoment(key);
+  return moment && now >= *moment;
+}
+
+void SaveNotificationTime(const std::string& key, DateTime moment) {
   Prefs::SetString(key, std::to_string(moment.WithKind(DateTimeKind::Local).ToPacked()));
   Prefs::Flush();
 }
@@ -75,6 +81,43 @@ void FilterNotifications(Records& records) {
     }
     if (!earlierRemoved) ++i;
   }
+}
+
+void PrepareForHandOver(Records& records, DateTime now) {
+  FilterNotifications(records);
+  std::erase_if(records, [now](const NotificationData& record) { return record.DateTime <= now; });
+}
+
+namespace {
+
+constexpr char32_t kJoiner = 0x200D;
+constexpr char32_t kEmojiPresentation = 0xFE0F;
+constexpr char32_t kKeycap = 0x20E3;
+
+struct Range {
+  char32_t first, last;
+};
+// Pictographs, flags, skin tones and tags; the symbol and dingbat blocks, whose characters old phones draw as boxes.
+constexpr Range kEmojiRanges[] = {
+    {0x1F000, 0x1FAFF}, {0xE0020, 0xE007F}, {0x2600, 0x27BF},   {0x2B00, 0x2BFF},
+    {0x231A, 0x23FF},   {kJoiner, kJoiner}, {kKeycap, kKeycap}, {kEmojiPresentation, kEmojiPresentation}};
+
+bool IsEmoji(char32_t c) {
+  return std::ranges::any_of(kEmojiRanges, [c](Range range) { return c >= range.first && c <= range.last; });
+}
+
+}  // namespace
+
+std::string RemoveEmoji(std::string_view text) {
+  const std::u32string characters = Utf8::Decode(text);
+  std::u32string kept;
+  for (size_t i = 0; i < characters.size(); ++i) {
+    const char32_t next = i + 1 < characters.size() ? characters[i + 1] : 0;
+    // A digit of a keycap, or a symbol such as a heart that the selector shows as emoji.
+    if (IsEmoji(characters[i]) || next == kEmojiPresentation || next == kKeycap) continue;
+    kept.push_back(characters[i]);
+  }
+  return Utf8::Encode(kept);
 }
 
 void ScheduleLiveops(Records& records, const ThemedEventFacts& event, DateTime now, const Localize& texts) {
@@ -141,8 +184,7 @@ void NotificationHelper::SetIndexForNotificationMessage(DateTime now) {
   if (indices.size() != Days().size()) LoadIndexForCurrentTextNotification();
   for (size_t k = 0; k < Days().size(); ++k) {
     const Day& day = Days()[k];
-    const std::optional<DateTime> moment = ReadStoredMoment(day.timeKey);
-    if (!moment || now < *moment) continue;
+    if (!CheckNotificationShow(day.timeKey, now)) continue;
     const bool delivered = day.day != 0 || mess0DaySend;
     if (indices[k] < static_cast<int>(day.keys.size()) && delivered) {
       AnalyticsManager::Instance().TrackReceiveLocalNotificationByDay(day.day, indices[k]);
@@ -153,8 +195,16 @@ void NotificationHelper::SetIndexForNotificationMessage(DateTime now) {
   SaveIndexForCurrentTextNotification();
 }
 
+int NotificationHelper::IndexOfDay(int day) const {
+  for (size_t k = 0; k < Days().size() && k < indices.size(); ++k) {
+    if (Days()[k].day == day) return indices[k];
+  }
+  return 0;
+}
+
 void NotificationHelper::ScheduleDaily(LocalNotification::Records& records, DateTime now,
-                                       const LocalNotification::Localize& texts) {
+                                       const LocalNotification::Localize& texts,
+                                       const LocalNotification::PictureOfDay& picture) {
   if (indices.size() != Days().size()) LoadIndexForCurrentTextNotification();
   for (size_t k = 0; k < Days().size(); ++k) {
     const Day& day = Days()[k];
@@ -165,25 +215,49 @@ void NotificationHelper::ScheduleDaily(LocalNotification::Records& records, Date
     }
     // Without a wrap each text goes out once; a day of one text that never advances goes out while at its first.
     if (!day.wraps && indices[k] >= (day.advances ? size : 1)) continue;
-    const int index = indices[k];
-    const std::string key = index < size ? day.keys[index] : std::string();
-    std::string title = key.empty() ? std::string() : texts(key);
-    if (title == key) title.clear();  // The table lacks it: the day is left out.
-    const std::optional<DateTime> moment = LocalNotification::GetTimeForNotification(now, day.day);
-    if (day.day == 0) mess0DaySend = moment.has_value();
-    if (!moment || title.empty()) continue;
-    StoreMoment(day.timeKey, *moment);
-    Json payload = Json::object();
-    payload["day"] = day.day;
-    payload["text"] = index;
-    payload["type"] = kTypeNotFirst;
-    records.push_back({.Priority = LocalNotification::NotificationPriority::Daily,
-                       .DateTime = *moment,
-                       .Title = std::move(title),
-                       .Message = texts(key + "_"),
-                       .UserData = std::move(payload)});
+    SendPush(day.timeKey, day.day, records, now, texts, picture);
   }
   SaveIndexForCurrentTextNotification();
+}
+
+std::string NotificationHelper::TextKey(int day) const {
+  for (size_t k = 0; k < Days().size() && k < indices.size(); ++k) {
+    const Day& entry = Days()[k];
+    if (entry.day == day) return indices[k] < static_cast<int>(entry.keys.size()) ? entry.keys[indices[k]] : "";
+  }
+  return {};
+}
+
+std::string NotificationHelper::GetTitleForNotification(int day, const LocalNotification::Localize& texts) const {
+  const std::string key = TextKey(day);
+  if (key.empty()) return {};
+  std::string title = texts(key);
+  if (title == key) title.clear();  // The table lacks it: the day is left out.
+  return title;
+}
+
+std::string NotificationHelper::GetTextForNotification(int day, const LocalNotification::Localize& texts) const {
+  return texts(TextKey(day) + "_");
+}
+
+void NotificationHelper::SendPush(const char* timeKey, int day, LocalNotification::Records& records, DateTime now,
+                                  const LocalNotification::Localize& texts,
+                                  const LocalNotification::PictureOfDay& picture) {
+  std::string title = GetTitleForNotification(day, texts);
+  const std::optional<DateTime> moment = LocalNotification::GetTimeForNotification(now, day);
+  if (day == 0) mess0DaySend = moment.has_value();
+  if (!moment || title.empty()) return;
+  SaveNotificationTime(timeKey, *moment);
+  Json payload = Json::object();
+  payload["day"] = day;
+  payload["text"] = IndexOfDay(day);
+  payload["type"] = kTypeNotFirst;
+  records.push_back({.Priority = LocalNotification::NotificationPriority::Daily,
+                     .DateTime = *moment,
+                     .Title = std::move(title),
+                     .Message = GetTextForNotification(day, texts),
+                     .Image = picture ? picture(day) : std::nullopt,
+                     .UserData = std::move(payload)});
 }
 
 }  // namespace dotloom

@@ -48,6 +48,12 @@ using Records = std::vector<NotificationData>;
 std::optional<DateTime> GetTimeForNotification(DateTime now, int day);
 // Of records at one moment with different priorities, only the highest stays; Independent ones never conflict.
 void FilterNotifications(Records& records);
+// Thins the records out, and drops those whose moment is not after `now`: the device would show them at once.
+void PrepareForHandOver(Records& records, DateTime now);
+
+// The text without emoji: pictographs with their skin tones and joiners, flags, keycaps and symbols shown as emoji.
+// Old phones show them as empty boxes.
+std::string RemoveEmoji(std::string_view text);
 
 // What the themed event's reminders are built from.
 struct ThemedEventFacts {
@@ -59,6 +65,8 @@ struct ThemedEventFacts {
   DateTime finish;
 };
 using Localize = std::function<std::string(const std::string& key)>;
+// A daily reminder's picture as PNG, or none.
+using PictureOfDay = std::function<std::optional<Bytes>(int day)>;
 // Up to five reminders at 18:59 of the event's days.
 void ScheduleLiveops(Records& records, const ThemedEventFacts& event, DateTime now, const Localize& texts);
 
@@ -82,14 +90,29 @@ class NotificationHelper {
   // Reports the reminders that were delivered since the last rebuild, and moves their texts on.
   void SetIndexForNotificationMessage(DateTime now);
   // Adds the daily series as of `now`, storing each reminder's moment.
-  void ScheduleDaily(LocalNotification::Records& records, DateTime now, const LocalNotification::Localize& texts);
+  void ScheduleDaily(LocalNotification::Records& records, DateTime now, const LocalNotification::Localize& texts,
+                     const LocalNotification::PictureOfDay& picture = {});
+  // The rotation index of a day's text; 0 for a day of no series.
+  int IndexOfDay(int day) const;
+  // Empty when the text table lacks the day's title: the day is then not sent.
+  std::string GetTitleForNotification(int day, const LocalNotification::Localize& texts) const;
+  std::string GetTextForNotification(int day, const LocalNotification::Localize& texts) const;
 
   std::vector<int> indices;  // One for each of Days().
   bool mess0DaySend = false;
+
+ private:
+  // The key of the day's current text; empty for a day of no series or past its last text.
+  std::string TextKey(int day) const;
+  // Adds the day's reminder when it has a moment and a title, and stores that moment under the key.
+  void SendPush(const char* timeKey, int day, LocalNotification::Records& records, DateTime now,
+                const LocalNotification::Localize& texts, const LocalNotification::PictureOfDay& picture);
 };
 
 // Moments are stored as the decimal text of their packed form.
 std::optional<DateTime> ReadStoredMoment(const std::string& key);
-void StoreMoment(const std::string& key, DateTime moment);
+void SaveNotificationTime(const std::string& key, DateTime moment);
+// Whether the moment stored under the key has come; a missing or unreadable one has not.
+bool CheckNotificationShow(const std::string& key, DateTime now);
 
 }  // namespace dotloom

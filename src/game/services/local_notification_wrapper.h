@@ -7,6 +7,7 @@
 
 #include "base/object.h"
 #include "game/services/local_notification.h"
+#include "game/services/push_pictures.h"
 
 namespace dotloom {
 
@@ -19,11 +20,18 @@ class LocalNotificationWrapper : public Object {
   // Once the player allowed notifications.
   void Init();
   bool IsInit() const { return m_isInit; }
-  // The saved works changed. The reminders show no pictures yet, so nothing else depends on it.
-  void UpdateSavedWork() {}
+  // The saved works changed: the day-0 reminder shows the last unfinished work.
+  void UpdateSavedWork();
+  // The catalogue's pictures of the reminders.
+  void UpdatePushImage();
+  const PushPictures& Pictures() const { return m_pictures; }
 
   // Cancels everything and schedules the whole set afresh.
   void ScheduleNotifications();
+  // The reminders of every running live-ops event.
+  static void SchedulePfh(LocalNotification::Records& records);
+  // The desktop lets the game schedule whenever it runs.
+  bool IsLocalNotifEnabled() const { return true; }
   // Hands the records over, as ids from 0.
   void ScheduleNotifications(const LocalNotification::Records& records);
   void CancelAll();
@@ -38,9 +46,16 @@ class LocalNotificationWrapper : public Object {
 
  private:
   void OnEventStateUpdated();
+  // What a requested rebuild does once its wait is over: the delivered texts move on, the catalogue's pictures are
+  // refreshed, and the schedule is rebuilt with what the slots hold.
+  void DelayUpdatePushImage();
+  // The day-0 picture from the last unfinished work.
+  void GetTextureInSavedWorks();
+  std::optional<Bytes> PictureOfDay(int day);
 
   bool m_isInit = false;
   NotificationHelper m_helper;
+  PushPictures m_pictures;
   std::vector<int> m_currentNotificationsIds;
   std::optional<float> m_pending;  // Seconds until the requested rebuild.
 };

@@ -6,6 +6,7 @@
 #include "base/json.h"
 #include "base/log.h"
 #include "base/strings.h"
+#include "engine/native/native_bridge.h"
 #include "engine/platform/application.h"
 #include "engine/scene/component.h"
 #include "engine/scene/node.h"
@@ -31,6 +32,7 @@ namespace {
 using Receiver = NotificationsAndDeepLinksReceiver;
 using DeepLinkType = AnalyticsManager::DeepLinkType;
 
+constexpr char kReceiverName[] = "NotificationsAndDeepLinksReceiver";
 constexpr char kStartScene[] = "StartScene";
 constexpr char kMenuScene[] = "MenuScene";
 constexpr char kMetaScene[] = "MetaGame";
@@ -71,8 +73,8 @@ bool CatalogueLoaded() { return DataManager::Instance().GetLoadedImages() != nul
 // The receiver's reading of a notification's payload: an object with "day" reports its opening.
 void ReportLocalOpening(const Json& payload) {
   if (!payload.is_object() || !payload.contains("day")) return;
-  const int day = payload["day"].get<int>();
-  const int text = payload.contains("text") ? payload["text"].get<int>() : 0;
+  const int day = RequireAs<int>(payload["day"]);
+  const int text = payload.contains("text") ? RequireAs<int>(payload["text"]) : 0;
   AnalyticsManager::Instance().TrackLocalNotificationByDay(day, text);
 }
 
@@ -80,10 +82,19 @@ void ReportLocalOpening(const Json& payload) {
 
 void Receiver::Install() {
   if (Host()) return;
-  const Handle<Node> node = Node::Create("NotificationsAndDeepLinksReceiver");
+  const Handle<Node> node = Node::Create(kReceiverName);
   node->MakePersistent();
   Host() = node->AddComponent<DeepLinkHost>();
   Application::LinkReceived().Add(Host().Get(), [](const std::string& link) { OnOpenWithUrl(link); });
+  // The device addresses this object by name, with the method and its one text.
+  NativeBridge::Messages(kReceiverName).Add(Host().Get(), [](const std::string& method, const std::string& text) {
+    static const std::map<std::string, void (*)(const std::string&), std::less<>> methods = {
+        {"OnOpenWithUrl", &OnOpenWithUrl},
+        {"OnOpenLocalNotification", &OnOpenLocalNotification},
+        {"OnOpenPushNotification", &OnOpenPushNotification},
+    };
+    if (const auto found = methods.find(method); found != methods.end()) found->second(text);
+  });
   // The link the program was started with arrives while the start scene shows, as on a phone.
   if (const std::string& link = Application::Settings().launchLink; !link.empty()) OnOpenWithUrl(link);
 }

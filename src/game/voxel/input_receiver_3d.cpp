@@ -140,11 +140,8 @@ bool InputReceiver3D::LongTapPassed() {
 void InputReceiver3D::OnDrag(PointerEvent& event) {
   switch (m_state) {
     case TapState::Down:
-      if (CheckMultitouch()) {
-        m_state = TapState::Drag;  // The next frame's check makes it a pinch.
-      } else if (!LongTapPassed()) {
-        m_state = TapState::Drag;
-      }
+      // A second finger drags until the next frame's check makes it a pinch; one finger drags unless it was held.
+      if (CheckMultitouch() || !LongTapPassed()) m_state = TapState::Drag;
       return;
     case TapState::Drag: Turn(Input::PointerPosition()); break;
     case TapState::Multitouch: Pinch(Input::PointerPosition()); break;

@@ -54,8 +54,9 @@ void ProgressManager::Init(std::shared_ptr<ImageInfo> picture, Handle<Node> save
   m_imageOpenType = openType;
   if (!saveCamera) {
     Log::Error("Save Camera not found!!!");
-  } else if (!(camShot = saveCamera->GetComponent<CamShot>())) {
-    Log::Error("CamShot not found!!!");
+  } else {
+    camShot = saveCamera->GetComponent<CamShot>();
+    if (!camShot) Log::Error("CamShot not found!!!");
   }
   m_savedWorkData = std::move(record);
   completed = m_savedWorkData && m_savedWorkData->Completed;

@@ -17,6 +17,7 @@
 #include "game/coloring/glitter_facade.h"
 #include "game/saves/saved_work_data.h"
 #include "game/services/analytics_manager.h"
+#include "game/ui/localization/arabic_support_helper.h"
 #include "game/ui/localization/localization_manager.h"
 #include "game/ui/scroll/skein_scroll_rect.h"
 #include "game/ui/window_manager.h"
@@ -112,6 +113,7 @@ void FilterWindow::Init(std::shared_ptr<ISavedWorkData> work, Rect startCrop, fl
     for (const FilterInfo& info : m_filters) {
       if (!templateNode) break;
       const Handle<Node> copy = templateNode->Clone(templateNode->Parent());
+      copy->SetName(fmt::format("filter_{}", m_filterElements.size()));  // By its index, which a work stores.
       copy->SetLocalScale({1, 1, 1});
       copy->SetActive(true);
       const Handle<FilterElement> element = copy->GetComponent<FilterElement>();
@@ -191,7 +193,7 @@ void FilterWindow::ShowFilter(const std::shared_ptr<Texture>& filter, bool withN
   m_filterImage->SetUvRect({crop.x * m_cells.x, crop.y * m_cells.y, crop.width * m_cells.x, crop.height * m_cells.y});
   m_filterImage->SetEnabled(true);
   if (m_filterName && withName) {
-    m_filterName->SetText(LocalizationManager::Instance().GetString(FilterManager::NameKey(*filter)));
+    ArabicFixer::SetText(*m_filterName, LocalizationManager::Instance().GetString(FilterManager::NameKey(*filter)));
   }
 }
 

@@ -43,6 +43,7 @@ namespace {
 
 constexpr char kScreen[] = "win_screen";
 constexpr char kResultTexture[] = "_ResTex";
+constexpr float kBottomRoom = 40;  // Kept free under the block, as the screen's margin.
 
 std::shared_ptr<SavedWorksList> Works() {
   const Handle<MainManager> main = MainManager::Instance();
@@ -294,10 +295,37 @@ Task<> WinWindowNextPicturesPart::CalculateSizeRoutine() {
     sum += m_nextPicturesProgress->GetLayoutSizes(Axis::Vertical).minimum -
            m_titleObject->GetLayoutSizes(Axis::Vertical).minimum;
   }
+  sum -= FitCellsAboveTheBottom();
   if (m_layoutElement) {
     m_layoutElement->SetPreferred(Axis::Vertical, sum);
     m_layoutElement->SetMinimum(Axis::Vertical, sum);
   }
+}
+
+// A themed event's bar stands where the title was and is taller, so on a short phone the block would run past the
+// bottom of the window: the cells give up the height that it lacks. Answers what they gave up.
+float WinWindowNextPicturesPart::FitCellsAboveTheBottom() {
+  const Handle<Node> window = GetNode()->Parent();
+  const Handle<LinearLayoutGroup> group = m_group ? m_group->GetComponent<LinearLayoutGroup>() : nullptr;
+  const Rect block = GetNode()->WorldRect();
+  if (!window || !group || !m_nextPicturesPart || GetNode()->Size().y <= 0 || block.height <= 0) return 0;
+  float needed = group->GetPadding().Total(Axis::Vertical);
+  int shown = 0;
+  for (const Handle<Node>& child : m_group->Children()) {
+    if (!child->IsActiveSelf()) continue;
+    needed += LayoutSizesOf(*child, Axis::Vertical).preferred;
+    ++shown;
+  }
+  needed += group->Spacing() * std::max(0, shown - 1);
+  const float unitsPerWorld = GetNode()->Size().y / block.height;
+  const float room = (block.Max().y - window->WorldRect().Min().y) * unitsPerWorld - kBottomRoom;
+  const float side = LayoutSizesOf(*m_nextPicturesPart->GetNode(), Axis::Vertical).preferred;
+  const float giveUp = std::clamp(needed - room, 0.0f, side);
+  if (giveUp > 0) {
+    m_nextPicturesPart->SetPreferred(Axis::Vertical, side - giveUp);
+    m_nextPicturesPart->SetMinimum(Axis::Vertical, side - giveUp);
+  }
+  return giveUp;
 }
 
 }  // namespace dotloom

@@ -100,6 +100,7 @@ class WinWindowNextPicturesPart : public Component {
 
  private:
   Task<> CalculateSizeRoutine();
+  float FitCellsAboveTheBottom();
 
   bool m_isWinWindowPoly = false;
   Handle<Node> m_morePicturesButtonPoly;

@@ -95,6 +95,7 @@ void WinScreen::AnimateWin() {
     if (newWorkbook) {
       m_coloringPanel = newWorkbook->ColorPanelContent();
       m_topPanel = newWorkbook->TopPanel();
+      m_centreButton = newWorkbook->CentrateButton();
       const Handle<Node> text = newWorkbook->CongratulationText();
       textTransform = text ? text->GetComponent<Text>() : Handle<Text>{};
     }
@@ -167,6 +168,8 @@ Task<> WinScreen::AnimateRoutine() {
 }
 
 Task<> WinScreen::AnimateHidePanels() {
+  // The board is no longer the player's to frame, so its centre button goes before the camera zooms out.
+  if (m_centreButton) m_centreButton->SetActive(false);
   const Handle<CanvasGroup> topGroup = m_topPanel ? m_topPanel->GetComponent<CanvasGroup>() : nullptr;
   Vec2 target{0, 0};
   if (m_coloringPanel) {

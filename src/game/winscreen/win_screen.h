@@ -89,7 +89,7 @@ class WinScreen : public Component {
   Handle<ParticleEmitter> m_winParticle;
   std::shared_ptr<Texture> m_winProgressTex;
   Handle<CameraManagerBase> m_cameraManager;
-  Handle<Node> m_coloringPanel, m_topPanel;
+  Handle<Node> m_coloringPanel, m_topPanel, m_centreButton;
   std::vector<Handle<ParticleEmitter>> m_winParticles;
   Handle<Text> textTransform;
   Handle<NewWorkbook> newWorkbook;

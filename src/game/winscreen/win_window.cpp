@@ -47,6 +47,7 @@
 #include "game/services/analytics_manager.h"
 #include "game/services/share_wrapper.h"
 #include "game/services/system_tools_wrapper.h"
+#include "game/ui/localization/arabic_support_helper.h"
 #include "game/ui/localization/localization_manager.h"
 #include "game/ui/window_manager.h"
 #include "game/voxel/game_controller.h"
@@ -339,12 +340,13 @@ void WinWindow::ReinitFilter(bool) {
 void WinWindow::SetupCongratulationText() {
   if (!m_title) return;
   const Handle<WinScreen> sequence = WinScreen::Instance();
+  // Set here, not through a translatable text, so it is laid out again for right-to-left reading.
   if (sequence && !sequence->TitleMessage().empty()) {
-    m_title->SetText(sequence->TitleMessage());
+    ArabicFixer::SetText(*m_title, sequence->TitleMessage());
   } else if (m_savedWorkData && m_savedWorkData->Completed) {
-    m_title->SetText(WinScreen::GetRandomMessage());
+    ArabicFixer::SetText(*m_title, WinScreen::GetRandomMessage());
   } else {
-    m_title->SetText(LocalizationManager::Instance().GetString("congratz_notcompleted"));
+    ArabicFixer::SetText(*m_title, LocalizationManager::Instance().GetString("congratz_notcompleted"));
   }
 }
 
@@ -581,7 +583,7 @@ Task<> WinWindow::ChooseNextPicturesRoutine(bool isEvent) {
                                          }),
                                     true);
   co_await WaitUntil([answer] { return *answer != nullptr; });
-  const std::shared_ptr<ImagesInfo> images = *answer;
+  const std::shared_ptr<ImagesInfo> images = *answer;  // NOLINT(performance-unnecessary-copy-initialization)
   const auto works = Works();
   const auto has = [works](auto query) {
     return [works, query](const std::string& id) { return works && ((*works).*query)(id); };

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include <csignal>
+#include <thread>
 
 #include "base/files.h"
 #include "engine/native/native_bridge.h"
@@ -94,6 +95,26 @@ TEST_F(ProgramsTest, AProgramEndsWithTheRoutineThatWaitsForIt) {
   waiting.Stop();
   StepFrames();
   EXPECT_EQ(kill(pid, 0), -1);
+}
+
+TEST(ProgramsHere, BlockTheirThreadUntilTheProgramEndsOrIsStopped) {
+  const auto result = Programs::RunHere("sh", {"-c", "printf 'a b'; exit 4"});
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->output, "a b");
+  EXPECT_EQ(result->exitCode, 4);
+  EXPECT_FALSE(Programs::RunHere("no-such-program", {}));
+
+  // A program that would run for ten minutes ends with the thread's stop.
+  std::optional<ProgramResult> stopped;
+  std::jthread waiting(
+      [&](std::stop_token stop) { stopped = Programs::RunHere("sh", {"-c", "echo up; exec sleep 600"}, stop); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const auto before = std::chrono::steady_clock::now();
+  waiting.request_stop();
+  waiting.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2));
+  ASSERT_TRUE(stopped);
+  EXPECT_EQ(stopped->output, "up\n");
 }
 
 }  // namespace

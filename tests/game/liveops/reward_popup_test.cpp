@@ -6,6 +6,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/ui/localization/lockit_info.h"
+#include "game/ui/scroll/skein_scroll_rect.h"
 #include "game/ui/windows/windows_fixture.h"
 
 namespace dotloom {
@@ -39,24 +40,28 @@ TEST_F(RewardPopupTest, EveryRewardGetsPagesWhoseLastButtonClosesThePopup) {
   struct Case {
     Rewards rewards;
     std::vector<std::string> buttons;
+    bool gift = false;  // A gift stands in for boosters when nothing is given.
   };
   const Case cases[] = {
       {{.picture = 1}, {"um_holiday_button_get_reward"}},
       {{.picture = 1, .bomb = 2, .wand = 1}, {"um_holiday_button_continue", "um_holiday_button_get_reward"}},
       {{.cellsFinder = 3}, {"um_holiday_button_get_reward"}},
-      {{}, {"um_holiday_button_get_reward"}},  // Nothing to give still leaves a way out.
+      {{}, {"um_holiday_button_get_reward"}, true},  // Nothing to give still leaves a way out.
   };
   for (const Case& test : cases) {
     const Handle<OpsRewardPopup> popup = Show(test.rewards);
     ASSERT_TRUE(popup);
     const std::vector<Handle<RewardPage>> pages = popup->Pages();
     ASSERT_EQ(pages.size(), test.buttons.size());
+    const Handle<Node> gift = pages.back()->GetNode()->Find("art/row/gift");
+    EXPECT_EQ(gift && gift->IsActiveSelf(), test.gift);
     for (size_t i = 0; i < pages.size(); ++i) {
       EXPECT_EQ(ButtonText(pages[i]), test.buttons[i]);
       EXPECT_EQ(Dots(pages[i]), pages.size() > 1 ? static_cast<int>(pages.size()) : 0);
     }
     for (size_t i = 0; i + 1 < pages.size(); ++i) {
       pages[i]->AcceptButton()->OnClick.Raise();
+      Settle();
       EXPECT_EQ(popup->CurrentIndex(), static_cast<int>(i + 1));
       EXPECT_TRUE(popup->IsActiveAndEnabled());
     }
@@ -64,6 +69,22 @@ TEST_F(RewardPopupTest, EveryRewardGetsPagesWhoseLastButtonClosesThePopup) {
     Settle();
     EXPECT_FALSE(popup && popup->IsActiveAndEnabled()) << "the last button closes it";
   }
+}
+
+TEST_F(RewardPopupTest, SwipingThePagesFollowsTheCurrentPageAndKeepsTheBoxSize) {
+  const Handle<OpsRewardPopup> popup = Show({.picture = 1, .bomb = 1});
+  ASSERT_TRUE(popup);
+  const Handle<Node> box = popup->GetNode()->Find("box");
+  const Vec2 size = box->Size();
+  const Handle<SkeinScrollRect> strip = box->Find("content/strip")->GetComponent<SkeinScrollRect>();
+  ASSERT_TRUE(strip);
+  strip->NextButtonClick(true);  // As a swipe turns the page.
+  Settle();
+  EXPECT_EQ(popup->CurrentIndex(), 1);
+  EXPECT_EQ(box->Size(), size) << "every page has the tallest page's height";
+  strip->PrevButtonClick(true);
+  Settle();
+  EXPECT_EQ(popup->CurrentIndex(), 0);
 }
 
 TEST_F(RewardPopupTest, OnlyACompletedEventSendsTheClaimOnClose) {

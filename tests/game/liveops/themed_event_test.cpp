@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "base/nrbf/nrbf.h"
 #include "game/catalogue/records/image_info.h"
 
 namespace dotloom {
@@ -53,12 +54,18 @@ TEST(ThemedEventDefinition, ReadsBackWhatItWrites) {
   json["Stages"][0]["Targets"][1]["TargetRewards"]["RewardBoosters"] = {3, 2, 1};
   json["ColorBack"] = "#DDF3FB";
   const auto info = EventInfo::FromJson(json);
-  const auto again = EventInfo::FromJson(info->ToJson());
-  const EventReward& reward = again->GetRewards(0, 1);
-  EXPECT_EQ(reward.RewardBonusPack, (std::vector<std::string>{"a", "b"}));
-  EXPECT_EQ((std::vector<int>{reward.Bombs(), reward.Wands(), reward.CellsFinders()}), (std::vector<int>{3, 2, 1}));
-  EXPECT_EQ(again->GetRewards(0, 0).CellsFinders(), 0);
-  EXPECT_EQ(again->ColorBack, "#DDF3FB");
+  // As text, and as the binary copy kept of a remote definition.
+  const auto fromText = EventInfo::FromJson(info->ToJson());
+  const auto fromCopy = std::make_shared<EventInfo>(Nrbf::Read<EventInfo>(Nrbf::Write(*info)));
+  for (const auto& again : {fromText, fromCopy}) {
+    const EventReward& reward = again->GetRewards(0, 1);
+    EXPECT_EQ(reward.RewardBonusPack, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ((std::vector<int>{reward.Bombs(), reward.Wands(), reward.CellsFinders()}), (std::vector<int>{3, 2, 1}));
+    EXPECT_EQ(again->GetRewards(0, 0).CellsFinders(), 0);
+    EXPECT_EQ(again->GetTarget(1, 2).TargetBonusPack, "p12");
+    EXPECT_EQ(again->ColorBack, "#DDF3FB");
+    EXPECT_EQ(again->NameEvent, "ocean_202612");
+  }
 }
 
 // An event whose targets hold the given numbers of pictures, of which `completed` are done.

@@ -4,8 +4,10 @@
 #include "engine/render/texture.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
+#include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
 #include "game/analytics_stand_in.h"
+#include "game/liveops/event_manager.h"
 #include "game/liveops/themed_popups.h"
 #include "game/liveops/themed_reward_popup.h"
 #include "game/ui/window_manager.h"
@@ -38,6 +40,21 @@ TEST_F(ThemedPopupsLookTest, CompletePopupCheersAndClosesOnItsButton) {
   EXPECT_FALSE(popup->GetNode()->IsActiveInTree());
 }
 
+TEST_F(ThemedPopupsLookTest, TheEventIconShowsOnlyOnceItHasArrivedAlsoWhileThePopupIsOpen) {
+  EventManager& event = EventManager::Instance();
+  const auto popup = UIManager::Instance().CreateNewUIElement<UIPopupEventComplete>(UiElementType::EventComplete);
+  ASSERT_TRUE(popup);
+  StepSeconds(0.6f);
+  const Handle<Node> picture = popup->GetNode()->Find("box/content/badge/picture");
+  ASSERT_TRUE(picture);
+  EXPECT_FALSE(picture->IsActiveSelf()) << "the stock art stands in for an icon not yet arrived";
+  const auto icon = Texture::Create(4, 4);
+  event.SetEventIconTexture(icon);
+  EXPECT_TRUE(picture->IsActiveSelf());
+  EXPECT_EQ(picture->GetComponent<RawImage>()->GetTexture(), icon);
+  event.SetEventIconTexture(nullptr);
+}
+
 TEST_F(ThemedPopupsLookTest, StartPopupClosesOnItsButton) {
   const auto popup = UIManager::Instance().CreateNewUIElement<UIPopupEventStart>(UiElementType::EventStart);
   ASSERT_TRUE(popup);
@@ -47,6 +64,33 @@ TEST_F(ThemedPopupsLookTest, StartPopupClosesOnItsButton) {
   popup->GetNode()->Find("box/content/start")->GetComponent<Button>()->OnClick.Raise();
   StepSeconds(0.6f);
   EXPECT_FALSE(popup->GetNode()->IsActiveInTree());
+}
+
+TEST_F(ThemedPopupsLookTest, TutorialLeadsOnPageByPageReportingEachAndClosesOnTheLast) {
+  const auto popup = UIManager::Instance().CreateNewUIElement<UIPopupEventTutor>(UiElementType::EventTutor);
+  ASSERT_TRUE(popup);
+  popup->Init();
+  StepSeconds(0.6f);
+  const Handle<Node> pages = popup->GetNode()->Find("box/content/strip/pages");
+  const auto next = [&](const char* page) {
+    pages->Find(page)->Find("next")->GetComponent<Button>()->OnClick.Raise();
+    StepSeconds(0.8f);
+  };
+  next("targets");
+  EXPECT_EQ(popup->CurrentIndex(), 1);
+  next("boxes");
+  EXPECT_EQ(popup->CurrentIndex(), 2);
+  Save(Shoot(), "event_tutor.png");
+  EXPECT_TRUE(popup->GetNode()->IsActiveInTree());
+  next("time");
+  EXPECT_FALSE(popup->GetNode()->IsActiveInTree());
+  // Shown, led on twice (each new page shown again), and finished on the last page.
+  std::vector<std::string> steps;
+  for (const std::string& name : sentAnalytics.Names()) {
+    if (name.starts_with("g_tutorial")) steps.push_back(name);
+  }
+  EXPECT_EQ(steps, (std::vector<std::string>{"g_tutorial_display", "g_tutorial_action", "g_tutorial_display",
+                                             "g_tutorial_action", "g_tutorial_display", "g_tutorial_finish"}));
 }
 
 TEST(ThemedRewardPages, PicturesComeNewestFirstThenTheBoosters) {

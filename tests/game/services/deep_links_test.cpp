@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/native/native_bridge.h"
 #include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/image_kinds.h"
 #include "game/catalogue/records/images_info.h"
@@ -42,6 +43,22 @@ TEST(DeepLinkParse, ReadsTheExpiryDayOrRefusesAMalformedOne) {
   for (const char* bad : {"2025102", "20251340", "2025-10-2", "abcdefgh"}) {
     EXPECT_FALSE(Receiver::ReadExpiry({{"exp_date", bad}}, expiry)) << bad;
   }
+}
+
+using DeviceMessagesTest = DataFolderTest;
+
+TEST_F(DeviceMessagesTest, AnOpenedNotificationReportsItsDayAndOtherPayloadsNothing) {
+  Receiver::Install();
+  for (const char* payload : {R"({"day":3,"text":1,"type":"no_first"})", "null", "{not json", R"({"text":1})"}) {
+    NativeBridge::SendMessage("NotificationsAndDeepLinksReceiver", "OnOpenLocalNotification", payload);
+  }
+  // The link form of the same tap.
+  NativeBridge::SendMessage("NotificationsAndDeepLinksReceiver", "OnOpenWithUrl",
+                            "zeraduv://main?localType=%7B%22day%22:8,%22text%22:0%7D");
+  StepFrames(2);
+  ASSERT_EQ(sentAnalytics.Names(), (std::vector<std::string>{"local_push_opened", "local_push_opened"}));
+  EXPECT_EQ(sentAnalytics.events[0].json, R"({"day":"3","text":"1"})");
+  EXPECT_EQ(sentAnalytics.events[1].json, R"({"day":"8","text":"0"})");
 }
 
 // The clock of the fixture reads 10 March 2024 in local time.
@@ -87,6 +104,16 @@ TEST_F(BonusLinkTest, UnlocksAPackOnceThroughItsExpiryDayAfterTheCatalogueArrive
   EXPECT_EQ(opened, (std::vector<std::string>{"pack_music|"}));
   EXPECT_EQ(AppData::OpenedBonuses.Get(), (std::vector<std::string>{"pack_music"}));
   EXPECT_EQ(Receiver::LastDeeplinkData.at("host"), "bonus_image");
+}
+
+TEST_F(BonusLinkTest, LinksThatWaitTogetherForTheCatalogueKeepEachOthersUnlock) {
+  Open("zeraduv://bonus?pack=pack_music");
+  Open("zeraduv://bonus?pack=pack_sports&id=20240102_y");
+  Open("zeraduv://bonus?pack=pack_sports");
+  LoadCatalogue();
+  StepFrames(2);
+  EXPECT_EQ(AppData::OpenedBonuses.Get(), (std::vector<std::string>{"pack_music", "pack_sports#", "pack_sports"}));
+  EXPECT_EQ(AppData::OpenedBonusPictures.Get(), (std::vector<std::string>{"20240102_y"}));
 }
 
 TEST_F(BonusLinkTest, APictureLinkOpensThePictureAndMarksItsPack) {

@@ -66,6 +66,33 @@ TEST(LocalNotificationFilter, KeepsTheHighestPriorityOfEachMoment) {
             (std::vector<std::string>{"holiday first day", "independent", "daily a", "daily b", "themed"}));
 }
 
+TEST(LocalNotificationHandOver, DropsWhatIsNoLongerAheadAfterThinningOut) {
+  const DateTime now = At(5, 19, 30);
+  LocalNotification::Records records = {
+      Record(Priority::Pfh1DayLeft, At(4, 18, 59), "yesterday"),
+      Record(Priority::Liveops1stDay, At(5, 18, 59), "this evening, gone"),  // An event that starts at 20:00.
+      Record(Priority::Daily, now, "now"),
+      Record(Priority::Liveops5DaysLeft, At(6, 18, 59), "tomorrow"),
+      Record(Priority::Daily, At(6, 18, 59), "daily tomorrow"),
+      Record(Priority::Daily, At(6, 12), "noon tomorrow"),
+  };
+  LocalNotification::PrepareForHandOver(records, now);
+  EXPECT_EQ(Titles(records), (std::vector<std::string>{"tomorrow", "noon tomorrow"}));
+}
+
+TEST(LocalNotificationEmoji, GoWithTheirModifiersJoinersAndKeycapsAndLeaveOtherText) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Come back \U0001F3A8!", "Come back !"},
+      {"\U0001F44B\U0001F3FD hi", " hi"},                        // A skin tone.
+      {"\U0001F469\u200D\U0001F3A8 paints", " paints"},          // A joined sequence.
+      {"\U0001F1EB\U0001F1F7 Paris", " Paris"},                  // A flag.
+      {"#\uFE0F\u20E3 and 1\u20E3", " and "},                    // Keycaps.
+      {"I \u2764\uFE0F it, \u00A9 2026", "I  it, \u00A9 2026"},  // Only the selector makes a symbol an emoji.
+      {"\u0645\u0631\u062D\u0628\u0627 ja \u3053\u3093", "\u0645\u0631\u062D\u0628\u0627 ja \u3053\u3093"},
+  };
+  for (const auto& [text, expected] : cases) EXPECT_EQ(LocalNotification::RemoveEmoji(text), expected) << text;
+}
+
 class ThemedRemindersTest : public testing::Test {
  protected:
   ThemedRemindersTest() {
@@ -110,7 +137,9 @@ TEST_F(ThemedRemindersTest, LeavesOutWhatTheEventAndThePlayerRuleOut) {
 
 class DailySeriesTest : public DataFolderTest {
  protected:
-  static std::string Texts(const std::string& key) { return key == "pn_day8_text1" ? key : "text of " + key; }
+  static std::string Texts(const std::string& key) { return "text of " + key; }
+  // A table that lacks day 8's title.
+  static std::string TextsWithoutDay8(const std::string& key) { return key == "pn_day8_text1" ? key : Texts(key); }
 };
 
 TEST_F(DailySeriesTest, AScheduleBuiltAtNineHasItsDaysAtNoonAndInTheEvening) {
@@ -120,15 +149,25 @@ TEST_F(DailySeriesTest, AScheduleBuiltAtNineHasItsDaysAtNoonAndInTheEvening) {
   LocalNotification::Records records;
   helper.ScheduleDaily(records, nine, Texts);
 
-  // Day 8 has no text in this table, so it is left out.
-  const std::vector<DateTime> expected = {At(1, 12), DateTime(2026, 12, 2) + kEvening, DateTime(2026, 12, 4) + kEvening,
-                                          DateTime(2026, 12, 6) + kEvening, DateTime(2026, 12, 13) + kEvening};
+  const std::vector<DateTime> expected = {At(1, 12),
+                                          DateTime(2026, 12, 2) + kEvening,
+                                          DateTime(2026, 12, 4) + kEvening,
+                                          DateTime(2026, 12, 6) + kEvening,
+                                          DateTime(2026, 12, 9) + kEvening,
+                                          DateTime(2026, 12, 13) + kEvening};
   ASSERT_EQ(records.size(), expected.size());
   for (size_t i = 0; i < records.size(); ++i) EXPECT_EQ(records[i].DateTime, expected[i]) << i;
   EXPECT_EQ(records[0].Title, "text of pn_day0_text1");
   EXPECT_EQ(records[0].Message, "text of pn_day0_text1_");
   EXPECT_EQ(ToJsonText(*records[1].UserData), R"({"day":1,"text":0,"type":"no_first"})");
   EXPECT_EQ(ReadStoredMoment("mess12DayIndex_time"), DateTime(2026, 12, 13) + kEvening);
+
+  // A title missing from the text table leaves its day out.
+  records.clear();
+  helper.ScheduleDaily(records, nine, TextsWithoutDay8);
+  EXPECT_EQ(records.size(), expected.size() - 1);
+  EXPECT_TRUE(std::ranges::none_of(
+      records, [](const NotificationData& record) { return record.DateTime == DateTime(2026, 12, 9) + kEvening; }));
 }
 
 TEST_F(DailySeriesTest, ADeliveredTextMovesOnAndTheFirstDayWrapsAfterItsLast) {
@@ -136,7 +175,7 @@ TEST_F(DailySeriesTest, ADeliveredTextMovesOnAndTheFirstDayWrapsAfterItsLast) {
   helper.LoadIndexForCurrentTextNotification();
   helper.indices = {3, 3, 2, 0, 0, 0};
   for (const char* key : {"mess1DayIndex_time", "mess3DayIndex_time", "mess8DayIndex_time"}) {
-    StoreMoment(key, At(1, 9));
+    SaveNotificationTime(key, At(1, 9));
   }
   PlayerPrefsWrapper::SetString("mess5DayIndex_time", "not a moment");  // Counts as not yet passed.
   helper.SetIndexForNotificationMessage(At(2, 9));

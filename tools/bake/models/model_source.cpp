@@ -218,8 +218,9 @@ class Builder {
     const std::vector<uint8_t> visible = MVImporter::ValidateCubes(m_grid);
     std::vector<uint8_t> newIndex(m_colors.size() + 1, 0);
     VoxelModel model;
-    for (uint8_t index = 1; index <= m_colors.size(); ++index) {
-      if (std::ranges::find(visible, index) == visible.end()) continue;
+    // A wider count than the colours' own, which a model of 255 colours would wrap.
+    for (size_t index = 1; index <= m_colors.size(); ++index) {
+      if (std::ranges::find(visible, static_cast<uint8_t>(index)) == visible.end()) continue;
       model.colors.push_back(m_colors[index - 1]);
       newIndex[index] = static_cast<uint8_t>(model.colors.size());
     }

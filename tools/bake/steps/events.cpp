@@ -178,7 +178,7 @@ Files BalanceBundle(const Bake& bake, const EventSource& event) {
 
   const auto checkItems = [&](const std::vector<std::string>& ids, const std::string& where) {
     for (const std::string& id : ids) {
-      if (!items.contains(id)) Fail(event, where + " names the item " + id + ", which the scene lacks");
+      if (!items.contains(id)) Fail(event, fmt::format("{} names the item {}, which the scene lacks", where, id));
     }
   };
   checkItems(Texts(balance, "startItemIds"), "startItemIds");

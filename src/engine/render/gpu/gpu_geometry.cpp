@@ -47,8 +47,10 @@ void DescribeBuffer(GLuint buffer, std::span<const Attribute> attributes, size_t
   glBindBuffer(GL_ARRAY_BUFFER, buffer);
   for (const Attribute& attribute : attributes) {
     glEnableVertexAttribArray(attribute.location);
+    // The API takes the offset into the bound buffer as a pointer.
+    const void* offset = reinterpret_cast<const void*>(attribute.offset);  // NOLINT(performance-no-int-to-ptr)
     glVertexAttribPointer(attribute.location, attribute.count, attribute.type, attribute.type != GL_FLOAT, stride,
-                          reinterpret_cast<const void*>(attribute.offset));
+                          offset);
     glVertexAttribDivisor(attribute.location, divisor);
   }
 }

@@ -371,7 +371,7 @@ HistoryStep ColoringBoard::CheckLassoNeighbours(Vec2i start) const {
       visited[index] = 1;
       Vec2i cell(index % m_width, index / m_width);
       if (!SameColor(m_result[index], lasso)) step.Add(ShortVector2(cell.x, cell.y));
-      for (Vec2i offset : kNeighbours) {
+      for (const Vec2i& offset : kNeighbours) {
         Vec2i neighbour = cell + offset;
         if (!Contains(neighbour)) continue;
         int n = Index(neighbour);
@@ -404,7 +404,7 @@ std::optional<ColoringBoard::FreeCell> ColoringBoard::GetNearFreePixelInColor() 
 
   size_t shown = _cellFindersPixels.size();
   std::vector<uint8_t> inList(m_pixels.size(), 0);
-  for (Vec2i cell : _cellFindersPixels) inList[Index(cell)] = 1;
+  for (const Vec2i& cell : _cellFindersPixels) inList[Index(cell)] = 1;
   std::optional<Vec2i> chosen;
   for (int y = m_height - 1; y >= 0; --y) {
     for (int x = 0; x < m_width; ++x) {

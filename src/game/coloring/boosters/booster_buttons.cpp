@@ -5,6 +5,8 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/time.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/mask.h"
 #include "engine/ui/text.h"
 #include "game/coloring/new_workbook_manager.h"
 #include "game/coloring/number_coloring.h"
@@ -225,6 +227,19 @@ void CellsFinderButton::Click() {
 
 // ---- The bounce
 
+namespace {
+
+// False while a mask above clips the node away wholly, as the palette's strip does with the page it has scrolled off.
+bool IsWithinMasks(const Node& node) {
+  const Rect rect = ScreenRect(node);
+  for (Handle<Node> parent = node.Parent(); parent; parent = parent->Parent()) {
+    if (parent->GetComponent<RectMask>() && !rect.Overlaps(ScreenRect(*parent))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void CellsFinderBounce::Describe(Fields& fields) {
   Component::Describe(fields);
   fields("delay", m_delayBetweenBounce);
@@ -232,6 +247,8 @@ void CellsFinderBounce::Describe(Fields& fields) {
 
 void CellsFinderBounce::OnUpdate() {
   if (m_paused || _tween.IsActive() || AdsWrapper::Instance().FullScreenAdVisible()) return;
+  // Unseen, a bounce would only redraw the window for over a second: the time counts while the button can be seen.
+  if (!IsWithinMasks(*GetNode())) return;
   _timer += Time::Delta();
   if (_timer < m_delayBetweenBounce) return;
   // The timer restarts when the bounce ends, so the delay runs from the end of one to the start of the next.

@@ -97,7 +97,7 @@ class CellsFinderButton final : public BoosterButton {
   Handle<Node> m_iconPanelTransform;
 };
 
-// Bounces its node twice every so often, counting only the time it is free to.
+// Bounces its node twice every so often, counting only the time it is free to and can be seen.
 class CellsFinderBounce final : public Component {
  public:
   static constexpr float kBounceScale = 1.3f;

@@ -232,7 +232,7 @@ void ColorsPanel::Init(const std::vector<Color>& colors, int glitterType, bool i
 }
 
 void ColorsPanel::BuildPages(const std::vector<ColorData>& entries, int rowWidth, float cellSize, int glitterType) {
-  const size_t perPage = static_cast<size_t>(2 * rowWidth);
+  const size_t perPage = 2 * static_cast<size_t>(rowWidth);
   pagesCount = static_cast<int>((entries.size() + perPage - 1) / perPage);
   for (int p = 0; p < pagesCount; ++p) {
     const auto first = entries.begin() + static_cast<std::ptrdiff_t>(p * perPage);

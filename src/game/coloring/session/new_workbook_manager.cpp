@@ -353,6 +353,11 @@ std::shared_ptr<ISavedWorkData> NewWorkbookManager::SaveWork(bool force, bool on
   if (!saved) return m_savedWorkData;
   m_savedWorkData = saved;
   m_timer = 0;
+  // A work's first save opens its step log: the steps coloured before it, and all after, go there.
+  if (!m_numberColoring->GetHistory() && saved->SharedHistory()) {
+    m_numberColoring->AdoptHistory(saved->SharedHistory());
+    m_numberColoring->SaveTempHistorySteps();
+  }
   if (m_replacedSave && !Serializer::Errors(saved->FullFileName())) {
     const std::string replaced = *std::exchange(m_replacedSave, std::nullopt);
     if (replaced != saved->Id) {

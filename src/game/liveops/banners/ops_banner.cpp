@@ -8,6 +8,12 @@
 #include "game/liveops/ops_core.h"
 
 namespace dotloom {
+namespace {
+
+// The gradient runs up the banner, from its bottom colour to its top colour.
+constexpr float kBottomToTop = 90;
+
+}  // namespace
 
 void OpsBanner::Describe(Fields& fields) {
   TopBanner::Describe(fields);
@@ -18,7 +24,10 @@ void OpsBanner::Describe(Fields& fields) {
 void OpsBanner::SetResources(const OpsBannerModel& model) {
   m_analyticName = model.AnalyticName;
   if (m_header) m_header->SetText(model.Header);
-  if (gradient) gradient->SetColors(model.BottomColor, model.TopColor);
+  if (gradient) {
+    gradient->SetColors(model.BottomColor, model.TopColor);
+    gradient->SetAngle(kBottomToTop);
+  }
   if (icon) icon->SetSprite(model.Icon);
   if (endsInText) endsInText->SetText(model.EndsInText);
   if (buttonText) buttonText->SetText(model.ButtonText);

@@ -39,7 +39,7 @@ BalanceConfig BalanceConfig::FromJson(const Json& json) {
         milestone.rewards = RewardsFromJson(*rewards);
       }
       if (const Json* levels = FindMember(entry, "difficulties"); levels && levels->is_array()) {
-        milestone.difficulties = levels->get<std::vector<int>>();
+        for (const Json& level : *levels) milestone.difficulties.push_back(RequireAs<int>(level));
       }
       config.milestones.push_back(std::move(milestone));
     }

@@ -28,7 +28,8 @@ std::optional<Json> ReadJson(const std::shared_ptr<const Bundle>& bundle, std::s
 Color ColorOf(const Json& json, std::string_view key) {
   const Json* value = FindMember(json, key);
   if (value == nullptr || !value->is_array() || value->size() != 4) return Color::White();
-  return Color((*value)[0].get<float>(), (*value)[1].get<float>(), (*value)[2].get<float>(), (*value)[3].get<float>());
+  return Color(RequireAs<float>((*value)[0]), RequireAs<float>((*value)[1]), RequireAs<float>((*value)[2]),
+               RequireAs<float>((*value)[3]));
 }
 
 // A sprite of `size` scene units along its longer side.
@@ -99,7 +100,7 @@ std::shared_ptr<EventPreparationItemsSettings> PfhBundleReader::GetSettings(
     for (const Json& entry : json->at("items")) {
       const Json* position = FindMember(entry, "position");
       const Vec2 at = position && position->is_array() && position->size() == 2
-                          ? Vec2((*position)[0].get<float>(), (*position)[1].get<float>())
+                          ? Vec2(RequireAs<float>((*position)[0]), RequireAs<float>((*position)[1]))
                           : Vec2();
       settings->items.push_back({.id = entry.at("id").get<std::string>(),
                                  .sprite = Sized(LoadSprite(bundle, entry.at("sprite").get<std::string>()),

@@ -7,10 +7,13 @@
 #include "engine/render/screen.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/node.h"
+#include "engine/scene/time.h"
 #include "engine/tasks/waits.h"
+#include "engine/ui/animator.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "game/liveops/holiday/pfh_balance.h"
 #include "game/liveops/holiday/pfh_localization_keys.h"
@@ -43,11 +46,14 @@ Tween FadeGroup(const Handle<CanvasGroup>& group, float alpha, float seconds) {
 void MilestonesScrollItemView::Describe(Fields& fields) {
   fields("connectionLine", connectionLine)("activeGroup", activeGroup)("completedGroup", completedGroup)(
       "lockedGroup", lockedGroup)("counterText", counterText)("activeCanvasGroup", activeCanvasGroup)(
-      "progressBar", progressBar)("giftIcon", giftIcon)("completedIconImage", completedIconImage)("lockedIconImage",
-                                                                                                  lockedIconImage);
+      "progressBar", progressBar)("giftIcon", giftIcon)("completedIconImage", completedIconImage)(
+      "lockedIconImage", lockedIconImage)("openAnimation", openAnimation);
 }
 
 void MilestonesScrollItemView::SetViewState(State state) {
+  // A recycled node may be mid-fade from its last milestone.
+  _sequence.Kill();
+  if (activeCanvasGroup) activeCanvasGroup->SetAlpha(1);
   m_state = state;
   ShowNode(activeGroup, state == State::Active);
   ShowNode(completedGroup, state == State::Completed);
@@ -62,7 +68,17 @@ void MilestonesScrollItemView::SetProgress(int completed, int total, Color color
   }
 }
 
+void MilestonesScrollItemView::ResetPresent() {
+  // A node from the pool may hold a present that opened; its clip leaves it blown up and clear.
+  if (openAnimation) openAnimation->Stop();
+  if (!giftIcon) return;
+  giftIcon->SetAlpha(1);
+  giftIcon->GetNode()->SetLocalScale(Vec3(1));
+  giftIcon->GetNode()->SetLocalEulerAngles(Vec3(0));
+}
+
 void MilestonesScrollItemView::InitActive(int completed, int total, std::shared_ptr<Sprite> present, Color color) {
+  ResetPresent();
   SetProgress(completed, total, color);
   if (giftIcon && present) giftIcon->SetSprite(std::move(present));
   SetViewState(State::Active);
@@ -94,6 +110,7 @@ void MilestonesScrollItemView::EnableActiveWithoutDisableLocked(int completed, i
                                                                 std::shared_ptr<Sprite> present, Color color) {
   if (activeCanvasGroup) activeCanvasGroup->SetAlpha(0);
   ShowNode(activeGroup, true);
+  ResetPresent();
   SetProgress(completed, total, color);
   if (giftIcon && present) giftIcon->SetSprite(std::move(present));
   m_state = State::Active;
@@ -104,22 +121,45 @@ void MilestonesScrollItemView::EnableActiveWithoutDisableLocked(int completed, i
 }
 
 void MilestonesScrollItemView::StartPresentShakingAnimation() {
+  // A present that already shakes keeps its rhythm; a second swing on top would double it.
+  if (!giftIcon || m_shaking.IsActive()) return;
+  const Handle<Node> present = giftIcon->GetNode();
+  m_shaking = Tweens::Rotate(present, Vec3(0, 0, kShakeAngle), kShakeSwing)
+                  .SetEase(Ease::Linear)
+                  .SetDelay(kShakeRest)
+                  .SetLoops(kShakeSwings, LoopType::Yoyo)
+                  .OnComplete([self = Handle<MilestonesScrollItemView>(this)] {
+                    if (!self) return;
+                    self->m_shaking = {};
+                    self->StartPresentShakingAnimation();
+                  });
+}
+
+void MilestonesScrollItemView::StartPresentAppearAnimation() {
   if (!giftIcon) return;
   const Handle<Node> present = giftIcon->GetNode();
-  Tweens::Rotate(present, Vec3(0, 0, kShakeAngle), kShakeSwing)
-      .SetEase(Ease::Linear)
-      .SetDelay(kShakeRest)
-      .SetLoops(kShakeSwings, LoopType::Yoyo)
-      .OnComplete([self = Handle<MilestonesScrollItemView>(this)] {
-        if (self) self->StartPresentShakingAnimation();
-      });
+  _appearTween.Kill();
+  present->SetLocalScale(Vec3(0));
+  _appearTween = Tweens::Scale(present, Vec3(1), kAppearSeconds).SetDelay(kAppearDelay);
+}
+
+void MilestonesScrollItemView::StartProgressBarAnimation() {
+  if (!progressBar) return;
+  const Handle<Image> ring = progressBar;
+  const float target = ring->FillAmount();
+  ring->SetFillAmount(0);
+  m_fillTween.Kill();
+  m_fillTween = Tweens::Value<float>(ring, 0, target, kAppearSeconds, [ring](float fill) {
+                  if (ring) ring->SetFillAmount(fill);
+                }).SetDelay(kAppearDelay);
 }
 
 Task<> MilestonesScrollItemView::StartOpenAnimation(CancellationToken token) {
-  if (!giftIcon) co_return;
-  const Handle<Node> present = giftIcon->GetNode();
-  co_await Tweens::PunchScale(present, 0.4f, 0.6f).UnlessCanceled(token);
-  co_await WaitSeconds(0.65f, token);
+  m_shaking.Kill();
+  m_shaking = {};
+  if (giftIcon) giftIcon->GetNode()->SetLocalEulerAngles(Vec3(0));
+  if (openAnimation) openAnimation->Play(kOpenClip);
+  co_await WaitSeconds(kOpenSeconds, std::move(token));
 }
 
 void MilestonesScrollItemView::SetConnectionLineVisible(bool visible) { ShowNode(connectionLine, visible); }
@@ -127,12 +167,50 @@ void MilestonesScrollItemView::SetConnectionLineVisible(bool visible) { ShowNode
 std::string MilestonesScrollItemView::CounterText() const { return counterText ? counterText->GetText() : ""; }
 float MilestonesScrollItemView::Progress() const { return progressBar ? progressBar->FillAmount() : 0.0f; }
 
-void MilestonesScrollItemView::OnDisable() { _sequence.Kill(); }
+void MilestonesScrollItemView::OnDisable() {
+  _sequence.Kill();
+  _appearTween.Kill();
+  m_fillTween.Kill();
+  m_shaking.Kill();
+  m_shaking = {};
+}
 
 // ---- The strip
 
 void MilestonesScrollView::Describe(Fields& fields) {
-  fields("itemPrefab", itemPrefab)("content", content)("itemWidth", itemWidth);
+  fields("itemPrefab", itemPrefab)("scrollRect", scrollRect)("virtualizedWindow", virtualizedWindow)(
+      "content", content)("itemWidth", itemWidth);
+}
+
+void MilestonesScrollView::OnCreate() {
+  itemsPool.reserve(kPoolCapacity);
+  if (scrollRect) scrollRect->OnValueChanged.Add(this, [this](Vec2) { UpdateScrollItems(); });
+}
+
+Handle<MilestonesScrollItemView> MilestonesScrollView::TakeFromPool() {
+  if (itemsPool.empty()) return itemPrefab.Instantiate<MilestonesScrollItemView>(content);
+  Handle<MilestonesScrollItemView> item = itemsPool.back();
+  itemsPool.pop_back();
+  item->GetNode()->SetActive(true);
+  return item;
+}
+
+void MilestonesScrollView::ReleaseToPool(Handle<MilestonesScrollItemView> item) {
+  if (!item) return;
+  if (std::ranges::find(itemsPool, item) != itemsPool.end()) {
+    throw std::logic_error("a milestone node went back to the pool twice");
+  }
+  item->GetNode()->SetActive(false);
+  if (itemsPool.size() < kPoolLimit) {
+    itemsPool.push_back(std::move(item));
+  } else {
+    item->GetNode()->Destroy();
+  }
+}
+
+void MilestonesScrollView::ReleaseAll() {
+  for (auto& [index, item] : currentViews) ReleaseToPool(item);
+  currentViews.clear();
 }
 
 void MilestonesScrollView::SetUpItem(int index, MilestonesScrollItemView& item) const {
@@ -146,42 +224,94 @@ void MilestonesScrollView::SetUpItem(int index, MilestonesScrollItemView& item) 
     item.StartPresentShakingAnimation();
   }
   item.SetConnectionLineVisible(index < viewParams.MilestonesCount - 1);
-  item.GetNode()->SetAnchoredPosition(Vec2((index + 0.5f) * itemWidth, 0));
+  item.GetNode()->SetAnchoredPosition(Vec2(ContentX((index + 0.5f) * itemWidth), 0));
+  // A node is drawn over the one before it, whose line runs under it.
+  if (IsVisible(index - 1)) {
+    item.GetNode()->SetAsLastSibling();
+  } else {
+    item.GetNode()->SetAsFirstSibling();
+  }
 }
 
 void MilestonesScrollView::Init(const ViewParams& params) {
   viewParams = params;
-  for (const auto& view : currentViews) {
-    if (view) view->GetNode()->Destroy();
+  ReleaseAll();
+  const Handle<Node> view = scrollRect ? scrollRect->Viewport() : GetNode();
+  m_padding = view->GetRect().width / 2;
+  if (content) {
+    content->SetSizeDelta(Vec2(itemWidth * params.MilestonesCount + 2 * m_padding, content->SizeDelta().y));
   }
-  currentViews.clear();
   currentMilestoneIdx = params.CurrentMilestoneIdx - (params.PendingChangeSceneAnimation ? 1 : 0);
-  if (content) content->SetSizeDelta(Vec2(itemWidth * params.MilestonesCount, content->SizeDelta().y));
-  for (int index = 0; index < params.MilestonesCount; ++index) {
-    const auto item = itemPrefab.Instantiate<MilestonesScrollItemView>(content);
-    if (!item) continue;
-    SetUpItem(index, *item);
-    currentViews.push_back(item);
-  }
-  if (content) content->SetAnchoredPosition(GetContentPositionForIndex(std::max(currentMilestoneIdx, 0)));
+  const Node& window = virtualizedWindow ? *virtualizedWindow : *view;
+  virtualizedWindowLeftBound = window.TransformPoint(Vec3(window.GetRect().x, 0, 0)).x;
+  virtualizedWindowRightBound = window.TransformPoint(Vec3(window.GetRect().x + window.GetRect().width, 0, 0)).x;
+  ScrollToIndexImmediately(std::max(currentMilestoneIdx, 0));
+  UpdateScrollItems();
   currentMilestoneIdx = params.CurrentMilestoneIdx;
 }
 
+bool MilestonesScrollView::IsVisible(int index) const {
+  if (!content || index < 0 || index >= viewParams.MilestonesCount) return false;
+  const auto inside = [this](float local) {
+    const float x = content->TransformPoint(Vec3(ContentX(local) + content->GetRect().x, 0, 0)).x;
+    return x >= virtualizedWindowLeftBound && x <= virtualizedWindowRightBound;
+  };
+  return inside(itemWidth * index) || inside(itemWidth * (index + 1));
+}
+
+void MilestonesScrollView::UpdateScrollItems() {
+  for (int index = 0; index < viewParams.MilestonesCount; ++index) {
+    const auto found = currentViews.find(index);
+    const bool visible = IsVisible(index);
+    if (visible && found == currentViews.end()) {
+      const auto item = TakeFromPool();
+      if (!item) continue;
+      SetUpItem(index, *item);
+      currentViews[index] = item;
+    } else if (!visible && found != currentViews.end()) {
+      Handle<MilestonesScrollItemView> item = found->second;
+      currentViews.erase(found);
+      ReleaseToPool(std::move(item));
+    }
+  }
+}
+
 Handle<MilestonesScrollItemView> MilestonesScrollView::GetItemView(int index) const {
-  return index >= 0 && index < static_cast<int>(currentViews.size()) ? currentViews[index] : nullptr;
+  const auto found = currentViews.find(index);
+  return found == currentViews.end() ? nullptr : found->second;
 }
 
 Vec2 MilestonesScrollView::GetContentPositionForIndex(int index) const {
-  return Vec2(-(index + 0.5f) * itemWidth, content ? content->AnchoredPosition().y : 0);
+  return Vec2(-ContentX((index + 0.5f) * itemWidth), content ? content->AnchoredPosition().y : 0);
+}
+
+void MilestonesScrollView::ScrollToIndexImmediately(int index) {
+  if (!content) return;
+  content->SetAnchoredPosition(GetContentPositionForIndex(index));
+  if (scrollRect) scrollRect->StopMovement();
+}
+
+Task<> MilestonesScrollView::ScrollToCurrentMilestoneParamsAsync(int milestone, CancellationToken token) {
+  if (!content) co_return;
+  // One node back, but the first milestone never right of the middle.
+  const Vec2 at = content->AnchoredPosition();
+  content->SetAnchoredPosition(Vec2(std::min(at.x + itemWidth, -m_padding), at.y));
+  UpdateScrollItems();
+  co_await ScrollTo(milestone, std::move(token));
 }
 
 Task<> MilestonesScrollView::ScrollTo(int index, CancellationToken token) {
   if (!content) co_return;
+  if (const auto item = GetItemView(index)) {
+    item->StartPresentAppearAnimation();
+    item->StartProgressBarAnimation();
+  }
   co_await Tweens::MoveAnchored(content, GetContentPositionForIndex(index), kScrollSeconds).UnlessCanceled(token);
 }
 
 Task<> MilestonesScrollView::RunOpenNextAnimation(ViewParams params, CancellationToken token) {
   viewParams = params;
+  currentMilestoneIdx = params.CurrentMilestoneIdx;
   if (const auto done = GetItemView(params.CurrentMilestoneIdx - 1)) {
     done->EnableCompleteWithoutDisableActive(params.CompletedIcon);
   }
@@ -191,6 +321,17 @@ Task<> MilestonesScrollView::RunOpenNextAnimation(ViewParams params, Cancellatio
     next->StartPresentShakingAnimation();
   }
   co_await ScrollTo(params.CurrentMilestoneIdx, token);
+}
+
+void MilestonesScrollView::DisableHorizontal() {
+  if (scrollRect) {
+    scrollRect->StopMovement();
+    scrollRect->SetScrolls(Axis::Horizontal, false);
+  }
+}
+
+void MilestonesScrollView::EnableHorizontal() {
+  if (scrollRect) scrollRect->SetScrolls(Axis::Horizontal, true);
 }
 
 // ---- The canvas
@@ -255,7 +396,7 @@ Task<> PfhUiCanvas::EnterAnimationAsync(int milestone, CancellationToken token) 
   if (bottomPanelCanvas) FadeGroup(bottomPanelCanvas, 1, kPanelFade);
   if (milestonesScrollViewCanvasGroup) FadeGroup(milestonesScrollViewCanvasGroup, 1, kScrollFade);
   if (milestonesScrollView && milestonesScrollView->GetNode()->IsActiveSelf()) {
-    Routine::Start(this, milestonesScrollView->ScrollTo(milestone, token));
+    Routine::Start(this, milestonesScrollView->ScrollToCurrentMilestoneParamsAsync(milestone, token));
   }
   co_await WaitSeconds(kPanelFade, token);
 }
@@ -310,8 +451,15 @@ Task<> ChangeSceneAnimations::PlayObjectParticlesAsync(std::vector<Handle<PfhVie
     }
     emitter->Play();
   }
+  // The gift's buttons stay off until this ends, so a burst that never stops (a looping emitter) is cut short.
   const Handle<ParticleEmitter> first = objectParticleSystem;
-  co_await WaitWhile([first] { return first && first->IsPlaying(); }, token);
+  float waited = 0;
+  co_await WaitWhile(
+      [first, &waited] {
+        waited += Time::Delta();
+        return first && first->IsPlaying() && waited < kLongestBurst;
+      },
+      token);
 }
 
 // ---- The finger hint
@@ -357,10 +505,14 @@ void PFHSceneZoom::Resize(const Handle<PfhViewElement>& background) {
   const Handle<Camera> camera = Camera::Main();
   const auto renderer = background ? background->GetSpriteRenderer() : nullptr;
   if (!camera || !renderer || !renderer->GetSprite()) return;
-  const float top = camera->ScreenToWorld(Vec3(0, Screen::Height(), 0)).y - camera->GetNode()->Position().y;
-  const float halfHeight = renderer->GetSprite()->LocalBounds().Size().y / 2;
-  if (halfHeight <= 0) return;
-  const float scale = (2 * top) / (2 * halfHeight);
+  const Vec3 centre = camera->GetNode()->Position();
+  const float top = camera->ScreenToWorld(Vec3(0, Screen::Height(), 0)).y - centre.y;
+  const float right = camera->ScreenToWorld(Vec3(Screen::Width(), 0, 0)).x - centre.x;
+  const Vec2 half = renderer->GetSprite()->LocalBounds().Size() / 2.0f;
+  if (half.y <= 0) return;
+  // The height fills a phone; a screen wider than the picture, a tablet's, is filled across instead, never barred.
+  float scale = (2 * top) / (2 * half.y);
+  if (half.x > 0) scale = std::max(scale, std::abs(right) / half.x);
   background->GetNode()->SetLocalScale(Vec3(scale, scale, 1));
   background->GetNode()->SetPosition(Vec3(0));
 }

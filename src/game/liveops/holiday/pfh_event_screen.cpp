@@ -271,8 +271,11 @@ Task<> PfhEventScreenState::RunEnterAnimationWithoutSceneChangeAsync(Cancellatio
 }
 
 Task<> PfhEventScreenState::RunEnterAnimationWithSceneChangeAsync(CancellationToken token) {
+  const auto strip = m_data->UiCanvas->GetMilestonesScrollView();
   m_data->UiCanvas->SetButtonsEnabled(false);
+  if (strip) strip->DisableHorizontal();
   co_await ApplyGiftAnimationAsync(token);
+  if (strip) strip->EnableHorizontal();
   m_data->UiCanvas->SetButtonsEnabled(true);
   ShowPendingRewardPopupIfRequired();
 }
@@ -482,10 +485,10 @@ void PfhEventScreenState::Exit() {
 }
 
 void PfhEventScreenState::OnConfigUpdated() {
+  // The count-down alone follows the new finish; the scene and the strip stay as they are, mid-animation or not.
   if (!m_data || !m_data->UiCanvas) return;
-  PfhUiCanvas::ViewParams params;
-  // The count-down alone follows the new finish.
-  UpdateView();
+  if (const auto timer = m_data->UiCanvas->GetCountDownTimer())
+    timer->Init(Machine().GetOpsServerConfig()->TimeToFinish);
 }
 
 void PfhEventScreenState::OnTimedOut() { Machine().RequestBannerRemoval(); }

@@ -3,6 +3,7 @@
 // screen and run it.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -16,6 +17,7 @@
 
 namespace dotloom {
 
+class Animator;
 class Button;
 class CanvasGroup;
 class CountDownTimer;
@@ -23,6 +25,7 @@ class FingerTutorial;
 class Image;
 class OneLanguageLockitInfo;
 class ParticleEmitter;
+class ScrollRect;
 class Text;
 struct Sprite;
 struct PfhItem;
@@ -37,6 +40,10 @@ class MilestonesScrollItemView : public Component {
   static constexpr float kShakeRest = 4;
   static constexpr int kShakeSwings = 6;
   static constexpr float kStateFade = 0.3f;
+  static constexpr float kAppearDelay = 0.5f;
+  static constexpr float kAppearSeconds = 0.5f;
+  static constexpr float kOpenSeconds = 1.25f;
+  static constexpr char kOpenClip[] = "open";
 
   void Describe(Fields& fields) override;
   void InitActive(int completed, int total, std::shared_ptr<Sprite> present, Color color);
@@ -47,7 +54,11 @@ class MilestonesScrollItemView : public Component {
   void EnableCompleteWithoutDisableActive(std::shared_ptr<Sprite> picture);
   void EnableActiveWithoutDisableLocked(int completed, int total, std::shared_ptr<Sprite> present, Color color);
   void StartPresentShakingAnimation();
-  // The present's opening: it swells and fades.
+  // The present grows in from nothing, after a moment.
+  void StartPresentAppearAnimation();
+  // The ring fills from empty to where it stands.
+  void StartProgressBarAnimation();
+  // The present's opening clip; the present is gone at its end.
   Task<> StartOpenAnimation(CancellationToken token);
   void SetConnectionLineVisible(bool visible);
   State CurrentState() const { return m_state; }
@@ -59,15 +70,21 @@ class MilestonesScrollItemView : public Component {
 
  private:
   void SetProgress(int completed, int total, Color color);
+  void ResetPresent();
 
   Handle<Node> connectionLine, activeGroup, completedGroup, lockedGroup;
   Handle<Text> counterText;
   Handle<CanvasGroup> activeCanvasGroup;
   Handle<Image> progressBar, giftIcon, completedIconImage, lockedIconImage;
+  Handle<Animator> openAnimation;
   Tween _sequence;
+  Tween _appearTween, m_fillTween;
+  Tween m_shaking;
   State m_state = State::None;
 };
 
+// The strip of milestones, a horizontal scroll. Only the milestones that reach into its window have a node; the
+// nodes come from a pool and go back to it as they leave, so a long event costs no more than a short one.
 class MilestonesScrollView : public Component {
  public:
   struct ViewParams {
@@ -80,24 +97,48 @@ class MilestonesScrollView : public Component {
     bool PendingChangeSceneAnimation = false;
   };
   static constexpr float kScrollSeconds = 0.5f;
+  static constexpr size_t kPoolCapacity = 10;
+  static constexpr size_t kPoolLimit = 30;
 
   void Describe(Fields& fields) override;
-  // With a milestone animation still to come, the strip first shows the state before it.
+  // With a milestone animation still to come, the nodes first built show the state before it.
   void Init(const ViewParams& params);
+  // None for a milestone outside the window.
   Handle<MilestonesScrollItemView> GetItemView(int index) const;
+  void ScrollToIndexImmediately(int index);
+  void UpdateScrollItems();
+  // A node's width back, then on to the current milestone.
+  Task<> ScrollToCurrentMilestoneParamsAsync(int milestone, CancellationToken token);
   Task<> ScrollTo(int index, CancellationToken token);
   Task<> RunOpenNextAnimation(ViewParams params, CancellationToken token);
   Vec2 GetContentPositionForIndex(int index) const;
+  bool IsVisible(int index) const;
+  void DisableHorizontal();
+  void EnableHorizontal();
+  int NodeCount() const { return static_cast<int>(currentViews.size()); }
+
+ protected:
+  void OnCreate() override;
 
  private:
+  // The content reaches half a view beyond the first and the last milestone, so that either can stand in the middle.
+  float ContentX(float local) const { return m_padding + local; }
   void SetUpItem(int index, MilestonesScrollItemView& item) const;
+  Handle<MilestonesScrollItemView> TakeFromPool();
+  void ReleaseToPool(Handle<MilestonesScrollItemView> item);
+  void ReleaseAll();
 
   Template itemPrefab;
+  Handle<ScrollRect> scrollRect;
+  Handle<Node> virtualizedWindow;
   Handle<Node> content;
+  std::map<int, Handle<MilestonesScrollItemView>> currentViews;
   float itemWidth = 0;
   int currentMilestoneIdx = -1;
+  std::vector<Handle<MilestonesScrollItemView>> itemsPool;
   ViewParams viewParams;
-  std::vector<Handle<MilestonesScrollItemView>> currentViews;
+  float virtualizedWindowLeftBound = 0, virtualizedWindowRightBound = 0;
+  float m_padding = 0;
 };
 
 class PfhUiCanvas : public Component {
@@ -122,6 +163,7 @@ class PfhUiCanvas : public Component {
   void SetButtonsEnabled(bool enabled);
 
   Handle<MilestonesScrollView> GetMilestonesScrollView() const { return milestonesScrollView; }
+  Handle<CountDownTimer> GetCountDownTimer() const { return countDownTimer; }
   Handle<Image> TutorialFinger() const { return tutorialFinger; }
   Handle<Button> ColorNowButton() const { return colorNowBtn; }
   Handle<Button> GoToMainBtn() const { return goToMainBtn; }
@@ -148,6 +190,8 @@ class PfhUiCanvas : public Component {
 class ChangeSceneAnimations : public Component {
  public:
   static constexpr float kPathSeconds = 1;
+  // The most the items' burst is waited for.
+  static constexpr float kLongestBurst = 4;
 
   void Describe(Fields& fields) override;
   void PlayPresentExplosion();

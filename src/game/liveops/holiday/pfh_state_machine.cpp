@@ -1,6 +1,7 @@
 #include "game/liveops/holiday/pfh_state_machine.h"
 
 #include "base/clock.h"
+#include "base/log.h"
 #include "game/catalogue/records/images_info.h"
 #include "game/core/app_paths_config.h"
 #include "game/core/main_manager.h"
@@ -48,6 +49,11 @@ PfhStateMachine::PfhStateMachine(ServicesContainer& services, std::shared_ptr<Op
 PfhStateMachine::~PfhStateMachine() = default;
 
 void PfhStateMachine::Start() {
+  // The name becomes the folders that clearing deletes whole, so a machine made for another name stays idle.
+  if (!IsSafeEventName(GetOpsServerConfig()->NameEvent)) {
+    Log::Error("The holiday event \"" + GetOpsServerConfig()->NameEvent + "\" has no safe name; it does not start");
+    return;
+  }
   const PfhEventProgress& progress = progressManager->EventProgress();
   if (isUnpublished || (!IsNeedToShowAnyResultPopup() && (IsTimedOut() || progress.IsCompleted))) {
     Enter<ClearResourcesState>();

@@ -59,6 +59,23 @@ Task<> WaitForMenu(CancellationToken token) {
       std::move(token));
 }
 
+// The picture loads of one loader that are under way, and the first that failed.
+struct PictureLoads {
+  int running = 0;
+  std::exception_ptr failure;
+};
+
+Task<> RunPictureLoad(Task<> load, std::shared_ptr<PictureLoads> loads) {
+  try {
+    co_await std::move(load);
+  } catch (const OperationCanceled&) {
+    // The run was given up; the loader hears it from its own token.
+  } catch (...) {
+    if (!loads->failure) loads->failure = std::current_exception();
+  }
+  --loads->running;
+}
+
 void ReportDataError(GDE_Type type, GDE_ErrorType kind, const std::string& object, const std::string& description,
                      bool checkRepeat) {
   AnalyticsManager::Instance().GameDataError(type, GDE_Mode::PreparationForHoliday, kind, object, description,
@@ -204,15 +221,18 @@ Task<> PfhLoadEventResourcesState::LoadAllRequiredImagesAsync(BundlePtr balance,
 
 Task<> PfhLoadEventResourcesState::LoadImagesBaseAsync(std::vector<std::shared_ptr<ImageInfo>> pictures,
                                                        CancellationToken token) {
-  // At most kParallelPictures loads run at once; a failed one fails the whole loader.
-  for (size_t start = 0; start < pictures.size(); start += kParallelPictures) {
-    std::vector<Task<>> loads;
-    for (size_t i = start; i < std::min(pictures.size(), start + kParallelPictures); ++i) {
-      loads.push_back(WaitForImageLoadingAsync(pictures[i], token));
-    }
-    co_await WhenAll(std::move(loads));
-    token.ThrowIfCanceled();
+  // At most kParallelPictures loads run at once, and each that ends makes room for the next; a failed one fails the
+  // whole loader.
+  const auto loads = std::make_shared<PictureLoads>();
+  const auto roomOrFailure = [loads] { return loads->running < kParallelPictures || loads->failure; };
+  for (auto& picture : pictures) {
+    co_await WaitUntil(roomOrFailure, token);
+    if (loads->failure) std::rethrow_exception(loads->failure);
+    ++loads->running;
+    Routine::Start(this, RunPictureLoad(WaitForImageLoadingAsync(std::move(picture), token), loads));
   }
+  co_await WaitUntil([loads] { return loads->running == 0 || loads->failure; }, token);
+  if (loads->failure) std::rethrow_exception(loads->failure);
 }
 
 Task<> PfhLoadEventResourcesState::WaitForImageLoadingAsync(std::shared_ptr<ImageInfo> picture,
@@ -488,7 +508,8 @@ void PfhClearResourcesState::StartResourceCleanIfRequired() {
 Task<> PfhClearResourcesState::ClearResourcesAsync(CancellationToken token) {
   co_await ClearLevelsAsync(token);
   co_await WaitFrames(kFramesBeforeFolder, token);
-  // The name was checked when the config was read, so the folder is the event's own and nothing above it.
+  // The name was checked when the config was read; checked again here, where it would delete what lies above.
+  if (!IsSafeEventName(EventName())) co_return;
   localDataProvider->CheckAndDeleteDirectory(Machine().GetLocalFolderPath());
   m_finished.Raise();
 }

@@ -3,8 +3,10 @@
 #include "base/log.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/node.h"
+#include "engine/tasks/waits.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/layout/layout_element.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
 #include "game/services/analytics_manager.h"
@@ -19,6 +21,8 @@ namespace {
 
 constexpr float kShadowAlpha = 0.4f;
 constexpr char kScreenType[] = "g_event_win";
+// The strip measures its pages once the popup's layout and opening have settled.
+constexpr int kStripSettleFrames = 3;
 
 std::string TrimLineBreaks(std::string_view text) {
   const size_t first = text.find_first_not_of("\r\n");
@@ -85,7 +89,8 @@ void ImageRewardPage::OnDisable() {
 
 void BoostersRewardPage::Describe(Fields& fields) {
   RewardPage::Describe(fields);
-  fields("bombCountText", bombCountText)("wandCountText", wandCountText)("cellsFinderCountText", cellsFinderCountText);
+  fields("bombCountText", bombCountText)("wandCountText", wandCountText)("cellsFinderCountText", cellsFinderCountText)(
+      "emptyArt", emptyArt);
 }
 
 void BoostersRewardPage::Set(int bombCount, int wandCount, int cellsFinderCount) {
@@ -99,6 +104,7 @@ void BoostersRewardPage::Set(int bombCount, int wandCount, int cellsFinderCount)
   show(bombCountText, bombCount);
   show(wandCountText, wandCount);
   show(cellsFinderCountText, cellsFinderCount);
+  if (emptyArt) emptyArt->SetActive(bombCount <= 0 && wandCount <= 0 && cellsFinderCount <= 0);
 }
 
 DOTLOOM_COMPONENT(ImageRewardPage)
@@ -111,16 +117,17 @@ void OpsRewardPopup::Describe(Fields& fields) {
 
 void OpsRewardPopup::Init(std::vector<Handle<RewardPage>> pages, Rewards rewards, bool isCompleteEvent) {
   _rewardPages = std::move(pages);
+  std::erase_if(_rewardPages, [](const Handle<RewardPage>& page) { return !page; });
   _rewards = rewards;
   _isCompleteEvent = isCompleteEvent;
   _currentIndex = 0;
   const int count = static_cast<int>(_rewardPages.size());
   for (int i = 0; i < count; ++i) {
     const Handle<RewardPage>& page = _rewardPages[i];
-    if (!page) continue;
     page->SetPoints(count, i);
     if (content) page->GetNode()->SetParent(content, false);
-    page->GetNode()->SetActive(i == 0);
+    // Without a strip the pages are shown one at a time.
+    page->GetNode()->SetActive(content || i == 0);
     if (const Handle<Button> accept = page->AcceptButton()) {
       if (i + 1 < count) {
         accept->OnClick.Add(this, &OpsRewardPopup::OnContinue);
@@ -130,14 +137,50 @@ void OpsRewardPopup::Init(std::vector<Handle<RewardPage>> pages, Rewards rewards
     }
   }
   if (BtnClose) BtnClose->OnClick.AddUnique(this, &OpsRewardPopup::OnClosePressed);
+  if (!skeinScrollRect || !content) return;
+  SizePages();
+  skeinScrollRect->OnChangedIndex.RemoveAll(this);
+  skeinScrollRect->OnChangedIndex.Add(this, [this](int index) { _currentIndex = index; });
+  skeinScrollRect->Reinit(0, false);
+  StartRoutine(ReinitStrip());
+}
+
+void OpsRewardPopup::SizePages() {
+  const Handle<Node> strip = skeinScrollRect->GetNode();
+  RebuildLayoutNow(*GetNode());
+  const float width = strip->Size().x;
+  float height = 0;
+  for (const Handle<RewardPage>& page : _rewardPages) {
+    const Handle<Node> node = page->GetNode();
+    node->SetSize({width, node->Size().y});
+    RebuildLayoutNow(*node);
+    height = std::max(height, LayoutSizesOf(*node, Axis::Vertical).preferred);
+  }
+  for (const Handle<RewardPage>& page : _rewardPages) page->GetNode()->SetSize({width, height});
+  Handle<LayoutElement> element = strip->GetComponent<LayoutElement>();
+  if (!element) element = strip->AddComponent<LayoutElement>();
+  element->SetMinimum(Axis::Vertical, height);
+  element->SetPreferred(Axis::Vertical, height);
+  RebuildLayoutNow(*GetNode());
+}
+
+Task<> OpsRewardPopup::ReinitStrip() {
+  for (int frame = 0; frame < kStripSettleFrames; ++frame) co_await NextFrame();
+  if (skeinScrollRect) skeinScrollRect->Reinit(0, false);
+  if (skeinScrollRect) skeinScrollRect->SetIndex(_currentIndex);
 }
 
 void OpsRewardPopup::OnContinue() {
   PlayClick();
-  if (_currentIndex + 1 >= static_cast<int>(_rewardPages.size())) return;
-  if (const Handle<RewardPage>& page = _rewardPages[_currentIndex]) page->GetNode()->SetActive(false);
-  ++_currentIndex;
-  if (const Handle<RewardPage>& page = _rewardPages[_currentIndex]) page->GetNode()->SetActive(true);
+  const int next = _currentIndex + 1;
+  if (next >= static_cast<int>(_rewardPages.size())) return;
+  if (skeinScrollRect && content) {
+    skeinScrollRect->MoveToIndex(next, [this, next] { _currentIndex = next; });
+  } else {
+    _rewardPages[_currentIndex]->GetNode()->SetActive(false);
+    _currentIndex = next;
+    _rewardPages[_currentIndex]->GetNode()->SetActive(true);
+  }
   AnalyticsManager::Instance().SendPreparationScreenAction(kScreenType, "continue");
 }
 
@@ -159,7 +202,10 @@ void OpsRewardPopup::OnDisable() {
   _rewardPages.clear();
 }
 
-void OpsRewardPopup::OnDestroy() { OpsBaseWindow::OnDestroy(); }
+void OpsRewardPopup::OnDestroy() {
+  if (skeinScrollRect) skeinScrollRect->OnChangedIndex.RemoveAll(this);
+  OpsBaseWindow::OnDestroy();
+}
 
 DOTLOOM_COMPONENT(OpsRewardPopup)
 

@@ -98,6 +98,7 @@ class BoostersRewardPage : public RewardPage {
   Handle<Text> bombCountText;
   Handle<Text> wandCountText;
   Handle<Text> cellsFinderCountText;
+  Handle<Node> emptyArt;  // Stands in for the boosters when none is given.
 };
 
 // The base of the events' popups; like every window it reports its screen with the in-game flag of its scene.
@@ -116,6 +117,9 @@ class OpsRewardPopup : public OpsBaseWindow {
   void OnDestroy() override;
 
  private:
+  // Gives every page the strip's width and the height of the tallest, so that the box keeps its size as they turn.
+  void SizePages();
+  Task<> ReinitStrip();
   void OnContinue();
   void OnClosePressed();
 
@@ -129,8 +133,8 @@ class OpsRewardPopup : public OpsBaseWindow {
 
 class RewardsPagesFabric : public IService {
  public:
-  static constexpr char kImagePage[] = "liveops/image_reward_page";
-  static constexpr char kBoostersPage[] = "liveops/boosters_reward_page";
+  static constexpr char kImagePage[] = "Ops/ImageRewardPage";
+  static constexpr char kBoostersPage[] = "Ops/BoostersRewardPage";
 
   explicit RewardsPagesFabric(std::shared_ptr<IPrefabLoadService> prefabLoadService)
       : _prefabLoadService(std::move(prefabLoadService)) {}

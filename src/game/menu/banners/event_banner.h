@@ -1,10 +1,12 @@
-// The themed event's banner in the top strip: shown while the event runs, and a tap opens the event's page.
-// Fields, beside a banner's: canShow.
+// The themed event's banner in the top strip: shown while the event runs, with the time it has left, and a tap opens
+// the event's page. Fields, beside a banner's: canShow, timeEvent.
 #pragma once
 
 #include "game/menu/top_banner.h"
 
 namespace dotloom {
+
+class Text;
 
 class TopBannerEvent : public TopBanner {
  public:
@@ -13,10 +15,15 @@ class TopBannerEvent : public TopBanner {
   void Describe(Fields& fields) override;
 
  protected:
+  void OnCreate() override;
+  void OnDestroy() override;
   void ClickInternal() override;
 
  private:
+  void OnUpdatedTime(const std::string& left, const std::string& toStart);
+
   bool m_canShow = true;
+  Handle<Text> m_timeEvent;
 };
 
 }  // namespace dotloom

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/scene/time.h"
+#include "engine/tasks/waits.h"
 #include "engine/ui/button.h"
 #include "engine/ui/layout/layout_element.h"
 #include "engine/ui/layout/linear_layout_group.h"
@@ -15,6 +16,7 @@
 #include "game/menu/tabs/category_tab.h"
 #include "game/menu/tabs/library_tabs.h"
 #include "game/services/analytics_manager.h"
+#include "game/ui/coroutine_controller.h"
 #include "game/ui/widgets/screen_parts.h"
 
 namespace dotloom {
@@ -84,10 +86,59 @@ void LibraryPageView::Init(MainMenuPage page) {
   page = HandleEventPage(page);
   SetBannerPanelHeight(MainMenu::BannerHeight);
   PageViewContainer::Init(page);
+  EventManager& events = EventManager::Instance();
+  if (page == MainMenuPage::Event) {
+    events.OpenEventView();
+    if (m_mainMenu) m_mainMenu->EventUpdate();
+  }
   if (_isMoveToTop && m_eventView) m_eventView->MoveToTop();
   UIPopupEventComplete::TryShow();
-  if (m_eventTab) m_eventTab->GetNode()->SetActive(EventManager::Instance().State() == EventState::Active);
+  if (m_eventTab) m_eventTab->GetNode()->SetActive(events.State() == EventState::Active);
+  if (IsActiveAndEnabled() && events.IsInit()) EventChange(events.State());
   MainMenu::ForceOpenLibrary = false;
+}
+
+void LibraryPageView::OnEnable() {
+  PageViewContainer::OnEnable();
+  EventManager& events = EventManager::Instance();
+  if (m_inited && events.IsInit()) EventChange(events.State());
+  events.ChangeEventState.AddUnique(this, &LibraryPageView::EventChange);
+}
+
+void LibraryPageView::OnDisable() {
+  EventManager::Instance().ChangeEventState.Remove(this, &LibraryPageView::EventChange);
+}
+
+void LibraryPageView::EventChange(EventState state) {
+  if (std::exchange(_eventChangeRoutine, true)) return;
+  // The persistent host keeps the wait going through the page's own deactivation.
+  if (const Handle<RoutineController> host = RoutineController::Instance()) {
+    host->StartRoutine(EventChangeRoutine(state));
+  } else {
+    StartRoutine(EventChangeRoutine(state));
+  }
+}
+
+Task<> LibraryPageView::EventChangeRoutine(EventState state) {
+  co_await NextFrame();
+  _eventChangeRoutine = false;
+  if (!m_eventTab) co_return;
+  EventManager& events = EventManager::Instance();
+  if (!events.IsNeedToHideEventBadge()) m_eventTab->ShowBadge(true);
+  m_eventTab->GetNode()->SetActive(state == EventState::Active);
+  if (state == EventState::Active) {
+    if (m_eventView && !m_eventView->Inited()) {
+      DataManager::Instance().GetImages(
+          false, [self = Handle<LibraryPageView>(this)](std::shared_ptr<dotloom::ImagesInfo> catalogue) {
+            if (self && catalogue && self->m_eventView && EventManager::Instance().IsInit()) {
+              self->m_eventView->Init(catalogue, true);
+            }
+          });
+    }
+  } else if (m_currentWindow && m_currentWindow->GetMenuPage() == MainMenuPage::Event) {
+    NewButtonClick();
+  }
+  UIPopupEventComplete::TryShow();
 }
 
 // The event page opens only while the themed event runs; its tab shows exactly then.
@@ -138,6 +189,7 @@ Task<> LibraryPageView::AfterFirstCatalogue(MainMenuPage page) {
 
 void LibraryPageView::OnDestroy() {
   AppData::ChangePopupState().RemoveAll(this);
+  EventManager::Instance().ChangeEventState.RemoveAll(this);
   PageViewContainer::OnDestroy();
 }
 

@@ -62,6 +62,9 @@ class LibraryPageView : public PageViewContainer<ILibraryPageSubWindow> {
   void SwitchEventShadow(MainMenuPage page);
   void EventUpdate();
   void SetEventSubViewActivePage();
+  // The themed event changed its state: a frame later its tab, badge and page follow it. A change that comes while
+  // one waits is dropped.
+  void EventChange(EventState state);
   void SetFirstTab();
   void OpenPage(MainMenuPage page, bool fast);
   void ShowBanners(bool show, bool force);
@@ -76,10 +79,13 @@ class LibraryPageView : public PageViewContainer<ILibraryPageSubWindow> {
 
  protected:
   void OnCreate() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void OnDestroy() override;
   void FillSubViews() override;
 
  private:
+  Task<> EventChangeRoutine(EventState state);
   static void SendFirstEventVisit();
   void InitImageCounter();
   void InitSubPages(MainMenuPage page);
@@ -107,6 +113,7 @@ class LibraryPageView : public PageViewContainer<ILibraryPageSubWindow> {
   MainMenuPage m_previousPage = MainMenuPage::Library;
   bool m_inited = false;
   bool _isMoveToTop = false;  // Once set, every Init scrolls the event page to its top.
+  bool _eventChangeRoutine = false;
 };
 
 // The library page's outer scroll: the content, centre-pivoted and a banner panel taller than its view, travels from

@@ -9,6 +9,7 @@
 
 #include "engine/text/text_case.h"
 #include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
 #include "game/catalogue/records/local_images.h"
 #include "game/core/app_paths_config.h"
@@ -267,6 +268,22 @@ void BooksView::TapElementHandler(std::shared_ptr<ImageInfo> picture, Handle<Cel
 
 // ---- Event tab
 
+void EventView::Describe(Fields& fields) {
+  LibrarySubPageView::Describe(fields);
+  fields("eventPanel", m_eventPanel)("eventPanelComplete", m_eventPanelComplete)("eventBack", m_eventBack);
+}
+
+void EventView::Init(std::shared_ptr<ImagesInfo> imagesInfo) {
+  if (const auto info = EventManager::Instance().GetEventInfo()) {
+    const Color panel = Color::Parse(info->ColorPanel).value_or(Color::White());
+    for (const Handle<Graphic>& image : {m_eventPanel, m_eventPanelComplete}) {
+      if (image) image->SetColor(panel);
+    }
+    if (m_eventBack) m_eventBack->SetColor(Color::Parse(info->ColorBack).value_or(Color::White()));
+  }
+  LibrarySubPageView::Init(std::move(imagesInfo));
+}
+
 std::vector<std::shared_ptr<ImageInfo>> EventView::FilterAndOrderImages(const ImagesInfo&) {
   ImageList<> list = CategoryHelper::FilterImages(EventManager::Instance().GetAvailableEventImage(false),
                                                   AppData::Hide3D.Get(), AppData::HideCompleted.Get());
@@ -445,7 +462,8 @@ Handle<PackViewElement> BonusView::GetFreeBonusViewElement() {
 }
 
 void BonusView::OnEnable() {
-  ImagesView::OnEnable();
+  // Not the library page's own: the bonus page keeps no remembered row to scroll back to.
+  ImagesView::OnEnable();  // NOLINT(bugprone-parent-virtual-call)
   ResizeAll();
   ShowPromoBlock();
 }

@@ -14,6 +14,7 @@
 namespace dotloom {
 
 class Button;
+class Graphic;
 
 // The "new" label of a cell, with a discount when the coin economy offers one.
 class NewBadge : public Component {
@@ -171,13 +172,23 @@ class CategoryView : public LibrarySubPageView<ImageInfo> {
   void OnDestroy() override;
 };
 
+// Fields, beside a list's: eventPanel, eventPanelComplete (take the event's panel colour), eventBack (its background
+// colour).
 class EventView : public LibrarySubPageView<ImageInfo> {
  public:
+  using LibrarySubPageView::Init;
+  void Init(std::shared_ptr<ImagesInfo> imagesInfo) override;
+  void Describe(Fields& fields) override;
   MainMenuPage GetMenuPage() const override { return MainMenuPage::Event; }
   WindowOpenStyle GetOpenStyle(MainMenuPage) const override { return WindowOpenStyle::FromLeft; }
   std::string WindowName() const override { return "mainMenu_eventTab"; }
   std::vector<std::shared_ptr<ImageInfo>> FilterAndOrderImages(const ImagesInfo& imagesInfo) override;
   bool IsNewContentAvailable(const ImagesInfo&, const ImagesInfo&) override { return false; }
+
+ private:
+  Handle<Graphic> m_eventPanel;
+  Handle<Graphic> m_eventPanelComplete;
+  Handle<Graphic> m_eventBack;
 };
 
 template <class T>

@@ -254,8 +254,7 @@ void BonusViewPromoBlock::OnCreate() {
 void BonusViewPromoBlock::Init(std::string packName, std::vector<std::shared_ptr<ImageInfo>> pictures,
                                Handle<Node> defaultParent, CellSource cellSource) {
   IsBanner = true;
-  ViewPackBlock::Init(std::move(packName), std::move(pictures), std::move(defaultParent), std::move(cellSource));
-  SetupPackText(m_packName);
+  BonusViewPackBlock::Init(std::move(packName), std::move(pictures), std::move(defaultParent), std::move(cellSource));
 }
 
 float BonusViewPromoBlock::CalculateSize() {

@@ -32,7 +32,9 @@ class DelayedLayout {
   void Request(float seconds) { m_due = m_due ? std::min(*m_due, seconds) : seconds; }
   // True once, in the frame in which the time has come.
   bool Tick(float delta) {
-    if (!m_due || (*m_due -= delta) > 0) return false;
+    if (!m_due) return false;
+    *m_due -= delta;
+    if (*m_due > 0) return false;
     m_due.reset();
     return true;
   }

@@ -32,7 +32,7 @@ void StartInterAnimPopup::DebugInit(int param) {
 }
 
 void StartInterAnimPopup::SendScreenOpened() {
-  AnalyticsManager::Instance().OpenScreen(WindowName(), /*inGame=*/false, /*send=*/true);
+  AnalyticsManager::Instance().OpenScreen(WindowName(), /*isGameScene=*/false, /*isNeedSend=*/true);
 }
 
 DOTLOOM_COMPONENT(StartInterAnimPopup)

@@ -56,13 +56,13 @@ void RateUsWindow::OnClickRateUs() {
     Log::Error(std::string("The store page did not open: ") + error.what());
     return;
   }
-  AnalyticsManager::Instance().ScreenAction(kScreen, "rateUs", /*inGame=*/false);
+  AnalyticsManager::Instance().ScreenAction(kScreen, "rateUs", /*isGameScene=*/false);
 }
 
 void RateUsWindow::OnCloseRate() {
   RateUsWrapper::Instance()->CancelClickEvent();
   CloseThis();
-  AnalyticsManager::Instance().ScreenAction(kScreen, "close", /*inGame=*/false);
+  AnalyticsManager::Instance().ScreenAction(kScreen, "close", /*isGameScene=*/false);
 }
 
 DOTLOOM_COMPONENT(RateUsWindow)

@@ -13,7 +13,7 @@ namespace {
 std::vector<TextLine> AllLinesOf(const Text& element) {
   TextSettings settings = element.Settings();
   settings.overflow = TextOverflow::Overflow;
-  const ShapedText shaped = ShapeText(element.GetText(), element.GetFont(), /*rich=*/true);
+  const ShapedText shaped = ShapeText(element.GetText(), element.GetFont(), /*richText=*/true);
   return LayOutText(shaped, settings, element.GetNode()->Size()).lines;
 }
 
@@ -72,6 +72,11 @@ Task<> ArabicLineFix::Run(Handle<Text> element) {
 DOTLOOM_COMPONENT(ArabicFixer)
 
 void ArabicFixer::FixArabicLinesIfNeed() { m_fix.StartIfNeeded(*this, m_fix.Run(GetComponent<Text>())); }
+
+void ArabicFixer::SetText(Text& text, std::string value) {
+  text.SetText(std::move(value));
+  if (const Handle<ArabicFixer> fixer = text.GetNode()->GetComponent<ArabicFixer>()) fixer->FixArabicLinesIfNeed();
+}
 
 void ArabicFixer::OnEnable() {
   if (!m_fix.IsCompleted()) FixArabicLinesIfNeed();

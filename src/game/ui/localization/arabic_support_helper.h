@@ -36,6 +36,8 @@ class ArabicLineFix {
 class ArabicFixer : public Component {
  public:
   void FixArabicLinesIfNeed();
+  // Sets a text that a screen fills from code, and has the fixer on its node, if any, lay it out again.
+  static void SetText(Text& text, std::string value);
 
  protected:
   void OnEnable() override;

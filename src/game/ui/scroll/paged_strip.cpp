@@ -58,7 +58,9 @@ void PagedStrip::Reinit(float, bool withoutPosCorrection) {
 
 void PagedStrip::SetContentSize() {
   if (!Scrolls(Axis::Horizontal) && !Scrolls(Axis::Vertical)) return;
-  Content()->SetSizeAlong(Along(), std::max(0.0f, OffsetOf(Count()) - Spacing()));
+  // The row's padding counts, or the last elements could never be brought to the middle of a padded strip.
+  const float padding = m_contentGroup ? m_contentGroup->GetPadding().Total(static_cast<Axis>(Along())) : 0;
+  Content()->SetSizeAlong(Along(), std::max(0.0f, OffsetOf(Count()) - Spacing()) + padding);
   SetEnabled(true);
 }
 
@@ -300,8 +302,13 @@ Task<> PagedStrip::MoveBy(float distance) {
 
 Task<> PagedStrip::MoveTo(int index, Action<> onFinish) {
   m_drag = m_animating = true;
+  std::optional<float> last;
   while (HasIndex(index)) {
     const float target = -OffsetOf(index);
+    // An end of the strip may hold it short of the element: it stops where it stood still, or it would never take
+    // input again.
+    if (last && std::abs(Position() - *last) < kArrivalDistance) break;
+    last = Position();
     const bool arrived = std::abs(target - Position()) < kArrivalDistance;
     SetPosition(arrived ? target : MoveTowards(Position(), target, Speed * StepSeconds()));
     UpdateScales(false);

@@ -41,7 +41,7 @@ constexpr int kStatusBarDark = 4;
 constexpr int kFirstApiLevelWithSupportDesk = 20;
 constexpr float kSignInDelay = 0.15f;
 constexpr char kGotSupportMessagesKey[] = "isGotSupportMessages";
-constexpr char kDebugBonusLink[] = "zeraduv://bonus?pack=music";
+constexpr char kDebugBonusLink[] = "zeraduv://bonus?pack=pack_music";
 
 TernAppController* Tern() { return CorvaLunePluginWrapper::Instance().AppController(); }
 

@@ -55,7 +55,7 @@ const std::map<UiElementType, std::string>& UiPrefabNames() {
       {PfhSomethingWrongPopup, "Ops/PFH/pfh_something_wrong_popup"},
       {PfhTutorialPopup, "Ops/PFH/pfh_tutorial_window"},
       {PfhEventOverPopup, "Ops/PFH/pfh_event_over_popup"},
-      {OpsRewardPopup, "liveops/ops_reward_popup"},
+      {OpsRewardPopup, "Ops/ops_reward_popup"},
       {GdprIos_Popup, "consent/terms_options"},
       {GdprIos_Ipad, "consent/terms"},
       {GdprIos_X, "consent/terms"},

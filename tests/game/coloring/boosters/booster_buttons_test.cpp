@@ -106,5 +106,22 @@ TEST(CellsFinderBounceTest, TheDelayRunsFromTheEndOfOneBounceToTheStartOfTheNext
   World::Reset();
 }
 
+TEST(CellsFinderBounceTest, TheDelayWaitsWhileAMaskHidesTheButton) {
+  World::CreateScene("Test");
+  const Handle<Node> strip = Template::Parse(R"(<Node size="100 100"><RectMask/>
+      <Node name="page" size="100 100" pos="300 0"><CellsFinderBounce delay="2"/></Node></Node>)")
+                                 .Instantiate();
+  const Handle<Node> page = strip->Find("page");
+  const Handle<CellsFinderBounce> bounce = page->GetComponent<CellsFinderBounce>();
+  for (int frame = 0; frame < 3 * Time::kFramesPerSecond; ++frame) World::Step();
+  EXPECT_FLOAT_EQ(bounce->Timer(), 0) << "scrolled off the strip";
+  EXPECT_FLOAT_EQ(page->LocalScale().x, 1);
+  page->SetLocalPosition({50, 0, 0});  // Half in view.
+  World::Step();
+  World::Step();
+  EXPECT_GT(bounce->Timer(), 0);
+  World::Reset();
+}
+
 }  // namespace
 }  // namespace dotloom

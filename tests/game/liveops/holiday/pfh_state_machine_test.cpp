@@ -114,6 +114,51 @@ TEST_F(PfhStateMachineTest, ClearingWaitsForTheEndThenDeletesTheFolderButNotUnlo
   EXPECT_EQ(machine->ActiveState(), nullptr);
 }
 
+// The stored level list names the files that clearing deletes; one id that climbs out of the downloads spoils it.
+TEST_F(PfhStateMachineTest, ClearingDeletesNoPictureOfAStoredListWithAnIdThatLeavesItsFolder) {
+  const std::string folder = Downloads() + "ops_events/pfh/pfh_test";
+  const auto machine = Machine(Played(3));
+  ImagesInfo library;
+  for (const char* id : {"20240301_level", "../outside"}) {
+    auto level = std::make_shared<ImageInfo>();
+    level->Id = id;
+    library.Add(level);
+  }
+  ASSERT_TRUE(local->SaveFile(folder + "/images.json", library));
+  std::ofstream(Downloads() + "20240301_level.ast") << "picture";
+  std::ofstream(Downloads() + "../outside.ast") << "the player's";
+  int finished = 0;
+  machine->Finished().Add(Owner::Forever(), [&finished] { ++finished; });
+  machine->OnTimedOut();
+  machine->Start();
+  for (int frame = 0; frame < 600 && finished == 0; ++frame) {
+    StepFrames();
+    std::this_thread::sleep_for(std::chrono::microseconds(50));
+  }
+  EXPECT_EQ(finished, 1);
+  EXPECT_FALSE(fs::exists(folder));
+  EXPECT_TRUE(fs::exists(Downloads() + "../outside.ast"));
+}
+
+// A name that climbs out of its folder would have clearing delete the player's saves; such a machine does nothing.
+TEST_F(PfhStateMachineTest, AnEventWhoseNameLeavesItsFolderNeitherStartsNorDeletes) {
+  std::ofstream(Downloads() + "keep.ast") << "a saved picture";
+  for (const char* name : {"..", "pfh_../..", "pfh/x"}) {
+    auto config = std::make_shared<PfhServerConfig>();
+    config->TimeToStart = kFinish.AddDays(-30);
+    config->TimeToFinish = kFinish;
+    config->NameEvent = name;
+    PfhStateMachine machine(ServicesContainer::Container(), config);
+    machine.OnTimedOut();
+    machine.Unpublish();
+    machine.Start();
+    EXPECT_EQ(machine.ActiveState(), nullptr) << name;
+    StepFrames(60);
+  }
+  EXPECT_TRUE(fs::exists(Downloads() + "keep.ast"));
+  EXPECT_TRUE(fs::exists(Downloads() + "ops_events"));
+}
+
 TEST_F(PfhStateMachineTest, RemindersNeedTheLibraryAndTextsAndGoOnlyToAPlayerWhoStarted) {
   const auto machine = Machine(Played(0));
   EXPECT_TRUE(machine->PlanReminders().empty());

@@ -45,6 +45,24 @@ TEST_F(LocalizationTest, AnArabicParagraphReadsFromTopToBottomOnceItIsShownAndHa
   for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(Trim(lines[i]), ShapeArabic(words[i]));
 }
 
+TEST_F(LocalizationTest, ATextSetFromCodeIsFixedOnlyWhereItsNodeAsksAndOnceItHasAWidth) {
+  Speak("ar");
+  const auto fixed = BuildText("<Text/><ArabicFixer/>", "0 0");
+  const auto plain = BuildText("<Text/>", "0 0");
+  for (const auto& text : {fixed, plain}) ArabicFixer::SetText(*text, "aaaa bbbb");
+  StepFrames(2);
+  EXPECT_EQ(fixed->GetText(), "aaaa bbbb") << "no width to wrap to yet";
+  for (const auto& text : {fixed, plain}) text->GetNode()->SetSize({150, 60});
+  StepFrames(2);
+  EXPECT_EQ(fixed->GetText(), "bbbb\naaaa");
+  EXPECT_EQ(plain->GetText(), "aaaa bbbb");
+
+  Speak("de");
+  ArabicFixer::SetText(*fixed, "cccc dddd");
+  StepFrames(2);
+  EXPECT_EQ(fixed->GetText(), "cccc dddd") << "left-to-right lines stay as they wrap";
+}
+
 TEST_F(LocalizationTest, AnAnnouncingTextFixesItselfOnlyWhenAskedAndComesToRest) {
   const auto text = BuildText("<OrrinTextPro/>", kNarrow).As<OrrinTextPro>();
   std::vector<std::string> announced;

@@ -1,0 +1,103 @@
+// The holiday screen's strip of milestones builds nodes only for what reaches into its window, and recycles them.
+#include <gmock/gmock.h>
+
+#include <set>
+
+#include "engine/scene/node.h"
+#include "engine/tasks/task.h"
+#include "game/liveops/holiday/pfh_event_screen.h"
+#include "support/gl_fixture.h"
+
+namespace dotloom {
+namespace {
+
+using State = MilestonesScrollItemView::State;
+
+class MilestonesStripTest : public GlTest {
+ protected:
+  MilestonesStripTest() : GlTest({540, 960}) {
+    const Handle<Node> root = Build(R"(
+      <Node name="screen">
+        <Node name="camera" pos="0 0 -10"><Camera orthographic="true" main="true"/></Node>
+        <Node name="Canvas" anchor="stretch"><Canvas/><Include template="holiday/pfh_ui_canvas" name="ui"/></Node>
+      </Node>)");
+    StepFrames();
+    strip = root->Find("Canvas/ui")->GetComponent<PfhUiCanvas>()->GetMilestonesScrollView();
+  }
+
+  static MilestonesScrollView::ViewParams Params(int count, int current, bool pending = false) {
+    return {.MilestonesCount = count,
+            .CurrentMilestoneIdx = current,
+            .CurrentMilestoneCompletedLevels = 1,
+            .CurrentMilestoneTotalLevels = 3,
+            .PendingChangeSceneAnimation = pending};
+  }
+
+  Handle<MilestonesScrollView> strip;
+};
+
+TEST_F(MilestonesStripTest, OnlyMilestonesNearTheMiddleHaveNodesAndScrollingRecyclesThem) {
+  constexpr int kMilestones = 40;
+  strip->Init(Params(kMilestones, 20));
+  StepFrames();
+  const int built = strip->NodeCount();
+  EXPECT_GT(built, 1);
+  EXPECT_LT(built, 8) << "a node for each milestone in the window, not for all forty";
+  EXPECT_EQ(strip->GetItemView(19)->CurrentState(), State::Completed);
+  EXPECT_EQ(strip->GetItemView(20)->CurrentState(), State::Active);
+  EXPECT_EQ(strip->GetItemView(20)->CounterText(), "1/3");
+  EXPECT_FLOAT_EQ(strip->GetItemView(20)->Progress(), 1.0f / 3);
+  EXPECT_EQ(strip->GetItemView(21)->CurrentState(), State::Locked);
+  EXPECT_FALSE(strip->GetItemView(0));
+
+  std::set<const Node*> nodes;
+  for (int index = 0; index < kMilestones; ++index) {
+    strip->ScrollToIndexImmediately(index);
+    strip->UpdateScrollItems();
+    ASSERT_TRUE(strip->GetItemView(index)) << index;
+    EXPECT_EQ(strip->GetItemView(index)->CurrentState(), index < 20   ? State::Completed
+                                                         : index > 20 ? State::Locked
+                                                                      : State::Active)
+        << index;
+    for (int near = 0; near < kMilestones; ++near) {
+      if (const auto item = strip->GetItemView(near)) nodes.insert(item->GetNode().Get());
+    }
+  }
+  EXPECT_LE(static_cast<int>(nodes.size()), built + 2) << "nodes that leave the window come back for the next";
+}
+
+TEST_F(MilestonesStripTest, WithAPresentStillToOpenTheFirstNodesShowTheMilestoneBefore) {
+  strip->Init(Params(4, 1, true));
+  EXPECT_EQ(strip->GetItemView(0)->CurrentState(), State::Active);
+  EXPECT_EQ(strip->GetItemView(1)->CurrentState(), State::Locked);
+  // Built again without it, a recycled node shows its own milestone, however it was left.
+  strip->Init(Params(4, 1));
+  EXPECT_EQ(strip->GetItemView(0)->CurrentState(), State::Completed);
+  EXPECT_EQ(strip->GetItemView(1)->CurrentState(), State::Active);
+}
+
+// The screen's buttons come back only when the items' burst ends; one that loops must not hold them off for good.
+TEST_F(MilestonesStripTest, TheItemsBurstEndsEvenWhenItsSparklesWouldLoop) {
+  const Handle<Node> scene = Build(R"(
+    <Node name="scene">
+      <Node name="item"><SpriteRenderer/><PfhViewElement spriteRenderer="#."/></Node>
+      <Node name="animations">
+        <ChangeSceneAnimations presentExplosions="#burst" pathParticleSystem="#burst" objectParticleSystem="#burst"/>
+        <Node name="burst"><ParticleEmitter playOnEnable="false" loop="true" rate="30" lifetime="0.5 0.5"/></Node>
+      </Node>
+    </Node>)");
+  const auto animations = scene->Find("animations")->GetComponent<ChangeSceneAnimations>();
+  bool ended = false;
+  Routine::Start(Owner::Forever(),
+                 [](Handle<ChangeSceneAnimations> animations, Handle<PfhViewElement> item, bool* ended) -> Task<> {
+                   co_await animations->PlayObjectParticlesAsync({item}, {});
+                   *ended = true;
+                 }(animations, scene->Find("item")->GetComponent<PfhViewElement>(), &ended));
+  StepSeconds(1);
+  EXPECT_FALSE(ended) << "the burst plays a while";
+  StepSeconds(ChangeSceneAnimations::kLongestBurst);
+  EXPECT_TRUE(ended);
+}
+
+}  // namespace
+}  // namespace dotloom

@@ -1,0 +1,290 @@
+// The holiday event as a player meets it: its banner after a first finished picture, the loading popup while its
+// pictures are still on their way, the tutorial, a milestone's present, the closing window after its end and the
+// clean-up of its folder.
+#include <httplib.h>
+
+#include <gmock/gmock.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "base/files.h"
+#include "engine/assets/embedded_files.h"
+#include "game/catalogue/data_manager.h"
+#include "game/coloring/boosters_data.h"
+#include "game/core/app_data/app_data.h"
+#include "game/core/storage/serializer.h"
+#include "game/liveops/holiday/event_progress_manager.h"
+#include "game/liveops/holiday/pfh_event_progress.h"
+#include "game/liveops/holiday/pfh_event_screen.h"
+#include "game/liveops/holiday/pfh_popups.h"
+#include "game/liveops/ops_core.h"
+#include "game/ui/windows/ui_manager.h"
+#include "scenarios/scenario_fixture.h"
+#include "support/real_time.h"
+
+namespace dotloom {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kFirstPicture[] = "20261220_fox";
+constexpr char kEventFolder[] = "ops_events/pfh/pfh_holiday";
+constexpr char kBalanceBundle[] = "balance_pfh_holiday.balance_gp";
+constexpr char kLastModified[] = "Wed, 01 Jan 2025 00:00:00 GMT";
+constexpr auto kLongestHold = std::chrono::seconds(60);
+constexpr int kTapAttempts = 10;
+
+// The baked content tree on loopback. While it holds, the event's level pictures are not answered, so the game is
+// still downloading them whenever the player taps.
+class HeldContentHost {
+ public:
+  HeldContentHost() : m_root(EmbeddedFiles::ContentRoot()) {
+    m_server.Get(".*",
+                 [this](const httplib::Request& request, httplib::Response& response) { Serve(request, response); });
+    m_base = "http://127.0.0.1:" + std::to_string(m_server.bind_to_any_port("127.0.0.1"));
+    m_thread = std::jthread([this] { m_server.listen_after_bind(); });
+    StepUntil([this] { return m_server.is_running(); });
+  }
+  ~HeldContentHost() {
+    Release();
+    m_server.stop();
+  }
+
+  const std::string& Base() const { return m_base; }
+  void Release() { m_holding = false; }
+  int HeldRequests() const { return m_held; }
+
+ private:
+  void Serve(const httplib::Request& request, httplib::Response& response) {
+    const std::string path = request.path.substr(request.path.find_first_not_of('/'));
+    const auto bytes = path.find("..") == std::string::npos ? TryReadFile(m_root / path) : std::nullopt;
+    if (!bytes) {
+      response.status = 404;
+      return;
+    }
+    if (request.method == "GET" && path.find("_pfh_") != std::string::npos && path.ends_with(".png")) {
+      ++m_held;
+      const auto deadline = std::chrono::steady_clock::now() + kLongestHold;
+      while (m_holding && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    }
+    response.set_header("Last-Modified", kLastModified);
+    response.set_content(std::string(bytes->begin(), bytes->end()), "application/octet-stream");
+  }
+
+  fs::path m_root;
+  httplib::Server m_server;
+  std::string m_base;
+  std::atomic<bool> m_holding = true;
+  std::atomic<int> m_held = 0;
+  std::jthread m_thread;
+};
+
+// The event's window, as the bake dated it.
+DateTime EventTime(const char* key) {
+  const auto text = TryReadFile(EmbeddedFiles::ContentRoot() / "ops_events/config.json");
+  const auto window = nlohmann::json::parse(std::string(text->begin(), text->end())).at(0);
+  return DateTime::Parse(window.at(key).get<std::string>()).value();
+}
+
+class HolidayTest : public ScenarioTest {
+ protected:
+  // A new start, as in a new process: the live-ops banners of the last run are forgotten.
+  Driver& Restart() {
+    Close();
+    OpsCore::ResetStatics();
+    return Start();
+  }
+  HolidayTest() { m_options.now = EventTime("TimeToStart").AddDays(1) + TimeSpan::FromHours(10); }
+
+  fs::path Downloads() const { return m_folder.Path() / "data" / "StreamingAssets"; }
+  fs::path EventFolder() const { return Downloads() / kEventFolder; }
+  std::vector<std::string> Popups() { return Game().State().value("popups", std::vector<std::string>{}); }
+  bool HasPopup(const std::string& name) { return std::ranges::count(Popups(), name) > 0; }
+  void UntilPopup(const std::string& name) {
+    Game().Until([&] { return HasPopup(name); }, "the popup " + name + " shows");
+  }
+  PfhEventProgress StoredProgress() const {
+    return *Serializer::LoadFromFile<PfhEventProgress>((EventFolder() / "progress.bin").string());
+  }
+
+  // The first picture, which lets the event begin, and back to the library.
+  void FinishFirstPicture() {
+    Game().Run(fmt::format(
+        "open {}\ndismiss\npaint 100\nuntil shown claim\ntap claim\nuntil gone meta_coins_winscreen\nwait 1\n"
+        "tap more_pictures\nuntil scene MenuScene\n",
+        kFirstPicture));
+  }
+  // From the event screen, the next level, and back to the event screen.
+  void PlayLevel() {
+    Game().Run(
+        "until shown \"Color Now\"\nwait 1\ntap \"Color Now\"\nuntil scene WorkbookScene\ndismiss\nwheel 270 360 "
+        "3\nwait 1\ndismiss\npaint 100\n"
+        "until shown claim\ntap claim\nuntil scene PreparationForHolidays\n");
+  }
+  // The strip turns every few seconds, so the banner may be on its way out when the tap comes.
+  void TapBanner() {
+    for (int attempt = 0;; ++attempt) {
+      try {
+        Game().Run("until shown pfh_banner\ntap pfh_banner\n");
+        return;
+      } catch (const DriveError&) {
+        if (attempt == kTapAttempts) throw;
+        Game().Run("wait 0.5\n");
+      }
+    }
+  }
+
+  // The scene's item of that id.
+  static Handle<PfhViewElement> Item(const std::string& id) {
+    const Handle<Node> background = World::Find("environment/pfh_view_element");
+    for (const Handle<Node>& child : background ? background->Children() : std::vector<Handle<Node>>{}) {
+      const auto item = child->GetComponent<PfhViewElement>();
+      if (item && item->Id() == id) return item;
+    }
+    return nullptr;
+  }
+};
+
+TEST_F(HolidayTest, AFirstPictureBringsTheEventWhoseFirstMilestoneOpensAPresentGrantedOnce) {
+  HeldContentHost host;
+  m_options.game.window.size = {540, 960};
+  m_options.game.application.contentHost = host.Base();
+  Start().Run("until scene MenuScene\nwait 3\n");
+  EXPECT_FALSE(Game().IsShown("pfh_banner")) << "no event before a first finished picture";
+  EXPECT_EQ(host.HeldRequests(), 0);
+
+  FinishFirstPicture();
+  TapBanner();
+  Game().Run("wait 0.5\n");
+  ASSERT_GT(host.HeldRequests(), 0) << "the event's pictures are still on their way";
+  EXPECT_TRUE(UIManager::Instance().IsPopupShown<PfhResourcesIsLoadingPopup>());
+  EXPECT_EQ(World::FindComponent<PfhUiCanvas>(), nullptr);
+
+  // Once the pictures are in, the screen opens by itself and the loading popup goes.
+  host.Release();
+  Game().Run("until scene PreparationForHolidays\nuntil shown \"Continue\"\nwait 1\n");
+  EXPECT_FALSE(UIManager::Instance().GetUiElement<PfhResourcesIsLoadingPopup>());
+  // Three pages: two lead on, the third closes the tutorial for good.
+  Game().Run("tap \"Continue\"\nwait 1\ntap \"Continue\"\nwait 1\ntap \"OK\"\nwait 1\n");
+  EXPECT_FALSE(HasPopup("pfh_tutorial"));
+  EXPECT_TRUE(AppData::PfhTutorialCompleted.Get());
+  ASSERT_TRUE(Item("bare_tree"));
+  EXPECT_FALSE(Item("gift_left")->IsShown());
+
+  const auto boosters = DataManager::Instance().BoostersData();
+  const int wands = boosters->Wands;
+  const size_t opened = AppData::OpenedBonusPictures.Get().size();
+  PlayLevel();
+  PlayLevel();
+  EXPECT_EQ(boosters->Wands, wands);
+  // The milestone's last level: the present opens, the scene fills and the reward shows what was granted.
+  PlayLevel();
+  const int granted = wands + 2;
+  EXPECT_EQ(boosters->Wands, granted) << "granted at the completion, before any popup";
+  EXPECT_EQ(AppData::OpenedBonusPictures.Get().size(), opened + 1);
+  const std::string gift = AppData::OpenedBonusPictures.Get().front();
+  UntilPopup("ops_reward_popup");
+  EXPECT_TRUE(Item("gift_left")->IsShown());
+  EXPECT_TRUE(Item("candle")->IsShown());
+  const auto strip = World::FindComponent<PfhUiCanvas>()->GetMilestonesScrollView();
+  EXPECT_EQ(strip->GetItemView(0)->CurrentState(), MilestonesScrollItemView::State::Completed);
+  EXPECT_EQ(strip->GetItemView(1)->CurrentState(), MilestonesScrollItemView::State::Active);
+  EXPECT_EQ(StoredProgress().PendingMilestoneReward, PfhEventProgress::kNoPendingReward);
+  Game().Run("dismiss\nwait 1\n");
+
+  // A new start neither grants it again nor shows it again.
+  Restart().Run("until scene MenuScene\nwait 5\n");
+  EXPECT_FALSE(HasPopup("ops_reward_popup"));
+  EXPECT_EQ(DataManager::Instance().BoostersData()->Wands, granted);
+  EXPECT_EQ(AppData::OpenedBonusPictures.Get().size(), opened + 1);
+
+  // A day after the end, the time-is-up window shows once, and the event's files go but the unlocked picture stays.
+  m_options.now = EventTime("TimeToFinish").AddDays(1);
+  Restart().Run("until scene MenuScene\n");
+  UntilPopup("pfh_event_over_window");
+  Game().Run("tap \"OK\"\nwait 3\n");
+  EXPECT_FALSE(Game().IsShown("pfh_banner"));
+  EXPECT_FALSE(fs::exists(EventFolder()));
+  EXPECT_FALSE(fs::exists(Downloads() / "20261201_pfh_snowflake.ast"));
+  EXPECT_TRUE(fs::exists(Downloads() / (gift + ".ast")));
+  EXPECT_THAT(AppData::OpenedBonusPictures.Get(), testing::Contains(gift));
+  m_options.now = *m_options.now + TimeSpan::FromHours(1);
+  Restart().Run("until scene MenuScene\nwait 5\n");
+  EXPECT_FALSE(HasPopup("pfh_event_over_window"));
+}
+
+// The reward is granted when the level is done, so a game closed before the present opens shows it at the next
+// start, in the library, and never grants it twice.
+TEST_F(HolidayTest, AMilestoneFinishedJustBeforeTheGameClosedShowsItsRewardOnceAtTheNextStart) {
+  fs::create_directories(EventFolder());
+  PfhEventProgress progress;
+  progress.ThroughLevelIdx = 2;
+  progress.CompletedLevels = 2;
+  ASSERT_TRUE(Serializer::SaveToFile((EventFolder() / "progress.bin").string(), progress));
+  Start().Run("until scene MenuScene\n");
+  AppData::PfhTutorialCompleted.Set(true);
+  FinishFirstPicture();
+  TapBanner();
+  Game().Run("until scene PreparationForHolidays\nwait 2\n");
+  const int wands = DataManager::Instance().BoostersData()->Wands;
+  Game().Run(
+      "until shown \"Color Now\"\nwait 1\ntap \"Color Now\"\nuntil scene WorkbookScene\ndismiss\n"
+      "wheel 270 360 3\nwait 1\ndismiss\npaint 100\nuntil shown claim\n");
+  EXPECT_EQ(DataManager::Instance().BoostersData()->Wands, wands + 2);
+  EXPECT_EQ(StoredProgress().PendingMilestoneReward, 0);
+
+  Restart().Run("until scene MenuScene\n");
+  UntilPopup("ops_reward_popup");
+  EXPECT_EQ(DataManager::Instance().BoostersData()->Wands, wands + 2);
+  EXPECT_EQ(StoredProgress().PendingMilestoneReward, PfhEventProgress::kNoPendingReward);
+  Game().Run("dismiss\nwait 1\n");
+  Restart().Run("until scene MenuScene\nwait 5\n");
+  EXPECT_FALSE(HasPopup("ops_reward_popup"));
+  EXPECT_EQ(DataManager::Instance().BoostersData()->Wands, wands + 2);
+}
+
+TEST_F(HolidayTest, AMissingStoredBundleShowsOnePopupAndTheLastLevelOpensTheCompletedScreen) {
+  // The player stands before the last level of the last milestone.
+  fs::create_directories(EventFolder());
+  PfhEventProgress progress;
+  progress.ThroughLevelIdx = 11;
+  progress.MilestoneIdx = 3;
+  progress.CompletedLevels = 2;
+  ASSERT_TRUE(Serializer::SaveToFile((EventFolder() / "progress.bin").string(), progress));
+  Start().Run("until scene MenuScene\n");
+  AppData::PfhTutorialCompleted.Set(true);
+  FinishFirstPicture();
+  Game().Run("until shown pfh_banner\nwait 3\n");
+
+  // The stored balance bundle is gone: one popup, and the event loads its resources again.
+  ASSERT_TRUE(fs::remove(EventFolder() / kBalanceBundle));
+  TapBanner();
+  Game().Run("wait 2\n");
+  EXPECT_EQ(std::ranges::count(Popups(), "g_event_smth_wrong"), 1);
+  EXPECT_EQ(Game().State().value("scene", ""), "MenuScene");
+  Game().Until([&] { return fs::exists(EventFolder() / kBalanceBundle); }, "the balance bundle is fetched again");
+  Game().Run("dismiss\nwait 3\n");
+
+  // The last level completes the event: its screen opens completed, with no level left to look up.
+  TapBanner();
+  Game().Run("until scene PreparationForHolidays\nwait 2\n");
+  PlayLevel();
+  // The last present opens, and the strip goes once the scene is full.
+  Game().Run("until gone milestones/view\nwait 1\n");
+  EXPECT_TRUE(StoredProgress().IsCompleted);
+  EXPECT_TRUE(Game().IsShown("\"Main\""));
+  EXPECT_FALSE(Game().IsShown("\"Color Now\""));
+  EXPECT_FALSE(HasPopup("g_event_smth_wrong"));
+  // The last milestone's reward waits for the closing popup, in the library.
+  EXPECT_FALSE(HasPopup("ops_reward_popup"));
+  Game().Run("tap \"Main\"\nuntil scene MenuScene\n");
+  UntilPopup("ops_reward_popup");
+}
+
+}  // namespace
+}  // namespace dotloom

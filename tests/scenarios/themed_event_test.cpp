@@ -1,0 +1,84 @@
+// The shipped themed event played through its first targets: the bar in the event tab and on the win screen.
+#include <gmock/gmock.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/world.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/text.h"
+#include "game/liveops/themed_progress_bar.h"
+#include "game/winscreen/win_window.h"
+#include "scenarios/scenario_fixture.h"
+
+namespace dotloom {
+namespace {
+
+// The first target's three pictures, then the second target's first.
+constexpr const char* kPictures[] = {"20261101090300_ocean_reef_tropical_fish", "20261101090200_ocean_reef_blowfish",
+                                     "20261101090100_ocean_reef_fish", "20261101090600_ocean_shells_spiral_shell"};
+
+class ThemedEventTest : public ScenarioTest {
+ protected:
+  void Colour(const char* picture) {
+    Game().Run(
+        fmt::format("open {}\ndismiss\npaint 100\nuntil shown completion/skip/button\nwait 0.3\n"
+                    "tap completion/skip/button\nwait 0.5\n",
+                    picture));
+  }
+  void BackToMenu() {
+    Game().Run("until shown claim\nwait 0.5\ntap claim\nwait 4\nback\nuntil scene MenuScene\nwait 2\ndismiss\n");
+  }
+  static std::string TextOf(const Handle<Node>& node) {
+    return node && node->IsActiveInTree() ? node->GetComponent<Text>()->GetText() : std::string();
+  }
+};
+
+TEST_F(ThemedEventTest, TheThirdPictureFliesItsBoxAndFourOfThreeThreeThreeFillTheBarPastTheFirstBox) {
+  Start().Run("until scene MenuScene\nwait 1\ndismiss\n");
+  for (int i = 0; i < 2; ++i) {
+    Colour(kPictures[i]);
+    BackToMenu();
+  }
+
+  // The third picture completes the first target: the bar fills up to its box, which flies to the window's middle
+  // and grows there before the rewards open.
+  Colour(kPictures[2]);
+  const Handle<WinWindow> win = World::FindComponent<WinWindow>();
+  ASSERT_TRUE(win);
+  const Handle<UIEventProgress> progress = win->GetNode()->GetComponentInChildren<UIEventProgress>();
+  ASSERT_TRUE(progress) << "the win screen of an event picture shows the event bar";
+  const Handle<Node> bar = progress->GetNode();
+  const Handle<Node> box = bar->Find("progress/bar/box0");
+  const Rect window = ScreenRect(*win->GetNode());
+  float largest = 0;
+  bool reachedMiddle = false;
+  for (int step = 0; step < 100 && !Game().IsShown("\"Collect\""); ++step) {
+    Game().Run("wait 0.1\n");
+    if (!box || box->Parent() == bar->Find("progress/bar")) continue;
+    const Rect flying = ScreenRect(*box);
+    largest = std::max(largest, flying.width);
+    reachedMiddle |= std::abs(flying.Center().y - window.Center().y) < window.height * 0.05f;
+  }
+  EXPECT_GT(largest, ScreenRect(*bar->Find("progress/bar/box1")).width * 3) << "the box grows as it flies";
+  EXPECT_TRUE(reachedMiddle);
+  EXPECT_EQ(TextOf(bar->Find("progress/count")), "3/9");
+  Game().Run("tap \"Collect\"\nwait 0.5\n");
+  EXPECT_EQ(box->Parent(), bar->Find("progress/bar")) << "the box is back on the bar";
+  BackToMenu();
+
+  Colour(kPictures[3]);
+  BackToMenu();
+  Game().Run("tap \"Event\"\nwait 2\n");
+  const Handle<Node> tab = World::Find("event_bar");
+  ASSERT_TRUE(tab);
+  EXPECT_EQ(TextOf(tab->Find("progress/count")), "4/9");
+  EXPECT_TRUE(tab->Find("progress/bar/box0/check")->IsActiveInTree()) << "the first target is reached";
+  EXPECT_EQ(TextOf(tab->Find("progress/bar/box1/number")), "6");
+  EXPECT_EQ(TextOf(tab->Find("progress/bar/box2/number")), "9");
+  // A third of the bar for the first box, and a third of the second segment for one of its three pictures.
+  const Rect track = ScreenRect(*tab->Find("progress/bar"));
+  EXPECT_NEAR(ScreenRect(*tab->Find("progress/bar/fill")).width / track.width, 0.34f + 0.33f / 3, 0.01f);
+}
+
+}  // namespace
+}  // namespace dotloom
