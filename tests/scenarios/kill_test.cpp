@@ -134,6 +134,12 @@ class KillTest : public testing::Test {
     return script;
   }
 
+  static milliseconds Timed(const std::function<void()>& run) {
+    const auto started = std::chrono::steady_clock::now();
+    run();
+    return std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - started);
+  }
+
   std::string Errors() const {
     const std::filesystem::path file = m_folder.Path() / "errors.txt";
     return std::filesystem::exists(file) ? ReadTextFile(file) : "";
@@ -147,22 +153,25 @@ class KillTest : public testing::Test {
 
 TEST_F(KillTest, AKilledGameAlwaysStartsAgainWithEveryWorkAtItsLastSaveOrLater) {
   std::vector<std::pair<Said, std::string>> expected;
-  // An uninterrupted first run turns the backup on and shows how long a sitting takes.
+  // An uninterrupted first run turns the backup on.
   std::string first = Sitting(expected);
   first.insert(kStart.size(), PlayerScripts::kTurnBackupOn);
-  const auto started = std::chrono::steady_clock::now();
-  ASSERT_EQ(Run(first, expected, kLongestRun), 0);
+  milliseconds sitting = Timed([&] { ASSERT_EQ(Run(first, expected, kLongestRun), 0); });
+  if (HasFatalFailure()) return;
   ASSERT_FALSE(std::filesystem::is_empty(m_folder.Path() / "cloud")) << "the backup is off";
-  const auto sitting = std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - started);
 
-  // Some runs end before their moment comes; they count as starts, not as kills.
+  // The moments are spread over the last sitting that ran to its end, since a first one fills caches and takes
+  // longer. Runs that end before their moment count as starts, not as kills.
   const int kills = CountFromEnvironment("DOTLOOM_KILLS", kKills);
   int killed = 0;
   int runs = 0;
   for (; killed < kills && runs < kMostRunsPerKill * kills && !HasFailure(); ++runs) {
     const std::string script = Sitting(expected);
     const milliseconds when(std::uniform_int_distribution<int64_t>(0, sitting.count() * kKillWindowFactor)(m_random));
-    killed += !Run(script, expected, when).has_value();
+    std::optional<int> status;
+    const milliseconds took = Timed([&] { status = Run(script, expected, when); });
+    if (status) sitting = took;
+    killed += !status.has_value();
   }
   RecordProperty("killed", killed);
   RecordProperty("runs", runs);
