@@ -14,6 +14,7 @@
 #include "game/core/app_data/app_data.h"
 #include "game/core/main_manager.h"
 #include "game/saves/saved_works_list.h"
+#include "scenarios/player_scripts.h"
 #include "scenarios/scenario_fixture.h"
 
 namespace dotloom {
@@ -24,15 +25,6 @@ constexpr float kSlack = 0.001f;
 constexpr float kFull = 100;
 constexpr char kFrog[] = "20261220_frog";
 constexpr char kStrawberry[] = "20261220_strawberry";
-
-constexpr char kLaunch[] = "until scene MenuScene\nuntil shown tab_library\nwait 1\ndismiss\n";
-constexpr char kTurnBackupOn[] =
-    "tap settings_button\nuntil shown settings_window\nwait 1\nwheel 270 600 -30\nwait 1\ntap backup\nwait 1\n"
-    "tap settings_window/header/done\nuntil gone settings_window\nwait 5\n";
-constexpr char kClaim[] =
-    "until shown claim\ntap claim\nuntil gone meta_coins_winscreen\nwait 1\ntap more_pictures\nuntil scene MenuScene\n"
-    "wait 1\n";
-constexpr char kLeave[] = "tap back\nuntil scene MenuScene\nwait 1\n";
 
 // A write, known by its file (a work's id masked, since a new run gives new ids) and its count among that file's.
 struct Write {
@@ -109,13 +101,13 @@ class FailingWritesTest : public ScenarioTest {
 
   void Launch() {
     Reset();
-    Start().Run(kLaunch);
+    Start().Run(PlayerScripts::kLaunch);
   }
-  void TurnBackupOn() { Game().Run(kTurnBackupOn); }
+  void TurnBackupOn() { Game().Run(PlayerScripts::kTurnBackupOn); }
   void Colour(const std::string& picture, float percent) {
     Game().Run(fmt::format("open {}\ndismiss\npaint {}\n", picture, percent));
     m_saved[m_step][picture] = {Game().State()["percent"], percent >= kFull};
-    Game().Run(percent >= kFull ? kClaim : kLeave);
+    Game().Run(percent >= kFull ? PlayerScripts::kClaimAndLeave : PlayerScripts::kLeavePicture);
   }
   void ColourFrog() { Colour(kFrog, 30); }
   void FinishStrawberry() { Colour(kStrawberry, kFull); }
@@ -145,7 +137,7 @@ class FailingWritesTest : public ScenarioTest {
       Game().Run(fmt::format("open {}\ndismiss\n", picture));
       EXPECT_GE(Game().State()["percent"].get<float>(), progress.percent - kSlack)
           << picture << " went back; " << context;
-      Game().Run(kLeave);
+      Game().Run(PlayerScripts::kLeavePicture);
     }
     Reset();
   }

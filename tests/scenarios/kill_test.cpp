@@ -11,6 +11,8 @@
 #include "base/date_time.h"
 #include "base/files.h"
 #include "scenarios/game_process.h"
+#include "scenarios/player_scripts.h"
+#include "scenarios/scenario_fixture.h"
 #include "support/temp_folder.h"
 
 namespace dotloom {
@@ -36,20 +38,9 @@ const char* const kPool[] = {
     "20261108_peach",   "20261122_tiger_face", "20261206_rabbit_face",    "20261122_raccoon",  "20261122_hut",
 };
 
-constexpr char kStart[] = "until scene MenuScene\nuntil shown tab_library\nwait 1\ndismiss\nworks\n";
-// The backup is turned on in the settings, as a player does; from then on every start syncs.
-constexpr char kTurnBackupOn[] =
-    "tap settings_button\nuntil shown settings_window\nwait 1\nwheel 270 600 -30\nwait 1\ntap backup\nwait 1\n"
-    "tap settings_window/header/done\nuntil gone settings_window\nwait 5\n";
-constexpr char kLeave[] = "tap back\nuntil scene MenuScene\nwait 1\nworks\n";
-constexpr char kClaimAndLeave[] =
-    "until shown claim\ntap claim\nuntil gone meta_coins_winscreen\nwait 1\ntap more_pictures\nuntil scene MenuScene\n"
-    "wait 1\nworks\n";
-
-int FromEnvironment(const char* name, int fallback) {
-  const char* text = std::getenv(name);
-  return text && std::atoi(text) > 0 ? std::atoi(text) : fallback;
-}
+const std::string kStart = std::string(PlayerScripts::kLaunch) + "works\n";
+const std::string kLeave = std::string(PlayerScripts::kLeavePicture) + "works\n";
+const std::string kClaimAndLeave = std::string(PlayerScripts::kClaimAndLeave) + "works\n";
 
 // What the game said it had saved of a picture, which a later start must give back.
 struct Saved {
@@ -143,6 +134,12 @@ class KillTest : public testing::Test {
     return script;
   }
 
+  static milliseconds Timed(const std::function<void()>& run) {
+    const auto started = std::chrono::steady_clock::now();
+    run();
+    return std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - started);
+  }
+
   std::string Errors() const {
     const std::filesystem::path file = m_folder.Path() / "errors.txt";
     return std::filesystem::exists(file) ? ReadTextFile(file) : "";
@@ -156,22 +153,25 @@ class KillTest : public testing::Test {
 
 TEST_F(KillTest, AKilledGameAlwaysStartsAgainWithEveryWorkAtItsLastSaveOrLater) {
   std::vector<std::pair<Said, std::string>> expected;
-  // An uninterrupted first run turns the backup on and shows how long a sitting takes.
+  // An uninterrupted first run turns the backup on.
   std::string first = Sitting(expected);
-  first.insert(std::strlen(kStart), kTurnBackupOn);
-  const auto started = std::chrono::steady_clock::now();
-  ASSERT_EQ(Run(first, expected, kLongestRun), 0);
+  first.insert(kStart.size(), PlayerScripts::kTurnBackupOn);
+  milliseconds sitting = Timed([&] { ASSERT_EQ(Run(first, expected, kLongestRun), 0); });
+  if (HasFatalFailure()) return;
   ASSERT_FALSE(std::filesystem::is_empty(m_folder.Path() / "cloud")) << "the backup is off";
-  const auto sitting = std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - started);
 
-  // Some runs end before their moment comes; they count as starts, not as kills.
-  const int kills = FromEnvironment("DOTLOOM_KILLS", kKills);
+  // The moments are spread over the last sitting that ran to its end, since a first one fills caches and takes
+  // longer. Runs that end before their moment count as starts, not as kills.
+  const int kills = CountFromEnvironment("DOTLOOM_KILLS", kKills);
   int killed = 0;
   int runs = 0;
   for (; killed < kills && runs < kMostRunsPerKill * kills && !HasFailure(); ++runs) {
     const std::string script = Sitting(expected);
     const milliseconds when(std::uniform_int_distribution<int64_t>(0, sitting.count() * kKillWindowFactor)(m_random));
-    killed += !Run(script, expected, when).has_value();
+    std::optional<int> status;
+    const milliseconds took = Timed([&] { status = Run(script, expected, when); });
+    if (status) sitting = took;
+    killed += !status.has_value();
   }
   RecordProperty("killed", killed);
   RecordProperty("runs", runs);

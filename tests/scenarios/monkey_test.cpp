@@ -25,11 +25,6 @@ constexpr int kMostStepsHome = 40;
 constexpr float kSettleSeconds = 0.8f;
 constexpr int kPhotoSide = 48;
 
-int FromEnvironment(const char* name, int fallback) {
-  const char* text = std::getenv(name);
-  return text && std::atoi(text) > 0 ? std::atoi(text) : fallback;
-}
-
 // Every advert has fill and the interstitials come often; the gallery hands over a photo and the camera films one.
 constexpr char kDeviceFacts[] = R"({
   "ads": {
@@ -106,14 +101,14 @@ class MonkeyTest : public ScenarioTest, public testing::WithParamInterface<int> 
 TEST_P(MonkeyTest, RandomPlayThrowsNothingAndTheLibraryIsAlwaysBack) {
   Driver& game = Start();
   game.Run("until scene MenuScene\nuntil shown tab_library\nwait 1\n");
-  game.Monkey(FromEnvironment("DOTLOOM_MONKEY_INPUTS", kInputs));
+  game.Monkey(CountFromEnvironment("DOTLOOM_MONKEY_INPUTS", kInputs));
   game.SetOnline(true);
   BackToLibrary(game);
   RecordProperty("adverts", m_adverts);
   EXPECT_EQ(nlohmann::json::parse(game.Run("state"))["scene"], MainManager::kMenuScene);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyTest, testing::Range(0, FromEnvironment("DOTLOOM_MONKEY_SEEDS", kSeeds)));
+INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyTest, testing::Range(0, CountFromEnvironment("DOTLOOM_MONKEY_SEEDS", kSeeds)));
 
 }  // namespace
 }  // namespace dotloom

@@ -10,6 +10,12 @@
 
 namespace dotloom {
 
+// A count that an environment variable sets, for the long forms of the long stories; the fallback is the short form's.
+inline int CountFromEnvironment(const char* name, int fallback) {
+  const char* text = std::getenv(name);
+  return text && std::atoi(text) > 0 ? std::atoi(text) : fallback;
+}
+
 class ScenarioTest : public testing::Test {
  protected:
   ScenarioTest() {
