@@ -69,6 +69,18 @@ TEST_F(BookTest, FinishingTheFirstPictureOpensTheSecondRow) {
   EXPECT_EQ(text("book_badge/counter/all"), "8");
 }
 
+// In Arabic the locked pictures' line is laid out for the cell's own width, not for the size it was made at.
+TEST_F(BookTest, ALockedPicturesLineReadsWholeInArabic) {
+  m_options.game.application.locale = "ar";
+  OpenFirstBook();
+  const auto& cells = Book()->Elements();
+  const auto locked = std::ranges::find_if(cells, [](const auto& cell) { return cell->IsPictureLocked(); });
+  ASSERT_NE(locked, cells.end());
+  const std::string line = (*locked)->GetNode()->Find("veil/text")->GetComponent<Text>()->GetText();
+  EXPECT_FALSE(line.empty());
+  EXPECT_LE(std::ranges::count(line, '\n'), 2) << line;
+}
+
 // The player who leaves a book's picture comes back to the book.
 TEST_F(BookTest, LeavingABooksPictureReopensItsBookWindow) {
   Driver& game = OpenFirstBook();

@@ -137,6 +137,13 @@ void BookWindowElement::SetupLockedText(int need) {
   if (texts.IsArabicLocale()) StartRoutine(ArabicSupportHelper::TryFixArabicLines(m_lockedText));
 }
 
+// A cell is made at its template's size and the grid sizes it after: right-to-left lines fixed for the first size
+// would break every few letters, so they are laid out again for each.
+void BookWindowElement::OnRectChanged() {
+  LibrarySubPageViewElement::OnRectChanged();
+  if (m_islocked && LocalizationManager::Instance().IsArabicLocale()) SetupLockedText(0);
+}
+
 void BookWindowElement::OnTapCell() {
   GameClickEvent();
   if (!m_islocked && m_window) m_window->TapElementHandler(m_bookImageInfo, Handle<BookWindowElement>(this));

@@ -33,6 +33,9 @@ class BookWindowElement : public LibrarySubPageViewElement {
   void GameClickEvent();
   void Describe(Fields& fields) override;
 
+ protected:
+  void OnRectChanged() override;
+
  private:
   static constexpr char kClickPlacement[] = "BookWindow";
   static constexpr int kNoImpressions = -1;  // The click reports none from the book window.

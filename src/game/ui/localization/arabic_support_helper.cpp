@@ -1,5 +1,8 @@
 #include "game/ui/localization/arabic_support_helper.h"
 
+#include <optional>
+#include <utility>
+
 #include "base/strings.h"
 #include "base/utf8.h"
 #include "engine/ui/text.h"
@@ -33,10 +36,19 @@ std::string ReverseLinesOfParagraphs(const std::string& text, const std::vector<
   return std::string(Trim(Join(output, "\n")));
 }
 
+// A new list cell may be laid out narrow before it settles, and fixed lines keep the breaks they were given: they are
+// fixed only once the width has stayed the same for a frame.
+bool WidthSettled(const Text& element, std::optional<float>& last) {
+  const float width = element.GetNode()->Size().x;
+  return std::exchange(last, width) == width;
+}
+
 Task<> FixWhileTextStays(Handle<Text> element, std::string text) {
+  std::optional<float> width;
   do {
     co_await EndOfFrame();
-  } while (element && element->GetText() == text && !ArabicSupportHelper::TryFixArabicLinesImmediate(*element));
+  } while (element && element->GetText() == text &&
+           !(WidthSettled(*element, width) && ArabicSupportHelper::TryFixArabicLinesImmediate(*element)));
 }
 
 }  // namespace
@@ -63,9 +75,11 @@ void ArabicLineFix::StartIfNeeded(Component& host, Task<> routine) {
 }
 
 Task<> ArabicLineFix::Run(Handle<Text> element) {
+  std::optional<float> width;
   do {
     co_await NextFrame();
-  } while (!_arabicFixCompleted && element && !ArabicSupportHelper::TryFixArabicLinesImmediate(*element));
+  } while (!_arabicFixCompleted && element &&
+           !(WidthSettled(*element, width) && ArabicSupportHelper::TryFixArabicLinesImmediate(*element)));
   Complete();
 }
 

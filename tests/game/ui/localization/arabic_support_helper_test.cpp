@@ -89,9 +89,20 @@ TEST_F(LocalizationTest, TheRetryingFixGivesUpOnAChangedOrDestroyedText) {
   changed->SetText("cccc dddd");
   destroyed->GetNode()->DestroyNow();
   for (const auto& text : {kept, changed}) text->GetNode()->SetSize({150, 60});
-  StepFrames();
+  StepFrames(2);
   EXPECT_EQ(kept->GetText(), "bbbb\naaaa");
   EXPECT_EQ(changed->GetText(), "cccc dddd");
+}
+
+// As a list cell is, whose first layout may be narrower than the one it settles on.
+TEST_F(LocalizationTest, TheLinesAreFixedForTheWidthATextSettlesOnNotForOneItPassedThrough) {
+  Speak("ar");
+  const auto text = BuildText("<Text/><ArabicFixer/>", "40 60");
+  ArabicFixer::SetText(*text, "aaaa bbbb");
+  StepFrames();
+  text->GetNode()->SetSize({150, 60});
+  StepFrames(3);
+  EXPECT_EQ(text->GetText(), "bbbb\naaaa");
 }
 
 }  // namespace
