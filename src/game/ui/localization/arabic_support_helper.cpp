@@ -1,5 +1,6 @@
 #include "game/ui/localization/arabic_support_helper.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -13,11 +14,16 @@ namespace dotloom {
 namespace {
 
 // The text is laid out with its tags, since bold words are wider, and with the lines that the box would cut off.
+// It is broken from the right, where its reading starts, so that the last line is the short one. The lines come back
+// in the order of the text.
 std::vector<TextLine> AllLinesOf(const Text& element) {
   TextSettings settings = element.Settings();
   settings.overflow = TextOverflow::Overflow;
+  settings.wrapFromRight = true;
   const ShapedText shaped = ShapeText(element.GetText(), element.GetFont(), /*richText=*/true);
-  return LayOutText(shaped, settings, element.GetNode()->Size()).lines;
+  std::vector<TextLine> lines = LayOutText(shaped, settings, element.GetNode()->Size()).lines;
+  std::ranges::sort(lines, {}, &TextLine::start);
+  return lines;
 }
 
 std::string ReverseLinesOfParagraphs(const std::string& text, const std::vector<TextLine>& lines) {

@@ -18,7 +18,8 @@ TEST_F(LocalizationTest, LinesAreReversedWithinTheirParagraphsAndKeepTheirTags) 
       {"<b>aaaa</b> bbbb <i>cccc</i>", "<i>cccc</i>\nbbbb \n<b>aaaa</b>"},
       {"<b>é</b>aaa bb??", "bb??\n<b>é</b>aaa"},
       {"<b>aaaa <i>bbbb</i></b> cccc", "cccc\n<b><i>bbbb</i></b> \n<b>aaaa </b>"},
-      {"a<aa bbbb", "bbbb\na<aa"}};
+      {"a<aa bbbb", "bbbb\na<aa"},
+      {"a b c d e", "b c d e\na"}};  // Filled from where the reading starts: the last line is the short one.
   for (const auto& [given, fixed] : cases) {
     const auto text = BuildText("<Text overflow='Truncate'/>", kNarrow);
     text->SetText(given);
