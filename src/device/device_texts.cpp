@@ -50,9 +50,8 @@ std::string Translate(std::string_view english, std::string_view systemLocale) {
 void TranslateAll(const Handle<Node>& root, std::string_view systemLocale) {
   if (!root) return;
   for (const Handle<Text>& text : root->GetComponentsInChildren<Text>(/*includeInactive=*/true)) {
-    if (text->GetText().empty()) continue;
-    text->SetShapesRightToLeft(true);
-    text->SetText(Translate(text->GetText(), systemLocale));
+    text->SetShapesRightToLeft(true);  // Also for an empty one, which the device fills in later.
+    if (!text->GetText().empty()) text->SetText(Translate(text->GetText(), systemLocale));
   }
 }
 
