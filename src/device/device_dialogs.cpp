@@ -8,6 +8,7 @@
 #include "base/json.h"
 #include "device/back_closes.h"
 #include "device/device.h"
+#include "device/device_texts.h"
 #include "engine/scene/templates.h"
 #include "engine/scene/time.h"
 #include "engine/tasks/task.h"
@@ -150,6 +151,11 @@ class Dialogs : public DevicePart {
     if (delay > 0) co_await WaitUnscaledSeconds(delay);
     if (m_rate) m_rate->Destroy();
     m_rate = Template::Load(kRateTemplate).Instantiate(m_device->Overlay());
+    DeviceTexts::Apply(*m_device, m_rate,
+                       {{"box/title", "rate_title"},
+                        {"box/content/message", "rate_text"},
+                        {"box/content/rate/row/label", "rate_button"},
+                        {"box/content/later/row/label", "rate_later"}});
     SendRateState("shown");
     const auto answer = [this](const char* state) {
       return [this, state] {
