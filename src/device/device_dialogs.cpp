@@ -151,11 +151,6 @@ class Dialogs : public DevicePart {
     if (delay > 0) co_await WaitUnscaledSeconds(delay);
     if (m_rate) m_rate->Destroy();
     m_rate = Template::Load(kRateTemplate).Instantiate(m_device->Overlay());
-    DeviceTexts::Apply(*m_device, m_rate,
-                       {{"box/title", "rate_title"},
-                        {"box/content/message", "rate_text"},
-                        {"box/content/rate/row/label", "rate_button"},
-                        {"box/content/later/row/label", "rate_later"}});
     SendRateState("shown");
     const auto answer = [this](const char* state) {
       return [this, state] {
@@ -168,6 +163,7 @@ class Dialogs : public DevicePart {
     OnTap(m_rate, "box/content/later", answer("canceled"));
     OnTap(m_rate, "box/close", answer("canceled"));
     m_rate->AddComponent<BackCloses>();
+    DeviceTexts::TranslateAll(m_rate, m_device->Settings().systemLocale);
   }
 
   void SendRateState(const char* state) { m_device->Send("TRDialogStateChanged", Json{{"state", state}}); }

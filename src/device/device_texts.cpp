@@ -1,10 +1,9 @@
 #include "device/device_texts.h"
 
-#include <nlohmann/json.hpp>
+#include <mutex>
 
-#include "base/bytes.h"
 #include "base/json.h"
-#include "device/device.h"
+#include "base/log.h"
 #include "device/locale_tag.h"
 #include "engine/assets/embedded_files.h"
 #include "engine/scene/node.h"
@@ -13,50 +12,46 @@
 namespace dotloom::DeviceTexts {
 namespace {
 
-constexpr char kTableFile[] = "device_texts.json";
+constexpr char kFile[] = "device_texts.json";
 constexpr char kEnglish[] = "en-US";
 
-// Each language's phrases by key, as the game ships them; read once.
-const Json& Table() {
-  static const Json table = [] {
-    const std::optional<Bytes> text = EmbeddedFiles::Source()->Read(kTableFile);
-    const std::optional<Json> parsed = text ? TryParseJson(AsText(*text)) : std::nullopt;
-    return parsed && parsed->is_object() ? *parsed : Json::object();
+// Language tag to its table; read once, since the shipped files do not change while the program runs.
+const Json& Tables() {
+  static const Json tables = [] {
+    const std::optional<Bytes> text = EmbeddedFiles::Source()->Read(kFile);
+    std::optional<Json> parsed = text ? TryParseJson(AsText(*text)) : std::nullopt;
+    if (!parsed || !parsed->is_object()) {
+      Log::Error(std::string("The device's texts are missing or unreadable: ") + kFile);
+      return Json::object();
+    }
+    return *parsed;
   }();
-  return table;
+  return tables;
 }
 
-std::vector<std::string> Languages() {
-  std::vector<std::string> tags;
-  for (const auto& [tag, phrases] : Table().items()) tags.push_back(tag);
-  return tags;
-}
-
-std::optional<std::string> Lookup(std::string_view tag, std::string_view key) {
-  const Json* phrases = FindMember(Table(), tag);
-  const Json* phrase = phrases ? FindMember(*phrases, key) : nullptr;
-  return phrase ? JsonAs<std::string>(*phrase) : std::nullopt;
+const Json* TableOf(std::string_view systemLocale) {
+  const Json& tables = Tables();
+  std::vector<std::string> tags = {kEnglish};
+  for (const auto& [tag, table] : tables.items()) tags.push_back(tag);
+  const std::string tag = LocaleTag::ToSupported(systemLocale, tags);
+  const auto table = tables.find(tag);
+  return table == tables.end() || !table->is_object() ? nullptr : &*table;
 }
 
 }  // namespace
 
-std::string Phrase(std::string_view systemLocale, std::string_view key) {
-  static const std::vector<std::string> languages = Languages();
-  if (auto phrase = Lookup(LocaleTag::ToSupported(systemLocale, languages), key)) return *std::move(phrase);
-  if (auto phrase = Lookup(kEnglish, key)) return *std::move(phrase);
-  return std::string(key);
+std::string Translate(std::string_view english, std::string_view systemLocale) {
+  const Json* table = TableOf(systemLocale);
+  if (!table) return std::string(english);
+  const auto text = table->find(english);
+  return text == table->end() || !text->is_string() ? std::string(english) : text->get<std::string>();
 }
 
-std::string Phrase(const Device& device, std::string_view key) { return Phrase(device.Settings().systemLocale, key); }
-
-void Apply(const Device& device, const Handle<Node>& node,
-           std::initializer_list<std::pair<std::string_view, std::string_view>> pathsAndKeys) {
-  for (const auto& [path, key] : pathsAndKeys) {
-    const Handle<Node> target = node->Find(path);
-    const Handle<Text> text = target ? target->GetComponent<Text>() : nullptr;
-    if (!text) continue;
-    text->SetShapesRightToLeft(true);
-    text->SetText(Phrase(device, key));
+void TranslateAll(const Handle<Node>& root, std::string_view systemLocale) {
+  if (!root) return;
+  for (const Handle<Text>& text : root->GetComponentsInChildren<Text>(/*includeInactive=*/true)) {
+    text->SetShapesRightToLeft(true);  // Also for an empty one, which the device fills in later.
+    if (!text->GetText().empty()) text->SetText(Translate(text->GetText(), systemLocale));
   }
 }
 

@@ -1,31 +1,23 @@
-// The device's own words. The adverts and the store's rating dialog that the device draws speak the phone's
-// language, as a real phone's would, whatever language the game itself is set to.
+// The device's own words, in the system's language, as a phone's own services would show them: the help centre, the
+// privacy pages, the adverts and the store's rate dialog. They come from data/device_texts.json, a table for each
+// language from the English text to its translation; English, and a text that a language lacks, stay as written.
 #pragma once
 
-#include <initializer_list>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "base/object.h"
 
 namespace dotloom {
 
-class Device;
 class Node;
 
 namespace DeviceTexts {
 
-// The phrase for a key in the language of a system locale such as "de_AT.UTF-8" or "pt-PT": that language's own,
-// else English. An unknown key answers itself.
-std::string Phrase(std::string_view systemLocale, std::string_view key);
-// The phrase in the language the device is set to.
-std::string Phrase(const Device& device, std::string_view key);
-
-// Puts phrases into the texts at paths under a node. They are in reading order, so right-to-left ones are laid out
-// by the text itself.
-void Apply(const Device& device, const Handle<Node>& node,
-           std::initializer_list<std::pair<std::string_view, std::string_view>> pathsAndKeys);
+// `english` in the language that `systemLocale` ("de_AT.UTF-8", "de-AT", "de", ...) names.
+std::string Translate(std::string_view english, std::string_view systemLocale);
+// Translates every text under `root`, inactive ones too, and lets right-to-left writing wrap from the right.
+void TranslateAll(const Handle<Node>& root, std::string_view systemLocale);
 
 }  // namespace DeviceTexts
 }  // namespace dotloom
