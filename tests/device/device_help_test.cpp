@@ -23,6 +23,11 @@ class DeviceHelpTest : public WorldTest, public Object {
     Application::Configure({.dataFolder = folder.Path()});
     device.emplace(DeviceSettings{.headless = true});
   }
+  void SetLocale(const std::string& locale) {
+    device.reset();
+    device.emplace(DeviceSettings{.systemLocale = locale, .headless = true});
+  }
+  std::string TextOf(const std::string& path) { return Screen()->Find(path)->GetComponent<Text>()->GetText(); }
   ~DeviceHelpTest() override {
     device.reset();
     Application::Configure({});
@@ -38,18 +43,49 @@ TEST_F(DeviceHelpTest, TheHelpCentreAnswersHowToPlayAndCloses) {
   NativeBridge::Call(kSupportClass, "showHelpCenterActivity", "player");
   StepFrames();
   ASSERT_TRUE(Screen());
-  EXPECT_EQ(Screen()->Find("box/title")->GetComponent<Text>()->GetText(), "Help centre");
-  const Handle<Node> answers = Screen()->Find("box/content/answers");
+  EXPECT_EQ(TextOf("box/title"), "Help center");
+  EXPECT_EQ(TextOf("box/content/ok/row/label"), "Got it");
+  const Handle<Node> answers = Screen()->Find("box/content/view/answers");
   ASSERT_GE(answers->ChildCount(), 5);
-  EXPECT_EQ(answers->Child(0)->Find("question")->GetComponent<Text>()->GetText(), "How do I colour a picture?");
+  EXPECT_EQ(answers->Child(0)->Find("question")->GetComponent<Text>()->GetText(), "How do I color a picture?");
 
   // Opening the requests replaces the screen rather than stacking a second one.
   NativeBridge::Call(kSupportClass, "showRequestListActivity", "player");
   StepFrames();
-  EXPECT_EQ(Screen()->Find("box/title")->GetComponent<Text>()->GetText(), "My requests");
+  EXPECT_EQ(TextOf("box/title"), "My requests");
   Screen()->Find("box/content/ok")->GetComponent<Button>()->OnClick.Raise();
   StepFrames();
   EXPECT_FALSE(Screen());
+}
+
+// The help centre is written in the device's language, with British spelling for en-GB, and an Arabic answer is laid
+// out from the right.
+TEST_F(DeviceHelpTest, TheHelpCentreSpeaksTheDevicesLanguage) {
+  const struct {
+    std::string locale, title, firstQuestion;
+  } kCases[] = {
+      {"de_DE.UTF-8", "Hilfe-Center", "Wie male ich ein Bild aus?"},
+      {"en-GB", "Help centre", "How do I colour a picture?"},
+      {"es-MX", "Centro de ayuda", "¿Cómo coloreo un dibujo?"},
+      {"ja-JP", "ヘルプセンター", "絵はどうやって塗るの？"},
+  };
+  for (const auto& each : kCases) {
+    SCOPED_TRACE(each.locale);
+    SetLocale(each.locale);
+    NativeBridge::Call(kSupportClass, "showHelpCenterActivity", "player");
+    StepFrames();
+    ASSERT_TRUE(Screen());
+    EXPECT_EQ(TextOf("box/title"), each.title);
+    EXPECT_EQ(TextOf("box/content/view/answers/answer/question"), each.firstQuestion);
+  }
+
+  SetLocale("ar");
+  NativeBridge::Call(kSupportClass, "showHelpCenterActivity", "player");
+  StepFrames();
+  const Handle<Text> answer = Screen()->Find("box/content/view/answers/answer/text")->GetComponent<Text>();
+  EXPECT_TRUE(answer->GetText().starts_with("اختر لونًا")) << answer->GetText();
+  EXPECT_TRUE(answer->IsShapedRightToLeft());
+  EXPECT_EQ(answer->Settings().alignment, TextAlignment::Right);
 }
 
 TEST_F(DeviceHelpTest, UnreadCountsComeBackToTheObjectThatAsked) {
