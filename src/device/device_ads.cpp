@@ -7,6 +7,7 @@
 
 #include "base/log.h"
 #include "device/device.h"
+#include "device/device_texts.h"
 #include "engine/net/network.h"
 #include "engine/render/screen.h"
 #include "engine/scene/templates.h"
@@ -198,12 +199,14 @@ class Adverts : public DevicePart {
 
   Task<> PlayRewarded() {
     m_screen = Template::Load(kRewardedTemplate).Instantiate(m_device->Overlay());
+    SetDeviceText(*m_device, m_screen->Find("caption"), "device_rewarded_title");
+    SetDeviceText(*m_device, m_screen->Find("skip/row/label"), "device_rewarded_skip");
     SendState(Kind::Rewarded, "shown");
     auto skipped = std::make_shared<bool>(false);
     m_screen->Find("skip")->GetComponent<Button>()->OnClick.Add(Owner(this), [skipped] { *skipped = true; });
     const Handle<Image> fill = m_screen->Find("stage/fill")->GetComponent<Image>();
     const Handle<Image> bar = m_screen->Find("bar/done")->GetComponent<Image>();
-    const Handle<Text> count = m_screen->Find("count")->GetComponent<Text>();
+    const Handle<Node> count = m_screen->Find("count");
     const float length = Fact(Kind::Rewarded, "seconds", 5.0f);
     const float start = static_cast<float>(Time::UnscaledNow());
     int shownSeconds = -1;
@@ -214,7 +217,7 @@ class Adverts : public DevicePart {
       bar->SetFillAmount(played / length);
       if (const int left = static_cast<int>(std::ceil(length - played)); left != shownSeconds) {
         shownSeconds = left;
-        count->SetText(fmt::format("Reward in {} s", left));
+        SetDeviceText(*m_device, count, "device_rewarded_count", std::to_string(left));
       }
       co_await NextFrame();
     }

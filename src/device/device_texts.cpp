@@ -7,6 +7,7 @@
 
 #include "base/json.h"
 #include "base/log.h"
+#include "base/strings.h"
 #include "device/device.h"
 #include "device/locale_tag.h"
 #include "engine/assets/embedded_files.h"
@@ -65,12 +66,15 @@ std::string Get(const Device& device, const std::string& key) {
 
 }  // namespace DeviceTexts
 
-void SetDeviceText(const Device& device, const Handle<Node>& node, const std::string& key) {
+void SetDeviceText(const Device& device, const Handle<Node>& node, const std::string& key,
+                   const std::string& argument) {
   const Handle<Text> element = node->GetComponent<Text>();
-  std::string text = DeviceTexts::Get(device, key);
+  std::string text = ReplaceAll(DeviceTexts::Get(device, key), "{0}", argument);
   const bool rightToLeft = HasRightToLeft(text);
   element->SetShapesRightToLeft(true);
-  if (rightToLeft) element->SetAlignment(DeviceTexts::FromTheRight(element->Settings().alignment));
+  if (rightToLeft && element->Settings().wrap) {
+    element->SetAlignment(DeviceTexts::FromTheRight(element->Settings().alignment));
+  }
   element->SetText(std::move(text));
 }
 

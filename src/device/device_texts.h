@@ -17,9 +17,10 @@ std::string Get(const Device& device, const std::string& key);
 
 }  // namespace DeviceTexts
 
-// Puts that text into the node's text element. Right-to-left text is laid out there, and a paragraph set to the left
-// starts from the right instead, as the language reads.
-void SetDeviceText(const Device& device, const Handle<Node>& node, const std::string& key);
+// Puts that text into the node's text element, with `argument` in place of its "{0}". Right-to-left text is laid out
+// there, and a paragraph (a text that wraps) set to the left starts from the right instead, as the language reads.
+void SetDeviceText(const Device& device, const Handle<Node>& node, const std::string& key,
+                   const std::string& argument = "");
 
 namespace DeviceTexts {}  // namespace DeviceTexts
 }  // namespace dotloom
