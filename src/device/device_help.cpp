@@ -17,34 +17,36 @@ constexpr char kSupportClass[] = "com.helpers.ZendeskWrapper";
 constexpr char kSdkUtils[] = "com.corvalune.orrin.OrrinUtils";
 constexpr char kSupportObject[] = "ZenDeskWrapper";
 constexpr char kHelpTemplate[] = "device/help";
-constexpr char kRequestsTemplate[] = "device/requests";
 constexpr char kAnswerTemplate[] = "device/help_answer";
 constexpr char kNoUnread[] = "0";
 
-// Keys of the device's texts.
 struct Answer {
   const char* question;
   const char* text;
 };
 
 constexpr Answer kHowToPlay[] = {
-    {"device_help_q1", "device_help_a1"}, {"device_help_q2", "device_help_a2"}, {"device_help_q3", "device_help_a3"},
-    {"device_help_q4", "device_help_a4"}, {"device_help_q5", "device_help_a5"}, {"device_help_q6", "device_help_a6"},
+    {"How do I colour a picture?",
+     "Pick a colour in the palette at the bottom. Every cell with its number turns darker; tap a cell to fill it, or "
+     "hold and drag to fill many at once."},
+    {"How do I find the cells I missed?",
+     "Pinch or scroll to zoom in, and drag with two fingers or the right mouse button to move. The cell finder "
+     "booster points you to a cell of the chosen colour that is still empty."},
+    {"What do the bomb and the wand do?",
+     "The bomb fills every cell around the place you tap with its right colour. The wand fills the whole connected "
+     "area of the number you tap in one go."},
+    {"Where are the pictures I started?",
+     "Every picture you begin is saved as you go. Open My works in the menu to continue one, start it again or "
+     "delete it."},
+    {"How do I get coins?", "Finishing a picture earns coins. Spend them to open locked pictures and books."},
+    {"Where is my progress kept?",
+     "In the game's data folder on this computer. Turn on backup in the settings to keep a copy in your cloud folder "
+     "as well."},
 };
 
 constexpr Answer kRequests[] = {
-    {"device_requests_none", "device_requests_none_text"},
+    {"No requests yet", "Messages to support and their answers appear here. You have none yet."},
 };
-
-struct Screen {
-  const char* layout;
-  const char* title;
-  const char* answers;  // The path of the list in the layout.
-};
-
-constexpr Screen kHelpScreen = {kHelpTemplate, "device_help_title", "box/content/view/answers"};
-constexpr Screen kRequestsScreen = {kRequestsTemplate, "device_requests_title", "box/content/answers"};
-constexpr char kClose[] = "device_help_ok";
 
 class SupportDesk : public DevicePart {
  public:
@@ -55,11 +57,11 @@ class SupportDesk : public DevicePart {
     }
     device.Answer(kSupportClass, "Init", [] {});
     device.Answer(kSupportClass, "showHelpCenterActivity",
-                  [this](const std::string& segment) { Show(kHelpScreen, kHowToPlay); });
+                  [this](const std::string& segment) { Show("Help centre", kHowToPlay); });
     device.Answer(kSupportClass, "showRequestListActivity",
-                  [this](const std::string& segment) { Show(kRequestsScreen, kRequests); });
+                  [this](const std::string& segment) { Show("My requests", kRequests); });
     device.Answer(kSupportClass, "OpenTicket",
-                  [this](const std::string& activity, const std::string& ticket) { Show(kRequestsScreen, kRequests); });
+                  [this](const std::string& activity, const std::string& ticket) { Show("My requests", kRequests); });
     device.Answer(kSupportClass, "getUpdatesForDevice",
                   [&device] { device.SendTo(kSupportObject, "getUpdatesForDevice", kNoUnread); });
     device.Answer(kSupportClass, "getAllRequest",
@@ -67,9 +69,9 @@ class SupportDesk : public DevicePart {
     device.Answer(kSupportClass, "IsExistTickets", [] { return false; });
 
     device.Answer(kSdkUtils, "ShowHelpCenter",
-                  [this](const std::optional<std::string>& fields) { Show(kHelpScreen, kHowToPlay); });
+                  [this](const std::optional<std::string>& fields) { Show("Help centre", kHowToPlay); });
     device.Answer(kSdkUtils, "ShowUserTickets",
-                  [this](const std::optional<std::string>& fields) { Show(kRequestsScreen, kRequests); });
+                  [this](const std::optional<std::string>& fields) { Show("My requests", kRequests); });
     device.Answer(kSdkUtils, "CheckTicketsInZendeskFromOrrin",
                   [&device](const std::string& receiver, const std::string& message) {
                     device.SendTo(receiver, message, kNoUnread);
@@ -78,16 +80,15 @@ class SupportDesk : public DevicePart {
 
  private:
   template <size_t N>
-  void Show(const Screen& screen, const Answer (&answers)[N]) {
+  void Show(const char* title, const Answer (&answers)[N]) {
     if (m_screen) m_screen->Destroy();
-    m_screen = Template::Load(screen.layout).Instantiate(m_device->Overlay());
-    SetDeviceText(*m_device, m_screen->Find("box/title"), screen.title);
-    SetDeviceText(*m_device, m_screen->Find("box/content/ok/row/label"), kClose);
-    const Handle<Node> list = m_screen->Find(screen.answers);
+    m_screen = Template::Load(kHelpTemplate).Instantiate(m_device->Overlay());
+    m_screen->Find("box/title")->GetComponent<Text>()->SetText(title);
+    const Handle<Node> list = m_screen->Find("box/content/answers");
     for (const Answer& answer : answers) {
       const Handle<Node> row = Template::Load(kAnswerTemplate).Instantiate(list);
-      SetDeviceText(*m_device, row->Find("question"), answer.question);
-      SetDeviceText(*m_device, row->Find("text"), answer.text);
+      row->Find("question")->GetComponent<Text>()->SetText(answer.question);
+      row->Find("text")->GetComponent<Text>()->SetText(answer.text);
     }
     const auto close = [this] {
       if (m_screen) m_screen->Destroy();
@@ -95,6 +96,7 @@ class SupportDesk : public DevicePart {
     m_screen->Find("box/content/ok")->GetComponent<Button>()->OnClick.Add(Owner(this), close);
     m_screen->Find("box/close")->GetComponent<Button>()->OnClick.Add(Owner(this), close);
     m_screen->AddComponent<BackCloses>();
+    DeviceTexts::TranslateAll(m_screen, m_device->Settings().systemLocale);
   }
 
   Device* m_device = nullptr;

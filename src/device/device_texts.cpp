@@ -1,81 +1,58 @@
 #include "device/device_texts.h"
 
-#include <fmt/format.h>
-
-#include <map>
-#include <nlohmann/json.hpp>
+#include <mutex>
 
 #include "base/json.h"
 #include "base/log.h"
-#include "base/strings.h"
-#include "device/device.h"
 #include "device/locale_tag.h"
 #include "engine/assets/embedded_files.h"
-#include "engine/text/arabic_shaper.h"
+#include "engine/scene/node.h"
 #include "engine/ui/text.h"
 
-namespace dotloom {
-namespace DeviceTexts {
+namespace dotloom::DeviceTexts {
 namespace {
 
+constexpr char kFile[] = "device_texts.json";
 constexpr char kEnglish[] = "en-US";
 
-using Table = std::map<std::string, std::string, std::less<>>;
-
-Table Load(const std::string& tag) {
-  Table table;
-  const std::optional<Bytes> bytes = EmbeddedFiles::Source()->Read(fmt::format("device_texts/{}.json", tag));
-  if (!bytes) return table;
-  try {
-    const Json texts = ParseJson(std::string(bytes->begin(), bytes->end()));
-    for (const auto& [key, text] : texts.items()) {
-      if (text.is_string()) table[key] = text.get<std::string>();
+// Language tag to its table; read once, since the shipped files do not change while the program runs.
+const Json& Tables() {
+  static const Json tables = [] {
+    const std::optional<Bytes> text = EmbeddedFiles::Source()->Read(kFile);
+    std::optional<Json> parsed = text ? TryParseJson(AsText(*text)) : std::nullopt;
+    if (!parsed || !parsed->is_object()) {
+      Log::Error(std::string("The device's texts are missing or unreadable: ") + kFile);
+      return Json::object();
     }
-  } catch (const std::exception& error) {
-    Log::Warning(fmt::format("the device's texts for {} do not read: {}", tag, error.what()));
-  }
-  return table;
+    return *parsed;
+  }();
+  return tables;
 }
 
-const Table& TableOf(const std::string& tag) {
-  static std::map<std::string, Table, std::less<>> tables;
-  auto found = tables.find(tag);
-  if (found == tables.end()) found = tables.emplace(tag, Load(tag)).first;
-  return found->second;
-}
-
-TextAlignment FromTheRight(TextAlignment alignment) {
-  switch (alignment) {
-    case TextAlignment::TopLeft: return TextAlignment::TopRight;
-    case TextAlignment::Left: return TextAlignment::Right;
-    case TextAlignment::BottomLeft: return TextAlignment::BottomRight;
-    default: return alignment;
-  }
+const Json* TableOf(std::string_view systemLocale) {
+  const Json& tables = Tables();
+  std::vector<std::string> tags = {kEnglish};
+  for (const auto& [tag, table] : tables.items()) tags.push_back(tag);
+  const std::string tag = LocaleTag::ToSupported(systemLocale, tags);
+  const auto table = tables.find(tag);
+  return table == tables.end() || !table->is_object() ? nullptr : &*table;
 }
 
 }  // namespace
 
-std::string Get(const Device& device, const std::string& key) {
-  const std::string tag = LocaleTag::ToSupported(device.Settings().systemLocale, LocaleTag::Supported());
-  for (const std::string& from : {tag, std::string(kEnglish)}) {
-    const Table& table = TableOf(from);
-    if (const auto text = table.find(key); text != table.end()) return text->second;
-  }
-  return key;
+std::string Translate(std::string_view english, std::string_view systemLocale) {
+  const Json* table = TableOf(systemLocale);
+  if (!table) return std::string(english);
+  const auto text = table->find(english);
+  return text == table->end() || !text->is_string() ? std::string(english) : text->get<std::string>();
 }
 
-}  // namespace DeviceTexts
-
-void SetDeviceText(const Device& device, const Handle<Node>& node, const std::string& key,
-                   const std::string& argument) {
-  const Handle<Text> element = node->GetComponent<Text>();
-  std::string text = ReplaceAll(DeviceTexts::Get(device, key), "{0}", argument);
-  const bool rightToLeft = HasRightToLeft(text);
-  element->SetShapesRightToLeft(true);
-  if (rightToLeft && element->Settings().wrap) {
-    element->SetAlignment(DeviceTexts::FromTheRight(element->Settings().alignment));
+void TranslateAll(const Handle<Node>& root, std::string_view systemLocale) {
+  if (!root) return;
+  for (const Handle<Text>& text : root->GetComponentsInChildren<Text>(/*includeInactive=*/true)) {
+    text->SetShapesRightToLeft(true);  // Also for an empty one, which the device fills in later.
+    if (!text->GetText().empty()) text->SetText(Translate(text->GetText(), systemLocale));
   }
-  element->SetText(std::move(text));
 }
 
-}  // namespace dotloom
+}  // namespace dotloom::DeviceTexts

@@ -1,26 +1,23 @@
-// The texts of the screens that the device draws itself, in the language the device is set to. The game's tables are
-// the source; the bake writes the device's share of each into a plain table, since the device reads no game file.
+// The device's own words, in the system's language, as a phone's own services would show them: the help centre, the
+// privacy pages, the adverts and the store's rate dialog. They come from data/device_texts.json, a table for each
+// language from the English text to its translation; English, and a text that a language lacks, stay as written.
 #pragma once
 
 #include <string>
+#include <string_view>
 
-#include "engine/scene/node.h"
+#include "base/object.h"
 
 namespace dotloom {
 
-class Device;
+class Node;
 
 namespace DeviceTexts {
 
-// The text of `key` in the device's language, else in English, else the key itself.
-std::string Get(const Device& device, const std::string& key);
+// `english` in the language that `systemLocale` ("de_AT.UTF-8", "de-AT", "de", ...) names.
+std::string Translate(std::string_view english, std::string_view systemLocale);
+// Translates every text under `root`, inactive ones too, and lets right-to-left writing wrap from the right.
+void TranslateAll(const Handle<Node>& root, std::string_view systemLocale);
 
 }  // namespace DeviceTexts
-
-// Puts that text into the node's text element, with `argument` in place of its "{0}". Right-to-left text is laid out
-// there, and a paragraph (a text that wraps) set to the left starts from the right instead, as the language reads.
-void SetDeviceText(const Device& device, const Handle<Node>& node, const std::string& key,
-                   const std::string& argument = "");
-
-namespace DeviceTexts {}  // namespace DeviceTexts
 }  // namespace dotloom

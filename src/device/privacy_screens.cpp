@@ -21,14 +21,19 @@ struct PrivacyPage {
   const char* message;
 };
 
-// The title and the message are keys of the device's texts.
 constexpr PrivacyPage kPages[] = {
-    {"ShowPrivacySettings", "device_privacy_rights_title", "device_privacy_rights"},
-    {"ShowPrivacyPolicy", "device_privacy_policy_title", "device_privacy_policy"},
-    {"ShowTerms", "device_terms_title", "device_terms"},
-    {"ShowPrivacyPreferences", "device_privacy_preferences_title", "device_privacy_preferences"},
+    {"ShowPrivacySettings", "Your privacy rights",
+     "Everything this game knows about you stays on this computer: your pictures, your progress, your settings and an "
+     "anonymous player number. Nothing is sent anywhere. To remove it all, delete the game's data folder."},
+    {"ShowPrivacyPolicy", "Privacy policy",
+     "The game keeps its records in its data folder. What it would report to its makers is written to local files "
+     "of limited size instead, and pictures go only where you save or share them."},
+    {"ShowTerms", "Terms of use",
+     "Colour the pictures for your own enjoyment. The pictures and the game's art may be shared for personal, "
+     "non-commercial use."},
+    {"ShowPrivacyPreferences", "Privacy preferences",
+     "Adverts on this device are never personalised, and no advertising partner receives anything about you."},
 };
-constexpr char kClose[] = "device_privacy_ok";
 
 class PrivacyScreens : public DevicePart {
  public:
@@ -43,15 +48,15 @@ class PrivacyScreens : public DevicePart {
   void Show(const PrivacyPage& page) {
     if (m_screen) m_screen->Destroy();
     m_screen = Template::Load(kTemplate).Instantiate(m_device->Overlay());
-    SetDeviceText(*m_device, m_screen->Find("box/title"), page.title);
-    SetDeviceText(*m_device, m_screen->Find("box/content/message"), page.message);
-    SetDeviceText(*m_device, m_screen->Find("box/content/ok/row/label"), kClose);
+    m_screen->Find("box/title")->GetComponent<Text>()->SetText(page.title);
+    m_screen->Find("box/content/message")->GetComponent<Text>()->SetText(page.message);
     const auto close = [this] {
       if (m_screen) m_screen->Destroy();
     };
     m_screen->Find("box/content/ok")->GetComponent<Button>()->OnClick.Add(Owner(this), close);
     m_screen->Find("box/close")->GetComponent<Button>()->OnClick.Add(Owner(this), close);
     m_screen->AddComponent<BackCloses>();
+    DeviceTexts::TranslateAll(m_screen, m_device->Settings().systemLocale);
   }
 
   Device* m_device = nullptr;

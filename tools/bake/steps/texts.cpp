@@ -1,8 +1,5 @@
-// Writes the text table of each locale, embedded and served, and lists what is still untranslated. The texts of the
-// screens that the device draws itself go to a plain table of their own, since the device reads no game table.
+// Writes the text table of each locale, embedded and served, and lists what is still untranslated.
 #include <fmt/format.h>
-
-#include <nlohmann/json.hpp>
 
 #include "bake/bake.h"
 #include "bake/sources.h"
@@ -20,16 +17,6 @@ Bytes Encode(const TextTable& table) {
   return Nrbf::Write(std::make_shared<OneLanguageLockitInfo>(table.locale, std::move(texts), table.locale));
 }
 
-constexpr std::string_view kDevicePrefix = "device_";
-
-Bytes DeviceTexts(const TextTable& table) {
-  nlohmann::json texts = nlohmann::json::object();
-  for (const auto& [key, text] : table.texts) {
-    if (key.starts_with(kDevicePrefix)) texts[key] = text;
-  }
-  return ToBytes(texts.dump(2));
-}
-
 }  // namespace
 
 void PlanTexts(Bake& bake) {
@@ -42,7 +29,6 @@ void PlanTexts(Bake& bake) {
     const Bytes bytes = Encode(table);
     bake.outputs.AddBytes("data/" + name, bytes);
     bake.outputs.AddBytes(fmt::format("content/{}{}", LocalesHelper::kServerFolder, name), bytes);
-    bake.outputs.AddBytes(fmt::format("data/device_texts/{}.json", table.locale), DeviceTexts(table));
     if (!table.gaps.empty()) fmt::print("{} takes from English: {}\n", table.locale, Join(table.gaps, " "));
   }
 }
