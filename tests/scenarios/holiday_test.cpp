@@ -20,7 +20,6 @@
 #include "game/liveops/holiday/pfh_event_progress.h"
 #include "game/liveops/holiday/pfh_event_screen.h"
 #include "game/liveops/holiday/pfh_popups.h"
-#include "game/liveops/ops_core.h"
 #include "game/ui/windows/ui_manager.h"
 #include "scenarios/scenario_fixture.h"
 #include "support/real_time.h"
@@ -93,10 +92,8 @@ DateTime EventTime(const char* key) {
 
 class HolidayTest : public ScenarioTest {
  protected:
-  // A new start, as in a new process: the live-ops banners of the last run are forgotten.
   Driver& Restart() {
     Close();
-    OpsCore::ResetStatics();
     return Start();
   }
   HolidayTest() { m_options.now = EventTime("TimeToStart").AddDays(1) + TimeSpan::FromHours(10); }
