@@ -215,6 +215,20 @@ TEST_F(HolidayTest, AFirstPictureBringsTheEventWhoseFirstMilestoneOpensAPresentG
   EXPECT_FALSE(HasPopup("pfh_event_over_window"));
 }
 
+// The content that comes with the game runs both events through the month, whatever the date: each comes once the
+// first picture is finished, in the same session.
+TEST_F(HolidayTest, FarFromTheBuildBothEventsComeWithTheFirstFinishedPicture) {
+  ASSERT_TRUE(m_options.SetNow("2030-03-05T10:00:00"));
+  Start().Run("until scene MenuScene\nwait 3\ndismiss\n");
+  EXPECT_FALSE(Game().IsShown("tab_event"));
+  EXPECT_FALSE(Game().IsShown("pfh_banner"));
+  FinishFirstPicture();
+  Game().Run("wait 2\ndismiss\n");
+  EXPECT_TRUE(Game().IsShown("tab_event"));
+  TapBanner();
+  Game().Run("until scene PreparationForHolidays\n");
+}
+
 // The reward is granted when the level is done, so a game closed before the present opens shows it at the next
 // start, in the library, and never grants it twice.
 TEST_F(HolidayTest, AMilestoneFinishedJustBeforeTheGameClosedShowsItsRewardOnceAtTheNextStart) {
