@@ -119,8 +119,7 @@ class HolidayTest : public ScenarioTest {
   // From the event screen, the next level, and back to the event screen.
   void PlayLevel() {
     Game().Run(
-        "until shown \"Color Now\"\nwait 1\ntap \"Color Now\"\nuntil scene WorkbookScene\ndismiss\nwheel 270 360 "
-        "3\nwait 1\ndismiss\npaint 100\n"
+        "until shown \"Color Now\"\nwait 1\ntap \"Color Now\"\nuntil scene WorkbookScene\ndismiss\npaint 100\n"
         "until shown claim\ntap claim\nuntil scene PreparationForHolidays\n");
   }
   // The strip turns every few seconds, so the banner may be on its way out when the tap comes.

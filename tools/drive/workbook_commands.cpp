@@ -455,6 +455,14 @@ void Paint(Driver& driver, float percent) {
         const ColoringBoard& rules = board->Board();
         const int index = rules.Index({x, y});
         if (rules.Pixels()[index] != colour || rules.Result()[index] == colour) continue;
+        // The double-tap lesson may come up after the popups were dismissed, and holds the board until it is played.
+        // Its double tap picks a colour of its own, so the button is pressed again after it.
+        if (LessonOnTop()) {
+          PlayDoubleTapLesson(driver);
+          if (!painting()) break;
+          ShowPage(driver, *panel, *button);
+          driver.Tap(button->GetNode()->Path());
+        }
         TapCell(driver, board, {x, y});
       }
     }
