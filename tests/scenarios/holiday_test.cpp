@@ -215,7 +215,7 @@ TEST_F(HolidayTest, AFirstPictureBringsTheEventWhoseFirstMilestoneOpensAPresentG
 }
 
 // The content that comes with the game runs both events through the month, whatever the date: each comes once the
-// first picture is finished, in the same session.
+// first picture is finished, without a restart.
 TEST_F(HolidayTest, FarFromTheBuildBothEventsComeWithTheFirstFinishedPicture) {
   ASSERT_TRUE(m_options.SetNow("2030-03-05T10:00:00"));
   Start().Run("until scene MenuScene\nwait 3\ndismiss\n");
