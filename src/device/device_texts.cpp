@@ -7,6 +7,7 @@
 #include "device/locale_tag.h"
 #include "engine/assets/embedded_files.h"
 #include "engine/scene/node.h"
+#include "engine/text/arabic_shaper.h"
 #include "engine/ui/text.h"
 
 namespace dotloom::DeviceTexts {
@@ -38,6 +39,15 @@ const Json* TableOf(std::string_view systemLocale) {
   return table == tables.end() || !table->is_object() ? nullptr : &*table;
 }
 
+TextAlignment FromTheRight(TextAlignment alignment) {
+  switch (alignment) {
+    case TextAlignment::TopLeft: return TextAlignment::TopRight;
+    case TextAlignment::Left: return TextAlignment::Right;
+    case TextAlignment::BottomLeft: return TextAlignment::BottomRight;
+    default: return alignment;
+  }
+}
+
 }  // namespace
 
 std::string Translate(std::string_view english, std::string_view systemLocale) {
@@ -51,7 +61,12 @@ void TranslateAll(const Handle<Node>& root, std::string_view systemLocale) {
   if (!root) return;
   for (const Handle<Text>& text : root->GetComponentsInChildren<Text>(/*includeInactive=*/true)) {
     text->SetShapesRightToLeft(true);  // Also for an empty one, which the device fills in later.
-    if (!text->GetText().empty()) text->SetText(Translate(text->GetText(), systemLocale));
+    if (text->GetText().empty()) continue;
+    text->SetText(Translate(text->GetText(), systemLocale));
+    // A paragraph set to the left starts from the right in a language that reads so; single lines keep their place.
+    if (text->Settings().wrap && HasRightToLeft(text->GetText())) {
+      text->SetAlignment(FromTheRight(text->Settings().alignment));
+    }
   }
 }
 

@@ -52,7 +52,8 @@ TEST_F(PfhPopupsLookTest, TheTutorialAndTheEventOverWindowWrapArabicFromTheTopDo
   StepSeconds(0.6f);
   Save(Shoot(), "pfh_tutorial_ar.png");
 
-  ExpectReadsDownwards(*tutorial->GetNode()->Find("box/content/pages/first/description")->GetComponent<Text>(), kWords);
+  ExpectReadsDownwards(*tutorial->GetNode()->Find("box/content/strip/pages/first/description")->GetComponent<Text>(),
+                       kWords);
   ExpectReadsDownwards(*over->GetNode()->Find("box/content/description")->GetComponent<Text>(), kWords);
 }
 

@@ -18,8 +18,7 @@ TEST_F(LocalizationTest, LinesAreReversedWithinTheirParagraphsAndKeepTheirTags) 
       {"<b>aaaa</b> bbbb <i>cccc</i>", "<i>cccc</i>\nbbbb \n<b>aaaa</b>"},
       {"<b>é</b>aaa bb??", "bb??\n<b>é</b>aaa"},
       {"<b>aaaa <i>bbbb</i></b> cccc", "cccc\n<b><i>bbbb</i></b> \n<b>aaaa </b>"},
-      {"a<aa bbbb", "bbbb\na<aa"},
-      {"a b c d e", "b c d e\na"}};  // Filled from where the reading starts: the last line is the short one.
+      {"a<aa bbbb", "bbbb\na<aa"}};
   for (const auto& [given, fixed] : cases) {
     const auto text = BuildText("<Text overflow='Truncate'/>", kNarrow);
     text->SetText(given);
@@ -27,6 +26,22 @@ TEST_F(LocalizationTest, LinesAreReversedWithinTheirParagraphsAndKeepTheirTags) 
       EXPECT_TRUE(ArabicSupportHelper::TryFixArabicLinesImmediate(*text));
       EXPECT_EQ(text->GetText(), fixed) << "pass " << pass;
     }
+  }
+}
+
+// Visual order keeps a paragraph's beginning at its right end: that is where its lines fill up, so that the short line
+// is its last one, as when the language is set by hand.
+TEST_F(LocalizationTest, AParagraphFillsItsFirstLinesAndLeavesTheRestToTheLast) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"aaaa bbbb cccc", "bbbb cccc\naaaa"},
+      {"aaaa bbbb cccc dddd eeee", "dddd eeee\nbbbb cccc \naaaa"},
+      {"aaaa bbbb cccc\ndddd eeee ffff", "bbbb cccc\naaaa \neeee ffff\ndddd"},
+  };
+  for (const auto& [given, fixed] : cases) {
+    const auto text = BuildText("<Text overflow='Truncate'/>", "240 60");  // Two words of four letters a line.
+    text->SetText(given);
+    EXPECT_TRUE(ArabicSupportHelper::TryFixArabicLinesImmediate(*text));
+    EXPECT_EQ(text->GetText(), fixed);
   }
 }
 
