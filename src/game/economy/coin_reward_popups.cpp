@@ -1,6 +1,7 @@
 #include "game/economy/coin_reward_popups.h"
 
 #include "base/format.h"
+#include "base/random.h"
 #include "base/strings.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/node.h"
@@ -441,11 +442,24 @@ void CoinsWinscreenPopup::OnCreate() {
   if (m_NoThanksButton) m_NoThanksButton->OnClick.Add(this, [this] { Claim(); });
 }
 
-// The popup congratulates in the words that the completion sequence chose; a random line only without one.
+// The complete panel congratulates in the words that the completion sequence chose; a random line only without one.
 std::string CoinsWinscreenPopup::CongratulationLine() const {
   if (const Handle<WinScreen> sequence = WinScreen::Instance(); sequence && !sequence->TitleMessage().empty())
     return sequence->TitleMessage();
   return WinScreen::GetRandomMessage();
+}
+
+// The title draws a word of its own from the list, one that the complete panel's line does not use, so that the
+// popup after a doubled reward does not say the same word twice.
+std::string CoinsWinscreenPopup::TitleLine() const {
+  const std::string line = CongratulationLine();
+  std::vector<std::string> words;
+  for (const std::string& piece : Split(LocalizationManager::Instance().GetString("congratz_words", true), ',')) {
+    std::string word(Trim(piece));
+    if (!word.empty() && word != line) words.push_back(std::move(word));
+  }
+  if (words.empty()) return line;
+  return words[Random::Range(0, static_cast<int>(words.size()))];
 }
 
 void CoinsWinscreenPopup::Init(std::shared_ptr<ImageInfo> imageInfo, int height, std::function<void()> closeHandler) {
@@ -454,7 +468,7 @@ void CoinsWinscreenPopup::Init(std::shared_ptr<ImageInfo> imageInfo, int height,
   PlayCoin();
   m_currentReward = CoinsManager::Instance().GetRewardOfCoins(_imageInfo.get(), height);
   if (m_coinsReward) m_coinsReward->SetText("+" + Number(m_currentReward));
-  if (m_congratulationText) m_congratulationText->SetText(CongratulationLine());
+  if (m_congratulationText) m_congratulationText->SetText(TitleLine());
   FollowInternet();
 }
 
@@ -565,7 +579,7 @@ void CoinsWinscreenPopup::DebugInit(int param) {
   ShowNode(m_mainState, false);
   ShowNode(m_completeState, false);
   SetDefaultState();
-  if (m_congratulationText) m_congratulationText->SetText(CongratulationLine());
+  if (m_congratulationText) m_congratulationText->SetText(TitleLine());
   if (m_coinsReward) m_coinsReward->SetText("+200");
   if (param == 0) ShowNode(m_mainState, true);
   if (param == 1) {
