@@ -7,6 +7,7 @@
 #include "game/services/analytics_manager.h"
 #include "game/services/system_tools_wrapper.h"
 #include "game/services/zen_desk_manager.h"
+#include "game/ui/localization/arabic_support_helper.h"
 #include "game/ui/scroll/skein_scroll_rect.h"
 #include "game/ui/settings/audio_manager.h"
 #include "game/ui/window_manager.h"
@@ -29,8 +30,9 @@ void CloseWindow(BaseWindow& window) {
   }
 }
 
+// Texts filled from code are laid out again by the node's fixer, so that wrapped Arabic lines read in order.
 void SetText(const Handle<Text>& text, const std::string& value) {
-  if (text) text->SetText(value);
+  if (text) ArabicFixer::SetText(*text, value);
 }
 
 // A close button handler that plays the click, reports and runs once.
