@@ -287,12 +287,12 @@ TEST_F(HolidayTest, AMissingStoredBundleShowsOnePopupAndTheLastLevelOpensTheComp
   // The last present opens, and the strip goes once the scene is full.
   Game().Run("until gone milestones/view\nwait 1\n");
   EXPECT_TRUE(StoredProgress().IsCompleted);
-  EXPECT_TRUE(Game().IsShown("\"Main\""));
+  EXPECT_TRUE(Game().IsShown("\"Home\""));
   EXPECT_FALSE(Game().IsShown("\"Color Now\""));
   EXPECT_FALSE(HasPopup("g_event_smth_wrong"));
   // The last milestone's reward waits for the closing popup, in the library.
   EXPECT_FALSE(HasPopup("ops_reward_popup"));
-  Game().Run("tap \"Main\"\nuntil scene MenuScene\n");
+  Game().Run("tap \"Home\"\nuntil scene MenuScene\n");
   UntilPopup("ops_reward_popup");
 }
 

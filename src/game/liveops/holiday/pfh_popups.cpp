@@ -30,7 +30,7 @@ void CloseWindow(BaseWindow& window) {
   }
 }
 
-// Texts filled from code are laid out again by the node's fixer, so that wrapped Arabic lines read in order.
+// The texts come shaped for drawing; a node with an ArabicFixer puts its wrapped lines back in reading order.
 void SetText(const Handle<Text>& text, const std::string& value) {
   if (text) ArabicFixer::SetText(*text, value);
 }
