@@ -474,5 +474,25 @@ TEST_F(VoxelGameTest, AFastBrushStrokeColoursTheCubesBetweenItsFrames) {
             ColorizationModeModel::BrushType::Singular);
 }
 
+// Past the drag threshold the pointer may already be over a later cube: the stroke still starts on the pressed one.
+TEST_F(VoxelGameTest, AStrokeColoursTheCubeItWasPressedOn) {
+  Open(Block(40, 1, 1), PaletteOf({kRed}));
+  const Handle<Camera> camera = CameraManager3D::Instance()->MainCamera();
+  camera->SetOrthographicSize(100);
+  StepFrames(1);
+  const auto at = [&](int x) { return Vec2(camera->WorldToScreen({x - 19.5f, 0.5f, -0.5f})); };
+  Choose(1);
+  const Handle<InputReceiver3D> input = World::FindComponent<InputReceiver3D>();
+  PointerEvent press{.position = at(10)};
+  input->OnPointerDown(press);
+  PointerEvent first{.position = at(12), .delta = at(12) - at(10)};
+  input->OnDrag(first);
+  ASSERT_EQ(input->CurrentTapState(), InputReceiver3D::TapState::BrushMode);
+  for (int x = 10; x <= 12; ++x) EXPECT_TRUE(Cube(x, 0, 0).isColored) << x;
+  EXPECT_FALSE(Cube(9, 0, 0).isColored);
+  EXPECT_FALSE(Cube(13, 0, 0).isColored);
+  input->OnPointerUp(first);
+}
+
 }  // namespace
 }  // namespace dotloom
