@@ -1,7 +1,8 @@
 #include "game/economy/coin_reward_popups.h"
 
+#include <algorithm>
+
 #include "base/format.h"
-#include "base/random.h"
 #include "base/strings.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/node.h"
@@ -449,17 +450,18 @@ std::string CoinsWinscreenPopup::CongratulationLine() const {
   return WinScreen::GetRandomMessage();
 }
 
-// The title draws a word of its own from the list, one that the complete panel's line does not use, so that the
-// popup after a doubled reward does not say the same word twice.
+// The title takes the word that follows the complete panel's line in the list, so that the popup after a doubled
+// reward does not say the same word twice. The line is drawn at random already; drawing again would shift the seeded
+// sequence that the rest of the game draws from.
 std::string CoinsWinscreenPopup::TitleLine() const {
   const std::string line = CongratulationLine();
   std::vector<std::string> words;
   for (const std::string& piece : Split(LocalizationManager::Instance().GetString("congratz_words", true), ',')) {
-    std::string word(Trim(piece));
-    if (!word.empty() && word != line) words.push_back(std::move(word));
+    if (std::string word(Trim(piece)); !word.empty()) words.push_back(std::move(word));
   }
-  if (words.empty()) return line;
-  return words[Random::Range(0, static_cast<int>(words.size()))];
+  const auto found = std::find(words.begin(), words.end(), line);
+  if (words.size() < 2 || found == words.end()) return words.empty() || found != words.end() ? line : words.front();
+  return std::next(found) == words.end() ? words.front() : *std::next(found);
 }
 
 void CoinsWinscreenPopup::Init(std::shared_ptr<ImageInfo> imageInfo, int height, std::function<void()> closeHandler) {
