@@ -1,6 +1,7 @@
 // Random play from a first launch, with pauses, links, a flapping connection and adverts of every kind filled: no
-// exception escapes (in the asan build, no sanitizer speaks up either), and afterwards a player can always get back to
-// the library. DOTLOOM_MONKEY_SEEDS and DOTLOOM_MONKEY_INPUTS lengthen the run; each seed is a test of its own.
+// exception escapes (in the asan build, no sanitizer speaks up either), and every so often, wherever the play has led,
+// a player can get back to the library. DOTLOOM_MONKEY_SEEDS and DOTLOOM_MONKEY_INPUTS lengthen the run; each seed is a
+// test of its own.
 #include <gmock/gmock.h>
 
 #include <nlohmann/json.hpp>
@@ -20,6 +21,7 @@ namespace {
 
 constexpr int kSeeds = 2;
 constexpr int kInputs = 1000;
+constexpr int kInputsBetweenReturns = 500;
 constexpr uint64_t kFirstSeed = 7001;
 constexpr int kMostStepsHome = 40;
 constexpr float kSettleSeconds = 0.8f;
@@ -101,9 +103,12 @@ class MonkeyTest : public ScenarioTest, public testing::WithParamInterface<int> 
 TEST_P(MonkeyTest, RandomPlayThrowsNothingAndTheLibraryIsAlwaysBack) {
   Driver& game = Start();
   game.Run("until scene MenuScene\nuntil shown tab_library\nwait 1\n");
-  game.Monkey(CountFromEnvironment("DOTLOOM_MONKEY_INPUTS", kInputs));
-  game.SetOnline(true);
-  BackToLibrary(game);
+  const int inputs = CountFromEnvironment("DOTLOOM_MONKEY_INPUTS", kInputs);
+  for (int done = 0; done < inputs && !HasFatalFailure(); done += kInputsBetweenReturns) {
+    game.Monkey(std::min(kInputsBetweenReturns, inputs - done));
+    game.SetOnline(true);
+    BackToLibrary(game);
+  }
   RecordProperty("adverts", m_adverts);
   EXPECT_EQ(nlohmann::json::parse(game.Run("state"))["scene"], MainManager::kMenuScene);
 }
