@@ -26,6 +26,8 @@ constexpr uint64_t kFirstSeed = 7001;
 constexpr int kMostStepsHome = 40;
 constexpr float kSettleSeconds = 0.8f;
 constexpr int kPhotoSide = 48;
+// The phone's own screens, drawn over the game, which the back key leaves.
+constexpr const char* kDeviceScreens[] = {"device/dialog", "device/rate_dialog", "device/help", "device/privacy"};
 
 // Every advert has fill and the interstitials come often; the gallery hands over a photo and the camera films one.
 constexpr char kDeviceFacts[] = R"({
@@ -51,17 +53,20 @@ bool OnLibrary(Driver& game) {
   const Handle<WindowManager> windows = WindowManager::Instance();
   const Handle<MainMenu> menu = windows ? windows->GetMainMenu() : Handle<MainMenu>();
   return state["scene"] == MainManager::kMenuScene && state["popups"].empty() && menu && menu->IsLibraryPage() &&
-         game.IsShown("tab_library");
+         game.IsShown("tab_library") &&
+         std::ranges::none_of(kDeviceScreens, [&](const char* screen) { return game.IsShown(screen); });
 }
 
-// As a player would: an advert is sat through, the back key closes popups and leaves a picture or the garden, and
-// the library's tab does the rest.
+// As a player would: an advert is sat through, the back key closes the phone's dialogs and the game's popups and
+// leaves a picture or the garden, and the library's tab does the rest.
 void BackToLibrary(Driver& game) {
   for (int step = 0; step < kMostStepsHome; ++step) {
     if (OnLibrary(game)) return;
     const nlohmann::json state = game.State();
     if (game.IsShown("device/interstitial") || game.IsShown("device/rewarded")) {
       // It ends by itself.
+    } else if (std::ranges::any_of(kDeviceScreens, [&](const char* screen) { return game.IsShown(screen); })) {
+      game.Back();
     } else if (!state["popups"].empty() ||
                (state["scene"] != MainManager::kMenuScene && state["scene"] != "StartScene")) {
       game.Back();
