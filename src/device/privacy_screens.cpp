@@ -4,6 +4,7 @@
 
 #include "device/back_closes.h"
 #include "device/device.h"
+#include "device/device_texts.h"
 #include "engine/scene/templates.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
@@ -55,6 +56,7 @@ class PrivacyScreens : public DevicePart {
     m_screen->Find("box/content/ok")->GetComponent<Button>()->OnClick.Add(Owner(this), close);
     m_screen->Find("box/close")->GetComponent<Button>()->OnClick.Add(Owner(this), close);
     m_screen->AddComponent<BackCloses>();
+    DeviceTexts::TranslateAll(m_screen, m_device->Settings().systemLocale);
   }
 
   Device* m_device = nullptr;

@@ -32,6 +32,18 @@ namespace {
 
 constexpr char kPicture[] = "20260101_daily";
 
+// Leaves the open picture some frames after it is added, as a finished event level or a stray tap on a button does.
+class LeaveTheOpenPicture : public Component {
+ public:
+  explicit LeaveTheOpenPicture(int frames) : m_frames(frames) {}
+
+ private:
+  void OnUpdate() override {
+    if (--m_frames == 0) NewWorkbookManager::Instance()->Exit(true, false);
+  }
+  int m_frames;
+};
+
 class WorkbookTest : public ScenarioTest {
  protected:
   // As a new process would: nothing of the last run is left in memory.
@@ -183,6 +195,19 @@ TEST_F(WorkbookTest, OpeningAnotherPictureLeavesTheOpenOneSavedFirst) {
   EXPECT_EQ(Game().State().value("picture", ""), "20261220_fox");
   Game().Run(fmt::format("open {}\n", kPicture));
   EXPECT_FLOAT_EQ(Percent(), painted);
+}
+
+// The driver's painting waits between taps, and the board it paints may be gone when it looks again.
+TEST_F(WorkbookTest, PaintingAPictureThatIsLeftUnderItSaysSo) {
+  Driver& game = Open();
+  for (const int frames : {1, 90}) {
+    if (frames > 1) game.Run(fmt::format("open {}\ndismiss\n", kPicture));
+    Template::Parse(R"(<Node name="leaver"/>)").Instantiate()->AddComponent<LeaveTheOpenPicture>(frames);
+    EXPECT_THAT([&] { game.Run("paint 100\n"); },
+                testing::ThrowsMessage<DriveError>(testing::HasSubstr("the picture was closed")))
+        << frames;
+    game.Run("until scene MenuScene\n");
+  }
 }
 
 TEST_F(WorkbookTest, AKilledGameLosesNoMoreThanTheLastHalfMinute) {
