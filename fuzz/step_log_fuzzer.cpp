@@ -1,7 +1,8 @@
 // A work's step log is a text file that a crash may tear and any editor may change, a work's own file may carry
 // old steps and a preview, and its glitter mask is JSON. Reading them never fails: every complete line is a step, a
 // torn last line is cut off the file, a step stored again reads back the same, and a replay or a board passes over what
-// lies outside the picture.
+// lies outside the picture. The works' index, and the cloud's, which another machine may have written, are refused
+// with Nrbf::Error or read into rows that are stored and read back the same.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,8 @@
 #include "engine/render/texture.h"
 #include "game/coloring/board/coloring_board.h"
 #include "game/coloring/glitter/glitter_work_data.h"
+#include "game/core/storage/old_save_data_dictionary.h"
+#include "game/saves/cloud_info.h"
 #include "game/saves/history.h"
 #include "game/saves/saved_work_data.h"
 #include "game/winscreen/rules/replay_painter.h"
@@ -93,6 +96,48 @@ void ReadGlitter(const std::string& path, ByteView file) {
   }
 }
 
+// As the saves read an index: through the binder of earlier versions, the cloud's as a record and the device's as a
+// plain dictionary.
+std::shared_ptr<CloudInfo> ReadCloudIndex(ByteView file) {
+  const OlderDotNetVersionMigrationBinder::Scope binder;
+  return Nrbf::Read<std::shared_ptr<CloudInfo>>(file);
+}
+std::shared_ptr<SavedWorksDict> ReadWorksIndex(ByteView file) {
+  const OlderDotNetVersionMigrationBinder::Scope binder;
+  auto index = Nrbf::Read<std::optional<SavedWorksDict>>(file);
+  return index ? std::make_shared<SavedWorksDict>(*std::move(index)) : nullptr;
+}
+
+template <class Read>
+void ReadIndex(ByteView file, Read read) {
+  decltype(read(file)) index;
+  try {
+    index = read(file);
+  } catch (const Nrbf::Error&) {
+    return;
+  }
+  if (!index) return;
+  const Bytes stored = Nrbf::Write(*index);
+  Require(Nrbf::Write(*read(stored)) == stored);
+}
+
+const Bytes& SampleIndex() {
+  static const Bytes sample = [] {
+    CloudInfo index;
+    auto row = std::make_shared<SavedWorkInfo>();
+    row->Id = "0b8c5f2e-3d4a-4e6f-9a1b-2c3d4e5f6a7b";
+    row->ImageInfoId = "20200101_fuzz";
+    row->PixelCount = 35;
+    row->PixelCurrentCount = 12;
+    row->BookListID = std::vector<std::string>{"8"};
+    (*index.m_dict)["20200101_fuzz"].push_back(row);
+    (*index.m_deleteDict)["20200102_gone"].push_back(std::make_shared<SavedWorkInfo>(*row));
+    index.m_photoList->push_back(std::make_shared<PhotoInfo>());
+    return Nrbf::Write(index);
+  }();
+  return sample;
+}
+
 const Bytes& SampleWork() {
   static const Bytes sample = [] {
     SavedWorkData work("20200101_fuzz");
@@ -126,6 +171,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const Bytes sampleGlitter = ToBytes(R"({"type":4,"mask_width":7,"mask_height":5,"mask":[5,1]})");
   ReadGlitter(glitterPath, input);
   ReadGlitter(glitterPath, FuzzSetup::Edited(sampleGlitter, input));
+  ReadIndex(input, ReadCloudIndex);
+  ReadIndex(FuzzSetup::Edited(SampleIndex(), input), ReadCloudIndex);
+  ReadIndex(input, ReadWorksIndex);
   return 0;
 }
 

@@ -1,6 +1,6 @@
 // The phone's own dialogs, choice sheets, toasts and rating dialog, drawn in the window. A two-button dialog answers
-// "0" for its second button and "1" for its first, to the listener object and method the game named; a sheet answers
-// the index of the chosen button.
+// "0" for its second button, "1" for its first and "-1" when it is closed without a choice, to the listener object and
+// method the game named; a sheet answers the index of the chosen button.
 #include <fmt/format.h>
 
 #include <nlohmann/json.hpp>
@@ -29,6 +29,7 @@ constexpr char kRateTemplate[] = "device/rate_dialog";
 constexpr char kChoiceTemplate[] = "ui/soft_button";
 constexpr char kSecondButtonAnswer[] = "0";
 constexpr char kFirstButtonAnswer[] = "1";
+constexpr char kNoChoiceAnswer[] = "-1";
 constexpr float kToastSeconds = 2.5f;
 constexpr float kToastFade = 0.25f;
 
@@ -70,8 +71,8 @@ class Dialogs : public DevicePart {
                     };
                     OnTap(dialog, "box/content/buttons/first", answer(kFirstButtonAnswer));
                     OnTap(dialog, "box/content/buttons/second", answer(kSecondButtonAnswer));
-                    // Closing without a choice is the first button, the one that changes nothing.
-                    OnTap(dialog, "box/close", answer(kFirstButtonAnswer));
+                    // Closing without a choice leaves it to the game to do what changes nothing.
+                    OnTap(dialog, "box/close", answer(kNoChoiceAnswer));
                   });
     device.Answer(kDialogs, "IsShowDialog", [this] { return static_cast<bool>(m_dialog); });
     device.Answer(kDialogs, "HideDialog", [this] {

@@ -184,9 +184,11 @@ TEST_F(CorruptionTest, EachDamagedFileCostsOnlyWhatItHeld) {
   const char* form = std::getenv("DOTLOOM_CORRUPTION");
   if (form && std::string_view(form) == "all") {
     uint32_t seed = 0;
-    for (const fs::path& file : Files()) {
+    const std::vector<fs::path> files = Files();
+    for (const fs::path& file : files) {
       for (const Damage damage : kDamages) Check(file, damage, ++seed);
     }
+    RecordProperty("files", static_cast<int>(files.size()));
     return;
   }
   std::vector<fs::path> files(std::begin(kShortForm), std::end(kShortForm));

@@ -25,5 +25,28 @@ TEST_F(DeviceDialogsScenario, TheQuitQuestionIsLaidOutRightToLeftInArabic) {
   }
 }
 
+// Only its "Yes" quits: its "No", its cross and the back key leave the game running.
+TEST_F(DeviceDialogsScenario, TheQuitQuestionQuitsOnlyOnYes) {
+  const std::pair<const char*, bool> kAnswers[] = {
+      {"back", false}, {"dialog/close", false}, {"dialog/second", false}, {"dialog/first", true}};
+  Driver& game = Start();
+  game.UntilScene(MainManager::kMenuScene);
+  game.UntilShown("tab_library");
+  game.Wait(1);
+  for (const auto& [answer, quits] : kAnswers) {
+    SCOPED_TRACE(answer);
+    game.Back();
+    game.UntilShown("dialog/message");
+    if (std::string_view(answer) == "back") {
+      game.Back();
+    } else {
+      game.Tap(answer);
+    }
+    game.Wait(1);
+    ASSERT_EQ(game.HasQuit(), quits);
+    if (!quits) EXPECT_FALSE(game.IsShown("dialog/message"));
+  }
+}
+
 }  // namespace
 }  // namespace dotloom

@@ -42,6 +42,13 @@ struct Progress {
 // What each step of the story saved of the pictures it coloured.
 using Saved = std::map<std::string, Progress>;
 
+// The works' own files and the index come in the same order each time the story is told. Other files, such as the
+// settings, the catalogue's cache and the reminders, are written as downloads and timers fall, so that a write of
+// theirs may not come again.
+bool KeepsWorks(const std::string& file) {
+  return file.find("WORK") != std::string::npos || file.find(SavedWorksList::kIndexFile) != std::string::npos;
+}
+
 class FailingWritesTest : public ScenarioTest {
  protected:
   ~FailingWritesTest() override { Reset(); }
@@ -176,13 +183,13 @@ TEST_F(FailingWritesTest, AfterAFailingWriteAnywhereInTheStoryTheGameStartsWithE
   for (size_t index = 0; index < writes.size(); ++index) {
     if (only) {
       if (index + 1 == static_cast<size_t>(only)) candidates.push_back(index);
-    } else if (all || writes[index].file.find("WORK") != std::string::npos ||
-               writes[index].file.find(SavedWorksList::kIndexFile) != std::string::npos) {
+    } else if (all || KeepsWorks(writes[index].file)) {
       candidates.push_back(index);
     }
   }
   const size_t stride = all || only ? 1 : std::max<size_t>(1, candidates.size() / kTriedWrites);
   int broken = 0;
+  int unreached = 0;
   for (size_t pick = stride / 2; pick < candidates.size() && !HasFatalFailure(); pick += stride) {
     const size_t index = candidates[pick];
     const Write& failing = writes[index];
@@ -193,12 +200,18 @@ TEST_F(FailingWritesTest, AfterAFailingWriteAnywhereInTheStoryTheGameStartsWithE
     const std::string context =
         fmt::format("write {} of {} ({} #{}, step {}){}", index + 1, writes.size(), failing.file, failing.occurrence,
                     failing.step, m_broke.empty() ? "" : ", which broke the story: " + m_broke);
-    EXPECT_TRUE(m_failed) << "the write did not come again; " << context;
+    if (KeepsWorks(failing.file)) {
+      EXPECT_TRUE(m_failed) << "the write did not come again; " << context;
+    } else {
+      unreached += !m_failed;
+    }
     broken += !m_broke.empty();
+    if (!m_broke.empty()) fmt::print("{}\n", context);
     ExpectAtLeast(Floor(reference, failing.step, !m_broke.empty()), context);
   }
   RecordProperty("writes", static_cast<int>(writes.size()));
   RecordProperty("broken_stories", broken);
+  RecordProperty("unreached", unreached);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The real game killed at random moments of playing, saving and syncing with a cloud folder, and started again each
-// time: it always starts, and every work is at least where its last completed save left it. A 2D work's steps reach
-// its step log as they are coloured, so that is the share painted before the kill. DOTLOOM_KILLS lengthens the run.
+// time: it always starts, and every work is at least where its last completed save left it. A work is saved when it is
+// left and every half minute, so what was coloured since may go with a kill; what a list of the saved works showed,
+// which comes after a save, may not. DOTLOOM_KILLS lengthens the run.
 #include <gmock/gmock.h>
 
 #include <fmt/format.h>
@@ -45,7 +46,7 @@ const std::string kClaimAndLeave = std::string(PlayerScripts::kClaimAndLeave) + 
 // What the game said it had saved of a picture, which a later start must give back.
 struct Saved {
   float listed = 0;   // In the list of saved works.
-  float painted = 0;  // On the board, steps and all.
+  float painted = 0;  // On the board when last seen, saved or not.
   bool completed = false;
   bool listedOnce = false;
 };
@@ -87,7 +88,6 @@ class KillTest : public testing::Test {
       for (const auto& [id, row] : listed) {
         Saved& known = m_saved[id];
         known.listed = std::max(known.listed, row.listed);
-        known.painted = std::max(known.painted, row.listed);
         known.completed |= row.completed;
         known.listedOnce = true;
       }
@@ -95,9 +95,9 @@ class KillTest : public testing::Test {
       const float percent = line["percent"];
       EXPECT_EQ(line["picture"], picture);
       if (kind == Said::Reopened) {
-        EXPECT_GE(percent, m_saved[picture].painted - kSlack) << picture << " lost what was painted, in run " << m_runs;
+        EXPECT_GE(percent, m_saved[picture].listed - kSlack) << picture << " lost what was saved, in run " << m_runs;
       }
-      m_saved[picture].painted = std::max(m_saved[picture].painted, percent);
+      m_saved[picture].painted = percent;
     }
   }
 

@@ -1,6 +1,7 @@
 // Random play from a first launch, with pauses, links, a flapping connection and adverts of every kind filled: no
-// exception escapes (in the asan build, no sanitizer speaks up either), and afterwards a player can always get back to
-// the library. DOTLOOM_MONKEY_SEEDS and DOTLOOM_MONKEY_INPUTS lengthen the run; each seed is a test of its own.
+// exception escapes (in the asan build, no sanitizer speaks up either), and every so often, wherever the play has led,
+// a player can get back to the library. DOTLOOM_MONKEY_SEEDS and DOTLOOM_MONKEY_INPUTS lengthen the run; each seed is a
+// test of its own.
 #include <gmock/gmock.h>
 
 #include <nlohmann/json.hpp>
@@ -20,10 +21,13 @@ namespace {
 
 constexpr int kSeeds = 2;
 constexpr int kInputs = 1000;
+constexpr int kInputsBetweenReturns = 500;
 constexpr uint64_t kFirstSeed = 7001;
 constexpr int kMostStepsHome = 40;
 constexpr float kSettleSeconds = 0.8f;
 constexpr int kPhotoSide = 48;
+// The phone's own screens, drawn over the game, which the back key leaves.
+constexpr const char* kDeviceScreens[] = {"device/dialog", "device/rate_dialog", "device/help", "device/privacy"};
 
 // Every advert has fill and the interstitials come often; the gallery hands over a photo and the camera films one.
 constexpr char kDeviceFacts[] = R"({
@@ -49,17 +53,20 @@ bool OnLibrary(Driver& game) {
   const Handle<WindowManager> windows = WindowManager::Instance();
   const Handle<MainMenu> menu = windows ? windows->GetMainMenu() : Handle<MainMenu>();
   return state["scene"] == MainManager::kMenuScene && state["popups"].empty() && menu && menu->IsLibraryPage() &&
-         game.IsShown("tab_library");
+         game.IsShown("tab_library") &&
+         std::ranges::none_of(kDeviceScreens, [&](const char* screen) { return game.IsShown(screen); });
 }
 
-// As a player would: an advert is sat through, the back key closes popups and leaves a picture or the garden, and
-// the library's tab does the rest.
+// As a player would: an advert is sat through, the back key closes the phone's dialogs and the game's popups and
+// leaves a picture or the garden, and the library's tab does the rest.
 void BackToLibrary(Driver& game) {
   for (int step = 0; step < kMostStepsHome; ++step) {
     if (OnLibrary(game)) return;
     const nlohmann::json state = game.State();
     if (game.IsShown("device/interstitial") || game.IsShown("device/rewarded")) {
       // It ends by itself.
+    } else if (std::ranges::any_of(kDeviceScreens, [&](const char* screen) { return game.IsShown(screen); })) {
+      game.Back();
     } else if (!state["popups"].empty() ||
                (state["scene"] != MainManager::kMenuScene && state["scene"] != "StartScene")) {
       game.Back();
@@ -101,9 +108,12 @@ class MonkeyTest : public ScenarioTest, public testing::WithParamInterface<int> 
 TEST_P(MonkeyTest, RandomPlayThrowsNothingAndTheLibraryIsAlwaysBack) {
   Driver& game = Start();
   game.Run("until scene MenuScene\nuntil shown tab_library\nwait 1\n");
-  game.Monkey(CountFromEnvironment("DOTLOOM_MONKEY_INPUTS", kInputs));
-  game.SetOnline(true);
-  BackToLibrary(game);
+  const int inputs = CountFromEnvironment("DOTLOOM_MONKEY_INPUTS", kInputs);
+  for (int done = 0; done < inputs && !HasFatalFailure(); done += kInputsBetweenReturns) {
+    game.Monkey(std::min(kInputsBetweenReturns, inputs - done));
+    game.SetOnline(true);
+    BackToLibrary(game);
+  }
   RecordProperty("adverts", m_adverts);
   EXPECT_EQ(nlohmann::json::parse(game.Run("state"))["scene"], MainManager::kMenuScene);
 }

@@ -16,6 +16,7 @@ namespace {
 struct Pending {
   Object listener;
   Action<bool> handler;
+  bool noChoice = false;  // The answer when the dialog is closed without a choice: what changes nothing.
 };
 std::map<int, std::unique_ptr<Pending>> s_pending;
 int s_lastDialog = 0;
@@ -26,24 +27,28 @@ void ShowOneButton(const std::string& titleKey, const std::string& messageKey, c
   NativeBridge::Call(Helpers::DialogPlugin, "ShowOneButtonDialog", Text(titleKey), Text(messageKey), Text(buttonKey));
 }
 
-// Answers true for index 0, which the device gives the second button; a text that is no number is ignored.
+// Answers true for index 0, which the device gives the second button, false for the first, and the dialog's own
+// answer for a negative index, which the device gives a dialog closed without a choice; a text that is no number is
+// ignored.
 void Answer(int dialog, const std::string& indexText) {
   const auto found = s_pending.find(dialog);
   if (found == s_pending.end()) return;
   const std::optional<int> index = ParseNumber<int>(indexText);
   if (!index) return;
   const Action<bool> handler = std::move(found->second->handler);
+  const bool answer = *index < 0 ? found->second->noChoice : *index == 0;
   s_pending.erase(found);
-  if (handler) handler(*index == 0);
+  if (handler) handler(answer);
 }
 
 void Show2ButtonsDialogInternal(const std::string& titleKey, const std::string& messageKey, const std::string& firstKey,
-                                const std::string& secondKey, Action<bool> handler) {
+                                const std::string& secondKey, Action<bool> handler, bool noChoice = false) {
   const int dialog = ++s_lastDialog;
   const std::string listener = std::string(kListenerObject) + "_" + std::to_string(dialog);
   auto& pending = s_pending[dialog];
   pending = std::make_unique<Pending>();
   pending->handler = std::move(handler);
+  pending->noChoice = noChoice;
   NativeBridge::Messages(listener).Add(&pending->listener, [dialog](const std::string& name, const std::string& data) {
     if (name == kListenerMethod) Answer(dialog, data);
   });
@@ -68,7 +73,8 @@ void ShowDeleteDialog(Action<bool> handler) {
 }
 
 void ShowGPCloseApp(Action<bool> handler) {
-  Show2ButtonsDialogInternal("", "close_gp_text", "yes", "no", std::move(handler));
+  // Its first button quits, so closing it without a choice answers as its second, "no", does.
+  Show2ButtonsDialogInternal("", "close_gp_text", "yes", "no", std::move(handler), /*noChoice=*/true);
 }
 
 void ShowGPServiceSharingDialog(Action<bool> handler) {
