@@ -66,11 +66,6 @@ void Image::SetNativeSize() {
 
 void Image::SetFillAmount(float amount) { Change(m_fillAmount, std::isnan(amount) ? 0 : Clamp01(amount)); }
 
-void Image::SetBorder(float width, Color color) {
-  Change(m_border, width);
-  Change(m_borderColor, color);
-}
-
 Vec2 Image::NativeSize() const { return m_sprite->Size() * (Sprite::kDefaultPixelsPerUnit / m_sprite->pixelsPerUnit); }
 
 Rect Image::ShownRect() const {
