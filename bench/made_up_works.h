@@ -28,7 +28,8 @@ inline void AddMadeUpWorks(int count) {
   constexpr float kHalfDone = 0.5f;
   auto texture = Texture::Create(kSide, kSide);
   std::vector<Color32> pixels(static_cast<size_t>(kSide) * kSide);
-  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = {static_cast<uint8_t>(i * 7), static_cast<uint8_t>(i), 90, 255};
+  for (size_t i = 0; i < pixels.size(); ++i)
+    pixels[i] = {static_cast<uint8_t>(i * 7), static_cast<uint8_t>(i), 90, 255};
   texture->SetPixels(pixels);
   for (int i = 0; i < count; ++i) {
     auto picture = std::make_shared<ImageInfo>();

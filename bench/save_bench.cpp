@@ -7,8 +7,8 @@
 #include <chrono>
 
 #include "base/files.h"
-#include "made_up_works.h"
 #include "game/coloring/new_workbook_manager.h"
+#include "made_up_works.h"
 #include "support/temp_folder.h"
 
 namespace dotloom {

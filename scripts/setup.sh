@@ -34,7 +34,7 @@ install_build_packages() {
 }
 
 # install_desktop_packages: what the game calls on a desktop, not needed to build or test it: the file chooser of
-# the photo gallery and the notifier of the reminders.
+# the photo gallery, the notifier of the reminders and the opener of web links and mail.
 install_desktop_packages() {
   local packages
   read -r -d '' -a packages <"$root/scripts/desktop-packages.txt" || true

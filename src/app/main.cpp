@@ -1,4 +1,5 @@
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 
 #include "app/app.h"
 #include "engine/platform/stop_signals.h"
@@ -7,7 +8,14 @@ namespace dotloom {
 namespace {
 
 void Play(std::span<const char* const> arguments) {
-  const std::optional<Options> options = ParseOptions({"dotloom", "Dotloom, a colour-by-number game."}, arguments);
+  const auto desktop = [](CLI::App& parser) {
+    parser.footer(
+        "What it uses of the desktop, when it is there: zenity to choose a photo, a V4L2 camera, notify-send for\n"
+        "reminders, xdg-open and xdg-email for links and mail, ffmpeg for time-lapse videos. ./run.sh installs\n"
+        "all but the camera and ffmpeg.");
+  };
+  const std::optional<Options> options =
+      ParseOptions({"dotloom", "Dotloom, a colour-by-number game.", desktop}, arguments);
   if (!options) return;
   const ApplicationSettings& settings = options->application;
   std::optional<DataFolderLock> lock = DataFolderLock::TakeOrHandOver(settings.dataFolder, settings.launchLink);

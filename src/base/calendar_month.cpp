@@ -7,6 +7,7 @@
 namespace dotloom {
 namespace {
 constexpr std::string_view kEventTimePattern = "MM/dd/yyyy HH:mm:ss";
+constexpr std::string_view kOpsTimePattern = "yyyy-MM-ddTHH:mm:ss";
 constexpr size_t kMonthNameLength = 6;  // "yyyyMM"
 
 // The name without the month that an earlier dating gave it.
@@ -29,6 +30,15 @@ void DateThemedEvent(Json& definition, const CalendarMonth& month) {
   definition["NameEvent"] = UndatedName(definition.value("NameEvent", std::string())) + "_" + month.name;
   definition["TimeToStart"] = month.start.ToString(kEventTimePattern);
   definition["TimeToFinish"] = month.finish.ToString(kEventTimePattern);
+}
+
+void DateOpsEvents(Json& windows, const CalendarMonth& month) {
+  if (!windows.is_array()) return;
+  for (Json& window : windows) {
+    if (!window.is_object()) continue;
+    window["TimeToStart"] = month.start.ToString(kOpsTimePattern);
+    window["TimeToFinish"] = month.finish.AddSeconds(-1).ToString(kOpsTimePattern);
+  }
 }
 
 }  // namespace dotloom

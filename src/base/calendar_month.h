@@ -21,4 +21,8 @@ struct CalendarMonth {
 // keeping one month only.
 void DateThemedEvent(Json& definition, const CalendarMonth& month);
 
+// A list of live-ops event windows running through the month, each from its first moment to its last. The names stay
+// as they are: an event's name is its folders and its files on the server. What is no list of objects is left as it is.
+void DateOpsEvents(Json& windows, const CalendarMonth& month);
+
 }  // namespace dotloom

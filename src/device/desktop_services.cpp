@@ -19,6 +19,7 @@
 #include "engine/assets/embedded_files.h"
 #include "engine/assets/image_codec.h"
 #include "engine/native/programs.h"
+#include "engine/net/built_in_host.h"
 #include "engine/platform/application.h"
 #include "engine/platform/clipboard.h"
 #include "engine/render/screen.h"
@@ -41,10 +42,22 @@ constexpr char kPermissions[] = "com.helpers.PermissionsController";
 constexpr char kVibro[] = "com.helpers.VibroController";
 constexpr char kLinks[] = "Application";
 constexpr char kShippedEventFile[] = "event.bin";
+constexpr char kOpsEventsFile[] = "ops_events/config.json";
 constexpr char kOwnScheme[] = "zeraduv";
 constexpr char kOpener[] = "xdg-open";
 constexpr char kMailer[] = "xdg-email";
 constexpr float kPointsPerInch = 160;
+
+// The shipped live-ops windows dated to the current month. The copy counts as changed when the month begins, so that a
+// game that keeps last month's copy fetches this one.
+void DateOpsEventsToTheMonth(Bytes& body, DateTime& modified) {
+  std::optional<Json> windows = TryParseJson(std::string_view(reinterpret_cast<const char*>(body.data()), body.size()));
+  if (!windows || !windows->is_array()) return;
+  const CalendarMonth month = CalendarMonth::Of(Clock::Now());
+  DateOpsEvents(*windows, month);
+  body = ToBytes(ToJsonText(*windows, true));
+  modified = std::max(modified, month.start);
+}
 
 std::string SchemeOf(std::string_view url) {
   static const std::regex scheme("^([A-Za-z][A-Za-z0-9+.-]*):");
@@ -125,6 +138,11 @@ class AppWrapper : public DevicePart {
                   [](const std::string& name) { DeviceFiles::AppendAnalytics(Json{{"settings_event", name}}); });
     device.Answer(kAppWrapper, "ChancelNotification", [](const NativeValue& activity) {});
     device.Answer(kAppWrapper, "GetConfigEvent", [&device] { return ThemedEventConfig(device); });
+    // By the calendar, as the themed event: a player meets the live-ops events of the content that comes with the
+    // game whatever the date.
+    BuiltInHost::SetRework(kOpsEventsFile, device.FactOr("app/ops_events_by_month", false)
+                                               ? BuiltInHost::Rework(DateOpsEventsToTheMonth)
+                                               : BuiltInHost::Rework());
     device.Answer(kAppWrapper, "GetEventEnable", [&device] { return device.FactOr("remote/toggle_events_on", 0); });
     device.Answer(kAppWrapper, "ClSetActiveScreen", [](const std::string& screen) {});
     device.Answer(kAppWrapper, "ClGetInterTimeout",

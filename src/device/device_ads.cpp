@@ -7,6 +7,7 @@
 
 #include "base/log.h"
 #include "device/device.h"
+#include "device/device_texts.h"
 #include "engine/net/network.h"
 #include "engine/render/screen.h"
 #include "engine/scene/templates.h"
@@ -26,6 +27,7 @@ constexpr char kCrossPromo[] = "com.corvalune.crosspromo.orrin.CrossPromoPlugin"
 constexpr char kInterstitialTemplate[] = "device/interstitial";
 constexpr char kRewardedTemplate[] = "device/rewarded";
 constexpr char kBannerTemplate[] = "device/banner";
+constexpr char kRewardCountdown[] = "Reward in {} s";  // The seconds left; translated in device_texts.json.
 constexpr float kBannerDp = 50;
 constexpr float kTabletBannerDp = 90;  // A tablet's banner is the taller one, as the game reserves for it.
 constexpr float kPointsPerInch = 160;
@@ -183,6 +185,7 @@ class Adverts : public DevicePart {
 
   Task<> PlayInterstitial() {
     m_screen = Template::Load(kInterstitialTemplate).Instantiate(m_device->Overlay());
+    DeviceTexts::TranslateAll(m_screen, m_device->Settings().systemLocale);
     SendState(Kind::Interstitial, "shown");
     const auto ends = static_cast<float>(Time::UnscaledNow()) + Fact(Kind::Interstitial, "seconds", 5.0f);
     auto closed = std::make_shared<bool>(false);
@@ -198,12 +201,14 @@ class Adverts : public DevicePart {
 
   Task<> PlayRewarded() {
     m_screen = Template::Load(kRewardedTemplate).Instantiate(m_device->Overlay());
+    DeviceTexts::TranslateAll(m_screen, m_device->Settings().systemLocale);
     SendState(Kind::Rewarded, "shown");
     auto skipped = std::make_shared<bool>(false);
     m_screen->Find("skip")->GetComponent<Button>()->OnClick.Add(Owner(this), [skipped] { *skipped = true; });
     const Handle<Image> fill = m_screen->Find("stage/fill")->GetComponent<Image>();
     const Handle<Image> bar = m_screen->Find("bar/done")->GetComponent<Image>();
     const Handle<Text> count = m_screen->Find("count")->GetComponent<Text>();
+    const std::string countdown = DeviceTexts::Translate(kRewardCountdown, m_device->Settings().systemLocale);
     const float length = Fact(Kind::Rewarded, "seconds", 5.0f);
     const float start = static_cast<float>(Time::UnscaledNow());
     int shownSeconds = -1;
@@ -214,7 +219,7 @@ class Adverts : public DevicePart {
       bar->SetFillAmount(played / length);
       if (const int left = static_cast<int>(std::ceil(length - played)); left != shownSeconds) {
         shownSeconds = left;
-        count->SetText(fmt::format("Reward in {} s", left));
+        count->SetText(fmt::format(fmt::runtime(countdown), left));
       }
       co_await NextFrame();
     }
@@ -232,7 +237,10 @@ class Adverts : public DevicePart {
 
   void ShowBanner(const std::string& position, int offset) {
     if (!Slot(Kind::Banner).enabled || !HasFill(kKinds[0])) return;
-    if (!m_banner) m_banner = Template::Load(kBannerTemplate).Instantiate(m_device->Overlay());
+    if (!m_banner) {
+      m_banner = Template::Load(kBannerTemplate).Instantiate(m_device->Overlay());
+      DeviceTexts::TranslateAll(m_banner, m_device->Settings().systemLocale);
+    }
     m_banner->SetActive(true);
     // The overlay's units are canvas units; the banner's size and offset come in screen pixels.
     const Handle<Canvas> canvas = m_device->Overlay()->GetComponent<Canvas>();

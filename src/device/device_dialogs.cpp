@@ -8,6 +8,7 @@
 #include "base/json.h"
 #include "device/back_closes.h"
 #include "device/device.h"
+#include "device/device_texts.h"
 #include "engine/scene/templates.h"
 #include "engine/scene/time.h"
 #include "engine/tasks/task.h"
@@ -162,6 +163,7 @@ class Dialogs : public DevicePart {
     OnTap(m_rate, "box/content/later", answer("canceled"));
     OnTap(m_rate, "box/close", answer("canceled"));
     m_rate->AddComponent<BackCloses>();
+    DeviceTexts::TranslateAll(m_rate, m_device->Settings().systemLocale);
   }
 
   void SendRateState(const char* state) { m_device->Send("TRDialogStateChanged", Json{{"state", state}}); }

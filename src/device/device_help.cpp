@@ -5,6 +5,7 @@
 
 #include "device/back_closes.h"
 #include "device/device.h"
+#include "device/device_texts.h"
 #include "engine/scene/templates.h"
 #include "engine/ui/text.h"
 
@@ -15,6 +16,7 @@ constexpr char kSupportClass[] = "com.helpers.ZendeskWrapper";
 constexpr char kSdkUtils[] = "com.corvalune.orrin.OrrinUtils";
 constexpr char kSupportObject[] = "ZenDeskWrapper";
 constexpr char kHelpTemplate[] = "device/help";
+constexpr char kRequestsTemplate[] = "device/requests";
 constexpr char kAnswerTemplate[] = "device/help_answer";
 constexpr char kNoUnread[] = "0";
 
@@ -46,6 +48,15 @@ constexpr Answer kRequests[] = {
     {"No requests yet", "Messages to support and their answers appear here. You have none yet."},
 };
 
+struct Screen {
+  const char* layout;
+  const char* title;
+  const char* answers;  // The path of the list in the layout.
+};
+
+constexpr Screen kHelpScreen = {kHelpTemplate, "Help centre", "box/content/view/answers"};
+constexpr Screen kRequestsScreen = {kRequestsTemplate, "My requests", "box/content/answers"};
+
 class SupportDesk : public DevicePart {
  public:
   void Start(Device& device) override {
@@ -55,11 +66,11 @@ class SupportDesk : public DevicePart {
     }
     device.Answer(kSupportClass, "Init", [] {});
     device.Answer(kSupportClass, "showHelpCenterActivity",
-                  [this](const std::string& segment) { Show("Help centre", kHowToPlay); });
+                  [this](const std::string& segment) { Show(kHelpScreen, kHowToPlay); });
     device.Answer(kSupportClass, "showRequestListActivity",
-                  [this](const std::string& segment) { Show("My requests", kRequests); });
+                  [this](const std::string& segment) { Show(kRequestsScreen, kRequests); });
     device.Answer(kSupportClass, "OpenTicket",
-                  [this](const std::string& activity, const std::string& ticket) { Show("My requests", kRequests); });
+                  [this](const std::string& activity, const std::string& ticket) { Show(kRequestsScreen, kRequests); });
     device.Answer(kSupportClass, "getUpdatesForDevice",
                   [&device] { device.SendTo(kSupportObject, "getUpdatesForDevice", kNoUnread); });
     device.Answer(kSupportClass, "getAllRequest",
@@ -67,9 +78,9 @@ class SupportDesk : public DevicePart {
     device.Answer(kSupportClass, "IsExistTickets", [] { return false; });
 
     device.Answer(kSdkUtils, "ShowHelpCenter",
-                  [this](const std::optional<std::string>& fields) { Show("Help centre", kHowToPlay); });
+                  [this](const std::optional<std::string>& fields) { Show(kHelpScreen, kHowToPlay); });
     device.Answer(kSdkUtils, "ShowUserTickets",
-                  [this](const std::optional<std::string>& fields) { Show("My requests", kRequests); });
+                  [this](const std::optional<std::string>& fields) { Show(kRequestsScreen, kRequests); });
     device.Answer(kSdkUtils, "CheckTicketsInZendeskFromOrrin",
                   [&device](const std::string& receiver, const std::string& message) {
                     device.SendTo(receiver, message, kNoUnread);
@@ -78,17 +89,18 @@ class SupportDesk : public DevicePart {
 
  private:
   template <size_t N>
-  void Show(const char* title, const Answer (&answers)[N]) {
+  void Show(const Screen& screen, const Answer (&answers)[N]) {
     if (m_screen) m_screen->Destroy();
-    m_screen = Template::Load(kHelpTemplate).Instantiate(m_device->Overlay());
-    m_screen->Find("box/title")->GetComponent<Text>()->SetText(title);
-    const Handle<Node> list = m_screen->Find("box/content/answers");
+    m_screen = Template::Load(screen.layout).Instantiate(m_device->Overlay());
+    m_screen->Find("box/title")->GetComponent<Text>()->SetText(screen.title);
+    const Handle<Node> list = m_screen->Find(screen.answers);
     for (const Answer& answer : answers) {
       const Handle<Node> row = Template::Load(kAnswerTemplate).Instantiate(list);
       row->Find("question")->GetComponent<Text>()->SetText(answer.question);
       row->Find("text")->GetComponent<Text>()->SetText(answer.text);
     }
     BackCloses::CloseNotice(m_screen, Owner(this));
+    DeviceTexts::TranslateAll(m_screen, m_device->Settings().systemLocale);
   }
 
   Device* m_device = nullptr;

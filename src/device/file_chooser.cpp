@@ -5,6 +5,7 @@
 
 #include "base/log.h"
 #include "device/device.h"
+#include "device/device_texts.h"
 #include "device/file_chooser_image.h"
 #include "engine/native/programs.h"
 #include "engine/tasks/workers.h"
@@ -16,6 +17,7 @@ constexpr char kPicker[] = "com.helpers.ImagePicker";
 constexpr char kPickedMessage[] = "OnImagePicked";
 constexpr char kErrorMessage[] = "OnImageError";
 constexpr char kChooser[] = "zenity";
+constexpr char kPhotoPatterns[] = " | *.png *.PNG *.jpg *.JPG *.jpeg *.JPEG";  // After the filter's name.
 
 // The answers of OnImageError.
 const char* ErrorName(PhotoFileError error) {
@@ -50,9 +52,10 @@ class FileChooser : public DevicePart {
   }
 
   Task<> Choose(std::string listener, int maxSide) {
+    const std::string& locale = m_device->Settings().systemLocale;
     const std::optional<ProgramResult> result = co_await Programs::Run(
-        kChooser,
-        {"--file-selection", "--title=Choose a photo", "--file-filter=Photos | *.png *.PNG *.jpg *.JPG *.jpeg *.JPEG"});
+        kChooser, {"--file-selection", "--title=" + DeviceTexts::Translate("Choose a photo", locale),
+                   "--file-filter=" + DeviceTexts::Translate("Photos", locale) + kPhotoPatterns});
     if (!result || result->exitCode != 0) co_return;  // Cancelled.
     std::string path = result->output;
     while (!path.empty() && (path.back() == '\n' || path.back() == '\r')) path.pop_back();

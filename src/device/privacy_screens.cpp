@@ -4,6 +4,7 @@
 
 #include "device/back_closes.h"
 #include "device/device.h"
+#include "device/device_texts.h"
 #include "engine/scene/templates.h"
 #include "engine/ui/text.h"
 
@@ -49,6 +50,7 @@ class PrivacyScreens : public DevicePart {
     m_screen->Find("box/title")->GetComponent<Text>()->SetText(page.title);
     m_screen->Find("box/content/message")->GetComponent<Text>()->SetText(page.message);
     BackCloses::CloseNotice(m_screen, Owner(this));
+    DeviceTexts::TranslateAll(m_screen, m_device->Settings().systemLocale);
   }
 
   Device* m_device = nullptr;

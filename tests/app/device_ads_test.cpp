@@ -10,6 +10,7 @@
 #include "engine/platform/application.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
+#include "engine/ui/text.h"
 #include "game/sdk/ads_manager.h"
 #include "game/sdk/ads_wrapper.h"
 #include "game/sdk/corva_lune_plugin_wrapper.h"
@@ -45,9 +46,10 @@ class DeviceAdsTest : public WorldTest {
     Application::Configure({});
   }
 
-  AdsWrapper& Start(const std::string& facts) {
+  AdsWrapper& Start(const std::string& facts, const std::string& locale = "en-US") {
     WriteFileAtomically(folder.Path() / "facts.json", facts);
-    device = std::make_unique<Device>(DeviceSettings{.factsFile = folder.Path() / "facts.json", .headless = true});
+    device = std::make_unique<Device>(
+        DeviceSettings{.factsFile = folder.Path() / "facts.json", .systemLocale = locale, .headless = true});
     CorvaLunePluginWrapper& facade = CorvaLunePluginWrapper::Instance();
     facade.Initialize();
     facade.InitializeAdsModuleAfterConsent();
@@ -96,6 +98,19 @@ TEST_F(DeviceAdsTest, AVideoIsCachedOnceSwitchedOnAndRewardsOnlyWhenWatchedToIts
   EXPECT_THAT(statuses, ElementsAre(failed, success));
   EXPECT_FALSE(CorvaLunePluginWrapper::Instance().IsRewardedVisible());
   EXPECT_THAT(unknown, IsEmpty());
+}
+
+// The countdown, filled in as the clip plays, speaks the system's language and is shaped right to left.
+TEST_F(DeviceAdsTest, TheVideosWordsAreInTheSystemsLanguage) {
+  AdsWrapper& ads = Start(R"({"ads": {"ready_after_seconds": 0.1, "rewarded": {"refill_seconds": 0.1}}})", "ar");
+  StepSeconds(0.5f);
+  RequestVideo(ads);
+  StepSeconds(1.0f);
+  ASSERT_TRUE(OnDevice("rewarded"));
+  const Handle<Text> count = OnDevice("rewarded/count")->GetComponent<Text>();
+  EXPECT_NE(count->GetText().find("المكافأة"), std::string::npos) << count->GetText();
+  EXPECT_TRUE(count->IsShapedRightToLeft());
+  EXPECT_EQ(OnDevice("rewarded/skip/row/label")->GetComponent<Text>()->GetText(), "تخطي");
 }
 
 TEST_F(DeviceAdsTest, InterstitialsAlwaysCloseAndKeepTheDevicesOwnGap) {

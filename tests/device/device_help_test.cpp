@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <tuple>
+
 #include "device/device.h"
 #include "engine/native/native_bridge.h"
 #include "engine/platform/application.h"
@@ -39,7 +41,7 @@ TEST_F(DeviceHelpTest, TheHelpCentreAnswersHowToPlayAndCloses) {
   StepFrames();
   ASSERT_TRUE(Screen());
   EXPECT_EQ(Screen()->Find("box/title")->GetComponent<Text>()->GetText(), "Help centre");
-  const Handle<Node> answers = Screen()->Find("box/content/answers");
+  const Handle<Node> answers = Screen()->Find("box/content/view/answers");
   ASSERT_GE(answers->ChildCount(), 5);
   EXPECT_EQ(answers->Child(0)->Find("question")->GetComponent<Text>()->GetText(), "How do I colour a picture?");
 
@@ -50,6 +52,30 @@ TEST_F(DeviceHelpTest, TheHelpCentreAnswersHowToPlayAndCloses) {
   Screen()->Find("box/content/ok")->GetComponent<Button>()->OnClick.Raise();
   StepFrames();
   EXPECT_FALSE(Screen());
+}
+
+// The help centre speaks the system's language, its template's button too, and Arabic wraps and aligns from the
+// right.
+TEST_F(DeviceHelpTest, TheHelpCentreSpeaksTheSystemsLanguage) {
+  for (const auto& [locale, title, button] :
+       {std::tuple{"de-DE", "Hilfe-Center", "Verstanden"}, std::tuple{"ja_JP.UTF-8", "ヘルプセンター", "わかった"}}) {
+    device.reset();
+    device.emplace(DeviceSettings{.systemLocale = locale, .headless = true});
+    NativeBridge::Call(kSupportClass, "showHelpCenterActivity", "player");
+    StepFrames();
+    ASSERT_TRUE(Screen()) << locale;
+    EXPECT_EQ(Screen()->Find("box/title")->GetComponent<Text>()->GetText(), title);
+    EXPECT_EQ(Screen()->Find("box/content/ok/row/label")->GetComponent<Text>()->GetText(), button);
+  }
+  device.reset();
+  device.emplace(DeviceSettings{.systemLocale = "ar", .headless = true});
+  NativeBridge::Call(kSupportClass, "showHelpCenterActivity", "player");
+  StepFrames();
+  const Handle<Text> answer = Screen()->Find("box/content/view/answers")->Child(0)->Find("text")->GetComponent<Text>();
+  EXPECT_NE(answer->GetText().find("اختر"), std::string::npos);
+  EXPECT_TRUE(answer->IsShapedRightToLeft());
+  EXPECT_EQ(answer->Settings().alignment, TextAlignment::Right) << "a paragraph starts from the right";
+  EXPECT_EQ(Screen()->Find("box/title")->GetComponent<Text>()->Settings().alignment, TextAlignment::Center);
 }
 
 TEST_F(DeviceHelpTest, UnreadCountsComeBackToTheObjectThatAsked) {

@@ -76,5 +76,16 @@ TEST_F(BannerRoomScenario, WithoutABannerTheScreensReachTheBottom) {
   EXPECT_NEAR(On("camera_space").height, 960 * 1260.0f / 1920, kSlack);
 }
 
+// A tall phone's spare height goes to the board, so no dead band stands between the picture and the palette.
+TEST_F(BannerRoomScenario, OnATallPhoneTheBoardReachesDownToThePalette) {
+  Driver& game = Play({540, 1200}, false);
+  game.Run(std::string("open ") + kPicture + "\nwait 2\ndismiss\nwait 1\n");
+  const Rect view = On("camera_space"), panel = On("coloring_panel");
+  EXPECT_NEAR(view.y, panel.Max().y, kSlack);
+  EXPECT_GT(view.height, 960 * 1260.0f / 1920 + kSlack);
+  const Handle<Camera> camera = NewWorkbookManager::Instance()->GetCameraManager()->MainCamera();
+  EXPECT_NEAR(camera->PixelViewport().y, view.y, kSlack) << "the board is drawn down to the palette";
+}
+
 }  // namespace
 }  // namespace dotloom

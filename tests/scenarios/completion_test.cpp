@@ -50,6 +50,7 @@ TEST_F(CompletionTest, TheLastCellCreditsTheRewardReplaysThePictureOverTheBoardA
   EXPECT_THAT(Popups(), testing::Not(testing::Contains("win_screen")));
   EXPECT_TRUE(Game().IsShown("congratulation"));
   EXPECT_FALSE(Game().IsShown("palette"));
+  EXPECT_FALSE(Game().IsShown("workbook/coloring_panel")) << "its card goes too, leaving the page's colour below";
   const Rect replay = ScreenRect(*World::Find("Canvas/completion/replay"));
   EXPECT_GT(replay.width, 0);
   EXPECT_NEAR(replay.width, replay.height, 1) << "it lies over the square board, not over the whole screen";

@@ -20,7 +20,6 @@
 #include "game/liveops/holiday/pfh_event_progress.h"
 #include "game/liveops/holiday/pfh_event_screen.h"
 #include "game/liveops/holiday/pfh_popups.h"
-#include "game/liveops/ops_core.h"
 #include "game/ui/windows/ui_manager.h"
 #include "scenarios/scenario_fixture.h"
 #include "support/real_time.h"
@@ -93,10 +92,8 @@ DateTime EventTime(const char* key) {
 
 class HolidayTest : public ScenarioTest {
  protected:
-  // A new start, as in a new process: the live-ops banners of the last run are forgotten.
   Driver& Restart() {
     Close();
-    OpsCore::ResetStatics();
     return Start();
   }
   HolidayTest() { m_options.now = EventTime("TimeToStart").AddDays(1) + TimeSpan::FromHours(10); }
@@ -122,8 +119,7 @@ class HolidayTest : public ScenarioTest {
   // From the event screen, the next level, and back to the event screen.
   void PlayLevel() {
     Game().Run(
-        "until shown \"Color Now\"\nwait 1\ntap \"Color Now\"\nuntil scene WorkbookScene\ndismiss\nwheel 270 360 "
-        "3\nwait 1\ndismiss\npaint 100\n"
+        "until shown \"Color Now\"\nwait 1\ntap \"Color Now\"\nuntil scene WorkbookScene\ndismiss\npaint 100\n"
         "until shown claim\ntap claim\nuntil scene PreparationForHolidays\n");
   }
   // The strip turns every few seconds, so the banner may be on its way out when the tap comes.
@@ -218,6 +214,20 @@ TEST_F(HolidayTest, AFirstPictureBringsTheEventWhoseFirstMilestoneOpensAPresentG
   EXPECT_FALSE(HasPopup("pfh_event_over_window"));
 }
 
+// The content that comes with the game runs both events through the month, whatever the date: each comes once the
+// first picture is finished, without a restart.
+TEST_F(HolidayTest, FarFromTheBuildBothEventsComeWithTheFirstFinishedPicture) {
+  ASSERT_TRUE(m_options.SetNow("2030-03-05T10:00:00"));
+  Start().Run("until scene MenuScene\nwait 3\ndismiss\n");
+  EXPECT_FALSE(Game().IsShown("tab_event"));
+  EXPECT_FALSE(Game().IsShown("pfh_banner"));
+  FinishFirstPicture();
+  Game().Run("wait 2\ndismiss\n");
+  EXPECT_TRUE(Game().IsShown("tab_event"));
+  TapBanner();
+  Game().Run("until scene PreparationForHolidays\n");
+}
+
 // The reward is granted when the level is done, so a game closed before the present opens shows it at the next
 // start, in the library, and never grants it twice.
 TEST_F(HolidayTest, AMilestoneFinishedJustBeforeTheGameClosedShowsItsRewardOnceAtTheNextStart) {
@@ -277,12 +287,12 @@ TEST_F(HolidayTest, AMissingStoredBundleShowsOnePopupAndTheLastLevelOpensTheComp
   // The last present opens, and the strip goes once the scene is full.
   Game().Run("until gone milestones/view\nwait 1\n");
   EXPECT_TRUE(StoredProgress().IsCompleted);
-  EXPECT_TRUE(Game().IsShown("\"Main\""));
+  EXPECT_TRUE(Game().IsShown("\"Home\""));
   EXPECT_FALSE(Game().IsShown("\"Color Now\""));
   EXPECT_FALSE(HasPopup("g_event_smth_wrong"));
   // The last milestone's reward waits for the closing popup, in the library.
   EXPECT_FALSE(HasPopup("ops_reward_popup"));
-  Game().Run("tap \"Main\"\nuntil scene MenuScene\n");
+  Game().Run("tap \"Home\"\nuntil scene MenuScene\n");
   UntilPopup("ops_reward_popup");
 }
 

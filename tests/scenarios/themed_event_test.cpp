@@ -3,6 +3,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/calendar_month.h"
+#include "base/files.h"
+#include "engine/assets/embedded_files.h"
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
@@ -78,6 +81,25 @@ TEST_F(ThemedEventTest, TheThirdPictureFliesItsBoxAndFourOfThreeThreeThreeFillTh
   // A third of the bar for the first box, and a third of the second segment for one of its three pictures.
   const Rect track = ScreenRect(*tab->Find("progress/bar"));
   EXPECT_NEAR(ScreenRect(*tab->Find("progress/bar/fill")).width / track.width, 0.34f + 0.33f / 3, 0.01f);
+}
+
+// A picture of an event that has ended, coloured afterwards, has the plain win screen: no bar with no time left.
+TEST_F(ThemedEventTest, AnEndedEventsPictureHasNoEventBarOnItsWinScreen) {
+  const auto shipped = TryReadFile(EmbeddedFiles::Root() / "event.bin");
+  ASSERT_TRUE(shipped);
+  Json definition = Json::parse(std::string(shipped->begin(), shipped->end()));
+  DateThemedEvent(definition, CalendarMonth::Of(DateTime(2030, 2, 10)));  // The month before the clock's.
+  m_options.game.application.deviceFile = m_folder.Path() / "facts.json";
+  WriteFileAtomically(m_options.game.application.deviceFile,
+                      Json{{"remote", {{"event_config", ToJsonText(definition)}}}}.dump());
+  Start().Run("until scene MenuScene\nwait 1\ndismiss\n");
+  Colour(kPictures[0]);
+  const Handle<WinWindow> win = World::FindComponent<WinWindow>();
+  ASSERT_TRUE(win);
+  ASSERT_TRUE(win->SavedWork() && win->SavedWork()->IsEventImage) << "a picture of the event's packs";
+  Game().Run("wait 2\n");
+  EXPECT_FALSE(win->GetNode()->Find("next/event_progress")->IsActiveInTree());
+  EXPECT_TRUE(win->GetNode()->Find("next/title")->IsActiveInTree()) << "the suggestions' title, as for any picture";
 }
 
 }  // namespace

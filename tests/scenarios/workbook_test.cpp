@@ -32,6 +32,18 @@ namespace {
 
 constexpr char kPicture[] = "20260101_daily";
 
+// Leaves the open picture some frames after it is added, as a finished event level or a stray tap on a button does.
+class LeaveTheOpenPicture : public Component {
+ public:
+  explicit LeaveTheOpenPicture(int frames) : m_frames(frames) {}
+
+ private:
+  void OnUpdate() override {
+    if (--m_frames == 0) NewWorkbookManager::Instance()->Exit(true, false);
+  }
+  int m_frames;
+};
+
 class WorkbookTest : public ScenarioTest {
  protected:
   // As a new process would: nothing of the last run is left in memory.
@@ -47,19 +59,22 @@ class WorkbookTest : public ScenarioTest {
     return game;
   }
   static NumberColoring& Board() { return *NewWorkbookManager::Instance()->GetNumberColoring(); }
-  // Two open cells of the current colour side by side, as window points: a stroke from one to the other colours both.
+  // Two open cells of the current colour side by side in view, as window points: a stroke from one to the other
+  // colours both.
   std::optional<std::pair<Vec2, Vec2>> OpenNeighbours() {
     NumberColoring& board = Board();
     const ColoringBoard& rules = board.Board();
     const Color32 colour = rules.Colors().front();
+    const Rect area = ScreenRect(*NewWorkbook::Current()->GetNode()->Find("board_area"));
+    const auto onScreen = [&](int x, int y) {
+      const Vec2 world = (board.GetPosPixel(x, y) + board.GetPosPixel(x + 1, y + 1)) / 2.0f;
+      return Vec2(board.GetCameraManager()->MainCamera()->WorldToScreen(Vec3(world, 0)));
+    };
     const auto open = [&](int x, int y) {
       const int index = rules.Index({x, y});
-      return rules.Pixels()[index] == colour && rules.Result()[index] != colour;
+      return rules.Pixels()[index] == colour && rules.Result()[index] != colour && area.Contains(onScreen(x, y));
     };
-    const auto onWindow = [&](Vec2i cell) {
-      const Vec2 world = (board.GetPosPixel(cell.x, cell.y) + board.GetPosPixel(cell.x + 1, cell.y + 1)) / 2.0f;
-      return Game().Geometry().ToWindow(Vec2(board.GetCameraManager()->MainCamera()->WorldToScreen(Vec3(world, 0))));
-    };
+    const auto onWindow = [&](Vec2i cell) { return Game().Geometry().ToWindow(onScreen(cell.x, cell.y)); };
     for (int y = 0; y < rules.Height(); ++y) {
       for (int x = 0; x + 1 < rules.Width(); ++x) {
         if (open(x, y) && open(x + 1, y)) return std::make_pair(onWindow({x, y}), onWindow({x + 1, y}));
@@ -185,6 +200,19 @@ TEST_F(WorkbookTest, OpeningAnotherPictureLeavesTheOpenOneSavedFirst) {
   EXPECT_FLOAT_EQ(Percent(), painted);
 }
 
+// The driver's painting waits between taps, and the board it paints may be gone when it looks again.
+TEST_F(WorkbookTest, PaintingAPictureThatIsLeftUnderItSaysSo) {
+  Driver& game = Open();
+  for (const int frames : {1, 90}) {
+    if (frames > 1) game.Run(fmt::format("open {}\ndismiss\n", kPicture));
+    Template::Parse(R"(<Node name="leaver"/>)").Instantiate()->AddComponent<LeaveTheOpenPicture>(frames);
+    EXPECT_THAT([&] { game.Run("paint 100\n"); },
+                testing::ThrowsMessage<DriveError>(testing::HasSubstr("the picture was closed")))
+        << frames;
+    game.Run("until scene MenuScene\n");
+  }
+}
+
 TEST_F(WorkbookTest, AKilledGameLosesNoMoreThanTheLastHalfMinute) {
   // Painted, then saved by the 30 s timer, then painted more just before the kill.
   const std::string output =
@@ -234,6 +262,22 @@ TEST_F(WorkbookTest, TwoQuickTapsOnACellOfAnotherNumberSwitchToItsColourAndColou
   Game().Run(tap + tap);
   EXPECT_EQ(ColorsPanel::Instance()->IndexColor(), number) << "the number of the colour tapped";
   EXPECT_GT(Percent(), before) << "the first tap's cell is coloured";
+}
+
+TEST_F(WorkbookTest, AStrokeColoursTheCellItWasPressedOn) {
+  // Zoomed in, a cell is wider than the drag threshold: the first move that counts as a drag is already over the
+  // next cell.
+  Open().Run("paint 1\n");
+  const Vec2 centre = Game().Locate("input");
+  Game().Run(fmt::format("wheel {} {} 6\nwait 1\n", centre.x, centre.y));
+  const auto cells = OpenNeighbours();
+  ASSERT_TRUE(cells);
+  const int before = Board().Board().ColoredPixCount;
+  Game().Press(cells->first);
+  Game().Move(cells->second);
+  Game().Release(cells->second);
+  Game().Step(2);
+  EXPECT_EQ(Board().Board().ColoredPixCount, before + 2) << "the pressed cell and the one the stroke ended on";
 }
 
 TEST_F(WorkbookTest, TheMagnifierFollowsAStrokeWhenTheSettingIsOn) {

@@ -67,9 +67,16 @@ std::shared_ptr<ImageInfo> FindPicture(const std::string& id) {
   throw DriveError("the catalogue has no picture {}", id);
 }
 
-NumberColoring* OpenBoard() {
+// A handle, since the board can go between two frames: a finished level may take the player to another scene.
+Handle<NumberColoring> OpenBoard() {
   const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
-  return session ? session->GetNumberColoring() : nullptr;
+  return session ? session->GetNumberColoringHandle() : nullptr;
+}
+
+// The board a command began on, for as long as it is still open.
+NumberColoring& StillOpen(const Handle<NumberColoring>& board) {
+  if (!board) throw DriveError("the picture was closed");
+  return *board;
 }
 
 // A popup takes the input itself; without one, the palette's hint shake holds it off until it ends.
@@ -88,7 +95,7 @@ bool ModelTakesInput() {
 
 bool TakesInput() {
   if (Is3DScene()) return ModelTakesInput();
-  NumberColoring* board = OpenBoard();
+  const Handle<NumberColoring> board = OpenBoard();
   const Handle<NewWorkbook> screen = NewWorkbook::Current();
   if (!board || !board->Initialized() || !screen || !screen->IsActiveAndEnabled() || screen->IsOpening() ||
       World::ActiveSceneName() != MainManager::kWorkbookScene) {
@@ -135,7 +142,8 @@ void Open(Driver& driver, const std::string& id) {
 }
 
 // Where a cell's middle is on the window.
-Vec2 CellOnWindow(Driver& driver, NumberColoring& board, Vec2i cell) {
+Vec2 CellOnWindow(Driver& driver, const Handle<NumberColoring>& open, Vec2i cell) {
+  NumberColoring& board = StillOpen(open);
   const Handle<CameraManager> camera = board.GetCameraManager();
   if (!camera || !camera->MainCamera()) throw DriveError("the board has no camera");
   const Vec2 world = (board.GetPosPixel(cell.x, cell.y) + board.GetPosPixel(cell.x + 1, cell.y + 1)) / 2.0f;
@@ -144,13 +152,13 @@ Vec2 CellOnWindow(Driver& driver, NumberColoring& board, Vec2i cell) {
 }
 
 // The open cell nearest the middle of the board area, as a window point.
-Vec2 OpenCellInView(Driver& driver, NumberColoring& board) {
+Vec2 OpenCellInView(Driver& driver, const Handle<NumberColoring>& board) {
   const Handle<NewWorkbook> screen = NewWorkbook::Current();
   const Handle<Node> area = screen ? screen->GetNode()->Find("board_area") : nullptr;
   if (!area) throw DriveError("the game screen has no board area");
   const Rect view = ScreenRect(*area);
   const Vec2 middle = driver.Geometry().ToWindow(view.Center());
-  const ColoringBoard& rules = board.Board();
+  const ColoringBoard& rules = StillOpen(board).Board();
   std::optional<Vec2> nearest;
   for (int y = 0; y < rules.Height(); ++y) {
     for (int x = 0; x < rules.Width(); ++x) {
@@ -166,8 +174,8 @@ Vec2 OpenCellInView(Driver& driver, NumberColoring& board) {
 }
 
 // The centre button takes a zoomed camera back to the whole picture.
-void ShowWholePicture(Driver& driver, NumberColoring& board) {
-  const Handle<CameraManager> camera = board.GetCameraManager();
+void ShowWholePicture(Driver& driver, const Handle<NumberColoring>& board) {
+  const Handle<CameraManager> camera = StillOpen(board).GetCameraManager();
   for (int tries = 0; tries < kCentringTries && camera && camera->Zoom() > 1 + kZoomSlack; ++tries) {
     driver.Tap(kCentreButton);
     driver.Wait(kPopupSettleSeconds);
@@ -182,20 +190,20 @@ bool LessonOnTop() {
 
 // The double-tap lesson asks for a zoom and then a double tap on a cell, which picks that cell's colour.
 void PlayDoubleTapLesson(Driver& driver) {
-  NumberColoring* board = OpenBoard();
+  const Handle<NumberColoring> board = OpenBoard();
   if (!board) throw DriveError("no picture is open");
   const Handle<NewWorkbook> screen = NewWorkbook::Current();
   const Handle<Node> area = screen ? screen->GetNode()->Find("board_area") : nullptr;
   if (!area) throw DriveError("the game screen has no board area");
   driver.Wheel(driver.Geometry().ToWindow(ScreenRect(*area).Center()), 1);
   driver.Wait(kLessonSettleSeconds);
-  const Vec2 cell = OpenCellInView(driver, *board);
+  const Vec2 cell = OpenCellInView(driver, board);
   driver.Tap(cell);
   driver.Tap(cell);
   driver.Until([] { return !LessonOnTop(); }, "the double-tap lesson closes");
   // Back to the whole picture, through the centre button, as the lesson left it zoomed in.
   driver.Until(TakesInput, "the picture takes input");
-  ShowWholePicture(driver, *board);
+  ShowWholePicture(driver, board);
 }
 
 void Dismiss(Driver& driver) {
@@ -218,7 +226,7 @@ float Percent() {
     const Handle<GameController> game = GameController::Instance();
     return game ? game->Progress() * kFullPercent : 0;
   }
-  NumberColoring* board = OpenBoard();
+  const Handle<NumberColoring> board = OpenBoard();
   return board ? board->Percent() * kFullPercent : 0;
 }
 
@@ -404,7 +412,7 @@ void PanBoard(Driver& driver, Vec2 from, Vec2 by) {
 // A cell that lies under a floating button or the top panel, as the top rows of a tall picture can on a tablet, is
 // brought to the middle of the board area first, as a player would drag it there, and the whole picture is shown
 // again after. A tap that went through to a button could leave the picture.
-void TapCell(Driver& driver, NumberColoring& board, Vec2i cell) {
+void TapCell(Driver& driver, const Handle<NumberColoring>& board, Vec2i cell) {
   Vec2 point = CellOnWindow(driver, board, cell);
   if (OnBoardInput(driver, point)) return driver.Tap(point);
   const Handle<NewWorkbook> screen = NewWorkbook::Current();
@@ -418,31 +426,50 @@ void TapCell(Driver& driver, NumberColoring& board, Vec2i cell) {
   point = CellOnWindow(driver, board, cell);
   if (!OnBoardInput(driver, point)) throw DriveError("cell {} {} cannot be brought onto the board", cell.x, cell.y);
   driver.Tap(point);
-  if (Percent() < kFullPercent) ShowWholePicture(driver, board);  // The last cell starts the win, which hides it.
+  // The last cell starts the win, which hides the board or takes it away.
+  if (board && Percent() < kFullPercent) ShowWholePicture(driver, board);
 }
 
 void Paint(Driver& driver, float percent) {
   if (Is3DScene()) return PaintModel(driver, percent);
-  NumberColoring* board = OpenBoard();
+  const Handle<NumberColoring> board = OpenBoard();
   const Handle<ColorsPanel> panel = ColorsPanel::Instance();
   if (!board || !panel) throw DriveError("no picture is open");
-  ShowWholePicture(driver, *board);
-  for (const Handle<ColorImage>& button : panel->AllColorImages()) {
-    if (Percent() >= percent) return;
+  // Each tap lets frames pass, in which the picture may be left: the board is asked whether it is still there before
+  // anything of it is read again.
+  float reached = Percent();
+  const auto painting = [&] {
+    if (board) reached = board->Percent() * kFullPercent;
+    return board && panel && reached < percent;
+  };
+  ShowWholePicture(driver, board);
+  const std::vector<Handle<ColorImage>> buttons = panel->AllColorImages();
+  for (const Handle<ColorImage>& button : buttons) {
+    if (!painting()) break;
     if (!button || button->IsCompleted()) continue;
     ShowPage(driver, *panel, *button);
     driver.Tap(button->GetNode()->Path());
-    const ColoringBoard& rules = board->Board();
     const Color32 colour = button->GetColor().ToBytes();
-    for (int y = 0; y < rules.Height() && Percent() < percent; ++y) {
-      for (int x = 0; x < rules.Width() && Percent() < percent; ++x) {
+    for (int y = 0; painting() && y < board->Board().Height(); ++y) {
+      for (int x = 0; painting() && x < board->Board().Width(); ++x) {
+        const ColoringBoard& rules = board->Board();
         const int index = rules.Index({x, y});
         if (rules.Pixels()[index] != colour || rules.Result()[index] == colour) continue;
-        TapCell(driver, *board, {x, y});
+        // The double-tap lesson may come up after the popups were dismissed, and holds the board until it is played.
+        // Its double tap picks a colour of its own, so the button is pressed again after it.
+        if (LessonOnTop()) {
+          PlayDoubleTapLesson(driver);
+          if (!painting()) break;
+          ShowPage(driver, *panel, *button);
+          driver.Tap(button->GetNode()->Path());
+        }
+        TapCell(driver, board, {x, y});
       }
     }
   }
-  if (Percent() < percent) throw DriveError("painting reached only {:.1f} %", Percent());
+  if (reached >= percent) return;
+  if (!board || !panel) throw DriveError("the picture was closed at {:.1f} %", reached);
+  throw DriveError("painting reached only {:.1f} %", reached);
 }
 
 // The saved works as the store last wrote them, by work id: the picture, the share coloured and whether it is finished.

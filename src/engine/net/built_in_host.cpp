@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <charconv>
+#include <map>
+#include <mutex>
 
 #include "base/date_time.h"
 #include "base/files.h"
@@ -33,13 +35,53 @@ std::string FilePath(std::string_view url) {
   return Join(Split(PercentDecode(url.substr(0, url.find_first_of("?#"))), '/', EmptyParts::Skip), "/");
 }
 
+std::mutex reworksLock;
+std::map<std::string, Rework>& Reworks() {
+  static std::map<std::string, Rework> reworks;
+  return reworks;
+}
+
+Rework ReworkOf(const std::string& path) {
+  const std::scoped_lock lock(reworksLock);
+  const auto found = Reworks().find(path);
+  return found == Reworks().end() ? Rework() : found->second;
+}
+
+HttpHeaders Headers(DateTime modified, size_t size) {
+  return {{"Last-Modified", modified.ToString(DatePattern::kHttp)}, {"Content-Length", std::to_string(size)}};
+}
+
 }  // namespace
+
+void SetRework(const std::string& path, Rework rework) {
+  const std::scoped_lock lock(reworksLock);
+  if (rework) {
+    Reworks()[path] = std::move(rework);
+  } else {
+    Reworks().erase(path);
+  }
+}
 
 HttpResponse Answer(const HttpRequest& request) {
   if (request.method == HttpMethod::Post) return HttpResponse::Answer(kMethodNotAllowed);
-  const auto file = FolderSource(EmbeddedFiles::ContentRoot()).Locate(FilePath(request.url));
+  const std::string path = FilePath(request.url);
+  const auto file = FolderSource(EmbeddedFiles::ContentRoot()).Locate(path);
   struct stat facts{};
   if (!file || stat(file->c_str(), &facts) != 0) return HttpResponse::Answer(kNotFound);
+  if (const Rework rework = ReworkOf(path)) {
+    std::optional<Bytes> body = TryReadFile(*file);
+    if (!body) return HttpResponse::Answer(kServerError);
+    DateTime modified = DateTime::FromUnixSeconds(facts.st_mtime);
+    try {
+      rework(*body, modified);
+    } catch (const std::exception&) {
+      return HttpResponse::Answer(kServerError);
+    }
+    if (request.method == HttpMethod::Head) return HttpResponse::Answer(kOk, Headers(modified, body->size()));
+    if (body->size() > request.maxBytes) return HttpResponse::Failure(HttpResult::TooLarge, "The file is too large");
+    HttpHeaders headers = Headers(modified, body->size());
+    return HttpResponse::Answer(kOk, std::move(headers), std::move(*body));
+  }
 
   HttpHeaders headers{{"Last-Modified", DateTime::FromUnixSeconds(facts.st_mtime).ToString(DatePattern::kHttp)},
                       {"Content-Length", std::to_string(facts.st_size)}};

@@ -63,6 +63,14 @@ float Camera::Aspect() const {
   return m_aspect.value_or(size.x / size.y);
 }
 
+float Camera::HeightScaleFor(const Rect& viewport) const {
+  if (!m_narrowestAspect) return 1;
+  const Vec2 target = TargetSize();
+  const Vec2 size = NonZero(Vec2(viewport.width, viewport.height) * target);
+  const float aspect = m_aspect.value_or(size.x / size.y);
+  return aspect > 0 && aspect < *m_narrowestAspect ? *m_narrowestAspect / aspect : 1;
+}
+
 bool Camera::Render() {
   GraphicsDevice* device = GraphicsDevice::Current();
   if (!device || !m_target) return false;
@@ -123,7 +131,8 @@ void Camera::NoteChange() const {
 }
 
 Vec2 Camera::HalfViewAt(float distance) const {
-  const float halfHeight = m_orthographic ? m_orthographicSize : distance * std::tan(glm::radians(m_fieldOfView) / 2);
+  const float halfHeight =
+      HeightScale() * (m_orthographic ? m_orthographicSize : distance * std::tan(glm::radians(m_fieldOfView) / 2));
   return NonZero({halfHeight * Aspect(), halfHeight});
 }
 

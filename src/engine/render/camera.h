@@ -46,6 +46,13 @@ class Camera final : public Component {
   // Width over height: the pixel viewport's, unless one was set.
   float Aspect() const;
   void SetAspect(std::optional<float> aspect) { Change(m_aspect, aspect); }
+  // The narrowest aspect at which the size is half the view's height. A narrower view keeps that aspect's width and
+  // grows taller instead, so that what fits across the view at that aspect still fits. None: the size is always half
+  // the height.
+  void SetNarrowestAspect(std::optional<float> aspect) { Change(m_narrowestAspect, aspect); }
+  // How many times the size the view's half height is over this viewport: 1 unless it is narrower than the narrowest.
+  float HeightScaleFor(const Rect& viewport) const;
+  float HeightScale() const { return HeightScaleFor(m_viewport); }
 
   float Depth() const { return m_depth; }
   CameraClear Clear() const { return m_clear; }
@@ -98,6 +105,7 @@ class Camera final : public Component {
   float m_far = 1000;
   Rect m_viewport{0, 0, 1, 1};
   std::optional<float> m_aspect;
+  std::optional<float> m_narrowestAspect;
   float m_depth = 0;
   CameraClear m_clear = CameraClear::Color;
   Color m_background = Color::White();

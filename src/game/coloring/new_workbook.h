@@ -66,6 +66,7 @@ class NewWorkbook : public BaseWindow {
   Handle<Node> CongratulationText() const { return m_congratulationText; }
   Handle<dotloom::ColorsPanel> ColorsPanel() const { return m_colorsPanel; }
   Handle<Node> ColorPanelContent() const;
+  Handle<Node> ColoringPanel() const { return m_coloringPanel; }  // The palette's card, its content and backing.
   bool IsHidePanel() const { return isHidePanel; }
   bool IsOpening() const { return m_opening; }
 

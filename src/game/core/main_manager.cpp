@@ -9,6 +9,7 @@
 #include "engine/input/event_system.h"
 #include "engine/platform/application.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/templates.h"
 #include "engine/scene/world.h"
 #include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/image_info.h"
@@ -94,6 +95,8 @@ void MainManager::OnCreate() {
   if (SystemToolsWrapper::IsCanShowStatusBarAndroid()) SystemToolsWrapper::ShowStatusBar();
   instance = this;
   GetNode()->MakePersistent();
+  // The menu's background and the plane that covers its folded banners are the page colour of the theme.
+  MainMenu::MainColorWhite = Theme::GetColor("page").ToBytes();
   ExceptionHandler::Instance()->Initialize();
   DebugTools::Install();
   AppData::Init();

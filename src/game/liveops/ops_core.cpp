@@ -64,13 +64,14 @@ OpsCore::~OpsCore() {
 
 void OpsCore::Describe(Fields& fields) { fields("projectInstaller", projectInstaller); }
 
-void OpsCore::ResetStatics() {
-  BannersModels.reset();
-  OnBannersUpdated.Clear();
-}
-
 void OpsCore::InitOpsCore(ServerConnector* connector, Handle<Component> host) {
   GetNode()->MakePersistent();
+  // The banner list is shared with the menu through a static, which would otherwise keep the banners of a game that
+  // ran before in this process. Its listeners each have an owner and go with it.
+  if (BannersModels) {
+    BannersModels.reset();
+    OnBannersUpdated.Raise();
+  }
   _routineHost = host;
   _servicesContainer = &ServicesContainer::Container();
   RegisterServices(connector, host);
@@ -299,10 +300,8 @@ void OpsCore::OnBannerWasLoaded(std::shared_ptr<OpsBannerModel> model) {
 
 void OpsCore::OnBannerShouldBeRemoved(std::string eventName) {
   if (!BannersModels) return;
-  const auto found =
-      std::ranges::find_if(*BannersModels, [&](const auto& model) { return model->AnalyticName == eventName; });
-  if (found == BannersModels->end()) return;
-  BannersModels->erase(found);
+  // An event may have loaded its banner more than once, as a new bundle replaces the stored one; none may stay.
+  if (std::erase_if(*BannersModels, [&](const auto& model) { return model->AnalyticName == eventName; }) == 0) return;
   OnBannersUpdated.Raise();
 }
 

@@ -35,7 +35,7 @@ class OpsCore : public Component {
   OpsCore();
   ~OpsCore() override;
 
-  // The banners of the running events; null until the first.
+  // The banners of the running events; null until the first of this game's run.
   static inline std::shared_ptr<std::vector<std::shared_ptr<OpsBannerModel>>> BannersModels;
   static inline Event<> OnBannersUpdated;
   static int BannersModelsCount() { return BannersModels ? static_cast<int>(BannersModels->size()) : 0; }
@@ -59,9 +59,6 @@ class OpsCore : public Component {
   const std::optional<std::vector<std::shared_ptr<OpsServerConfig>>>& Configs() const { return configs; }
   const std::vector<std::string>& ActiveEvents() const { return activeEvents; }
   bool IsCheckTimerRunning() const { return _checkEventTimingTimer != nullptr; }
-
-  // For tests: forgets the banners of an earlier run.
-  static void ResetStatics();
 
  private:
   void LoadLocalOps();

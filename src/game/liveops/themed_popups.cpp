@@ -14,6 +14,7 @@
 #include "game/menu/main_menu.h"
 #include "game/menu/tabs/book_window.h"
 #include "game/services/analytics_manager.h"
+#include "game/ui/localization/arabic_support_helper.h"
 #include "game/ui/localization/localization_manager.h"
 #include "game/ui/scroll/skein_scroll_rect.h"
 #include "game/ui/window_manager.h"
@@ -78,7 +79,8 @@ void UIPopupEventOver::OnFirstFrame() {
 
 void UIPopupEventOver::DebugView(bool complete) {
   if (m_textInfo) {
-    m_textInfo->SetText(LocalizationManager::Instance().GetString(complete ? "event_over_info" : "event_over_info_2"));
+    ArabicFixer::SetText(*m_textInfo,
+                         LocalizationManager::Instance().GetString(complete ? "event_over_info" : "event_over_info_2"));
   }
 }
 

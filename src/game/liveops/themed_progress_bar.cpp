@@ -20,6 +20,7 @@
 #include "game/liveops/themed_reward_popup.h"
 #include "game/saves/saved_works_list.h"
 #include "game/services/analytics_manager.h"
+#include "game/ui/localization/arabic_support_helper.h"
 #include "game/ui/localization/localization_manager.h"
 #include "game/ui/windows/base_window.h"
 #include "game/ui/windows/ui_manager.h"
@@ -149,8 +150,8 @@ Task<> UIEventProgress::Build() {
   const LocalizationManager& texts = LocalizationManager::Instance();
   if (m_eventName) m_eventName->SetText(texts.GetString(info->TitleStartEventKey));
   if (m_completeInfo) {
-    m_completeInfo->SetText(
-        Format(texts.GetString("event_complete_info_progress"), texts.GetString(info->TitleCompletePanelEventKey)));
+    ArabicFixer::SetText(*m_completeInfo, Format(texts.GetString("event_complete_info_progress"),
+                                                 texts.GetString(info->TitleCompletePanelEventKey)));
   }
   co_await NextFrame();
   if (isCanGetReward && !InMenu()) _reward = event.GetEventReward();

@@ -16,6 +16,7 @@
 #include "game/menu/main_menu.h"
 #include "game/sdk/ab_switches.h"
 #include "game/services/analytics_manager.h"
+#include "game/ui/localization/arabic_support_helper.h"
 #include "game/ui/localization/localization_manager.h"
 #include "game/ui/scroll/skein_scroll_rect.h"
 #include "game/ui/widgets/indicators.h"
@@ -81,7 +82,7 @@ void UIPopupEventRewardPage::InitSimple(int count) {
 
 void UIPopupEventRewardPage::InitNothing() {
   if (m_countLabel) m_countLabel->GetNode()->SetActive(false);
-  if (m_caption) m_caption->SetText(LocalizationManager::Instance().GetString("event_reward_empty"));
+  if (m_caption) ArabicFixer::SetText(*m_caption, LocalizationManager::Instance().GetString("event_reward_empty"));
 }
 
 void UIPopupEventRewardPage::InitImage(const std::shared_ptr<ImageInfo>& picture) {

@@ -10,6 +10,7 @@
 #include "game/economy/meta_game_service.h"
 #include "game/meta/meta_content.h"
 #include "game/services/analytics_manager.h"
+#include "game/ui/localization/arabic_support_helper.h"
 #include "game/ui/localization/localization_manager.h"
 #include "game/ui/settings/audio_manager.h"
 #include "game/ui/window_manager.h"
@@ -58,7 +59,7 @@ void MetaDefaultWindow::FillUIInfo(const std::string& title, std::shared_ptr<Spr
   FillUIElementsInfo();
   if (_title) _title->SetText(title);
   if (_icon && sprite) _icon->SetSprite(std::move(sprite));
-  if (_textInfo) _textInfo->SetText(text);
+  if (_textInfo) ArabicFixer::SetText(*_textInfo, text);
 }
 
 void MetaDefaultWindow::DebugInit(int param) {

@@ -26,7 +26,6 @@ DOTLOOM_COMPONENT(CenterButton3D)
 
 namespace {
 
-constexpr char kCanvasName[] = "Canvas";
 constexpr char kInCenterFlag[] = "IsInCenter";
 constexpr float kHalfTurn = 180;
 constexpr float kFullTurn = 360;
@@ -64,14 +63,15 @@ void Loupe3D::UpdatePosition(Vec2 screenPosition, Vec2) {
   if (m_loupeCameraComponent && m_picture && canvasSize.y * main->Viewport().height > 0) {
     m_loupeCameraComponent->SetOrthographicSize(m_picture->Size().y / (canvasSize.y * main->Viewport().height) *
                                                 static_cast<float>(m_cameraManager->MinOrtoSize()) *
-                                                CameraManager3D::kLoupeSizeShare);
+                                                main->HeightScale() * CameraManager3D::kLoupeSizeShare);
   }
   const float k = canvas->ScaleFactor();
   if (k == 0) return;
   const float a = GetNode()->Size().y, quarter = GetNode()->Size().x / 4;
+  // The magnifier may rise kTopAllowance above the workspace's top edge.
   float top = kTopAllowance;
-  for (Handle<Node> node = m_workspaceRect; node && node->Name() != kCanvasName; node = node->Parent()) {
-    top += node->AnchoredPosition().y;
+  if (const Rect screen = canvas->GetNode()->WorldRect(); m_workspaceRect && screen.height > 0) {
+    top -= (screen.Max().y - m_workspaceRect->WorldRect().Max().y) * canvasSize.y / screen.height;
   }
   float px = screenPosition.x / k - canvasSize.x / 2;
   float py = a / 2 + (screenPosition.y / k - canvasSize.y / 2);
@@ -115,19 +115,17 @@ void CameraManager3D::Init() {
   }
 }
 
-float CameraManager3D::SumOfAnchoredHeights(Handle<Node> node) const {
-  float sum = 0;
-  for (; node && node->Name() != kCanvasName; node = node->Parent()) sum += node->AnchoredPosition().y;
-  return sum;
-}
-
 void CameraManager3D::UpdateCameraView() {
   if (!m_camera || !m_cameraSpace || !m_canvasRectTransform) return;
   const float H = m_canvasRectTransform->Size().y;
-  if (H <= 0) return;
-  const float offset = SumOfAnchoredHeights(m_cameraSpace);
-  const float h = m_cameraSpace->Size().y;
-  m_camera->SetViewport({0, 1 - (h - offset) / H, 1, (h + kViewportExtra) / H});
+  const Rect canvas = m_canvasRectTransform->WorldRect(), space = m_cameraSpace->WorldRect();
+  if (H <= 0 || canvas.height <= 0) return;
+  // The view spans the camera space and reaches kViewportExtra above it, behind the top panel.
+  const float bottom = (space.Min().y - canvas.Min().y) / canvas.height;
+  const float top = (space.Max().y - canvas.Min().y) / canvas.height + kViewportExtra / H;
+  m_camera->SetViewport({0, bottom, 1, top - bottom});
+  // Past the phone's frame a taller view keeps its width, so the model fills the view and is never cut at the sides.
+  m_camera->SetNarrowestAspect(kFrameAspect);
 }
 
 void CameraManager3D::SetCentreFlag() {
@@ -288,7 +286,9 @@ void CameraManager3D::ForceZoomOut() {
   const Handle<Node> save = m_saveCamera->GetNode();
   const Rect pixels = m_saveCamera->PixelViewport();
   const float ratio = pixels.width > 0 ? pixels.height / pixels.width : 1;
-  const Pose target{ratio * m_saveCamera->OrthographicSize(), save->Rotation(), save->Position()};
+  // The size that gives the saved frame's half height at the saved viewport, where a narrow view grows taller.
+  const float size = ratio * m_saveCamera->OrthographicSize() / m_camera->HeightScaleFor(m_saveCamera->Viewport());
+  const Pose target{size, save->Rotation(), save->Position()};
   StartRoutine(ForceZoomOutRoutine(CurrentPose(true), target, m_camera->Viewport(), m_saveCamera->Viewport()));
 }
 

@@ -45,6 +45,9 @@ class CameraManager3D final : public CameraManagerBase {
   static constexpr int NORMAL_ORTHOGRAPHIC_SIZE = 10;
   static constexpr int NORMAL_DIFFERENCE_ORTHOGRAPHIC_SIZE = 10;
   static constexpr float kViewportExtra = 150;
+  // The width over height of the phone's view of the model: its camera space and the extra above it. The overview
+  // size frames the model at it; narrower views keep its width.
+  static constexpr float kFrameAspect = 1080.0f / (1260 + kViewportExtra);
   static constexpr float kPitchLimit = 80;
   static constexpr float kDepthShare = 0.85f;
   static constexpr float kInterSeconds = 0.5f;
@@ -101,7 +104,6 @@ class CameraManager3D final : public CameraManagerBase {
   Task<> CentrateRoutine();
   Task<> ForceZoomOutRoutine(Pose from, Pose to, Rect fromViewport, Rect toViewport);
   void SetCentreFlag();
-  float SumOfAnchoredHeights(Handle<Node> node) const;
 
   static inline Handle<CameraManager3D> s_live;
 

@@ -141,7 +141,13 @@ void InputReceiver3D::OnDrag(PointerEvent& event) {
   switch (m_state) {
     case TapState::Down:
       // A second finger drags until the next frame's check makes it a pinch; one finger drags unless it was held.
-      if (CheckMultitouch() || !LongTapPassed()) m_state = TapState::Drag;
+      if (CheckMultitouch() || !LongTapPassed()) {
+        m_state = TapState::Drag;
+      } else if (m_coloringManager && _lastEventData) {
+        // The drag threshold may lie beyond the pressed cube: the stroke begins where it was pressed.
+        m_coloringManager->TryTouchCube(_lastEventData->position, true, true);
+        PaintAlong(_lastEventData->position, event.position);
+      }
       return;
     case TapState::Drag: Turn(Input::PointerPosition()); break;
     case TapState::Multitouch: Pinch(Input::PointerPosition()); break;
@@ -179,14 +185,19 @@ void InputReceiver3D::Pinch(Vec2 pointer) {
   m_cameraManager->MoveCamera(move.x, move.y, move.z);
 }
 
-void InputReceiver3D::Paint(const PointerEvent& event) {
-  if (!m_coloringManager) return;
-  const Vec2 pos = event.position, delta = event.delta;
+void InputReceiver3D::PaintAlong(Vec2 from, Vec2 to) {
+  const Vec2 delta = to - from;
   const float n = std::max({1.0f, std::abs(delta.x), std::abs(delta.y)});
   for (int k = 1; static_cast<float>(k) < n; ++k) {
-    m_coloringManager->TryTouchCube(pos - delta + delta * (static_cast<float>(k) / n), true, true);
+    m_coloringManager->TryTouchCube(from + delta * (static_cast<float>(k) / n), true, true);
   }
-  m_coloringManager->TryTouchCube(pos, true, true);
+  m_coloringManager->TryTouchCube(to, true, true);
+}
+
+void InputReceiver3D::Paint(const PointerEvent& event) {
+  if (!m_coloringManager) return;
+  const Vec2 pos = event.position;
+  PaintAlong(pos - event.delta, pos);
   m_coloringManager->MoveLongTapCircle(pos);
   const Vec2 pointer = Input::PointerPosition();
   if (m_cameraManager) m_cameraManager->UpdateLoupe(pointer.x, pointer.y);

@@ -49,6 +49,8 @@ class InputReceiver3D final : public BoardPointerReceiver {
   void Turn(Vec2 pointer);
   void Pinch(Vec2 pointer);
   void Paint(const PointerEvent& event);
+  // Colours the cubes of the chosen number from one point to another, the second included.
+  void PaintAlong(Vec2 from, Vec2 to);
   void ZoomAbout(Vec2 screenPoint, float newSize);
   void OnColorPixel(bool right);
   Task<> WarmUpLoupe();

@@ -93,7 +93,8 @@ void WinScreen::AnimateWin() {
   } else {
     newWorkbook = windows ? windows->GetOpenWorkbook() : nullptr;
     if (newWorkbook) {
-      m_coloringPanel = newWorkbook->ColorPanelContent();
+      // The palette's card goes with its content, so the page's colour reaches the bottom of the screen.
+      m_coloringPanel = newWorkbook->ColoringPanel() ? newWorkbook->ColoringPanel() : newWorkbook->ColorPanelContent();
       m_topPanel = newWorkbook->TopPanel();
       m_centreButton = newWorkbook->CentrateButton();
       const Handle<Node> text = newWorkbook->CongratulationText();

@@ -240,7 +240,7 @@ void WinWindow::Init(std::shared_ptr<ISavedWorkData> savedWork, std::string diff
   _difficulty = std::move(difficulty);
   _result = result;
   IsLoadEvent = false;
-  if (savedWork && savedWork->IsEventImage) SetupEventView();
+  if (ShowsEventView(savedWork.get())) SetupEventView();
   m_savedWorkData = std::move(savedWork);
   m_fromMenu = fromMenu;
   m_progress = SetupProgressValue(progress);
@@ -352,6 +352,14 @@ void WinWindow::SetupCongratulationText() {
 
 void WinWindow::ChangeStateCoins() {
   if (m_title) m_title->GetNode()->SetActive(!(AbCoins::IsCoins() && CoinsReady()));
+}
+
+// The themed event's look, with its bar, for a picture of the event while the event runs. A work's event mark also
+// stands for the garden's and the live-ops events' pictures, and stays on a picture of an event that has ended.
+bool WinWindow::ShowsEventView(const ISavedWorkData* work) {
+  const EventManager& event = EventManager::Instance();
+  const auto picture = work && work->IsEventImage ? work->ImageInfo() : nullptr;
+  return picture && event.IsEventImage(*picture) && event.IsInit() && event.IsEnableEvent();
 }
 
 void WinWindow::SetupEventView() {

@@ -107,6 +107,7 @@ class WinWindow : public WindowPopup {
   void LoadMainImage();
   void ReinitFilter(bool regenerateVideo);
   void SetupCongratulationText();
+  static bool ShowsEventView(const ISavedWorkData* work);
   void SetupEventView();
   void ChooseNextPictures();
   void ChangeStateCoins();

@@ -5,6 +5,7 @@
 
 #include "base/files.h"
 #include "engine/assets/embedded_files.h"
+#include "engine/net/built_in_host.h"
 #include "engine/net/network.h"
 #include "support/real_time.h"
 #include "support/temp_folder.h"
@@ -183,6 +184,25 @@ TEST_F(BuiltInHostTest, ServesItsTreeWithDatesAndNothingElse) {
   for (const char* path : {"../secret", "%2e%2e%2fsecret", secret.c_str(), "images", "images/a b.png%00", "%", ""}) {
     EXPECT_EQ(Ask({.url = m_host + path}).status, 404) << path;
   }
+}
+
+TEST_F(BuiltInHostTest, AReworkedFileIsAnsweredAsItsReworkMakesItUntilItIsEnded) {
+  const utimbuf times{.modtime = 1'700'000'000};
+  utime(m_file.c_str(), &times);
+  BuiltInHost::SetRework("images/a b.png", [](Bytes& body, DateTime& modified) {
+    body = ToBytes("a new picture");
+    modified = modified.AddDays(1);
+  });
+  const HttpResponse head = Ask({.method = HttpMethod::Head, .url = m_host + "images/a b.png"});
+  EXPECT_EQ(head.Header("last-modified"), "Wed, 15 Nov 2023 22:13:20 GMT");
+  EXPECT_EQ(head.Header("content-length"), "13");
+  EXPECT_EQ(Ask({.url = m_host + "/images/a%20b.png"}).Text(), "a new picture");
+  EXPECT_EQ(Ask({.url = m_host + "images/a b.png", .maxBytes = 12}).result, HttpResult::TooLarge);
+
+  BuiltInHost::SetRework("images/a b.png", [](Bytes&, DateTime&) { throw std::runtime_error("unreadable"); });
+  EXPECT_EQ(Ask({.url = m_host + "images/a b.png"}).status, 500);
+  BuiltInHost::SetRework("images/a b.png", {});
+  EXPECT_EQ(Ask({.url = m_host + "images/a b.png"}).Text(), "picture");
 }
 
 TEST_F(BuiltInHostTest, AnswersOnTheNextFrameAndIsReachableUnlessOffline) {

@@ -71,6 +71,25 @@ TEST_F(CameraTest, ConversionsAgreeWithWhatIsDrawn) {
   }
 }
 
+TEST_F(CameraTest, AViewNarrowerThanTheNarrowestAspectKeepsItsWidthAndGrowsTaller) {
+  Add(Mesh::Quad({4.5f, 8.5f, 0.4f, 0.4f}), kRed);
+  m_camera->SetNarrowestAspect(1.0f);
+  m_camera->SetViewport({0, 0, 0.5f, 1});  // Half as wide as tall: the size 5 spans the width, and the height is 10.
+  EXPECT_FLOAT_EQ(m_camera->HeightScale(), 2);
+  const Vec3 corner = m_camera->WorldToViewport({5, 10, 0});
+  EXPECT_NEAR(corner.x, 1, 1e-4);
+  EXPECT_NEAR(corner.y, 1, 1e-4);
+  // The corner quad is drawn where the conversions say, inside the viewport's corner.
+  const Vec3 pixel = m_camera->WorldToScreen({4.7f, 8.7f, 0});
+  EXPECT_NEAR(pixel.x, 48.5f, 0.5f);
+  EXPECT_NEAR(pixel.y, 93.5f, 0.5f);
+  EXPECT_THAT(Shoot().At(pixel.x, pixel.y), IsColor(kRed));
+  // A view at least that wide is left alone.
+  m_camera->SetViewport({0, 0, 1, 1});
+  EXPECT_FLOAT_EQ(m_camera->HeightScale(), 1);
+  EXPECT_NEAR(m_camera->WorldToViewport({5, 5, 0}).y, 1, 1e-4);
+}
+
 TEST_F(CameraTest, LaterCamerasDrawOverEarlierOnesWithinTheirViewports) {
   Add(Mesh::Quad({-50, -50, 100, 100}), kRed)->GetNode()->SetLayer(Layers::Index("Hidden"));
   const auto inset = Build(R"(<Node pos="0 0 -10">

@@ -4,9 +4,11 @@
 
 #include "engine/scene/node.h"
 #include "engine/ui/gradient.h"
+#include "engine/ui/layout/layout_element.h"
 #include "engine/ui/text.h"
 #include "game/liveops/holiday/pfh_banner.h"
 #include "game/liveops/services/services_container.h"
+#include "game/ui/localization/localization_manager.h"
 #include "game/ui/windows/windows_fixture.h"
 
 namespace dotloom {
@@ -49,6 +51,21 @@ TEST_F(OpsBannerTest, ABannerTakesItsModelsTextsAndColoursAndKeepsThemAcrossALan
   EXPECT_EQ(header->GetText(), "Winter");
 
   EXPECT_FALSE(fabric.GetBanner(std::make_shared<OtherModel>(), parent)) << "a model without a builder";
+}
+
+TEST_F(OpsBannerTest, TheTimeLeftFollowsItsLabelInTheDirectionOfReading) {
+  for (const auto& [locale, labelOnTheRight] : {std::pair("de", false), std::pair("ar", true)}) {
+    LocalizationManager::Instance().DebugInit(locale);
+    const auto model = std::make_shared<PfhBannerModel>("Winter", "pfh_winter", Color::White(), Color::White(),
+                                                        DateTime(2030, 1, 1), nullptr, nullptr, "Ends in:", "Play");
+    const Handle<OpsBanner> banner = fabric.GetBanner(model, popups);
+    ASSERT_TRUE(banner);
+    RebuildLayoutNow(*banner->GetNode());
+    const float label = banner->GetNode()->Find("time/ends")->WorldRect().Center().x;
+    const float left = banner->GetNode()->Find("time/left")->WorldRect().Center().x;
+    EXPECT_EQ(label > left, labelOnTheRight) << locale;
+  }
+  LocalizationManager::Instance().DebugInit("");
 }
 
 }  // namespace

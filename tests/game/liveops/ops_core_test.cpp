@@ -95,7 +95,6 @@ class OpsCoreTest : public FacadeTest {
     ServicesRegisterer::ExtraRegistrations().pop_back();
     OpsFabric::AddCreator(OpsEventType::PFH, previousCreator);
     ABGroups::SetControllerForTest(nullptr, false);
-    OpsCore::ResetStatics();
     World::Reset();
     ServicesContainer::Reset();
     Application::Configure({});
@@ -258,7 +257,7 @@ TEST_F(OpsCoreTest, OpensTheNamedEventOrTheOneThatFinishesLast) {
   EXPECT_FALSE(core->TryOpenOpsWindow("pfh_none", false));
 }
 
-TEST_F(OpsCoreTest, BannersAreListedOnceAndRemovedOneAtATimeByEventName) {
+TEST_F(OpsCoreTest, BannersAreListedOnceRemovedByEventNameAndForgottenByTheNextGame) {
   server->Always(kConfigPath,
                  {"[" + Config("pfh_a", "2024-03-01T00:00:00", "2024-03-31T00:00:00") + "]", DateTime(2024, 3, 1)});
   StartCore();
@@ -266,21 +265,28 @@ TEST_F(OpsCoreTest, BannersAreListedOnceAndRemovedOneAtATimeByEventName) {
   RecordingMachine* machine = Machine("pfh_a");
   ASSERT_TRUE(machine);
   int updates = 0;
-  OpsCore::OnBannersUpdated.Add(Owner::Forever(), [&] { ++updates; });
+  OpsCore::OnBannersUpdated.Add(core.Get(), [&] { ++updates; });
   const auto first = std::make_shared<TestBannerModel>("pfh_a");
   machine->BannerWasLoadedInState(first);
   machine->BannerWasLoadedInState(first);
   machine->BannerWasLoadedInState(std::make_shared<TestBannerModel>("pfh_a"));
+  machine->BannerWasLoadedInState(std::make_shared<TestBannerModel>("pfh_b"));
   machine->BannerWasLoadedInState(nullptr);
-  EXPECT_EQ(OpsCore::BannersModelsCount(), 2);
-  EXPECT_EQ(updates, 2);
-  EXPECT_EQ(std::ranges::count(sentAnalytics.Names(), "lo_show_banner"), 2);
+  EXPECT_EQ(OpsCore::BannersModelsCount(), 3);
+  EXPECT_EQ(updates, 3);
+  EXPECT_EQ(std::ranges::count(sentAnalytics.Names(), "lo_show_banner"), 3);
+  // Every banner of the event goes at once; another event's stays.
   machine->RequestBannerRemoval();
-  EXPECT_EQ(OpsCore::BannersModelsCount(), 1);
+  ASSERT_EQ(OpsCore::BannersModelsCount(), 1);
+  EXPECT_EQ(OpsCore::BannersModels->front()->AnalyticName, "pfh_b");
   machine->RequestBannerRemoval();
-  machine->RequestBannerRemoval();
-  EXPECT_EQ(OpsCore::BannersModelsCount(), 0);
   EXPECT_EQ(updates, 4);
+
+  // A game started again in the same process begins with no banners.
+  core->GetNode()->Destroy();
+  StepFrames();
+  StartCore();
+  EXPECT_EQ(OpsCore::BannersModelsCount(), 0);
 }
 
 TEST_F(OpsCoreTest, TheCheckTimerStopsInTheBackgroundAndTicksOnceOnReturn) {

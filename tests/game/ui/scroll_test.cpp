@@ -125,6 +125,24 @@ TEST_F(StripTest, TheWheelTurnsPagesWithinTheEnds) {
   }
 }
 
+TEST_F(StripTest, TheWheelReachesTheEndOfARowPaddedToCentreItsElements) {
+  // As the filter picker: three elements wide, with each end padded so that the current element stands mid-view.
+  const auto view = Show(R"(<Node size="580 180"><Image/><SkeinScrollRect content="#content" vertical="false"
+                              horizontal="true"/>
+                            <Node name="content" size="180"><HorizontalLayoutGroup spacing="20" padding="200 0 200 0"/>
+                              <Node name="A" size="180"/><Node name="B" size="180"/><Node name="C" size="180"/>
+                            </Node></Node>)");
+  view->Child(0)->SetAnchors({0, 1}, {0, 1});
+  view->Child(0)->SetPivot({0, 1});
+  m_strip = view->GetComponent<SkeinScrollRect>();
+  m_strip->Reinit();
+  for (const int to : {1, 2, 2}) {
+    Wheel({0, -1});
+    StepSeconds(0.5f);
+    EXPECT_EQ(m_strip->CurrentElement(), to);
+  }
+}
+
 TEST_F(StripTest, ScalesFallWithDistanceAndTheIndexHoldsBetweenElements) {
   const auto strip = Open(3);
   std::map<int, float> scales;

@@ -5,6 +5,8 @@
 
 #include "engine/platform/application.h"
 #include "engine/render/camera.h"
+#include "engine/scene/world.h"
+#include "engine/ui/canvas.h"
 #include "game/analytics_stand_in.h"
 #include "game/catalogue/records/image_info.h"
 #include "game/coloring/workbook_model.h"
@@ -381,6 +383,39 @@ TEST_F(VoxelGameTest, PansKeepTheOriginInViewAndTiltsStopAtTheLimit) {
   EXPECT_LE(pitch, -79);
 }
 
+// The camera over the game screen's model space, at the overview size, on a screen of the parameter's size.
+class ModelFrameTest : public GlTest, public testing::WithParamInterface<Vec2i> {
+ protected:
+  ModelFrameTest() : GlTest(GetParam()) {}
+};
+
+TEST_P(ModelFrameTest, TheOverviewFitsThePhoneFramesWidthAndHeightWhateverTheScreensShape) {
+  Build(R"(<Node name="scene">
+    <Node name="Canvas" anchor="stretch"><Canvas/>
+      <Node name="camera_space" anchor="stretch" inset="0 168 0 492"/>
+    </Node>
+    <Node name="cam"><Camera orthographic="true" size="21" main="true"/></Node>
+    <Node name="camera_manager"><CameraManager3D camera="#cam" canvas="#Canvas" cameraSpace="#Canvas/camera_space"/></Node>
+  </Node>)");
+  StepFrames(1);
+  const Handle<CameraManager3D> manager = CameraManager3D::Instance();
+  manager->UpdateCameraView();
+  const Handle<Camera> camera = manager->MainCamera();
+  const float unit = World::FindComponent<Canvas>()->ScaleFactor();
+  // The view runs from the palette's top edge up to just under the screen's top.
+  const Rect pixels = camera->PixelViewport();
+  EXPECT_NEAR(pixels.Min().y, 492 * unit, 0.5f);
+  EXPECT_NEAR(pixels.Max().y, static_cast<float>(GetParam().y) - 18 * unit, 0.5f);
+  // What the reference phone shows at the overview stays wholly in view, and touches the view's sides or its top.
+  const float halfWidth = 21 * CameraManager3D::kFrameAspect;
+  const Vec3 side = camera->WorldToViewport({halfWidth, 0, 0}), top = camera->WorldToViewport({0, 21, 0});
+  EXPECT_LE(side.x, 1 + 1e-4f);
+  EXPECT_LE(top.y, 1 + 1e-4f);
+  EXPECT_TRUE(std::abs(side.x - 1) < 1e-3f || std::abs(top.y - 1) < 1e-3f) << side.x << " " << top.y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ModelFrameTest, testing::Values(Vec2i{540, 960}, Vec2i{540, 1200}, Vec2i{768, 1024}));
+
 TEST(MouseOrbitTest, TellsAPinchFromAMoveByTheFingersDirections) {
   using D = MouseOrbit::Directional;
   using S = MouseOrbit::SwipeType;
@@ -437,6 +472,26 @@ TEST_F(VoxelGameTest, AFastBrushStrokeColoursTheCubesBetweenItsFrames) {
   EXPECT_EQ(input->CurrentTapState(), InputReceiver3D::TapState::None);
   EXPECT_EQ(WorkbookModel::Instance()->colorizationModeModel.CurrentSpaceType(),
             ColorizationModeModel::BrushType::Singular);
+}
+
+// Past the drag threshold the pointer may already be over a later cube: the stroke still starts on the pressed one.
+TEST_F(VoxelGameTest, AStrokeColoursTheCubeItWasPressedOn) {
+  Open(Block(40, 1, 1), PaletteOf({kRed}));
+  const Handle<Camera> camera = CameraManager3D::Instance()->MainCamera();
+  camera->SetOrthographicSize(100);
+  StepFrames(1);
+  const auto at = [&](int x) { return Vec2(camera->WorldToScreen({x - 19.5f, 0.5f, -0.5f})); };
+  Choose(1);
+  const Handle<InputReceiver3D> input = World::FindComponent<InputReceiver3D>();
+  PointerEvent press{.position = at(10)};
+  input->OnPointerDown(press);
+  PointerEvent first{.position = at(12), .delta = at(12) - at(10)};
+  input->OnDrag(first);
+  ASSERT_EQ(input->CurrentTapState(), InputReceiver3D::TapState::BrushMode);
+  for (int x = 10; x <= 12; ++x) EXPECT_TRUE(Cube(x, 0, 0).isColored) << x;
+  EXPECT_FALSE(Cube(9, 0, 0).isColored);
+  EXPECT_FALSE(Cube(13, 0, 0).isColored);
+  input->OnPointerUp(first);
 }
 
 }  // namespace

@@ -44,15 +44,9 @@ void ColorImage::Init(const ColorData& entry, int glitterType) {
     _defaultFontSize = m_title->FontSize();
   }
   if (m_mark) m_mark->SetColor(shade);
-  if (m_progressSlider) {
-    if (const Handle<Node> node = m_progressSlider->GetNode(); node->ChildCount() > 0) {
-      if (const Handle<Image> back = node->Child(0)->GetComponent<Image>()) back->SetColor(shade);
-    }
-    if (m_progressFilRect && m_progressFilRect->ChildCount() > 0) {
-      if (const Handle<Image> fill = m_progressFilRect->Child(0)->GetComponent<Image>()) fill->SetColor(m_color);
-    }
-    m_progressSlider->SetRange(0, m_progressSlider->Max());
-  }
+  // The progress ring keeps the theme's track and accent: in the swatch's own colours it would vanish around a white
+  // or a black swatch on the white palette.
+  if (m_progressSlider) m_progressSlider->SetRange(0, m_progressSlider->Max());
   if (m_animator) m_animator->SetEnabled(false);
   if (m_image) m_image->SetSprite(nullptr);
 }

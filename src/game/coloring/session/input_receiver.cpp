@@ -26,6 +26,15 @@ void SetBrush(Brush brush) {
   if (WorkbookModel* model = WorkbookModel::Instance()) model->colorizationModeModel.SetCurrentSpaceType(brush);
 }
 
+// Colours every cell of the current number between two points of a stroke, `to` included and `from` not, however
+// fast the finger moved.
+void ColourAlong(NumberColoring& board, Vec2 from, Vec2 to) {
+  const Vec2 d = to - from;
+  const int n = static_cast<int>(std::max({1.0f, std::abs(d.x), std::abs(d.y)}));
+  for (int k = 1; k < n; ++k) board.TryClickPixel(from + d * (static_cast<float>(k) / static_cast<float>(n)), true);
+  board.TryClickPixel(to, true);
+}
+
 float TouchDistance() {
   const auto& touches = Input::Touches();
   return glm::length(touches[0].position - touches[1].position);
@@ -107,10 +116,10 @@ void InputReceiver::OnPointerDown(PointerEvent&) {
 bool InputReceiver::CheckLongTap() {
   NumberColoring* board = Board();
   if (!board) return false;
-  const Vec2 pointer = Input::PointerPosition();
+  const Vec2 pointer = Input::PointerPosition(), press = m_mousePrev;
   if (AppData::SimpleSwipeEnabled.Get()) {
     // The drag moves the camera however long the press lasted.
-    if (!board->IsCorrectPixelForLongtap(pointer)) return false;
+    if (!board->IsCorrectPixelForLongtap(press) && !board->IsCorrectPixelForLongtap(pointer)) return false;
   } else if (m_downTime == DateTime::Min() || (Clock::UtcNow() - m_downTime).TotalSeconds() <= m_longTapTime) {
     return false;
   }
@@ -121,6 +130,13 @@ bool InputReceiver::CheckLongTap() {
     camera->UpdateLoupe(pointer);
   }
   board->NotifyLongtapStarted();
+  // The pointer has gone past the drag threshold, which on a close view can be more than a cell: the stroke begins
+  // where it was pressed.
+  NewWorkbookManager* session = Session();
+  if (ReadyBoard() && !(session && session->IsBlockedInput)) {
+    board->TryClickPixel(press, true);
+    ColourAlong(*board, press, pointer);
+  }
   return true;
 }
 
@@ -161,13 +177,8 @@ void InputReceiver::OnDrag(PointerEvent& event) {
       NumberColoring* board = ReadyBoard();
       if (!board) return;
       if (session && session->IsBlockedInput) return;
-      // Every cell between two drag events is coloured, however fast the finger moved.
-      const Vec2 p = event.position, d = event.delta;
-      const int n = static_cast<int>(std::max({1.0f, std::abs(d.x), std::abs(d.y)}));
-      for (int k = 1; k < n; ++k)
-        board->TryClickPixel(p - d + d * (static_cast<float>(k) / static_cast<float>(n)), true);
-      board->TryClickPixel(p, true);
-      if (CameraManager* camera = Camera()) camera->UpdateLoupe(p);
+      ColourAlong(*board, event.position - event.delta, event.position);
+      if (CameraManager* camera = Camera()) camera->UpdateLoupe(event.position);
       return;
     }
     case TapState::None: return;

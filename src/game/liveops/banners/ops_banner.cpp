@@ -3,9 +3,11 @@
 #include "engine/scene/fields.h"
 #include "engine/ui/gradient.h"
 #include "engine/ui/image.h"
+#include "engine/ui/layout/linear_layout_group.h"
 #include "engine/ui/text.h"
 #include "game/core/main_manager.h"
 #include "game/liveops/ops_core.h"
+#include "game/ui/localization/localization_manager.h"
 
 namespace dotloom {
 namespace {
@@ -29,7 +31,14 @@ void OpsBanner::SetResources(const OpsBannerModel& model) {
     gradient->SetAngle(kBottomToTop);
   }
   if (icon) icon->SetSprite(model.Icon);
-  if (endsInText) endsInText->SetText(model.EndsInText);
+  if (endsInText) {
+    endsInText->SetText(model.EndsInText);
+    // "Ends in:" and the time left are read as one line: in a right-to-left language the label stands on the right.
+    const Handle<Node> row = endsInText->GetNode()->Parent();
+    if (const auto group = row ? row->GetComponent<LinearLayoutGroup>() : nullptr) {
+      group->SetReversed(LocalizationManager::Instance().IsArabicLocale());
+    }
+  }
   if (buttonText) buttonText->SetText(model.ButtonText);
 }
 

@@ -32,7 +32,7 @@ DOTLOOM_COMPONENT(PfhBanner)
 namespace {
 
 Handle<OpsBanner> BuildPfhBanner(const OpsBannerModel& model, IPrefabLoadService& templates, Handle<Node> parent) {
-  const auto prefab = templates.LoadPrefabByName(PfhBanner::kTemplate);
+  const auto prefab = templates.LoadPrefabByName(OpsBannersFabric::PfhBannerKey);
   if (!prefab) return nullptr;
   const Handle<Node> node = prefab->Instantiate(parent);
   const Handle<PfhBanner> banner = node->GetComponent<PfhBanner>();

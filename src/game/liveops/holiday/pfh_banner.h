@@ -19,7 +19,6 @@ class PfhBannerModel : public OpsBannerModel {
 
 class PfhBanner : public OpsBanner {
  public:
-  static constexpr char kTemplate[] = "holiday/pfh_banner";
   static constexpr char kShownSuffix[] = "_ops_started";
 
   void Describe(Fields& fields) override;

@@ -18,6 +18,7 @@
 #include "game/liveops/holiday/pfh_balance.h"
 #include "game/liveops/holiday/pfh_localization_keys.h"
 #include "game/liveops/popups/reward_popup.h"
+#include "game/liveops/services/services_container.h"
 #include "game/liveops/services/small_services.h"
 #include "game/ui/settings/audio_manager.h"
 
@@ -540,12 +541,27 @@ void PFHSceneZoom::Resize(const Handle<PfhViewElement>& background) {
 
 // ---- The installer
 
-Handle<PfhUiCanvas> PfhInstaller::InstallUiCanvas(Handle<Node> parent) const {
-  return Template::Load(kCanvas).Instantiate<PfhUiCanvas>(std::move(parent));
+void PfhUiInstaller::Describe(Fields& fields) { fields("uiCanvasPrefab", uiCanvasPrefab); }
+
+Handle<PfhUiCanvas> PfhUiInstaller::InstallUiCanvas(Handle<Node> parent) const {
+  return uiCanvasPrefab.Instantiate<PfhUiCanvas>(std::move(parent));
+}
+
+PfhInstaller::PfhInstaller(std::shared_ptr<IPrefabLoadService> prefabLoadService)
+    : _prefabLoadService(std::move(prefabLoadService)) {}
+
+Template PfhInstaller::Load(const std::string& path) const {
+  std::optional<Template> prefab = _prefabLoadService ? _prefabLoadService->LoadPrefabByName(path) : std::nullopt;
+  if (!prefab) throw std::runtime_error("The holiday scene has no template " + path);
+  return std::move(*prefab);
+}
+
+Handle<PfhUiInstaller> PfhInstaller::InstallUiInstaller(Handle<Node> parent) const {
+  return Load(kUiInstaller).Instantiate<PfhUiInstaller>(std::move(parent));
 }
 
 Handle<PfhViewElement> PfhInstaller::CreateBackground(std::shared_ptr<Sprite> sprite, Handle<Node> parent) const {
-  const auto background = Template::Load(kViewElement).Instantiate<PfhViewElement>(std::move(parent));
+  const auto background = Load(kViewElement).Instantiate<PfhViewElement>(std::move(parent));
   background->SetSprite(std::move(sprite), 0);
   background->Enable();
   background->SetId(PfhViewElement::BackgroundElementId);
@@ -553,7 +569,7 @@ Handle<PfhViewElement> PfhInstaller::CreateBackground(std::shared_ptr<Sprite> sp
 }
 
 PfhElements PfhInstaller::CreatePfhElements(const std::vector<PfhItem>& items, Handle<Node> root) const {
-  const Template prefab = Template::Load(kViewElement);
+  const Template prefab = Load(kViewElement);
   PfhElements elements;
   for (const PfhItem& item : items) {
     const auto element = prefab.Instantiate<PfhViewElement>(root);
@@ -566,12 +582,13 @@ PfhElements PfhInstaller::CreatePfhElements(const std::vector<PfhItem>& items, H
 }
 
 Handle<ChangeSceneAnimations> PfhInstaller::CreateChangeSceneAnimations(Handle<Node> parent) const {
-  return Template::Load(kChangeSceneAnimations).Instantiate<ChangeSceneAnimations>(std::move(parent));
+  return Load(kChangeSceneAnimations).Instantiate<ChangeSceneAnimations>(std::move(parent));
 }
 
 DOTLOOM_COMPONENT(MilestonesScrollItemView)
 DOTLOOM_COMPONENT(MilestonesScrollView)
 DOTLOOM_COMPONENT(PfhUiCanvas)
 DOTLOOM_COMPONENT(ChangeSceneAnimations)
+DOTLOOM_COMPONENT(PfhUiInstaller)
 
 }  // namespace dotloom

@@ -21,6 +21,7 @@
 #include "game/liveops/holiday/pfh_popups.h"
 #include "game/liveops/popups/reward_popup.h"
 #include "game/liveops/services/library_provider.h"
+#include "game/liveops/services/services_container.h"
 #include "game/liveops/services/small_services.h"
 #include "game/saves/saved_work_data.h"
 #include "game/sdk/ads_wrapper.h"
@@ -47,7 +48,8 @@ PfhLoadEventScreenState::PfhLoadEventScreenState(IStateMachine& machine, Service
       PfhStateBase(machine),
       bundleReader(services.Single<PfhBundleReader>()),
       savesService(services.Single<ISavesService>()),
-      imageProvider(services.Single<IImageProvider>()) {
+      imageProvider(services.Single<IImageProvider>()),
+      pfhInstaller(services.Single<IPrefabLoadService>()) {
   if (!bundleReader) bundleReader = std::make_shared<PfhBundleReader>();
 }
 
@@ -110,7 +112,7 @@ Task<> PfhLoadEventScreenState::LoadAssetBundlesFromMemoryAsync(LoadEventScreenS
         uncovered = true;
         if (cover) Routine::Start(cover, cover->FadeOutCoroutine(kCoverSeconds, nullptr));
         const Handle<Node> ui = World::Find("Canvas/ui");
-        data.UiCanvas = pfhInstaller.InstallUiCanvas(ui);
+        data.UiCanvas = pfhInstaller.InstallUiInstaller(ui)->InstallUiCanvas(ui);
         const Handle<Node> world = World::Find("environment");
         data.ChangeSceneAnimations = pfhInstaller.CreateChangeSceneAnimations(world);
         const auto background = pfhInstaller.CreateBackground(data.Settings->background, world);

@@ -22,6 +22,7 @@ class Button;
 class CanvasGroup;
 class CountDownTimer;
 class FingerTutorial;
+class IPrefabLoadService;
 class Image;
 class OneLanguageLockitInfo;
 class ParticleEmitter;
@@ -233,16 +234,34 @@ namespace PFHSceneZoom {
 void Resize(const Handle<PfhViewElement>& background);
 }  // namespace PFHSceneZoom
 
+// Makes the event screen's canvas; it stands on the template that the scene installer copies.
+class PfhUiInstaller : public Component {
+ public:
+  void Describe(Fields& fields) override;
+  Handle<PfhUiCanvas> InstallUiCanvas(Handle<Node> parent) const;
+
+ private:
+  Template uiCanvasPrefab;
+};
+
+// Builds the event scene's objects from their templates. A missing template throws, which the screen's loading
+// takes for a loading error.
 class PfhInstaller {
  public:
-  static constexpr char kCanvas[] = "holiday/pfh_ui_canvas";
-  static constexpr char kViewElement[] = "holiday/pfh_view_element";
-  static constexpr char kChangeSceneAnimations[] = "holiday/change_scene_animations";
+  static constexpr char kUiInstaller[] = "Prefabs/PfhUIInstaller";
+  static constexpr char kViewElement[] = "Prefabs/PfhViewElement";
+  static constexpr char kChangeSceneAnimations[] = "Prefabs/ChangeSceneAnimations";
 
-  Handle<PfhUiCanvas> InstallUiCanvas(Handle<Node> parent) const;
+  explicit PfhInstaller(std::shared_ptr<IPrefabLoadService> prefabLoadService);
+  Handle<PfhUiInstaller> InstallUiInstaller(Handle<Node> parent) const;
   Handle<PfhViewElement> CreateBackground(std::shared_ptr<Sprite> sprite, Handle<Node> parent) const;
   PfhElements CreatePfhElements(const std::vector<PfhItem>& items, Handle<Node> root) const;
   Handle<ChangeSceneAnimations> CreateChangeSceneAnimations(Handle<Node> parent) const;
+
+ private:
+  Template Load(const std::string& path) const;
+
+  std::shared_ptr<IPrefabLoadService> _prefabLoadService;
 };
 
 class PfhLoadEventScreenState : public LoadEventScreenState<LoadEventScreenStateData>, private PfhStateBase {

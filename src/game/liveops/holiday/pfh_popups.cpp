@@ -7,6 +7,8 @@
 #include "game/services/analytics_manager.h"
 #include "game/services/system_tools_wrapper.h"
 #include "game/services/zen_desk_manager.h"
+#include "game/ui/localization/arabic_support_helper.h"
+#include "game/ui/scroll/skein_scroll_rect.h"
 #include "game/ui/settings/audio_manager.h"
 #include "game/ui/window_manager.h"
 
@@ -28,8 +30,9 @@ void CloseWindow(BaseWindow& window) {
   }
 }
 
+// The texts come shaped for drawing; a node with an ArabicFixer puts its wrapped lines back in reading order.
 void SetText(const Handle<Text>& text, const std::string& value) {
-  if (text) text->SetText(value);
+  if (text) ArabicFixer::SetText(*text, value);
 }
 
 // A close button handler that plays the click, reports and runs once.
@@ -152,7 +155,7 @@ void PfhTutorialPageWithLevels::SetMilestonesIcons(std::shared_ptr<Sprite> open,
 
 void PfhTutorialPopup::Describe(Fields& fields) {
   OpsBaseWindow::Describe(fields);
-  fields("pages", pages)("content", content);
+  fields("skeinScrollRect", skeinScrollRect)("pages", pages)("content", content);
 }
 
 void PfhTutorialPopup::OnCreate() {
@@ -167,37 +170,52 @@ void PfhTutorialPopup::OnCreate() {
     }
   }
   OnOpen.AddUnique(this, &PfhTutorialPopup::OnOpened);
+  // A swipe turns the strip as the buttons do.
+  if (skeinScrollRect) skeinScrollRect->OnChangedIndex.AddUnique(this, &PfhTutorialPopup::OnSelect);
 }
 
 void PfhTutorialPopup::Init(const std::string& title, const std::vector<TutorialPageData>& data,
                             std::shared_ptr<Sprite> openBox, std::shared_ptr<Sprite> lockedBox, Color activeColor) {
   _currentIndex = 0;
   _closed = false;
+  // Every page is as large as the strip's view, side by side on its content.
+  const Handle<Node> strip = skeinScrollRect ? skeinScrollRect->GetNode() : nullptr;
+  const Vec2 size = strip ? strip->Size() : Vec2();
   for (size_t i = 0; i < pages.size() && i < data.size(); ++i) {
     if (!pages[i]) continue;
+    if (size.x > 0 && size.y > 0) pages[i]->GetNode()->SetSize(size);
     pages[i]->Init(data[i].Sprite, title, data[i].Description, data[i].ButtonText);
     pages[i]->SetColor(activeColor);
-    pages[i]->GetNode()->SetActive(i == 0);
   }
   if (!pages.empty()) {
     if (const auto first = pages.front().As<PfhTutorialPageWithLevels>()) first->SetMilestonesIcons(openBox, lockedBox);
   }
+  StartRoutine(ReinitStrip());
+}
+
+// The strip counts its pages once the layout has placed them.
+Task<> PfhTutorialPopup::ReinitStrip() {
+  co_await NextFrame();
+  if (skeinScrollRect) skeinScrollRect->Reinit(0, false);
 }
 
 void PfhTutorialPopup::OnContinue() {
   PlayClick();
-  OnSelect(_currentIndex + 1);
+  const int next = _currentIndex + 1;
+  if (!skeinScrollRect) return OnSelect(next);
+  skeinScrollRect->MoveToIndex(next, [this, next] { OnSelect(next); });
 }
 
-void PfhTutorialPopup::DebugInit(int index) { OnSelect(index); }
+void PfhTutorialPopup::DebugInit(int index) {
+  if (skeinScrollRect) skeinScrollRect->SetIndex(index);
+  OnSelect(index);
+}
 
+// A page reached by its button or by a swipe; the strip's own report of a button's move finds it chosen already.
 void PfhTutorialPopup::OnSelect(int index) {
   if (index == _currentIndex || index < 0 || index >= static_cast<int>(pages.size())) return;
   const int old = _currentIndex;
   _currentIndex = index;
-  for (size_t i = 0; i < pages.size(); ++i) {
-    if (pages[i]) pages[i]->GetNode()->SetActive(static_cast<int>(i) == index);
-  }
   AnalyticsManager::Instance().TutorAction(index < old ? "back" : "continue", kTutorType, index + 1, kPlacement);
 }
 
@@ -215,7 +233,10 @@ void PfhTutorialPopup::CloseButtonClick() {
   AnalyticsManager::Instance().TutorClosed(kTutorType, _currentIndex + 1, kPlacement);
 }
 
-void PfhTutorialPopup::OnDestroy() { OpsBaseWindow::OnDestroy(); }
+void PfhTutorialPopup::OnDestroy() {
+  if (skeinScrollRect) skeinScrollRect->OnChangedIndex.RemoveAll(this);
+  OpsBaseWindow::OnDestroy();
+}
 
 DOTLOOM_COMPONENT(PfhResourcesIsLoadingPopup)
 DOTLOOM_COMPONENT(PfhNoInternetConnectionPopup)

@@ -14,6 +14,7 @@ namespace dotloom {
 
 class Button;
 class Image;
+class SkeinScrollRect;
 class Text;
 struct Sprite;
 
@@ -125,7 +126,9 @@ class PfhTutorialPopup : public OpsBaseWindow {
   void OnContinue();
   void OnSelect(int index);
   void OnOpened();
+  Task<> ReinitStrip();
 
+  Handle<SkeinScrollRect> skeinScrollRect;
   std::vector<Handle<PfhTutorialPage>> pages;
   Handle<Node> content;
   int _currentIndex = 0;

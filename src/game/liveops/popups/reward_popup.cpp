@@ -10,6 +10,7 @@
 #include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
 #include "game/services/analytics_manager.h"
+#include "game/ui/localization/arabic_support_helper.h"
 #include "game/ui/localization/lockit_info.h"
 #include "game/ui/scroll/skein_scroll_rect.h"
 #include "game/ui/settings/audio_manager.h"
@@ -57,8 +58,8 @@ void RewardPage::Describe(Fields& fields) {
 
 void RewardPage::Customize(const std::string& titleText, const std::string& descriptionText,
                            const std::string& buttonText, Color buttonColor, Color shadowColor) {
-  if (title) title->SetText(titleText);
-  if (description) description->SetText(descriptionText);
+  if (title) ArabicFixer::SetText(*title, titleText);
+  if (description) ArabicFixer::SetText(*description, descriptionText);
   if (acceptButtonText) acceptButtonText->SetText(buttonText);
   if (buttonBackground) buttonBackground->SetColor(buttonColor);
   if (buttonBackgroundShadow) buttonBackgroundShadow->SetColor(shadowColor.WithAlpha(kShadowAlpha));

@@ -421,18 +421,18 @@ void LibrarySubPageViewElement::SetupBookIcons(const std::shared_ptr<ImageInfo>&
     if (m_image && !AbCoins2::Instance().PriceShown()) m_image->SetColor(Color::White());
     m_bookBadge->GetNode()->SetActive(false);
     Show(m_bookBackground, false);
-    if (m_image) m_image->GetNode()->SetAnchors({0, 0}, {1, 1});
+    PlacePicture({0, 0}, {1, 1});
     return;
   }
-  // The picture sits inside the book's cover frame.
-  constexpr Vec2 kCoverMin{0.03317725f, 0};
-  constexpr Vec2 kCoverMax{1, 0.9663545f};
+  // The picture stays square and stands above the book's name and counter, which take the cell's bottom edge.
+  constexpr Vec2 kCoverMin{0.0653f, 0.1306f};
+  constexpr Vec2 kCoverMax{0.9347f, 1};
   m_bookBadge->GetNode()->SetActive(false);
   if (m_filterImage) m_filterImage->SetEnabled(false);
   if (m_imageWaiter) m_imageWaiter->ShowBackground(false);
   Show(m_completedMark, false);
   Show(m_bookBackground, true);
-  if (m_image) m_image->GetNode()->SetAnchors(kCoverMin, kCoverMax);
+  PlacePicture(kCoverMin, kCoverMax);
   if (!afterload) return;
   m_bookBadge->GetNode()->SetActive(true);
   auto* book = dynamic_cast<BookImageInfo*>(picture.get());
@@ -447,6 +447,12 @@ void LibrarySubPageViewElement::SetupBookIcons(const std::shared_ptr<ImageInfo>&
   m_bookBadge->SetupText(done, count, name);
   Show(m_completedMark, done == count);
   m_bookBadge->SetActiveCounter(done != count);
+}
+
+// The progress lies over the grey picture, so the two move together.
+void LibrarySubPageViewElement::PlacePicture(Vec2 min, Vec2 max) {
+  if (m_image) m_image->GetNode()->SetAnchors(min, max);
+  if (m_savedWorkImage) m_savedWorkImage->GetNode()->SetAnchors(min, max);
 }
 
 void LibrarySubPageViewElement::ResetCoins() {

@@ -102,6 +102,7 @@ class LibrarySubPageViewElement : public ViewableImageRenderer<ImageInfo> {
   static constexpr Vec2 kBookLockPlace{-20, 100};  // Just above a book's badge.
 
   void SetPreviewLoaded();
+  void PlacePicture(Vec2 min, Vec2 max);
   bool WantsAnimation() const;
   bool IsLockedPicture(ImageInfo& picture) const;
   void OnGifFrames(bool success, const std::string& id, std::vector<AnimationFrame> frames);

@@ -20,6 +20,7 @@
 #include "game/services/analytics_manager.h"
 #include "game/services/system_tools_wrapper.h"
 #include "game/ui/localization/localization_manager.h"
+#include "game/ui/localization/translatable_text.h"
 
 namespace dotloom {
 
@@ -271,6 +272,7 @@ void BooksView::TapElementHandler(std::shared_ptr<ImageInfo> picture, Handle<Cel
 void EventView::Describe(Fields& fields) {
   LibrarySubPageView::Describe(fields);
   fields("eventPanel", m_eventPanel)("eventPanelComplete", m_eventPanelComplete)("eventBack", m_eventBack);
+  fields("emptyTitle", m_emptyTitle)("emptyText", m_emptyText);
 }
 
 void EventView::Init(std::shared_ptr<ImagesInfo> imagesInfo) {
@@ -281,6 +283,10 @@ void EventView::Init(std::shared_ptr<ImagesInfo> imagesInfo) {
     }
     if (m_eventBack) m_eventBack->SetColor(Color::Parse(info->ColorBack).value_or(Color::White()));
   }
+  // The list runs out of pictures once the event is done; before that only while its pictures are missing.
+  const bool complete = EventManager::Instance().IsEventComplete();
+  if (m_emptyTitle) m_emptyTitle->SetKey(complete ? "event_complete_title" : "menu_empty_event");
+  if (m_emptyText) m_emptyText->SetKey(complete ? "event_complete_info" : "menu_empty_library_text");
   LibrarySubPageView::Init(std::move(imagesInfo));
 }
 

@@ -15,6 +15,7 @@ namespace dotloom {
 
 class Button;
 class Graphic;
+class TranslatableText;
 
 // The "new" label of a cell, with a discount when the coin economy offers one.
 class NewBadge : public Component {
@@ -189,6 +190,7 @@ class EventView : public LibrarySubPageView<ImageInfo> {
   Handle<Graphic> m_eventPanel;
   Handle<Graphic> m_eventPanelComplete;
   Handle<Graphic> m_eventBack;
+  Handle<TranslatableText> m_emptyTitle, m_emptyText;  // What the empty list says.
 };
 
 template <class T>

@@ -1,5 +1,6 @@
 #include "game/ui/localization/arabic_support_helper.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -12,12 +13,17 @@
 namespace dotloom {
 namespace {
 
-// The text is laid out with its tags, since bold words are wider, and with the lines that the box would cut off.
+// The text is laid out with its tags, since bold words are wider, and with the lines that the box would cut off. It
+// is in visual order, so each paragraph is filled from its right end, where it begins: its first lines are full and
+// its last one takes the rest. The lines are handed back in the order of the text, as a layout from the left gives.
 std::vector<TextLine> AllLinesOf(const Text& element) {
   TextSettings settings = element.Settings();
   settings.overflow = TextOverflow::Overflow;
+  settings.wrapFromRight = true;
   const ShapedText shaped = ShapeText(element.GetText(), element.GetFont(), /*richText=*/true);
-  return LayOutText(shaped, settings, element.GetNode()->Size()).lines;
+  std::vector<TextLine> lines = LayOutText(shaped, settings, element.GetNode()->Size()).lines;
+  std::ranges::stable_sort(lines, {}, &TextLine::start);
+  return lines;
 }
 
 std::string ReverseLinesOfParagraphs(const std::string& text, const std::vector<TextLine>& lines) {

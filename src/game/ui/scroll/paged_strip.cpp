@@ -97,7 +97,9 @@ void PagedStrip::SetPosition(float position) {
 }
 
 bool PagedStrip::HasContentAhead() const {
-  return Forward() * Position() + ViewLength() + kLeastContentAhead < UniformLength(m_currentElement);
+  // The row's padding is content too: a strip padded to bring its ends to the middle has its last elements in it.
+  const float padding = m_contentGroup ? m_contentGroup->GetPadding().Total(static_cast<Axis>(Along())) : 0;
+  return Forward() * Position() + ViewLength() + kLeastContentAhead < UniformLength(m_currentElement) + padding;
 }
 
 bool PagedStrip::IsPastEnd(float travel) const {

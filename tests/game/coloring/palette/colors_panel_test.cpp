@@ -98,6 +98,20 @@ TEST_F(ColorsPanelTest, ANumberIsWhiteOnDarkColoursAndBlackOnLightOnes) {
   EXPECT_EQ(NumberShade(2), 1) << "mid grey";
 }
 
+// The ring keeps the theme's colours: in the swatch's own it would vanish around a white or a black swatch.
+TEST_F(ColorsPanelTest, TheProgressRingLooksTheSameAroundEverySwatch) {
+  Open(3);
+  const auto ring = [this](int index, std::string_view part) {
+    return panel->AllColorImages()[index]->GetNode()->Find("progress")->Find(part)->GetComponent<Image>()->GetColor();
+  };
+  for (int index = 1; index < 3; ++index) {
+    EXPECT_EQ(ring(index, "track"), ring(0, "track")) << index;
+    EXPECT_EQ(ring(index, "fill_area/fill"), ring(0, "fill_area/fill")) << index;
+  }
+  EXPECT_NE(ring(1, "fill_area/fill"), kBlack);
+  EXPECT_NE(ring(1, "track"), kBlack);
+}
+
 // With the glitter palette each button sparkles through a copy of its own on the palette layer, until it is switched
 // off or the button goes.
 TEST_F(ColorsPanelTest, TheGlitterPaletteGivesEachButtonItsOwnSparklingCopy) {

@@ -29,6 +29,22 @@ TEST_F(LocalizationTest, LinesAreReversedWithinTheirParagraphsAndKeepTheirTags) 
   }
 }
 
+// Visual order keeps a paragraph's beginning at its right end: that is where its lines fill up, so that the short line
+// is its last one, as when the language is set by hand.
+TEST_F(LocalizationTest, AParagraphFillsItsFirstLinesAndLeavesTheRestToTheLast) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"aaaa bbbb cccc", "bbbb cccc\naaaa"},
+      {"aaaa bbbb cccc dddd eeee", "dddd eeee\nbbbb cccc \naaaa"},
+      {"aaaa bbbb cccc\ndddd eeee ffff", "bbbb cccc\naaaa \neeee ffff\ndddd"},
+  };
+  for (const auto& [given, fixed] : cases) {
+    const auto text = BuildText("<Text overflow='Truncate'/>", "240 60");  // Two words of four letters a line.
+    text->SetText(given);
+    EXPECT_TRUE(ArabicSupportHelper::TryFixArabicLinesImmediate(*text));
+    EXPECT_EQ(text->GetText(), fixed);
+  }
+}
+
 TEST_F(LocalizationTest, AnArabicParagraphReadsFromTopToBottomOnceItIsShownAndHasAWidth) {
   const std::vector<std::string> words = {"الإعدادات", "الخصوصية", "المساعدة"};
   Speak("ar", {{"k", Join(words, " ")}});
