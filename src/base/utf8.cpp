@@ -85,7 +85,13 @@ std::string FromUtf16(std::u16string_view units) {
 }
 
 bool IsValid(std::string_view text) {
+  constexpr unsigned char kFirstNonAscii = 0x80;
   for (size_t offset = 0; offset < text.size();) {
+    // Saved names and ids are nearly all ASCII, which needs no decoding.
+    if (static_cast<unsigned char>(text[offset]) < kFirstNonAscii) {
+      ++offset;
+      continue;
+    }
     const size_t start = offset;
     if (Next(text, offset) == kReplacement && offset == start + 1) return false;
   }

@@ -7,6 +7,15 @@
 
 namespace dotloom {
 
+void BackCloses::CloseNotice(const Handle<Node>& notice, const Owner& owner) {
+  const auto close = [notice] {
+    if (notice) notice->Destroy();
+  };
+  notice->Find(kOk)->GetComponent<Button>()->OnClick.Add(owner, close);
+  notice->Find(kCross)->GetComponent<Button>()->OnClick.Add(owner, close);
+  notice->AddComponent<BackCloses>();
+}
+
 void BackCloses::OnEnable() { World::Phase(FramePhase::Input).AddUnique(this, &BackCloses::TakeBackKey); }
 
 void BackCloses::OnDisable() { World::Phase(FramePhase::Input).Remove(this, &BackCloses::TakeBackKey); }

@@ -3,12 +3,17 @@
 #pragma once
 
 #include "engine/scene/component.h"
+#include "engine/scene/node.h"
 
 namespace dotloom {
 
 class BackCloses : public Component {
  public:
   static constexpr char kCross[] = "box/close";
+  static constexpr char kOk[] = "box/content/ok";
+
+  // A notice that its ok button, its close cross and the back key each take away, for as long as `owner` lives.
+  static void CloseNotice(const Handle<Node>& notice, const Owner& owner);
 
  protected:
   void OnEnable() override;

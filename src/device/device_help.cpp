@@ -7,7 +7,6 @@
 #include "device/device.h"
 #include "device/device_texts.h"
 #include "engine/scene/templates.h"
-#include "engine/ui/button.h"
 #include "engine/ui/text.h"
 
 namespace dotloom {
@@ -100,12 +99,7 @@ class SupportDesk : public DevicePart {
       row->Find("question")->GetComponent<Text>()->SetText(answer.question);
       row->Find("text")->GetComponent<Text>()->SetText(answer.text);
     }
-    const auto close = [this] {
-      if (m_screen) m_screen->Destroy();
-    };
-    m_screen->Find("box/content/ok")->GetComponent<Button>()->OnClick.Add(Owner(this), close);
-    m_screen->Find("box/close")->GetComponent<Button>()->OnClick.Add(Owner(this), close);
-    m_screen->AddComponent<BackCloses>();
+    BackCloses::CloseNotice(m_screen, Owner(this));
     DeviceTexts::TranslateAll(m_screen, m_device->Settings().systemLocale);
   }
 

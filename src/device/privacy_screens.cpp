@@ -6,7 +6,6 @@
 #include "device/device.h"
 #include "device/device_texts.h"
 #include "engine/scene/templates.h"
-#include "engine/ui/button.h"
 #include "engine/ui/text.h"
 
 namespace dotloom {
@@ -50,12 +49,7 @@ class PrivacyScreens : public DevicePart {
     m_screen = Template::Load(kTemplate).Instantiate(m_device->Overlay());
     m_screen->Find("box/title")->GetComponent<Text>()->SetText(page.title);
     m_screen->Find("box/content/message")->GetComponent<Text>()->SetText(page.message);
-    const auto close = [this] {
-      if (m_screen) m_screen->Destroy();
-    };
-    m_screen->Find("box/content/ok")->GetComponent<Button>()->OnClick.Add(Owner(this), close);
-    m_screen->Find("box/close")->GetComponent<Button>()->OnClick.Add(Owner(this), close);
-    m_screen->AddComponent<BackCloses>();
+    BackCloses::CloseNotice(m_screen, Owner(this));
     DeviceTexts::TranslateAll(m_screen, m_device->Settings().systemLocale);
   }
 

@@ -161,6 +161,7 @@ struct CollectionCodec {
   static Type StoredType() { return kTypeOf(StoredTypeOf<Element>()); }
   static Value Encode(Encoder& encoder, const Container& container) {
     std::vector<Value> elements;
+    elements.reserve(container.size());
     for (const auto& element : container) elements.push_back(Codec<Element>::Encode(encoder, element));
     return kAdd(encoder, StoredTypeOf<Element>(), std::move(elements));
   }

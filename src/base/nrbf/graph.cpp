@@ -9,6 +9,8 @@ namespace {
 static_assert(std::endian::native == std::endian::little,
               "Numbers are copied to and from messages as they lie in memory");
 
+constexpr std::string_view kBackingOpen = "<", kBackingClose = ">k__BackingField";
+
 struct PrimitiveFacts {
   Primitive type;
   size_t size;
@@ -37,6 +39,22 @@ Type TypeOf(Primitive type) { return {BinaryType::Primitive, type, "System." + s
 const Value* Instance::Find(std::string_view member) const {
   const auto found = std::ranges::find(info->members, member, &ClassInfo::Member::name);
   return found == info->members.end() ? nullptr : &values[found - info->members.begin()];
+}
+
+const Value* Instance::FindBackingField(std::string_view property) const {
+  const auto found = std::ranges::find_if(info->members, [property](const ClassInfo::Member& member) {
+    const std::string_view name = member.name;
+    return name.size() == kBackingOpen.size() + property.size() + kBackingClose.size() &&
+           name.starts_with(kBackingOpen) && name.ends_with(kBackingClose) &&
+           name.substr(kBackingOpen.size(), property.size()) == property;
+  });
+  return found == info->members.end() ? nullptr : &values[found - info->members.begin()];
+}
+
+std::string BackingField(std::string_view property) {
+  std::string name;
+  name.reserve(kBackingOpen.size() + property.size() + kBackingClose.size());
+  return name.append(kBackingOpen).append(property).append(kBackingClose);
 }
 
 }  // namespace dotloom::Nrbf

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -80,7 +79,12 @@ struct Instance {
   std::vector<Value> values;  // One for each member.
 
   const Value* Find(std::string_view member) const;
+  // That of the field behind a property, found without spelling out its name.
+  const Value* FindBackingField(std::string_view property) const;
 };
+
+// The name that the format gives the field behind a property.
+std::string BackingField(std::string_view property);
 
 struct ObjectArray {
   Type element;
@@ -95,7 +99,7 @@ struct PrimitiveArray {
 using Item = std::variant<std::monostate, std::string, Instance, ObjectArray, PrimitiveArray>;
 
 struct Graph {
-  std::deque<Item> items;
+  std::vector<Item> items;
   Value root;
 };
 

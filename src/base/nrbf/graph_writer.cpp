@@ -41,7 +41,8 @@ class Writer {
   }
 
   void PutString(std::string_view text) {
-    const std::string valid = Utf8::Sanitize(text);
+    std::string sanitized;
+    const std::string_view valid = Utf8::IsValid(text) ? text : (sanitized = Utf8::Sanitize(text));
     int32_t length = Count(valid.size());
     for (; length >= kMoreLength; length >>= kLengthBits) Put(static_cast<uint8_t>(length | kMoreLength));
     Put(static_cast<uint8_t>(length));

@@ -68,6 +68,7 @@ Reference Encoder::AddInstance(const Type& type, const Describer& describe, bool
   auto& info = m_classes[type.name];
   const auto newClass = info ? nullptr : std::make_shared<ClassInfo>(ClassInfo{type, {}, isValueType});
   std::vector<Value> values;
+  if (info) values.reserve(info->members.size());
   Members members(*this, values, newClass.get());
   describe(members);
   if (!info) info = newClass;  // An object of the same class further down may have come first.

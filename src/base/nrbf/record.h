@@ -138,10 +138,15 @@ class Members {
     if (const Value* stored = m_stored->Find(name)) value = Codec<T>::Decode(*m_decoder, *stored);
   }
 
-  // Stored under the name that the format gives the field behind a property.
+  // Stored under the name that the format gives the field behind a property. The name is spelled out only for the
+  // first object of a class: an index of thousands of rows would otherwise build it for every member of each.
   template <class T>
   void Property(std::string_view name, T& value) {
-    Field("<" + std::string(name) + ">k__BackingField", value);
+    if (m_encoder) {
+      Value encoded = Codec<T>::Encode(*m_encoder, value);
+      return Put(m_newClass ? BackingField(name) : std::string(), StoredTypeOf<T>(), std::move(encoded));
+    }
+    if (const Value* stored = m_stored->FindBackingField(name)) value = Codec<T>::Decode(*m_decoder, *stored);
   }
   // Several in their stored order: a name, its value, the next name, its value, and so on.
   template <class T, class... Rest>

@@ -9,7 +9,6 @@ namespace fs = std::filesystem;
 
 std::mutex mutex;
 std::shared_ptr<const AssetSource> currentSource;
-fs::path dataRoot;
 fs::path contentRoot;
 
 fs::path ChosenOrShipped(const fs::path& chosen, std::string_view name) {
@@ -25,13 +24,13 @@ fs::path ChosenOrShipped(const fs::path& chosen, std::string_view name) {
 
 std::shared_ptr<const AssetSource> Source() {
   const std::lock_guard lock(mutex);
-  if (!currentSource) currentSource = std::make_shared<FolderSource>(ChosenOrShipped(dataRoot, "data"));
+  if (!currentSource) currentSource = std::make_shared<FolderSource>(ChosenOrShipped({}, "data"));
   return currentSource;
 }
 
 fs::path Root() {
   const std::lock_guard lock(mutex);
-  return ChosenOrShipped(dataRoot, "data");
+  return ChosenOrShipped({}, "data");
 }
 
 fs::path ContentRoot() {
@@ -42,12 +41,6 @@ fs::path ContentRoot() {
 void SetSource(std::shared_ptr<const AssetSource> source) {
   const std::lock_guard lock(mutex);
   currentSource = std::move(source);
-}
-
-void SetRoot(const fs::path& folder) {
-  const std::lock_guard lock(mutex);
-  dataRoot = folder;
-  currentSource.reset();
 }
 
 void SetContentRoot(const fs::path& folder) {

@@ -16,7 +16,6 @@ std::filesystem::path ContentRoot();
 
 // For tests that bring files of their own. Null, or an empty path, puts the shipped ones back.
 void SetSource(std::shared_ptr<const AssetSource> source);
-void SetRoot(const std::filesystem::path& folder);
 void SetContentRoot(const std::filesystem::path& folder);
 
 }  // namespace dotloom::EmbeddedFiles

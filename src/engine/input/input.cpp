@@ -155,7 +155,6 @@ bool PointerWentDown() {
 }
 
 bool PointerIsDown() { return !std::ranges::all_of(Touches(), &Touch::IsOver); }
-bool PointerWentUp() { return EveryTouch(&Touch::IsOver); }
 bool MouseIsHovering() { return State().mouseUsedLast && Touches().empty(); }
 Vec2 WheelDelta() { return State().wheel; }
 

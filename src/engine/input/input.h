@@ -75,7 +75,6 @@ inline int TouchCount() { return static_cast<int>(Touches().size()); }
 Vec2 PointerPosition();
 bool PointerWentDown();  // A touch began while there was no other.
 bool PointerIsDown();
-bool PointerWentUp();    // The last touch ended.
 bool MouseIsHovering();  // The mouse was the last to be used, and no button is held.
 
 Vec2 WheelDelta();  // 1 for each notch; y is positive away from the user.

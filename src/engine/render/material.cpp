@@ -59,7 +59,6 @@ void Material::SetTexture(std::string_view name, std::shared_ptr<Texture> textur
   ChangeSlot(name, &TextureSlot::texture, std::move(texture));
 }
 void Material::SetTextureScale(Vec2 scale, std::string_view name) { ChangeSlot(name, &TextureSlot::scale, scale); }
-void Material::SetTextureOffset(Vec2 offset, std::string_view name) { ChangeSlot(name, &TextureSlot::offset, offset); }
 
 void Material::SetKeyword(std::string_view keyword, bool enabled) {
   if (HasKeyword(keyword) == enabled) return;

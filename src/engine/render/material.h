@@ -42,7 +42,6 @@ class Material {
   Vec2 TextureScale(std::string_view name = kMainTexture) const;
   Vec2 TextureOffset(std::string_view name = kMainTexture) const;
   void SetTextureScale(Vec2 scale, std::string_view name = kMainTexture);
-  void SetTextureOffset(Vec2 offset, std::string_view name = kMainTexture);
 
   bool HasKeyword(std::string_view keyword) const { return m_keywords.contains(keyword); }
   void SetKeyword(std::string_view keyword, bool enabled);

@@ -22,7 +22,6 @@ namespace dotloom {
 // it is an embedded one. Null when there is no such image. All who ask for a name share one texture while it is in use.
 std::shared_ptr<Texture> LoadTexture(const std::string& name, const std::shared_ptr<const AssetSource>& source = {});
 std::shared_ptr<Sprite> LoadSprite(const std::string& name, const std::shared_ptr<const AssetSource>& source = {});
-inline std::shared_ptr<Sprite> LoadIcon(const std::string& name) { return LoadSprite("icons/" + name); }
 
 DOTLOOM_FIELD_TYPE(std::shared_ptr<Texture>)
 DOTLOOM_FIELD_TYPE(std::shared_ptr<Sprite>)

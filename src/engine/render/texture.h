@@ -68,7 +68,6 @@ class Texture {
   void SetPixels(PixelRect area, std::span<const Color32> pixels);
   // In the texture's own format: one byte a pixel, or four.
   void SetBytes(PixelRect area, ByteView bytes);
-  ByteView RawBytes() const { return Storage(); }
   void Fill(Color32 color);
   Bitmap ToBitmap() const;
 

@@ -89,12 +89,6 @@ class Node final : public Object {
     const Handle<T> existing = GetComponent<T>();
     return existing ? existing : AddComponent<T>();
   }
-  template <class T>
-  std::vector<Handle<T>> GetComponents() const {
-    std::vector<Handle<T>> found;
-    AppendComponents(found);
-    return found;
-  }
   // These three include the node itself, and the last two go depth first.
   template <class T>
   Handle<T> GetComponentInParents() const {

@@ -217,7 +217,6 @@ Tween PunchScale(Handle<Node> node, float amount, float seconds) {
 }
 
 void KillAll(const Owner& owner) { ForEachOf(owner, &Timeline::Kill); }
-void CompleteAll(const Owner& owner) { ForEachOf(owner, &Timeline::Complete); }
 
 }  // namespace Tweens
 }  // namespace dotloom

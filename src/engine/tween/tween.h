@@ -148,7 +148,6 @@ Tween Fade(Handle<Target> target, float alpha, float seconds) {
 
 // Every tween of that owner or target, but for those inside another owner's sequence.
 void KillAll(const Owner& owner);
-void CompleteAll(const Owner& owner);
 
 }  // namespace Tweens
 }  // namespace dotloom

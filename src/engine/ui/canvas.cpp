@@ -75,27 +75,12 @@ void Canvas::SetCamera(Handle<Camera> camera) {
   World::RequestRedraw();
 }
 
-void Canvas::SetPlaneDistance(float distance) {
-  m_planeDistance = distance;
-  FitToScreen();
-}
-
-void Canvas::SetOverrideSorting(bool overrides) {
-  m_overrideSorting = overrides;
-  World::RequestRedraw();
-}
-
 float Canvas::ScaleFactor() const {
   const Canvas& root = *Root();
   if (root.m_mode == CanvasMode::World) return 1;
   const Vec2 reference = root.m_referenceSize.value_or(IsTablet() ? kTabletSize : kPhoneSize);
   const Vec2 ratio = glm::max(PixelRect().Size(), 1.0f) / glm::max(reference, 1.0f);
   return std::min(ratio.x, ratio.y);
-}
-
-void Canvas::SetReferenceSize(std::optional<Vec2> size) {
-  m_referenceSize = size;
-  FitToScreen();
 }
 
 Rect Canvas::PixelRect() const {
@@ -207,11 +192,6 @@ Rect ScreenRect(const Node& node) {
     max = glm::max(max, point);
   }
   return Rect::FromCorners(min, max);
-}
-
-bool ContainsScreenPoint(const Node& node, Vec2 screen) {
-  const std::optional<Vec2> local = ScreenToLocal(node, screen);
-  return local && node.GetRect().Contains(*local);
 }
 
 }  // namespace dotloom

@@ -37,16 +37,13 @@ class Canvas : public UiDrawable {
   void SetMode(CanvasMode mode);
   Handle<Camera> GetCamera() const;  // Null for an overlay. A world canvas without one uses the main camera.
   void SetCamera(Handle<Camera> camera);
-  void SetPlaneDistance(float distance);
 
   // Higher sorting orders are drawn later and hit first. An inner canvas's counts only when it overrides the sorting.
-  void SetOverrideSorting(bool overrides);
   bool SortsItself() const { return m_overrideSorting || IsRoot(); }
 
   // Screen pixels to a canvas unit. The reference size always fits, and the canvas is larger along one axis.
   float ScaleFactor() const;
-  void SetReferenceSize(std::optional<Vec2> size);  // In place of the phone's or the tablet's.
-  Rect PixelRect() const;                           // What the canvas covers on the screen.
+  Rect PixelRect() const;  // What the canvas covers on the screen.
 
   // Screen points are pixels from the bottom left.
   Vec2 WorldToScreen(Vec3 world) const;
@@ -83,6 +80,5 @@ std::optional<Vec3> ScreenToWorld(const Node& node, Vec2 screen);
 std::optional<Vec2> RayToLocal(const Node& node, const Ray& ray);
 Vec2 LocalToScreen(const Node& node, Vec2 local);
 Rect ScreenRect(const Node& node);  // The upright bounds of its corners.
-bool ContainsScreenPoint(const Node& node, Vec2 screen);
 
 }  // namespace dotloom

@@ -61,11 +61,6 @@ void Text::SetBestFitRange(float minSize, float maxSize) {
   SetSetting(&TextSettings::maxSize, maxSize);
 }
 
-void Text::SetShadow(Color color, Vec2 offset) {
-  Change(m_shadowColor, color);
-  Change(m_shadowOffset, offset);
-}
-
 void Text::SetOutline(Color color, float width) {
   Change(m_outlineColor, color);
   Change(m_outlineWidth, width);

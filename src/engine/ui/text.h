@@ -40,8 +40,7 @@ class Text : public Graphic, public LayoutSource {
   void SetBestFit(bool bestFit) { SetSetting(&TextSettings::bestFit, bestFit); }
   void SetBestFitRange(float minSize, float maxSize);
 
-  // A clear colour turns either off. Both fade with the text.
-  void SetShadow(Color color, Vec2 offset);
+  // A clear colour turns it off. It fades with the text.
   void SetOutline(Color color, float width);
 
   // These work at once, on an inactive node too.

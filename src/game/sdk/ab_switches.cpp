@@ -3,6 +3,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 
+#include "engine/scene/world.h"
 #include "game/core/internet_reachability_controller.h"
 #include "game/economy/helper_coins.h"
 #include "game/menu/main_menu.h"
@@ -18,14 +19,23 @@ namespace {
 
 const CorvaLunePluginWrapper& Config() { return CorvaLunePluginWrapper::Instance(); }
 
+// Set while the switches read again for a world that was reset: that world has no configuration yet, as a fresh start
+// has none, and the facade must not be made again while the old world is being put away.
+thread_local bool t_unconfigured = false;
+
+int RemoteInt(std::string_view key, int defaultValue) {
+  return t_unconfigured ? defaultValue : Config().GetConfigParamInt(key, defaultValue);
+}
+
 // An enumeration's value for a remote number, or its first value when the number names none.
 template <class E>
 E EnumFromRemote(std::string_view key, E last) {
-  const int value = Config().GetConfigParamInt(key, 0);
+  const int value = RemoteInt(key, 0);
   return value >= 0 && value <= static_cast<int>(last) ? static_cast<E>(value) : E{};
 }
 
 std::string RemoteText(std::string_view key, const std::string& defaultValue) {
+  if (t_unconfigured) return defaultValue;
   return Config().GetConfigParamString(key, defaultValue).value_or(std::string());
 }
 
@@ -61,6 +71,12 @@ void RemoteSwitch::Follow() {
   Read();
   // A switch lives as long as the program, the configuration only as long as its world: follow whichever is current.
   TernConfig::AnyConfigUpdated().Add(Owner(this), [this] { Read(); });
+  // A reset world starts with no configuration, and what the last one said must not carry over into it.
+  World::WasReset().Add(Owner(this), [this] {
+    t_unconfigured = true;
+    Read();
+    t_unconfigured = false;
+  });
 }
 
 // ---- AbCoins
@@ -152,7 +168,7 @@ AbCoins3& AbCoins3::Instance() {
   return instance;
 }
 
-void AbCoins3::Read() { m_visibility = Config().GetConfigParamInt("better_coins_visibility", 0); }
+void AbCoins3::Read() { m_visibility = RemoteInt("better_coins_visibility", 0); }
 
 void AbCoins3::ForceSetLibraryToOpenIfRequired() const {
   if (IsBackToMenuNew()) MainMenu::ForceOpenLibrary = true;
@@ -207,8 +223,8 @@ AbColorSwitcher& AbColorSwitcher::Instance() {
 }
 
 void AbColorSwitcher::Read() {
-  m_isEnabled = Config().GetConfigParamInt("color_switch_enabled", 0) == 1;
-  m_isEnabledHaptic = Config().GetConfigParamInt("haptic_on_error_removed", 0) == 0;
+  m_isEnabled = RemoteInt("color_switch_enabled", 0) == 1;
+  m_isEnabledHaptic = RemoteInt("haptic_on_error_removed", 0) == 0;
 }
 
 ABColorfulContent& ABColorfulContent::Instance() {
@@ -216,14 +232,14 @@ ABColorfulContent& ABColorfulContent::Instance() {
   return instance;
 }
 
-void ABColorfulContent::Read() { m_isEnabled = Config().GetConfigParamInt("colorful_content_enabled", 0) == 1; }
+void ABColorfulContent::Read() { m_isEnabled = RemoteInt("colorful_content_enabled", 0) == 1; }
 
 SafeAreaGP* SafeAreaGP::Instance() {
   static SafeAreaGP instance;
   return &instance;
 }
 
-void SafeAreaGP::Read() { m_isEnabled = Config().GetConfigParamInt("safe_zone_enabled", 1) == 1; }
+void SafeAreaGP::Read() { m_isEnabled = RemoteInt("safe_zone_enabled", 1) == 1; }
 
 void ResetAbGroupCachesForTest() {
   for (CachedGroup* group : {&s_coins2Group, &s_coins3Group, &s_animatedGroup}) group->Reset();

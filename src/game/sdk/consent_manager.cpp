@@ -9,6 +9,20 @@
 #include "game/ui/windows/ui_manager.h"
 
 namespace dotloom {
+namespace {
+
+// What the player answered lives as long as the process; a world reset starts over, as a new process would.
+[[maybe_unused]] const bool kResetsWithWorld = [] {
+  World::WasReset().Add(Owner::Forever(), [] {
+    ConsentManager::TermsAccepted = false;
+    ConsentManager::IsConcentFinished = false;
+    ConsentManager::IsExplanationOpened = false;
+    ConsentManager::LastConsentState.clear();
+  });
+  return true;
+}();
+
+}  // namespace
 
 void ConsentManager::ExecuteSettingsClick() { CallNativeMethod(Methods::TernGDPR_AppSettingsPressed); }
 

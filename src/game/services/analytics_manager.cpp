@@ -7,6 +7,7 @@
 
 #include "base/log.h"
 #include "engine/native/native_bridge.h"
+#include "engine/scene/world.h"
 #include "engine/tasks/workers.h"
 #include "game/core/app_data/app_data_keys.h"
 
@@ -56,6 +57,14 @@ void AnalyticsManager::AnalyticInfo::SetLastWindow(std::string windowName) {
 
 AnalyticsManager& AnalyticsManager::Instance() {
   static AnalyticsManager instance;
+  // The errors already reported are those of this process; a world reset starts over, as a new process would.
+  [[maybe_unused]] static const bool resetsWithWorld = [] {
+    World::WasReset().Add(Owner::Forever(), [] {
+      const std::scoped_lock lock(instance.m_errorsLock);
+      instance.m_gameDataErrorList.clear();
+    });
+    return true;
+  }();
   return instance;
 }
 

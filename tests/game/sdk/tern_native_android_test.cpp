@@ -37,7 +37,8 @@ TEST_F(NativeBridgeTest, ModuleVersionIsTheFirstVersionInTheAnswer) {
 }
 
 TEST_F(NativeBridgeTest, AMissingPluginCoreTakesTheVersionFromTheAdsModuleAndTheOlderClassFromThenOn) {
-  NativeBridge::RegisterHandler(Owner::Forever(), kPluginCore, "GetModuleVersion",
+  const Object owner;  // Until the test ends: a missing plugin core must not outlive it.
+  NativeBridge::RegisterHandler(Owner(&owner), kPluginCore, "GetModuleVersion",
                                 [](const NativeArguments&) -> NativeValue { throw NativeError("no such class"); });
   Answer("com.corvalune.ads.orrin.AdsPlugin", "GetModuleVersion", [] { return std::string("3.14.2"); });
   Answer(TernDispatcherAndroid::kOldPluginClass, "RegisterMessageHandler", [](const std::string&) {});
