@@ -59,8 +59,11 @@ TEST_F(CompletionTest, TheLastCellCreditsTheRewardReplaysThePictureOverTheBoardA
   EXPECT_THAT(Popups(), testing::Contains("win_screen"));
   const std::string line = WinScreen::Instance()->TitleMessage();
   EXPECT_FALSE(line.empty());
-  // The reward popup and the win window's title congratulate in the sequence's own words.
-  EXPECT_EQ(World::Find("meta_coins_winscreen/box/title")->GetComponent<Text>()->GetText(), line);
+  // The win window's title congratulates in the sequence's own words, which the reward popup keeps for the line
+  // after a doubled reward; its own title takes another word, so the doubled popup does not say one twice.
+  const std::string title = World::Find("meta_coins_winscreen/box/title")->GetComponent<Text>()->GetText();
+  EXPECT_FALSE(title.empty());
+  EXPECT_NE(title, line);
   EXPECT_EQ(World::FindComponent<WinWindow>()->GetNode()->Find("header/title")->GetComponent<Text>()->GetText(), line);
 }
 

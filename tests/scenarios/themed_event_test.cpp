@@ -8,6 +8,7 @@
 #include "engine/assets/embedded_files.h"
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
 #include "game/liveops/themed_progress_bar.h"
 #include "game/winscreen/win_window.h"
@@ -81,6 +82,16 @@ TEST_F(ThemedEventTest, TheThirdPictureFliesItsBoxAndFourOfThreeThreeThreeFillTh
   // A third of the bar for the first box, and a third of the second segment for one of its three pictures.
   const Rect track = ScreenRect(*tab->Find("progress/bar"));
   EXPECT_NEAR(ScreenRect(*tab->Find("progress/bar/fill")).width / track.width, 0.34f + 0.33f / 3, 0.01f);
+  // Rows that scroll under the bar stay hidden in the gap above it: a strip in the list's colour fills that gap.
+  const Handle<Node> list = World::Find("event_list");
+  const Handle<Node> back = list->Find("event_bar_back");
+  ASSERT_TRUE(back);
+  const Rect gap = ScreenRect(*back), card = ScreenRect(*tab), whole = ScreenRect(*list);
+  EXPECT_EQ(back->GetComponent<Graphic>()->GetColor(), list->GetComponent<Graphic>()->GetColor());
+  EXPECT_LE(gap.x, whole.x);
+  EXPECT_GE(gap.x + gap.width, whole.x + whole.width);
+  EXPECT_TRUE(gap.Overlaps(card)) << "it reaches under the bar";
+  EXPECT_TRUE(std::abs(gap.y - whole.y) < 1 || std::abs(gap.Max().y - whole.Max().y) < 1) << "from the list's edge";
 }
 
 // A picture of an event that has ended, coloured afterwards, has the plain win screen: no bar with no time left.

@@ -39,6 +39,8 @@ class Image : public Graphic, public LayoutSource {
   // Anything from half the shorter side upwards makes a pill or a disc.
   void SetRadius(float radius) { Change(m_radius, radius); }
   void SetBorder(float width, Color color);
+  float Border() const { return m_border; }
+  Color BorderColor() const { return m_borderColor; }
   // Leaves only an outline of this width, in the image's colour. With a radial fill, a round progress bar.
   void SetRing(float width) { Change(m_ring, width); }
 

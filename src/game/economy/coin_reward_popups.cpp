@@ -1,5 +1,7 @@
 #include "game/economy/coin_reward_popups.h"
 
+#include <algorithm>
+
 #include "base/format.h"
 #include "base/strings.h"
 #include "engine/scene/fields.h"
@@ -441,11 +443,25 @@ void CoinsWinscreenPopup::OnCreate() {
   if (m_NoThanksButton) m_NoThanksButton->OnClick.Add(this, [this] { Claim(); });
 }
 
-// The popup congratulates in the words that the completion sequence chose; a random line only without one.
+// The complete panel congratulates in the words that the completion sequence chose; a random line only without one.
 std::string CoinsWinscreenPopup::CongratulationLine() const {
   if (const Handle<WinScreen> sequence = WinScreen::Instance(); sequence && !sequence->TitleMessage().empty())
     return sequence->TitleMessage();
   return WinScreen::GetRandomMessage();
+}
+
+// The title takes the word that follows the complete panel's line in the list, so that the popup after a doubled
+// reward does not say the same word twice. The line is drawn at random already; drawing again would shift the seeded
+// sequence that the rest of the game draws from.
+std::string CoinsWinscreenPopup::TitleLine() const {
+  const std::string line = CongratulationLine();
+  std::vector<std::string> words;
+  for (const std::string& piece : Split(LocalizationManager::Instance().GetString("congratz_words", true), ',')) {
+    if (std::string word(Trim(piece)); !word.empty()) words.push_back(std::move(word));
+  }
+  const auto found = std::find(words.begin(), words.end(), line);
+  if (words.size() < 2 || found == words.end()) return words.empty() || found != words.end() ? line : words.front();
+  return std::next(found) == words.end() ? words.front() : *std::next(found);
 }
 
 void CoinsWinscreenPopup::Init(std::shared_ptr<ImageInfo> imageInfo, int height, std::function<void()> closeHandler) {
@@ -454,7 +470,7 @@ void CoinsWinscreenPopup::Init(std::shared_ptr<ImageInfo> imageInfo, int height,
   PlayCoin();
   m_currentReward = CoinsManager::Instance().GetRewardOfCoins(_imageInfo.get(), height);
   if (m_coinsReward) m_coinsReward->SetText("+" + Number(m_currentReward));
-  if (m_congratulationText) m_congratulationText->SetText(CongratulationLine());
+  if (m_congratulationText) m_congratulationText->SetText(TitleLine());
   FollowInternet();
 }
 
@@ -565,7 +581,7 @@ void CoinsWinscreenPopup::DebugInit(int param) {
   ShowNode(m_mainState, false);
   ShowNode(m_completeState, false);
   SetDefaultState();
-  if (m_congratulationText) m_congratulationText->SetText(CongratulationLine());
+  if (m_congratulationText) m_congratulationText->SetText(TitleLine());
   if (m_coinsReward) m_coinsReward->SetText("+200");
   if (param == 0) ShowNode(m_mainState, true);
   if (param == 1) {

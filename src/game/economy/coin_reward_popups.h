@@ -211,6 +211,7 @@ class CoinsWinscreenPopup : public CoinsVideoPopup {
   void ExtraReward();
   void SetAnimatingLook();
   std::string CongratulationLine() const;
+  std::string TitleLine() const;
 
   bool _usedRewardedBooster = false;
   std::string _windowName = kWindowName;

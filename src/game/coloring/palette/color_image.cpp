@@ -34,7 +34,12 @@ bool ColorImage::IsSquarishScreen() { return ScreenToolWrapper::Is4x3(); }
 void ColorImage::Init(const ColorData& entry, int glitterType) {
   _glitterType = glitterType;
   m_color = entry.color;
-  if (m_image) m_image->SetColor(m_color);
+  if (m_image) {
+    m_image->SetColor(m_color);
+    // The outline's colour comes from the template.
+    const bool light = m_color.Grayscale() >= kLightOutlineFrom;
+    m_image->SetBorder(light ? kLightOutlineWidth : 0, m_image->BorderColor());
+  }
   m_colorIndex = entry.Index;
   const float c = ContrastShade(m_color);
   const Color shade(c, c, c, 1);

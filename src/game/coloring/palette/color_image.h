@@ -31,6 +31,9 @@ class ColorImage : public Component {
   static constexpr float kSelectedTitleOffset = 20;
   static constexpr float kSquarishExtra = 10;
   static constexpr float kDarkShade = 0.5f;
+  // From this grey level on a swatch takes a thin outline, or it would vanish on the white palette.
+  static constexpr float kLightOutlineFrom = 0.85f;
+  static constexpr float kLightOutlineWidth = 3;
 
   Event<Handle<ColorImage>, bool> OnClick;  // The button, and whether a double tap chose it.
 

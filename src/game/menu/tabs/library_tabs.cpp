@@ -272,7 +272,7 @@ void BooksView::TapElementHandler(std::shared_ptr<ImageInfo> picture, Handle<Cel
 void EventView::Describe(Fields& fields) {
   LibrarySubPageView::Describe(fields);
   fields("eventPanel", m_eventPanel)("eventPanelComplete", m_eventPanelComplete)("eventBack", m_eventBack);
-  fields("emptyTitle", m_emptyTitle)("emptyText", m_emptyText);
+  fields("eventBarBack", m_eventBarBack)("emptyTitle", m_emptyTitle)("emptyText", m_emptyText);
 }
 
 void EventView::Init(std::shared_ptr<ImagesInfo> imagesInfo) {
@@ -281,7 +281,10 @@ void EventView::Init(std::shared_ptr<ImagesInfo> imagesInfo) {
     for (const Handle<Graphic>& image : {m_eventPanel, m_eventPanelComplete}) {
       if (image) image->SetColor(panel);
     }
-    if (m_eventBack) m_eventBack->SetColor(Color::Parse(info->ColorBack).value_or(Color::White()));
+    const Color back = Color::Parse(info->ColorBack).value_or(Color::White());
+    for (const Handle<Graphic>& image : {m_eventBack, m_eventBarBack}) {
+      if (image) image->SetColor(back);
+    }
   }
   // The list runs out of pictures once the event is done; before that only while its pictures are missing.
   const bool complete = EventManager::Instance().IsEventComplete();

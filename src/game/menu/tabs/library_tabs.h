@@ -173,8 +173,8 @@ class CategoryView : public LibrarySubPageView<ImageInfo> {
   void OnDestroy() override;
 };
 
-// Fields, beside a list's: eventPanel, eventPanelComplete (take the event's panel colour), eventBack (its background
-// colour).
+// Fields, beside a list's: eventPanel, eventPanelComplete (take the event's panel colour), eventBack and eventBarBack
+// (its background colour; the second hides the rows that scroll under the bar).
 class EventView : public LibrarySubPageView<ImageInfo> {
  public:
   using LibrarySubPageView::Init;
@@ -190,6 +190,7 @@ class EventView : public LibrarySubPageView<ImageInfo> {
   Handle<Graphic> m_eventPanel;
   Handle<Graphic> m_eventPanelComplete;
   Handle<Graphic> m_eventBack;
+  Handle<Graphic> m_eventBarBack;
   Handle<TranslatableText> m_emptyTitle, m_emptyText;  // What the empty list says.
 };
 

@@ -98,6 +98,22 @@ TEST_F(ColorsPanelTest, ANumberIsWhiteOnDarkColoursAndBlackOnLightOnes) {
   EXPECT_EQ(NumberShade(2), 1) << "mid grey";
 }
 
+// A light swatch is outlined so that it shows on the white palette; a darker one keeps its plain disc.
+TEST_F(ColorsPanelTest, OnlyLightSwatchesAreOutlined) {
+  Open(4);
+  const struct {
+    Color color;
+    bool outlined;
+  } cases[] = {{{0.97f, 0.97f, 0.95f}, true}, {kYellow, true}, {kGrey, false}, {kBlack, false}};
+  for (const auto& [color, outlined] : cases) {
+    const Handle<ColorImage> button = panel->AllColorImages()[3];
+    button->Init({color, 4}, 0);
+    const Handle<Image> swatch = button->GetNode()->Find("swatch")->GetComponent<Image>();
+    EXPECT_EQ(swatch->Border() > 0, outlined) << color.r << " " << color.g << " " << color.b;
+    EXPECT_NE(swatch->BorderColor(), Color::White()) << "the outline must show on the white panel";
+  }
+}
+
 // The ring keeps the theme's colours: in the swatch's own it would vanish around a white or a black swatch.
 TEST_F(ColorsPanelTest, TheProgressRingLooksTheSameAroundEverySwatch) {
   Open(3);
