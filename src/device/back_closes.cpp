@@ -23,7 +23,7 @@ void BackCloses::OnDisable() { World::Phase(FramePhase::Input).Remove(this, &Bac
 void BackCloses::TakeBackKey() {
   if (!Input::BackPressed()) return;
   Input::ConsumeKey(Key::Back);
-  if (const Handle<Node> cross = GetNode()->Find(kCross)) {
+  if (const Handle<Node> cross = GetNode()->Find(m_cross)) {
     cross->GetComponent<Button>()->Click();
   } else {
     GetNode()->Destroy();

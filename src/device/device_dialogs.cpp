@@ -1,6 +1,7 @@
 // The phone's own dialogs, choice sheets, toasts and rating dialog, drawn in the window. A two-button dialog answers
 // "0" for its second button, "1" for its first and "-1" when it is closed without a choice, to the listener object and
-// method the game named; a sheet answers the index of the chosen button.
+// method the game named; a sheet answers the index of the chosen button, or "-1" when the back key or a tap on the
+// dimmed background closes it without a choice.
 #include <fmt/format.h>
 
 #include <nlohmann/json.hpp>
@@ -27,6 +28,7 @@ constexpr char kSheetTemplate[] = "device/sheet";
 constexpr char kToastTemplate[] = "device/toast";
 constexpr char kRateTemplate[] = "device/rate_dialog";
 constexpr char kChoiceTemplate[] = "ui/soft_button";
+constexpr char kSheetScrim[] = "scrim";
 constexpr char kSecondButtonAnswer[] = "0";
 constexpr char kFirstButtonAnswer[] = "1";
 constexpr char kNoChoiceAnswer[] = "-1";
@@ -123,11 +125,16 @@ class Dialogs : public DevicePart {
     for (size_t index = 0; index < buttons.size(); ++index) {
       const Handle<Node> choice = Template::Load(kChoiceTemplate).Instantiate(choices);
       SetReadingOrderText(choice, "row/label", buttons[index]);
-      choice->GetComponent<Button>()->OnClick.Add(Owner(this), [this, listener, method, index] {
-        if (m_sheet) m_sheet->Destroy();
-        m_device->SendTo(listener, method, std::to_string(index));
-      });
+      choice->GetComponent<Button>()->OnClick.Add(
+          Owner(this), [this, listener, method, index] { AnswerSheet(listener, method, std::to_string(index)); });
     }
+    OnTap(m_sheet, kSheetScrim, [this, listener, method] { AnswerSheet(listener, method, kNoChoiceAnswer); });
+    m_sheet->AddComponent<BackCloses>()->SetCross(kSheetScrim);
+  }
+
+  void AnswerSheet(const std::string& listener, const std::string& method, const std::string& index) {
+    if (m_sheet) m_sheet->Destroy();
+    m_device->SendTo(listener, method, index);
   }
 
   void ShowToast(const std::string& message) {

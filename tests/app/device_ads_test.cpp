@@ -2,10 +2,13 @@
 // and where a dialog's answer goes.
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "base/files.h"
 #include "base/strings.h"
 #include "device/device.h"
 #include "device/device_files.h"
+#include "engine/input/input.h"
 #include "engine/native/native_bridge.h"
 #include "engine/platform/application.h"
 #include "engine/scene/node.h"
@@ -170,6 +173,28 @@ TEST_F(DeviceAdsTest, EachDialogsAnswerGoesToItsOwnHandlerAndTheSecondButtonIsYe
   StepFrames(2);
   ActionSheetWrapper::ForceClose();
   EXPECT_THAT(results, ElementsAre(ActionSheetResult::Delete)) << "a sheet answers once";
+  EXPECT_THAT(unknown, IsEmpty());
+}
+
+// The back key and a tap on the dimmed background close a sheet with no choice, which the game hears as closed.
+TEST_F(DeviceAdsTest, ASheetLeftWithoutAChoiceAnswersClose) {
+  Start("{}");
+  const std::pair<const char*, std::function<void()>> kWaysOut[] = {
+      {"back key", [] { Input::Push(Keystroke{.key = Key::Back}); }},
+      {"background", [this] { Tap("sheet/scrim"); }},
+  };
+  for (const auto& [wayOut, leave] : kWaysOut) {
+    SCOPED_TRACE(wayOut);
+    std::vector<ActionSheetResult> results;
+    ActionSheetWrapper::ShowPhotoActionSheet([&](ActionSheetResult result) { results.push_back(result); });
+    StepFrames();
+    ASSERT_TRUE(OnDevice("sheet"));
+    leave();
+    StepFrames(2);
+    EXPECT_FALSE(OnDevice("sheet"));
+    EXPECT_THAT(results, ElementsAre(ActionSheetResult::Close));
+    EXPECT_FALSE(ActionSheetWrapper::HasOpenSheet());
+  }
   EXPECT_THAT(unknown, IsEmpty());
 }
 

@@ -1,8 +1,8 @@
 // A played data folder, and its cloud folder, with one file at a time cut to half, emptied or scrambled: the game
 // still starts and reaches its library, and only what that file held is affected. A work whose own file, step log or
-// picture was damaged may be lost or repaired; every other work keeps its share, and the coins stay unless their
-// record was damaged. The short form damages one file of each kind; DOTLOOM_CORRUPTION=all damages every file in every
-// way.
+// picture was damaged may be lost or repaired, and a photo's work when the photo list was; every other work keeps its
+// share, and the coins stay unless their record was damaged. The short form damages one file of each kind;
+// DOTLOOM_CORRUPTION=all damages every file in every way.
 #include <gmock/gmock.h>
 
 #include <fmt/format.h>
@@ -11,6 +11,7 @@
 #include <random>
 
 #include "base/files.h"
+#include "engine/assets/image_codec.h"
 #include "scenarios/game_process.h"
 #include "support/temp_folder.h"
 
@@ -25,6 +26,19 @@ constexpr milliseconds kLongestRun{180000};
 constexpr float kSlack = 0.001f;
 constexpr char kNow[] = "2026-12-29T12:00:00Z";  // Both events are on.
 
+// The garden's season starts at the first launch, and the gallery hands over a photo.
+constexpr char kFacts[] =
+    R"({{"remote": {{"meta_session_start": 1}}, "camera": {{"v4l2": false}}, "file_chooser": {{"path": "{}"}}}})";
+// Into the garden from its welcome at the first launch, one of its pictures coloured and placed; then a photo made
+// into a picture from the gallery, and coloured in part.
+constexpr char kGardenAndPhoto[] =
+    "until scene MenuScene\nuntil shown \"Play\"\ntap \"Play\"\nuntil scene MetaGame\nuntil shown \"Next\"\n"
+    "tap \"Next\"\nwait 1\ntap \"Next\"\nwait 1\ntap \"Let's go\"\nwait 3\n"
+    "tap bubble\nuntil scene WorkbookScene\nwait 2\ndismiss\npaint 100\nwait 14\ndismiss\nuntil scene MetaGame\nwait "
+    "6\n"
+    "back\nuntil scene MenuScene\nwait 2\ndismiss\n"
+    "tap tab_create\nwait 1\ntap \"New picture\"\nwait 1\ntap gallery\nwait 1\ntap \"Color it\"\n"
+    "until scene WorkbookScene\nwait 3\ndismiss\npaint 30\ntap back\nuntil scene MenuScene\nwait 1\ndismiss\n";
 constexpr char kStart[] = "until scene MenuScene\nuntil shown tab_library\nwait 2\ndismiss\n";
 // The main story with a finished work, one in progress and a 3D one; the backup turned on; then the themed event
 // with a finished picture, and the holiday event with its first level.
@@ -48,7 +62,8 @@ constexpr Damage kDamages[] = {Damage::Half, Damage::Empty, Damage::Scramble};
 constexpr std::string_view kDamageNames[] = {"cut to half", "emptied", "scrambled"};
 
 // The files of each kind that the short form damages, in turn by each way: the works' index, a work,
-// a step log, the coins, the settings, the cloud's index, the catalogue, the events' progress and configuration.
+// a step log, the coins and the garden's placements, the settings, the cloud's index, the catalogue, the events'
+// progress and configuration, the photo list and the garden's downloaded bundle.
 const char* const kShortForm[] = {
     "data/Saves/swl.swl",
     "data/Saves/gameProgress.sav",
@@ -57,8 +72,10 @@ const char* const kShortForm[] = {
     "data/StreamingAssets/imagesFormatable.bin",
     "data/StreamingAssets/ops_events/pfh/pfh_holiday/progress.bin",
     "data/StreamingAssets/ops_events/config.json",
+    "data/Photos/phl.phl",
+    "data/StreamingAssets/bundles/meta_v2_gp/1.zip",
 };
-// Besides the work files, whose names are made at random and are found from the index.
+// Besides the photo's picture and the work files, whose names are made at random and are found from the works.
 constexpr int kShortFormWorks = 2;
 
 struct Work {
@@ -95,8 +112,8 @@ class CorruptionTest : public testing::Test {
  protected:
   // One start of the game on `folder`; answers what `works` and `state` printed at the end of the script.
   std::pair<Json, Json> Run(const fs::path& folder, const std::string& script, const std::string& now) {
-    GameProcess game({"--data-dir", (folder / "data").string(), "--cloud-dir", (folder / "cloud").string(), "--now",
-                      now, "--seed", "1"},
+    GameProcess game({"--data-dir", (folder / "data").string(), "--cloud-dir", (folder / "cloud").string(), "--device",
+                      Facts().string(), "--now", now, "--seed", "1"},
                      script, m_temp.Path() / "errors.txt");
     const std::optional<int> status = game.RunFor(kLongestRun);
     const std::vector<std::string> lines = game.Lines();
@@ -110,11 +127,24 @@ class CorruptionTest : public testing::Test {
 
   // Plays the folder that every case starts from.
   void Play() {
-    const auto [works, state] = Run(Played(), std::string(kStart) + kPlay + kReport, kNow);
+    // Blocks of six colours, so that the picture has numbers enough for its lessons.
+    Bitmap photo = Bitmap::Filled(480, 320, Color32{90, 160, 230, 255});
+    const Color32 kBlocks[] = {{90, 160, 230, 255}, {200, 70, 40, 255},  {60, 170, 80, 255},
+                               {240, 210, 60, 255}, {130, 60, 160, 255}, {40, 40, 40, 255}};
+    for (int y = 0; y < photo.height; ++y) {
+      for (int x = 0; x < photo.width; ++x) photo.At(x, y) = kBlocks[(x / 160 + 3 * (y / 160)) % std::size(kBlocks)];
+    }
+    WriteFileAtomically(m_temp.Path() / "photo.png", EncodePng(photo));
+    WriteFileAtomically(Facts(), fmt::format(kFacts, (m_temp.Path() / "photo.png").string()));
+    const auto [works, state] = Run(Played(), std::string(kGardenAndPhoto) + kStart + kPlay + kReport, kNow);
     m_works = WorksOf(works);
     m_coins = state.value("coins", -1);
-    ASSERT_EQ(m_works.size(), 5u) << works.dump();
+    ASSERT_EQ(m_works.size(), 7u) << works.dump();
     ASSERT_GT(m_coins, 0);
+    for (const auto& [id, work] : m_works) {
+      if (work.picture.find('-') != std::string::npos) m_photo = work.picture;  // Photos are named by a uuid.
+    }
+    ASSERT_FALSE(m_photo.empty()) << works.dump();
   }
 
   // The work ids whose pictures a damaged file held: a work's own files, or its picture's.
@@ -123,6 +153,7 @@ class CorruptionTest : public testing::Test {
     std::set<std::string> held;
     for (const auto& [id, work] : m_works) {
       if (name.starts_with(id) || name.starts_with(work.picture + ".")) held.insert(id);
+      if (name == "phl.phl" && work.picture == m_photo) held.insert(id);
     }
     return held;
   }
@@ -162,6 +193,7 @@ class CorruptionTest : public testing::Test {
   }
 
   fs::path Played() const { return m_temp.Path() / "played"; }
+  fs::path Facts() const { return m_temp.Path() / "facts.json"; }
   // Every file of both folders, as paths from the played folder. The lock is a socket, and no file.
   std::vector<fs::path> Files() const {
     std::vector<fs::path> files;
@@ -177,6 +209,7 @@ class CorruptionTest : public testing::Test {
   TempFolder m_temp;
   Works m_works;
   int m_coins = 0;
+  std::string m_photo;  // The photo's picture id.
 };
 
 TEST_F(CorruptionTest, EachDamagedFileCostsOnlyWhatItHeld) {
@@ -192,8 +225,9 @@ TEST_F(CorruptionTest, EachDamagedFileCostsOnlyWhatItHeld) {
     return;
   }
   std::vector<fs::path> files(std::begin(kShortForm), std::end(kShortForm));
+  files.push_back(fs::path("data/StreamingAssets") / (m_photo + ".ast"));
   for (const auto& [id, work] : m_works) {
-    if (files.size() < std::size(kShortForm) + kShortFormWorks && !work.completed) {
+    if (files.size() < std::size(kShortForm) + 1 + kShortFormWorks && !work.completed) {
       files.push_back(fs::path("data/Saves") / (id + ".dat"));
     }
   }
