@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 
 #include "engine/platform/application.h"
 #include "engine/render/camera.h"
@@ -54,6 +55,12 @@ VoxPalette PaletteOf(std::initializer_list<Color> colors) {
   palette.fill(ColorSettings::kExcludedGrey);
   std::ranges::copy(colors, palette.begin());
   return palette;
+}
+
+MVVoxelChunk Block(int x, int y, int z, uint8_t index = 1) {
+  MVVoxelChunk grid(x, y, z);
+  std::ranges::fill(grid.voxels, index);
+  return grid;
 }
 
 class VoxelGameTest : public GlTest {
@@ -109,6 +116,16 @@ class VoxelGameTest : public GlTest {
   void Choose(int number) { game->SetCurrentIndexCollorPallete(number, false); }
   VoxCubeItem& Cube(int x, int y, int z) { return *game->CubeAt({x, y, z}); }
 
+  // A row of forty red cubes seen from close by, red chosen; gives where cube x of the row is on the screen.
+  std::function<Vec2(int)> OpenRowOfForty() {
+    Open(Block(40, 1, 1), PaletteOf({kRed}));
+    const Handle<Camera> camera = CameraManager3D::Instance()->MainCamera();
+    camera->SetOrthographicSize(100);
+    StepFrames(1);
+    Choose(1);
+    return [camera](int x) { return Vec2(camera->WorldToScreen({x - 19.5f, 0.5f, -0.5f})); };
+  }
+
   TempFolder m_dataFolder;
   AnalyticsStandIn analytics;
   Handle<GameController> game;
@@ -117,12 +134,6 @@ class VoxelGameTest : public GlTest {
   std::shared_ptr<CustomVox> record;
   int loads = 0, completions = 0;
 };
-
-MVVoxelChunk Block(int x, int y, int z, uint8_t index = 1) {
-  MVVoxelChunk grid(x, y, z);
-  std::ranges::fill(grid.voxels, index);
-  return grid;
-}
 
 TEST_F(VoxelGameTest, ABlockCompletesAtItsTwentySixthCubeAndItsBuriedMiddleNeverCounts) {
   Open(Block(3, 3, 3), PaletteOf({kRed}));
@@ -450,14 +461,9 @@ TEST_F(VoxelGameTest, TheBoosterHintPicksTheNearestOpenCubeAndNoneWhenAllAreClos
 
 // A finger that crosses several cubes in one frame colours every cube on its way, not only where the frames land.
 TEST_F(VoxelGameTest, AFastBrushStrokeColoursTheCubesBetweenItsFrames) {
-  Open(Block(40, 1, 1), PaletteOf({kRed}));
-  const Handle<Camera> camera = CameraManager3D::Instance()->MainCamera();
-  camera->SetOrthographicSize(100);
-  StepFrames(1);
-  const auto at = [&](int x) { return Vec2(camera->WorldToScreen({x - 19.5f, 0.5f, -0.5f})); };
+  const auto at = OpenRowOfForty();
   const float cube = at(1).x - at(0).x;
   ASSERT_GT(cube, 4);
-  Choose(1);
   const Handle<InputReceiver3D> input = World::FindComponent<InputReceiver3D>();
   PointerEvent press{.position = at(10)};
   input->OnPointerDown(press);
@@ -476,12 +482,7 @@ TEST_F(VoxelGameTest, AFastBrushStrokeColoursTheCubesBetweenItsFrames) {
 
 // Past the drag threshold the pointer may already be over a later cube: the stroke still starts on the pressed one.
 TEST_F(VoxelGameTest, AStrokeColoursTheCubeItWasPressedOn) {
-  Open(Block(40, 1, 1), PaletteOf({kRed}));
-  const Handle<Camera> camera = CameraManager3D::Instance()->MainCamera();
-  camera->SetOrthographicSize(100);
-  StepFrames(1);
-  const auto at = [&](int x) { return Vec2(camera->WorldToScreen({x - 19.5f, 0.5f, -0.5f})); };
-  Choose(1);
+  const auto at = OpenRowOfForty();
   const Handle<InputReceiver3D> input = World::FindComponent<InputReceiver3D>();
   PointerEvent press{.position = at(10)};
   input->OnPointerDown(press);
