@@ -1,6 +1,7 @@
 // The numbers of the cells, from an atlas of coverage. Magnified, the coverage is cut at its middle with an edge one
 // pixel wide, so the digits stay crisp however far the board is zoomed; cells too small to read fade out.
 #pragma default _Alpha 0.9
+#pragma fade _Alpha
 #pragma default _CellUv 0.02
 #pragma default _UnreadablePixels 11
 #pragma default _ReadablePixels 18

@@ -118,8 +118,9 @@ bool DrawPass::BeginMesh(const Mesh& mesh, const Material& material, const Mat4&
 }
 
 bool DrawPass::UseMaterial(const Material& material, const ShaderVariant& variant, const Mat4& localToWorld) {
-  if (!m_gpu.programs.Use(material, variant, localToWorld, m_worldToClip)) return false;
   const Shader& shader = *material.GetShader();
+  if (!shader.FadeProperty().empty() && material.GetFloat(shader.FadeProperty()) == 0) return false;
+  if (!m_gpu.programs.Use(material, variant, localToWorld, m_worldToClip)) return false;
   UseBlend(shader.Blend());
   UseCull(shader.Cull(), glm::determinant(glm::mat3(localToWorld)) < 0);
   UseDepth(shader.Depth());

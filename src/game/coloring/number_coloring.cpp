@@ -57,7 +57,7 @@ constexpr uint8_t kMeditateOtherAlpha = 3;
 constexpr int kMeditateCycles = 6;
 constexpr float kMeditateCycleSeconds = 0.3f;
 constexpr int kAtlasMaxSide = 2048;
-// Numbers from this one on show the plain grid cell.
+// Numbers from this one on show the plain grid cell, which is blank.
 constexpr int kFirstNumberWithoutDigits = 100;
 constexpr float kMaxTapDistance = 50;
 // The game screen's interstitial placements that a booster popup waits for.
@@ -444,6 +444,7 @@ void NumberColoring::BuildNumbersMesh(const std::vector<Rect>& uvs) {
   int width = m_board.Width(), height = m_board.Height();
   float cw = 2.0f / width, ch = 2.0f / height;
   // A quad for each cell to colour, in index order: row by row from the bottom, as the renderer draws the rows in view.
+  // The cells of the colours from kFirstNumberWithoutDigits on would show the blank cell, and have none.
   const std::vector<int>& cellColors = m_board.CellColors();
   std::vector<int> rowStarts{0};
   rowStarts.reserve(height + 1);
@@ -454,8 +455,8 @@ void NumberColoring::BuildNumbersMesh(const std::vector<Rect>& uvs) {
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       int colour = cellColors[static_cast<size_t>(y) * width + x];
-      if (colour < 0) continue;
-      const Rect& uv = uvs[std::min<size_t>(colour + 1, colour + 1 < kFirstNumberWithoutDigits ? colour + 1 : 0)];
+      if (colour < 0 || colour + 1 >= kFirstNumberWithoutDigits) continue;
+      const Rect& uv = uvs.at(colour + 1);
       Vec3 centre(cw * (x + 0.5f - width / 2.0f), ch * (y + 0.5f - height / 2.0f), 0);
       auto base = static_cast<uint32_t>(vertices.size());
       Vec3 normal(0, 0, 1);
