@@ -245,6 +245,11 @@ TEST_F(HolidayTest, AFirstPictureBringsTheEventWhoseFirstMilestoneOpensAPresentG
   const auto strip = World::FindComponent<PfhUiCanvas>()->GetMilestonesScrollView();
   EXPECT_EQ(strip->GetItemView(0)->CurrentState(), MilestonesScrollItemView::State::Completed);
   EXPECT_EQ(strip->GetItemView(1)->CurrentState(), MilestonesScrollItemView::State::Active);
+  // The present burst at the height it stands at in the strip (which has since scrolled on to the next one), not
+  // somewhere in the scene above it.
+  const Handle<Node> burst = World::Find("environment/change_scene_animations/present");
+  ASSERT_TRUE(burst);
+  EXPECT_NEAR(Camera::Main()->WorldToScreen(burst->Position()).y, strip->GetItemView(0)->PresentScreenCentre().y, 1);
   EXPECT_EQ(StoredProgress().PendingMilestoneReward, PfhEventProgress::kNoPendingReward);
   Game().Run("dismiss\nwait 1\n");
 

@@ -14,6 +14,7 @@
 #include "engine/tasks/waits.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/scroll_rect.h"
@@ -177,6 +178,11 @@ void MilestonesScrollItemView::StartProgressBarAnimation() {
   m_fillTween = Tweens::Value<float>(self, 0, target, kAppearSeconds, [self](float fill) {
                   if (self) self->SetFill(fill);
                 }).SetDelay(kAppearDelay);
+}
+
+Vec2 MilestonesScrollItemView::PresentScreenCentre() const {
+  const Handle<Node> node = giftIcon ? giftIcon->GetNode() : GetNode();
+  return ScreenRect(*node).Center();
 }
 
 Task<> MilestonesScrollItemView::StartOpenAnimation(CancellationToken token) {
@@ -437,6 +443,14 @@ Task<> PfhUiCanvas::HideMilestonesScrollAsync(CancellationToken token) {
 void ChangeSceneAnimations::Describe(Fields& fields) {
   fields("presentExplosions", presentExplosions)("pathParticleSystem", pathParticleSystem)("objectParticleSystem",
                                                                                            objectParticleSystem);
+}
+
+void ChangeSceneAnimations::MovePresentExplosionTo(Vec2 screenPoint) {
+  const Handle<Camera> camera = Camera::Main();
+  if (!presentExplosions || !camera) return;
+  const Handle<Node> node = presentExplosions->GetNode();
+  const Vec3 world = camera->ScreenToWorld(Vec3(screenPoint, 0));
+  node->SetPosition(Vec3(world.x, world.y, node->Position().z));
 }
 
 void ChangeSceneAnimations::PlayPresentExplosion() {
