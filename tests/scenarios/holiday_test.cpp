@@ -152,8 +152,8 @@ class HolidayTest : public ScenarioTest {
 };
 
 // The event screen at a screen size: every item of the scene, shown or still to come, stands between the title card
-// and the milestones, inside the screen; and the scene reaches both of its sides. Each size in a test of its own: the
-// screen's density is read once a process.
+// and the milestones, inside the screen; the scene reaches both of its sides; and the finger hint presses the button
+// it stands for. Each size in a test of its own: the screen's density is read once a process.
 void HolidayTest::ExpectSceneFits(Vec2i size) {
   m_options.game.window.size = size;
   Start().Run("until scene MenuScene\n");
@@ -191,6 +191,17 @@ void HolidayTest::ExpectSceneFits(Vec2i size) {
       EXPECT_GT(difference, 30) << "the scene reaches the side at (" << x << ", " << y << ")";
     }
   }
+
+  // Once it starts, the pointing finger presses the colour-now button with its tip, where its picture is held, and
+  // does not point past it at the strip's present.
+  Game().Run("wait 2.5\n");
+  const Handle<Node> hand = World::Find("Canvas/ui/pfh_ui_canvas/bottom/finger/hand");
+  ASSERT_TRUE(hand);
+  const Vec2 tip = LocalToScreen(*hand, Vec2(0));
+  const Rect button = ScreenRect(*World::Find("Canvas/ui/pfh_ui_canvas/bottom/color_now"));
+  EXPECT_NEAR(tip.x, button.Center().x, 1);
+  EXPECT_NEAR(tip.y, button.Center().y, 1);
+  EXPECT_LT(ScreenRect(*hand).Center().y, tip.y) << "the hand rests below its tip";
 }
 
 TEST_F(HolidayTest, OnAPhoneTheSceneStandsBetweenTheTitleAndTheMilestones) { ExpectSceneFits({540, 960}); }
