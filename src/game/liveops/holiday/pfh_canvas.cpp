@@ -543,6 +543,7 @@ void FingerTutorial::StopTutorialFinger() {
 namespace {
 
 constexpr char kSideName[] = "background_side";
+constexpr char kRefitTag[] = "holiday_scene_fit";
 // The width, in texels, of the edge column that a side band stretches: far inside the edge texel, so that filtering
 // never reaches the texel beside it, which in an atlas belongs to another picture.
 constexpr float kColumnTexels = 0.01f;
@@ -598,6 +599,8 @@ void PFHSceneZoom::Resize(const Handle<PfhViewElement>& background) {
   background->GetNode()->SetLocalScale(Vec3(scale, scale, 1));
   background->GetNode()->SetPosition(Vec3(0));
   ExtendBackground(*background->GetNode(), *renderer, std::abs(right) / scale);
+  // A window made wider or narrower while the scene is open is fitted again, for as long as the background lives.
+  Screen::Changed().AddUnique(background.Get(), [background] { Resize(background); }, kRefitTag);
 }
 
 // ---- The installer

@@ -235,7 +235,8 @@ class FingerTutorial {
 };
 
 namespace PFHSceneZoom {
-// Scales the background, and with it the items, to fill the screen's height.
+// Scales the background, and with it the items, to fill the screen's height, and stretches its edges across the
+// sides of a screen wider than it. It fits again whenever the screen's size changes, while the background lives.
 void Resize(const Handle<PfhViewElement>& background);
 }  // namespace PFHSceneZoom
 
