@@ -122,7 +122,7 @@ class HolidayTest : public ScenarioTest {
   // From the event screen, the next level, and back to the event screen.
   void PlayLevel() {
     Game().Run(
-        "until shown \"Color Now\"\nwait 1\ntap \"Color Now\"\nuntil scene WorkbookScene\ndismiss\npaint 100\n"
+        "until shown \"Color now\"\nwait 1\ntap \"Color now\"\nuntil scene WorkbookScene\ndismiss\npaint 100\n"
         "until shown claim\ntap claim\nuntil scene PreparationForHolidays\n");
   }
   // The strip turns every few seconds, so the banner may be on its way out when the tap comes.
@@ -314,7 +314,7 @@ TEST_F(HolidayTest, AMilestoneFinishedJustBeforeTheGameClosedShowsItsRewardOnceA
   Game().Run("until scene PreparationForHolidays\nwait 2\n");
   const int wands = DataManager::Instance().BoostersData()->Wands;
   Game().Run(
-      "until shown \"Color Now\"\nwait 1\ntap \"Color Now\"\nuntil scene WorkbookScene\ndismiss\n"
+      "until shown \"Color now\"\nwait 1\ntap \"Color now\"\nuntil scene WorkbookScene\ndismiss\n"
       "wheel 270 360 3\nwait 1\ndismiss\npaint 100\nuntil shown claim\n");
   EXPECT_EQ(DataManager::Instance().BoostersData()->Wands, wands + 2);
   EXPECT_EQ(StoredProgress().PendingMilestoneReward, 0);
@@ -359,7 +359,7 @@ TEST_F(HolidayTest, AMissingStoredBundleShowsOnePopupAndTheLastLevelOpensTheComp
   Game().Run("until gone milestones/view\nwait 1\n");
   EXPECT_TRUE(StoredProgress().IsCompleted);
   EXPECT_TRUE(Game().IsShown("\"Home\""));
-  EXPECT_FALSE(Game().IsShown("\"Color Now\""));
+  EXPECT_FALSE(Game().IsShown("\"Color now\""));
   EXPECT_FALSE(HasPopup("g_event_smth_wrong"));
   // The last milestone's reward waits for the closing popup, in the library.
   EXPECT_FALSE(HasPopup("ops_reward_popup"));
