@@ -34,6 +34,12 @@ std::shared_ptr<ImagesInfo> Catalogue(int count) {
   return catalogue;
 }
 
+// Both lists scroll over the same first rows, so that a frame differs only in the length of the list behind it.
+constexpr int kRows = 146;  // The 300 pictures' rows, less those that the view shows below its top row.
+// Each run warms up over one pass of those rows: the pool's cells have all been bound and their pictures asked for.
+constexpr int kFramesPerRow = 3;
+constexpr int kTimedFrames = 4 * kRows * kFramesPerRow;  // Four passes.
+
 // Each frame scrolls the list by a third of a row, as a steady fling does, and wraps before its end.
 void ScrollFrame(benchmark::State& state) {
   // The new list notes the first day of play in the preferences, which live in a data folder.
@@ -56,15 +62,20 @@ void ScrollFrame(benchmark::State& state) {
   World::Step();
   const Handle<Node> grid = list->Grid()->GetNode();
   const float step = list->Grid()->ChildSize() + 20;
-  const float end = step * static_cast<float>(std::min<int64_t>(state.range(0) / 2 - 4, 200));
+  const float end = step * kRows;
   float y = 0;
-  std::vector<double> frames;
-  for (auto _ : state) {
-    y += step / 3;
+  const auto scroll = [&] {
+    y += step / kFramesPerRow;
     if (y > end) y = 0;
-    const auto start = std::chrono::steady_clock::now();
     grid->SetAnchoredPosition({0, y});
     World::Step();
+  };
+  for (int frame = 0; frame < kRows * kFramesPerRow; ++frame) scroll();
+  std::vector<double> frames;
+  frames.reserve(kTimedFrames);
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    scroll();
     frames.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
   }
   constexpr double kPercentile = 0.99;
@@ -76,7 +87,7 @@ void ScrollFrame(benchmark::State& state) {
   std::error_code ignored;
   std::filesystem::remove_all(data, ignored);
 }
-BENCHMARK(ScrollFrame)->Arg(300)->Arg(50000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ScrollFrame)->Arg(300)->Arg(50000)->Iterations(kTimedFrames)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace dotloom
