@@ -26,8 +26,9 @@ mkdir -p "$run/shots"
 for bench in "${benches[@]}"; do
   echo "Running $bench" >&2
   flags=(--benchmark_repetitions="$repetitions")
-  [[ $bench == menu_list_bench ]] && flags=(--benchmark_repetitions="$list_repetitions"
-    --benchmark_enable_random_interleaving=true)
+  if [[ $bench == menu_list_bench ]]; then
+    flags=(--benchmark_repetitions="$list_repetitions" --benchmark_enable_random_interleaving=true)
+  fi
   "$release/$bench" "${flags[@]}" --benchmark_report_aggregates_only=true \
     --benchmark_out="$run/$bench.json" --benchmark_out_format=json >>"$run/benchmarks.log" 2>&1
 done
