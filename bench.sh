@@ -8,7 +8,7 @@ cd "$root"
 
 readonly benches=(board_bench board_draw_bench menu_list_bench save_bench voxel_bench startup_bench catalogue_bench
   model_import_bench photo_preview_bench)
-readonly repetitions=3 list_repetitions=9 idle_seconds=30 size=540x960
+readonly repetitions=3 idle_seconds=30 size=540x960
 release=$root/build/release
 run=$release/bench-run
 
@@ -20,16 +20,10 @@ run=$release/bench-run
 rm -rf "$run"
 mkdir -p "$run/shots"
 
-# ---- The benchmarks, each a median of a few repetitions, in a JSON file of its own. The list's two lengths are
-# compared with each other, so their runs take turns in a shuffled order, more of them, and the machine's load and
-# the process's age weigh on both alike.
+# ---- The benchmarks, each a median of a few repetitions, in a JSON file of its own.
 for bench in "${benches[@]}"; do
   echo "Running $bench" >&2
-  flags=(--benchmark_repetitions="$repetitions")
-  if [[ $bench == menu_list_bench ]]; then
-    flags=(--benchmark_repetitions="$list_repetitions" --benchmark_enable_random_interleaving=true)
-  fi
-  "$release/$bench" "${flags[@]}" --benchmark_report_aggregates_only=true \
+  "$release/$bench" --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true \
     --benchmark_out="$run/$bench.json" --benchmark_out_format=json >>"$run/benchmarks.log" 2>&1
 done
 
@@ -72,9 +66,8 @@ figure board_open_ms "$(median board_bench BuildBoard real_time)"
 board_frame=$(larger "$(median board_draw_bench BoardFrame/266/manual_time real_time)" \
   "$(median board_draw_bench BoardFrame/24/manual_time real_time)")
 figure board_draw_ratio "$(ratio "$board_frame" "$(median board_draw_bench SevenQuadsFrame/manual_time real_time)")"
-figure scroll_cost_ratio "$(ratio "$(median menu_list_bench ScrollFrame/50000/iterations:1752 real_time)" \
-  "$(median menu_list_bench ScrollFrame/300/iterations:1752 real_time)")"
-figure scroll_frame_p99_ms "$(median menu_list_bench ScrollFrame/50000/iterations:1752 p99_us 0.001)"
+figure scroll_cost_ratio "$(median menu_list_bench ScrollCost/iterations:1 ratio)"
+figure scroll_frame_p99_ms "$(median menu_list_bench ScrollCost/iterations:1 p99_us_50000 0.001)"
 figure save_ms "$(median save_bench Autosave/iterations:50/manual_time real_time)"
 figure voxel_frame_ms "$(median voxel_bench TurningFrame real_time 0.001)"
 figure startup_overhead_ms "$(median startup_bench LaunchToLibrary/iterations:5/manual_time real_time)"
@@ -86,7 +79,7 @@ figure startup_cpu_ms "$(median startup_bench LaunchToLibrary/iterations:5/manua
 figure still_board_peak_rss_mb "$(awk -v kb="$idle_peak_kb" 'BEGIN { print kb / 1024 }')"
 figure lasso_ms "$(median board_bench Lasso real_time)"
 figure board_frame_draw_calls_count "$(median board_draw_bench BoardFrame/266/manual_time draw_calls)"
-figure scroll_frame_300_p99_ms "$(median menu_list_bench ScrollFrame/300/iterations:1752 p99_us 0.001)"
+figure scroll_frame_300_p99_ms "$(median menu_list_bench ScrollCost/iterations:1 p99_us_300 0.001)"
 figure voxel_open_ms "$(median voxel_bench OpenTwentyThousandCubes/iterations:5 real_time)"
 figure voxel_draw_calls_count "$(median voxel_bench TurningFrame draw_calls_main_camera)"
 figure catalogue_load_ms "$(median catalogue_bench LoadCatalogueFromCache/50000/real_time real_time)"
