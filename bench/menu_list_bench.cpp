@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <numeric>
+#include <vector>
 
 #include "engine/native/native_bridge.h"
 #include "engine/platform/application.h"
@@ -116,6 +117,9 @@ double Percentile99(std::vector<double> values) {
 // The order within a pair swaps each time (short, long, long, short): the drift from run to run falls on both lengths
 // alike. The figure is the ratio of their mean frame times over all the pairs.
 void ScrollCost(benchmark::State& state) {
+  // The process's first run also pays for what is loaded once, such as the cell template: it is not counted.
+  static const bool kWarm = [] { return !ScrollList(kShortList).frames.empty(); }();
+  benchmark::DoNotOptimize(kWarm);
   std::vector<double> shortFrames, longFrames;
   double shortCpu = 0, longCpu = 0;
   for (auto _ : state) {
