@@ -160,7 +160,7 @@ void HolidayTest::ExpectSceneFits(Vec2i size) {
   AppData::PfhTutorialCompleted.Set(true);
   FinishFirstPicture();
   TapBanner();
-  Game().Run("until scene PreparationForHolidays\nuntil shown \"Color Now\"\nwait 2\n");
+  Game().Run("until scene PreparationForHolidays\nuntil shown \"Color now\"\nwait 2\n");
 
   const Rect card = ScreenRect(*World::Find("Canvas/ui/pfh_ui_canvas/top/card"));
   const Rect strip = ScreenRect(*World::Find("Canvas/ui/pfh_ui_canvas/milestones"));
