@@ -11,6 +11,7 @@
 #include "engine/platform/application.h"
 #include "engine/scene/templates.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/text.h"
 #include "game/sdk/consent/hyperlink_text.h"
 #include "game/ui/localization/localization_manager.h"
 #include "support/gl_fixture.h"
@@ -19,6 +20,7 @@
 namespace dotloom {
 namespace {
 
+using testing::AnyOf;
 using testing::ElementsAre;
 using testing::Field;
 using testing::HasSubstr;
@@ -47,7 +49,7 @@ TEST(HyperlinkTextFormatTest, ColoursEachWordOfALinkAndKeepsItsAddress) {
 
 class ConsentScreensTest : public GlTest {
  protected:
-  ConsentScreensTest() : GlTest({540, 960}) { UseLocale("en-US"); }
+  ConsentScreensTest() : GlTest(ShotSize()) { UseLocale("en-US"); }
   ~ConsentScreensTest() override {
     Application::Configure({});
     LocalizationManager::Instance().DebugInit("");
@@ -73,6 +75,12 @@ class ConsentScreensTest : public GlTest {
   }
 
   TempFolder m_data;
+
+ private:
+  static Vec2i ShotSize() {
+    const char* size = std::getenv("DOTLOOM_SHOT_SIZE");
+    return size && std::string_view(size) == "768x1024" ? Vec2i{768, 1024} : Vec2i{540, 960};
+  }
 };
 
 // The message comes from the text table after the screen is shown; its linked words, however many the language
@@ -110,12 +118,23 @@ TEST_F(ConsentScreensTest, TheirLinkedWordsCanBeTappedInEveryWriting) {
   }
 }
 
-TEST_F(ConsentScreensTest, EachScreenBuildsAndShows) {
-  for (const char* name : {"consent/ads", "consent/terms_options", "consent/explanation"}) {
-    const Handle<Node> screen = Show(name);
-    ASSERT_TRUE(screen) << name;
-    screen->Parent()->Destroy();
-    StepFrames();
+// Each screen shows its texts from the table: no key and no link tag is left on it, in scripts of every direction.
+TEST_F(ConsentScreensTest, EachScreenShowsItsTextsInEachLanguage) {
+  for (const char* locale : {"en-US", "de-DE", "ar", "ja-JP"}) {
+    UseLocale(locale);
+    for (const char* name : {"consent/terms", "consent/ads", "consent/terms_options", "consent/explanation"}) {
+      SCOPED_TRACE(fmt::format("{} {}", locale, name));
+      const Handle<Node> screen = Show(name);
+      ASSERT_TRUE(screen);
+      size_t shown = 0;
+      for (const Handle<Text>& text : screen->GetComponentsInChildren<Text>()) {
+        EXPECT_THAT(text->GetText(), Not(AnyOf(HasSubstr("consent_"), HasSubstr("href"))));
+        shown += !text->GetText().empty();
+      }
+      EXPECT_GE(shown, 3u) << "a title, a message and a button at least";
+      screen->Parent()->Destroy();
+      StepFrames();
+    }
   }
 }
 
