@@ -49,7 +49,7 @@ TEST(HyperlinkTextFormatTest, ColoursEachWordOfALinkAndKeepsItsAddress) {
 
 class ConsentScreensTest : public GlTest {
  protected:
-  ConsentScreensTest() : GlTest(ShotSize()) { UseLocale("en-US"); }
+  ConsentScreensTest() : GlTest({540, 960}) { UseLocale("en-US"); }
   ~ConsentScreensTest() override {
     Application::Configure({});
     LocalizationManager::Instance().DebugInit("");
@@ -75,12 +75,8 @@ class ConsentScreensTest : public GlTest {
   }
 
   TempFolder m_data;
-
- private:
-  static Vec2i ShotSize() {
-    const char* size = std::getenv("DOTLOOM_SHOT_SIZE");
-    return size && std::string_view(size) == "768x1024" ? Vec2i{768, 1024} : Vec2i{540, 960};
-  }
+};
+}
 };
 
 // The message comes from the text table after the screen is shown; its linked words, however many the language
