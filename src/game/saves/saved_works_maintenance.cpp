@@ -36,9 +36,10 @@ std::vector<std::filesystem::path> WorkFiles() {
   std::vector<std::filesystem::path> files;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(AppPathsConfig::SavesPath(), error)) {
-    if (entry.path().filename().string().ends_with(SavedWorksList::kSaveExtension)) files.push_back(entry.path());
+    if (entry.path().native().ends_with(SavedWorksList::kSaveExtension)) files.push_back(entry.path());
   }
-  std::ranges::sort(files);
+  // All lie in one folder, so their whole paths sort as their names do, and far more cheaply than paths.
+  std::ranges::sort(files, {}, [](const std::filesystem::path& file) -> const std::string& { return file.native(); });
   return files;
 }
 
@@ -77,8 +78,11 @@ void SavedWorksList::CheckSavedWorks(bool saveCloudInfo) {
   AnalyticsManager::Instance().heavy_saves_validation_applied_start();
   const auto started = std::chrono::steady_clock::now();
   int32_t fixed = 0;
-  for (const auto& file : WorkFiles()) {
-    const auto record = Load(file.string());
+  const std::vector<std::filesystem::path> files = WorkFiles();
+  const std::vector<std::shared_ptr<ISavedWorkData>> records = LoadAll(files);
+  for (size_t index = 0; index < files.size(); ++index) {
+    const std::filesystem::path& file = files[index];
+    const std::shared_ptr<ISavedWorkData>& record = records[index];
     if (!record || !record->ImageInfo()) continue;
     auto& rows = (*m_dict)[record->ImageInfo()->Id];
     if (const auto row = FindRow(rows, record->Id)) {
