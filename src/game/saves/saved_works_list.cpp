@@ -343,13 +343,12 @@ std::shared_ptr<ISavedWorkData> SavedWorksList::Load(const std::string& fileName
   return Serializer::LoadFromFile<ISavedWorkData>(fileName);
 }
 
-std::vector<std::shared_ptr<ISavedWorkData>> SavedWorksList::LoadAll(
-    const std::vector<std::filesystem::path>& files) const {
+std::vector<std::shared_ptr<ISavedWorkData>> SavedWorksList::LoadAll(const std::vector<std::string>& files) const {
   std::vector<std::string> present;
   std::vector<size_t> places;
   for (size_t index = 0; index < files.size(); ++index) {
-    if (!Exists(files[index].string())) continue;
-    present.push_back(files[index].string());
+    if (!Exists(files[index])) continue;
+    present.push_back(files[index]);
     places.push_back(index);
   }
   std::vector<std::shared_ptr<ISavedWorkData>> records(files.size());

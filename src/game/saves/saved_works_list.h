@@ -2,7 +2,6 @@
 // the work files and their step logs. The main manager owns it for the whole run. Main thread only.
 #pragma once
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -105,7 +104,7 @@ class SavedWorksList : public Object {
   std::shared_ptr<ISavedWorkData> Load(const std::string& fileName) const;
   std::shared_ptr<ISavedWorkData> Load(NumberColoring& board, const std::string& fileName) const;
   // Each file as Load reads it, several at once; in the files' order.
-  std::vector<std::shared_ptr<ISavedWorkData>> LoadAll(const std::vector<std::filesystem::path>& files) const;
+  std::vector<std::shared_ptr<ISavedWorkData>> LoadAll(const std::vector<std::string>& files) const;
 
   // ---- Deleting works and photos
 
