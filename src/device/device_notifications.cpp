@@ -86,7 +86,9 @@ class DeviceNotifications : public DevicePart {
     m_watcher.request_stop();
     m_wake.notify_all();
     if (m_watcher.joinable()) m_watcher.join();
-    // A notification still on the screen goes with the game, which can no longer be opened through it.
+    // A notification still on the screen goes with the game, which can no longer be opened through it. The notifiers
+    // are all told at once, as each may take a moment to take its notification away.
+    for (Shown& shown : m_shown) shown.thread.request_stop();
     m_shown.clear();
   }
 
@@ -194,7 +196,9 @@ class DeviceNotifications : public DevicePart {
 
   void Show(const Scheduled& item, bool reportsClicks, std::stop_token stop) const {
     const auto result = Programs::RunHere(kNotifier, NotifierArguments(item, reportsClicks), stop);
-    const bool shown = result && (result->exitCode == 0 || reportsClicks);
+    // A notifier that waits ends well when the notification is clicked or dismissed, and is stopped when the game
+    // quits first; one that finds no notification service fails at once.
+    const bool shown = result && (result->exitCode == 0 || (reportsClicks && stop.stop_requested()));
     const bool opened = result && Trim(result->output) == kOpenActionName;
     Note(Json{{"delivered", ToJson(item)}, {"shown", shown}, {"opened", opened}});
     if (!opened) return;

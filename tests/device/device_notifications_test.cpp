@@ -165,5 +165,46 @@ TEST_F(DesktopNotificationsTest, ShowsThePictureAndHandsAnOpenedNotificationsPay
   }
 }
 
+// Whether a notification was shown is true to what the notifier did, and one still on the screen goes when the game
+// quits, since a click on it could no longer reach the game.
+TEST_F(DesktopNotificationsTest, QuittingTakesAShownNotificationAwayAndAMissingServiceShowsNothing) {
+  struct Case {
+    const char* notifier;
+    bool shown;
+  };
+  const char* kWaitsUntilInterrupted = R"(#!/bin/sh
+if [ "$1" = "--help" ]; then printf -- '--action\n--wait\n'; exit 0; fi
+trap 'echo > "$0.closed"; exit 0' INT
+echo > "$0.up"
+while :; do sleep 0.02; done
+)";
+  const char* kFindsNoService = R"(#!/bin/sh
+if [ "$1" = "--help" ]; then printf -- '--action\n--wait\n'; exit 0; fi
+echo > "$0.up"
+exit 1
+)";
+  for (const Case& c : {Case{kWaitsUntilInterrupted, true}, Case{kFindsNoService, false}}) {
+    SCOPED_TRACE(c.notifier);
+    WriteFileAtomically(notifier, std::string_view(c.notifier));
+    std::filesystem::permissions(notifier, std::filesystem::perms::owner_all);
+    for (const char* ending : {".up", ".closed"}) std::filesystem::remove(notifier.string() + ending);
+    std::filesystem::remove(DeviceFiles::Folder() / "notifications.jsonl");
+    StartOnDesktop("");
+    Schedule(0, 60);
+    clock.Advance(TimeSpan::FromSeconds(61));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!std::filesystem::exists(notifier.string() + ".up") && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    device.reset();
+
+    EXPECT_EQ(std::filesystem::exists(notifier.string() + ".closed"), c.shown);
+    const Json log = ParseJson(Trim(Delivered()));
+    EXPECT_EQ(log["shown"], c.shown);
+    EXPECT_EQ(log["opened"], false);
+  }
+}
+
 }  // namespace
 }  // namespace dotloom
