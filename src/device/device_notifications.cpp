@@ -10,6 +10,7 @@
 
 #include "base/clock.h"
 #include "base/files.h"
+#include "base/json.h"
 #include "base/log.h"
 #include "base/strings.h"
 #include "device/device.h"
@@ -132,8 +133,8 @@ class DeviceNotifications : public DevicePart {
       for (const Json& item : ParseJson(ReadTextFile(path))) {
         std::string picture = item.value("picture", std::string());
         if (!picture.empty() && !IsSafeFileName(picture)) picture.clear();  // Only a file of the picture folder.
-        m_items.push_back({item.at("id").get<int>(), item.at("title").get<std::string>(),
-                           item.at("message").get<std::string>(), item.at("due").get<int64_t>(),
+        m_items.push_back({RequireAs<int>(item.at("id")), item.at("title").get<std::string>(),
+                           item.at("message").get<std::string>(), RequireAs<int64_t>(item.at("due")),
                            item.value("payload", std::string("null")), std::move(picture)});
       }
     } catch (const std::exception& error) {

@@ -84,6 +84,32 @@ TEST_F(DeviceNotificationsTest, WhatFellDueWhileTheGameWasClosedIsNotShownAtTheN
   EXPECT_EQ(left[0]["id"], 1);
 }
 
+// A damaged schedule, whose numbers do not fit, is refused whole rather than read as some other moment.
+TEST_F(DeviceNotificationsTest, AScheduleWithNumbersOutOfRangeStartsEmpty) {
+  const Object hooks;
+  std::vector<std::string> warnings;
+  Log::AddHook(&hooks, [&warnings](const LogEntry& entry) {
+    if (entry.level == LogLevel::Warning) warnings.push_back(entry.message);
+  });
+  for (const char* damaged : {R"({"id": 7, "due": 1e300})", R"({"id": 1e12, "due": 1798448400})"}) {
+    SCOPED_TRACE(damaged);
+    device.reset();
+    std::filesystem::remove(DeviceFiles::Folder() / "notifications.jsonl");
+    Json item = ParseJson(damaged);
+    item.update({{"title", "damaged"}, {"message", "message"}, {"payload", "null"}});
+    WriteFileAtomically(DeviceFiles::Folder() / "notifications.json", Json::array({item}).dump());
+    warnings.clear();
+    Restart();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // A poll of the schedule or more.
+    EXPECT_EQ(Delivered(), "");
+    EXPECT_THAT(warnings, testing::Contains(testing::HasSubstr("schedule does not read")));
+    Schedule(2, 3600);
+    const Json left = ParseJson(ReadTextFile(DeviceFiles::Folder() / "notifications.json"));
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0]["id"], 2);
+  }
+}
+
 // A desktop's notifier stands in: it writes down its words, and reports the notification opened when asked to wait.
 // Its help tells whether it knows actions, as the notifier of an older desktop does not.
 class DesktopNotificationsTest : public DeviceNotificationsTest {
