@@ -76,8 +76,6 @@ class ConsentScreensTest : public GlTest {
 
   TempFolder m_data;
 };
-}
-};
 
 // The message comes from the text table after the screen is shown; its linked words, however many the language
 // makes of a link, still lead where their tags say.
