@@ -34,6 +34,8 @@ constexpr int kColours = 99;
 constexpr int kYardstickQuads = 7;
 constexpr float kYardstickAlpha = 0.5f;
 constexpr int kSettleFrames = 10;
+// Frames drawn before the timing starts, so that no timed one compiles a shader or uploads a texture or a mesh.
+constexpr int kWarmUpFrames = 2;
 // Rows of cells from the bottom of the window to its top: the picture's whole width, and a close-up.
 constexpr int kWholeWidthRows = kSide * Window::kDefaultSize.y / Window::kDefaultSize.x;
 constexpr int kCloseUpRows = 24;
@@ -72,6 +74,12 @@ void KeepShot(const std::string& name) {
 void TimeFrames(benchmark::State& state) {
   GraphicsDevice& device = Device();
   for (int frame = 0; frame < kSettleFrames; ++frame) World::Step();
+  for (int frame = 0; frame < kWarmUpFrames; ++frame) {
+    World::RequestRedraw();
+    World::Step();
+    device.DrawFrame();
+    glFinish();
+  }
   for (auto _ : state) {
     World::RequestRedraw();
     World::Step();

@@ -1,5 +1,6 @@
 // The picture in pale grey, one cell a pixel; _Alpha fades it out as the player zooms in.
 #pragma default _Alpha 1
+#pragma fade _Alpha
 uniform float _Alpha;
 
 // How far the grey is lifted towards white, so that the numbers and the colours stand out on it.

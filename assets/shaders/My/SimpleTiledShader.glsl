@@ -1,6 +1,7 @@
 // White cells with thin lines between them, one cell for each tile of _MainTex's tiling. The lines keep their width
 // in pixels at every zoom. _Alpha1 is the lines' strength and _Alpha the layer's.
 #pragma default _Alpha 0
+#pragma fade _Alpha
 #pragma default _Alpha1 0.165
 uniform float _Alpha;
 uniform float _Alpha1;

@@ -3,6 +3,7 @@
 #pragma blend multiply
 #pragma default _Color 1 1 1 1
 #pragma default _Alpha 1
+#pragma fade _Alpha
 uniform vec4 _Color;
 uniform float _Alpha;
 uniform sampler2D _ResTex;

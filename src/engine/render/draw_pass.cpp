@@ -1,6 +1,7 @@
 #include "engine/render/draw_pass.h"
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <stdexcept>
 
 #include "engine/render/camera.h"
 #include "engine/render/gpu/gpu_state.h"
@@ -68,9 +69,17 @@ void DrawPass::ClearColor(Color color) {
 }
 
 void DrawPass::DrawMesh(const Mesh& mesh, const Material& material, const Mat4& localToWorld) {
-  if (!BeginMesh(mesh, material, localToWorld)) return;
-  glDrawElements(GL_TRIANGLES, mesh.Indices().size(), GL_UNSIGNED_INT, nullptr);
-  Count(mesh.Indices().size());
+  DrawMeshPart(mesh, material, localToWorld, 0, mesh.Indices().size());
+}
+
+void DrawPass::DrawMeshPart(const Mesh& mesh, const Material& material, const Mat4& localToWorld, size_t firstIndex,
+                            size_t indexCount) {
+  if (firstIndex > mesh.Indices().size() || indexCount > mesh.Indices().size() - firstIndex)
+    throw std::out_of_range("The part of the mesh to draw lies outside its indices");
+  if (indexCount == 0 || !BeginMesh(mesh, material, localToWorld)) return;
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
+                 reinterpret_cast<const void*>(firstIndex * sizeof(uint32_t)));
+  Count(indexCount);
 }
 
 void DrawPass::DrawInstances(const Mesh& mesh, const Material& material, const Mat4& localToWorld,
@@ -109,8 +118,9 @@ bool DrawPass::BeginMesh(const Mesh& mesh, const Material& material, const Mat4&
 }
 
 bool DrawPass::UseMaterial(const Material& material, const ShaderVariant& variant, const Mat4& localToWorld) {
-  if (!m_gpu.programs.Use(material, variant, localToWorld, m_worldToClip)) return false;
   const Shader& shader = *material.GetShader();
+  if (!shader.FadeProperty().empty() && material.GetFloat(shader.FadeProperty()) == 0) return false;
+  if (!m_gpu.programs.Use(material, variant, localToWorld, m_worldToClip)) return false;
   UseBlend(shader.Blend());
   UseCull(shader.Cull(), glm::determinant(glm::mat3(localToWorld)) < 0);
   UseDepth(shader.Depth());

@@ -27,12 +27,20 @@ class DrawPass {
 
   void ClearColor(Color color);
   void DrawMesh(const Mesh& mesh, const Material& material, const Mat4& localToWorld);
+  // The triangles of the mesh's indices from firstIndex on, indexCount of them, which must lie within its indices.
+  void DrawMeshPart(const Mesh& mesh, const Material& material, const Mat4& localToWorld, size_t firstIndex,
+                    size_t indexCount);
   void DrawInstances(const Mesh& mesh, const Material& material, const Mat4& localToWorld,
                      std::span<const MeshInstance> instances);
   UiBatch NewBatch() const;
   void DrawBatch(const UiBatch& batch);
 
   const Mat4& ViewMatrix() const { return m_view; }
+  // From the world to the clip space of the whole surface, and the part of the surface that the pass draws on, in
+  // its pixels: what a drawable needs to work out which of its parts are in view and how large they are.
+  const Mat4& WorldToClip() const { return m_worldToClip; }
+  Vec2i SurfaceSize() const { return m_surface.size; }
+  const Rect& VisiblePixels() const { return m_visible; }
 
  private:
   bool BeginMesh(const Mesh& mesh, const Material& material, const Mat4& localToWorld);

@@ -64,6 +64,9 @@ Shader::Shader(std::string name, std::string_view source) : m_name(std::move(nam
     }
     m_code += '\n';  // For a pragma too, so that the compiler's line numbers hold.
   }
+  // A faded draw would still write depth.
+  if (!m_fade.empty() && m_depth == DepthMode::Write)
+    throw std::runtime_error("Shader '" + m_name + "': writes depth, so it cannot fade to nothing");
 }
 
 Vec4 Shader::Default(std::string_view property) const {
@@ -79,6 +82,7 @@ bool Shader::ReadPragma(const std::string& line) {
   if (subject == "blend") return ReadMode(words, kBlendModes, m_blend);
   if (subject == "depth") return ReadMode(words, kDepthModes, m_depth);
   if (subject == "cull") return ReadMode(words, kCullModes, m_cull);
+  if (subject == "fade") return static_cast<bool>(words >> m_fade);
   std::string property;
   return subject == "default" && words >> property && ReadVector(words, m_defaults[property]);
 }

@@ -6,6 +6,8 @@
 //   #pragma cull off          Or back, front. Front faces are clockwise.
 //   #pragma default _Alpha 1  A property's value until a material sets it: one to four numbers.
 //   #pragma include common/x  The lines of shaders/common/x.glsl, which holds no pragma, in its place.
+//   #pragma fade _Alpha       Nothing is drawn while the material's _Alpha is 0: the shader promises that it then
+//                             leaves every pixel as it was (so it writes no depth either).
 //   uniform float _Alpha;
 //   vec4 Shade() { return texture(_MainTex, v_mainUv) * v_color * vec4(1, 1, 1, _Alpha); }
 //
@@ -48,6 +50,8 @@ class Shader {
   DepthMode Depth() const { return m_depth; }
   CullMode Cull() const { return m_cull; }
   Vec4 Default(std::string_view property) const;  // Zero when it has none.
+  // The property that, at zero, makes the shader draw nothing; empty when there is none.
+  const std::string& FadeProperty() const { return m_fade; }
 
  private:
   friend class GpuPrograms;
@@ -62,6 +66,7 @@ class Shader {
   DepthMode m_depth = DepthMode::Test;
   CullMode m_cull = CullMode::Off;
   std::map<std::string, Vec4, std::less<>> m_defaults;
+  std::string m_fade;
   mutable GpuSlot m_gpu;
 };
 

@@ -16,6 +16,7 @@
 #include "game/catalogue/records/image_info.h"
 #include "game/catalogue/records/image_info_helper.h"
 #include "game/coloring/camera_manager.h"
+#include "game/coloring/cell_numbers_renderer.h"
 #include "game/coloring/colors_panel.h"
 #include "game/coloring/glitter_facade.h"
 #include "game/coloring/mystery_view.h"
@@ -56,7 +57,7 @@ constexpr uint8_t kMeditateOtherAlpha = 3;
 constexpr int kMeditateCycles = 6;
 constexpr float kMeditateCycleSeconds = 0.3f;
 constexpr int kAtlasMaxSide = 2048;
-// Numbers from this one on show the plain grid cell.
+// Numbers from this one on show the plain grid cell, which is blank.
 constexpr int kFirstNumberWithoutDigits = 100;
 constexpr float kMaxTapDistance = 50;
 // The game screen's interstitial placements that a booster popup waits for.
@@ -442,41 +443,39 @@ Task<> NumberColoring::AnimateNextColor() {
 void NumberColoring::BuildNumbersMesh(const std::vector<Rect>& uvs) {
   int width = m_board.Width(), height = m_board.Height();
   float cw = 2.0f / width, ch = 2.0f / height;
-  // Cells grouped by colour in palette order, each group in index order: one counting pass and one placing pass.
+  // A quad for each cell to colour, in index order: row by row from the bottom, as the renderer draws the rows in view.
+  // The cells of the colours from kFirstNumberWithoutDigits on would show the blank cell, and have none.
   const std::vector<int>& cellColors = m_board.CellColors();
-  size_t colours = m_board.Colors().size();
-  std::vector<int> start(colours + 1, 0);
-  for (int colour : cellColors)
-    if (colour >= 0) ++start[colour + 1];
-  for (size_t k = 0; k < colours; ++k) start[k + 1] += start[k];
-  std::vector<int> order(start.back());
-  std::vector<int> next(start.begin(), start.end() - 1);
-  for (size_t i = 0; i < cellColors.size(); ++i)
-    if (cellColors[i] >= 0) order[next[cellColors[i]]++] = static_cast<int>(i);
-
+  std::vector<int> rowStarts{0};
+  rowStarts.reserve(height + 1);
   std::vector<MeshVertex> vertices;
   std::vector<uint32_t> indices;
-  vertices.reserve(order.size() * 4);
-  indices.reserve(order.size() * 6);
-  for (int index : order) {
-    int x = index % width, y = index / width, colour = cellColors[index];
-    const Rect& uv = uvs[std::min<size_t>(colour + 1, colour + 1 < kFirstNumberWithoutDigits ? colour + 1 : 0)];
-    Vec3 centre(cw * (x + 0.5f - width / 2.0f), ch * (y + 0.5f - height / 2.0f), 0);
-    auto base = static_cast<uint32_t>(vertices.size());
-    Vec3 normal(0, 0, 1);
-    vertices.push_back({centre + Vec3(-cw / 2, -ch / 2, 0), {uv.x, uv.y}, {255, 255, 255, 255}, normal});
-    vertices.push_back({centre + Vec3(-cw / 2, ch / 2, 0), {uv.x, uv.y + uv.height}, {255, 255, 255, 255}, normal});
-    vertices.push_back({centre + Vec3(cw / 2, -ch / 2, 0), {uv.x + uv.width, uv.y}, {255, 255, 255, 255}, normal});
-    vertices.push_back(
-        {centre + Vec3(cw / 2, ch / 2, 0), {uv.x + uv.width, uv.y + uv.height}, {255, 255, 255, 255}, normal});
-    for (uint32_t corner : {0u, 1u, 2u, 3u, 2u, 1u}) indices.push_back(base + corner);
+  vertices.reserve(cellColors.size() * 4);
+  indices.reserve(cellColors.size() * 6);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      int colour = cellColors[static_cast<size_t>(y) * width + x];
+      if (colour < 0 || colour + 1 >= kFirstNumberWithoutDigits) continue;
+      const Rect& uv = uvs.at(colour + 1);
+      Vec3 centre(cw * (x + 0.5f - width / 2.0f), ch * (y + 0.5f - height / 2.0f), 0);
+      auto base = static_cast<uint32_t>(vertices.size());
+      Vec3 normal(0, 0, 1);
+      vertices.push_back({centre + Vec3(-cw / 2, -ch / 2, 0), {uv.x, uv.y}, {255, 255, 255, 255}, normal});
+      vertices.push_back({centre + Vec3(-cw / 2, ch / 2, 0), {uv.x, uv.y + uv.height}, {255, 255, 255, 255}, normal});
+      vertices.push_back({centre + Vec3(cw / 2, -ch / 2, 0), {uv.x + uv.width, uv.y}, {255, 255, 255, 255}, normal});
+      vertices.push_back(
+          {centre + Vec3(cw / 2, ch / 2, 0), {uv.x + uv.width, uv.y + uv.height}, {255, 255, 255, 255}, normal});
+      for (uint32_t corner : {0u, 1u, 2u, 3u, 2u, 1u}) indices.push_back(base + corner);
+    }
+    rowStarts.push_back(static_cast<int>(vertices.size() / 4));
   }
   auto mesh = std::make_shared<Mesh>();
   mesh->Set(std::move(vertices), std::move(indices));
   Handle<Node> numbers = Node::Create("numbers", m_numbersContent->Parent());
   numbers->SetLocalPosition(m_numbersContent->LocalPosition());
-  m_numbersRenderer = numbers->AddComponent<MeshRenderer>();
-  m_numbersRenderer->SetMesh(mesh);
+  Handle<CellNumbersRenderer> renderer = numbers->AddComponent<CellNumbersRenderer>();
+  renderer->SetCells(std::move(mesh), {width, height}, std::move(rowStarts));
+  m_numbersRenderer = renderer;
   auto material = Material::Create(kNumbersShader);
   material->SetRenderQueue(kNumbersQueue);
   material->SetTexture(m_atlas);

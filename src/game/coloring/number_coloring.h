@@ -25,6 +25,7 @@ class ImageInfo;
 class Material;
 class Mesh;
 class MeshRenderer;
+class Renderer;
 class MysteryView;
 
 // The number bitmaps and grid cell of one texture quality.
@@ -211,7 +212,8 @@ class NumberColoring final : public Component {
   std::vector<std::shared_ptr<Texture>> m_highlightedTextures;
   std::shared_ptr<Texture> m_atlas;
   std::shared_ptr<Material> m_resMaterial;
-  Handle<MeshRenderer> m_grayRenderer, m_gridRenderer, m_resRenderer, m_numbersRenderer;
+  Handle<MeshRenderer> m_grayRenderer, m_gridRenderer, m_resRenderer;
+  Handle<Renderer> m_numbersRenderer;        // The cells' numbers, or in meditate mode the current colour's.
   Handle<MeshRenderer> m_gridLoupeRenderer;  // The magnifier's grid, set in the scene.
   Handle<MeshRenderer> m_highlightedTextureRenderer, m_newHighlightedTextureRenderer,
       m_highligthedColoredTextureRenderer;

@@ -220,6 +220,24 @@ vec4 Shade() {
   EXPECT_THAT(errors, testing::ElementsAre(testing::HasSubstr("'probe'")));
 }
 
+TEST_F(CameraTest, AMaterialFadedToNothingIsNotDrawn) {
+  Add(Mesh::Quad(), kRed);
+  const auto faded = Add(Mesh::Quad(), kWhite, {0, 0, -1});
+  faded->SetMaterial(std::make_shared<Material>(std::make_shared<Shader>("probe", R"(
+#pragma fade _Alpha
+#pragma default _Alpha 1
+uniform float _Alpha;
+vec4 Shade() { return vec4(0, 1, 0, _Alpha); })")));
+  faded->SharedMaterial()->SetRenderQueue(RenderQueues::kTransparent + 1);
+  EXPECT_THAT(Centre(), IsColor(kGreen));
+  EXPECT_EQ(Device().LastFrame().drawCalls, 2);
+  faded->SharedMaterial()->SetFloat("_Alpha", 0.5f);
+  EXPECT_THAT(Centre(), IsColor({0.5f, 0.5f, 0}));
+  faded->SharedMaterial()->SetFloat("_Alpha", 0);
+  EXPECT_THAT(Centre(), IsColor(kRed));
+  EXPECT_EQ(Device().LastFrame().drawCalls, 1);
+}
+
 TEST_F(CameraTest, ASpriteStandsOnItsPivot) {
   auto texture = Texture::Create(2, 1);
   texture->SetPixels(std::vector{kRed.ToBytes(), kGreen.ToBytes()});

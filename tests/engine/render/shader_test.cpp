@@ -18,5 +18,12 @@ TEST(ShaderTest, AnIncludedFileTakesThePlaceOfItsPragmaAndTheLineCountResumesAft
   EXPECT_THROW(Shader("probe", "#pragma include common/nothing\n"), std::runtime_error);
 }
 
+TEST(ShaderTest, AShaderThatFadesToNothingNamesItsPropertyAndWritesNoDepth) {
+  EXPECT_EQ(Shader("probe", "vec4 Shade() { return vec4(1); }\n").FadeProperty(), "");
+  EXPECT_EQ(Shader("probe", "#pragma fade _Alpha\n").FadeProperty(), "_Alpha");
+  EXPECT_THROW(Shader("probe", "#pragma fade\n"), std::runtime_error);
+  EXPECT_THROW(Shader("probe", "#pragma fade _Alpha\n#pragma depth write\n"), std::runtime_error);
+}
+
 }  // namespace
 }  // namespace dotloom
