@@ -52,7 +52,7 @@ constexpr char kPlay[] =
     "link zeraduv://themedevent\nwait 3\nback\nwait 2\n"
     "open 20261101090100_ocean_reef_fish\ndismiss\npaint 100\nuntil shown claim\ntap claim\nwait 3\n"
     "link zeraduv://preparation?eventId=pfh_holiday\nwait 8\ntap \"Continue\"\nwait 1\ntap \"Continue\"\nwait 1\n"
-    "tap \"OK\"\nwait 2\ntap \"Color Now\"\nwait 3\ndismiss\npaint 100\nuntil shown claim\ntap claim\nwait 3\n";
+    "tap \"OK\"\nwait 2\ntap \"Color now\"\nwait 3\ndismiss\npaint 100\nuntil shown claim\ntap claim\nwait 3\n";
 constexpr char kReport[] = "works\nstate\n";
 // The pictures that open from the library; the holiday event's level opens only from its own screen.
 const char* const kOpened[] = {"20261220_fox", "20261220_frog", "20261213_pig_3d", "20261101090100_ocean_reef_fish"};

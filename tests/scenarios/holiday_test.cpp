@@ -12,6 +12,9 @@
 
 #include "base/files.h"
 #include "engine/assets/embedded_files.h"
+#include "engine/render/camera.h"
+#include "engine/render/screen.h"
+#include "engine/ui/canvas.h"
 #include "game/catalogue/data_manager.h"
 #include "game/coloring/boosters_data.h"
 #include "game/core/app_data/app_data.h"
@@ -119,7 +122,7 @@ class HolidayTest : public ScenarioTest {
   // From the event screen, the next level, and back to the event screen.
   void PlayLevel() {
     Game().Run(
-        "until shown \"Color Now\"\nwait 1\ntap \"Color Now\"\nuntil scene WorkbookScene\ndismiss\npaint 100\n"
+        "until shown \"Color now\"\nwait 1\ntap \"Color now\"\nuntil scene WorkbookScene\ndismiss\npaint 100\n"
         "until shown claim\ntap claim\nuntil scene PreparationForHolidays\n");
   }
   // The strip turns every few seconds, so the banner may be on its way out when the tap comes.
@@ -135,6 +138,8 @@ class HolidayTest : public ScenarioTest {
     }
   }
 
+  void ExpectSceneFits(Vec2i size);
+
   // The scene's item of that id.
   static Handle<PfhViewElement> Item(const std::string& id) {
     const Handle<Node> background = World::Find("environment/pfh_view_element");
@@ -145,6 +150,67 @@ class HolidayTest : public ScenarioTest {
     return nullptr;
   }
 };
+
+// The event screen at a screen size: every item of the scene, shown or still to come, stands between the title card
+// and the milestones, inside the screen; the scene reaches both of its sides; and the finger hint presses the button
+// it stands for. Each size in a test of its own: the screen's density is read once a process.
+void HolidayTest::ExpectSceneFits(Vec2i size) {
+  m_options.game.window.size = size;
+  Start().Run("until scene MenuScene\n");
+  AppData::PfhTutorialCompleted.Set(true);
+  FinishFirstPicture();
+  TapBanner();
+  Game().Run("until scene PreparationForHolidays\nuntil shown \"Color now\"\nwait 2\n");
+
+  const Rect card = ScreenRect(*World::Find("Canvas/ui/pfh_ui_canvas/top/card"));
+  const Rect strip = ScreenRect(*World::Find("Canvas/ui/pfh_ui_canvas/milestones"));
+  const Handle<Camera> camera = Camera::Main();
+  const Handle<Node> background = World::Find("environment/pfh_view_element");
+  ASSERT_TRUE(camera && background);
+  int items = 0;
+  for (const Handle<Node>& child : background->Children()) {
+    const auto item = child->GetComponent<PfhViewElement>();
+    if (!item) continue;
+    ++items;
+    const Vec3 at = camera->WorldToScreen(child->Position());
+    EXPECT_GT(at.y, strip.Max().y) << item->Id() << " stands above the milestones";
+    EXPECT_LT(at.y, card.y) << item->Id() << " stands below the title card";
+    EXPECT_GT(at.x, 0) << item->Id();
+    EXPECT_LT(at.x, Screen::Width()) << item->Id();
+  }
+  EXPECT_GT(items, 10);
+
+  // Above the strip, in the snow and the sky below the card, the screen's edges show the scene, not the camera's bare
+  // colour (the same as the sky's top).
+  const Bitmap shot = Game().Screenshot();
+  const Color32 bare = camera->Background().ToBytes();
+  for (const float y : {strip.Max().y + 4, (strip.Max().y + card.y) / 2}) {
+    for (const int x : {0, shot.width - 1}) {
+      const Color32 seen = shot.At(x, static_cast<int>(y));
+      const int difference = std::abs(seen.r - bare.r) + std::abs(seen.g - bare.g) + std::abs(seen.b - bare.b);
+      EXPECT_GT(difference, 30) << "the scene reaches the side at (" << x << ", " << y << ")";
+    }
+  }
+
+  // Once it starts, the pointing finger presses the colour-now button with its tip, where its picture is held, and
+  // does not point past it at the strip's present.
+  Game().Run("wait 2.5\n");
+  const Handle<Node> hand = World::Find("Canvas/ui/pfh_ui_canvas/bottom/finger/hand");
+  ASSERT_TRUE(hand);
+  const Vec2 tip = LocalToScreen(*hand, Vec2(0));
+  const Rect button = ScreenRect(*World::Find("Canvas/ui/pfh_ui_canvas/bottom/color_now"));
+  EXPECT_NEAR(tip.x, button.Center().x, 1);
+  EXPECT_NEAR(tip.y, button.Center().y, 1);
+  EXPECT_LT(ScreenRect(*hand).Center().y, tip.y) << "the hand rests below its tip";
+}
+
+TEST_F(HolidayTest, OnAPhoneTheSceneStandsBetweenTheTitleAndTheMilestones) { ExpectSceneFits({540, 960}); }
+
+TEST_F(HolidayTest, OnATallPhoneTheSceneStandsBetweenTheTitleAndTheMilestones) { ExpectSceneFits({540, 1200}); }
+
+TEST_F(HolidayTest, OnATabletTheSceneStandsBetweenTheTitleAndTheMilestonesAndReachesTheSides) {
+  ExpectSceneFits({768, 1024});
+}
 
 TEST_F(HolidayTest, AFirstPictureBringsTheEventWhoseFirstMilestoneOpensAPresentGrantedOnce) {
   HeldContentHost host;
@@ -190,6 +256,11 @@ TEST_F(HolidayTest, AFirstPictureBringsTheEventWhoseFirstMilestoneOpensAPresentG
   const auto strip = World::FindComponent<PfhUiCanvas>()->GetMilestonesScrollView();
   EXPECT_EQ(strip->GetItemView(0)->CurrentState(), MilestonesScrollItemView::State::Completed);
   EXPECT_EQ(strip->GetItemView(1)->CurrentState(), MilestonesScrollItemView::State::Active);
+  // The present burst at the height it stands at in the strip (which has since scrolled on to the next one), not
+  // somewhere in the scene above it.
+  const Handle<Node> burst = World::Find("environment/change_scene_animations/present");
+  ASSERT_TRUE(burst);
+  EXPECT_NEAR(Camera::Main()->WorldToScreen(burst->Position()).y, strip->GetItemView(0)->PresentScreenCentre().y, 1);
   EXPECT_EQ(StoredProgress().PendingMilestoneReward, PfhEventProgress::kNoPendingReward);
   Game().Run("dismiss\nwait 1\n");
 
@@ -243,7 +314,7 @@ TEST_F(HolidayTest, AMilestoneFinishedJustBeforeTheGameClosedShowsItsRewardOnceA
   Game().Run("until scene PreparationForHolidays\nwait 2\n");
   const int wands = DataManager::Instance().BoostersData()->Wands;
   Game().Run(
-      "until shown \"Color Now\"\nwait 1\ntap \"Color Now\"\nuntil scene WorkbookScene\ndismiss\n"
+      "until shown \"Color now\"\nwait 1\ntap \"Color now\"\nuntil scene WorkbookScene\ndismiss\n"
       "wheel 270 360 3\nwait 1\ndismiss\npaint 100\nuntil shown claim\n");
   EXPECT_EQ(DataManager::Instance().BoostersData()->Wands, wands + 2);
   EXPECT_EQ(StoredProgress().PendingMilestoneReward, 0);
@@ -288,7 +359,7 @@ TEST_F(HolidayTest, AMissingStoredBundleShowsOnePopupAndTheLastLevelOpensTheComp
   Game().Run("until gone milestones/view\nwait 1\n");
   EXPECT_TRUE(StoredProgress().IsCompleted);
   EXPECT_TRUE(Game().IsShown("\"Home\""));
-  EXPECT_FALSE(Game().IsShown("\"Color Now\""));
+  EXPECT_FALSE(Game().IsShown("\"Color now\""));
   EXPECT_FALSE(HasPopup("g_event_smth_wrong"));
   // The last milestone's reward waits for the closing popup, in the library.
   EXPECT_FALSE(HasPopup("ops_reward_popup"));

@@ -145,8 +145,7 @@ void PhotosViewElement::ShowWork(const std::shared_ptr<ISavedWorkData>& work) {
     m_filterImage->SetEnabled(filter && preview);
     if (filter && preview) {
       m_filterImage->SetTexture(filter);
-      m_filterImage->SetUvRect({0, 0, static_cast<float>(preview->Width()) / kFilterTilePixels,
-                                static_cast<float>(preview->Height()) / kFilterTilePixels});
+      m_filterImage->SetUvRect(FilterUvOverPreview(*preview));
       m_filterImage->GetNode()->SetLocalScale(m_image->GetNode()->LocalScale());
     }
   }

@@ -49,7 +49,6 @@ class PhotosViewElement : public ViewableImageRenderer<IViewableImage> {
 
  private:
   static constexpr float kTabletMarkScale = 0.8f;
-  static constexpr float kFilterTilePixels = 120;
 
   void InitMaterials();
   void ShowWork(const std::shared_ptr<ISavedWorkData>& work);

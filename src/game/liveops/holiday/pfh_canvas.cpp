@@ -1,5 +1,8 @@
 #include "game/liveops/holiday/pfh_event_screen.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "base/format.h"
 #include "engine/render/camera.h"
 #include "engine/render/particle_emitter.h"
@@ -11,6 +14,7 @@
 #include "engine/tasks/waits.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/scroll_rect.h"
@@ -174,6 +178,11 @@ void MilestonesScrollItemView::StartProgressBarAnimation() {
   m_fillTween = Tweens::Value<float>(self, 0, target, kAppearSeconds, [self](float fill) {
                   if (self) self->SetFill(fill);
                 }).SetDelay(kAppearDelay);
+}
+
+Vec2 MilestonesScrollItemView::PresentScreenCentre() const {
+  const Handle<Node> node = giftIcon ? giftIcon->GetNode() : GetNode();
+  return ScreenRect(*node).Center();
 }
 
 Task<> MilestonesScrollItemView::StartOpenAnimation(CancellationToken token) {
@@ -436,6 +445,14 @@ void ChangeSceneAnimations::Describe(Fields& fields) {
                                                                                            objectParticleSystem);
 }
 
+void ChangeSceneAnimations::MovePresentExplosionTo(Vec2 screenPoint) {
+  const Handle<Camera> camera = Camera::Main();
+  if (!presentExplosions || !camera) return;
+  const Handle<Node> node = presentExplosions->GetNode();
+  const Vec3 world = camera->ScreenToWorld(Vec3(screenPoint, 0));
+  node->SetPosition(Vec3(world.x, world.y, node->Position().z));
+}
+
 void ChangeSceneAnimations::PlayPresentExplosion() {
   if (presentExplosions) presentExplosions->Play();
 }
@@ -523,6 +540,50 @@ void FingerTutorial::StopTutorialFinger() {
   if (_tutorialFinger) _tutorialFinger->SetAlpha(0);
 }
 
+namespace {
+
+constexpr char kSideName[] = "background_side";
+constexpr char kRefitTag[] = "holiday_scene_fit";
+// The width, in texels, of the edge column that a side band stretches: far inside the edge texel, so that filtering
+// never reaches the texel beside it, which in an atlas belongs to another picture.
+constexpr float kColumnTexels = 0.01f;
+
+// A screen wider than the scaled background, a tablet's, would show bare bands at its sides: the background's edge
+// columns are stretched across them, so that its sky and snow run on to the screen's edges. `halfWidth` is half the
+// screen's width in the background's own units.
+void ExtendBackground(Node& background, const SpriteRenderer& renderer, float halfWidth) {
+  for (const Handle<Node>& child : background.Children()) {
+    if (child->Name() == kSideName) child->DestroyNow();
+  }
+  const Sprite& sprite = *renderer.GetSprite();
+  const Rect bounds = sprite.LocalBounds();
+  const Rect texels = sprite.rect;
+  for (const float side : {-1.0f, 1.0f}) {
+    const float edge = side < 0 ? bounds.x : bounds.Max().x;
+    const float band = halfWidth - std::abs(edge);
+    if (band <= 0) continue;
+    // A mirrored sprite's rectangle runs backwards, so its left edge is its rectangle's larger x.
+    const bool leftAtMin = texels.width >= 0;
+    const float edgeTexel =
+        (side < 0) == leftAtMin ? std::min(texels.x, texels.Max().x) + 0.5f : std::max(texels.x, texels.Max().x) - 0.5f;
+    const Rect column{edgeTexel - kColumnTexels / 2, texels.y, kColumnTexels, texels.height};
+    const Handle<Node> node = Node::Create(kSideName, Handle<Node>(&background));
+    const Handle<SpriteRenderer> copy = node->AddComponent<SpriteRenderer>();
+    copy->SetSortingOrder(renderer.SortingOrder());
+    copy->SetColor(renderer.GetColor());
+    copy->SetMaterial(renderer.SharedMaterial());
+    // Held at its inner edge, which meets the background's; a little overlap leaves no hairline at the seam.
+    copy->SetSprite(
+        Sprite::Create(sprite.texture, column, Vec2(side < 0 ? 1.0f : 0.0f, sprite.pivot.y), sprite.pixelsPerUnit));
+    const float overlap = 1 / sprite.pixelsPerUnit;
+    const float columnWidth = kColumnTexels / sprite.pixelsPerUnit;
+    node->SetLocalScale(Vec3((band + overlap) / columnWidth, 1, 1));
+    node->SetLocalPosition(Vec3(edge - side * overlap, 0, 0));
+  }
+}
+
+}  // namespace
+
 void PFHSceneZoom::Resize(const Handle<PfhViewElement>& background) {
   const Handle<Camera> camera = Camera::Main();
   const auto renderer = background ? background->GetSpriteRenderer() : nullptr;
@@ -530,13 +591,16 @@ void PFHSceneZoom::Resize(const Handle<PfhViewElement>& background) {
   const Vec3 centre = camera->GetNode()->Position();
   const float top = camera->ScreenToWorld(Vec3(0, Screen::Height(), 0)).y - centre.y;
   const float right = camera->ScreenToWorld(Vec3(Screen::Width(), 0, 0)).x - centre.x;
-  const Vec2 half = renderer->GetSprite()->LocalBounds().Size() / 2.0f;
-  if (half.y <= 0) return;
-  // The height fills a phone; a screen wider than the picture, a tablet's, is filled across instead, never barred.
-  float scale = (2 * top) / (2 * half.y);
-  if (half.x > 0) scale = std::max(scale, std::abs(right) / half.x);
+  const float halfHeight = renderer->GetSprite()->LocalBounds().height / 2;
+  if (halfHeight <= 0) return;
+  // The height fills every screen, so the items keep their places between the title and the milestones on a tablet
+  // as on a phone; only the background reaches out to a wider screen's sides.
+  const float scale = (2 * top) / (2 * halfHeight);
   background->GetNode()->SetLocalScale(Vec3(scale, scale, 1));
   background->GetNode()->SetPosition(Vec3(0));
+  ExtendBackground(*background->GetNode(), *renderer, std::abs(right) / scale);
+  // A window made wider or narrower while the scene is open is fitted again, for as long as the background lives.
+  Screen::Changed().AddUnique(background.Get(), [background] { Resize(background); }, kRefitTag);
 }
 
 // ---- The installer

@@ -306,7 +306,10 @@ Task<> PfhEventScreenState::ApplyGiftAnimationAsync(CancellationToken token) {
   if (const Handle<AudioManager> audio = AudioManager::Instance()) audio->PlayPfhPresentExplosion();
   if (item) co_await item->StartOpenAnimation(token);
   const auto animations = m_data->ChangeSceneAnimations;
-  if (animations) animations->PlayPresentExplosion();
+  if (animations) {
+    if (item) animations->MovePresentExplosionTo(item->PresentScreenCentre());
+    animations->PlayPresentExplosion();
+  }
   const std::vector<Handle<PfhViewElement>> items = GetChangeItems(milestones[reward]);
   if (animations) co_await animations->PlayPathToObjectAnimationAsync(items, token);
   for (const auto& element : items) {

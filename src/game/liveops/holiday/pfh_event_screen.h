@@ -66,6 +66,8 @@ class MilestonesScrollItemView : public Component {
   // Where the arc's end ball stands at that share of a full ring: from the top, clockwise.
   Vec3 CalcRoundEndPosition(float progress) const;
   State CurrentState() const { return m_state; }
+  // The middle of its present on the screen, in pixels from the bottom left.
+  Vec2 PresentScreenCentre() const;
   std::string CounterText() const;
   float Progress() const;
 
@@ -201,6 +203,9 @@ class ChangeSceneAnimations : public Component {
   static constexpr float kLongestBurst = 4;
 
   void Describe(Fields& fields) override;
+  // Puts the present's burst over a point of the screen, the strip's present, which stands at another height of the
+  // scene on each screen shape.
+  void MovePresentExplosionTo(Vec2 screenPoint);
   void PlayPresentExplosion();
   Task<> PlayPathToObjectAnimationAsync(std::vector<Handle<PfhViewElement>> elements, CancellationToken token);
   // Ends once the first item's burst is over, so its emitters must not loop.
@@ -230,7 +235,8 @@ class FingerTutorial {
 };
 
 namespace PFHSceneZoom {
-// Scales the background, and with it the items, to fill the screen's height.
+// Scales the background, and with it the items, to fill the screen's height, and stretches its edges across the
+// sides of a screen wider than it. It fits again whenever the screen's size changes, while the background lives.
 void Resize(const Handle<PfhViewElement>& background);
 }  // namespace PFHSceneZoom
 

@@ -325,11 +325,8 @@ void LibrarySubPageViewElement::OnSavedWork(std::shared_ptr<ISavedWorkData> work
   const Handle<FilterManager> filters = FilterManager::Instance();
   const std::shared_ptr<Texture> filter = filters ? filters->GetFilter(work->FilterId) : nullptr;
   if (m_filterImage && filter && preview) {
-    // One filter tile for each 120 pixels of the preview.
-    constexpr float kFilterTilePixels = 120;
     m_filterImage->SetTexture(filter);
-    m_filterImage->SetUvRect({0, 0, static_cast<float>(preview->Width()) / kFilterTilePixels,
-                              static_cast<float>(preview->Height()) / kFilterTilePixels});
+    m_filterImage->SetUvRect(FilterUvOverPreview(*preview));
     m_filterImage->SetEnabled(true);
   } else if (m_filterImage) {
     m_filterImage->SetEnabled(false);

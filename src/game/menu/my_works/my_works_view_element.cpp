@@ -215,8 +215,7 @@ bool MyWorksViewElement::ApplyPreview() {
     return preview != nullptr;
   }
   m_filterImage->SetTexture(filter);
-  m_filterImage->SetUvRect({0, 0, static_cast<float>(preview->Width()) / kFilterTilePixels,
-                            static_cast<float>(preview->Height()) / kFilterTilePixels});
+  m_filterImage->SetUvRect(FilterUvOverPreview(*preview));
   m_filterImage->SetEnabled(true);
   return true;
 }

@@ -26,9 +26,6 @@ struct SavedWorkInfo;
 
 class MyWorksViewElement : public ViewableImageRenderer<IViewableImage> {
  public:
-  // The filter tiles once for each this many pixels of the preview.
-  static constexpr float kFilterTilePixels = 120;
-
   bool Loaded() const override;
   bool Locked() const override { return false; }
   std::shared_ptr<Texture> GetTexture() const override;

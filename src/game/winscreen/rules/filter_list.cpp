@@ -30,6 +30,10 @@ std::shared_ptr<Texture> FilterForId(const std::vector<std::shared_ptr<Texture>>
   return filters[filterId].Texture;
 }
 
+Rect FilterUvOverPreview(const Texture& preview) {
+  return {0, 0, static_cast<float>(preview.Width()), static_cast<float>(preview.Height())};
+}
+
 std::shared_ptr<Texture> MakeFilterThumbnail(const Texture& filter) {
   auto thumbnail = Texture::Create(filter.Width(), filter.Height());
   std::vector<Color32> pixels = filter.GetPixels();

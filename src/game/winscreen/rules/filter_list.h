@@ -21,6 +21,10 @@ std::vector<FilterInfo> ReorderFilters(const std::vector<std::shared_ptr<Texture
 // The texture of a stored id; none for the plain entry and for an id outside the list.
 std::shared_ptr<Texture> FilterForId(const std::vector<std::shared_ptr<Texture>>& authored, int filterId);
 
+// Where a filter falls over a saved work's preview, which has a pixel for each cell: its pattern repeats once a cell,
+// as on the win screen and in the shared picture.
+Rect FilterUvOverPreview(const Texture& preview);
+
 // The pattern of a filter as a blue-grey drawing: ink where the filter is clear.
 std::shared_ptr<Texture> MakeFilterThumbnail(const Texture& filter);
 

@@ -3,11 +3,14 @@
 
 #include "engine/assets/image_codec.h"
 #include "engine/render/texture.h"
+#include "engine/scene/templates.h"
+#include "engine/ui/raw_image.h"
 #include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/images_info.h"
 #include "game/menu/my_works/my_works_lists.h"
 #include "game/menu/my_works/my_works_view_element.h"
 #include "game/saves/saved_work_data.h"
+#include "game/winscreen/filter_manager.h"
 #include "support/pointer_fixture.h"
 
 namespace dotloom {
@@ -108,6 +111,22 @@ TEST_F(MyWorksListsTest, ACellKeepsOnlyTheAnswersForWhatItShowsNow) {
   cell->OnTexture(true, "20240101_cat", Texture::Create(8, 8));
   EXPECT_FALSE(cell->GetTexture());
   EXPECT_FALSE(Shown(node->Find("done")));
+}
+
+TEST_F(MyWorksListsTest, ACellRepeatsItsWorksFilterOnceACellAsTheWinScreenDoes) {
+  Template::Load("winscreen/export").Instantiate();
+  const Handle<Node> node = Show(R"(<Include template="menu/my_works_cell"/>)");
+  const Handle<MyWorksViewElement> cell = node->GetComponent<MyWorksViewElement>();
+  cell->Init(Row("a", "20240101_cat", true));
+  // The preview has a pixel for each cell.
+  const auto work = Work("a", "20240101_cat", true, {32, 24});
+  work->FilterId = 4;
+  cell->OnSavedWork("a", work);
+  const Handle<RawImage> filter = node->Find("filter")->GetComponent<RawImage>();
+  ASSERT_TRUE(filter->IsEnabled());
+  EXPECT_EQ(filter->GetTexture(), FilterManager::Instance()->GetFilter(4));
+  EXPECT_FLOAT_EQ(filter->UvRect().width, 32);
+  EXPECT_FLOAT_EQ(filter->UvRect().height, 24);
 }
 
 }  // namespace
