@@ -6,6 +6,8 @@
 #include "drive/driver.h"
 #include "engine/scene/templates.h"
 #include "engine/scene/world.h"
+#include "game/catalogue/data_manager.h"
+#include "game/core/app_data/app_data.h"
 #include "support/temp_folder.h"
 
 namespace dotloom {
@@ -18,7 +20,10 @@ inline int CountFromEnvironment(const char* name, int fallback) {
 
 class ScenarioTest : public testing::Test {
  protected:
+  // Each test starts as a new process would, without what the last one's game kept in memory.
   ScenarioTest() {
+    AppData::Reset();
+    DataManager::Reset();
     m_options.game.application.dataFolder = m_folder.Path() / "data";
     m_options.game.application.cloudFolder = m_folder.Path() / "cloud";
     m_options.SetNow("2030-03-05T12:00:00Z");

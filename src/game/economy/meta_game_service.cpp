@@ -48,6 +48,12 @@ std::unique_ptr<MetaGameService>& TheInstance() {
   return instance;
 }
 
+// The season's service belongs to the run; a reset world starts the next one without it.
+[[maybe_unused]] const bool kResetsWithWorld = [] {
+  World::WasReset().Add(Owner::Forever(), [] { MetaGameService::Reset(); });
+  return true;
+}();
+
 bool InMenuScene() { return World::ActiveSceneName().find(kMenuScene) != std::string::npos; }
 
 void ReportNegative(const char* key, int value, const char* description) {
