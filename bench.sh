@@ -66,9 +66,8 @@ figure board_open_ms "$(median board_bench BuildBoard real_time)"
 board_frame=$(larger "$(median board_draw_bench BoardFrame/266/manual_time real_time)" \
   "$(median board_draw_bench BoardFrame/24/manual_time real_time)")
 figure board_draw_ratio "$(ratio "$board_frame" "$(median board_draw_bench SevenQuadsFrame/manual_time real_time)")"
-figure scroll_cost_ratio "$(ratio "$(median menu_list_bench ScrollFrame/50000 real_time)" \
-  "$(median menu_list_bench ScrollFrame/300 real_time)")"
-figure scroll_frame_p99_ms "$(median menu_list_bench ScrollFrame/50000 p99_us 0.001)"
+figure scroll_cost_ratio "$(median menu_list_bench ScrollCost/iterations:1 ratio)"
+figure scroll_frame_p99_ms "$(median menu_list_bench ScrollCost/iterations:1 p99_us_50000 0.001)"
 figure save_ms "$(median save_bench Autosave/iterations:50/manual_time real_time)"
 figure voxel_frame_ms "$(median voxel_bench TurningFrame real_time 0.001)"
 figure startup_overhead_ms "$(median startup_bench LaunchToLibrary/iterations:5/manual_time real_time)"
@@ -80,7 +79,7 @@ figure startup_cpu_ms "$(median startup_bench LaunchToLibrary/iterations:5/manua
 figure still_board_peak_rss_mb "$(awk -v kb="$idle_peak_kb" 'BEGIN { print kb / 1024 }')"
 figure lasso_ms "$(median board_bench Lasso real_time)"
 figure board_frame_draw_calls_count "$(median board_draw_bench BoardFrame/266/manual_time draw_calls)"
-figure scroll_frame_300_p99_ms "$(median menu_list_bench ScrollFrame/300 p99_us 0.001)"
+figure scroll_frame_300_p99_ms "$(median menu_list_bench ScrollCost/iterations:1 p99_us_300 0.001)"
 figure voxel_open_ms "$(median voxel_bench OpenTwentyThousandCubes/iterations:5 real_time)"
 figure voxel_draw_calls_count "$(median voxel_bench TurningFrame draw_calls_main_camera)"
 figure catalogue_load_ms "$(median catalogue_bench LoadCatalogueFromCache/50000/real_time real_time)"

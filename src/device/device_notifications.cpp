@@ -10,6 +10,7 @@
 
 #include "base/clock.h"
 #include "base/files.h"
+#include "base/json.h"
 #include "base/log.h"
 #include "base/strings.h"
 #include "device/device.h"
@@ -86,7 +87,9 @@ class DeviceNotifications : public DevicePart {
     m_watcher.request_stop();
     m_wake.notify_all();
     if (m_watcher.joinable()) m_watcher.join();
-    // A notification still on the screen goes with the game, which can no longer be opened through it.
+    // A notification still on the screen goes with the game, which can no longer be opened through it. The notifiers
+    // are all told at once, as each may take a moment to take its notification away.
+    for (Shown& shown : m_shown) shown.thread.request_stop();
     m_shown.clear();
   }
 
@@ -130,8 +133,8 @@ class DeviceNotifications : public DevicePart {
       for (const Json& item : ParseJson(ReadTextFile(path))) {
         std::string picture = item.value("picture", std::string());
         if (!picture.empty() && !IsSafeFileName(picture)) picture.clear();  // Only a file of the picture folder.
-        m_items.push_back({item.at("id").get<int>(), item.at("title").get<std::string>(),
-                           item.at("message").get<std::string>(), item.at("due").get<int64_t>(),
+        m_items.push_back({RequireAs<int>(item.at("id")), item.at("title").get<std::string>(),
+                           item.at("message").get<std::string>(), RequireAs<int64_t>(item.at("due")),
                            item.value("payload", std::string("null")), std::move(picture)});
       }
     } catch (const std::exception& error) {
@@ -194,7 +197,9 @@ class DeviceNotifications : public DevicePart {
 
   void Show(const Scheduled& item, bool reportsClicks, std::stop_token stop) const {
     const auto result = Programs::RunHere(kNotifier, NotifierArguments(item, reportsClicks), stop);
-    const bool shown = result && (result->exitCode == 0 || reportsClicks);
+    // A notifier that waits ends well when the notification is clicked or dismissed, and is stopped when the game
+    // quits first; one that finds no notification service fails at once.
+    const bool shown = result && (result->exitCode == 0 || (reportsClicks && stop.stop_requested()));
     const bool opened = result && Trim(result->output) == kOpenActionName;
     Note(Json{{"delivered", ToJson(item)}, {"shown", shown}, {"opened", opened}});
     if (!opened) return;

@@ -84,6 +84,32 @@ TEST_F(DeviceNotificationsTest, WhatFellDueWhileTheGameWasClosedIsNotShownAtTheN
   EXPECT_EQ(left[0]["id"], 1);
 }
 
+// A damaged schedule, whose numbers do not fit, is refused whole rather than read as some other moment.
+TEST_F(DeviceNotificationsTest, AScheduleWithNumbersOutOfRangeStartsEmpty) {
+  const Object hooks;
+  std::vector<std::string> warnings;
+  Log::AddHook(&hooks, [&warnings](const LogEntry& entry) {
+    if (entry.level == LogLevel::Warning) warnings.push_back(entry.message);
+  });
+  for (const char* damaged : {R"({"id": 7, "due": 1e300})", R"({"id": 1e12, "due": 1798448400})"}) {
+    SCOPED_TRACE(damaged);
+    device.reset();
+    std::filesystem::remove(DeviceFiles::Folder() / "notifications.jsonl");
+    Json item = ParseJson(damaged);
+    item.update({{"title", "damaged"}, {"message", "message"}, {"payload", "null"}});
+    WriteFileAtomically(DeviceFiles::Folder() / "notifications.json", Json::array({item}).dump());
+    warnings.clear();
+    Restart();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // A poll of the schedule or more.
+    EXPECT_EQ(Delivered(), "");
+    EXPECT_THAT(warnings, testing::Contains(testing::HasSubstr("schedule does not read")));
+    Schedule(2, 3600);
+    const Json left = ParseJson(ReadTextFile(DeviceFiles::Folder() / "notifications.json"));
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0]["id"], 2);
+  }
+}
+
 // A desktop's notifier stands in: it writes down its words, and reports the notification opened when asked to wait.
 // Its help tells whether it knows actions, as the notifier of an older desktop does not.
 class DesktopNotificationsTest : public DeviceNotificationsTest {
@@ -162,6 +188,47 @@ TEST_F(DesktopNotificationsTest, ShowsThePictureAndHandsAnOpenedNotificationsPay
     EXPECT_EQ(messages, c.reportsClicks ? std::vector<std::string>{"OnOpenLocalNotification " + payload}
                                         : std::vector<std::string>{});
     EXPECT_EQ(Application::TakeFrontRequest(), c.reportsClicks);
+  }
+}
+
+// Whether a notification was shown is true to what the notifier did, and one still on the screen goes when the game
+// quits, since a click on it could no longer reach the game.
+TEST_F(DesktopNotificationsTest, QuittingTakesAShownNotificationAwayAndAMissingServiceShowsNothing) {
+  struct Case {
+    const char* notifier;
+    bool shown;
+  };
+  const char* kWaitsUntilInterrupted = R"(#!/bin/sh
+if [ "$1" = "--help" ]; then printf -- '--action\n--wait\n'; exit 0; fi
+trap 'echo > "$0.closed"; exit 0' INT
+echo > "$0.up"
+while :; do sleep 0.02; done
+)";
+  const char* kFindsNoService = R"(#!/bin/sh
+if [ "$1" = "--help" ]; then printf -- '--action\n--wait\n'; exit 0; fi
+echo > "$0.up"
+exit 1
+)";
+  for (const Case& c : {Case{kWaitsUntilInterrupted, true}, Case{kFindsNoService, false}}) {
+    SCOPED_TRACE(c.notifier);
+    WriteFileAtomically(notifier, std::string_view(c.notifier));
+    std::filesystem::permissions(notifier, std::filesystem::perms::owner_all);
+    for (const char* ending : {".up", ".closed"}) std::filesystem::remove(notifier.string() + ending);
+    std::filesystem::remove(DeviceFiles::Folder() / "notifications.jsonl");
+    StartOnDesktop("");
+    Schedule(0, 60);
+    clock.Advance(TimeSpan::FromSeconds(61));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!std::filesystem::exists(notifier.string() + ".up") && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    device.reset();
+
+    EXPECT_EQ(std::filesystem::exists(notifier.string() + ".closed"), c.shown);
+    const Json log = ParseJson(Trim(Delivered()));
+    EXPECT_EQ(log["shown"], c.shown);
+    EXPECT_EQ(log["opened"], false);
   }
 }
 

@@ -121,7 +121,7 @@ TEST_F(MetaTest, AZonesLastPicturePlaysThePlacementThenTheCongratulationAndTheBo
   EXPECT_TRUE(game.State()["popups"].empty());
   game.Run("until shown \"Zone 1 of 3 is in bloom.\"\ntap \"OK\"\nuntil shown \"x2\"\n");
   EXPECT_TRUE(game.IsShown("\"Bombs clear a whole area at once.\""));
-  game.Run("tap \"Next\"\nuntil shown \"Lassos color every cell you circle.\"\ntap \"Claim\"\nwait 4\n");
+  game.Run("tap \"Next\"\nuntil shown \"Lassos color a whole patch of one number at once.\"\ntap \"Claim\"\nwait 4\n");
   EXPECT_TRUE(game.State()["popups"].empty());
   EXPECT_EQ(BombsAndWands(), std::make_pair(kBoosters + kZoneBombs, kBoosters + kZoneWands)) << "granted once";
   EXPECT_TRUE(game.IsShown("\"0/6\"")) << "the next zone is offered";

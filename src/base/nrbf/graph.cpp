@@ -1,7 +1,9 @@
 #include "base/nrbf/graph.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <limits>
 
 namespace dotloom::Nrbf {
 namespace {
@@ -33,7 +35,17 @@ const PrimitiveFacts& FactsOf(Primitive type) {
 
 }  // namespace
 
-size_t SizeOf(Primitive type) { return FactsOf(type).size; }
+// Asked for every number written or read, so by a table and not by a search.
+size_t SizeOf(Primitive type) {
+  static constexpr auto kSizes = [] {
+    std::array<uint8_t, std::numeric_limits<uint8_t>::max() + 1> sizes{};
+    for (const PrimitiveFacts& facts : kPrimitives) sizes[static_cast<uint8_t>(facts.type)] = facts.size;
+    return sizes;
+  }();
+  const size_t size = kSizes[static_cast<uint8_t>(type)];
+  if (size == 0) throw Error("Unsupported primitive type");
+  return size;
+}
 Type TypeOf(Primitive type) { return {BinaryType::Primitive, type, "System." + std::string(FactsOf(type).name)}; }
 
 const Value* Instance::Find(std::string_view member) const {

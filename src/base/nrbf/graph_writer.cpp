@@ -1,5 +1,7 @@
 // Turns a Graph into the bytes of a message. Strings and value types stand where they are first used; other objects
 // are referred to, and follow in the order they were first mentioned.
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <queue>
 #include <utility>
@@ -16,18 +18,25 @@ class Writer {
   explicit Writer(const Graph& graph) : m_graph(graph), m_idOfIndex(graph.items.size()) {}
 
   Bytes Write() {
+    constexpr size_t kBytesPerItem = 16;  // About what an index's rows take; the buffer rarely grows again.
+    m_bytes.resize(m_graph.items.size() * kBytesPerItem);
     const auto* root = std::get_if<Reference>(&m_graph.root);
     if (!root) throw Error("The root must be an object");
     Put(RecordType::SerializedStreamHeader, Enqueue(*root), kNoHeaders, kMajorVersion, kMinorVersion);
     for (; !m_queue.empty(); m_queue.pop()) PutItem(m_queue.front());
     Put(RecordType::MessageEnd);
+    m_bytes.resize(m_used);
     return std::move(m_bytes);
   }
 
  private:
+  // Most pieces are a field of a few bytes: the buffer grows in large steps and is cut to length at the end, so that
+  // each piece is a plain copy.
   void PutBytes(const void* data, size_t size) {
-    const auto* first = static_cast<const uint8_t*>(data);
-    m_bytes.insert(m_bytes.end(), first, first + size);
+    if (size == 0) return;  // An empty string may have no data at all.
+    if (m_used + size > m_bytes.size()) m_bytes.resize(std::max(m_bytes.size() * 2, m_used + size));
+    std::memcpy(m_bytes.data() + m_used, data, size);
+    m_used += size;
   }
 
   template <class... Fields>
@@ -145,6 +154,7 @@ class Writer {
 
   const Graph& m_graph;
   Bytes m_bytes;
+  size_t m_used = 0;  // Of m_bytes.
   int32_t m_lastId = 0;
   std::vector<int32_t> m_idOfIndex;  // 0 until an item is first mentioned.
   std::queue<Reference> m_queue;

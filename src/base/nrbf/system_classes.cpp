@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <deque>
 
 namespace dotloom::Nrbf {
 namespace {
@@ -58,6 +59,24 @@ Value AddHashTable(Encoder& encoder, const HashTable& table, std::vector<Value> 
   });
 }
 
+// The names of a list's type and of its array's, for each element type met so far on this thread: an index holds a
+// list for each picture, and spelling the generic name out each time took a good share of a save.
+struct ListTypes {
+  Type element, list, items;
+};
+
+const ListTypes& ListTypesOf(const Type& element) {
+  thread_local std::deque<ListTypes> known;
+  for (const ListTypes& types : known) {
+    const Type& seen = types.element;
+    if (seen.kind == element.kind && seen.primitive == element.primitive && seen.name == element.name &&
+        seen.library == element.library) {
+      return types;
+    }
+  }
+  return known.emplace_back(ListTypes{element, ListType(element), ArrayType(element)});
+}
+
 }  // namespace
 
 Type StringType() { return {BinaryType::String, {}, "System.String"}; }
@@ -104,8 +123,9 @@ Value AddArray(Encoder& encoder, const Type& element, std::vector<Value> element
 Value AddList(Encoder& encoder, const Type& element, std::vector<Value> elements) {
   const size_t count = elements.size();
   const Value items = AddArray(encoder, element, std::move(elements));
-  return encoder.AddInstance(ListType(element), [&](Members& members) {
-    members.Put("_items", ArrayType(element), items);
+  const ListTypes& types = ListTypesOf(element);
+  return encoder.AddInstance(types.list, [&](Members& members) {
+    members.Put("_items", types.items, items);
     PutInt(members, "_size", count);
     PutInt(members, "_version", 0);
   });

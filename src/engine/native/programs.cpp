@@ -21,6 +21,8 @@ constexpr size_t kMaxOutput = size_t{1} << 20;
 constexpr int kSignalExitBase = 128;
 constexpr int kNoDescriptor = -1;
 constexpr int kPollMilliseconds = 50;  // How soon a blocked wait sees a stop request.
+// How long a program that was asked to stop may take to tidy up before it is killed.
+constexpr auto kInterruptGrace = std::chrono::milliseconds(500);
 
 std::optional<std::filesystem::path> Find(const std::string& name) {
   const char* searchPath = std::getenv("PATH");
@@ -129,6 +131,17 @@ class Child {
   }
   const ProgramResult& Result() const { return m_result; }
 
+  // As Ctrl+C would: a program gets the chance to undo what it has shown, such as a notification that it waits on.
+  void Interrupt() {
+    if (!m_pid) return;
+    kill(-*m_pid, SIGINT);
+    const auto deadline = std::chrono::steady_clock::now() + kInterruptGrace;
+    while (m_pid && std::chrono::steady_clock::now() < deadline) {
+      AwaitOutput(kPollMilliseconds / 5);
+      Poll();
+    }
+  }
+
   void Poll() {
     if (const auto exitCode = Reap(*m_pid)) {
       m_pid.reset();
@@ -175,6 +188,7 @@ std::optional<ProgramResult> RunHere(const std::string& name, const std::vector<
     child.AwaitOutput(kPollMilliseconds);
     child.Poll();
   }
+  child.Interrupt();
   return child.Result();
 }
 

@@ -30,7 +30,8 @@ Task<std::optional<ProgramResult>> Run(std::string name, std::vector<std::string
                                        CancellationToken token = {});
 
 // The same on any thread, blocking it: for those who must not wait on frames, which stop while the window is minimised.
-// A stop request kills the program and answers what it gave so far.
+// A stop request interrupts the program (SIGINT), kills it if it has not ended half a second later, and answers what
+// it gave so far.
 std::optional<ProgramResult> RunHere(const std::string& name, const std::vector<std::string>& arguments,
                                      std::stop_token stop = {});
 

@@ -211,13 +211,6 @@ void World::SetActiveScene(Handle<Scene> scene) { State().activeScene = std::mov
 Event<const std::string&>& World::SceneLoaded() { return State().sceneLoaded; }
 Event<const std::string&>& World::SceneUnloaded() { return State().sceneUnloaded; }
 
-Handle<Scene> World::FindScene(std::string_view name) {
-  for (const auto& scene : State().scenes) {
-    if (scene->Name() == name) return scene.get();
-  }
-  return nullptr;
-}
-
 Node& World::Top(const Handle<Scene>& scene) {
   if (scene) return *scene->m_top;
   if (!State().persistentTop) State().persistentTop = Node::CreateTreeTop(nullptr);

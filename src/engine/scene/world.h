@@ -60,7 +60,6 @@ class World {
   static Handle<Scene> ActiveScene();    // Null when there is none.
   static std::string ActiveSceneName();  // Then empty.
   static void SetActiveScene(Handle<Scene> scene);
-  static Handle<Scene> FindScene(std::string_view name);
   static Event<const std::string&>& SceneLoaded();
   static Event<const std::string&>& SceneUnloaded();
 

@@ -32,10 +32,8 @@ void Timeline::Complete() {
 void Timeline::Kill() {
   if (std::exchange(m_killed, true)) return;
   // Callbacks often hold their own tween, so they are dropped.
-  const Action<> onKill = std::move(settings.onKill);
-  settings.onStart = settings.onUpdate = settings.onComplete = settings.onKill = nullptr;
+  settings.onUpdate = settings.onComplete = nullptr;
   Release();
-  if (onKill && m_owner.IsAlive()) Guard(onKill, "a tween's callback");
   m_ended.Set();
 }
 
@@ -48,9 +46,8 @@ void Timeline::Seek(double elapsed) {
   if (!IsActive() || (!reached && m_shown < 0)) return;
   const bool atEnd = elapsed + kTimeTolerance >= TotalDuration();
   if (atEnd && m_complete) return;
-  if (!std::exchange(m_begun, true)) Call(settings.onStart);
-  // On its own, since onStart may complete the timeline.
-  if (IsActive() && !std::exchange(m_prepared, true)) Begin();
+  m_begun = true;
+  if (!std::exchange(m_prepared, true)) Begin();
 
   const double time = std::max(0.0, elapsed - settings.delay);
   const int64_t pass = atEnd ? settings.loops - 1 : m_duration > 0 ? static_cast<int64_t>(time / m_duration) : 0;

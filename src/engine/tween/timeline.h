@@ -22,7 +22,7 @@ class Timeline {
     std::function<float(float)> ease;  // Linear when empty.
     bool unscaledTime = false;
     bool paused = false;
-    Action<> onStart, onUpdate, onComplete, onKill;
+    Action<> onUpdate, onComplete;
   };
 
   Timeline(Owner owner, double duration) : m_owner(std::move(owner)), m_duration(std::max(0.0, duration)) {}

@@ -89,10 +89,8 @@ Tween Tween::SetLoops(int count, LoopType type) const {
 }
 
 Tween Tween::UseUnscaledTime() const { return With(&Timeline::Settings::unscaledTime, true); }
-Tween Tween::OnStart(Action<> callback) const { return With(&Timeline::Settings::onStart, std::move(callback)); }
 Tween Tween::OnUpdate(Action<> callback) const { return With(&Timeline::Settings::onUpdate, std::move(callback)); }
 Tween Tween::OnComplete(Action<> callback) const { return With(&Timeline::Settings::onComplete, std::move(callback)); }
-Tween Tween::OnKill(Action<> callback) const { return With(&Timeline::Settings::onKill, std::move(callback)); }
 
 float Tween::Duration() const { return m_timeline ? static_cast<float>(m_timeline->TotalDuration()) : 0; }
 
@@ -138,11 +136,6 @@ Sequence Sequence::Join(const Tween& tween) const {
 
 Sequence Sequence::Insert(float time, const Tween& tween) const {
   Parts().Insert(time, tween.m_timeline);
-  return *this;
-}
-
-Sequence Sequence::InsertCallback(float time, Action<> callback) const {
-  Parts().Insert(time, Parts().MakeCallback(std::move(callback)));
   return *this;
 }
 

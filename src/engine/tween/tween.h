@@ -31,10 +31,8 @@ class Tween {
   Tween UseUnscaledTime() const;
 
   // Each replaces the callback set before. They run only while the owner lives.
-  Tween OnStart(Action<> callback) const;  // When the delay is over.
   Tween OnUpdate(Action<> callback) const;
   Tween OnComplete(Action<> callback) const;
-  Tween OnKill(Action<> callback) const;  // At any end, after OnComplete.
 
   bool IsActive() const { return m_timeline && m_timeline->IsActive(); }
   bool IsPlaying() const { return IsActive() && !m_timeline->settings.paused; }
@@ -77,7 +75,6 @@ class Sequence : public Tween {
   // Together with what was appended last.
   Sequence Join(const Tween& tween) const;
   Sequence Insert(float time, const Tween& tween) const;
-  Sequence InsertCallback(float time, Action<> callback) const;
 
  private:
   SequenceTimeline& Parts() const { return static_cast<SequenceTimeline&>(*m_timeline); }

@@ -109,9 +109,9 @@ class DataManager : public Object {
   static std::optional<std::string> CheckDownloadedTextFile(const std::string& fileName);
   // Nothing for a name that is no file name, a missing file or no data folder.
   static std::optional<Bytes> ReadDownloadedFile(const std::string& fileName);
-  // Writes a record to the downloads folder; a failure is logged.
+  // Writes a record to the downloads folder; a failure is logged, and answers false.
   template <class T>
-  static void StoreDownloadedFile(const std::string& fileName, const T& record);
+  static bool StoreDownloadedFile(const std::string& fileName, const T& record);
   template <class T>
   Task<> SearchForLocalFile(std::string fileName, Action<std::shared_ptr<T>> handler, bool byTask);
   Task<> SearchForLocalTextFile(std::string fileName, Action<std::optional<std::string>> handler, bool byTask);
@@ -245,6 +245,7 @@ class DataManager : public Object {
   std::shared_ptr<CategoriesInfo> m_categoriesInfo;
   std::shared_ptr<LocalImagesInfoContainer> m_localImagesInfo;
   std::shared_ptr<ApiUrlInfo> m_apiUrlInfo;
+  std::shared_ptr<const ApiUrlInfo> m_storedHosts;  // The host list as this session last wrote it to the device.
   std::optional<std::map<int32_t, ImageList<BookImageInfo>>> m_books;  // From m_imagesInfo.
   // Each load is told apart by its number, so that an answer stops only its own.
   std::unordered_map<std::string, std::pair<uint64_t, Routine>> m_loadsInFlight;

@@ -136,7 +136,13 @@ void DataManager::OnServerHosts(std::shared_ptr<ApiUrlInfo> hosts) {
     const auto& first = hosts->DataUrls.front();
     if (ServerConnector::IsHostOfTheStartedKind(first)) AppPathsConfig::SetHost(first);
   }
-  StoreDownloadedFile(AppPathsConfig::kApiUrlInfoFile, *hosts);
+  // Every content request asks for the list again, and the server nearly always answers the same one: the copy on
+  // the device is written only when it would change, not with a wait for the disk at each picture of a list.
+  const auto same = [](const ApiUrlInfo& a, const ApiUrlInfo& b) {
+    return a.ApiUrl == b.ApiUrl && a.DataUrls == b.DataUrls && a.DataUrl == b.DataUrl;
+  };
+  if (m_storedHosts && same(*m_storedHosts, *hosts)) return;
+  if (StoreDownloadedFile(AppPathsConfig::kApiUrlInfoFile, *hosts)) m_storedHosts = hosts;
 }
 
 }  // namespace dotloom

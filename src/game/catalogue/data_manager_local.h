@@ -17,11 +17,12 @@ std::shared_ptr<T> DataManager::CheckDownloadedFile(const std::string& fileName)
 }
 
 template <class T>
-void DataManager::StoreDownloadedFile(const std::string& fileName, const T& record) {
+bool DataManager::StoreDownloadedFile(const std::string& fileName, const T& record) {
   try {
-    Serializer::SaveToFile(AppPathsConfig::DownloadsPath() + fileName, record);
+    return Serializer::SaveToFile(AppPathsConfig::DownloadsPath() + fileName, record);
   } catch (const std::logic_error& error) {
     Log::Error(std::string("Nowhere to keep ") + fileName + ": " + error.what());
+    return false;
   }
 }
 

@@ -1,5 +1,6 @@
 #include "game/services/survey_window.h"
 
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "base/json.h"
@@ -33,12 +34,20 @@ std::string SurveyStepResultSerializable::ToJson() const {
 std::optional<SurveyStepResultSerializable> SurveyStepResultSerializable::FromJson(const std::string& text) {
   const std::optional<Json> json = TryParseJson(text);
   if (!json || !json->is_object()) return std::nullopt;
+  const auto number = [&json](std::string_view key, int fallback) -> std::optional<int> {
+    const Json* member = FindMember(*json, key);
+    return member ? JsonAs<int>(*member) : std::optional(fallback);
+  };
+  const std::optional<int> page = number("Page", 0), itemId = number("ItemId", -1);
+  // A number that does not fit, or that the report, which counts from one, could not hold, makes no record.
+  constexpr int kLargest = std::numeric_limits<int>::max();
+  if (!page || !itemId || *page < 0 || *page == kLargest || *itemId == kLargest) return std::nullopt;
   // A stored value of the wrong type is no record either.
   try {
     SurveyStepResultSerializable result;
     result.Difficulty = json->value("Difficulty", "");
-    result.Page = json->value("Page", 0);
-    result.ItemId = json->value("ItemId", -1);
+    result.Page = *page;
+    result.ItemId = *itemId;
     result.Text = json->value("Text", "");
     return result;
   } catch (const Json::exception&) {

@@ -131,11 +131,17 @@ void NumberColoring3D::TryTouchCube(Vec2 screenPosition, bool isLongTap, bool is
   VoxCubeItem* cube = HitTest(screenPosition);
   if (!cube) return;
   const SpecBoostersModel* boosters = Boosters();
+  // A brush stroke reaches the cube under it at every point it passes: as on a flat picture, a booster goes off only
+  // on a cube that is not coloured yet, rather than once a point over the cubes it has just coloured. One that is
+  // missing still brings the offer.
+  const bool alreadyColoured = isLongTap && cube->isColored;
   if (boosters && boosters->BombMode()) {
+    if (alreadyColoured && boosters->BombCount() > 0) return;
     if (TryBooster(true)) Bomb(*cube, isLongTap);
     return;
   }
   if (boosters && boosters->LassoMode()) {
+    if (alreadyColoured && boosters->LassoCount() > 0) return;
     if (TryBooster(false)) Lasso(*cube, isLongTap);
     return;
   }

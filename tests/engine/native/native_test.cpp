@@ -104,17 +104,27 @@ TEST(ProgramsHere, BlockTheirThreadUntilTheProgramEndsOrIsStopped) {
   EXPECT_EQ(result->exitCode, 4);
   EXPECT_FALSE(Programs::RunHere("no-such-program", {}));
 
-  // A program that would run for ten minutes ends with the thread's stop.
-  std::optional<ProgramResult> stopped;
-  std::jthread waiting(
-      [&](std::stop_token stop) { stopped = Programs::RunHere("sh", {"-c", "echo up; exec sleep 600"}, stop); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  const auto before = std::chrono::steady_clock::now();
-  waiting.request_stop();
-  waiting.join();
-  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2));
-  ASSERT_TRUE(stopped);
-  EXPECT_EQ(stopped->output, "up\n");
+  // A program that would run for ten minutes ends with the thread's stop: one that tidies up on the interrupt gets
+  // to do so (a notifier takes its notification away), and one that ignores it is killed after a moment's grace.
+  struct Case {
+    const char* script;
+    const char* output;
+  };
+  for (const Case& test :
+       {Case{"echo up; exec sleep 600", "up\n"},
+        Case{"trap 'echo tidied; exit 0' INT; echo up; while :; do sleep 0.02; done", "up\ntidied\n"},
+        Case{"trap '' INT; echo up; exec sleep 600", "up\n"}}) {
+    SCOPED_TRACE(test.script);
+    std::optional<ProgramResult> stopped;
+    std::jthread waiting([&](std::stop_token stop) { stopped = Programs::RunHere("sh", {"-c", test.script}, stop); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const auto before = std::chrono::steady_clock::now();
+    waiting.request_stop();
+    waiting.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2));
+    ASSERT_TRUE(stopped);
+    EXPECT_EQ(stopped->output, test.output);
+  }
 }
 
 }  // namespace

@@ -23,9 +23,9 @@ class TweenTest : public WorldTest {
   std::string m_notes;
 };
 
-TEST_F(TweenTest, CompletedAsItStartsItStillReachesItsTarget) {
+TEST_F(TweenTest, CompletedFromItsFirstUpdateItStillReachesItsTarget) {
   const Tween tween = Slide(100, 1);
-  tween.OnStart([tween] { tween.Complete(); });
+  tween.OnUpdate([tween] { tween.Complete(); });
   EXPECT_EQ(After(0.1f), 100);
 }
 
@@ -39,13 +39,13 @@ TEST_F(TweenTest, APartGivenToAnEndedSequenceDoesNotPlayAlone) {
 
 TEST_F(TweenTest, ReadsItsStartAfterTheDelayAndEndsOnTime) {
   const Tween tween = Tweens::MoveAnchored(m_node, {120, 0}, 0.4f).SetDelay(0.2f);
-  tween.OnStart(Note('s')).OnComplete(Note('c')).OnKill(Note('k'));
+  tween.OnComplete(Note('c'));
   EXPECT_EQ(After(0.1f), 0);
   m_node->SetAnchoredPosition({20, 0});
   EXPECT_EQ(After(0.3f), 95);  // Three quarters of the way, by the default ease.
-  EXPECT_EQ(m_notes, "s");
+  EXPECT_EQ(m_notes, "");
   EXPECT_EQ(After(0.2f), 120);
-  EXPECT_EQ(m_notes, "sck");
+  EXPECT_EQ(m_notes, "c");
   EXPECT_FALSE(tween.IsActive());
 }
 
@@ -56,7 +56,7 @@ TEST_F(TweenTest, SequencePlacesItsParts) {
                              .AppendInterval(1)
                              .AppendCallback(Note('b'))
                              .Append(Slide(0, 1))
-                             .InsertCallback(0.5f, Note('a'));
+                             .Insert(0.5f, Tweens::Call(m_node, 0, Note('a')));
   EXPECT_EQ(sequence.Duration(), 4);
   EXPECT_EQ(After(1), 100);
   EXPECT_NEAR(m_node->LocalScale().y, 2, 1e-4);
@@ -92,23 +92,24 @@ TEST_F(TweenTest, KillStopsAndCompleteRunsWhatIsDue) {
   const auto make = [&] {
     return Sequence(m_node).Append(Slide(100, 1)).AppendCallback(Note('a')).SetLoops(2).OnComplete(Note('c'));
   };
-  make().OnKill(Note('k'));
+  const Tween killed = make();
   StepSeconds(0.5f);
   Tweens::KillAll(m_node);
+  EXPECT_FALSE(killed.IsActive());
   EXPECT_EQ(After(3), 50);
-  EXPECT_EQ(m_notes, "k");
+  EXPECT_EQ(m_notes, "");
 
   const Tween tween = make();
   tween.OnUpdate([tween] { tween.Complete(); }).Complete();
   tween.Complete();
   EXPECT_EQ(After(0), 100);
-  EXPECT_EQ(m_notes, "kaac");
+  EXPECT_EQ(m_notes, "aac");
 }
 
 TEST_F(TweenTest, OutlivesNeitherItsOwnerNorAFailure) {
   const Handle<Node> doomed = Node::Create("doomed");
-  Tweens::Scale(doomed, 2, 1).OnComplete(Note('x')).OnKill(Note('x'));
-  Sequence(doomed).InsertCallback(0.5f, [doomed] { doomed->DestroyNow(); }).InsertCallback(0.5f, Note('x'));
+  Tweens::Scale(doomed, 2, 1).OnComplete(Note('x'));
+  Sequence(doomed).AppendInterval(0.5f).AppendCallback([doomed] { doomed->DestroyNow(); }).AppendCallback(Note('x'));
   Sequence(m_node).Append(Tweens::Scale(doomed, 2, 1)).AppendCallback(Note('a'));
   Tweens::Value(m_node, 0.0f, 1, 1, [](float) { throw std::runtime_error("setter"); }).OnComplete(Note('x'));
   ExpectExceptions(1);

@@ -6,6 +6,7 @@
 #include "game/catalogue/server_connector.h"
 #include "game/catalogue/server_paths.h"
 #include "game/core/app_data/app_data.h"
+#include "game/core/storage/serializer.h"
 #include "support/zip_files.h"
 
 namespace dotloom {
@@ -191,6 +192,44 @@ TEST_F(ContentServerTest, AHostListNamingTheBuiltInTreeKeepsTheGameOnItsServer) 
   bad.Put(library, "", Fault::Status500);
   good.Put(library, CatalogueJson({"20260101_dog"}));
   EXPECT_THAT(IdsOf(FetchCatalogue()), testing::ElementsAre("20260101_dog"));
+}
+
+// Every content request asks for the host list again: a list that the device holds already is not written again,
+// which would wait for the disk at each picture of a scrolled list.
+TEST_F(ContentServerTest, TheHostListIsWrittenToTheDeviceOnlyWhenItChanges) {
+  const auto serve = [&](const std::vector<std::string>& hosts) {
+    Json files = Json::array();
+    for (const std::string& host : hosts) files.push_back({{"url", host}});
+    bad.Put(std::string(ServerPaths::kHostList), Json{{"data", {{"list", {{"api", ""}, {"file", files}}}}}}.dump());
+  };
+  int writes = 0;
+  const ScopedWriteFault counter([&](const std::filesystem::path& target, WriteStep step) {
+    if (step == WriteStep::Rename && target.filename() == AppPathsConfig::kApiUrlInfoFile) ++writes;
+    return 0;
+  });
+  // Each answer makes a new loaded list, even when it holds the same hosts.
+  const auto answered = [&](const std::vector<std::string>& hosts) {
+    const std::shared_ptr<ApiUrlInfo> before = manager.GetLoadedHosts();
+    manager.GetHosts({});
+    return StepUntil([&] {
+      const std::shared_ptr<ApiUrlInfo> now = manager.GetLoadedHosts();
+      return now && now != before && now->DataUrls == hosts;
+    });
+  };
+
+  const std::vector<std::string> one = {good.Base()};
+  serve(one);
+  for (int call = 0; call < 3; ++call) ASSERT_TRUE(answered(one)) << call;
+  EXPECT_EQ(writes, 1);
+
+  const std::vector<std::string> two = {good.Base(), bad.Base()};
+  serve(two);
+  ASSERT_TRUE(answered(two));
+  EXPECT_EQ(writes, 2);
+  const auto stored =
+      Serializer::LoadFromFile<ApiUrlInfo>(AppPathsConfig::DownloadsPath() + AppPathsConfig::kApiUrlInfoFile);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->DataUrls, two);
 }
 
 TEST_F(ContentServerTest, APictureCorrectedSinceItWasCachedIsDroppedFromTheCache) {

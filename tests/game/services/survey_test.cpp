@@ -91,10 +91,13 @@ TEST_F(SurveyTest, APageOrARequestLeftOpenByAnInterruptedRunIsReportedOnce) {
                                 R"(survey_consent_shown {"difficulty":"medium","action":"cancel"})"));
   EXPECT_FALSE(SurveyRequestPopup::TryShow("easy"));
 
-  AppData::SurveyStepResult.Set(R"({"Difficulty":"easy","Page":"two"})");
-  SurveyWindow::SendUnsentAnalytics();
-  EXPECT_EQ(sent.size(), 2u) << "a damaged record is dropped";
-  EXPECT_EQ(AppData::SurveyStepResult.Get(), std::nullopt);
+  for (const char* damaged : {R"({"Difficulty":"easy","Page":"two"})", R"({"Page":1e300})", R"({"Page":2147483647})",
+                              R"({"Page":-1})", R"({"ItemId":4294967296})"}) {
+    AppData::SurveyStepResult.Set(damaged);
+    SurveyWindow::SendUnsentAnalytics();
+    EXPECT_EQ(sent.size(), 2u) << damaged << " is a damaged record, and dropped";
+    EXPECT_EQ(AppData::SurveyStepResult.Get(), std::nullopt);
+  }
 }
 
 TEST(SurveyInputTest, KeepsNoEmojiAndCountsToItsLimit) {

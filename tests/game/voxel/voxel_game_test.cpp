@@ -495,5 +495,43 @@ TEST_F(VoxelGameTest, AStrokeColoursTheCubeItWasPressedOn) {
   input->OnPointerUp(first);
 }
 
+// A stroke with a booster armed passes the same cubes at every point it crosses: as on a flat picture, the booster
+// goes off only on a cube not coloured yet, so a short stroke no longer empties the whole stock.
+TEST_F(VoxelGameTest, AStrokeWithABoosterSetsItOffOnlyOnCubesNotColouredYet) {
+  for (const bool bomb : {true, false}) {
+    SCOPED_TRACE(bomb ? "bomb" : "lasso");
+    World::Reset();
+    World::CreateScene("Test");
+    const auto at = OpenRowOfForty();
+    const float cube = at(1).x - at(0).x;
+    SpecBoostersModel& boosters = WorkbookModel::Instance()->specBoostersModel;
+    bomb ? boosters.AddBomb(10, "test") : boosters.AddLasso(10, "test");
+    bomb ? boosters.ChangeBombMode(true) : boosters.ChangeLassoMode(true);
+    const auto count = [&] { return bomb ? boosters.BombCount() : boosters.LassoCount(); };
+    const int before = count();
+    const Handle<InputReceiver3D> input = World::FindComponent<InputReceiver3D>();
+    PointerEvent press{.position = at(10) - Vec2(0.3f * cube, 0)};
+    input->OnPointerDown(press);
+    PointerEvent event = press;
+    const auto moveTo = [&](Vec2 to) {
+      event = {.position = to, .delta = to - event.position};
+      input->OnDrag(event);
+    };
+    moveTo(press.position);
+    ASSERT_EQ(input->CurrentTapState(), InputReceiver3D::TapState::BrushMode);
+    for (int step = 1; step <= 6; ++step) moveTo(at(10) + Vec2((0.1f * step - 0.3f) * cube, 0));
+    EXPECT_EQ(before - count(), 1);  // All of it within the one cube.
+    EXPECT_TRUE(Cube(12, 0, 0).isColored);
+    EXPECT_EQ(Cube(13, 0, 0).isColored, !bomb);  // The lasso took the whole row.
+
+    // On to the first cube that the bomb left: it goes off there once more.
+    moveTo(at(14));
+    input->OnPointerUp(event);
+    EXPECT_EQ(before - count(), bomb ? 2 : 1);
+    EXPECT_TRUE(Cube(15, 0, 0).isColored);
+    EXPECT_EQ(Cube(16, 0, 0).isColored, !bomb);
+  }
+}
+
 }  // namespace
 }  // namespace dotloom

@@ -47,7 +47,7 @@ void SaveImageCounters(const ImageCounters& counters) {
 
 void LibraryPageView::Describe(Fields& fields) {
   PageViewContainer::Describe(fields);
-  fields("newView", m_newView)("bonusView", m_bonusView)("booksView", m_booksView)("categoryView", m_сategoryView)(
+  fields("newView", m_newView)("bonusView", m_bonusView)("booksView", m_booksView)("categoryView", m_categoryView)(
       "eventView", m_eventView)("eventTab", m_eventTab)("topShadow", m_topShadow)("contentRect", _contentRect)(
       "bannerFake", _banner_fake)("topBanners", _topBanners)("topBannersController", m_topBannersController)(
       "categoryGrid", categoryGrid)("newButton", m_newButton)("bonusButton", m_bonusButton)(
@@ -69,7 +69,7 @@ void LibraryPageView::FillSubViews() {
   _subViews.clear();
   for (const Handle<ILibraryPageSubWindow>& view :
        {Handle<ILibraryPageSubWindow>(m_newView), Handle<ILibraryPageSubWindow>(m_bonusView),
-        Handle<ILibraryPageSubWindow>(m_booksView), Handle<ILibraryPageSubWindow>(m_сategoryView),
+        Handle<ILibraryPageSubWindow>(m_booksView), Handle<ILibraryPageSubWindow>(m_categoryView),
         Handle<ILibraryPageSubWindow>(m_eventView)}) {
     if (view) _subViews.push_back(view);
   }
@@ -264,7 +264,7 @@ void LibraryPageView::BooksButtonClick() { OpenHeaderPage(m_booksView); }
 
 void LibraryPageView::CategoryButtonClick() {
   if (m_mainMenu && m_mainMenu->ButtonsBlocked()) return;
-  OpenWindow(m_сategoryView, false, true, true);
+  OpenWindow(m_categoryView, false, true, true);
 }
 
 void LibraryPageView::OnClickTab(int id) {
@@ -276,7 +276,7 @@ void LibraryPageView::OnClickTab(int id) {
   if (id == MainMenu::CatID) return;
   MainMenu::CatID = id;
   CategoryButtonClick();
-  if (m_сategoryView) m_сategoryView->Init(ImagesInfo, true);
+  if (m_categoryView) m_categoryView->Init(ImagesInfo, true);
 }
 
 void LibraryPageView::DisableCategoryTab() {

@@ -98,7 +98,7 @@ class LibraryPageView : public PageViewContainer<ILibraryPageSubWindow> {
   Handle<NewView> m_newView;
   Handle<BonusView> m_bonusView;
   Handle<BooksView> m_booksView;
-  Handle<CategoryView> m_сategoryView;
+  Handle<CategoryView> m_categoryView;
   Handle<EventView> m_eventView;
   Handle<LibraryTabButton> m_eventTab;
   Handle<ShadowImage> m_topShadow;

@@ -40,7 +40,7 @@ TEST_F(DecorativeAnimationsTest, SwitchesToggleDeactivateAndOutliveTheScene) {
   button->OnClick.Raise();
   EXPECT_TRUE(root->Find("target")->IsActiveSelf());
 
-  World::UnloadScene(World::FindScene("Test"));
+  World::UnloadScene(World::ActiveScene());
   StepFrames();
   EXPECT_FALSE(root);
   EXPECT_TRUE(kept);
