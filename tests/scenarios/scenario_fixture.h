@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "base/files.h"
 #include "drive/driver.h"
 #include "engine/scene/templates.h"
 #include "engine/scene/world.h"
@@ -18,10 +23,28 @@ inline int CountFromEnvironment(const char* name, int fallback) {
   return text && std::atoi(text) > 0 ? std::atoi(text) : fallback;
 }
 
+// Links and mail that the stories tap go to programs that do nothing, not to the desktop's browser and mailer; the
+// games the stories start as processes of their own find the same ones first on their PATH.
+inline void KeepLinksInTheTests() {
+  static const TempFolder bin;
+  static const bool done = [] {
+    for (const char* program : {"xdg-open", "xdg-email"}) {
+      const std::filesystem::path script = bin.Path() / program;
+      WriteFileAtomically(script, "#!/bin/sh\nexit 0\n");
+      std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    }
+    const char* path = std::getenv("PATH");
+    setenv("PATH", (bin.Path().string() + (path ? ":" + std::string(path) : std::string())).c_str(), true);
+    return true;
+  }();
+  (void)done;
+}
+
 class ScenarioTest : public testing::Test {
  protected:
   // Each test starts as a new process would, without what the last one's game kept in memory.
   ScenarioTest() {
+    KeepLinksInTheTests();
     AppData::Reset();
     DataManager::Reset();
     m_options.game.application.dataFolder = m_folder.Path() / "data";
