@@ -139,6 +139,7 @@ class HolidayTest : public ScenarioTest {
   }
 
   void ExpectSceneFits(Vec2i size);
+  void ExpectNextLevelOpensAfterTheFirstReward(Vec2i size);
 
   // The scene's item of that id.
   static Handle<PfhViewElement> Item(const std::string& id) {
@@ -346,6 +347,34 @@ TEST_F(HolidayTest, OnATabletEveryCellOfTheLastLevelIsReachedAndColoured) {
   Game().Run("until scene PreparationForHolidays\nwait 2\n");
   PlayLevel();
   EXPECT_TRUE(StoredProgress().IsCompleted);
+}
+
+// The button rests while the first milestone's present opens (some four seconds) and under its reward; once the
+// reward has been taken, it opens the next level. Each size in a test of its own, as above.
+void HolidayTest::ExpectNextLevelOpensAfterTheFirstReward(Vec2i size) {
+  m_options.game.window.size = size;
+  Start().Run("until scene MenuScene\n");
+  AppData::PfhTutorialCompleted.Set(true);
+  FinishFirstPicture();
+  TapBanner();
+  Game().Run("until scene PreparationForHolidays\n");
+  for (int level = 0; level < 3; ++level) PlayLevel();
+  // A press while the present opens does nothing, and leaves nothing behind for the next one.
+  Game().Run("wait 1\ntap \"Color now\"\nwait 0.5\n");
+  EXPECT_EQ(Game().State().value("scene", ""), "PreparationForHolidays");
+  UntilPopup("ops_reward_popup");
+  Game().Run("wait 1\ntap \"Continue\"\nwait 1\ntap \"Get reward\"\nuntil gone ops_reward_popup\nwait 1\n");
+  PlayLevel();
+  EXPECT_EQ(StoredProgress().ThroughLevelIdx, 4);
+  EXPECT_EQ(StoredProgress().CompletedLevels, 1);
+}
+
+TEST_F(HolidayTest, OnATabletTheButtonOpensTheNextLevelAfterTheFirstMilestonesReward) {
+  ExpectNextLevelOpensAfterTheFirstReward({768, 1024});
+}
+
+TEST_F(HolidayTest, OnAPhoneTheButtonOpensTheNextLevelAfterTheFirstMilestonesReward) {
+  ExpectNextLevelOpensAfterTheFirstReward({540, 960});
 }
 
 TEST_F(HolidayTest, AMissingStoredBundleShowsOnePopupAndTheLastLevelOpensTheCompletedScreen) {
