@@ -6,7 +6,7 @@ find_package(glm REQUIRED)
 find_package(nlohmann_json REQUIRED)
 
 pkg_check_modules(EnginePackages REQUIRED IMPORTED_TARGET
-  sdl2 SDL2_mixer glesv2 egl freetype2 harfbuzz fontconfig icu-uc icu-i18n pugixml libzip spng libturbojpeg libcurl)
+  sdl2 SDL2_mixer glesv2 egl freetype2 harfbuzz fontconfig icu-uc icu-i18n pugixml libzip spng zlib libturbojpeg libcurl)
 find_package(GIF REQUIRED)
 set_property(TARGET PkgConfig::EnginePackages PROPERTY INTERFACE_COMPILE_OPTIONS "")
 

@@ -1,5 +1,6 @@
 #include "base/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <sys/stat.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <memory>
 #include <mutex>
 #include <utility>
 
@@ -136,11 +138,31 @@ void WriteFileAtomically(const fs::path& path, std::string_view content) {
 }
 
 void RemoveUnfinishedWrites(const fs::path& folder) {
-  std::error_code error;
-  for (fs::recursive_directory_iterator entry(folder, fs::directory_options::skip_permission_denied, error), end;
-       !error && entry != end; entry.increment(error)) {
-    if (entry->path().filename().native().starts_with(kTemporaryPrefix)) ::unlink(entry->path().c_str());
+  for (const FolderEntry& entry : ListFolder(folder)) {
+    if (entry.isFolder) {
+      RemoveUnfinishedWrites(folder / entry.name);
+    } else if (entry.name.starts_with(kTemporaryPrefix)) {
+      ::unlink((folder / entry.name).c_str());
+    }
   }
+}
+
+std::vector<FolderEntry> ListFolder(const fs::path& folder) {
+  const std::unique_ptr<DIR, decltype(&closedir)> directory(opendir(folder.c_str()), closedir);
+  std::vector<FolderEntry> entries;
+  if (!directory) return entries;
+  while (const dirent* entry = readdir(directory.get())) {
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    bool isFolder = entry->d_type == DT_DIR;
+    if (entry->d_type == DT_UNKNOWN) {
+      struct stat status{};
+      isFolder =
+          fstatat(dirfd(directory.get()), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(status.st_mode);
+    }
+    entries.push_back({std::string(name), isFolder});
+  }
+  return entries;
 }
 
 bool IsSafeFileName(std::string_view name) {

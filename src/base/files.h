@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "base/bytes.h"
 
@@ -34,6 +35,13 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view con
 
 // Deletes the temporary files that killed writers left in a folder and below it. Call it before anything writes there.
 void RemoveUnfinishedWrites(const std::filesystem::path& folder);
+
+struct FolderEntry {
+  std::string name;
+  bool isFolder = false;  // A link to a folder is none.
+};
+// What a folder holds, in no set order; nothing when it cannot be read. Far cheaper than a directory iterator.
+std::vector<FolderEntry> ListFolder(const std::filesystem::path& folder);
 
 // Whether text from outside (an id, a zip entry, a slot name) names one file inside a folder and nothing else: valid
 // UTF-8 of 1 to 255 bytes, not "." or "..", with no slash, backslash or control character.

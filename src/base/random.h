@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 #include <iterator>
+#include <random>
+#include <string_view>
 
 namespace dotloom::Random {
 
@@ -20,6 +22,19 @@ float Value();
 // From `from` up to but not including `to`; `from` when they are equal.
 int Range(int from, int to);
 float Range(float from, float to);
+
+// Draws of their own, which leave the shared sequence as it was. After a Seed, the streams made draw the same as the
+// streams of the same names made in the same order after that seed; before one, the system's entropy seeds them. One
+// stream is not safe on several threads at once.
+class Stream {
+ public:
+  explicit Stream(std::string_view name);
+  // As Range above.
+  int Range(int from, int to);
+
+ private:
+  std::mt19937_64 m_generator;
+};
 
 template <class List>
 void Shuffle(List& list) {

@@ -1,6 +1,8 @@
 #include "base/utf8.h"
 
 #include <bit>
+#include <cstdint>
+#include <cstring>
 
 namespace dotloom::Utf8 {
 namespace {
@@ -86,8 +88,17 @@ std::string FromUtf16(std::u16string_view units) {
 
 bool IsValid(std::string_view text) {
   constexpr unsigned char kFirstNonAscii = 0x80;
+  constexpr uint64_t kHighBits = 0x8080808080808080;
   for (size_t offset = 0; offset < text.size();) {
-    // Saved names and ids are nearly all ASCII, which needs no decoding.
+    // Saved names and ids are nearly all ASCII, which needs no decoding; eight bytes are looked at in one go.
+    uint64_t eight = 0;
+    if (text.size() - offset >= sizeof eight) {
+      std::memcpy(&eight, text.data() + offset, sizeof eight);
+      if ((eight & kHighBits) == 0) {
+        offset += sizeof eight;
+        continue;
+      }
+    }
     if (static_cast<unsigned char>(text[offset]) < kFirstNonAscii) {
       ++offset;
       continue;

@@ -32,8 +32,8 @@ constexpr Answer kHowToPlay[] = {
     {"How do I find the cells I missed?",
      "Pinch or scroll to zoom in, and drag with two fingers or the right mouse button to move. The cell finder "
      "booster points you to a cell of the chosen colour that is still empty."},
-    {"What do the bomb and the wand do?",
-     "The bomb fills every cell around the place you tap with its right colour. The wand fills the whole connected "
+    {"What do the bomb and the lasso do?",
+     "The bomb fills every cell around the place you tap with its right colour. The lasso fills the whole connected "
      "area of the number you tap in one go."},
     {"Where are the pictures I started?",
      "Every picture you begin is saved as you go. Open My works in the menu to continue one, start it again or "

@@ -44,5 +44,23 @@ TEST(Random, ASeedRepeatsDrawsButNotGuids) {
   EXPECT_THAT(guid, testing::MatchesRegex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}"));
 }
 
+TEST(Random, AStreamDrawsApartFromTheSharedSequenceAndRepeatsAfterASeed) {
+  const auto draws = [](Random::Stream stream) {
+    std::vector<int> drawn;
+    for (int i = 0; i < 8; ++i) drawn.push_back(stream.Range(0, 1000));
+    return drawn;
+  };
+  Random::Seed(7);
+  const uint64_t shared = Random::Bits();
+  Random::Seed(7);
+  const std::vector<int> first = draws(Random::Stream("a"));
+  EXPECT_EQ(Random::Bits(), shared) << "the shared sequence is where it was";
+  Random::Seed(7);
+  EXPECT_EQ(draws(Random::Stream("a")), first);
+  EXPECT_NE(draws(Random::Stream("a")), first) << "a second stream of the name draws apart";
+  Random::Seed(7);
+  EXPECT_NE(draws(Random::Stream("b")), first);
+}
+
 }  // namespace
 }  // namespace dotloom

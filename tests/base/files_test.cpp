@@ -34,9 +34,25 @@ TEST_F(Files, AWriterKilledHalfWayLeavesTheOldFile) {
   };
   EXPECT_EXIT(dieWhileWriting(), testing::KilledBySignal(SIGKILL), "");
   EXPECT_EQ(Count(), 2);
+  // Also from folders below, which a link to a folder is not.
+  const std::filesystem::path below = folder.Path() / "a" / "b";
+  std::filesystem::create_directories(below);
+  WriteFileAtomically(below / "kept", "kept");
+  WriteFileAtomically(below / ".unfinished-write-torn", "torn");
+  TempFolder elsewhere;
+  WriteFileAtomically(elsewhere.Path() / ".unfinished-write-linked", "not ours");
+  std::filesystem::create_directory_symlink(elsewhere.Path(), folder.Path() / "link");
   RemoveUnfinishedWrites(folder.Path());
-  EXPECT_EQ(Count(), 1);
+  EXPECT_EQ(Count(), 3);  // The file, its folder and the link.
   EXPECT_EQ(ReadTextFile(file), "the old content");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(below), {}), 1);
+  EXPECT_TRUE(std::filesystem::exists(elsewhere.Path() / ".unfinished-write-linked"));
+
+  std::vector<std::pair<std::string, bool>> listed;
+  for (const FolderEntry& entry : ListFolder(folder.Path())) listed.emplace_back(entry.name, entry.isFolder);
+  std::ranges::sort(listed);
+  EXPECT_EQ(listed, (std::vector<std::pair<std::string, bool>>{{"a", true}, {"link", false}, {"save", false}}));
+  EXPECT_TRUE(ListFolder(folder.Path() / "absent").empty());
 }
 
 TEST_F(Files, AWriteKeepsAFilePrivateAndReplacesNoPipeOrDevice) {

@@ -59,11 +59,16 @@ TEST(Utf8, CountsCharactersAndReplacesBadBytes) {
   EXPECT_EQ(Utf8::ToUtf16(text), u"aя語😀\uFFFD");
   EXPECT_EQ(Utf8::FromUtf16(u"aя語😀\xD800"), text);
   EXPECT_TRUE(Utf8::IsValid(text));
+  EXPECT_TRUE(Utf8::IsValid("twenty plain letters" + text + "and then more of them"));
   EXPECT_EQ(Utf8::Substring(text, 2, 2), "語😀");
   EXPECT_EQ(Utf8::Substring(text, 9), "");
   // Overlong, a surrogate, beyond the last character, cut short, and a stray tail.
   for (const char* bad : {"\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE8\xAA", "\x80"}) {
     EXPECT_FALSE(Utf8::IsValid(bad));
+    // Long runs of plain letters are read eight bytes at a time, and may not hide what lies between them.
+    for (const size_t run : {7, 8, 9, 17}) {
+      EXPECT_FALSE(Utf8::IsValid(std::string(run, 'a') + bad + std::string(run, 'b'))) << bad << run;
+    }
     const std::string sanitized = Utf8::Sanitize(std::string("ok") + bad);
     EXPECT_TRUE(sanitized.starts_with("ok\uFFFD") && Utf8::IsValid(sanitized)) << bad;
   }

@@ -41,7 +41,7 @@ class BannerRoomScenario : public ScenarioTest {
     return banner && banner->IsActiveInTree() ? ScreenRect(*banner).Max().y : 0;
   }
 
-  // Each size in a test of its own: the screen's density is read once a process.
+  // Each size in a test of its own: the screen's density is read once a run.
   void ExpectRoomAboveTheBanner(Vec2i size) {
     Driver& game = Play(size, true);
     ASSERT_GT(BannerTop(), 0) << "the banner shows in the menu";

@@ -329,6 +329,25 @@ TEST_F(HolidayTest, AMilestoneFinishedJustBeforeTheGameClosedShowsItsRewardOnceA
   EXPECT_EQ(DataManager::Instance().BoostersData()->Wands, wands + 2);
 }
 
+// The last level is the largest picture: on a tablet, the cells of its bottom row under the centre button come clear
+// of it only once the board is zoomed in further than a notch, and every one of them is coloured.
+TEST_F(HolidayTest, OnATabletEveryCellOfTheLastLevelIsReachedAndColoured) {
+  m_options.game.window.size = {768, 1024};
+  fs::create_directories(EventFolder());
+  PfhEventProgress progress;
+  progress.ThroughLevelIdx = 11;
+  progress.MilestoneIdx = 3;
+  progress.CompletedLevels = 2;
+  ASSERT_TRUE(Serializer::SaveToFile((EventFolder() / "progress.bin").string(), progress));
+  Start().Run("until scene MenuScene\n");
+  AppData::PfhTutorialCompleted.Set(true);
+  FinishFirstPicture();
+  TapBanner();
+  Game().Run("until scene PreparationForHolidays\nwait 2\n");
+  PlayLevel();
+  EXPECT_TRUE(StoredProgress().IsCompleted);
+}
+
 TEST_F(HolidayTest, AMissingStoredBundleShowsOnePopupAndTheLastLevelOpensTheCompletedScreen) {
   // The player stands before the last level of the last milestone.
   fs::create_directories(EventFolder());

@@ -100,7 +100,12 @@ TEST_F(EventLinksTest, LinksOpenBothEventsOnceThePlayerHasThemAndTheLibraryBefor
   running.Link("zeraduv://themedevent");
   running.Wait(2);
   EXPECT_TRUE(OnEventPage(running));
-  running.Run("dismiss");
+  // The event's first visit explains it; its pages go on by their own buttons.
+  running.Run(
+      "until shown eventtutorial_window/box/content/strip/pages/targets/next\n"
+      "tap eventtutorial_window/box/content/strip/pages/targets/next\nwait 1\n"
+      "tap eventtutorial_window/box/content/strip/pages/boxes/next\nwait 1\n"
+      "tap eventtutorial_window/box/content/strip/pages/time/next\nwait 1.5\n");
   running.Link("zeraduv://preparation");
   running.UntilScene("PreparationForHolidays");
 

@@ -3,9 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "base/files.h"
 #include "drive/driver.h"
 #include "engine/scene/templates.h"
 #include "engine/scene/world.h"
+#include "game/catalogue/data_manager.h"
+#include "game/core/app_data/app_data.h"
 #include "support/temp_folder.h"
 
 namespace dotloom {
@@ -16,9 +23,30 @@ inline int CountFromEnvironment(const char* name, int fallback) {
   return text && std::atoi(text) > 0 ? std::atoi(text) : fallback;
 }
 
+// Links and mail that the stories tap go to programs that do nothing, not to the desktop's browser and mailer; the
+// games the stories start as processes of their own find the same ones first on their PATH.
+inline void KeepLinksInTheTests() {
+  static const TempFolder bin;
+  static const bool done = [] {
+    for (const char* program : {"xdg-open", "xdg-email"}) {
+      const std::filesystem::path script = bin.Path() / program;
+      WriteFileAtomically(script, "#!/bin/sh\nexit 0\n");
+      std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    }
+    const char* path = std::getenv("PATH");
+    setenv("PATH", (bin.Path().string() + (path ? ":" + std::string(path) : std::string())).c_str(), true);
+    return true;
+  }();
+  (void)done;
+}
+
 class ScenarioTest : public testing::Test {
  protected:
+  // Each test starts as a new process would, without what the last one's game kept in memory.
   ScenarioTest() {
+    KeepLinksInTheTests();
+    AppData::Reset();
+    DataManager::Reset();
     m_options.game.application.dataFolder = m_folder.Path() / "data";
     m_options.game.application.cloudFolder = m_folder.Path() / "cloud";
     m_options.SetNow("2030-03-05T12:00:00Z");

@@ -36,9 +36,12 @@ std::string TextOf(const Node& node) {
   return Utf8::Encode(plain);
 }
 
-void Collect(const Handle<Node>& node, int depth, Rect clip, std::vector<ShownNode>& shown) {
+// `above` is the canvas that the parent lies in.
+void Collect(const Handle<Node>& node, int depth, Rect clip, const Handle<Canvas>& above,
+             std::vector<ShownNode>& shown) {
   if (IsHidden(*node)) return;
-  const Handle<Canvas> canvas = node->GetComponentInParents<Canvas>();
+  const Handle<Canvas> own = node->GetComponent<Canvas>();
+  const Handle<Canvas>& canvas = own ? own : above;
   if (canvas && canvas->GetNode() == node && canvas->SortsItself()) clip = Screen::Bounds();
   const Rect whole = canvas ? ScreenRect(*node) : Rect();
   const Rect rect = canvas ? whole.Intersection(clip) : Rect();
@@ -46,7 +49,7 @@ void Collect(const Handle<Node>& node, int depth, Rect clip, std::vector<ShownNo
   const size_t index = shown.size();
   shown.push_back({node, depth, rect, TextOf(*node)});
   for (const Handle<Node>& child : node->Children()) {
-    Collect(child, depth + 1, Enabled<RectMask>(*node) ? rect : clip, shown);
+    Collect(child, depth + 1, Enabled<RectMask>(*node) ? rect : clip, canvas, shown);
   }
   const bool showsChildren = shown.size() > index + 1;
   const bool inView = !canvas || (whole.IsEmpty() ? clip.Contains(whole.Center()) : !rect.IsEmpty());
@@ -74,7 +77,8 @@ bool Reaches(const Handle<Node>& hit, const Handle<Node>& target) {
 
 std::vector<ShownNode> ShownNodes() {
   std::vector<ShownNode> shown;
-  for (const Handle<Node>& root : World::Roots()) Collect(root, 0, Screen::Bounds(), shown);
+  for (const Handle<Node>& root : World::Roots())
+    Collect(root, 0, Screen::Bounds(), root->GetComponentInParents<Canvas>(), shown);
   return shown;
 }
 

@@ -55,6 +55,7 @@ constexpr Vec2 kTurnFrom{0.05f, 0.1f};  // Of the view, from its bottom left.
 constexpr int kPanFrames = 20;
 constexpr float kPanFingerGap = 120;  // In window pixels, between the two fingers of a pan.
 constexpr float kPanSettleSeconds = 0.3f;
+constexpr int kMostReachNotches = 30;  // Of the wheel, more than the whole zoom range takes.
 
 bool Is3DScene() { return World::ActiveSceneName() == MainManager::kGameScene; }
 
@@ -419,11 +420,20 @@ void TapCell(Driver& driver, const Handle<NumberColoring>& board, Vec2i cell) {
   const Handle<Node> area = screen ? screen->GetNode()->Find("board_area") : nullptr;
   if (!area) throw DriveError("the game screen has no board area");
   const Vec2 middle = driver.Geometry().ToWindow(ScreenRect(*area).Center());
-  driver.Wheel(middle, 1);  // The whole picture may not be moved.
-  driver.Wait(kPanSettleSeconds);
-  point = CellOnWindow(driver, board, cell);
-  PanBoard(driver, middle, middle - point);
-  point = CellOnWindow(driver, board, cell);
+  // The room that the pan leaves around the picture grows with the zoom: just past the whole picture it is too narrow
+  // to bring an edge cell of a large picture out from under a button, so the zoom goes up a notch at a time until the
+  // cell comes clear or the zoom stops growing.
+  const Handle<CameraManager> camera = StillOpen(board).GetCameraManager();
+  if (!camera) throw DriveError("the board has no camera");
+  for (int notch = 0; notch < kMostReachNotches; ++notch) {
+    const float zoom = camera->Zoom();
+    driver.Wheel(middle, 1);  // The whole picture may not be moved.
+    driver.Wait(kPanSettleSeconds);
+    point = CellOnWindow(driver, board, cell);
+    PanBoard(driver, middle, middle - point);
+    point = CellOnWindow(driver, board, cell);
+    if (OnBoardInput(driver, point) || !camera || camera->Zoom() <= zoom) break;
+  }
   if (!OnBoardInput(driver, point)) throw DriveError("cell {} {} cannot be brought onto the board", cell.x, cell.y);
   driver.Tap(point);
   // The last cell starts the win, which hides the board or takes it away.

@@ -105,7 +105,10 @@ class Parser {
 
   std::shared_ptr<const ClassInfo> ReadClassInfo(int32_t id, BinaryType kind) {
     auto info = std::make_shared<ClassInfo>(ClassInfo{{.kind = kind, .name = ReadString()}});
-    for (size_t left = ReadCount(); left > 0; --left) info->members.push_back({ReadString()});
+    const size_t count = ReadCount();
+    // Each name takes a byte at least, so a damaged count reserves no more than the data could hold.
+    info->members.reserve(std::min(count, m_rest.size()));
+    for (size_t left = count; left > 0; --left) info->members.push_back({ReadString()});
     for (auto& member : info->members) member.type.kind = Read<BinaryType>();
     for (auto& member : info->members) member.type = ReadType(member.type.kind);
     if (kind == BinaryType::Class) Read<int32_t>();

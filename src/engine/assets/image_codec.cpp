@@ -2,6 +2,7 @@
 
 #include <spng.h>
 #include <turbojpeg.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -22,13 +23,23 @@ void RequirePixels(const Bitmap& bitmap) {
   }
 }
 
-std::optional<Bitmap> DecodePng(ByteView file, const ImageLimits& limits) {
+PngContext ReadPngHeader(ByteView file, const ImageLimits& limits, spng_ihdr& header) {
   constexpr size_t kMaxMetadata = size_t{16} << 20;
-  const PngContext png(spng_ctx_new(0), spng_ctx_free);
+  PngContext png(spng_ctx_new(0), spng_ctx_free);
   spng_set_chunk_limits(png.get(), kMaxMetadata, kMaxMetadata);
   spng_set_png_buffer(png.get(), file.data(), file.size());
+  if (spng_get_ihdr(png.get(), &header) != 0 || !limits.Allow(header.width, header.height)) png.reset();
+  return png;
+}
+
+uint32_t ReadBigEndian(ByteView file, size_t at) {
+  return uint32_t{file[at]} << 24 | uint32_t{file[at + 1]} << 16 | uint32_t{file[at + 2]} << 8 | file[at + 3];
+}
+
+std::optional<Bitmap> DecodePng(ByteView file, const ImageLimits& limits) {
   spng_ihdr header{};
-  if (spng_get_ihdr(png.get(), &header) != 0 || !limits.Allow(header.width, header.height)) return std::nullopt;
+  const PngContext png = ReadPngHeader(file, limits, header);
+  if (!png) return std::nullopt;
 
   Bitmap bitmap = Bitmap::Filled(static_cast<int>(header.width), static_cast<int>(header.height));
   if (spng_decode_image(png.get(), bitmap.pixels.data(), ByteSize(bitmap), SPNG_FMT_RGBA8, SPNG_DECODE_TRNS) != 0) {
@@ -101,6 +112,30 @@ std::optional<Bitmap> DecodeImage(ByteView file, const ImageLimits& limits) {
   std::vector<AnimationFrame> frames = DecodeGif(file, limits);
   if (frames.empty()) return std::nullopt;
   return std::move(frames.front().bitmap);
+}
+
+std::optional<ImageSize> CheckPng(ByteView file, const ImageLimits& limits) {
+  constexpr size_t kSignature = 8, kLength = 4, kType = 4, kChecksum = 4;
+  spng_ihdr header{};
+  if (DetectImageFormat(file) != ImageFormat::Png || !ReadPngHeader(file, limits, header)) return std::nullopt;
+  bool hasPixels = false;
+  for (size_t at = kSignature; file.size() - at >= kLength + kType + kChecksum;) {
+    const uint32_t length = ReadBigEndian(file, at);
+    if (length > file.size() - at - kLength - kType - kChecksum) return std::nullopt;
+    const ByteView typeAndData = file.subspan(at + kLength, kType + length);
+    if (crc32(0, typeAndData.data(), static_cast<uInt>(typeAndData.size())) !=
+        ReadBigEndian(file, at + kLength + kType + length)) {
+      return std::nullopt;
+    }
+    const std::string_view type = AsText(typeAndData.first(kType));
+    hasPixels = hasPixels || type == "IDAT";
+    if (type == "IEND") {
+      if (!hasPixels) return std::nullopt;
+      return ImageSize{static_cast<int>(header.width), static_cast<int>(header.height)};
+    }
+    at += kLength + kType + length + kChecksum;
+  }
+  return std::nullopt;
 }
 
 Bytes EncodePng(const Bitmap& bitmap) {

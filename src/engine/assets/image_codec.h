@@ -43,6 +43,15 @@ std::optional<ImageFormat> DetectImageFormat(ByteView file);
 
 // Nothing for a file that is damaged, of another format or above the limits. Of a GIF, the first frame.
 std::optional<Bitmap> DecodeImage(ByteView file, const ImageLimits& limits = {});
+
+struct ImageSize {
+  int width = 0;
+  int height = 0;
+};
+// The size of a PNG whose header is sound and within the limits, and whose chunks, from the header to the closing
+// one, are whole and pass their checksums; nothing for any other file. It costs a small part of a decode, and what it
+// passes fails to decode only where the compressed pixels themselves were written wrong.
+std::optional<ImageSize> CheckPng(ByteView file, const ImageLimits& limits = {});
 // The frames in play order; none where DecodeImage would give nothing.
 std::vector<AnimationFrame> DecodeGif(ByteView file, const ImageLimits& limits = {});
 

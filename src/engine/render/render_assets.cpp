@@ -11,6 +11,8 @@ namespace {
 
 using SourcePtr = std::shared_ptr<const AssetSource>;
 
+thread_local int t_deferredDecodings = 0;
+
 // The same image comes from different sources under one name, and an image may be asked for with different sampling.
 struct TextureKey {
   std::weak_ptr<const AssetSource> source;
@@ -40,9 +42,12 @@ std::shared_ptr<Texture> AlphaOnlyIfWhite(std::shared_ptr<Texture> texture) {
 
 std::shared_ptr<Texture> ReadTexture(const TextureKey& key, const AssetSource& source) {
   const std::optional<Bytes> bytes = source.Read(key.path);
-  std::shared_ptr<Texture> texture = bytes ? Texture::Decode(*bytes) : nullptr;
-  if (!texture) return nullptr;
+  if (!bytes) return nullptr;
   const bool isIcon = key.path.starts_with("icons/");
+  const bool deferred = t_deferredDecodings > 0 && !isIcon;
+  std::shared_ptr<Texture> texture = deferred ? Texture::DecodeLater(*bytes) : nullptr;
+  if (!texture) texture = Texture::Decode(*bytes);
+  if (!texture) return nullptr;
   if (isIcon) texture = AlphaOnlyIfWhite(std::move(texture));
   texture->SetFilter(key.filter.value_or(isIcon ? TextureFilter::Mipmapped : TextureFilter::Bilinear));
   texture->SetWrap(key.wrap);
@@ -138,6 +143,9 @@ void SetProperty(Material& material, const FieldValue& value, const std::string&
 }
 
 }  // namespace
+
+DeferredDecoding::DeferredDecoding() { ++t_deferredDecodings; }
+DeferredDecoding::~DeferredDecoding() { --t_deferredDecodings; }
 
 std::shared_ptr<Texture> LoadTexture(const std::string& name, const SourcePtr& source) {
   TextureKey key;

@@ -23,6 +23,17 @@ namespace dotloom {
 std::shared_ptr<Texture> LoadTexture(const std::string& name, const std::shared_ptr<const AssetSource>& source = {});
 std::shared_ptr<Sprite> LoadSprite(const std::string& name, const std::shared_ptr<const AssetSource>& source = {});
 
+// While one lives on a thread, the PNG pictures first read there, icons apart, are checked and sized at once and
+// decoded when their pixels are first needed (Texture::DecodeLater); one that fails the check is decoded at once, as
+// any other. For content that is loaded long before it is shown.
+class DeferredDecoding {
+ public:
+  DeferredDecoding();
+  ~DeferredDecoding();
+  DeferredDecoding(const DeferredDecoding&) = delete;
+  DeferredDecoding& operator=(const DeferredDecoding&) = delete;
+};
+
 DOTLOOM_FIELD_TYPE(std::shared_ptr<Texture>)
 DOTLOOM_FIELD_TYPE(std::shared_ptr<Sprite>)
 DOTLOOM_FIELD_TYPE(std::shared_ptr<Material>)

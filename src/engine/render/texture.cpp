@@ -3,8 +3,10 @@
 #include <fmt/format.h>
 
 #include <cstring>
+#include <mutex>
 #include <stdexcept>
 
+#include "base/log.h"
 #include "engine/assets/image_codec.h"
 #include "engine/render/gpu/gpu_textures.h"
 #include "engine/scene/world.h"
@@ -37,6 +39,29 @@ void WritePixel(uint8_t* at, PixelFormat format, Color32 color) {
   }
 }
 
+// A picture whose file has been checked and sized, decoded on first use.
+class DeferredTexture final : public Texture {
+ public:
+  DeferredTexture(ImageSize size, Bytes png) : Texture(size.width, size.height), m_png(std::move(png)) {}
+
+ private:
+  Bytes& Storage() const override {
+    Bytes& bytes = Texture::Storage();
+    std::call_once(m_decoded, [&] {
+      const std::optional<Bitmap> bitmap = DecodeImage(std::exchange(m_png, {}));
+      if (bitmap && bitmap->width == Width() && bitmap->height == Height()) {
+        std::memcpy(bytes.data(), bitmap->pixels.data(), bytes.size());
+      } else {
+        Log::Error(fmt::format("The picture '{}' does not decode, and stays clear", Name()));
+      }
+    });
+    return bytes;
+  }
+
+  mutable Bytes m_png;
+  mutable std::once_flag m_decoded;
+};
+
 }  // namespace
 
 Texture::Texture(int width, int height, PixelFormat format) : m_size(width, height), m_format(format) {
@@ -58,6 +83,11 @@ std::shared_ptr<Texture> Texture::FromBitmap(const Bitmap& bitmap) {
 std::shared_ptr<Texture> Texture::Decode(ByteView encoded) {
   const std::optional<Bitmap> bitmap = DecodeImage(encoded);
   return bitmap ? FromBitmap(*bitmap) : nullptr;
+}
+
+std::shared_ptr<Texture> Texture::DecodeLater(Bytes png) {
+  const std::optional<ImageSize> size = CheckPng(png);
+  return size ? std::make_shared<DeferredTexture>(*size, std::move(png)) : nullptr;
 }
 
 const std::shared_ptr<Texture>& Texture::White() {

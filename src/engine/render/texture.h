@@ -44,6 +44,10 @@ class Texture {
   static std::shared_ptr<Texture> FromBitmap(const Bitmap& bitmap);
   // From PNG, JPEG or GIF bytes; null when they are none of these.
   static std::shared_ptr<Texture> Decode(ByteView encoded);
+  // From PNG bytes that pass CheckPng, which sizes the texture now; it is decoded when its pixels are first needed,
+  // on whichever thread that is. Null for bytes that fail the check. Pixels that then fail to decode stay clear, and
+  // the failure is logged.
+  static std::shared_ptr<Texture> DecodeLater(Bytes png);
   static const std::shared_ptr<Texture>& White();
 
   int Width() const { return m_size.x; }

@@ -1,5 +1,6 @@
 #include "engine/tasks/workers.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -10,10 +11,11 @@
 namespace dotloom {
 namespace {
 
+constexpr int kThreads = 3;
+
 class Pool {
  public:
   Pool() {
-    constexpr int kThreads = 3;
     for (int i = 0; i < kThreads; ++i) m_threads.emplace_back([this](const std::stop_token& stop) { Work(stop); });
   }
 
@@ -67,6 +69,44 @@ std::vector<std::function<void()>> TakePosted() {
 
 void Workers::Post(std::function<void()> job) { ThePool().Post(std::move(job)); }
 void Workers::Drain() { ThePool().Drain(); }
+
+void Workers::ForEach(size_t count, const std::function<void(size_t)>& job) {
+  // A worker that comes to its share late, after the caller has gone, finds nothing left and touches nothing else.
+  struct Share {
+    const std::function<void(size_t)>* job = nullptr;
+    size_t count = 0;
+    std::atomic<size_t> next{0};
+    std::mutex mutex;
+    std::condition_variable ended;
+    size_t done = 0;
+    std::exception_ptr error;
+
+    void Work() {
+      for (size_t index; (index = next.fetch_add(1)) < count;) {
+        std::exception_ptr thrown;
+        try {
+          (*job)(index);
+        } catch (...) {
+          thrown = std::current_exception();
+        }
+        const std::lock_guard lock(mutex);
+        if (thrown && !error) error = thrown;
+        if (++done == count) ended.notify_all();
+      }
+    }
+  };
+  if (count == 0) return;
+  const auto share = std::make_shared<Share>();
+  share->job = &job;
+  share->count = count;
+  for (size_t helper = 1; helper < std::min<size_t>(count, kThreads + 1); ++helper) {
+    Post([share] { share->Work(); });
+  }
+  share->Work();
+  std::unique_lock lock(share->mutex);
+  share->ended.wait(lock, [&] { return share->done == count; });
+  if (share->error) std::rethrow_exception(share->error);
+}
 
 void MainThread::Post(Owner owner, std::function<void()> callback) {
   const std::lock_guard lock(postedMutex);

@@ -13,6 +13,10 @@ namespace Workers {
 void Post(std::function<void()> job);
 // Blocks until every posted job has ended.
 void Drain();
+// Calls job(0) to job(count - 1), in no set order, on this thread and on the workers that are free, and returns once
+// every call has ended; then the first exception that a call threw is thrown. The calls must touch nothing that
+// another thread may be changing.
+void ForEach(size_t count, const std::function<void(size_t)>& job);
 }  // namespace Workers
 
 namespace MainThread {

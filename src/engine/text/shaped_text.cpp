@@ -71,6 +71,31 @@ icu::BreakIterator* LineBreaker() {
   return breaker.get();
 }
 
+bool IsHangul(char32_t code) { return ScriptOf(code) == USCRIPT_HANGUL; }
+
+// What may stand inside a word of hangul: letters, digits and ideographs, of any script.
+bool IsWordLetter(char32_t code) {
+  switch (u_getIntPropertyValue(static_cast<UChar32>(code), UCHAR_LINE_BREAK)) {
+    case U_LB_H2:
+    case U_LB_H3:
+    case U_LB_JL:
+    case U_LB_JV:
+    case U_LB_JT:
+    case U_LB_ALPHABETIC:
+    case U_LB_HEBREW_LETTER:
+    case U_LB_NUMERIC:
+    case U_LB_AMBIGUOUS:
+    case U_LB_IDEOGRAPHIC: return true;
+    default: return false;
+  }
+}
+
+// Korean puts spaces between its words, so a word of hangul breaks only where a Latin word would. Ideographs and kana
+// beside no hangul still break between any two characters.
+bool JoinsHangulWord(char32_t before, char32_t after) {
+  return (IsHangul(before) || IsHangul(after)) && IsWordLetter(before) && IsWordLetter(after);
+}
+
 void MarkBreaks(std::vector<ShapedCharacter>& characters) {
   icu::BreakIterator* breaker = LineBreaker();
   if (!breaker) return;
@@ -83,11 +108,14 @@ void MarkBreaks(std::vector<ShapedCharacter>& characters) {
   breaker->setText(units);
   int32_t offset = 0, nextBreak = breaker->next();
   bool followsSpace = false;
+  char32_t previous = 0;
   for (ShapedCharacter& character : characters) {
-    const bool isBoundary = offset == nextBreak;
+    bool isBoundary = offset == nextBreak;
     if (isBoundary) nextBreak = breaker->next();
+    isBoundary &= !JoinsHangulWord(previous, character.code);
     character.canBreakBefore = onlyAtSpaces ? followsSpace && !character.isSpace : isBoundary;
     followsSpace = character.isSpace;
+    previous = character.code;
     offset += U16_LENGTH(character.code);
   }
 }

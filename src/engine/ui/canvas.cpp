@@ -177,17 +177,26 @@ std::optional<Vec3> ScreenToWorld(const Node& node, Vec2 screen) {
   return node.TransformPoint({*local, 0});
 }
 
-Vec2 LocalToScreen(const Node& node, Vec2 local) {
+namespace {
+
+Vec2 ToScreen(const Node& node, const Canvas* canvas, Vec2 local) {
   const Vec3 world = node.TransformPoint({local, 0});
-  const Handle<Canvas> canvas = node.GetComponentInParents<Canvas>();
   return canvas ? canvas->WorldToScreen(world) : Vec2(world);
+}
+
+}  // namespace
+
+Vec2 LocalToScreen(const Node& node, Vec2 local) {
+  return ToScreen(node, node.GetComponentInParents<Canvas>().Get(), local);
 }
 
 Rect ScreenRect(const Node& node) {
   const Rect& rect = node.GetRect();
-  Vec2 min = LocalToScreen(node, rect.Min()), max = min;
+  // The canvas is looked for once: the walk up to it costs more than the corners.
+  const Handle<Canvas> canvas = node.GetComponentInParents<Canvas>();
+  Vec2 min = ToScreen(node, canvas.Get(), rect.Min()), max = min;
   for (const Vec2& corner : {rect.Max(), Vec2(rect.x, rect.Max().y), Vec2(rect.Max().x, rect.y)}) {
-    const Vec2 point = LocalToScreen(node, corner);
+    const Vec2 point = ToScreen(node, canvas.Get(), corner);
     min = glm::min(min, point);
     max = glm::max(max, point);
   }

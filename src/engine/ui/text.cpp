@@ -11,6 +11,15 @@ namespace {
 // In font sizes: how far ink may reach beyond the lines' boxes.
 constexpr float kInkOverhang = 0.5f;
 
+TextAlignment FromTheRight(TextAlignment alignment) {
+  switch (alignment) {
+    case TextAlignment::TopLeft: return TextAlignment::TopRight;
+    case TextAlignment::Left: return TextAlignment::Right;
+    case TextAlignment::BottomLeft: return TextAlignment::BottomRight;
+    default: return alignment;
+  }
+}
+
 }  // namespace
 
 // Each stage remembers what it was made from, so that fields written by a template need no notice.
@@ -24,6 +33,7 @@ struct Text::Cache {
   std::optional<Wording> wording;
   ShapedText shaped;
   bool isRightToLeft = false;
+  bool holdsRightToLeft = false;  // Shaped here or before it was given.
 
   std::optional<std::pair<TextSettings, Vec2>> placement;
   TextLayout layout;
@@ -128,7 +138,8 @@ const ShapedText& Text::Shaped() const {
                  std::tie(m_text, m_font, m_rich, m_shapesRightToLeft)) {
     return cache.shaped;
   }
-  cache.isRightToLeft = m_shapesRightToLeft && HasRightToLeft(m_text);
+  cache.holdsRightToLeft = HasRightToLeft(m_text);
+  cache.isRightToLeft = m_shapesRightToLeft && cache.holdsRightToLeft;
   cache.shaped = ShapeText(cache.isRightToLeft ? ShapeArabic(m_text) : m_text, m_font, m_rich);
   cache.wording = Cache::Wording{m_text, m_font, m_rich, m_shapesRightToLeft};
   cache.placement.reset();
@@ -150,6 +161,13 @@ const TextLayout& Text::Layout() const {
   const std::pair placement(SettingsInUse(), GetNode()->Size());
   if (m_cache->placement != placement) {
     m_cache->layout = LayOutText(Shaped(), placement.first, placement.second);
+    // A paragraph set to the left starts from the right in a language that reads so; a single line keeps its place.
+    if (const TextAlignment fromTheRight = FromTheRight(placement.first.alignment);
+        fromTheRight != placement.first.alignment && m_cache->holdsRightToLeft && m_cache->layout.lines.size() > 1) {
+      TextSettings settings = placement.first;
+      settings.alignment = fromTheRight;
+      m_cache->layout = LayOutText(m_cache->shaped, settings, placement.second);
+    }
     m_cache->placement = placement;
     m_cache->painter.Invalidate();
   }

@@ -7,6 +7,7 @@
 #include "engine/assets/embedded_files.h"
 #include "engine/net/network.h"
 #include "engine/platform/application.h"
+#include "engine/scene/world.h"
 #include "game/core/app_data/app_data.h"
 
 namespace dotloom::AppPathsConfig {
@@ -17,7 +18,13 @@ namespace fs = std::filesystem;
 constexpr char kSaves[] = "/Saves/", kPhotos[] = "/Photos/", kSavedImages[] = "/SavedImages/",
                kDownloads[] = "/StreamingAssets/";
 
-std::optional<std::string> g_host;
+std::optional<std::string> g_host;  // The content host that the server named in this run.
+
+// A reset world starts as a new run does, with no host named yet.
+[[maybe_unused]] const bool kResetsWithWorld = [] {
+  World::WasReset().Add(Owner::Forever(), [] { g_host.reset(); });
+  return true;
+}();
 
 }  // namespace
 

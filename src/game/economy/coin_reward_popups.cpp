@@ -1,8 +1,7 @@
 #include "game/economy/coin_reward_popups.h"
 
-#include <algorithm>
-
 #include "base/format.h"
+#include "base/random.h"
 #include "base/strings.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/node.h"
@@ -450,18 +449,17 @@ std::string CoinsWinscreenPopup::CongratulationLine() const {
   return WinScreen::GetRandomMessage();
 }
 
-// The title takes the word that follows the complete panel's line in the list, so that the popup after a doubled
-// reward does not say the same word twice. The line is drawn at random already; drawing again would shift the seeded
-// sequence that the rest of the game draws from.
-std::string CoinsWinscreenPopup::TitleLine() const {
+// The title is a word of the list drawn at random, never the complete panel's line, so that the popup after a doubled
+// reward does not say the same word twice. It draws from a stream of its own: a draw from the shared sequence would
+// shift what the rest of the game, the garden among it, draws after it.
+std::string CoinsWinscreenPopup::TitleLine() {
   const std::string line = CongratulationLine();
   std::vector<std::string> words;
   for (const std::string& piece : Split(LocalizationManager::Instance().GetString("congratz_words", true), ',')) {
-    if (std::string word(Trim(piece)); !word.empty()) words.push_back(std::move(word));
+    if (std::string word(Trim(piece)); !word.empty() && word != line) words.push_back(std::move(word));
   }
-  const auto found = std::find(words.begin(), words.end(), line);
-  if (words.size() < 2 || found == words.end()) return words.empty() || found != words.end() ? line : words.front();
-  return std::next(found) == words.end() ? words.front() : *std::next(found);
+  if (words.empty()) return line;
+  return words[m_titleDraws.Range(0, static_cast<int>(words.size()))];
 }
 
 void CoinsWinscreenPopup::Init(std::shared_ptr<ImageInfo> imageInfo, int height, std::function<void()> closeHandler) {

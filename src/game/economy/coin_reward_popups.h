@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/color.h"
+#include "base/random.h"
 #include "engine/tween/tween.h"
 #include "game/core/internet_reachability_controller.h"
 #include "game/ui/windows/window_popup.h"
@@ -211,8 +212,9 @@ class CoinsWinscreenPopup : public CoinsVideoPopup {
   void ExtraReward();
   void SetAnimatingLook();
   std::string CongratulationLine() const;
-  std::string TitleLine() const;
+  std::string TitleLine();
 
+  Random::Stream m_titleDraws{"coins popup title"};
   bool _usedRewardedBooster = false;
   std::string _windowName = kWindowName;
   Handle<Text> m_congratulationText;

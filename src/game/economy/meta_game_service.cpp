@@ -8,6 +8,7 @@
 #include "base/format.h"
 #include "base/log.h"
 #include "engine/assets/bundle.h"
+#include "engine/render/render_assets.h"
 #include "engine/scene/node.h"
 #include "engine/scene/templates.h"
 #include "engine/scene/time.h"
@@ -46,6 +47,12 @@ std::unique_ptr<MetaGameService>& TheInstance() {
   static std::unique_ptr<MetaGameService> instance;
   return instance;
 }
+
+// The season's service belongs to the run; a reset world starts the next one without it.
+[[maybe_unused]] const bool kResetsWithWorld = [] {
+  World::WasReset().Add(Owner::Forever(), [] { MetaGameService::Reset(); });
+  return true;
+}();
 
 bool InMenuScene() { return World::ActiveSceneName().find(kMenuScene) != std::string::npos; }
 
@@ -184,6 +191,8 @@ Task<> MetaGameService::Load() {
 
 Handle<MetaContent> MetaGameService::TakeContent(const std::shared_ptr<const Bundle>& bundle) {
   if (!bundle || !Template::Exists(kContentTemplate, bundle)) return nullptr;
+  // The world's pictures are shown only in its own scene; the bundle's checks and each picture's own have passed.
+  const DeferredDecoding deferred;
   const Handle<Node> root = Template::Load(kContentTemplate, bundle).Instantiate();
   const Handle<MetaContent> content = root ? root->GetComponent<MetaContent>() : nullptr;
   // A world without zones, or with an empty one, cannot be played: the load has failed.

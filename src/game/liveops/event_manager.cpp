@@ -72,6 +72,17 @@ class EventManagerClock : public Component {
 };
 DOTLOOM_COMPONENT(EventManagerClock)
 
+std::unique_ptr<EventManager>& TheInstance() {
+  static std::unique_ptr<EventManager> instance;
+  return instance;
+}
+
+// Its clock and what it learnt belong to the world it ran in.
+[[maybe_unused]] const bool kResetsWithWorld = [] {
+  World::WasReset().Add(Owner::Forever(), [] { TheInstance().reset(); });
+  return true;
+}();
+
 void ReportLoadError(GDE_ErrorType error, const std::string& description) {
   AnalyticsManager::Instance().GameDataError(GDE_Type::GameConfig, GDE_Mode::Liveops, error, "event_config",
                                              description, true);
@@ -102,6 +113,12 @@ std::shared_ptr<EventInfo> EventLoader::LoadEvent() {
     Log::Warning(fmt::format("File \"{}\". Exception: {}", path, error.what()));
     return nullptr;
   }
+}
+
+EventManager& EventManager::Instance() {
+  std::unique_ptr<EventManager>& instance = TheInstance();
+  if (!instance) instance.reset(new EventManager());
+  return *instance;
 }
 
 std::string EventManager::Key(const std::string& suffix) const { return (m_info ? m_info->NameEvent : "") + suffix; }

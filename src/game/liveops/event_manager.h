@@ -22,10 +22,8 @@ enum class EventState { NonActive = 0, Active = 1, Expired = 2, Undefined = 3, N
 
 class EventManager : public Object {
  public:
-  static EventManager& Instance() {
-    static EventManager instance;
-    return instance;
-  }
+  // A reset world starts with a new one, as a new start of the game does.
+  static EventManager& Instance();
 
   // Raised with the new state whenever the themed event's state changes while the menu shows.
   Event<EventState> ChangeEventState;
@@ -132,6 +130,7 @@ class EventManager : public Object {
   int GetCompletedCount(const std::vector<std::string>& ids) const { return Completed(ids); }
 
  private:
+  EventManager() = default;
   // The key of a stored value of this event.
   std::string Key(const std::string& suffix) const;
   bool Guarded() const { return m_isInit && m_info && IsEnableEvent(); }

@@ -35,7 +35,7 @@ struct SavedWorkInfo;
 
 class MainMenu : public BaseWindow {
  public:
-  // ---- Navigation memory, for the whole run of the app.
+  // ---- Navigation memory, for the whole run of the app (a world reset ends a run).
   static inline MainMenuPage LastPage = MainMenuPage::None;
   static inline int CatID = 0;  // -1 means no category.
   static inline float CatScroll = 0;

@@ -343,6 +343,20 @@ std::shared_ptr<ISavedWorkData> SavedWorksList::Load(const std::string& fileName
   return Serializer::LoadFromFile<ISavedWorkData>(fileName);
 }
 
+std::vector<std::shared_ptr<ISavedWorkData>> SavedWorksList::LoadAll(const std::vector<std::string>& files) const {
+  std::vector<std::string> present;
+  std::vector<size_t> places;
+  for (size_t index = 0; index < files.size(); ++index) {
+    if (!Exists(files[index])) continue;
+    present.push_back(files[index]);
+    places.push_back(index);
+  }
+  std::vector<std::shared_ptr<ISavedWorkData>> records(files.size());
+  std::vector<std::shared_ptr<ISavedWorkData>> loaded = Serializer::LoadFromFiles<ISavedWorkData>(present);
+  for (size_t index = 0; index < places.size(); ++index) records[places[index]] = std::move(loaded[index]);
+  return records;
+}
+
 std::shared_ptr<ISavedWorkData> SavedWorksList::Load(NumberColoring& board, const std::string& fileName) const {
   auto record = Load(fileName);
   if (record) record->Apply(board);

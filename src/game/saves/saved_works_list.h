@@ -103,6 +103,8 @@ class SavedWorksList : public Object {
   std::shared_ptr<ISavedWorkData> LoadById(const std::string& saveId, LoadHandler endCallBack = {});
   std::shared_ptr<ISavedWorkData> Load(const std::string& fileName) const;
   std::shared_ptr<ISavedWorkData> Load(NumberColoring& board, const std::string& fileName) const;
+  // Each file as Load reads it, several at once; in the files' order.
+  std::vector<std::shared_ptr<ISavedWorkData>> LoadAll(const std::vector<std::string>& files) const;
 
   // ---- Deleting works and photos
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "base/clock.h"
+#include "base/files.h"
 #include "base/format.h"
 #include "base/log.h"
 #include "engine/scene/world.h"
@@ -31,12 +32,13 @@ constexpr int64_t kNanosecondsPerTick = 100;
 
 using BookPictures = std::vector<std::shared_ptr<BookImageInfo>>;
 
-// The work files of the saves folder, by name, so that every run walks them in one order.
-std::vector<std::filesystem::path> WorkFiles() {
-  std::vector<std::filesystem::path> files;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(AppPathsConfig::SavesPath(), error)) {
-    if (entry.path().filename().string().ends_with(SavedWorksList::kSaveExtension)) files.push_back(entry.path());
+// The paths of the saves folder's work files, by name, so that every run walks them in one order. Plain text: making
+// thousands of paths costs more than reading the folder.
+std::vector<std::string> WorkFiles() {
+  const std::string folder = AppPathsConfig::SavesPath();  // It ends with a slash.
+  std::vector<std::string> files;
+  for (const FolderEntry& entry : ListFolder(folder)) {
+    if (entry.name.ends_with(SavedWorksList::kSaveExtension)) files.push_back(folder + entry.name);
   }
   std::ranges::sort(files);
   return files;
@@ -77,8 +79,11 @@ void SavedWorksList::CheckSavedWorks(bool saveCloudInfo) {
   AnalyticsManager::Instance().heavy_saves_validation_applied_start();
   const auto started = std::chrono::steady_clock::now();
   int32_t fixed = 0;
-  for (const auto& file : WorkFiles()) {
-    const auto record = Load(file.string());
+  const std::vector<std::string> files = WorkFiles();
+  const std::vector<std::shared_ptr<ISavedWorkData>> records = LoadAll(files);
+  for (size_t index = 0; index < files.size(); ++index) {
+    const std::string& file = files[index];
+    const std::shared_ptr<ISavedWorkData>& record = records[index];
     if (!record || !record->ImageInfo()) continue;
     auto& rows = (*m_dict)[record->ImageInfo()->Id];
     if (const auto row = FindRow(rows, record->Id)) {
@@ -154,7 +159,7 @@ Task<> SavedWorksList::RewriteBooks(bool afterSync) {
 
 void SavedWorksList::ForceUpdateList() {
   for (const auto& file : WorkFiles()) {
-    const std::string id = file.stem().string();
+    const std::string id = std::filesystem::path(file).stem().string();
     if (!GetImageIdBySwdId(id)) UpdateList(id, LastWriteTime(file));
   }
   Save(false);

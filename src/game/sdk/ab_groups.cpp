@@ -1,6 +1,7 @@
 #include <mutex>
 
 #include "base/strings.h"
+#include "engine/scene/world.h"
 #include "game/core/app_data/app_data_keys.h"
 #include "game/sdk/ab_test_gp.h"
 #include "game/sdk/ab_tests.h"
@@ -10,6 +11,15 @@ namespace dotloom {
 namespace {
 std::atomic<bool> s_isInit = false;
 std::unique_ptr<IABTest> s_controller;
+
+// The groups are asked for once a run; a world that is reset asks again, as a new start does.
+[[maybe_unused]] const bool kResetsWithWorld = [] {
+  World::WasReset().Add(Owner::Forever(), [] {
+    s_controller.reset();
+    s_isInit = false;
+  });
+  return true;
+}();
 }  // namespace
 
 bool ABGroups::IsInit() { return s_isInit; }

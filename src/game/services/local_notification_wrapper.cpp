@@ -10,6 +10,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
+#include "engine/scene/world.h"
 #include "game/catalogue/data_manager.h"
 #include "game/core/app_data/app_data_keys.h"
 #include "game/core/main_manager.h"
@@ -32,6 +33,17 @@ constexpr char kBackKey[] = "notification_back";
 constexpr char kFrontKey[] = "notification_front";
 constexpr int kLastApiLevelWithoutEmoji = 22;  // Android 5.1 shows them as boxes.
 constexpr int kBoosterDay = 3;                 // Its text's rotation chooses the booster that the reminder shows.
+
+std::unique_ptr<LocalNotificationWrapper>& TheInstance() {
+  static std::unique_ptr<LocalNotificationWrapper> instance;
+  return instance;
+}
+
+// Its clock and its subscriptions belong to the world it ran in.
+[[maybe_unused]] const bool kResetsWithWorld = [] {
+  World::WasReset().Add(Owner::Forever(), [] { TheInstance().reset(); });
+  return true;
+}();
 
 // Counts a requested rebuild down with the frames and hears the app's pauses.
 class LocalNotificationClock : public Component {
@@ -85,6 +97,12 @@ LocalNotification::ThemedEventFacts ThemedFacts() {
 }
 
 }  // namespace
+
+LocalNotificationWrapper& LocalNotificationWrapper::Instance() {
+  std::unique_ptr<LocalNotificationWrapper>& instance = TheInstance();
+  if (!instance) instance.reset(new LocalNotificationWrapper());
+  return *instance;
+}
 
 void LocalNotificationWrapper::Init() {
   if (m_isInit) return;

@@ -13,10 +13,8 @@ namespace dotloom {
 
 class LocalNotificationWrapper : public Object {
  public:
-  static LocalNotificationWrapper& Instance() {
-    static LocalNotificationWrapper instance;
-    return instance;
-  }
+  // A reset world starts with a new one, as a new start of the game does.
+  static LocalNotificationWrapper& Instance();
   // Once the player allowed notifications.
   void Init();
   bool IsInit() const { return m_isInit; }
@@ -45,6 +43,7 @@ class LocalNotificationWrapper : public Object {
   bool IsRebuildPending() const { return m_pending.has_value(); }
 
  private:
+  LocalNotificationWrapper() = default;
   void OnEventStateUpdated();
   // What a requested rebuild does once its wait is over: the delivered texts move on, the catalogue's pictures are
   // refreshed, and the schedule is rebuilt with what the slots hold.

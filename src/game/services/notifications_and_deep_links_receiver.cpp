@@ -49,6 +49,15 @@ Handle<DeepLinkHost>& Host() {
   return host;
 }
 
+// What the last link chose holds for the run it came in; a reset world starts the next run as no link asked.
+[[maybe_unused]] const bool kResetsWithWorld = [] {
+  World::WasReset().Add(Owner::Forever(), [] {
+    NotificationsAndDeepLinksReceiver::EntryPoint = EntryPoint::Default;
+    NotificationsAndDeepLinksReceiver::LastDeeplinkData.clear();
+  });
+  return true;
+}();
+
 void SetKind(DeepLinkType kind) { AnalyticsManager::Instance().LastInfo.DeepLink = kind; }
 
 Handle<MainMenu> Menu() {

@@ -1,6 +1,8 @@
 #include "game/services/push_pictures.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "base/log.h"
 #include "base/math.h"
@@ -36,11 +38,20 @@ int SlotOfDay(int day) {
   }
 }
 
-Color SampleAt(const Texture& texture, float u, float v) {
-  const int x = std::clamp(static_cast<int>(u * texture.Width()), 0, texture.Width() - 1);
-  const int y = std::clamp(static_cast<int>(v * texture.Height()), 0, texture.Height() - 1);
-  return Color(texture.GetPixel(x, y));
-}
+// A texture's pixels, read once: a pixel at a time costs more than the sampling.
+struct Pixels {
+  explicit Pixels(const Texture& texture)
+      : width(texture.Width()), height(texture.Height()), pixels(texture.GetPixels()) {}
+
+  Color SampleAt(float u, float v) const {
+    const int x = std::clamp(static_cast<int>(u * width), 0, width - 1);
+    const int y = std::clamp(static_cast<int>(v * height), 0, height - 1);
+    return Color(pixels[static_cast<size_t>(y) * width + x]);
+  }
+
+  int width, height;
+  std::vector<Color32> pixels;
+};
 
 }  // namespace
 
@@ -73,17 +84,19 @@ std::shared_ptr<Texture> PushPictures::Resize(const std::shared_ptr<Texture>& so
                                               const std::shared_ptr<Texture>& progress) {
   if (!source || source->Width() == side) return source;
   source->SetFilter(TextureFilter::Point);
+  const Pixels sourcePixels(*source);
+  const std::optional<Pixels> progressPixels = progress && grey ? std::optional<Pixels>(*progress) : std::nullopt;
   Bitmap pixels = Bitmap::Filled(side, side);
   for (int y = 0; y < side; ++y) {
     for (int x = 0; x < side; ++x) {
       const float u = (x + 0.5f) / side;
       const float v = (y + 0.5f) / side;
-      const Color picture = SampleAt(*source, u, v);
+      const Color picture = sourcePixels.SampleAt(u, v);
       Color color = picture;
       if (grey) {
         color = GreyOf(picture);
-        if (progress) {
-          const Color cell = SampleAt(*progress, u, v);
+        if (progressPixels) {
+          const Color cell = progressPixels->SampleAt(u, v);
           color = Lerp(color, cell, cell.a);
         }
         color.a = picture.a;

@@ -4,6 +4,7 @@
 
 #include "engine/native/native_bridge.h"
 #include "engine/render/screen.h"
+#include "engine/scene/world.h"
 #include "game/services/helpers.h"
 
 namespace dotloom::ScreenToolWrapper {
@@ -13,7 +14,12 @@ namespace {
 constexpr float kPointsPerInch = 160;
 constexpr float kSquarishRatio = 1.45f;
 
-std::optional<float> s_density;
+std::optional<float> s_density;  // Asked once a run: a reset world may stand on another screen.
+
+[[maybe_unused]] const bool kResetsWithWorld = [] {
+  World::WasReset().Add(Owner::Forever(), [] { s_density.reset(); });
+  return true;
+}();
 
 bool HasDevice(const char* method) { return NativeBridge::HasMethod(Helpers::SystemTool, method); }
 

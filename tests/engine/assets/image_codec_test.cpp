@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/broken_png.h"
+
 namespace dotloom {
 namespace {
 
@@ -106,6 +108,28 @@ TEST(ImageCodec, RefusesWhatIsCutShortOrTooLargeAndSurvivesDamage) {
   const Bytes threeFrames = GifOf({picture, picture, picture});
   EXPECT_TRUE(DecodeGif(threeFrames, {.frames = 2}).empty());
   EXPECT_TRUE(DecodeGif(threeFrames, {.pixels = 3 * 144 - 1}).empty());
+}
+
+TEST(ImageCodec, ChecksAPngWithoutDecodingItAndFindsAnyDamagedByte) {
+  const Bitmap picture = Gradient(12);
+  const Bytes file = EncodePng(Bitmap::Filled(12, 7, kRed));
+  const auto size = CheckPng(file);
+  ASSERT_TRUE(size);
+  EXPECT_EQ(size->width, 12);
+  EXPECT_EQ(size->height, 7);
+  EXPECT_FALSE(CheckPng(file, {.side = 11}));
+  EXPECT_FALSE(CheckPng(EncodeJpeg(picture)));
+  EXPECT_FALSE(CheckPng(GifOf({picture})));
+  for (size_t at = 0; at < file.size(); ++at) {
+    EXPECT_FALSE(CheckPng(ByteView(file).first(at))) << at;
+    Bytes damaged = file;
+    damaged[at] ^= 0x10;
+    EXPECT_FALSE(CheckPng(damaged)) << at;
+  }
+  // What it cannot find without decoding.
+  const Bytes broken = PngWithBrokenPixels(picture);
+  EXPECT_TRUE(CheckPng(broken));
+  EXPECT_FALSE(DecodeImage(broken));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/assets/asset_source.h"
 #include "engine/render/renderers.h"
+#include "support/broken_png.h"
 #include "support/gl_fixture.h"
 
 namespace dotloom {
@@ -55,6 +56,48 @@ TEST_F(RenderAssetsTest, TemplatesDescribeSpritesAndMaterials) {
         R"(material="absent")", R"(material="unlit _Mask=absent")", R"(material="unlit NOT-A-KEYWORD")"}) {
     EXPECT_THROW(BuildSprite(bad), TemplateError) << bad;
   }
+}
+
+TEST_F(RenderAssetsTest, DeferredPicturesAreSizedAtOnceAndDamagedOnesStillRefused) {
+  Bytes damaged = EncodePng(Bitmap::Filled(4, 2));
+  damaged[damaged.size() / 2] ^= 0x10;
+  m_bundle->Add("later.png", EncodePng(Bitmap::Filled(3, 5, {1, 2, 3, 4})));
+  m_bundle->Add("flipped.png", damaged);
+  const DeferredDecoding deferred;
+  const auto renderer = BuildSprite(R"(sprite="later Point")");
+  const Texture& later = *renderer->GetSprite()->texture;
+  EXPECT_EQ(later.Size(), Vec2i(3, 5));
+  EXPECT_EQ(later.Filter(), TextureFilter::Point);
+  EXPECT_EQ(later.Name(), "later");
+  EXPECT_EQ(later.GetPixel(2, 4), (Color32{1, 2, 3, 4}));
+  EXPECT_EQ(LoadTexture("icons/plain", m_bundle)->Format(), PixelFormat::Alpha);
+  for (const char* bad : {R"(sprite="flipped")", R"(sprite="damaged")"}) {
+    EXPECT_THROW(BuildSprite(bad), TemplateError) << bad;
+  }
+}
+
+TEST(TextureTest, ADeferredDecodeGivesWhatADecodeGivesOrStaysClear) {
+  Bitmap picture = Bitmap::Filled(3, 2, {10, 20, 30, 255});
+  picture.At(2, 1) = {200, 0, 0, 128};
+  const auto later = Texture::DecodeLater(EncodePng(picture));
+  ASSERT_TRUE(later);
+  EXPECT_EQ(later->Size(), Vec2i(3, 2));
+  EXPECT_EQ(later->GetPixels(), picture.pixels);
+  EXPECT_FALSE(Texture::DecodeLater(EncodeJpeg(picture)));
+  EXPECT_FALSE(Texture::DecodeLater(ToBytes("not an image")));
+
+  const Object listener;
+  std::vector<std::string> errors;
+  Log::AddHook(&listener, [&](const LogEntry& entry) {
+    if (entry.level == LogLevel::Error) errors.push_back(entry.message);
+  });
+  const auto broken = Texture::DecodeLater(PngWithBrokenPixels(picture));
+  ASSERT_TRUE(broken);
+  broken->SetName("broken");
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(broken->GetPixel(2, 1), Color32());
+  EXPECT_EQ(broken->GetPixel(0, 0), Color32());
+  EXPECT_THAT(errors, testing::ElementsAre(testing::HasSubstr("'broken'")));
 }
 
 TEST(TextureTest, StaysWithinItsPixels) {

@@ -1,3 +1,4 @@
+#include <atomic>
 #include <thread>
 
 #include "engine/tasks/workers.h"
@@ -150,6 +151,29 @@ TEST_F(TaskTest, WorkersBringBackResultsAndFailuresUnlessTheHostIsGone) {
   Workers::Drain();
   StepFrames();
   EXPECT_EQ(*trace, "[worker][failed]");
+}
+
+TEST(WorkersTest, ForEachCallsEveryIndexOnceAndThrowsOnlyWhenAllHaveEnded) {
+  constexpr size_t kCount = 500;
+  std::vector<std::atomic<int>> calls(kCount);
+  std::atomic<bool> otherThread = false;
+  const auto caller = std::this_thread::get_id();
+  Workers::ForEach(kCount, [&](size_t index) {
+    ++calls[index];
+    if (std::this_thread::get_id() != caller) otherThread = true;
+    std::this_thread::sleep_for(std::chrono::microseconds(20));
+  });
+  EXPECT_TRUE(std::ranges::all_of(calls, [](const std::atomic<int>& count) { return count == 1; }));
+  EXPECT_TRUE(otherThread);
+
+  std::atomic<size_t> ended = 0;
+  const auto failing = [&](size_t index) {
+    if (index % 100 == 7) throw std::runtime_error("failed");
+    ++ended;
+  };
+  EXPECT_THROW(Workers::ForEach(kCount, failing), std::runtime_error);
+  EXPECT_EQ(ended, kCount - 5);
+  Workers::ForEach(0, [](size_t) { FAIL(); });
 }
 
 }  // namespace

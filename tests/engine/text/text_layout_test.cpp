@@ -38,6 +38,11 @@ TEST(TextLayout, BreaksLinesWhereEachScriptAllows) {
       {"a 10\u00A0km", "10 km ,", {0, 2}},
       {"ระบายสีรูปภาพ", "ระบายสีรู", {0, 7}},
       {"ぬりえ。です", "ぬりえ", {0, 2, 5}},  // A full stop never opens a line.
+      // Korean breaks at its spaces, and a word too long for a line only where it must.
+      {"그림을 색칠해요", "그림을 색", {0, 4}},
+      {"새 3D모델을 열어요", "새 3D모델", {0, 2, 8}},
+      {"색칠하기놀이", "색칠하", {0, 3}},
+      {"漢字かな가", "漢字か", {0, 3}},
       {"", "", {0}},
   };
   for (const auto& [text, roomFor, starts] : cases) {

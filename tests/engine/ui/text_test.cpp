@@ -1,5 +1,7 @@
 #include "engine/ui/text.h"
 
+#include <fmt/format.h>
+
 #include <ranges>
 
 #include "engine/render/ui_batch.h"
@@ -62,6 +64,30 @@ TEST_F(TextTest, AuthoredArabicBeginsOnTheFirstLine) {
   text->SetText("\u0644\u0627 \u0645\u0646");
   ASSERT_EQ(text->Layout().lines.size(), 2u);
   EXPECT_EQ(text->Layout().glyphs.front().id, text->LayoutOf("\uFEFB").glyphs.at(0).id);
+}
+
+// Where the first line stands in its box tells which side it starts from.
+TEST_F(TextTest, AParagraphOfRightToLeftWritingSetToTheLeftStartsFromTheRight) {
+  const std::string arabic = "\u0645\u0646 \u0644\u0627 \u0645\u0646 \u0644\u0627";
+  const struct {
+    std::string wording;
+    const char* align;
+    float widthShare;  // Of the box, to the text's width on one line.
+    bool fromTheRight;
+  } cases[] = {
+      {arabic, "Left", 0.6f, true},         {arabic, "TopLeft", 0.6f, true},
+      {arabic, "Left", 2, false},  // One line keeps its place.
+      {"ab cd ab cd", "Left", 0.6f, false}, {arabic, "Center", 0.6f, false},
+  };
+  for (const auto& [wording, align, widthShare, fromTheRight] : cases) {
+    const Handle<Node> node = Build(fmt::format(R"(<Node size="100 400"><Text align="{}"/></Node>)", align));
+    const auto text = node->GetComponent<Text>();
+    text->SetText(wording);
+    node->SetSize({text->PreferredWidth() * widthShare, 400});
+    const TextLine& first = text->Layout().lines.front();
+    EXPECT_EQ(first.left + first.width > node->Size().x - 1, fromTheRight) << wording << " " << align;
+    EXPECT_EQ(first.left > 1, fromTheRight || std::string_view(align) == "Center") << wording << " " << align;
+  }
 }
 
 class TextOnScreenTest : public GlTest {

@@ -2,6 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include <set>
+
+#include "base/random.h"
 #include "coins_fixture.h"
 #include "engine/net/network.h"
 #include "engine/scene/templates.h"
@@ -12,6 +15,9 @@
 #include "game/economy/helper_coins.h"
 #include "game/economy/info_header.h"
 #include "game/sdk/ads_wrapper.h"
+#include "game/ui/localization/localization_manager.h"
+#include "game/ui/localization/lockit_info.h"
+#include "game/winscreen/win_screen.h"
 
 namespace dotloom {
 namespace {
@@ -131,6 +137,39 @@ TEST_F(CoinPopupsTest, AVideoAtTheStartDoublesTheRewardAtTheEndOnce) {
   EXPECT_EQ(Balance().Value(), 10600);
   EXPECT_EQ(Balance().Reward(), 0);
   EXPECT_EQ(CoinsManager::Instance().GetRewardOfCoins(picture.get(), 60), 300) << "the doubling is used up";
+}
+
+// The title is a word of the list other than the complete panel's line, drawn without moving the shared sequence.
+TEST_F(CoinPopupsTest, TheTitleIsAnotherWordThanTheLineAndLeavesTheSharedDrawsAlone) {
+  Remote(R"({"enable_coins":1})");
+  CoinsManager::Instance().Initialization();
+  LocalizationManager& texts = LocalizationManager::Instance();
+  texts.DebugInit("en-US");
+  texts.ApplyLockit(std::make_shared<OneLanguageLockitInfo>(
+      "en-US", TextsByName{{"congratz_words", "Wonderful!, Well done!, Beautiful!"}}, "en-US"));
+  const auto picture = Picture("p");
+  Random::Seed(3);  // The popups' own draws are seeded too, and still differ between popups.
+  int sharedDraws = 0;
+  Random::SetSource([&] {
+    ++sharedDraws;
+    return uint64_t{0};  // The line is the list's first word.
+  });
+  const std::string line = WinScreen::GetRandomMessage();
+  std::set<std::string> titles;
+  for (int i = 0; i < 12; ++i) {
+    const auto popup = Make<CoinsWinscreenPopup>("meta_coins_winscreen");
+    const int drawsBefore = sharedDraws;
+    popup->Init(picture, 30, nullptr);
+    EXPECT_EQ(sharedDraws - drawsBefore, 1) << "only the line's own draw";
+    titles.insert(Label(popup->GetNode(), "box/title"));
+    popup->GetNode()->Destroy();
+    StepFrames();
+  }
+  Random::SetSource({});
+  texts.DebugInit("");
+  ASSERT_EQ(line, "Wonderful!");
+  EXPECT_FALSE(titles.contains(line)) << line;
+  EXPECT_GT(titles.size(), 1u) << "drawn, not fixed";
 }
 
 TEST_F(CoinPopupsTest, TappingTheBadgeExplainsCoinsOfflineToo) {

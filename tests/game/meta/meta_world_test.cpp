@@ -3,6 +3,8 @@
 
 #include <limits>
 
+#include "engine/assets/bundle.h"
+#include "engine/assets/image_codec.h"
 #include "engine/scene/time.h"
 #include "engine/tasks/task.h"
 #include "game/catalogue/data_manager.h"
@@ -121,6 +123,27 @@ TEST_F(MetaWorldTest, ACountPastTheWorldIsCutAndEndsTheWorld) {
   EXPECT_EQ(Progress().MetaProgress[kWorld], 7);
   EXPECT_TRUE(Progress().IsMetaEnd());
   EXPECT_EQ(Progress().MetaFinishDate, MetaGameService::LocalNowSeconds());
+}
+
+TEST_F(MetaWorldTest, TheWorldsPicturesAreDecodedWhenShownAndADamagedOneStillRefusesTheWorld) {
+  const auto bundleWith = [](Bytes background) {
+    auto bundle = std::make_shared<Bundle>();
+    bundle->Add("templates/metazonecontent.xml",
+                R"(<Node><MetaContent metaName="w" background="art/background"><zones><Item><pixelObjects>
+                   <Item spriteId="a"/></pixelObjects></Item></zones></MetaContent></Node>)");
+    bundle->Add("art/background.png", std::move(background));
+    return bundle;
+  };
+  const Bytes sound = EncodePng(Bitmap::Filled(6, 10, {40, 120, 60, 255}));
+  const Handle<MetaContent> world = MetaGameService::TakeContent(bundleWith(sound));
+  ASSERT_TRUE(world);
+  EXPECT_EQ(world->Background()->texture->Size(), Vec2i(6, 10));
+  EXPECT_EQ(world->Background()->texture->GetPixel(5, 9), (Color32{40, 120, 60, 255}));
+  world->GetNode()->Destroy();
+
+  Bytes damaged = sound;
+  damaged[damaged.size() / 2] ^= 0x10;
+  EXPECT_THROW(MetaGameService::TakeContent(bundleWith(damaged)), TemplateError);
 }
 
 TEST_F(MetaWorldTest, APreviewThatFailedIsAskedForAgainUntilItComes) {

@@ -1,3 +1,6 @@
+#include <fmt/format.h>
+
+#include "base/log.h"
 #include "game/catalogue/data_manager.h"
 #include "game/core/app_data/app_data.h"
 #include "saves_fixture.h"
@@ -34,9 +37,21 @@ TEST_F(MaintenanceTest, TheValidationAddsLostRowsAndMendsStaleFlags) {
   using namespace std::chrono;
   const sys_time<nanoseconds> writtenUtc = sys_days{year(2024) / 3 / 8} + hours(21);
   std::filesystem::last_write_time(Saves() + "lost.dat", file_clock::from_sys(writtenUtc));
-  WriteFileAtomically(Saves() + "broken.dat", std::string_view("not a work"));
+  // Read side by side, and reported one after another in the files' order.
+  std::vector<std::string> broken;
+  for (int i = 10; i < 50; ++i) {
+    broken.push_back(Saves() + fmt::format("broken{}.dat", i));
+    WriteFileAtomically(broken.back(), std::string_view("not a work"));
+  }
+  const Object listener;
+  std::vector<std::string> reported;
+  Log::AddHook(&listener, [&](const LogEntry& entry) {
+    if (entry.level == LogLevel::Error) reported.push_back(entry.message);
+  });
 
   store->CheckSavedWorks(false);
+  ASSERT_EQ(reported.size(), broken.size());
+  for (size_t i = 0; i < broken.size(); ++i) EXPECT_THAT(reported[i], testing::HasSubstr(broken[i] + "\""));
   EXPECT_TRUE(store->GetSwi("20240101_cat", listed->Id)->Completed);
   const auto lost = store->GetSwi("20240102_dog", "lost");
   ASSERT_TRUE(lost);

@@ -13,6 +13,12 @@ Handle<BaseScene> _currentScene;
 std::shared_ptr<NavigationArgs> _navigationArgs;
 Completion<> _asyncOperation;
 
+// A reset world starts with no scene and no arguments, as a new process does.
+[[maybe_unused]] const bool kResetsWithWorld = [] {
+  World::WasReset().Add(Owner::Forever(), [] { NavigationService::Reset(); });
+  return true;
+}();
+
 // Scene activation cannot be held back here: a scene is ready when it has loaded.
 Task<> LoadLevel(std::string sceneName, bool allowSceneActivation) {
   _asyncOperation = World::LoadSceneAsync(std::move(sceneName));

@@ -82,4 +82,22 @@ bool Serializer::TryReading(const std::string& source, const std::function<void(
   }
 }
 
+void Serializer::LoadEach(const std::vector<std::string>& fileNames,
+                          const std::function<void(size_t, ByteView)>& decode) {
+  std::vector<std::exception_ptr> failures(fileNames.size());
+  Workers::ForEach(fileNames.size(), [&](size_t index) {
+    try {
+      decode(index, ReadFile(fileNames[index]));
+    } catch (...) {
+      failures[index] = std::current_exception();
+    }
+  });
+  for (size_t index = 0; index < fileNames.size(); ++index) {
+    const auto rethrow = [&] {
+      if (failures[index]) std::rethrow_exception(failures[index]);
+    };
+    if (TryReading(fileNames[index], rethrow, nullptr)) SetSaveError(fileNames[index], nullptr);
+  }
+}
+
 }  // namespace dotloom

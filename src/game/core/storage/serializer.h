@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/nrbf/nrbf.h"
 #include "engine/tasks/workers.h"
@@ -48,6 +49,15 @@ class Serializer {
     return LoadFromFile<T>(fileName, nullptr, oldVersionBinder);
   }
 
+  // Each file as LoadFromFile reads it, several at once on this thread and the workers. The records come in the
+  // files' order, and so are the failures logged and reported, on this thread once every file has been read.
+  template <class T>
+  static std::vector<std::shared_ptr<T>> LoadFromFiles(const std::vector<std::string>& fileNames) {
+    std::vector<std::shared_ptr<T>> records(fileNames.size());
+    LoadEach(fileNames, [&](size_t index, ByteView bytes) { records[index] = Decode<T>(bytes); });
+    return records;
+  }
+
   // Always with the old-version binder.
   template <class T>
   static Task<std::shared_ptr<T>> LoadFromFileAsync(std::string fileName, CancellationToken token = {}) {
@@ -79,6 +89,7 @@ class Serializer {
   static Task<bool> SaveOnWorker(std::string fileName, std::function<Bytes()> encode, CancellationToken token);
   static void Load(const std::string& fileName, const std::function<void(ByteView)>& decode, std::exception_ptr* error);
   static bool TryReading(const std::string& source, const std::function<void()>& read, std::exception_ptr* error);
+  static void LoadEach(const std::vector<std::string>& fileNames, const std::function<void(size_t, ByteView)>& decode);
 };
 
 }  // namespace dotloom

@@ -161,7 +161,13 @@ void MyWorksPageView::CheckHint() {
   const int count =
       works ? works->GetSavedImagesCount([](const SavedWorkInfo& row) { return !row.IsMeta && !row.IsEventImage; }) : 0;
   if (count <= 0) return;
-  windows->ShowToast(LocalizationManager::Instance().GetString("hint_remove_title"));
+  // Under the works of the list in view, where a single work leaves the lower screen empty.
+  Handle<Node> shown;
+  for (const Handle<CustomGrid>& grid :
+       {m_myWorksView ? m_myWorksView->Grid() : nullptr, m_inProgressView ? m_inProgressView->Grid() : nullptr}) {
+    if (grid && grid->GetNode()->IsActiveInTree()) shown = grid->GetNode();
+  }
+  windows->ShowToastBelow(LocalizationManager::Instance().GetString("hint_remove_title"), shown);
   AppData::HintRemoveShowed.Set(true);
 }
 

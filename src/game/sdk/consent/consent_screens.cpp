@@ -13,6 +13,7 @@
 #include "game/sdk/consent/hyperlink_text.h"
 #include "game/sdk/consent_manager.h"
 #include "game/ui/localization/localization_manager.h"
+#include "game/ui/localization/translatable_text.h"
 
 namespace dotloom {
 namespace {
@@ -41,12 +42,25 @@ std::string ConsentScreenBase::FillPlaceholders(std::string text, const std::vec
 
 void ConsentScreenBase::InitUIHandlers() {
   BaseWindow::InitUIHandlers();
-  if (m_message) m_message->LinkClicked.Add(Owner(this), [this](const std::string& link) { OnLinkClick(link); });
+  if (!m_message) return;
+  m_message->LinkClicked.Add(Owner(this), [this](const std::string& link) { OnLinkClick(link); });
+  // The message from the text table arrives after the screen is shown; its link tags become words to tap then.
+  if (const auto translator = m_message->GetComponent<TranslatableText>()) {
+    translator->changeStateText.Add(Owner(this), [this] {
+      if (!m_sdkMessage) InitMessage(m_message->GetText());
+    });
+  }
 }
 
 void ConsentScreenBase::SetTexts(const std::string& title, const std::string& message) {
   if (m_title && !title.empty()) m_title->SetText(title);
-  if (m_message) m_message->Init(message.empty() ? m_message->GetText() : message);
+  m_sdkMessage = !message.empty();
+  if (m_message) InitMessage(m_sdkMessage ? message : m_message->GetText());
+}
+
+void ConsentScreenBase::InitMessage(const std::string& text) {
+  m_message->IsArabian = LocalizationManager::Instance().IsArabicLocale();
+  m_message->Init(text);
 }
 
 // ---- Terms

@@ -34,6 +34,11 @@ class ConsentScreenBase : public BaseWindow {
   Handle<Node> m_waitingState;
   Handle<Text> m_title;
   Handle<HyperlinkText> m_message;
+
+ private:
+  void InitMessage(const std::string& text);
+
+  bool m_sdkMessage = false;  // The SDK gave the message; else the template's, from the text table.
 };
 
 // Fields: acceptButton, acceptText.

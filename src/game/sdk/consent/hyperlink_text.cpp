@@ -145,12 +145,12 @@ void HyperlinkText::RebuildRects() {
 
 void HyperlinkText::OnPointerUp(PointerEvent& event) {
   RebuildRects();  // The text may have been laid out again since, at another width.
-  const std::optional<Vec2> local = ScreenToLocal(*GetNode(), event.position);
-  if (!local) return;
-  const Vec2 point = *local - GetNode()->GetRect().Min();
+  // The rectangles are in the node's space already, as the point is.
+  const std::optional<Vec2> point = ScreenToLocal(*GetNode(), event.position);
+  if (!point) return;
   for (const HyperLinkData& link : _hyperLinks) {
     for (const Rect& rect : link.Rects) {
-      if (rect.Contains(point)) {
+      if (rect.Contains(*point)) {
         LinkClicked.Raise(link.Link);
         return;
       }

@@ -46,12 +46,34 @@ Handle<CanvasGroup> HintToast::Group() {
 
 void HintToast::Show(const std::string& mess, Handle<Node> anchor, float offset) {
   if (uiText) uiText->SetText(mess);
+  ReturnToRest();
+  m_below = nullptr;
   if (anchor) {
     const Vec3 own = GetNode()->Position();
     GetNode()->SetPosition({own.x, anchor->Position().y, own.z});
     GetNode()->SetAnchoredPosition(GetNode()->AnchoredPosition() + Vec2(0, offset));
   }
   StartRoutine(ShowRoutine());
+}
+
+void HintToast::ShowBelow(const std::string& mess, Handle<Node> over) {
+  Show(mess);
+  m_below = std::move(over);
+}
+
+// A message placed by an anchor or a list is not left there for the next one.
+void HintToast::ReturnToRest() {
+  if (!m_rest) m_rest = GetNode()->AnchoredPosition();
+  GetNode()->SetAnchoredPosition(*m_rest);
+}
+
+void HintToast::RiseToBelow(const Node& over) {
+  const Handle<Node> box = uiText ? uiText->GetNode()->Parent() : nullptr;
+  if (!box) return;
+  const float rise = over.WorldRect().y - box->WorldRect().Max().y;
+  if (rise <= 0) return;
+  const Vec3 own = GetNode()->Position();
+  GetNode()->SetPosition({own.x, own.y + rise, own.z});
 }
 
 void HintToast::Hide() { StartRoutine(HideRoutine()); }
@@ -66,6 +88,8 @@ void HintToast::OnDisable() { Group()->SetAlpha(0); }
 
 Task<> HintToast::ShowRoutine() {
   co_await WaitSeconds(kHintDelay);
+  // By now the list under which it goes has been laid out, and so has the message's box.
+  if (m_below) RiseToBelow(*m_below);
   co_await FadeByFrames(Group(), true, kHintFadeFrames);
   co_await WaitSeconds(kHintShowSeconds);
   Hide();

@@ -2,6 +2,7 @@
 // window stack: they never count as popups nor take the top.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/scene/node.h"
@@ -18,6 +19,9 @@ class HintToast : public Component {
  public:
   // With an anchor, the toast moves to the anchor's height and then `offset` canvas units higher.
   void Show(const std::string& mess, Handle<Node> anchor = nullptr, float offset = 0);
+  // When it fades in, the toast rises from its resting place until its box sits just below `over`, so that a short
+  // list has its hint under it; below a list that reaches past its resting place, it stays there.
+  void ShowBelow(const std::string& mess, Handle<Node> over);
   void Hide();
   void CloseButtonClick();
 
@@ -30,9 +34,13 @@ class HintToast : public Component {
   Task<> ShowRoutine();
   Task<> HideRoutine();
   Handle<CanvasGroup> Group();
+  void ReturnToRest();
+  void RiseToBelow(const Node& over);
 
   Handle<CanvasGroup> m_canvasGroup;
   Handle<Text> uiText;
+  std::optional<Vec2> m_rest;  // The template's place, taken at the first message.
+  Handle<Node> m_below;
 };
 
 // A toast made for one message, which destroys itself once it has faded out. Fields: uiText.

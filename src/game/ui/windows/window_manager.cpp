@@ -165,6 +165,12 @@ Handle<HintToast> WindowManager::ShowAnchoredToast(const std::string& mess, Hand
   return toast;
 }
 
+Handle<HintToast> WindowManager::ShowToastBelow(const std::string& mess, Handle<Node> over) {
+  const Handle<HintToast> toast = World::FindComponent<HintToast>();
+  if (toast) toast->ShowBelow(mess, std::move(over));
+  return toast;
+}
+
 void WindowManager::ShowPolyToast(const std::string& mess) {
   if (const Handle<Node> toast = InstantiateOutsideStack("poly_toast")) {
     if (const Handle<ToastPopup> popup = toast->GetComponent<ToastPopup>()) popup->Show(mess);

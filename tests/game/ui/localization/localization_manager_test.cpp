@@ -50,10 +50,10 @@ TEST_F(LocalizationTest, AnswersTheKeyUntilATableHasItsText) {
   m_manager.LockitUpdated.Add(&listener, [&] { ++updates; });
   EXPECT_EQ(m_manager.GetString("hello\r\n"), "hello");
 
-  Speak("de-DE", {{"hello", "\nHallo \r\n"}, {"blank", ""}, {"get_wand", "Zauberstab"}});
+  Speak("de-DE", {{"hello", "\nHallo \r\n"}, {"blank", ""}, {"get_wand", "Lasso holen"}});
   EXPECT_EQ(updates, 1);
   EXPECT_EQ(m_manager.GetString("hello\r\n"), "Hallo ");
-  EXPECT_EQ(m_manager.GetString(LockitKeys::get_wand), "Zauberstab");
+  EXPECT_EQ(m_manager.GetString(LockitKeys::get_wand), "Lasso holen");
   EXPECT_EQ(m_manager.GetString("blank"), "blank");
   EXPECT_EQ(m_manager.GetString("missing"), "missing");
 
