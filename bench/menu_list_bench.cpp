@@ -43,8 +43,7 @@ constexpr int kRows = 146;  // The 300 pictures' rows, less those that the view 
 constexpr int kFramesPerRow = 3;
 constexpr int kTimedFrames = 4 * kRows * kFramesPerRow;  // Four passes.
 constexpr int kShortList = 300, kLongList = 50000;
-// Runs of the two lengths in turn, next to each other in time, so that the machine's load weighs on both alike. Not
-// many: each run costs a little more than the one before it in the same process.
+// Runs of the two lengths in turn, next to each other in time, so that the machine's load weighs on both alike.
 constexpr int kPairs = 2;
 
 struct Run {

@@ -77,8 +77,10 @@ void DrawPass::DrawMeshPart(const Mesh& mesh, const Material& material, const Ma
   if (firstIndex > mesh.Indices().size() || indexCount > mesh.Indices().size() - firstIndex)
     throw std::out_of_range("The part of the mesh to draw lies outside its indices");
   if (indexCount == 0 || !BeginMesh(mesh, material, localToWorld)) return;
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
-                 reinterpret_cast<const void*>(firstIndex * sizeof(uint32_t)));
+  // The bound index buffer's offset travels as a pointer.
+  const void* offset =
+      reinterpret_cast<const void*>(firstIndex * sizeof(uint32_t));  // NOLINT(performance-no-int-to-ptr)
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT, offset);
   Count(indexCount);
 }
 

@@ -157,10 +157,23 @@ Task<> ServerConnector::TextRequest(std::string targetFile, DateTime stored, Tex
   AddOnce(created.onFailed, onFailed);
   AddOnce(created.actualVersionHandlers, actualVersionHandler);
   // Taken out of the table before anything is called back, so that a callback may ask for the file again.
-  const auto finish = [this, targetFile] {
+  bool finished = false;
+  const auto finish = [this, targetFile, &finished] {
+    finished = true;
     const auto node = m_requestsInProgress.extract(targetFile);
     return node ? std::move(node.mapped()) : Entry();
   };
+  // A request that is stopped or fails on its way must not leave its entry behind: every later request for the file
+  // would join it, wait for an answer that never comes, and grow its lists without end.
+  const struct Unfinished {
+    ServerConnector* self;
+    const std::string& file;
+    const bool& finished;
+    Owner life;
+    ~Unfinished() {
+      if (!finished && life.IsAlive()) self->m_requestsInProgress.erase(file);
+    }
+  } unfinished{this, targetFile, finished, this};
 
   Candidates candidates;
   try {

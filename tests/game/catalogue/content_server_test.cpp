@@ -169,6 +169,24 @@ TEST_F(ContentServerTest, AHandlerThatAsksForTheSameFileAgainIsAnsweredByTheSame
   EXPECT_EQ(bad.Gets(path), 1);
 }
 
+TEST_F(ContentServerTest, ARequestStoppedOnItsWayLeavesNothingForTheNextToJoin) {
+  const std::string path = "data/shared.json";
+  bad.Put(path, "[1]");
+  ServerConnector& connector = manager.GetServerConnector();
+  int answers = 0;
+  const auto handler = ServerConnector::MakeHandler([&](const Json&, DateTime) { return ++answers > 0; });
+  connector.ChooseHostAndRequestForTextResponse(path, DateTime::Min(), handler, nullptr, true, nullptr, 0);
+  ASSERT_GT(connector.RequestsInProgress(), 0u);  // With the host list that it asks for.
+  Scheduler::StopAll();                           // As a reset does, with the connector still there.
+  EXPECT_EQ(connector.RequestsInProgress(), 0u);
+  EXPECT_EQ(answers, 0);
+
+  connector.ChooseHostAndRequestForTextResponse(path, DateTime::Min(), handler, nullptr, true, nullptr, 0);
+  ASSERT_TRUE(StepUntil([&] { return connector.RequestsInProgress() == 0; }));
+  EXPECT_EQ(answers, 1);
+  EXPECT_EQ(bad.Gets(path), 1);
+}
+
 TEST_F(ContentServerTest, ABytesRequestGoesOnWithoutAHostList) {
   std::filesystem::remove(AppPathsConfig::DownloadsPath() + AppPathsConfig::kApiUrlInfoFile);
   bad.Put("images/one.png", PngOf(16, 16));
