@@ -88,7 +88,8 @@ void BannerSnow::OnUpdate() {
       at = {at.x - m_time * params.Speed.x, area.Max().y};
       flake->SetAnchoredPosition(at);
       SetAlpha(*flake, 1);
-      if (!m_created) AddKeys(*flake, m_timer, 1);
+      // In the frame that closes the period the key at its end, where the flake started, stands for the top.
+      if (!m_created && m_timer < m_time) AddKeys(*flake, m_timer, 1);
     }
     const float alpha = Opacity(at.y, area.Center().y, area.height);
     // The frame in which it crosses the centre starts its fade.
