@@ -39,15 +39,6 @@ const Json* TableOf(std::string_view systemLocale) {
   return table == tables.end() || !table->is_object() ? nullptr : &*table;
 }
 
-TextAlignment FromTheRight(TextAlignment alignment) {
-  switch (alignment) {
-    case TextAlignment::TopLeft: return TextAlignment::TopRight;
-    case TextAlignment::Left: return TextAlignment::Right;
-    case TextAlignment::BottomLeft: return TextAlignment::BottomRight;
-    default: return alignment;
-  }
-}
-
 }  // namespace
 
 std::string Translate(std::string_view english, std::string_view systemLocale) {

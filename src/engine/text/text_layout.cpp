@@ -172,4 +172,13 @@ float PreferredTextHeight(const ShapedText& text, const TextSettings& settings, 
   return BrokenText(text, settings, FullTextSize(settings), width).Size().y;
 }
 
+TextAlignment FromTheRight(TextAlignment alignment) {
+  switch (alignment) {
+    case TextAlignment::TopLeft: return TextAlignment::TopRight;
+    case TextAlignment::Left: return TextAlignment::Right;
+    case TextAlignment::BottomLeft: return TextAlignment::BottomRight;
+    default: return alignment;
+  }
+}
+
 }  // namespace dotloom

@@ -14,6 +14,9 @@ namespace dotloom {
 enum class TextAlignment { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
 DOTLOOM_ENUM_NAMES(TextAlignment, TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight)
 
+// A left-set alignment set from the right instead, as a paragraph of right-to-left writing starts; others stay.
+TextAlignment FromTheRight(TextAlignment alignment);
+
 // What becomes of lines that do not fit the box. The first line is always shown.
 enum class TextOverflow {
   Overflow,

@@ -11,15 +11,6 @@ namespace {
 // In font sizes: how far ink may reach beyond the lines' boxes.
 constexpr float kInkOverhang = 0.5f;
 
-TextAlignment FromTheRight(TextAlignment alignment) {
-  switch (alignment) {
-    case TextAlignment::TopLeft: return TextAlignment::TopRight;
-    case TextAlignment::Left: return TextAlignment::Right;
-    case TextAlignment::BottomLeft: return TextAlignment::BottomRight;
-    default: return alignment;
-  }
-}
-
 }  // namespace
 
 // Each stage remembers what it was made from, so that fields written by a template need no notice.
