@@ -108,6 +108,21 @@ class HolidayTest : public ScenarioTest {
   void UntilPopup(const std::string& name) {
     Game().Until([&] { return HasPopup(name); }, "the popup " + name + " shows");
   }
+  // A player past the event's tutorial starts the game and finishes a first picture, which brings the event.
+  void StartPastTheFirstPicture() {
+    Start().Run("until scene MenuScene\n");
+    AppData::PfhTutorialCompleted.Set(true);
+    FinishFirstPicture();
+  }
+  // The stored progress of a player who stands before the last level of the last milestone.
+  void StandBeforeTheLastLevel() const {
+    fs::create_directories(EventFolder());
+    PfhEventProgress progress;
+    progress.ThroughLevelIdx = 11;
+    progress.MilestoneIdx = 3;
+    progress.CompletedLevels = 2;
+    ASSERT_TRUE(Serializer::SaveToFile((EventFolder() / "progress.bin").string(), progress));
+  }
   PfhEventProgress StoredProgress() const {
     return *Serializer::LoadFromFile<PfhEventProgress>((EventFolder() / "progress.bin").string());
   }
@@ -157,9 +172,7 @@ class HolidayTest : public ScenarioTest {
 // it stands for. Each size in a test of its own: the screen's density is read once a process.
 void HolidayTest::ExpectSceneFits(Vec2i size) {
   m_options.game.window.size = size;
-  Start().Run("until scene MenuScene\n");
-  AppData::PfhTutorialCompleted.Set(true);
-  FinishFirstPicture();
+  ASSERT_NO_FATAL_FAILURE(StartPastTheFirstPicture());
   TapBanner();
   Game().Run("until scene PreparationForHolidays\nuntil shown \"Color now\"\nwait 2\n");
 
@@ -308,9 +321,7 @@ TEST_F(HolidayTest, AMilestoneFinishedJustBeforeTheGameClosedShowsItsRewardOnceA
   progress.ThroughLevelIdx = 2;
   progress.CompletedLevels = 2;
   ASSERT_TRUE(Serializer::SaveToFile((EventFolder() / "progress.bin").string(), progress));
-  Start().Run("until scene MenuScene\n");
-  AppData::PfhTutorialCompleted.Set(true);
-  FinishFirstPicture();
+  ASSERT_NO_FATAL_FAILURE(StartPastTheFirstPicture());
   TapBanner();
   Game().Run("until scene PreparationForHolidays\nwait 2\n");
   const int wands = DataManager::Instance().BoostersData()->Wands;
@@ -334,15 +345,8 @@ TEST_F(HolidayTest, AMilestoneFinishedJustBeforeTheGameClosedShowsItsRewardOnceA
 // of it only once the board is zoomed in further than a notch, and every one of them is coloured.
 TEST_F(HolidayTest, OnATabletEveryCellOfTheLastLevelIsReachedAndColoured) {
   m_options.game.window.size = {768, 1024};
-  fs::create_directories(EventFolder());
-  PfhEventProgress progress;
-  progress.ThroughLevelIdx = 11;
-  progress.MilestoneIdx = 3;
-  progress.CompletedLevels = 2;
-  ASSERT_TRUE(Serializer::SaveToFile((EventFolder() / "progress.bin").string(), progress));
-  Start().Run("until scene MenuScene\n");
-  AppData::PfhTutorialCompleted.Set(true);
-  FinishFirstPicture();
+  ASSERT_NO_FATAL_FAILURE(StandBeforeTheLastLevel());
+  ASSERT_NO_FATAL_FAILURE(StartPastTheFirstPicture());
   TapBanner();
   Game().Run("until scene PreparationForHolidays\nwait 2\n");
   PlayLevel();
@@ -353,9 +357,7 @@ TEST_F(HolidayTest, OnATabletEveryCellOfTheLastLevelIsReachedAndColoured) {
 // reward has been taken, it opens the next level. Each size in a test of its own, as above.
 void HolidayTest::ExpectNextLevelOpensAfterTheFirstReward(Vec2i size) {
   m_options.game.window.size = size;
-  Start().Run("until scene MenuScene\n");
-  AppData::PfhTutorialCompleted.Set(true);
-  FinishFirstPicture();
+  ASSERT_NO_FATAL_FAILURE(StartPastTheFirstPicture());
   TapBanner();
   Game().Run("until scene PreparationForHolidays\n");
   for (int level = 0; level < 3; ++level) PlayLevel();
@@ -378,16 +380,8 @@ TEST_F(HolidayTest, OnAPhoneTheButtonOpensTheNextLevelAfterTheFirstMilestonesRew
 }
 
 TEST_F(HolidayTest, AMissingStoredBundleShowsOnePopupAndTheLastLevelOpensTheCompletedScreen) {
-  // The player stands before the last level of the last milestone.
-  fs::create_directories(EventFolder());
-  PfhEventProgress progress;
-  progress.ThroughLevelIdx = 11;
-  progress.MilestoneIdx = 3;
-  progress.CompletedLevels = 2;
-  ASSERT_TRUE(Serializer::SaveToFile((EventFolder() / "progress.bin").string(), progress));
-  Start().Run("until scene MenuScene\n");
-  AppData::PfhTutorialCompleted.Set(true);
-  FinishFirstPicture();
+  ASSERT_NO_FATAL_FAILURE(StandBeforeTheLastLevel());
+  ASSERT_NO_FATAL_FAILURE(StartPastTheFirstPicture());
   Game().Run("until shown pfh_banner\nwait 3\n");
 
   // The stored balance bundle is gone: one popup, and the event loads its resources again.

@@ -72,16 +72,7 @@ class EventManagerClock : public Component {
 };
 DOTLOOM_COMPONENT(EventManagerClock)
 
-std::unique_ptr<EventManager>& TheInstance() {
-  static std::unique_ptr<EventManager> instance;
-  return instance;
-}
-
-// Its clock and what it learnt belong to the world it ran in.
-[[maybe_unused]] const bool kResetsWithWorld = [] {
-  World::WasReset().Add(Owner::Forever(), [] { TheInstance().reset(); });
-  return true;
-}();
+std::unique_ptr<EventManager>& TheInstance() { return OnePerWorld<EventManager>(); }
 
 void ReportLoadError(GDE_ErrorType error, const std::string& description) {
   AnalyticsManager::Instance().GameDataError(GDE_Type::GameConfig, GDE_Mode::Liveops, error, "event_config",

@@ -34,16 +34,7 @@ constexpr char kFrontKey[] = "notification_front";
 constexpr int kLastApiLevelWithoutEmoji = 22;  // Android 5.1 shows them as boxes.
 constexpr int kBoosterDay = 3;                 // Its text's rotation chooses the booster that the reminder shows.
 
-std::unique_ptr<LocalNotificationWrapper>& TheInstance() {
-  static std::unique_ptr<LocalNotificationWrapper> instance;
-  return instance;
-}
-
-// Its clock and its subscriptions belong to the world it ran in.
-[[maybe_unused]] const bool kResetsWithWorld = [] {
-  World::WasReset().Add(Owner::Forever(), [] { TheInstance().reset(); });
-  return true;
-}();
+std::unique_ptr<LocalNotificationWrapper>& TheInstance() { return OnePerWorld<LocalNotificationWrapper>(); }
 
 // Counts a requested rebuild down with the frames and hears the app's pauses.
 class LocalNotificationClock : public Component {
