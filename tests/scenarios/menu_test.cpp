@@ -17,9 +17,11 @@
 #include "game/core/session_data.h"
 #include "game/core/storage/serializer.h"
 #include "game/core/transition/scene_transition.h"
+#include "game/menu/banners/top_banners_controller.h"
 #include "game/menu/lists/image_counters.h"
 #include "game/menu/main_menu.h"
 #include "game/menu/tabs/library_tabs.h"
+#include "game/menu/top_banner.h"
 #include "game/ui/localization/localization_manager.h"
 #include "game/ui/window_manager.h"
 #include "scenarios/scenario_fixture.h"
@@ -186,6 +188,35 @@ TEST_F(MenuScenario, TheTopBannerFillsItsStripWithColour) {
     if (spread > 40 || std::max({pixel.r, pixel.g, pixel.b}) < 180) ++coloured;
   }
   EXPECT_GT(coloured, shot.width / 2) << "the banner strip is mostly blank";
+}
+
+// A strip rebuilt just as its page goes away, as on a start that opens on the player's works, is whole when the page
+// comes back: it turns by itself, lights one point and takes a drag.
+TEST_F(MenuScenario, AStripRebuiltAsItsPageWentAwayTurnsWhenThePageIsBack) {
+  Driver& game = OpenMenu();
+  const Handle<Node> library = World::Find("pages/library");
+  const Handle<TopBannersController> strip = World::Find("top_banners")->GetComponent<TopBannersController>();
+  ASSERT_TRUE(library && strip);
+  strip->Reinit();
+  library->SetActive(false);
+  game.Step(5);
+  library->SetActive(true);
+  game.Step(5);
+  ASSERT_GT(strip->Banners.size(), 2u);
+  const auto inView = [&] {
+    const Handle<TopBanner> banner = strip->CurrentBanner();
+    return banner ? banner->BannerId() : std::string("none");
+  };
+  const std::string first = inView();
+  game.Wait(4);
+  const std::string turned = inView();
+  EXPECT_NE(turned, first) << "the carousel turns by itself";
+  const auto lit = std::ranges::count_if(strip->Points(), [](const auto& point) { return point->GetColor().a == 1; });
+  EXPECT_EQ(lit, 1);
+  const Vec2 middle = game.Locate("top_banners");
+  game.Drag(middle + Vec2{150, 0}, middle - Vec2{150, 0}, 0.3f);  // Fails the test on a thrown drag.
+  game.Wait(1);
+  EXPECT_NE(inView(), turned) << "the drag turns it";
 }
 
 // A picture seen whole in the list counts once a binding; its tap reports the count, and the saves folder keeps it.
