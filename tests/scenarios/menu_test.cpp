@@ -172,6 +172,22 @@ TEST_F(MenuScenario, TheCoinPillShowsTheBalanceLeftOfTheGear) {
   EXPECT_NEAR(coins.y, gear.y, 4) << "on one line with the gear";
 }
 
+// In the menu no picture is in hand, so the coin pill's hint tells what a picture pays, from the smallest to the
+// largest, online and off.
+TEST_F(MenuScenario, TheCoinHintInTheMenuNamesWhatAPicturePays) {
+  Driver& game = OpenMenu();
+  for (const bool online : {true, false}) {
+    game.SetOnline(online);
+    game.Run("tap coin_header/badge\nwait 0.5\n");
+    EXPECT_TRUE(game.IsShown(online
+                                 ? "\"Finish pictures to earn coins: 200 to 1,100 each, the bigger the more.\""
+                                 : "\"Coins are paid while you are online: 200 to 1,100 for each finished picture.\""))
+        << (online ? "online" : "offline");
+    game.Run("tap 270 700\nwait 0.5\n");  // Any touch fades it out.
+    EXPECT_FALSE(game.IsShown("coin_header/hint"));
+  }
+}
+
 // The strip's banners come from a bundle whose layout no unit test sees whole: a banner that lays out at no size shows
 // only its button's label on the page, so most of the strip's middle row must be the banner's own colour.
 TEST_F(MenuScenario, TheTopBannerFillsItsStripWithColour) {

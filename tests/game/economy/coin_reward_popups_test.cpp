@@ -182,7 +182,7 @@ TEST_F(CoinPopupsTest, TappingTheBadgeExplainsCoinsOfflineToo) {
   header->ShowCoinHint();
   StepSeconds(0.4f);
   EXPECT_TRUE(popup->GetNode()->Find("header/hint")->IsActiveSelf());
-  EXPECT_EQ(Label(popup->GetNode(), "header/hint/text"), "coint_hint_rewarded_nointernet");
+  EXPECT_EQ(Label(popup->GetNode(), "header/hint/text"), "coins_hint_menu_nointernet");
   EXPECT_THAT(sentAnalytics.Names(), testing::Contains("coins_hint"));
 }
 
