@@ -183,7 +183,7 @@ TEST_F(MenuScenario, TheCoinHintInTheMenuNamesWhatAPicturePays) {
                                  ? "\"Finish pictures to earn coins: 200 to 1,100 each, the bigger the more.\""
                                  : "\"Coins are paid while you are online: 200 to 1,100 for each finished picture.\""))
         << (online ? "online" : "offline");
-    game.Run("tap 270 700\nwait 0.5\n");  // Any touch fades it out.
+    game.Run("tap 60 47\nwait 0.5\n");  // Any touch fades it out.
     EXPECT_FALSE(game.IsShown("coin_header/hint"));
   }
 }

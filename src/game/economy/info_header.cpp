@@ -117,6 +117,9 @@ void InfoHeader::OnEnable() {
 }
 
 void InfoHeader::OnDisable() {
+  // The hint's fades end with the screen; left as they were, it would come back half faded and stay.
+  ShowNode(m_coinHint, false);
+  stateAnim = false;
   if (!FollowsInternet()) return;
   if (const Handle<InternetReachabilityController> internet = InternetReachabilityController::Instance()) {
     internet->UnsubscribeFromInternetStatusChange(Owner(this));
