@@ -214,18 +214,11 @@ colour_picture() {
 cmake --install "$root/build/release" --prefix "$scratch/prefix" >/dev/null
 prefix=$scratch/prefix
 
-echo "First start: open a picture, zoom, colour it to its end and come back to the library."
+echo "First start: open a picture, zoom, colour it to its end and find it in the library."
 start_game
 wait_text menu 'Library' 0 0 540 95 60 >/dev/null
 no_raw_keys menu
-click "${gear[@]}"
-wait_text settings 'Settings' 0 0 540 95 10 >/dev/null
-no_raw_keys settings
-click "${hide_finished_switch[@]}"
-sleep 0.5
-click "${settings_done[@]}"
-wait_text menu-again 'Library' 0 0 540 95 10 >/dev/null
-check_log "the menu and its settings"
+check_log "the menu"
 
 click "${picture_cell[@]}"
 wait_text tutorial 'Start coloring' 0 780 540 130 30 >/dev/null
@@ -254,6 +247,14 @@ no_raw_keys win
 check_log "the completion and the win window"
 click "${back_button[@]}"
 wait_text library 'Library' 0 0 540 95 30 >/dev/null
+# The library hides finished pictures at first; once it shows them, the cell must show the work.
+click "${gear[@]}"
+wait_text settings 'Settings' 0 0 540 95 10 >/dev/null
+no_raw_keys settings
+click "${hide_finished_switch[@]}"
+sleep 0.5
+click "${settings_done[@]}"
+wait_text library-all 'Library' 0 0 540 95 10 >/dev/null
 sleep 2
 shot library
 [[ $(share_of library "${picture_cell_box[@]}" "$finished_red") != 0 ]] ||

@@ -117,9 +117,10 @@ TEST_F(MainRoadTest, AFinishedPictureIsColouredAndNoLongerNewInTheLibrary) {
     EXPECT_FALSE(cell->GetNode()->Find("new_badge")->IsActiveSelf()) << when;
   };
   Driver& game = Launch();
-  game.Run("tap settings_button\nuntil shown done\ntap hide_completed\nwait 0.5\ntap done\nwait 1\n");
   game.Run(std::string("open ") + kPicture + "\ndismiss\npaint 100\nuntil shown claim\ntap claim\n");
   game.Run("until gone meta_coins_winscreen\nwait 1\nback\nuntil scene MenuScene\nuntil shown new_list\nwait 2\n");
+  // Finished pictures are hidden at first; the cell must show the work once they are shown.
+  game.Run("tap settings_button\nuntil shown done\ntap hide_completed\nwait 0.5\ntap done\nwait 2\n");
   expectFinishedCell("back from the win window");
   Close();
   AppData::Reset();
