@@ -84,7 +84,7 @@ std::shared_ptr<SavedWorksList> Works() {
 bool NewestSaveCompleted(SavedWorksList& works, const std::string& imageId) {
   const std::optional<std::string> save = works.LastSaveOfImageId(imageId);
   if (!save) return false;
-  const std::shared_ptr<ISavedWorkData> work = works.Load(*save);
+  const std::shared_ptr<ISavedWorkData> work = works.LoadById(*save);
   return work && work->Completed;
 }
 
