@@ -285,10 +285,7 @@ std::shared_ptr<SavedWorkData3D> SavedWorksList::CreateNewSwd3d(std::shared_ptr<
 std::shared_ptr<SavedWorkInfo> SavedWorksList::CreateNewSwi(const ISavedWorkData& record) {
   const ImageInfo& picture = *record.ImageInfo();
   auto row = CreateNewSwi(record, Clock::Now());
-  if (row->IsBook) {
-    row->BookListID = MigrationTranslate::MTGetListIDBook(picture);
-    if (!SaveOfImageIdExists(picture.Id)) AnalyticsManager::Instance().BookStart(picture);
-  }
+  if (row->IsBook && !SaveOfImageIdExists(picture.Id)) AnalyticsManager::Instance().BookStart(picture);
   if (!record.WasCompleted && picture.ImageType() == ImageType::Bonus) {
     if (const auto manager = MainManager::Instance()) manager->HandleLiveopsOnboaring(picture);
   }
@@ -298,6 +295,8 @@ std::shared_ptr<SavedWorkInfo> SavedWorksList::CreateNewSwi(const ISavedWorkData
 std::shared_ptr<SavedWorkInfo> SavedWorksList::CreateNewSwi(const ISavedWorkData& record, DateTime savedTime) {
   auto row = std::make_shared<SavedWorkInfo>(record.Id, savedTime, record.Completed, record.FilterId,
                                              *record.ImageInfo(), record.IsMeta, std::nullopt);
+  // A row rebuilt from its file names its book list too, or the work would no longer show in its book.
+  if (row->IsBook) row->BookListID = MigrationTranslate::MTGetListIDBook(*record.ImageInfo());
   row->IsEmptyProgress = record.EmptyProgress;
   row->IsEventImage = record.IsEventImage;
   RecordBoardCounts(*row, record.Is3D());
