@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "base/clock.h"
+#include "base/files.h"
 #include "base/log.h"
 #include "engine/scene/world.h"
 #include "engine/tasks/waits.h"
@@ -42,6 +43,17 @@ T LoadOrEmpty(const std::string& path) {
   return loaded ? std::move(*loaded) : T{};
 }
 
+// Whether a copy of the index is there, and not one that an older version cut short as it copied; such a copy is
+// made again.
+bool IsWholeIndex(const std::string& path) {
+  if (!Exists(path)) return false;
+  try {
+    return Nrbf::Read<std::optional<SavedWorksDict>>(ReadFile(path)).has_value();
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 }  // namespace
 
 SavedWorksList::SavedWorksList()
@@ -59,9 +71,11 @@ void SavedWorksList::Init() {
   if (Exists(m_indexPath)) {
     try {
       index = Serializer::LoadFromFile<SavedWorksDict>(m_indexPath);
+      // The one copy of the index as the first start of this version found it, broken or not. It is written whole
+      // or not at all, so that a full disk leaves the flag down and the next start tries again.
       if (!AppData::IsBackupSaved.Get()) {
-        // The one copy of the index as the first start of this version found it, broken or not.
-        std::filesystem::copy_file(m_indexPath, saves + kBackupFile, std::filesystem::copy_options::skip_existing);
+        const std::string backup = saves + kBackupFile;
+        if (!IsWholeIndex(backup)) WriteFileAtomically(backup, ReadFile(m_indexPath));
         AppData::IsBackupSaved.Set(true);
       }
     } catch (const std::exception& error) {
