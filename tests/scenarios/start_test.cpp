@@ -77,6 +77,20 @@ TEST_F(StartTest, APauseBeforeTheStoresExistSavesWhatThereIsAndTheStartGoesOn) {
   EXPECT_EQ(AppData::SoundsEnabled.Get(), sounds);
 }
 
+TEST_F(StartTest, AFolderWhereThePreferencesBelongIsSetAsideAndTheGameStarts) {
+  const std::filesystem::path preferences = m_folder.Path() / "data" / "preferences.json";
+  std::filesystem::create_directories(preferences / "left");
+  Start().UntilScene(kFirstScreen);
+  const bool sounds = !AppData::SoundsEnabled.Get();
+  AppData::SoundsEnabled.Set(sounds);
+  Close();
+  EXPECT_TRUE(std::filesystem::is_directory(preferences.string() + ".damaged"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(preferences));
+  AppData::Reset();
+  Start();
+  EXPECT_EQ(AppData::SoundsEnabled.Get(), sounds);
+}
+
 TEST_F(StartTest, AModelThatCannotBeFetchedLeavesTheMenuAsItWas) {
   Driver& game = Start();
   game.UntilScene(kFirstScreen);
