@@ -105,7 +105,8 @@ class HostileHost {
   std::jthread m_thread;
 };
 
-// In kilobytes, as the kernel counts them: the most this process has held at once.
+// In kilobytes, as the kernel counts them: the most this process has held at once. CTest runs each test in a process
+// of its own, so that is this test's game.
 long PeakResidentKilobytes() {
   std::ifstream status("/proc/self/status");
   for (std::string line; std::getline(status, line);) {
