@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -139,8 +138,9 @@ class Transfer {
   static size_t OnHeader(char* data, size_t, size_t size, void* self) {
     auto& transfer = *static_cast<Transfer*>(self);
     transfer.m_headerBytes += size;
-    if (transfer.m_headerBytes > kMaxHeaderBytes)
+    if (transfer.m_headerBytes > kMaxHeaderBytes) {
       return transfer.Refuse("its headers pass " + Megabytes(kMaxHeaderBytes));
+    }
     const std::string_view line(data, size);
     if (line.starts_with("HTTP/")) {
       transfer.m_headers.clear();  // Those so far were a redirect's.
@@ -161,8 +161,9 @@ class Transfer {
     auto& transfer = *static_cast<Transfer*>(self);
     Bytes& body = transfer.m_body;
     const size_t needed = body.size() + size;
-    if (needed > transfer.m_request.maxBytes)
+    if (needed > transfer.m_request.maxBytes) {
       return transfer.Refuse("it passes " + Megabytes(transfer.m_request.maxBytes));
+    }
     if (needed > body.capacity()) {
       const size_t grown = std::min(std::max(needed, 2 * body.capacity()), transfer.m_request.maxBytes);
       HeldBytes& budget = *transfer.m_budget;
