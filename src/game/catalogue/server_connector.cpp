@@ -9,6 +9,7 @@
 #include "engine/net/http.h"
 #include "engine/scene/time.h"
 #include "engine/tasks/workers.h"
+#include "game/catalogue/content_limits.h"
 #include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/api_url_info.h"
 #include "game/core/app_paths_config.h"
@@ -22,8 +23,9 @@ constexpr float kReachabilityPeriod = 5;   // Seconds between checks of the inte
 constexpr float kLastModifiedTimeout = 1;  // Seconds for the HEAD of a last-modified check.
 constexpr std::string_view kFatalError = "Fatal error";
 
+// Each kind of file has its cap and its deadline, which a shorter time-out of the caller's own overrides.
 HttpRequest RequestOf(HttpMethod method, std::string url, float timeout) {
-  return {.method = method, .url = std::move(url), .timeoutSeconds = timeout};
+  return ContentLimits::RequestFor(method, std::move(url), timeout);
 }
 
 // Dates of server files are local time; one that does not parse counts as now, so the file is fetched.
@@ -193,7 +195,8 @@ Task<> ServerConnector::TextRequest(std::string targetFile, DateTime stored, Tex
     }
     const HttpResponse got = co_await Http::Fetch(RequestOf(HttpMethod::Get, url, timeout));
     if (!got.Succeeded()) {
-      Log::Warning("Content request failed: " + url + ": " + got.error);
+      // A refused answer has had its line.
+      if (got.result != HttpResult::TooLarge) Log::Warning("Content request failed: " + url + ": " + got.error);
       continue;
     }
     std::string text = got.Text();
@@ -291,7 +294,9 @@ void ServerConnector::SendDirectServerRequestForTextResponse(
     if (!handler) return;
     std::string text = response.Text();
     if (response.Succeeded() && !Contains(text, kFatalError)) return handler(true, std::move(text), response.headers);
-    if (!response.Succeeded()) Log::Warning("Request failed: " + response.error);
+    if (!response.Succeeded() && response.result != HttpResult::TooLarge) {
+      Log::Warning("Request failed: " + response.error);
+    }
     handler(false, std::nullopt, {});
   });
 }

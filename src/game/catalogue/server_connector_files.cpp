@@ -4,6 +4,7 @@
 #include "base/clock.h"
 #include "base/files.h"
 #include "engine/net/http.h"
+#include "game/catalogue/content_limits.h"
 #include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/api_url_info.h"
 #include "game/catalogue/records/books_info.h"
@@ -224,9 +225,10 @@ void ServerConnector::IsMetaBundleUpdated(std::string assetName, Action<bool, Da
 void ServerConnector::SurveyRequestBase(std::string attributionNetworkName, bool post,
                                         Action<bool, const HttpResponse&> callback,
                                         std::shared_ptr<CancellationSource> cancellationTokenSource) {
-  HttpRequest request{.method = post ? HttpMethod::Post : HttpMethod::Get,
-                      .url = std::string(ServerPaths::kSurveyEndpoint) +
-                             "survey?type=" + (attributionNetworkName == kOrganic ? "survey_organic" : "survey_ad")};
+  HttpRequest request = ContentLimits::RequestFor(
+      post ? HttpMethod::Post : HttpMethod::Get,
+      std::string(ServerPaths::kSurveyEndpoint) +
+          "survey?type=" + (attributionNetworkName == kOrganic ? "survey_organic" : "survey_ad"));
   if (post) request.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
   const std::pair<std::string_view, std::optional<std::string>> headers[] = {
       {"x-tern-tuid", CorvaLunePluginWrapper::Instance().GetTUID()},

@@ -2,6 +2,7 @@
 #include "base/files.h"
 #include "engine/net/built_in_host.h"
 #include "engine/render/texture.h"
+#include "game/catalogue/content_limits.h"
 #include "game/catalogue/content_server_fixture.h"
 #include "game/catalogue/server_connector.h"
 #include "game/catalogue/server_paths.h"
@@ -20,6 +21,7 @@ struct BadCatalogue {
 class BadCatalogueTest : public ContentServerTest, public testing::WithParamInterface<BadCatalogue> {};
 
 TEST_P(BadCatalogueTest, PassesToTheNextHostAndKeepsTheCacheGood) {
+  ContentLimits::ScaleDeadlinesForTest(0.03f);  // A list may take 3.6 s, a HEAD 0.6 s.
   manager.SetImagesInfo(CatalogueOf({Picture("20250101_old")}));
   manager.SaveImagesInfo();
   manager.SetImagesInfo(nullptr);
@@ -34,8 +36,26 @@ TEST_P(BadCatalogueTest, PassesToTheNextHostAndKeepsTheCacheGood) {
 INSTANTIATE_TEST_SUITE_P(Faults, BadCatalogueTest,
                          testing::Values(BadCatalogue{"Status500", Fault::Status500}, BadCatalogue{"Html", Fault::Html},
                                          BadCatalogue{"Truncated", Fault::Truncated},
-                                         BadCatalogue{"Stall", Fault::Stall}),
+                                         BadCatalogue{"Stall", Fault::Stall}, BadCatalogue{"Trickle", Fault::Trickle}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ContentServerTest, AnAnswerPastItsCapIsRefusedInOneLineAndCostsLittleMore) {
+  bad.Put(library, "", Fault::Huge);
+  good.Put(library, CatalogueJson({"20260101_dog"}));
+  std::mutex mutex;  // The transfer thread logs the refusal.
+  std::vector<std::string> lines;
+  const Object listener;
+  Log::AddHook(&listener, [&](const LogEntry& entry) {
+    const std::lock_guard lock(mutex);
+    if (Contains(entry.message, bad.Base())) lines.push_back(entry.message);
+  });
+
+  EXPECT_THAT(IdsOf(FetchCatalogue()), testing::ElementsAre("20260101_dog"));
+  const std::lock_guard lock(mutex);
+  EXPECT_THAT(lines, testing::ElementsAre(testing::HasSubstr("refused")));
+  const size_t cap = ContentLimits::Of(ContentKind::List).maxBytes;
+  EXPECT_LT(bad.BytesSent(), cap + (size_t{8} << 20)) << "what the sockets buffer is the rest";
+}
 
 TEST_F(ContentServerTest, AnIdThatIsNoFileNameIsSkippedAndNeverReachesAPath) {
   bad.Put(library, CatalogueJson({"../../x", "20260101_dog"}));
