@@ -117,7 +117,8 @@ void UnlockingControllerWindow::Init(std::shared_ptr<ImageInfo> imageInfo, const
   m_infoHeader = std::move(infoHeader);
   m_isPremiumPicture = true;
   const CoinsManager& coins = CoinsManager::Instance();
-  const bool isBook = MainMenu::IsViewAsBook() && imageInfo->ImageType() == ImageType::Book;
+  // An old book's picture that the library lists on its own is unlocked on its own.
+  const bool isBook = MainMenu::IsViewAsBook(*imageInfo);
   if ((AbCoins::IsCoins() || AbCoins2::Instance().IsOn()) && coins.IsInit() && coins.IsReady() && debugMode == 0) {
     if (isBook && m_unlockingSubWindowBookCoins) {
       ShowSubWindow(m_unlockingSubWindowBookCoins);
