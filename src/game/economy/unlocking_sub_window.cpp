@@ -326,11 +326,10 @@ void UnlockingSubWindowCoins::SetImagePrice() {
 
 void UnlockingSubWindowCoins::ColourPrice() {
   if (!coins) return;
-  if (!m_enoughColor) m_enoughColor = coins->GetColor();
   if (!CoinsManager::Instance().CheckCoins(*m_imageInfo, PictureHeight())) {
     coins->SetColor(kShortColor);
   } else if (!IsBookVariant()) {
-    coins->SetColor(*m_enoughColor);
+    coins->SetColor(kEnoughColor);
   }
 }
 
