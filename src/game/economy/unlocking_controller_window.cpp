@@ -75,6 +75,12 @@ void UnlockingControllerWindow::OnCreate() {
   Bind(m_collectTripleButton, this, &UnlockingControllerWindow::BtnGetRewardTriple);
   Bind(m_collectOneOnTripleButton, this, &UnlockingControllerWindow::BtnGetRewardOneOnTriple);
   OnClose.Add(this, &UnlockingControllerWindow::OnClosed);
+  OnStartClose.Add(this, [this] { m_isClosing = true; });
+}
+
+void UnlockingControllerWindow::OnEnable() {
+  WindowPopup::OnEnable();
+  m_isClosing = false;
 }
 
 void UnlockingControllerWindow::OnClosed() {
@@ -299,6 +305,7 @@ void UnlockingControllerWindow::CloseButtonClick() {
 }
 
 void UnlockingControllerWindow::CloseMe() {
+  if (m_isClosing) return;
   if (const Handle<WindowManager> windows = WindowManager::Instance()) {
     windows->CloseMe(Handle<BaseWindow>(this));
   } else {

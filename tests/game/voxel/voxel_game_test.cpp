@@ -9,10 +9,14 @@
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
 #include "game/analytics_stand_in.h"
+#include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/image_info.h"
+#include "game/coloring/boosters_data.h"
 #include "game/coloring/workbook_model.h"
+#include "game/economy/unlocking_controller_window.h"
 #include "game/saves/saved_work_data.h"
 #include "game/services/analytics_manager.h"
+#include "game/ui/windows/ui_manager.h"
 #include "game/voxel/camera_manager_3d.h"
 #include "game/voxel/custom_vox.h"
 #include "game/voxel/game_controller.h"
@@ -113,12 +117,18 @@ class VoxelGameTest : public GlTest {
     game->SetVoxCubeItems(model);
   }
 
+  static void NoBombsLeft() {
+    DataManager::Instance().SetBoostersData(BoostersData::GetDefault());
+    DataManager::Instance().BoostersData()->Bombs = 0;
+    WorkbookModel::Instance()->specBoostersModel.SetBombMode(true);
+  }
   void Choose(int number) { game->SetCurrentIndexCollorPallete(number, false); }
   VoxCubeItem& Cube(int x, int y, int z) { return *game->CubeAt({x, y, z}); }
 
-  // A row of forty red cubes seen from close by, red chosen; gives where cube x of the row is on the screen.
-  std::function<Vec2(int)> OpenRowOfForty() {
-    Open(Block(40, 1, 1), PaletteOf({kRed}));
+  // A row of forty cubes, red unless the grid says otherwise, seen from close by, red chosen; gives where cube x of
+  // the row is on the screen.
+  std::function<Vec2(int)> OpenRowOfForty(const MVVoxelChunk& grid = Block(40, 1, 1)) {
+    Open(grid, PaletteOf({kRed, kBlue}));
     const Handle<Camera> camera = CameraManager3D::Instance()->MainCamera();
     camera->SetOrthographicSize(100);
     StepFrames(1);
@@ -531,6 +541,50 @@ TEST_F(VoxelGameTest, AStrokeWithABoosterSetsItOffOnlyOnCubesNotColouredYet) {
     EXPECT_TRUE(Cube(15, 0, 0).isColored);
     EXPECT_EQ(Cube(16, 0, 0).isColored, !bomb);
   }
+}
+
+// With no bomb left, the lift opens the offer and does nothing else: a colour completed in the same gesture keeps its
+// mark, and the next lift raises its interstitial.
+TEST_F(VoxelGameTest, AColourCompletedBesideAMissingBombRaisesItsInterstitialAtTheNextLift) {
+  MVVoxelChunk grid = Block(40, 1, 1);
+  grid.At(39, 0, 0) = 2;
+  const auto at = OpenRowOfForty(grid);
+  int interstitials = 0;
+  game->OnColorCompleteInterstitial.Add(Owner::Forever(), [&] { ++interstitials; });
+  Choose(2);
+  coloring->TryTouchCube(at(39), false, false);
+  ASSERT_TRUE(game->IsCompletedColor);
+  NoBombsLeft();
+  coloring->TryTouchCube(at(10), false, false);
+  coloring->OnPointerUp();
+  EXPECT_EQ(interstitials, 0) << "the lift that opens the offer";
+  coloring->OnPointerUp();
+  EXPECT_EQ(interstitials, 1);
+}
+
+// A declined bomb offer closes its window, once, and the next bomb wanted with none left opens the offer again.
+TEST_F(VoxelGameTest, ADeclinedBoosterOfferClosesItsWindowOnce) {
+  const auto at = OpenRowOfForty();
+  Build(R"(<Node name="Canvas" anchor="stretch"><Canvas/>
+    <WindowManager uiParent="#ui" popupParent="#popups" canvas="#Canvas"/>
+    <Node name="ui" anchor="stretch"/><Node name="popups" anchor="stretch"/>
+  </Node>)");
+  StepFrames(2);
+  NoBombsLeft();
+  for (int offer = 0; offer < 2; ++offer) {
+    coloring->TryTouchCube(at(10), false, false);
+    coloring->OnPointerUp();
+    const auto window = UIManager::Instance().GetUiElement<UnlockingControllerWindow>();
+    ASSERT_TRUE(window) << offer;
+    int closes = 0;
+    window->OnStartClose.Add(Owner::Forever(), [&] { ++closes; });
+    window->CloseButtonClick();
+    StepFrames(30);
+    EXPECT_EQ(closes, 1) << offer;
+    EXPECT_FALSE(window && window->GetNode()->IsActiveInTree()) << offer;
+    EXPECT_FALSE(UIManager::Instance().GetUiElement<UnlockingControllerWindow>()) << offer;
+  }
+  EXPECT_EQ(WorkbookModel::Instance()->specBoostersModel.BombCount(), 0);
 }
 
 }  // namespace
