@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include <cstdlib>
@@ -381,6 +382,24 @@ TEST_F(VoxelGameTest, TheCentreButtonTogglesBetweenTheCloseViewAndWhereTheCamera
     manager->CenterateCamera({});
     StepSeconds(0.5f);
     EXPECT_FLOAT_EQ(camera->OrthographicSize(), centred) << zoomed;
+  }
+}
+
+// The 2D game screen's centre button is the same component, and like the 3D one it gives way to a meditative board.
+TEST_F(VoxelGameTest, TheFlatBoardsCentreButtonHidesOnAMeditativeBoard) {
+  for (const bool meditate : {false, true}) {
+    World::Reset();
+    World::CreateScene("Test");
+    Build(fmt::format(R"(<Node name="session"><NewWorkbookManager meditate="{}"/></Node>)", meditate));
+    const Handle<Node> screen = Build(R"(<Node name="Canvas" anchor="stretch"><Canvas/>
+      <WindowManager uiParent="#ui" popupParent="#popups" canvas="#Canvas"/>
+      <Node name="ui" anchor="stretch"><Include template="coloring/game_screen"/></Node>
+      <Node name="popups" anchor="stretch"/>
+    </Node>)");
+    StepFrames(2);
+    const Handle<Node> centre = screen->Find("ui/workbook/board_area/centre");
+    ASSERT_TRUE(centre && centre->GetComponent<CenterButton3D>());
+    EXPECT_EQ(centre->IsActiveSelf(), !meditate) << meditate;
   }
 }
 
