@@ -97,6 +97,20 @@ TEST_F(UnlockingWindowTest, AVideoGrantsOneBombOrThreeFindersAndClosingReportsNo
   EXPECT_EQ(Text("box/booster/collect/count"), "x3");
 }
 
+// With its video, the x3 offer adds twice the single grant, for three times it in all.
+TEST_F(UnlockingWindowTest, TheTripleOffersVideoAddsTwiceTheSingleGrant) {
+  for (const auto& [mode, count] : {std::pair{UnlockingWindowMode::Bomb, 2}, {UnlockingWindowMode::CellFinder, 6}}) {
+    grants.clear();
+    MakeWindow();
+    Offer(mode);
+    window->DebugInitForBooster("triple");
+    window->GetNode()->GetComponentInChildren<UnlockingSubWindowBooster>()->IsWatchingForMultiply = true;
+    window->OnRewardedVideoFinished(true);
+    EXPECT_THAT(grants, ElementsAre(Grant{true, count, "ad"})) << EnumName(mode);
+    EXPECT_TRUE(window->GetNode()->Find("box/booster/collect3")->IsActiveSelf());
+  }
+}
+
 // As shipped the price is paid once; a second tap on an unlocked picture opens it without a charge.
 TEST_F(UnlockingWindowTest, PayingChargesOnceAndOnlyOnceThePriceIsKnown) {
   Remote(R"({"enable_coins":1})");
