@@ -98,7 +98,8 @@ VoxCubeItem* NumberColoring3D::HitTest(Vec2 screenPosition) const {
   VoxelPick::WalkGrid(ray, size, [&](Vec3i cell) {
     VoxCubeItem* cube = game->CubeAt(cell);
     if (!cube || cube->IsCubeBlocked) return false;
-    found = cube;
+    // The ray stops at the first cube; one coloured right takes no touch while a colour is chosen.
+    if (!(cube->isColored && Loader3D::CurrentIndex >= 0)) found = cube;
     return true;
   });
   return found;

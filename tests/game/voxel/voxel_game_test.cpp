@@ -562,6 +562,30 @@ TEST_F(VoxelGameTest, AStrokeWithABoosterSetsItOffOnlyOnCubesNotColouredYet) {
   }
 }
 
+// A cube coloured right takes no touch while a colour is chosen: a bomb on it does not go off and a stroke does not
+// start on it. With no colour chosen a touch empties it.
+TEST_F(VoxelGameTest, ACubeColouredRightTakesNoTouchWhileAColourIsChosen) {
+  const auto at = OpenRowOfForty();
+  coloring->TryTouchCube(at(10), false, false);
+  ASSERT_TRUE(Cube(10, 0, 0).isColored);
+  EXPECT_FALSE(coloring->IsCorrectVoxel(at(10)));
+  EXPECT_TRUE(coloring->IsCorrectVoxel(at(11)));
+
+  DataManager::Instance().SetBoostersData(BoostersData::GetDefault());
+  SpecBoostersModel& boosters = WorkbookModel::Instance()->specBoostersModel;
+  boosters.SetBombMode(true);
+  const int bombs = boosters.BombCount();
+  ASSERT_GT(bombs, 0);
+  coloring->TryTouchCube(at(10), false, false);
+  EXPECT_EQ(boosters.BombCount(), bombs);
+  EXPECT_FALSE(Cube(11, 0, 0).isColored);
+
+  boosters.SetBombMode(false);
+  Loader3D::CurrentIndex = -1;
+  coloring->TryTouchCube(at(10), false, false);
+  EXPECT_FALSE(Cube(10, 0, 0).isColored);
+}
+
 // With no bomb left, the lift opens the offer and does nothing else: a colour completed in the same gesture keeps its
 // mark, and the next lift raises its interstitial.
 TEST_F(VoxelGameTest, AColourCompletedBesideAMissingBombRaisesItsInterstitialAtTheNextLift) {
