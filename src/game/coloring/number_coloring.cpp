@@ -38,6 +38,7 @@
 #include "game/services/screen_tool_wrapper.h"
 #include "game/services/vibro_wrapper.h"
 #include "game/ui/settings/audio_manager.h"
+#include "game/ui/window_manager.h"
 
 namespace dotloom {
 namespace {
@@ -795,22 +796,29 @@ void NumberColoring::OpenAddLassoPopup() { OpenAddBoosterPopup(false); }
 
 void NumberColoring::OpenAddBoosterPopup(bool bomb) {
   isAbWindow = true;
+  const Handle<WindowManager> windows = WindowManager::Instance();
+  const Handle<UnlockingControllerWindow> window = windows ? windows->OpenUnlockingWindow() : nullptr;
+  if (!window) {
+    isAbWindow = false;
+    return;
+  }
   Handle<NumberColoring> self(this);
-  UnlockingControllerWindow::Open(bomb ? UnlockingWindowMode::BombAuto : UnlockingWindowMode::LassoAuto,
-                                  [self, bomb](bool success, int count, const std::string& reason) {
-                                    if (!self) return;
-                                    WorkbookModel* model = WorkbookModel::Instance();
-                                    if (success && model) {
-                                      if (bomb) {
-                                        model->specBoostersModel.AddBomb(count, reason);
-                                        model->specBoostersModel.ChangeBombMode(true);
-                                      } else {
-                                        model->specBoostersModel.AddLasso(count, reason);
-                                        model->specBoostersModel.ChangeLassoMode(true);
-                                      }
-                                    }
-                                    self->isAbWindow = false;
-                                  });
+  window->Init(
+      [self, bomb, window](bool success, int count, const std::string& reason) {
+        if (!self) return;
+        WorkbookModel* model = WorkbookModel::Instance();
+        if (!success) {
+          if (const Handle<WindowManager> manager = WindowManager::Instance()) manager->CloseMe(window);
+        } else if (model && bomb) {
+          model->specBoostersModel.AddBomb(count, reason);
+          model->specBoostersModel.ChangeBombMode(true);
+        } else if (model) {
+          model->specBoostersModel.AddLasso(count, reason);
+          model->specBoostersModel.ChangeLassoMode(true);
+        }
+        self->isAbWindow = false;
+      },
+      bomb ? UnlockingWindowMode::BombAuto : UnlockingWindowMode::LassoAuto);
 }
 
 bool NumberColoring::IsCorrectPixelForLongtap(Vec2 screen) {

@@ -32,6 +32,7 @@
 #include "game/menu/main_menu.h"
 #include "game/menu/tabs/book_window.h"
 #include "game/services/analytics_manager.h"
+#include "game/ui/localization/font_switcher.h"
 #include "game/ui/localization/localization_manager.h"
 #include "game/ui/settings/audio_manager.h"
 #include "game/ui/window_manager.h"
@@ -306,6 +307,9 @@ void UnlockingSubWindowCoins::SetImagePrice() {
       if (m_newBadgeText) m_newBadgeText->SetText(ToUpperCase(LocalizationManager::Instance().GetString("new_badge")));
       if (m_discountText) m_discountText->SetText(Format("{0}%", -discount));
       Show(m_newBadgeObj, true);
+      if (const Handle<FontSwitcherTMP> font =
+              m_newBadgeText ? m_newBadgeText->GetComponent<FontSwitcherTMP>() : nullptr)
+        font->ForceCheckLocale();
     } else {
       if (coins_price) coins_price->SetPrice(_currentImagePrice);
       Show(m_newBadgeObj, false);
@@ -326,11 +330,10 @@ void UnlockingSubWindowCoins::SetImagePrice() {
 
 void UnlockingSubWindowCoins::ColourPrice() {
   if (!coins) return;
-  if (!m_enoughColor) m_enoughColor = coins->GetColor();
   if (!CoinsManager::Instance().CheckCoins(*m_imageInfo, PictureHeight())) {
     coins->SetColor(kShortColor);
   } else if (!IsBookVariant()) {
-    coins->SetColor(*m_enoughColor);
+    coins->SetColor(kEnoughColor);
   }
 }
 

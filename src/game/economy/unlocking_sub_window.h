@@ -120,8 +120,9 @@ class UnlockingSubWindowBook : public UnlockingPictureSubWindow {
 class UnlockingSubWindowCoins : public UnlockingPictureSubWindow {
  public:
   static constexpr float kHintFadeSeconds = 0.3f;
-  // On the pay button's fill: a light red that stays readable, and the label's own colour.
-  static inline const Color kShortColor{1, 0.78f, 0.78f, 1};
+  // The price when the balance falls short of it, and when it covers it. The label sits on a light chip.
+  static constexpr Color kShortColor{1, 0, 0, 1};
+  static constexpr Color kEnoughColor{0, 0, 0, 1};
 
   void Init(std::shared_ptr<ImageInfo> imageInfo) override;
   void OnFinishVideo(bool isGetReward) override;
@@ -153,7 +154,6 @@ class UnlockingSubWindowCoins : public UnlockingPictureSubWindow {
   bool stateAnim = false;
   bool m_priceKnown = false;
   int _currentImagePrice = 0;
-  std::optional<Color> m_enoughColor;
   Handle<Text> coins;
   Handle<Text> coinsNoWiFi;
   Handle<Node> hintNoCoins;

@@ -17,9 +17,11 @@
 #include "game/coloring/glitter_facade.h"
 #include "game/coloring/workbook_model.h"
 #include "game/core/app_data/app_data_keys.h"
+#include "game/economy/unlocking_controller_window.h"
 #include "game/services/analytics_manager.h"
 #include "game/services/screen_tool_wrapper.h"
 #include "game/ui/settings/audio_manager.h"
+#include "game/ui/windows/ui_manager.h"
 #include "support/temp_folder.h"
 
 namespace dotloom {
@@ -279,6 +281,33 @@ TEST_F(NumberColoringTest, EachBoosterPlaysItsOwnSound) {
     board->OnPointerUp();
     EXPECT_THAT(played, testing::Contains(sound));
   }
+}
+
+// A declined bomb offer closes its window, once, and the next tap with no bomb left opens the offer again.
+TEST_F(NumberColoringTest, ADeclinedBombOfferClosesItsWindowOnce) {
+  Open(9, 9);
+  Build(R"(<Node name="screen" anchor="stretch"><Canvas/>
+    <WindowManager uiParent="#ui" popupParent="#popups" canvas="#."/>
+    <Node name="ui" anchor="stretch"/><Node name="popups" anchor="stretch"/>
+  </Node>)");
+  StepFrames(2);
+  Pick(kRed);
+  SpecBoostersModel& boosters = WorkbookModel::Instance()->specBoostersModel;
+  while (boosters.BombCount() > 0) boosters.SpendBomb();
+  boosters.ChangeBombMode(true);
+  for (int offer = 0; offer < 2; ++offer) {
+    board->TryClickPixel(ScreenOfCell(0, 0), false);
+    board->OnPointerUp();
+    const auto window = UIManager::Instance().GetUiElement<UnlockingControllerWindow>();
+    ASSERT_TRUE(window) << offer;
+    int closes = 0;
+    window->OnStartClose.Add(Owner::Forever(), [&] { ++closes; });
+    window->CloseButtonClick();
+    StepFrames(30);
+    EXPECT_EQ(closes, 1) << offer;
+    EXPECT_FALSE(UIManager::Instance().GetUiElement<UnlockingControllerWindow>()) << offer;
+  }
+  EXPECT_EQ(board->ColoredPixCount(), 0);
 }
 
 }  // namespace
