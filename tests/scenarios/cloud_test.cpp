@@ -257,6 +257,52 @@ TEST_F(CloudScenario, DamagedForeignAndHostileSlotsChangeNothingHere) {
   EXPECT_TRUE(std::filesystem::exists(AppPathsConfig::DownloadsPath() + photo + ".ast"));
 }
 
+// The cloud's index as another machine left it, and the ids of the works it lists.
+std::shared_ptr<CloudInfo> CloudIndex(const std::filesystem::path& cloud) {
+  return Serializer::LoadFromFile<CloudInfo>((cloud / "cloudInfo.swl").string(), true);
+}
+std::set<std::string> Ids(const SavedWorksDict& dict) {
+  std::set<std::string> ids;
+  for (const auto& [picture, rows] : dict) {
+    for (const auto& row : rows) ids.insert(row->Id);
+  }
+  return ids;
+}
+
+// A machine that kept running while another deleted a work does not bring it back when it writes the index; and a
+// work file in the cloud that no row names, as an older writer of the index leaves it, is listed again by the next
+// machine that merges.
+TEST_F(CloudScenario, WritingTheIndexKeepsTheOtherMachinesDeletionsAndAWorkFileNoRowNamesIsListedAgain) {
+  On("a");
+  TurnBackupOn();
+  Synced();
+  Colour(kUnfinished, 30);
+  const std::string deleted = WorkOf(kUnfinished);
+  Game().Wait(2);
+  std::shared_ptr<CloudInfo> index = CloudIndex(Cloud());
+  ASSERT_TRUE(index);
+  (*index->m_deleteDict)[kUnfinished] = index->m_dict->at(kUnfinished);
+  index->m_dict->erase(kUnfinished);
+  ASSERT_TRUE(Serializer::SaveToFile((Cloud() / "cloudInfo.swl").string(), *index));
+
+  Colour(kFinished, 20);
+  const std::string kept = WorkOf(kFinished);
+  Game().Wait(2);
+  index = CloudIndex(Cloud());
+  ASSERT_TRUE(index);
+  EXPECT_EQ(Ids(*index->m_dict), std::set<std::string>{kept});
+  EXPECT_EQ(Ids(*index->m_deleteDict), std::set<std::string>{deleted});
+
+  index->m_dict->erase(kFinished);
+  ASSERT_TRUE(Serializer::SaveToFile((Cloud() / "cloudInfo.swl").string(), *index));
+  On("b");
+  TurnBackupOn();
+  Synced();
+  EXPECT_EQ(Works(), (std::map<std::string, bool>{{kept, false}}));
+  EXPECT_TRUE(ReadFile(Saves("b") / (kept + ".dat")) == ReadFile(Saves("a") / (kept + ".dat")));
+  EXPECT_EQ(Ids(*CloudIndex(Cloud())->m_dict), std::set<std::string>{kept});
+}
+
 // An unfinished work whose file is neither here nor in the cloud can never open again: its row goes, and no cell is
 // left waiting for it.
 TEST_F(CloudScenario, AnUnfinishedWorkWhoseFileIsNowhereLeavesTheIndex) {
