@@ -19,6 +19,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -132,7 +133,9 @@ class CloudSlots : public DevicePart {
     device.Answer(kSavedGames, "List", [this](const std::string& listener) {
       nlohmann::json slots = nlohmann::json::array();
       if (m_signedIn) {
-        for (const FolderEntry& entry : ListFolder(Folder())) {
+        std::vector<FolderEntry> entries = ListFolder(Folder());
+        std::ranges::sort(entries, {}, &FolderEntry::name);
+        for (const FolderEntry& entry : entries) {
           if (entry.isFolder || Check(entry.name, /*mustBeOpen=*/false) != kSuccess) continue;
           if (entry.name.starts_with(kTemporaryMark)) continue;
           std::error_code error;
