@@ -10,6 +10,7 @@
 #include "base/files.h"
 #include "base/guid.h"
 #include "engine/assets/image_codec.h"
+#include "engine/native/native_bridge.h"
 #include "engine/scene/world.h"
 #include "game/catalogue/data_manager.h"
 #include "game/coloring/boosters_data.h"
@@ -301,6 +302,31 @@ TEST_F(CloudScenario, WritingTheIndexKeepsTheOtherMachinesDeletionsAndAWorkFileN
   EXPECT_EQ(Works(), (std::map<std::string, bool>{{kept, false}}));
   EXPECT_TRUE(ReadFile(Saves("b") / (kept + ".dat")) == ReadFile(Saves("a") / (kept + ".dat")));
   EXPECT_EQ(Ids(*CloudIndex(Cloud())->m_dict), std::set<std::string>{kept});
+}
+
+// Another machine writes the index between this one's read of it and its write: the write finds the cloud changed,
+// and this machine reads it again and merges once more, so that both machines' works are listed.
+TEST_F(CloudScenario, AWriteOfTheIndexThatAnotherMachineOvertakesIsMergedAgain) {
+  On("a");
+  TurnBackupOn();
+  Synced();
+  auto theirs = std::make_shared<SavedWorkInfo>();
+  theirs->Id = NewGuid();
+  theirs->ImageInfoId = kFinished;
+  theirs->DateTime = DateTime(2030, 3, 5, 12);
+  theirs->Completed = true;
+  Object hook;
+  int overtaken = 0;
+  NativeBridge::Called().Add(&hook, [&](std::string_view, std::string_view method, const NativeArguments&) {
+    if (method != "CommitTogether" || overtaken++ > 0) return;
+    const std::shared_ptr<CloudInfo> index = CloudIndex(Cloud());
+    (*index->m_dict)[kFinished].push_back(theirs);
+    Serializer::SaveToFile((Cloud() / "cloudInfo.swl").string(), *index);
+  });
+  Colour(kUnfinished, 30);
+  Game().Wait(2);
+  EXPECT_GE(overtaken, 2) << "written again after the cloud changed";
+  EXPECT_EQ(Ids(*CloudIndex(Cloud())->m_dict), (std::set<std::string>{WorkOf(kUnfinished), theirs->Id}));
 }
 
 // An unfinished work whose file is neither here nor in the cloud can never open again: its row goes, and no cell is
