@@ -230,7 +230,7 @@ void GooglePlayConnector::UpdateSave(const std::string& status, const std::optio
       if (++m_conflicts <= kMostConflicts) return Save(RequestInfo(AppPathsConfig::SavesPath(), cloudInfoName, true));
       Log::Warning("The cloud's index kept changing under this machine's saves; it goes up with the next one");
     }
-    if (status == kSuccess) m_conflicts = 0;
+    m_conflicts = 0;
   }
   if (!cloud) return;
   for (const std::string& slot : slots) cloud->OnRecordSaved(status == kSuccess, slot, status);
