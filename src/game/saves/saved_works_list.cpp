@@ -167,7 +167,7 @@ std::shared_ptr<SavedWorkData> SavedWorksList::Save(std::shared_ptr<ImageInfo> i
   }
   if (!completed) lastUncomplitedSaveId = record->Id;
 
-  UpdateRow(*record, dateTime.value_or(Clock::Now()), true);
+  UpdateRow(*record, dateTime, true);
   if (didntSaveSwl) return record;
   Save(false);
   if (onExit) SaveCloudInfo();
@@ -210,7 +210,7 @@ std::shared_ptr<SavedWorkData3D> SavedWorksList::Save3D(std::shared_ptr<ImageInf
   }
   if (!completed) lastUncomplitedSaveId = record->Id;
 
-  UpdateRow(*record, dateTime.value_or(Clock::Now()), false);
+  UpdateRow(*record, dateTime, false);
   if (didntSaveSwl) return record;
   Save(true);
   if (onExit) SaveCloudInfo();
@@ -219,15 +219,19 @@ std::shared_ptr<SavedWorkData3D> SavedWorksList::Save3D(std::shared_ptr<ImageInf
 }
 
 // A 3D save leaves the was-completed flag, the filter, the meta flag and the book fields of a found row alone.
-void SavedWorksList::UpdateRow(const ISavedWorkData& record, DateTime date, bool allFields) {
+void SavedWorksList::UpdateRow(const ISavedWorkData& record, std::optional<DateTime> dateTime, bool allFields) {
   auto& rows = (*m_dict)[record.ImageInfo()->Id];
   const auto row = FindRow(rows, record.Id);
   if (!row) {
     rows.push_back(CreateNewSwi(record));
-    rows.back()->DateTime = rows.back()->LastGameQuit = date;
+    rows.back()->DateTime = rows.back()->LastGameQuit = dateTime.value_or(Clock::Now());
     return;
   }
-  row->DateTime = row->LastGameQuit = date;
+  // A save is later than the one it goes on from, also when that came from a machine whose clock is ahead of this
+  // one's: the cloud keeps the later of two saves of a work.
+  const DateTime now = Clock::Now();
+  row->DateTime = row->LastGameQuit =
+      dateTime.value_or(now > row->DateTime ? now : row->DateTime + TimeSpan::FromMilliseconds(1));
   row->Completed = record.Completed;
   row->IsEmptyProgress = record.EmptyProgress;
   RecordBoardCounts(*row, !allFields);
