@@ -167,6 +167,10 @@ TEST_F(DotnetSavedFilesTest, TheRuntimesFormatterReadsWhatTheGameWroteAndTheGame
             std::vector(movedSteps.begin() + 1, movedSteps.end()));
   second.Run(fmt::format("paint 100\nwait 3\nopen {}\ndismiss\npaint 100\nwait 3\n", kUnfinished));
   EXPECT_EQ(second.State().value("works_completed", 0), 3);
+  // Nothing in this play changes these three, so the game is asked to write them: the runtime must read them back.
+  EXPECT_TRUE(DataManager::Instance().SaveGameProgress());
+  EXPECT_TRUE(DataManager::Instance().SaveBoostersData());
+  EXPECT_TRUE(DataManager::Instance().SaveGlitterData());
   Close();
 
   const Output result = ReadAll(dotnetFolder);

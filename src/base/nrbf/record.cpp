@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "base/log.h"
@@ -133,18 +134,20 @@ void Decoder::Fill(const Value& value, std::string_view className, const Describ
   const auto& instance = Get<Instance>(value);
   if (instance.info->type.name != className) throw Error("An object is not a " + std::string(className));
   Spend(instance.values.size());
-  const bool check = m_checkedClasses.insert(instance.info.get()).second;
-  Members::Check found{std::vector<bool>(instance.values.size())};
-  Members members(*this, instance, check ? &found : nullptr);
+  // Only the first object of each class is checked: the others share its member list.
+  std::optional<Members::Check> found;
+  if (m_checkedClasses.insert(instance.info.get()).second) found.emplace(std::vector<bool>(instance.values.size()));
+  Members members(*this, instance, found ? &*found : nullptr);
   describe(members);
-  if (!check) return;
+  if (!found) return;
   // Newer data may carry what this version does not know, and older data lack what it added: neither is an error,
   // but both are told, since a member read under the wrong name is lost in the same way.
-  for (size_t i = 0; i < found.used.size(); ++i) {
-    if (!found.used[i])
+  for (size_t i = 0; i < found->used.size(); ++i) {
+    if (!found->used[i]) {
       Log::Warning(std::string(className) + " has the member " + instance.info->members[i].name + " that is not read");
+    }
   }
-  for (const std::string& name : found.missing) Log::Warning(std::string(className) + " lacks its member " + name);
+  for (const std::string& name : found->missing) Log::Warning(std::string(className) + " lacks its member " + name);
 }
 
 // A record is shared only once it is complete, so a cycle runs into the depth limit and never becomes a ring of owners.

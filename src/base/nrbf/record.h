@@ -3,11 +3,14 @@
 //   struct Work : Nrbf::Record {
 //     static constexpr std::string_view kClassName = "Work";
 //     void Describe(Nrbf::Members& members) override {
-//       members.Property("Id", id);    // A derived class calls its base's Describe first.
+//       members.Property("Id", id);
 //       members.Field("cells", cells);
 //     }
 //   };
 //   DOTLOOM_RECORD(Work)
+//
+// A derived class describes its base's members first, inside a Members::Inherited of the base's name, so that they
+// are stored under the names that the format gives a base class's members.
 //
 // Only what is held by shared_ptr must derive from Record and be registered; what is held by value just needs
 // kClassName and Describe. base/nrbf/codecs.h lists the types a member can have.

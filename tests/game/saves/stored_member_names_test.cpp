@@ -62,6 +62,12 @@ struct PictureWithoutId {
   void Describe(Nrbf::Members& members) { members.Property("Source", source); }
 };
 
+struct WorkWithoutId {
+  static constexpr std::string_view kClassName = "SavedWorkData3D";
+  std::string fileName = "20240105_a";
+  void Describe(Nrbf::Members& members) { members.Property("FileName", fileName); }
+};
+
 struct WorkOfAPictureWithoutId {
   static constexpr std::string_view kClassName = "SavedWorkData";
   std::string id = "noid";
@@ -135,9 +141,10 @@ TEST_F(StoredMemberNamesTest, TheStampedFieldsAreKeyedByAnEnumerationOfTheirOwn)
 
 TEST_F(StoredMemberNamesTest, MembersOnlyOneSideKnowsAreToldAndAPictureWithoutItsIdIsRefused) {
   const Object listener;
-  std::vector<std::string> warnings;
+  std::vector<std::string> warnings, errors;
   Log::AddHook(&listener, [&](const LogEntry& entry) {
     if (entry.level == LogLevel::Warning) warnings.push_back(entry.message);
+    if (entry.level == LogLevel::Error) errors.push_back(entry.message);
   });
   const auto boosters = Nrbf::Read<BoostersData>(Nrbf::Write(OtherBoosters()));
   EXPECT_EQ(boosters.Bombs, 7);
@@ -155,6 +162,10 @@ TEST_F(StoredMemberNamesTest, MembersOnlyOneSideKnowsAreToldAndAPictureWithoutIt
   ASSERT_TRUE(Serializer::LoadFromFile<ISavedWorkData>(path));
   WriteFileAtomically(path, Nrbf::Write(WorkOfAPictureWithoutId()));
   EXPECT_FALSE(Serializer::LoadFromFile<ISavedWorkData>(path));
+  WriteFileAtomically(path, Nrbf::Write(WorkWithoutId()));
+  EXPECT_FALSE(Serializer::LoadFromFile<ISavedWorkData>(path));
+  EXPECT_THAT(errors, ElementsAre(HasSubstr("BonusImageInfo lacks its member Id"),
+                                  HasSubstr("SavedWorkData3D lacks its member Id")));
 }
 
 }  // namespace
