@@ -9,9 +9,12 @@
 #include <nlohmann/json.hpp>
 
 #include "game/catalogue/data_manager.h"
+#include "game/catalogue/records/categories_info.h"
 #include "game/coloring/boosters_data.h"
 #include "game/coloring/glitter_data.h"
 #include "game/economy/game_progress.h"
+#include "game/liveops/holiday/pfh_event_progress.h"
+#include "game/voxel/custom_vox.h"
 #include "scenarios/player_scripts.h"
 #include "scenarios/scenario_fixture.h"
 
@@ -103,6 +106,26 @@ class DotnetSavedFilesTest : public ScenarioTest {
                        percent);
   }
 
+  // The records of files that only downloads and events write, as the game's serializer writes them.
+  static void WriteRecordsThatThisPlayLeavesOut(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    CustomVox model;
+    model.vox = Bytes{1, 2, 3};
+    model.colorCount = CustomVox::ColorCounts{{1, 5}, {2, 7}};
+    model.MaxVisibleCount = 12;
+    model.Position = SerializableVector3{1, 2, 3};
+    model.Rotation = SerializableQuaternion{0, 0, 0, 1};
+    model.CamSize = 7.5f;
+    CategoriesInfo categories;
+    categories.Add(std::make_shared<CategoryInfo>(4, "animals", "category_animals"));
+    PfhEventProgress progress;
+    progress.ThroughLevelIdx = 3;
+    progress.LastOpenedBonusImageId = "20261201_pfh_gloves";
+    ASSERT_TRUE(Serializer::SaveToFile((folder / "model.asd").string(), model));
+    ASSERT_TRUE(Serializer::SaveToFile((folder / "categories.bin").string(), categories));
+    ASSERT_TRUE(Serializer::SaveToFile((folder / "progress.bin").string(), progress));
+  }
+
   std::filesystem::path m_program = m_folder.Path() / "Dotloom.exe";
 };
 
@@ -114,7 +137,9 @@ TEST_F(DotnetSavedFilesTest, TheRuntimesFormatterReadsWhatTheGameWroteAndTheGame
             Play(kBonus, 10));
   EXPECT_EQ(first.State().value("works_in_progress", 0), 4);
   EXPECT_EQ(first.State().value("works_completed", 0), 1);
+  DataManager::Instance().AddIdToImagesWithDoubleCoinsReward(kDaily);  // Saves the set at once.
   Close();
+  WriteRecordsThatThisPlayLeavesOut(gameFolder / "records");
 
   const Output written = ReadAll(gameFolder);
   EXPECT_EQ(Lines(written, "row Saves/swl.swl").size(), 5u);
@@ -135,6 +160,11 @@ TEST_F(DotnetSavedFilesTest, TheRuntimesFormatterReadsWhatTheGameWroteAndTheGame
   EXPECT_THAT(Lines(written, "glitter"), Not(IsEmpty()));
   EXPECT_THAT(Lines(written, "cloud"), Not(IsEmpty()));
   EXPECT_THAT(Lines(written, "setting"), Contains(StartsWith("setting dateOnFirstLauch=")));
+  EXPECT_THAT(Lines(written, "set"), Contains(HasSubstr(kDaily)));
+  EXPECT_THAT(Lines(written, "model records/model.asd"),
+              Contains("model records/model.asd cubes=12 colours=2 size=7.5 turned=1"));
+  EXPECT_THAT(Lines(written, "category"), Contains("category 4 animals category_animals"));
+  EXPECT_THAT(Lines(written, "event"), Contains("event level=3 last=20261201_pfh_gloves"));
   for (const char* kind : {"ImageCounters", "BooksInfo", "EventInfo", "OneLanguageLockitInfo", "CashImage"}) {
     EXPECT_THAT(Lines(written, "read", {kind}), Not(IsEmpty())) << kind;
   }

@@ -382,6 +382,30 @@ public static class SavedFiles {
       yield return string.Format("glitter type={0} winner={1}", glitter.GlitterType, glitter.GlitterTypeWinner);
       yield break;
     }
+    var vox = record as CustomVox;
+    if (vox != null) {
+      yield return string.Format("model {0} cubes={1} colours={2} size={3} turned={4}", name, vox.MaxVisibleCount,
+                                 vox.colorCount.Count, vox.CamSize, vox.Rotation.W);
+      yield break;
+    }
+    var categories = record as CategoriesInfo;
+    if (categories != null) {
+      foreach (var category in categories.m_caterories) {
+        yield return string.Format("category {0} {1} {2}", category.Id, category.CategoryName, category.Lockey);
+      }
+      yield break;
+    }
+    var eventProgress = record as PFH.Scripts.Data.PfhEventProgress;
+    if (eventProgress != null) {
+      yield return string.Format("event level={0} last={1}", eventProgress.ThroughLevelIdx,
+                                 eventProgress.LastOpenedBonusImageId);
+      yield break;
+    }
+    var set = record as HashSet<string>;
+    if (set != null) {
+      yield return string.Format("set {0} {1}", name, string.Join(",", set.OrderBy(id => id, StringComparer.Ordinal)));
+      yield break;
+    }
     yield return string.Format("read {0} {1}", name, record.GetType().Name);
   }
 
