@@ -87,7 +87,8 @@ void ServerConnector::OnLibraryIsLastVersion() { DataManager::Instance().ImagesI
 std::shared_ptr<ImagesInfo> ServerConnector::OnLibraryNeedToUpdate(const Json& response) {
   if (!response.is_array() || response.empty()) return nullptr;
   auto catalogue = std::make_shared<ImagesInfo>(response.size());
-  for (const Json& entry : response) {
+  for (size_t index = 0; index < response.size(); ++index) {
+    const Json& entry = response[index];
     // The id names the picture's files on this device: a record whose id could leave the folder is dropped alone.
     const Json* id = entry.is_object() ? FindMember(entry, kIdMember) : nullptr;
     if (id && id->is_string() && !IsSafeFileName(id->get<std::string>())) {
@@ -96,8 +97,18 @@ std::shared_ptr<ImagesInfo> ServerConnector::OnLibraryNeedToUpdate(const Json& r
                                                  id->get<std::string>(), "unsafe id", true);
       continue;
     }
-    catalogue->Add(ImageInfoHelper::CreateImageInfo(entry));
+    // A record that cannot be built (a value of the wrong type, an id without its date) costs only that picture.
+    try {
+      catalogue->Add(ImageInfoHelper::CreateImageInfo(entry));
+    } catch (const std::exception& error) {
+      const std::string which = id && id->is_string() ? id->get<std::string>() : "#" + std::to_string(index);
+      Log::Error("The catalogue's record " + which + " is dropped: " + error.what());
+      AnalyticsManager::Instance().GameDataError(GDE_Type::Library, GDE_Mode::Main, GDE_ErrorType::invalid_value, which,
+                                                 "bad record", true);
+    }
   }
+  // A list of nothing but bad records is no catalogue: the one kept on the device stays.
+  if (catalogue->GetAllImages().empty()) return nullptr;
   return catalogue;
 }
 

@@ -52,6 +52,20 @@ TEST_F(ContentServerTest, AnIdThatIsNoFileNameIsSkippedAndNeverReachesAPath) {
   EXPECT_TRUE(Strays().empty());
 }
 
+TEST_F(ContentServerTest, ARecordThatCannotBeBuiltIsDroppedAloneAndAListOfNothingElseIsRefused) {
+  bad.Put(library, R"([{"ID":"20260102_cat"}, {"ID":"20260103_owl","pack":{"a":1}}, {"ID":7},
+                       {"ID":"owl_20260103"}, {"ID":"20260104_elk","popularity":"many"}, "cat", {"ID":"20260101_dog"}])");
+  EXPECT_THAT(IdsOf(FetchCatalogue()), testing::ElementsAre("20260102_cat", "20260101_dog"));
+  // Reported once a run, not once a record.
+  EXPECT_EQ(std::ranges::count(sentAnalytics.Names(), "game_handled_exception"), 1);
+
+  AppData::LibraryFileDate.Set(DateTime::Min());
+  manager.ImagesInfoUpdated = false;
+  bad.Put(library, R"([{"ID":7}, "cat"])");
+  good.Put(library, CatalogueJson({"20260105_fox"}));
+  EXPECT_THAT(IdsOf(FetchCatalogue()), testing::ElementsAre("20260105_fox"));
+}
+
 TEST_F(ContentServerTest, AListOfTheWrongShapeNeverReplacesTheCachedBooks) {
   bad.Put(std::string(ServerPaths::kBookList), R"({"error":"maintenance"})");
   good.Put(std::string(ServerPaths::kBookList), "[" + BookEntry().dump() + "]");
