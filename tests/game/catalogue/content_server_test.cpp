@@ -7,6 +7,7 @@
 #include "game/catalogue/server_paths.h"
 #include "game/core/app_data/app_data.h"
 #include "game/core/storage/serializer.h"
+#include "game/services/analytics_args.h"
 #include "support/zip_files.h"
 
 namespace dotloom {
@@ -338,6 +339,24 @@ TEST_F(ContentServerTest, ABannerDownloadThatComesAfterTheWaitIsDroppedAndTheNex
 Task<> SetWhenDone(Task<> task, bool* done) {
   co_await std::move(task);
   *done = true;
+}
+
+TEST_F(ContentServerTest, AHostsPasswordIsNeitherLoggedNorReported) {
+  const std::string secret = "s3cret";
+  Network::SetDefaultContentHost(ReplaceAll(bad.Base(), "://", "://player:" + secret + "@"));
+  std::vector<std::string> logged;
+  const Object owner;
+  Log::AddHook(&owner, [&](const LogEntry& entry) { logged.push_back(entry.message + entry.context); });
+  bool done = false;
+  RoutineGroup routines;
+  routines.Start(SetWhenDone(manager.DownloadMetaAssetBundle("meta_v2_gp", {}), &done));  // Which the host lacks.
+  ASSERT_TRUE(StepUntil([&] { return done; }));
+
+  ASSERT_FALSE(sentAnalytics.events.empty());
+  for (const auto& event : sentAnalytics.events) EXPECT_FALSE(Contains(event.json.value_or(""), secret)) << *event.json;
+  for (const auto& line : logged) EXPECT_FALSE(Contains(line, secret)) << line;
+  const std::string address = JsonEscapeTool::EscapeCharacters(bad.Base() + "data/meta/v2/meta_v2_gp");
+  EXPECT_TRUE(Contains(sentAnalytics.events.back().json.value_or(""), address));  // Reported, without its user.
 }
 
 TEST_F(ContentServerTest, TheMetaBundlesDateIsKeptOnlyOnceItsFileIsHere) {
