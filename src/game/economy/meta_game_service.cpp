@@ -280,7 +280,8 @@ Task<> MetaGameService::MetaDownloadAllSpritesPreview(Handle<MetaContent> conten
       asked.insert(object);
       object->SetSprite();
     }
-    if (!anyLeft && std::ranges::none_of(waiting, &MetaPixelObject::IsSpriteLoading)) {
+    const bool waitingForNothing = !anyLeft && std::ranges::none_of(waiting, &MetaPixelObject::IsSpriteLoading);
+    if (waitingForNothing && !std::ranges::all_of(waiting, &MetaPixelObject::IsSpriteDownloaded)) {
       Log::Warning("The meta game's previews did not all come: the season waits for the next start");
       co_return;
     }
