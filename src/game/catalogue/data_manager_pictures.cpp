@@ -219,12 +219,15 @@ Task<> DataManager::LoadPng(std::string id, PngHandler handler) {
   }
   co_await NextFrame();
   auto& [success, bytes] = **download;
-  NoteDownload(serverFile, success, success, "");
+  // The bytes are handed over as they came; only a sound picture is cached, as after a decode.
+  const bool usable = success && CheckPng(*bytes, kPictureLimits);
+  NoteDownload(serverFile, success, usable, success && !usable ? WhyNoPicture(*bytes) : "");
   if (!success) {
     if (handler) handler(false, id, std::nullopt);
     co_return;
   }
   if (handler) handler(true, id, bytes);
+  if (!usable) co_return;
   co_await Serializer::SaveToFileAsync(AppPathsConfig::DownloadsPath() + FileOf(id, kPictureSuffix),
                                        CashImage(std::move(*bytes)));
 }

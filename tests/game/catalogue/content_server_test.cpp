@@ -203,6 +203,14 @@ TEST_F(ContentServerTest, APictureThatIsNoneOrTooLargeIsSaidSoAndAForgedIdStaysO
   EXPECT_THAT(lines, testing::Contains("Content failed: /images/20260101_dog.png: the picture does not decode"));
   EXPECT_THAT(lines, testing::Contains("Content failed: /images/20260102_cat.png: the picture is too large (30000 x "
                                        "30000)"));
+  // Asked for as bytes, it is handed over as it came, and not cached as though it were a picture.
+  bad.Put("/images/20260103_owl.png", "no picture");
+  std::optional<std::optional<Bytes>> png;
+  manager.GetImagePng("20260103_owl", [&](bool, auto, std::optional<Bytes> bytes) { png = std::move(bytes); });
+  ASSERT_TRUE(StepUntil([&] { return png.has_value(); }));
+  EXPECT_EQ(*png, Bytes(std::string_view("no picture").begin(), std::string_view("no picture").end()));
+  StepUntil([] { return false; }, std::chrono::seconds(1));  // A cache write would be done by now.
+  EXPECT_FALSE(std::filesystem::exists(AppPathsConfig::DownloadsPath() + "20260103_owl.ast"));
 
   lines.clear();
   bad.Put(library, R"([{"ID":"20260101_dog\nerror: forged\u001b[2J"}, {"ID":"20260102_cat"}])");
