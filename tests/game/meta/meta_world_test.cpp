@@ -159,14 +159,20 @@ TEST_F(MetaWorldTest, APreviewThatFailedIsAskedForAgainUntilItComes) {
   const MetaPixelObject& object = one->Zones()[0].PixelObjects[0];
   auto ready = std::make_shared<bool>(false);
   Time::SetRealSource([] { return Time::UnscaledNow(); });  // Real time as the frames count it.
+  const double start = Time::UnscaledNow();
   Routine::Start(Owner::Forever(), MetaGameService::MetaDownloadAllSpritesPreview(one, [ready] { *ready = true; }));
   StepSeconds(0.5f);
   object.SetPreview(nullptr);  // As a download that failed answers.
-  StepSeconds(1.5f);
+  double askedAgain = 0;
+  for (int frame = 0; frame < 10 * Time::kFramesPerSecond && askedAgain == 0; ++frame) {
+    StepFrames();
+    if (object.IsSpriteLoading()) askedAgain = Time::UnscaledNow() - start;
+  }
+  // The failure is seen at the next look, a second in, and the pause runs from there.
+  constexpr double kFrame = 1.0 / Time::kFramesPerSecond;
+  EXPECT_GE(askedAgain, 1 + RetryBackoff::PauseAfter(1) - kFrame);
+  EXPECT_LE(askedAgain, 2 + RetryBackoff::PauseAfter(1) + kFrame);
   EXPECT_FALSE(*ready);
-  EXPECT_FALSE(object.IsSpriteLoading()) << "not at once";
-  StepSeconds(RetryBackoff::PauseAfter(1));
-  EXPECT_TRUE(object.IsSpriteLoading()) << "asked for again after a pause";
   object.SetPreview(Sprite::Create(Texture::Create(4, 4)));
   StepSeconds(1.5f);
   EXPECT_TRUE(*ready);
