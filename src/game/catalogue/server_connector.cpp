@@ -263,7 +263,7 @@ Task<> ServerConnector::BytesRequest(std::string targetFile, DateTime stored, By
       ContentFailureLog::ReportTransfer(url, "HEAD", head);
       if (head.headers.empty()) continue;
       const auto date = LastModifiedOf(head);
-      if (!date) ContentFailureLog::Report(url, "no date", "HEAD gave no Last-Modified");
+      if (!date && head.Succeeded()) ContentFailureLog::Report(url, "no date", "HEAD gave no Last-Modified");
       if (date && *date <= stored) {
         if (actualVersionHandler) actualVersionHandler();
         co_return;
