@@ -9,6 +9,7 @@
 #include "game/catalogue/records/books_info.h"
 #include "game/catalogue/records/categories_info.h"
 #include "game/catalogue/records/image_info_helper.h"
+#include "game/catalogue/retry_backoff.h"
 #include "game/catalogue/server_connector.h"
 #include "game/catalogue/server_paths.h"
 #include "game/core/app_data/app_data.h"
@@ -65,14 +66,25 @@ void ServerConnector::RequestJson(std::string_view path, DateTime stored,
 }
 
 void ServerConnector::GetApiUrlInfo(Action<std::shared_ptr<ApiUrlInfo>> handler) {
-  RequestJson(ServerPaths::kHostList, DateTime::Min(), [handler](const Json& response, DateTime) {
-    const Json* list = JsonParser::GetObjectFromJson(kHostListPath, response);
-    if (!list || !list->is_object()) return false;  // Of the wrong shape: the next host may know better.
-    auto hosts = std::make_shared<ApiUrlInfo>();
-    hosts->Init(*list);
-    if (handler) handler(std::move(hosts));
-    return true;
+  // Every content request asks for the list: one that no host gives is asked for less and less often, and then no
+  // more, rather than once more for every picture. One callback for all, so that a shared request counts once.
+  const std::string_view path = ServerPaths::kHostList;
+  static const Callback failed = MakeCallback([] {
+    if (IsReachable()) ContentRetries().Failed(ServerPaths::kHostList);
   });
+  if (!ContentRetries().MayTry(path)) return;
+  ChooseHostAndRequestForTextResponse(std::string(path), DateTime::Min(),
+                                      MakeHandler([handler](const Json& response, DateTime) {
+                                        const Json* list = JsonParser::GetObjectFromJson(kHostListPath, response);
+                                        if (!list || !list->is_object())
+                                          return false;  // Of the wrong shape: the next host may know better.
+                                        auto hosts = std::make_shared<ApiUrlInfo>();
+                                        hosts->Init(*list);
+                                        ContentRetries().Succeeded(ServerPaths::kHostList);
+                                        if (handler) handler(std::move(hosts));
+                                        return true;
+                                      }),
+                                      nullptr, true, failed, kNoTimeLimit);
 }
 
 std::string ServerConnector::GetTargetLibraryFile() {

@@ -1,6 +1,7 @@
 // The content client against real servers on loopback: one that misbehaves first in the host list, a good one second.
 #include "base/files.h"
 #include "engine/net/built_in_host.h"
+#include "engine/net/http.h"
 #include "engine/render/texture.h"
 #include "game/catalogue/content_server_fixture.h"
 #include "game/catalogue/retry_backoff.h"
@@ -147,6 +148,28 @@ TEST_F(ContentServerTest, APictureThatNeverDecodesIsAskedForLessAndLessOftenAndT
     EXPECT_TRUE(pause >= expected && pause <= expected + 1) << pause << " after failure " << failures;
   }
   EXPECT_EQ(RetryBackoff::PauseAfter(20), RetryBackoff::kLongestPause);
+}
+
+// Every content request asks for the host list as well: a list that no host has is not asked for at every picture.
+TEST_F(ContentServerTest, AHostListThatNoHostHasIsAskedForAFewTimesARun) {
+  int asks = 0;
+  const Object owner;
+  Http::Sent().Add(&owner, [&](const HttpRequest& request) {
+    if (request.method == HttpMethod::Head && Contains(request.url, bad.Base() + ServerPaths::kHostList.data())) {
+      ++asks;
+    }
+  });
+  for (int second = 0; second < 120; ++second) {
+    const std::string path = "/images/2026010" + std::to_string(second % 10) + "_dog.png";
+    bad.Put(path, PngOf(16, 16));
+    std::optional<bool> answer;
+    manager.GetServerConnector().GetImageAsset(std::optional(path), [&](bool ok, auto) { answer = ok; });
+    ASSERT_TRUE(StepUntil([&] { return answer.has_value(); }));
+    EXPECT_TRUE(*answer);  // The host on the device serves meanwhile.
+    ASSERT_TRUE(StepUntil([&] { return manager.GetServerConnector().RequestsInProgress() == 0; }));
+    StepSeconds(1);
+  }
+  EXPECT_EQ(asks, RetryBackoff::kMostFailures);
 }
 
 struct FailedFile {
