@@ -10,6 +10,7 @@
 #include "game/catalogue/records/books_info.h"
 #include "game/catalogue/records/categories_info.h"
 #include "game/catalogue/records/local_images.h"
+#include "game/catalogue/retry_backoff.h"
 #include "game/catalogue/server_connector.h"
 #include "game/catalogue/view_info_manager.h"
 #include "game/coloring/boosters_data.h"
@@ -71,7 +72,10 @@ void DataManager::Reset() { TheInstance().reset(); }
 void DataManager::Init(ImagesHandler callback) {
   LoadLocalImagesInfo();
   m_serverConnector->Init();
-  m_serverConnector->OnInternetAppeared.Add(this, [this] { OnInternetAppeared.Raise(); });
+  m_serverConnector->OnInternetAppeared.Add(this, [this] {
+    ContentRetries().Clear();  // Files that failed as the network went are worth asking for again.
+    OnInternetAppeared.Raise();
+  });
   InternetReachabilityController::Instance()->SubscribeToInternetStatusChange(
       this, [this](NetworkReachability status) { UpdateOnInternetAppered(static_cast<int>(status)); });
   GetBooksInfo(false, {}, true);

@@ -71,6 +71,7 @@ class UnlockingPictureSubWindow : public UnlockingSubWindowBase {
   // An animated picture plays its frames before and after, when that is the test's variant.
   void LoadAnimation();
   void FreeAnimation();
+  Task<> LoadTextureLater();
   // Adds the picture to the unlocked ones and starts colouring it.
   void UnlockImage();
   // Adds the book to the unlocked ones, opens it and closes the popup.
@@ -81,6 +82,7 @@ class UnlockingPictureSubWindow : public UnlockingSubWindowBase {
   std::shared_ptr<Texture> texture;
   std::unique_ptr<AnimatedViewElement> _animatedViewElement;
   Handle<MysteryElementView> _mysteryElementView;
+  int m_framesFailures = 0;  // Of the current picture's frames, in a row.
 };
 
 // A picture for a video, while coins are off. A still picture sparkles as it will once coloured.

@@ -20,7 +20,7 @@ inline constexpr char kServerDate[] = "Wed, 01 Jan 2025 00:00:00 GMT";
 inline constexpr std::chrono::milliseconds kStall{1500};
 
 // Huge: an endless body. Trickle: a body of a byte a second.
-enum class Fault { None, Status500, Html, Truncated, Stall, Held, Huge, Trickle };
+enum class Fault { None, Status500, Html, Truncated, Stall, Held, NoDate, Redirect, Huge, Trickle };
 
 // Serves files from memory, each with its own fault, and counts the GETs of each path and the bytes of its bodies.
 class FakeHost {
@@ -70,9 +70,10 @@ class FakeHost {
       file = found->second;
       if (request.method == "GET") ++m_gets[request.path];
     }
-    response.set_header("Last-Modified", kServerDate);
+    if (file.fault != Fault::NoDate) response.set_header("Last-Modified", kServerDate);
     switch (file.fault) {
       case Fault::Status500: response.status = 500; return;
+      case Fault::Redirect: response.status = 302; return;  // With nowhere to go.
       case Fault::Html: return response.set_content("<html><body>Down for maintenance</body></html>", "text/html");
       case Fault::Truncated:
       case Fault::Stall:
@@ -101,7 +102,8 @@ class FakeHost {
       case Fault::Held:
         while (request.method == "GET" && !m_released) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         [[fallthrough]];
-      case Fault::None: return response.set_content(file.body, "application/octet-stream");
+      case Fault::None:
+      case Fault::NoDate: return response.set_content(file.body, "application/octet-stream");
     }
   }
 

@@ -5,6 +5,7 @@
 #include "base/files.h"
 #include "base/log.h"
 #include "engine/tasks/waits.h"
+#include "game/catalogue/content_failure_log.h"
 #include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/image_info.h"
 #include "game/catalogue/records/images_info.h"
@@ -40,7 +41,10 @@ Task<std::shared_ptr<ImagesInfo>> LibraryProvider::GetServerOrLocalLibraryAsync(
     if (!text) co_return nullptr;
   }
   auto library = Deserialize(*text);
-  if (!library) co_return nullptr;
+  if (!library) {
+    ContentFailureLog::Report(serverPath, "library", "the event's pictures are no list, or one of them is bad");
+    co_return nullptr;
+  }
   if (!co_await SaveLocalAsync(library, std::move(localPath), std::move(onDateNeedUpdate), std::move(token))) {
     co_return nullptr;
   }
