@@ -160,6 +160,13 @@ TEST_F(DesktopServicesTest, ThePlayerIsToldWhatBecameOfALinkAMailOrASharedText) 
                      std::string("Come and try it!"));
   EXPECT_EQ(Clipboard::Text(), "Come and try it!");
   EXPECT_EQ(toastText(), "Copied, ready to paste wherever you want to share it");
+
+  // A page that the device draws after it does not hide it.
+  NativeBridge::Call("com.helpers.share.ShareTool", "share", std::string(), std::string("title"), std::string("Hi"));
+  NativeBridge::Call("com.corvalune.consent2.orrin.ConsentPlugin", "ShowPrivacyPolicy");
+  StepFrames(2);
+  const Handle<Node> overlay = device->Overlay();
+  EXPECT_EQ(overlay->Child(overlay->ChildCount() - 1)->Name(), "toast");
 }
 
 TEST_F(DesktopServicesTest, ThePhonesFactsAreThoseTheGameExpects) {
