@@ -145,6 +145,23 @@ TEST_F(MenuScenario, TheSettingsSpeakTheSystemsLanguage) {
   }
 }
 
+// On every page of the menu the back key asks whether to leave, and "No" leaves the player on that page.
+TEST_F(MenuScenario, TheBackKeyAsksOnEveryPageAndNoStaysThere) {
+  Driver& game = OpenMenu();
+  for (const auto& [tab, page] :
+       {std::pair{"tab_daily", MainMenuPage::Daily}, std::pair{"tab_my_works", MainMenuPage::MyWorks},
+        std::pair{"tab_create", MainMenuPage::Photos}}) {
+    game.Tap(tab);
+    game.Wait(0.5f);
+    game.Back();
+    game.UntilShown("\"No\"");
+    game.Tap("\"No\"");
+    game.Wait(0.5f);
+    EXPECT_FALSE(game.HasQuit()) << tab;
+    EXPECT_EQ(Page(), page) << tab;
+  }
+}
+
 // The back key asks first; "No" stays, "Yes" leaves.
 TEST_F(MenuScenario, TheBackKeyAsksBeforeLeavingTheGame) {
   Driver& game = OpenMenu();

@@ -65,9 +65,14 @@ std::string MainManager::MenuSceneName() { return kMenuScene; }
 Task<> MainManager::LibraryRoutine(MainMenuPage page, bool fromGameScene, bool isNeedFadeIn, bool fromMetaGameScene,
                                    bool delayBeforeStart) {
   MenuFullLoaded = false;
-  if (delayBeforeStart) co_await WaitSeconds(kSettleSeconds);
   const Handle<SceneTransition> cover = SceneTransition::Instance();
-  if (cover && isNeedFadeIn && (fromGameScene || fromMetaGameScene)) {
+  const bool fromAnotherScene = fromGameScene || fromMetaGameScene;
+  if (cover && cover->IsInited() && !fromAnotherScene && !Contains(World::ActiveSceneName(), MenuSceneName())) {
+    // The menu is revealed by the fade below, which starts from a closed cover: it must not be seen before.
+    cover->SetAlphaOne();
+  }
+  if (delayBeforeStart) co_await WaitSeconds(kSettleSeconds);
+  if (cover && isNeedFadeIn && fromAnotherScene) {
     co_await StartRoutine(cover->FadeInCoroutine(SceneTransition::kFadeSeconds, nullptr));
   }
   ReleaseBoardTextures();

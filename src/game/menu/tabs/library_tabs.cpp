@@ -369,7 +369,11 @@ ImageList<BonusImageInfo> BonusView::FilterAndOrderBonusImages(const ImagesInfo&
 
 void BonusView::OnCreate() {
   LibrarySubPageView::OnCreate();
-  if (m_socialButton) m_socialButton->OnClick.Add(this, [this] { OpenFbPage(); });
+  if (m_socialButton) {
+    m_socialButton->GetNode()->SetActive(
+        AppPathsConfig::HasPage(AppPathsConfig::kSocialPageUrl));  // Only while there is a page to follow.
+    m_socialButton->OnClick.Add(this, [this] { OpenFbPage(); });
+  }
 }
 
 void BonusView::OpenFbPage() {
