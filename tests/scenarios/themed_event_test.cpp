@@ -2,15 +2,24 @@
 #include <gmock/gmock.h>
 
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "base/calendar_month.h"
 #include "base/files.h"
 #include "engine/assets/embedded_files.h"
+#include "engine/assets/image_codec.h"
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
+#include "game/catalogue/data_manager.h"
+#include "game/core/app_data/app_data.h"
+#include "game/core/app_data/player_prefs_wrapper.h"
+#include "game/core/main_manager.h"
+#include "game/liveops/event_manager.h"
 #include "game/liveops/themed_progress_bar.h"
+#include "game/menu/tabs/library_tabs.h"
+#include "game/saves/saved_works_list.h"
 #include "game/winscreen/win_window.h"
 #include "scenarios/scenario_fixture.h"
 
@@ -92,6 +101,37 @@ TEST_F(ThemedEventTest, TheThirdPictureFliesItsBoxAndFourOfThreeThreeThreeFillTh
   EXPECT_GE(gap.x + gap.width, whole.x + whole.width);
   EXPECT_TRUE(gap.Overlaps(card)) << "it reaches under the bar";
   EXPECT_TRUE(std::abs(gap.y - whole.y) < 1 || std::abs(gap.Max().y - whole.Max().y) < 1) << "from the list's edge";
+}
+
+// Works completed away from the event's bar (a cloud restore, a generated save) still move the tab on: a rebuild of
+// the tab works out the open pictures afresh.
+TEST_F(ThemedEventTest, ARebuiltTabShowsTheNextStageOnceTheFirstIsDoneElsewhere) {
+  Start().Run("until scene MenuScene\nwait 1\ndismiss\n");
+  const auto complete = [](const std::shared_ptr<ImageInfo>& picture) {
+    MainManager::Instance()->GetSavedWorksList()->Save(picture, EncodePng(Bitmap::Filled(4, 4, {10, 20, 30, 255})), 1,
+                                                       nullptr, true, false, false);
+  };
+  // The event opens to a player who has finished a picture.
+  complete(DataManager::Instance().GetLoadedImages()->Images().front());
+  PlayerPrefsWrapper::SetBool("EventTutor", true);  // Seen in an earlier event.
+  Game().Run("wait 2\ntap \"Event\"\nwait 2\n");
+  const Handle<EventView> tab = World::FindComponent<EventView>();
+  ASSERT_TRUE(tab);
+  const EventManager& event = EventManager::Instance();
+  const auto ids = [](const auto& pictures) {
+    std::set<std::string> set;
+    for (const auto& picture : pictures) set.insert(picture->Id);
+    return set;
+  };
+  const std::set<std::string> first = ids(event.GetImageInStage(0)), second = ids(event.GetImageInStage(1));
+  ASSERT_FALSE(second.empty());
+  EXPECT_EQ(ids(tab->Images()), first) << "the first stage's pictures";
+  for (const auto& picture : event.GetImageInStage(0)) complete(picture);
+  // A library setting changed: every list is rebuilt.
+  AppData::ChangePopupState().Raise();
+  Game().Run("wait 1\n");
+  const std::set<std::string> shown = ids(tab->Images());
+  EXPECT_TRUE(std::ranges::includes(shown, second)) << "the second stage opens";
 }
 
 // A picture of an event that has ended, coloured afterwards, has the plain win screen: no bar with no time left.
