@@ -9,6 +9,7 @@
 #include "engine/assets/embedded_files.h"
 #include "engine/assets/image_codec.h"
 #include "engine/scene/world.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
@@ -17,9 +18,11 @@
 #include "game/core/app_data/player_prefs_wrapper.h"
 #include "game/core/main_manager.h"
 #include "game/liveops/event_manager.h"
+#include "game/liveops/themed_popups.h"
 #include "game/liveops/themed_progress_bar.h"
 #include "game/menu/tabs/library_tabs.h"
 #include "game/saves/saved_works_list.h"
+#include "game/ui/windows/ui_manager.h"
 #include "game/winscreen/win_window.h"
 #include "scenarios/scenario_fixture.h"
 
@@ -151,6 +154,43 @@ TEST_F(ThemedEventTest, AnEndedEventsPictureHasNoEventBarOnItsWinScreen) {
   Game().Run("wait 2\n");
   EXPECT_FALSE(win->GetNode()->Find("next/event_progress")->IsActiveInTree());
   EXPECT_TRUE(win->GetNode()->Find("next/title")->IsActiveInTree()) << "the suggestions' title, as for any picture";
+}
+
+// After the end, with the start popup seen, the over popup waits its turn behind another popup and opens as soon as
+// that one goes; the event counts as expired only once it has opened.
+TEST_F(ThemedEventTest, TheOverPopupOpensAsSoonAsTheOneOnTopGoesAndTheEventExpiresThen) {
+  const auto shipped = TryReadFile(EmbeddedFiles::Root() / "event.bin");
+  ASSERT_TRUE(shipped);
+  Json definition = Json::parse(std::string(shipped->begin(), shipped->end()));
+  DateThemedEvent(definition, CalendarMonth::Of(DateTime(2030, 2, 10)));  // The month before the clock's.
+  m_options.game.application.deviceFile = m_folder.Path() / "facts.json";
+  WriteFileAtomically(m_options.game.application.deviceFile,
+                      Json{{"remote", {{"event_config", ToJsonText(definition)}}}}.dump());
+  Start().Run("until scene MenuScene\nwait 1\ndismiss\n");
+  const std::string name = definition["NameEvent"].get<std::string>();
+  // The player saw the event run.
+  PlayerPrefsWrapper::SetBool(name + "_started", true);
+  PlayerPrefsWrapper::SetBool(name + "EventStart", true);
+  const Handle<UIPopupEventComplete> other =
+      UIManager::Instance().CreateNewUIElement<UIPopupEventComplete>(UiElementType::EventComplete);
+  ASSERT_TRUE(other);
+  const EventManager& event = EventManager::Instance();
+  Game().Run("wait 4\n");
+  EXPECT_FALSE(World::FindComponent<UIPopupEventOver>()) << "it waits behind the popup on top";
+  EXPECT_NE(event.State(), EventState::Expired) << "not before the over popup opens";
+
+  other->GetNode()->Find("box/content/ok")->GetComponent<Button>()->OnClick.Raise();
+  int frames = 0;
+  while (UIManager::Instance().GetTopPopup().Get() == other.Get() && frames < 120) {
+    Game().Wait(1.0f / 60);
+    ++frames;
+  }
+  ASSERT_LT(frames, 120) << "the popup on top closes";
+  Game().Wait(2.0f / 60);
+  const Handle<UIPopupEventOver> over = World::FindComponent<UIPopupEventOver>();
+  EXPECT_TRUE(over) << "it opens within frames of the way being clear";
+  EXPECT_EQ(event.State(), EventState::Expired);
+  EXPECT_TRUE(PlayerPrefsWrapper::GetBool(name + "EventIsOver"));
 }
 
 }  // namespace
