@@ -86,12 +86,13 @@ Vec3 MilestonesScrollItemView::CalcRoundEndPosition(float progress) const {
 
 void MilestonesScrollItemView::SetFill(float progress) {
   if (progressBar) progressBar->SetFillAmount(progress);
-  // The arc's rounded ends: one at the top where it starts, one where it has got to.
-  SetShownNode(progressRoundStart, progress > 0);
-  if (progressRoundEnd) {
-    progressRoundEnd->GetNode()->SetActive(progress > 0);
-    progressRoundEnd->GetNode()->SetAnchoredPosition(Vec2(CalcRoundEndPosition(progress)));
-  }
+  // The arc's rounded ends: one at the top where it starts, which stays, and one where it has got to.
+  SetShownNode(progressRoundEnd, progress > 0);
+  PlaceRoundEnd(progress);
+}
+
+void MilestonesScrollItemView::PlaceRoundEnd(float progress) {
+  if (progressRoundEnd) progressRoundEnd->GetNode()->SetAnchoredPosition(Vec2(CalcRoundEndPosition(progress)));
 }
 
 void MilestonesScrollItemView::ResetPresent() {
@@ -169,14 +170,22 @@ void MilestonesScrollItemView::StartPresentAppearAnimation() {
   _appearTween = Tweens::Scale(present, Vec3(1), kAppearSeconds).SetDelay(kAppearDelay);
 }
 
+// Both ends hide until the arc starts to grow, then ride it.
 void MilestonesScrollItemView::StartProgressBarAnimation() {
   if (!progressBar) return;
   const float target = progressBar->FillAmount();
-  SetFill(0);
+  progressBar->SetFillAmount(0);
+  SetShownNode(progressRoundStart, false);
+  SetShownNode(progressRoundEnd, false);
   m_fillTween.Kill();
   const Handle<MilestonesScrollItemView> self(this);
+  // A tween is first shown once its delay is over, so the first update is its start.
   m_fillTween = Tweens::Value<float>(self, 0, target, kAppearSeconds, [self](float fill) {
-                  if (self) self->SetFill(fill);
+                  if (!self) return;
+                  SetShownNode(self->progressRoundStart, true);
+                  SetShownNode(self->progressRoundEnd, true);
+                  if (self->progressBar) self->progressBar->SetFillAmount(fill);
+                  self->PlaceRoundEnd(fill);
                 }).SetDelay(kAppearDelay);
 }
 

@@ -77,6 +77,7 @@ class MilestonesScrollItemView : public Component {
  private:
   void SetProgress(int completed, int total, Color color);
   void SetFill(float progress);
+  void PlaceRoundEnd(float progress);
   void ResetPresent();
 
   Handle<Node> connectionLine, activeGroup, completedGroup, lockedGroup;
@@ -84,7 +85,8 @@ class MilestonesScrollItemView : public Component {
   Handle<CanvasGroup> activeCanvasGroup;
   Handle<Image> progressBar, giftIcon, completedIconImage, lockedIconImage;
   Handle<Image> progressRoundStart, progressRoundEnd;
-  float roundRadius = 0;  // Of the arc's middle line, in the ring's units.
+  // Of the arc's middle line, in the ring's units: the ring's half width less half its thickness.
+  float roundRadius = 0;
   Handle<Animator> openAnimation;
   Tween _sequence;
   Tween _appearTween, m_fillTween;

@@ -70,6 +70,36 @@ TEST_F(MilestonesStripTest, OnlyMilestonesNearTheMiddleHaveNodesAndScrollingRecy
   EXPECT_LE(static_cast<int>(nodes.size()), built + 2) << "nodes that leave the window come back for the next";
 }
 
+// The arc's start ball sits at the top of the ring whatever the progress; its end ball rides the same circle and
+// shows once there is progress, and both wait for the filling to begin.
+TEST_F(MilestonesStripTest, TheRingsEndBallRidesTheCircleOfItsStartBall) {
+  MilestonesScrollView::ViewParams params = Params(3, 1);
+  params.CurrentMilestoneCompletedLevels = 0;
+  params.CurrentMilestoneTotalLevels = 4;
+  strip->Init(params);
+  StepFrames();
+  const Handle<MilestonesScrollItemView> item = strip->GetItemView(1);
+  ASSERT_TRUE(item);
+  const Handle<Node> start = item->GetNode()->Find("active/ring/start");
+  const Handle<Node> end = item->GetNode()->Find("active/ring/end");
+  ASSERT_TRUE(start && end);
+  EXPECT_TRUE(start->IsActiveSelf()) << "at no progress the ring still shows where it starts";
+  EXPECT_FALSE(end->IsActiveSelf());
+  const float radius = start->AnchoredPosition().y;
+  EXPECT_GT(radius, 0);
+  EXPECT_NEAR(start->AnchoredPosition().x, 0, 1e-3);
+  const Vec3 quarter = item->CalcRoundEndPosition(0.25f);
+  EXPECT_NEAR(quarter.x, radius, 1e-3) << "a quarter of the way round, at the right";
+  EXPECT_NEAR(quarter.y, 0, 1e-3);
+
+  item->StartProgressBarAnimation();
+  EXPECT_FALSE(start->IsActiveSelf());
+  EXPECT_FALSE(end->IsActiveSelf());
+  StepSeconds(0.6f);
+  EXPECT_TRUE(start->IsActiveSelf()) << "both show once the filling starts";
+  EXPECT_TRUE(end->IsActiveSelf());
+}
+
 TEST_F(MilestonesStripTest, WithAPresentStillToOpenTheFirstNodesShowTheMilestoneBefore) {
   strip->Init(Params(4, 1, true));
   EXPECT_EQ(strip->GetItemView(0)->CurrentState(), State::Active);
