@@ -20,6 +20,7 @@
 #include "game/liveops/event_manager.h"
 #include "game/liveops/themed_popups.h"
 #include "game/liveops/themed_progress_bar.h"
+#include "game/menu/banners/event_banner.h"
 #include "game/menu/tabs/library_tabs.h"
 #include "game/saves/saved_works_list.h"
 #include "game/ui/windows/ui_manager.h"
@@ -154,6 +155,39 @@ TEST_F(ThemedEventTest, AnEndedEventsPictureHasNoEventBarOnItsWinScreen) {
   Game().Run("wait 2\n");
   EXPECT_FALSE(win->GetNode()->Find("next/event_progress")->IsActiveInTree());
   EXPECT_TRUE(win->GetNode()->Find("next/title")->IsActiveInTree()) << "the suggestions' title, as for any picture";
+}
+
+// The library's event banner shows the running event's face, its texts filled and the time left ticking; a banner
+// made once every picture is done shows the completed face.
+TEST_F(ThemedEventTest, TheEventBannerShowsTheFaceOfWhereThePlayerStands) {
+  Start().Run("until scene MenuScene\nwait 1\ndismiss\n");
+  const auto complete = [](const std::shared_ptr<ImageInfo>& picture) {
+    MainManager::Instance()->GetSavedWorksList()->Save(picture, EncodePng(Bitmap::Filled(4, 4, {10, 20, 30, 255})), 1,
+                                                       nullptr, true, false, false);
+  };
+  complete(DataManager::Instance().GetLoadedImages()->Images().front());
+  Game().Run("wait 3\n");
+  const Handle<TopBannerEvent> banner = World::FindComponent<TopBannerEvent>();
+  ASSERT_TRUE(banner) << "the running event has its banner";
+  const Handle<Node> root = banner->GetNode();
+  EXPECT_TRUE(root->Find("active")->IsActiveSelf());
+  EXPECT_FALSE(root->Find("complete")->IsActiveSelf());
+  EXPECT_EQ(TextOf(root->Find("active/time/ends")), "Ends in");
+  EXPECT_EQ(TextOf(root->Find("active/open/row/label")), "Play");
+  EXPECT_EQ(TextOf(root->Find("active/heading")), "The event is on");
+  EXPECT_THAT(TextOf(root->Find("active/time/row/left")), testing::MatchesRegex(".*[0-9].*")) << "the time left";
+
+  for (int stage = 0; stage < std::ssize(EventManager::Instance().GetEventInfo()->Stages); ++stage) {
+    for (const auto& picture : EventManager::Instance().GetImageInStage(stage)) complete(picture);
+  }
+  Game().Run("wait 6\n");  // The banner looks again at whether the event is complete.
+  const Handle<Node> made = root->Clone(root->Parent());
+  Game().Run("wait 0.2\n");
+  EXPECT_FALSE(made->Find("active")->IsActiveSelf());
+  EXPECT_TRUE(made->Find("complete")->IsActiveSelf());
+  EXPECT_EQ(TextOf(made->Find("complete/praise")), "Every target reached!");
+  EXPECT_EQ(TextOf(made->Find("complete/soon")), "A new event comes soon");
+  EXPECT_EQ(TextOf(made->Find("complete/heading")), "The event is on");
 }
 
 // After the end, with the start popup seen, the over popup waits its turn behind another popup and opens as soon as
