@@ -58,13 +58,14 @@ void MilestonesScrollItemView::Describe(Fields& fields) {
       "lockedGroup", lockedGroup)("counterText", counterText)("activeCanvasGroup", activeCanvasGroup)(
       "progressBar", progressBar)("giftIcon", giftIcon)("completedIconImage", completedIconImage)(
       "lockedIconImage", lockedIconImage)("openAnimation", openAnimation)("progressRoundStart", progressRoundStart)(
-      "progressRoundEnd", progressRoundEnd)("roundRadius", roundRadius);
+      "progressRoundEnd", progressRoundEnd)("progressCanvasGroup", progressCanvasGroup)("roundRadius", roundRadius);
 }
 
 void MilestonesScrollItemView::SetViewState(State state) {
   // A recycled node may be mid-fade from its last milestone.
   _sequence.Kill();
   if (activeCanvasGroup) activeCanvasGroup->SetAlpha(1);
+  if (progressCanvasGroup) progressCanvasGroup->SetAlpha(1);
   m_state = state;
   ShowNode(activeGroup, state == State::Active);
   ShowNode(completedGroup, state == State::Completed);
@@ -129,8 +130,16 @@ void MilestonesScrollItemView::EnableCompleteWithoutDisableActive(std::shared_pt
   m_state = State::Completed;
   if (!activeCanvasGroup) return ShowNode(activeGroup, false);
   const Handle<Node> active = activeGroup;
-  _sequence = Sequence(this).Append(
-      FadeGroup(activeCanvasGroup, 0, kStateFade).OnComplete([active] { ShowNode(active, false); }));
+  _sequence = FadeTogether(0, Ease::OutBack).AppendCallback([active] { ShowNode(active, false); });
+}
+
+// The ring's fade, on its curve, and the current layout's fade, side by side.
+Sequence MilestonesScrollItemView::FadeTogether(float alpha, Ease ringEase) {
+  Sequence sequence(this);
+  if (progressCanvasGroup)
+    sequence = sequence.Append(FadeGroup(progressCanvasGroup, alpha, kStateFade).SetEase(ringEase));
+  const Tween layout = FadeGroup(activeCanvasGroup, alpha, kStateFade);
+  return progressCanvasGroup ? sequence.Join(layout) : sequence.Append(layout);
 }
 
 void MilestonesScrollItemView::EnableActiveWithoutDisableLocked(int completed, int total,
@@ -143,8 +152,7 @@ void MilestonesScrollItemView::EnableActiveWithoutDisableLocked(int completed, i
   m_state = State::Active;
   const Handle<Node> locked = lockedGroup;
   if (!activeCanvasGroup) return ShowNode(locked, false);
-  _sequence = Sequence(this).Append(
-      FadeGroup(activeCanvasGroup, 1, kStateFade).OnComplete([locked] { ShowNode(locked, false); }));
+  _sequence = FadeTogether(1, Ease::InBack).AppendCallback([locked] { ShowNode(locked, false); });
 }
 
 void MilestonesScrollItemView::StartPresentShakingAnimation() {

@@ -78,6 +78,7 @@ class MilestonesScrollItemView : public Component {
   void SetProgress(int completed, int total, Color color);
   void SetFill(float progress);
   void PlaceRoundEnd(float progress);
+  Sequence FadeTogether(float alpha, Ease ringEase);
   void ResetPresent();
 
   Handle<Node> connectionLine, activeGroup, completedGroup, lockedGroup;
@@ -85,6 +86,7 @@ class MilestonesScrollItemView : public Component {
   Handle<CanvasGroup> activeCanvasGroup;
   Handle<Image> progressBar, giftIcon, completedIconImage, lockedIconImage;
   Handle<Image> progressRoundStart, progressRoundEnd;
+  Handle<CanvasGroup> progressCanvasGroup;  // The ring's own transparency, apart from its layout's.
   // Of the arc's middle line, in the ring's units: the ring's half width less half its thickness.
   float roundRadius = 0;
   Handle<Animator> openAnimation;

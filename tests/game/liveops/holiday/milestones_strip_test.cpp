@@ -5,6 +5,7 @@
 
 #include "engine/scene/node.h"
 #include "engine/tasks/task.h"
+#include "engine/ui/canvas_group.h"
 #include "game/liveops/holiday/pfh_event_screen.h"
 #include "support/gl_fixture.h"
 
@@ -104,6 +105,19 @@ TEST_F(MilestonesStripTest, WithAPresentStillToOpenTheFirstNodesShowTheMilestone
   strip->Init(Params(4, 1, true));
   EXPECT_EQ(strip->GetItemView(0)->CurrentState(), State::Active);
   EXPECT_EQ(strip->GetItemView(1)->CurrentState(), State::Locked);
+  // Opening the next milestone fades the done one's ring out with its layout, and the next one's in.
+  const Handle<Node> done = strip->GetItemView(0)->GetNode(), next = strip->GetItemView(1)->GetNode();
+  Routine::Start(Owner::Forever(), strip->RunOpenNextAnimation(Params(4, 1), {}));
+  StepSeconds(0.15f);
+  const float ringMidway = done->Find("active/ring")->GetComponent<CanvasGroup>()->Alpha();
+  EXPECT_LT(ringMidway, 1);
+  StepSeconds(0.6f);
+  EXPECT_FALSE(done->Find("active")->IsActiveSelf());
+  EXPECT_TRUE(done->Find("completed")->IsActiveSelf());
+  EXPECT_NEAR(done->Find("active/ring")->GetComponent<CanvasGroup>()->Alpha(), 0, 1e-3);
+  EXPECT_TRUE(next->Find("active")->IsActiveSelf());
+  EXPECT_FALSE(next->Find("locked")->IsActiveSelf());
+  EXPECT_NEAR(next->Find("active/ring")->GetComponent<CanvasGroup>()->Alpha(), 1, 1e-3);
   // Built again without it, a recycled node shows its own milestone, however it was left.
   strip->Init(Params(4, 1));
   EXPECT_EQ(strip->GetItemView(0)->CurrentState(), State::Completed);
