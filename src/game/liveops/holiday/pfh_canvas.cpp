@@ -223,6 +223,62 @@ void MilestonesScrollItemView::OnDisable() {
   m_shaking = {};
 }
 
+// ---- A themed button
+
+void CustomizableButton::Describe(Fields& fields) {
+  fields("icon", icon)("text", text)("shadow", shadow)("bg", bg)("button", button);
+}
+
+void CustomizableButton::OnCreate() {
+  if (bg) originalBgColor = bg->GetColor();
+}
+
+void CustomizableButton::SetTheme(const PfhUiTheme& value) {
+  theme = value;
+  if (button && button->IsInteractable()) SetEnabledView();
+}
+
+void CustomizableButton::SetEnabledView() {
+  SetColor(theme.ActiveColor);
+  if (bg) bg->SetColor(originalBgColor);
+  if (shadow) shadow->SetColor(shadow->GetColor().WithAlpha(OriginalShadowAlpha));
+}
+
+void CustomizableButton::SetColor(Color color) {
+  if (icon) icon->SetColor(color);
+  if (text) text->SetColor(color);
+}
+
+void CustomizableButton::SetText(const std::string& label) {
+  if (text) text->SetText(label);
+}
+
+void CustomizableButton::DisableButton() {
+  if (button) button->SetInteractable(false);
+  FadeTo(0, theme.InActiveColor);
+}
+
+void CustomizableButton::EnableButton() {
+  if (button) button->SetInteractable(true);
+  FadeTo(OriginalShadowAlpha, theme.ActiveColor);
+}
+
+void CustomizableButton::FadeTo(float shadowAlpha, Color color) {
+  _sequence.Kill();
+  Sequence sequence(this);
+  bool first = true;
+  const auto add = [&](const Tween& tween) {
+    sequence = first ? sequence.Append(tween) : sequence.Join(tween);
+    first = false;
+  };
+  if (shadow) add(Tweens::Fade(shadow, shadowAlpha, kFadeSeconds));
+  if (icon) add(Tweens::Tint(icon, color, kFadeSeconds));
+  if (text) add(Tweens::Tint(text, color, kFadeSeconds));
+  _sequence = sequence;
+}
+
+DOTLOOM_COMPONENT(CustomizableButton)
+
 // ---- The strip
 
 void MilestonesScrollView::Describe(Fields& fields) {
@@ -407,6 +463,11 @@ void PfhUiCanvas::OnCreate() {
   hook(openTutorialBtn, OpenTutorialButtonClicked, false);
   hook(colorNowBtn, ColorNowButtonClicked, false);
   hook(goToMainBtn, GoToMainButtonClicked, false);
+  for (const Handle<Button>& button : {backBtn, openTutorialBtn, colorNowBtn, goToMainBtn}) {
+    if (const auto themed = button ? button->GetNode()->GetComponent<CustomizableButton>() : nullptr) {
+      allButtons.push_back(themed);
+    }
+  }
 }
 
 void PfhUiCanvas::OnDestroy() { Destroy.Raise(); }
@@ -414,6 +475,9 @@ void PfhUiCanvas::OnDestroy() { Destroy.Raise(); }
 void PfhUiCanvas::SetView(const ViewParams& params) {
   LocalizationFabric texts(params.LockitInfo);
   if (countDownTimer) countDownTimer->Init(params.EventFinishTs);
+  for (const Handle<CustomizableButton>& button : allButtons) {
+    if (button) button->SetTheme(params.Theme);
+  }
   const auto set = [&texts](const Handle<Text>& label, const char* key) {
     if (label) label->SetText(texts.GetString(key, true));
   };
@@ -432,7 +496,15 @@ void PfhUiCanvas::SetView(const ViewParams& params) {
 
 void PfhUiCanvas::SetButtonsEnabled(bool enabled) {
   for (const Handle<Button>& button : {colorNowBtn, goToMainBtn, openTutorialBtn}) {
-    if (button) button->SetInteractable(enabled);
+    if (!button) continue;
+    const auto themed = button->GetNode()->GetComponent<CustomizableButton>();
+    if (!themed) {
+      button->SetInteractable(enabled);
+    } else if (enabled) {
+      themed->EnableButton();
+    } else {
+      themed->DisableButton();
+    }
   }
 }
 

@@ -5,7 +5,10 @@
 
 #include "engine/scene/node.h"
 #include "engine/tasks/task.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "game/liveops/holiday/pfh_event_screen.h"
 #include "support/gl_fixture.h"
 
@@ -23,7 +26,8 @@ class MilestonesStripTest : public GlTest {
         <Node name="Canvas" anchor="stretch"><Canvas/><Include template="holiday/pfh_ui_canvas" name="ui"/></Node>
       </Node>)");
     StepFrames();
-    strip = root->Find("Canvas/ui")->GetComponent<PfhUiCanvas>()->GetMilestonesScrollView();
+    canvas = root->Find("Canvas/ui")->GetComponent<PfhUiCanvas>();
+    strip = canvas->GetMilestonesScrollView();
   }
 
   static MilestonesScrollView::ViewParams Params(int count, int current, bool pending = false) {
@@ -34,8 +38,29 @@ class MilestonesStripTest : public GlTest {
             .PendingChangeSceneAnimation = pending};
   }
 
+  Handle<PfhUiCanvas> canvas;
   Handle<MilestonesScrollView> strip;
 };
+
+// The screen's buttons wear the event's colours, and fade to its colour of a button at rest while they cannot be
+// pressed.
+TEST_F(MilestonesStripTest, TheButtonsTakeTheEventsColoursOfTheirState) {
+  const Color active(0.9f, 0.2f, 0.3f, 1), inactive(0.8f, 0.8f, 0.9f, 1);
+  canvas->SetView({.Theme = {active, inactive}, .MilestoneParams = Params(3, 1)});
+  const Handle<Button> colorNow = canvas->ColorNowButton();
+  const auto label = colorNow->GetNode()->Find("row/label")->GetComponent<Text>();
+  const auto back = canvas->BackButton()->GetNode()->Find("icon")->GetComponent<Image>();
+  EXPECT_EQ(label->GetColor(), active);
+  EXPECT_EQ(back->GetColor(), active);
+  canvas->SetButtonsEnabled(false);
+  EXPECT_FALSE(colorNow->IsInteractable());
+  StepSeconds(0.4f);
+  EXPECT_EQ(label->GetColor(), inactive);
+  canvas->SetButtonsEnabled(true);
+  EXPECT_TRUE(colorNow->IsInteractable());
+  StepSeconds(0.4f);
+  EXPECT_EQ(label->GetColor(), active);
+}
 
 TEST_F(MilestonesStripTest, OnlyMilestonesNearTheMiddleHaveNodesAndScrollingRecyclesThem) {
   constexpr int kMilestones = 40;
