@@ -293,8 +293,14 @@ void EventView::Init(std::shared_ptr<ImagesInfo> imagesInfo) {
   LibrarySubPageView::Init(std::move(imagesInfo));
 }
 
+void EventView::ReInit() {
+  m_updateProgress = true;
+  LibrarySubPageView::ReInit();
+  m_updateProgress = false;
+}
+
 std::vector<std::shared_ptr<ImageInfo>> EventView::FilterAndOrderImages(const ImagesInfo&) {
-  ImageList<> list = CategoryHelper::FilterImages(EventManager::Instance().GetAvailableEventImage(false),
+  ImageList<> list = CategoryHelper::FilterImages(EventManager::Instance().GetAvailableEventImage(m_updateProgress),
                                                   AppData::Hide3D.Get(), AppData::HideCompleted.Get());
   SortNewestEventIdFirst(list);
   return list;
