@@ -111,18 +111,14 @@ void DataManager::GetImages(bool force, ImagesHandler handler, bool onlyLocal) {
 }
 
 Task<> DataManager::GetImagesList(bool force, ImagesHandler handler, bool onlyLocal) {
-  // Start-up forces the server, but an offline first start has only the device's copies, and the menu waits for a
-  // catalogue: so they are read whenever none is loaded, and one that comes late is handed over too. A copy that
-  // comes after a newer one never replaces it.
-  if (!force || !m_imagesInfo) {
-    auto isLate = std::make_shared<bool>(false);
-    SearchForLocalImagesInfo([this, handler, isLate](std::shared_ptr<ImagesInfo> local) {
-      SetImagesInfo(std::move(local));
+  // A forced load asks only the server. Otherwise the device's copy is read: the downloaded one at once, and handed
+  // over; the embedded one in the background, only made current, for the next request to find.
+  if (!force) {
+    SearchForLocalImagesInfo([this](std::shared_ptr<ImagesInfo> local) { SetImagesInfo(std::move(local)); });
+    if (m_imagesInfo) {
       CountNewContent(m_imagesInfo);
       if (handler) handler(m_imagesInfo);
-      if (*isLate) OnLibraryUpdated.Raise();
-    });
-    *isLate = true;
+    }
   }
   if (!onlyLocal) {
     m_serverConnector->GetImagesList(Bind(this, [this, handler](std::shared_ptr<ImagesInfo> catalogue, DateTime date) {

@@ -87,8 +87,11 @@ Task<> MainManager::LibraryRoutine(MainMenuPage page, bool fromGameScene, bool i
   }
 
   // A switch started meanwhile (a picture opened as a link brought the player here) has taken its scene in: that
-  // one stands, and this switch ends.
-  if (!Contains(World::ActiveSceneName(), menuScene)) co_return;
+  // one stands, and this switch ends with no menu to open, though the delay report is still owed at its end.
+  if (!Contains(World::ActiveSceneName(), menuScene)) {
+    HandleAnalyticGsInterDelay();
+    co_return;
+  }
   // A menu scene without its main menu throws here, which ends the switch.
   if (const Handle<WindowManager> windows = WindowManager::Instance())
     windows->OpenMainMenu()->Init(page, fromGameScene);

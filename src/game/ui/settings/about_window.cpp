@@ -54,7 +54,7 @@ void AboutWindow::InitUIHandlers() {
   add("privacy", &AboutWindow::PrivacyButtonClick);
   add("licenses", &AboutWindow::LicensesButtonClick);
   add("privacy_rights", &AboutWindow::PrivacyRightsButtonClick);
-  add("back", &AboutWindow::BackButtonClick);
+  add("back", &AboutWindow::BackArrowClick);
   add("done", &AboutWindow::DoneButtonClick);
 }
 
@@ -103,8 +103,7 @@ void AboutWindow::PrivacyRightsButtonClick() {
   if (TernAppController* tern = Tern()) tern->ShowPrivacyRights();
 }
 
-// The back arrow; the device's back key takes the window's usual way.
-void AboutWindow::BackButtonClick() {
+void AboutWindow::BackArrowClick() {
   if (m_settingsWindow) m_settingsWindow->SetupRegionDependentButtons();
   if (const auto windows = WindowManager::Instance()) windows->CloseMe(this);
 }
