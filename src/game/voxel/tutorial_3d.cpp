@@ -238,7 +238,10 @@ void Tutorial3DModelView::OnLateUpdate() {
   const Vec2i pixels(static_cast<int>(std::ceil(world.x)), static_cast<int>(std::ceil(world.y)));
   if (pixels.x <= 0 || pixels.y <= 0) return;
   const std::shared_ptr<RenderTexture>& target = m_camera->Target();
+  // Once the window has let the texture go as it closes, the view stays without one.
+  if (m_made && !target) return;
   if (!target || target->Size() != pixels || m_image->GetTexture() != target) {
+    m_made = true;
     auto texture = RenderTexture::Create(pixels.x, pixels.y, kSamples);
     m_camera->SetTarget(texture);
     m_image->SetTexture(std::move(texture));

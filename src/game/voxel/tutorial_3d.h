@@ -101,6 +101,7 @@ class Tutorial3DModelView final : public Component {
 
   Handle<Camera> m_camera;
   Handle<RawImage> m_image;
+  bool m_made = false;
 };
 
 }  // namespace dotloom

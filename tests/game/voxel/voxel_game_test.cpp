@@ -557,6 +557,11 @@ TEST_F(HowTo3DTest, TheHowToPagesShowANumberedModelThatTakesItsColours) {
   EXPECT_GT(drawn(before), 5000) << "the model is drawn";
   EXPECT_LT(painted(before), 200);
   EXPECT_GT(painted(after), 2000) << "the tapped cube takes its colour";
+  // A texture that the closing window let go is not made again while the window goes.
+  camera->SetTarget(nullptr);
+  view->SetTexture(nullptr);
+  StepFrames(2);
+  EXPECT_FALSE(camera->Target());
 }
 
 // A finger that crosses several cubes in one frame colours every cube on its way, not only where the frames land.
