@@ -63,7 +63,7 @@ void SavedWorkData::Describe(Nrbf::Members& members) {
 
 void SavedWorkData::Apply(NumberColoring& board) {
   PrepareHistory();
-  board.ApplyFromSwd(Preview, Completed, m_history);
+  board.ApplyFromSwd(*this);
 }
 
 void SavedWorkData::PrepareHistory() {

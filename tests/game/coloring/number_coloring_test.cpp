@@ -8,6 +8,7 @@
 #include "engine/audio/mixer.h"
 #include "engine/platform/application.h"
 #include "engine/render/camera.h"
+#include "engine/render/renderers.h"
 #include "engine/render/texture.h"
 #include "game/analytics_stand_in.h"
 #include "game/catalogue/records/image_info.h"
@@ -18,6 +19,7 @@
 #include "game/coloring/workbook_model.h"
 #include "game/core/app_data/app_data_keys.h"
 #include "game/economy/unlocking_controller_window.h"
+#include "game/saves/saved_work_data.h"
 #include "game/services/analytics_manager.h"
 #include "game/services/screen_tool_wrapper.h"
 #include "game/ui/settings/audio_manager.h"
@@ -67,6 +69,7 @@ class NumberColoringTest : public BoardTest {
     ASSERT_TRUE(board->Initialized());
   }
   void BeforeProgress() override {
+    if (dropSession) session->GetNode()->Destroy();
     board->OnColorComplete.Add(Owner::Forever(), [this](Color, bool onStart) { startCompletions += onStart; });
   }
 
@@ -84,7 +87,8 @@ class NumberColoringTest : public BoardTest {
   }
   static Color32 At(const Bitmap& shot, Vec2 point) { return shot.At(int(point.x), int(point.y)); }
 
-  bool glitters = false;  // The next picture opened sparkles.
+  bool glitters = false;     // The next picture opened sparkles.
+  bool dropSession = false;  // The session goes before the board's start has finished.
   int startCompletions = 0;
 };
 
@@ -161,6 +165,65 @@ TEST_F(NumberColoringTest, GlitterMakesTheColouredCellsShimmerAndLeavesTheWhiteO
   // The shimmer darkens as much as it lightens: on white it could only leave grey smudges.
   EXPECT_THAT(darkestWhite, IsColor(kWhite, 2));
   GlitterFacade::Reset();
+}
+
+TEST_F(NumberColoringTest, AContinuedWorkSparklesAsItsSavedRecordSays) {
+  // The picture sparkles now, but its work was saved when it did not: the board follows the work, as the palette
+  // does, and shows no glitter.
+  GlitterFacade::Reset();
+  GlitterFacade::SetSavedWorkSource([](const ImageInfo&) {
+    auto work = std::make_shared<SavedWorkData>();
+    auto stored = std::make_shared<ImageInfo>();
+    stored->Glitters = false;
+    work->SetImageInfo(stored);
+    return std::static_pointer_cast<ISavedWorkData>(work);
+  });
+  GlitterFacade::SetLocalConfig(GlitterConfig(*GlitterData::GetDefault()));
+  glitters = true;
+  Open(4, 2, false, EncodePng(Bitmap::Filled(4, 2, Color32{0, 0, 0, 0})));
+  const auto result = board->GetNode()->Find("res_texture")->GetComponent<MeshRenderer>()->SharedMaterial();
+  EXPECT_FALSE(result->HasKeyword("GLITTER_ON"));
+  GlitterFacade::Reset();
+}
+
+TEST_F(NumberColoringTest, EveryColourHasItsHighlightOnceTheBoardIsBuilt) {
+  Open(4, 2, true);
+  const auto& textures = board->HighlightedTextures();
+  ASSERT_EQ(textures.size(), 2u);
+  ASSERT_TRUE(textures[0] && textures[1]);
+  EXPECT_EQ(textures[1]->GetPixel(3, 0), (Color32{190, 190, 190, 255}));  // A blue cell.
+  EXPECT_EQ(textures[1]->GetPixel(0, 0), (Color32{255, 255, 255, 0}));
+  EXPECT_EQ(textures[0]->GetPixel(0, 1), (Color32{190, 190, 190, 255}));
+  board->ClearTextures();
+  EXPECT_TRUE(board->HighlightedTextures().empty());
+}
+
+TEST_F(NumberColoringTest, AStepAddedBeforeTheWorkHasALogWaitsForItsFirstSave) {
+  Open(4, 2);
+  HistoryStep step;
+  step.Add(ShortVector2(1, 0));
+  // The session cannot save yet, so there is no work and no log to write to.
+  board->AddHistoryStep(step);
+  EXPECT_FALSE(board->GetHistory());
+  ASSERT_EQ(board->Board().TempHistorySteps().size(), 1u);
+  // The work's log, once its first save opens it, gets the step.
+  SavedWorkData work;
+  work.PrepareHistory();
+  board->AdoptHistory(work.SharedHistory());
+  board->SaveTempHistorySteps();
+  EXPECT_EQ(work.SharedHistory()->Steps, std::vector<HistoryStep>{step});
+  HistoryStep next;
+  next.Add(ShortVector2(2, 0));
+  board->AddHistoryStep(next);
+  EXPECT_EQ(work.SharedHistory()->Steps, (std::vector<HistoryStep>{step, next}));
+  work.SharedHistory()->Close();
+}
+
+TEST_F(NumberColoringTest, WithoutASessionTheBoardDoesNotOpenForPlay) {
+  dropSession = true;
+  ExpectExceptions(1);
+  OpenBoard(kScene, "20240101_board", 4, 2, [](int x, int) { return x < 2 ? kRed : kBlue; }, false);
+  EXPECT_FALSE(board->Initialized());
 }
 
 TEST_F(NumberColoringTest, ZoomingInFadesTheGreyToGridAndNumbers) {

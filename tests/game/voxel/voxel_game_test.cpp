@@ -7,16 +7,22 @@
 
 #include "engine/platform/application.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh.h"
+#include "engine/render/renderers.h"
 #include "engine/scene/world.h"
+#include "engine/ui/animator.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/raw_image.h"
 #include "game/analytics_stand_in.h"
 #include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/image_info.h"
 #include "game/coloring/boosters_data.h"
+#include "game/coloring/tutorial_window.h"
 #include "game/coloring/workbook_model.h"
 #include "game/economy/unlocking_controller_window.h"
 #include "game/saves/saved_work_data.h"
 #include "game/services/analytics_manager.h"
+#include "game/ui/window_manager.h"
 #include "game/ui/windows/ui_manager.h"
 #include "game/voxel/camera_manager_3d.h"
 #include "game/voxel/custom_vox.h"
@@ -486,6 +492,76 @@ TEST_F(VoxelGameTest, TheBoosterHintPicksTheNearestOpenCubeAndNoneWhenAllAreClos
     if (!cube.IsCubeBlocked) cube.SetSuccessColorCube();
   }
   EXPECT_FALSE(Tutorial3dBooster::FindTeachingCube(*game));
+  // With no cube to teach on, the hint keeps both hands hidden.
+  const Handle<Node> hints = Build(R"(<Include template="voxel/tutorial_hints"/>)");
+  const Handle<Tutorial3dBooster> hint = hints->GetComponentInChildren<Tutorial3dBooster>(true);
+  ASSERT_TRUE(hint);
+  hint->GetNode()->SetActive(true);
+  hint->StartFromAlpha();
+  StepSeconds(1);
+  EXPECT_FALSE(hint->GetNode()->Find("left")->IsActiveSelf());
+  EXPECT_FALSE(hint->GetNode()->Find("right")->IsActiveSelf());
+}
+
+class HowTo3DTest : public GlTest {
+ protected:
+  HowTo3DTest() : GlTest({540, 960}) { Application::Configure({.dataFolder = m_dataFolder.Path()}); }
+  ~HowTo3DTest() override { Application::Configure({}); }
+
+  TempFolder m_dataFolder;
+  AnalyticsStandIn analytics;
+};
+
+// The how-to window's pages draw a model of numbered cubes through their own cameras, and a tap colours a cube.
+TEST_F(HowTo3DTest, TheHowToPagesShowANumberedModelThatTakesItsColours) {
+  Build(R"(<Node name="ui" anchor="stretch"><Canvas/><Node name="popups" anchor="stretch"/>
+             <WindowManager popupParent="#popups" canvas="#."/></Node>)");
+  const auto window = UIManager::Instance().CreateNewUIElement<TutorialWindow>(UiElementType::Tutorial3D);
+  ASSERT_TRUE(window);
+  StepFrames(2);
+  window->Init("settings", "3D");
+  StepFrames(3);
+  const Handle<Node> page = window->GetNode()->Find("strip/pages/tap");
+  ASSERT_TRUE(page);
+  const auto cube = page->Find("art/stage/up/yaw/model/front/c1")->GetComponent<MeshRenderer>();
+  const Mesh& mesh = *cube->GetMesh();
+  ASSERT_EQ(mesh.Vertices().size(), 24u);
+  for (size_t i = 0; i < 24; ++i) EXPECT_EQ(mesh.Vertices()[i].uv, Tutorial3DMoveVoxCube::NumberUvs(6)[i]) << i;
+  EXPECT_EQ(mesh.Vertices()[0].color, (Color32{220, 77, 110, 0}));
+  const auto view = page->Find("art/view")->GetComponent<RawImage>();
+  const auto camera = page->Find("art/view/camera")->GetComponent<Camera>();
+  ASSERT_TRUE(camera->Target());
+  EXPECT_EQ(view->GetTexture(), camera->Target());
+
+  // Cubes are painted where their colour is strong; uncoloured ones show only a light shade of it.
+  const auto painted = [&](const Bitmap& shot) {
+    int count = 0;
+    for (const Color32 p : shot.pixels) count += p.r - p.g > 80 && p.r > p.b;
+    return count;
+  };
+  const auto drawn = [&](const Bitmap& shot) {
+    int count = 0;
+    for (const Color32 p : shot.pixels) count += p.r < 225 || p.g < 200;
+    return count;
+  };
+  page->Find("art")->GetComponent<Animator>()->Play("play");
+  StepSeconds(0.5f);
+  const Bitmap before = Shoot();
+  StepSeconds(1);
+  const Bitmap after = Shoot();
+  if (const char* folder = std::getenv("DOTLOOM_SHOTS")) {
+    const Bytes png = EncodePng(after);
+    std::ofstream(std::string(folder) + "/how_to_3d.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  }
+  EXPECT_GT(drawn(before), 5000) << "the model is drawn";
+  EXPECT_LT(painted(before), 200);
+  EXPECT_GT(painted(after), 2000) << "the tapped cube takes its colour";
+  // A texture that the closing window let go is not made again while the window goes.
+  camera->SetTarget(nullptr);
+  view->SetTexture(nullptr);
+  StepFrames(2);
+  EXPECT_FALSE(camera->Target());
 }
 
 // A finger that crosses several cubes in one frame colours every cube on its way, not only where the frames land.
