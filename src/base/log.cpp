@@ -5,6 +5,7 @@
 #include <mutex>
 #include <vector>
 
+#include "base/strings.h"
 #include "base/type_name.h"
 
 namespace dotloom {
@@ -34,7 +35,13 @@ void Print(const LogEntry& entry) {
   std::fprintf(stderr, "%s: %s%s\n", kLabels[static_cast<size_t>(entry.level)], entry.message.c_str(), where.c_str());
 }
 
-void Write(const LogEntry& entry) {
+// Messages carry text from outside (ids, addresses, server errors): written as they came, a newline in one would forge
+// a line of its own, an escape sequence would steer the terminal, and an address would give away its password.
+std::string Clean(std::string_view text) { return WithoutCredentials(EscapeControls(text)); }
+
+void Write(LogEntry entry) {
+  entry.message = Clean(entry.message);
+  entry.context = Clean(entry.context);
   LogState& state = State();
   const std::lock_guard lock(state.mutex);
   if (entry.level >= state.consoleLevel) Print(entry);

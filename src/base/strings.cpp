@@ -4,8 +4,23 @@
 
 #include <algorithm>
 
+#include "base/utf8.h"
+
 namespace dotloom {
 namespace {
+
+constexpr char32_t kDelete = 0x7F;
+constexpr char32_t kFirstC1 = 0x80;
+constexpr char32_t kLastC1 = 0x9F;
+constexpr char32_t kLineSeparator = 0x2028;
+constexpr char32_t kParagraphSeparator = 0x2029;
+
+bool NeedsEscape(char32_t c) {
+  return c < ' ' || c == kDelete || (c >= kFirstC1 && c <= kLastC1) || c == kLineSeparator || c == kParagraphSeparator;
+}
+
+// Where an address's user part could end: its host, port and user part hold none of these.
+constexpr std::string_view kAfterAuthority = "/?#\\ \t\r\n\"'<>";
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -53,6 +68,43 @@ std::optional<bool> ParseBool(std::string_view text) {
   if (EqualsIgnoreCase(Trim(text), "true")) return true;
   if (EqualsIgnoreCase(Trim(text), "false")) return false;
   return std::nullopt;
+}
+
+std::string EscapeControls(std::string_view text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (size_t offset = 0; offset < text.size();) {
+    const size_t start = offset;
+    const char32_t c = Utf8::Next(text, offset);
+    if (c == Utf8::kReplacement && offset - start == 1) {  // A byte that is no UTF-8.
+      escaped += fmt::format("\\x{:02x}", static_cast<unsigned char>(text[start]));
+    } else if (!NeedsEscape(c)) {
+      escaped.append(text.substr(start, offset - start));
+    } else if (c == '\n') {
+      escaped += "\\n";
+    } else if (c == '\r') {
+      escaped += "\\r";
+    } else if (c == '\t') {
+      escaped += "\\t";
+    } else {
+      escaped += c <= kDelete ? fmt::format("\\x{:02x}", static_cast<unsigned>(c))
+                              : fmt::format("\\u{:04x}", static_cast<unsigned>(c));
+    }
+  }
+  return escaped;
+}
+
+std::string WithoutCredentials(std::string_view text) {
+  constexpr std::string_view kSchemeEnd = "://";
+  std::string result;
+  for (size_t at; (at = text.find(kSchemeEnd)) != text.npos;) {
+    const size_t authority = at + kSchemeEnd.size();
+    const size_t end = std::min(text.find_first_of(kAfterAuthority, authority), text.size());
+    const size_t user = text.substr(authority, end - authority).rfind('@');
+    result.append(text.substr(0, authority));
+    text.remove_prefix(user == text.npos ? authority : authority + user + 1);
+  }
+  return result.append(text);
 }
 
 }  // namespace dotloom

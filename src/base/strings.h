@@ -36,6 +36,13 @@ std::optional<T> ParseNumber(std::string_view text) {
   return value;
 }
 
+// The text with each character that could end a line or steer a terminal written out as an escape: the C0 and C1
+// controls, DEL, the line and paragraph separators, and bytes that are no UTF-8. For text from outside that is logged.
+std::string EscapeControls(std::string_view text);
+// The text with the user name and password taken out of every address in it ("http://user:secret@host/" gives
+// "http://host/"), so that an address can be logged or reported.
+std::string WithoutCredentials(std::string_view text);
+
 // "true" or "false" in any case.
 std::optional<bool> ParseBool(std::string_view text);
 

@@ -3,7 +3,8 @@
 //
 // Links go to "Application"."OpenURL" (url). Other programs are started with an argument list and never through a
 // shell, and only http, https, mailto and the game's own scheme are opened: each goes out as one argument that begins
-// with its scheme, so it cannot pass for an option.
+// with its scheme, so it cannot pass for an option. When the program is missing or reports a failure, the player is
+// told in a toast, as a phone says that no app could open a link; shared text is copied, and a toast says so too.
 #include <fmt/format.h>
 
 #include <nlohmann/json.hpp>
@@ -15,9 +16,11 @@
 #include "base/strings.h"
 #include "device/device.h"
 #include "device/device_files.h"
+#include "device/device_texts.h"
 #include "device/locale_tag.h"
 #include "engine/assets/embedded_files.h"
 #include "engine/assets/image_codec.h"
+#include "engine/native/native_bridge.h"
 #include "engine/native/programs.h"
 #include "engine/net/built_in_host.h"
 #include "engine/platform/application.h"
@@ -47,6 +50,10 @@ constexpr char kOwnScheme[] = "zeraduv";
 constexpr char kOpener[] = "xdg-open";
 constexpr char kMailer[] = "xdg-email";
 constexpr float kPointsPerInch = 160;
+// The device's words, translated in device_texts.json.
+constexpr char kNoOpener[] = "No program on this computer could open the link";
+constexpr char kNoMailer[] = "No mail program on this computer could write the message";
+constexpr char kCopied[] = "Copied, ready to paste wherever you want to share it";
 
 // The shipped live-ops windows dated to the current month. The copy counts as changed when the month begins, so that a
 // game that keeps last month's copy fetches this one.
@@ -102,17 +109,8 @@ std::filesystem::path PicturesFolder(const Device& device) {
   return Application::DataFolder() / "Pictures";
 }
 
-void OpenLink(const std::string& url) {
-  const std::string scheme = SchemeOf(url);
-  if (scheme == kOwnScheme) {
-    MainThread::Post(Owner::Forever(), [url] { Application::LinkReceived().Raise(url); });
-    return;
-  }
-  if (scheme != "http" && scheme != "https" && scheme != "mailto") {
-    Log::Warning(fmt::format("The device opens no link of the scheme \"{}\"", scheme));
-    return;
-  }
-  if (!Programs::Launch(kOpener, {url})) Log::Warning("There is no program to open links with");
+void Toast(const Device& device, const char* english) {
+  NativeBridge::Call(kSystemTool, "Toast", DeviceTexts::Translate(english, device.Settings().systemLocale), false);
 }
 
 class AppWrapper : public DevicePart {
@@ -215,12 +213,13 @@ class Sharing : public DevicePart {
  public:
   void Start(Device& device) override {
     m_device = &device;
-    device.Answer(kLinks, "OpenURL", [](const std::string& url) { OpenLink(url); });
+    device.Answer(kLinks, "OpenURL", [this](const std::string& url) { OpenLink(url); });
     device.Answer(kClipboard, "copyToClipboard",
                   [](const NativeValue& activity, const std::string& text) { Clipboard::SetText(text); });
     device.Answer(kShareTool, "share",
-                  [](const std::string& headline, const std::string& subject, const std::string& text) {
+                  [this](const std::string& headline, const std::string& subject, const std::string& text) {
                     Clipboard::SetText(text);  // The desktop has no share sheet; the text is ready to paste.
+                    Toast(*m_device, kCopied);
                   });
     device.Answer(kShareTool, "shareImage",
                   [this](const std::string& headline, const std::string& subject, const std::string& text,
@@ -233,12 +232,12 @@ class Sharing : public DevicePart {
                     return SaveCopy(path).has_value();
                   });
     device.Answer(kMail, "Send",
-                  [](const NativeValue& activity, const std::string& subject, const std::string& address,
-                     const std::string& body) { Mail(subject, address, body, {}); });
+                  [this](const NativeValue& activity, const std::string& subject, const std::string& address,
+                         const std::string& body) { Mail(subject, address, body, {}); });
     device.Answer(
         kMail, "Send",
-        [](const NativeValue& activity, const std::string& subject, const std::string& address, const std::string& body,
-           const std::string& attachment) { Mail(subject, address, body, attachment); });
+        [this](const NativeValue& activity, const std::string& subject, const std::string& address,
+               const std::string& body, const std::string& attachment) { Mail(subject, address, body, attachment); });
   }
 
   // A copy in the pictures folder, under a name of its own; nothing when the file is not there.
@@ -267,8 +266,33 @@ class Sharing : public DevicePart {
   }
 
  private:
-  static void Mail(const std::string& subject, const std::string& address, const std::string& body,
-                   const std::string& attachment) {
+  void OpenLink(const std::string& url) {
+    const std::string scheme = SchemeOf(url);
+    if (scheme == kOwnScheme) {
+      MainThread::Post(Owner::Forever(), [url] { Application::LinkReceived().Raise(url); });
+      return;
+    }
+    if (scheme != "http" && scheme != "https" && scheme != "mailto") {
+      Log::Warning(fmt::format("The device opens no link of the scheme \"{}\"", scheme));
+      return;
+    }
+    Start(kOpener, {url}, kNoOpener);
+  }
+
+  // Starts a program, and tells the player when it is missing or could not do its work.
+  void Start(const char* program, const std::vector<std::string>& arguments, const char* failure) {
+    const auto failed = [this, program, failure](const std::string& why) {
+      Log::Warning(fmt::format("{} {}", program, why));
+      Toast(*m_device, failure);
+    };
+    const bool started = Programs::Launch(program, arguments, Bind(Owner(this), [failed](int exitCode) {
+                                            if (exitCode != 0) failed(fmt::format("failed with status {}", exitCode));
+                                          }));
+    if (!started) failed("is not installed");
+  }
+
+  void Mail(const std::string& subject, const std::string& address, const std::string& body,
+            const std::string& attachment) {
     if (!IsMailAddress(address)) {
       Log::Warning("The device sends no mail to \"" + address + "\"");
       return;
@@ -279,7 +303,7 @@ class Sharing : public DevicePart {
     }
     arguments.push_back(
         fmt::format("mailto:{}?subject={}&body={}", address, PercentEncode(subject), PercentEncode(body)));
-    if (!Programs::Launch(kMailer, arguments)) Log::Warning("There is no program to write mail with");
+    Start(kMailer, arguments, kNoMailer);
   }
 
   Device* m_device = nullptr;

@@ -145,14 +145,26 @@ class Dialogs : public DevicePart {
   }
 
   Task<> FadeToast(Handle<Node> toast) {
-    co_await WaitUnscaledSeconds(kToastSeconds);
+    const double shown = Time::UnscaledNow();
+    while (toast && Time::UnscaledNow() - shown < kToastSeconds) {
+      KeepOnTop(toast);
+      co_await NextFrame();
+    }
     const Handle<CanvasGroup> group = toast ? toast->GetComponent<CanvasGroup>() : nullptr;
     const double start = Time::UnscaledNow();
     while (group && Time::UnscaledNow() - start < kToastFade) {
+      KeepOnTop(toast);
       group->SetAlpha(1 - static_cast<float>((Time::UnscaledNow() - start) / kToastFade));
       co_await NextFrame();
     }
     if (toast) toast->Destroy();
+  }
+
+  // A toast says what just happened, so it stays above whatever the device draws after it, such as a page that the
+  // same tap opened.
+  static void KeepOnTop(const Handle<Node>& toast) {
+    const Handle<Node> parent = toast->Parent();
+    if (parent && toast->SiblingIndex() != parent->ChildCount() - 1) toast->SetAsLastSibling();
   }
 
   Task<> ShowRateDialog(float delay) {

@@ -14,7 +14,10 @@ namespace dotloom::DeviceTexts {
 namespace {
 
 constexpr char kFile[] = "device_texts.json";
+// English is written as the game's English tables write it: American, and British where the system asks for it. The
+// texts are keyed by their British spelling, so the American table holds only the texts that America writes otherwise.
 constexpr char kEnglish[] = "en-US";
+constexpr char kBritish[] = "en-GB";
 
 // Language tag to its table; read once, since the shipped files do not change while the program runs.
 const Json& Tables() {
@@ -32,8 +35,9 @@ const Json& Tables() {
 
 const Json* TableOf(std::string_view systemLocale) {
   const Json& tables = Tables();
-  std::vector<std::string> tags = {kEnglish};
+  std::vector<std::string> tags = {kBritish};
   for (const auto& [tag, table] : tables.items()) tags.push_back(tag);
+  if (!tables.contains(kEnglish)) tags.push_back(kEnglish);
   const std::string tag = LocaleTag::ToSupported(systemLocale, tags);
   const auto table = tables.find(tag);
   return table == tables.end() || !table->is_object() ? nullptr : &*table;

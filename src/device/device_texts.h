@@ -1,6 +1,7 @@
 // The device's own words, in the system's language, as a phone's own services would show them: the help centre, the
 // privacy pages, the adverts and the store's rate dialog. They come from data/device_texts.json, a table for each
-// language from the English text to its translation; English, and a text that a language lacks, stay as written.
+// language from the British English text to its translation. British English, and a text that a language lacks, stay
+// as written; the American table holds only what America spells otherwise.
 #pragma once
 
 #include <string>

@@ -4,6 +4,7 @@
 
 #include "base/format.h"
 #include "base/json.h"
+#include "base/log.h"
 #include "base/strings.h"
 #include "base/utf8.h"
 
@@ -51,6 +52,42 @@ TEST(Strings, SplitsTrimsAndReplaces) {
   EXPECT_EQ(Trim("##a#b#", "#"), "a#b");
   EXPECT_EQ(Trim("  "), "");
   EXPECT_EQ(ReplaceAll("aXa", "a", "aa"), "aaXaa");
+}
+
+TEST(Strings, OutsideTextIsEscapedToOneLineThatSteersNoTerminal) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"20260101_dog\nerror: forged", "20260101_dog\\nerror: forged"},
+      {"a\r\tb\x1b[2Jc\x7f\x01", "a\\r\\tb\\x1b[2Jc\\x7f\\x01"},
+      {std::string("nul\0end", 7), "nul\\x00end"},
+      {"c1\u0085\u009b6n", "c1\\u0085\\u009b6n"},
+      {"sep\u2028\u2029", "sep\\u2028\\u2029"},
+      {"raw\x9b\xff", "raw\\x9b\\xff"},  // Bytes that are no UTF-8, which some terminals read as controls.
+      {"kept: é語😀\uFFFD \\n", "kept: é語😀\uFFFD \\n"},
+  };
+  for (const auto& [text, expected] : cases) EXPECT_EQ(EscapeControls(text), expected);
+}
+
+TEST(Strings, AddressesLoseTheirUserPart) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"http://user:s3cret@127.0.0.1:8080/data/x.json", "http://127.0.0.1:8080/data/x.json"},
+      {R"({"object":"https://me@host","next":"http://a:b@c?d"})", R"({"object":"https://host","next":"http://c?d"})"},
+      {"http://a:b@c@host/", "http://host/"},
+      {"http://host/@me and mailto:me@host", "http://host/@me and mailto:me@host"},
+      {"no address at all", "no address at all"},
+  };
+  for (const auto& [text, expected] : cases) EXPECT_EQ(WithoutCredentials(text), expected);
+}
+
+TEST(Log, TextFromOutsideReachesEveryHookAsOneLineWithoutItsPassword) {
+  const Object owner;
+  std::vector<LogEntry> entries;
+  Log::AddHook(&owner, [&](const LogEntry& entry) { entries.push_back(entry); });
+  Log::Warning("No picture 20260101_dog\nerror: forged\x1b]0;pwned\x07 from http://user:s3cret@host/images/");
+  Log::Exception(std::make_exception_ptr(std::runtime_error("bad\r\nline")), "a\nb");
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].message, "No picture 20260101_dog\\nerror: forged\\x1b]0;pwned\\x07 from http://host/images/");
+  EXPECT_THAT(entries[1].message, testing::EndsWith("bad\\r\\nline"));
+  EXPECT_EQ(entries[1].context, "a\\nb");
 }
 
 TEST(Utf8, CountsCharactersAndReplacesBadBytes) {

@@ -9,7 +9,9 @@
 #include "engine/assets/image_codec.h"
 #include "engine/native/native_bridge.h"
 #include "engine/platform/application.h"
+#include "engine/platform/clipboard.h"
 #include "engine/render/screen.h"
+#include "engine/ui/text.h"
 #include "support/temp_folder.h"
 #include "support/world_fixture.h"
 
@@ -129,6 +131,42 @@ TEST_F(DesktopServicesTest, ACopyInThePicturesFolderIsNamedByWhatItHolds) {
     endings.push_back(entry.path().extension().string());
   }
   EXPECT_THAT(endings, ElementsAre(".jpg"));
+}
+
+// A link or a mail with no program to take it, or one that fails, is not a silent nothing; a shared text is copied.
+TEST_F(DesktopServicesTest, ThePlayerIsToldWhatBecameOfALinkAMailOrASharedText) {
+  // What the toast says once the programs started so far have had time to end; empty without one.
+  const auto toastText = [this] {
+    for (int frame = 0; frame < 100; ++frame) {
+      StepFrames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const Handle<Node> toast = device->Overlay()->Find("toast/pill/text");
+    return toast ? toast->GetComponent<Text>()->GetText() : std::string();
+  };
+  NativeBridge::Call("Application", "OpenURL", std::string("https://dotloom.example/"));
+  EXPECT_EQ(toastText(), "");  // The stand-in opened it.
+
+  WriteFileAtomically(folder.Path() / "bin" / "xdg-open", "#!/bin/sh\nexit 3\n");  // No browser behind it.
+  NativeBridge::Call("Application", "OpenURL", std::string("https://dotloom.example/"));
+  EXPECT_EQ(toastText(), "No program on this computer could open the link");
+
+  std::filesystem::remove(folder.Path() / "bin" / "xdg-email");
+  NativeBridge::Call("com.helpers.SendEmail", "Send", NativeValue(), std::string("Hi"),
+                     std::string("help@dotloom.example"), std::string("body"));
+  EXPECT_EQ(toastText(), "No mail program on this computer could write the message");
+
+  NativeBridge::Call("com.helpers.share.ShareTool", "share", std::string(), std::string("title"),
+                     std::string("Come and try it!"));
+  EXPECT_EQ(Clipboard::Text(), "Come and try it!");
+  EXPECT_EQ(toastText(), "Copied, ready to paste wherever you want to share it");
+
+  // A page that the device draws after it does not hide it.
+  NativeBridge::Call("com.helpers.share.ShareTool", "share", std::string(), std::string("title"), std::string("Hi"));
+  NativeBridge::Call("com.corvalune.consent2.orrin.ConsentPlugin", "ShowPrivacyPolicy");
+  StepFrames(2);
+  const Handle<Node> overlay = device->Overlay();
+  EXPECT_EQ(overlay->Child(overlay->ChildCount() - 1)->Name(), "toast");
 }
 
 TEST_F(DesktopServicesTest, ThePhonesFactsAreThoseTheGameExpects) {

@@ -1,3 +1,7 @@
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <gmock/gmock.h>
 
 #include "base/files.h"
@@ -71,15 +75,58 @@ TEST_F(DeviceCloudTest, SlotsAnswerInOrderAndAnAbsentSlotReadsEmpty) {
 TEST_F(DeviceCloudTest, ANameThatIsNoFileNameIsRefusedAndTouchesNothing) {
   NativeBridge::Call(kSlots, "Authenticate", kListener);
   Answers();
-  for (const std::string name : {"../x", "a/b", ".write-check", ""}) {
+  for (const std::string name : {"../x", "a/b", ".write-check", ".lock", ""}) {
     NativeBridge::Call(kSlots, "Open", name, kListener);
     NativeBridge::Call(kSlots, "Commit", name, Bytes{'x'}, kListener);
+    NativeBridge::Call(kSlots, "Open", "ok.swl", kListener);
+    NativeBridge::Call(kSlots, "CommitTogether", std::vector<std::string>{name, "ok.swl"},
+                       std::vector<std::string>{"x", "y"}, "", kListener);
     EXPECT_THAT(Answers(), ElementsAre(Pair("SaveGameOpened", testing::HasSubstr("BadInputError")),
+                                       Pair("UpdateSave", testing::HasSubstr("BadInputError")),
+                                       Pair("SaveGameOpened", Opened("ok.swl")),
                                        Pair("UpdateSave", testing::HasSubstr("BadInputError"))))
         << name;
   }
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "x"));
   EXPECT_TRUE(std::filesystem::is_empty(folder.Path() / "cloud"));
+}
+
+// Slots committed together are written only while the last one still holds what the game read of it; another
+// machine's turn at the folder holds them off for a bounded time.
+TEST_F(DeviceCloudTest, SlotsCommittedTogetherWaitForTheirTurnAndGoOnlyOverWhatWasRead) {
+  const auto together = [](std::vector<std::string> names, std::vector<std::string> contents,
+                           const std::string& expected) {
+    NativeBridge::Call(kSlots, "CommitTogether", std::move(names), std::move(contents), expected, kListener);
+  };
+  const std::filesystem::path cloud = folder.Path() / "cloud";
+  NativeBridge::Call(kSlots, "Authenticate", kListener);
+  NativeBridge::Call(kSlots, "Open", "i.swl", kListener);
+  together({"i.swl"}, {"v1"}, "");  // An absent slot holds nothing.
+  EXPECT_THAT(Answers(), ElementsAre(Pair("Authenticated", "1"), Pair("SaveGameOpened", Opened("i.swl")),
+                                     Pair("UpdateSave", Opened("i.swl"))));
+
+  together({"w.dat", "i.swl"}, {"work", "v2"}, "v0");
+  EXPECT_THAT(Answers(), ElementsAre(Pair("UpdateSave", testing::HasSubstr("ConflictError"))));
+  EXPECT_FALSE(std::filesystem::exists(cloud / "w.dat"));
+  together({"w.dat", "i.swl"}, {"work", "v2"}, "v1");
+  EXPECT_THAT(Answers(), ElementsAre(Pair("UpdateSave", Opened("i.swl"))));
+  EXPECT_EQ(ReadTextFile(cloud / "w.dat"), "work");
+  EXPECT_EQ(ReadTextFile(cloud / "i.swl"), "v2");
+
+  {
+    const int other = ::open((cloud / ".lock").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    together({"i.swl"}, {"v3"}, "v2");
+    EXPECT_THAT(Answers(), ElementsAre(Pair("UpdateSave", testing::HasSubstr("TimeoutError"))));
+    ::close(other);
+  }
+  EXPECT_EQ(ReadTextFile(cloud / "i.swl"), "v2");
+
+  // The listing names the slots with their sizes, and none of the folder's own files.
+  WriteFileAtomically(cloud / ".unfinished-write-1-1", std::string_view("cut short"));
+  NativeBridge::Call(kSlots, "List", kListener);
+  EXPECT_THAT(Answers(), ElementsAre(Pair("Listed", R"({"slots":[{"name":"i.swl","size":2},{"name":"w.dat","size":4}],)"
+                                                    R"("status":"Success"})")));
 }
 
 TEST_F(DeviceCloudTest, AFolderThatCannotBeMadeRefusesTheSignIn) {

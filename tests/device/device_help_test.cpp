@@ -40,10 +40,10 @@ TEST_F(DeviceHelpTest, TheHelpCentreAnswersHowToPlayAndCloses) {
   NativeBridge::Call(kSupportClass, "showHelpCenterActivity", "player");
   StepFrames();
   ASSERT_TRUE(Screen());
-  EXPECT_EQ(Screen()->Find("box/title")->GetComponent<Text>()->GetText(), "Help centre");
+  EXPECT_EQ(Screen()->Find("box/title")->GetComponent<Text>()->GetText(), "Help center");
   const Handle<Node> answers = Screen()->Find("box/content/view/answers");
   ASSERT_GE(answers->ChildCount(), 5);
-  EXPECT_EQ(answers->Child(0)->Find("question")->GetComponent<Text>()->GetText(), "How do I colour a picture?");
+  EXPECT_EQ(answers->Child(0)->Find("question")->GetComponent<Text>()->GetText(), "How do I color a picture?");
 
   // Opening the requests replaces the screen rather than stacking a second one.
   NativeBridge::Call(kSupportClass, "showRequestListActivity", "player");

@@ -10,6 +10,7 @@
 #include "base/files.h"
 #include "base/guid.h"
 #include "engine/assets/image_codec.h"
+#include "engine/native/native_bridge.h"
 #include "engine/scene/world.h"
 #include "game/catalogue/data_manager.h"
 #include "game/coloring/boosters_data.h"
@@ -255,6 +256,77 @@ TEST_F(CloudScenario, DamagedForeignAndHostileSlotsChangeNothingHere) {
   Synced();
   EXPECT_THAT(Photos(), testing::ElementsAre(photo));
   EXPECT_TRUE(std::filesystem::exists(AppPathsConfig::DownloadsPath() + photo + ".ast"));
+}
+
+// The cloud's index as another machine left it, and the ids of the works it lists.
+std::shared_ptr<CloudInfo> CloudIndex(const std::filesystem::path& cloud) {
+  return Serializer::LoadFromFile<CloudInfo>((cloud / "cloudInfo.swl").string(), true);
+}
+std::set<std::string> Ids(const SavedWorksDict& dict) {
+  std::set<std::string> ids;
+  for (const auto& [picture, rows] : dict) {
+    for (const auto& row : rows) ids.insert(row->Id);
+  }
+  return ids;
+}
+
+// A machine that kept running while another deleted a work does not bring it back when it writes the index; and a
+// work file in the cloud that no row names, as an older writer of the index leaves it, is listed again by the next
+// machine that merges.
+TEST_F(CloudScenario, WritingTheIndexKeepsTheOtherMachinesDeletionsAndAWorkFileNoRowNamesIsListedAgain) {
+  On("a");
+  TurnBackupOn();
+  Synced();
+  Colour(kUnfinished, 30);
+  const std::string deleted = WorkOf(kUnfinished);
+  Game().Wait(2);
+  std::shared_ptr<CloudInfo> index = CloudIndex(Cloud());
+  ASSERT_TRUE(index);
+  (*index->m_deleteDict)[kUnfinished] = index->m_dict->at(kUnfinished);
+  index->m_dict->erase(kUnfinished);
+  ASSERT_TRUE(Serializer::SaveToFile((Cloud() / "cloudInfo.swl").string(), *index));
+
+  Colour(kFinished, 20);
+  const std::string kept = WorkOf(kFinished);
+  Game().Wait(2);
+  index = CloudIndex(Cloud());
+  ASSERT_TRUE(index);
+  EXPECT_EQ(Ids(*index->m_dict), std::set<std::string>{kept});
+  EXPECT_EQ(Ids(*index->m_deleteDict), std::set<std::string>{deleted});
+
+  index->m_dict->erase(kFinished);
+  ASSERT_TRUE(Serializer::SaveToFile((Cloud() / "cloudInfo.swl").string(), *index));
+  On("b");
+  TurnBackupOn();
+  Synced();
+  EXPECT_EQ(Works(), (std::map<std::string, bool>{{kept, false}}));
+  EXPECT_TRUE(ReadFile(Saves("b") / (kept + ".dat")) == ReadFile(Saves("a") / (kept + ".dat")));
+  EXPECT_EQ(Ids(*CloudIndex(Cloud())->m_dict), std::set<std::string>{kept});
+}
+
+// Another machine writes the index between this one's read of it and its write: the write finds the cloud changed,
+// and this machine reads it again and merges once more, so that both machines' works are listed.
+TEST_F(CloudScenario, AWriteOfTheIndexThatAnotherMachineOvertakesIsMergedAgain) {
+  On("a");
+  TurnBackupOn();
+  Synced();
+  auto theirs = std::make_shared<SavedWorkInfo>();
+  theirs->Id = NewGuid();
+  theirs->ImageInfoId = kFinished;
+  theirs->DateTime = DateTime(2030, 3, 5, 12);
+  theirs->Completed = true;
+  Object hook;
+  int overtaken = 0;
+  NativeBridge::Called().Add(&hook, [&](std::string_view, std::string_view method, const NativeArguments&) {
+    if (method != "CommitTogether" || overtaken++ > 0) return;
+    const std::shared_ptr<CloudInfo> index = CloudIndex(Cloud());
+    (*index->m_dict)[kFinished].push_back(theirs);
+    Serializer::SaveToFile((Cloud() / "cloudInfo.swl").string(), *index);
+  });
+  Colour(kUnfinished, 30);
+  Game().Wait(2);
+  EXPECT_GE(overtaken, 2) << "written again after the cloud changed";
+  EXPECT_EQ(Ids(*CloudIndex(Cloud())->m_dict), (std::set<std::string>{WorkOf(kUnfinished), theirs->Id}));
 }
 
 // An unfinished work whose file is neither here nor in the cloud can never open again: its row goes, and no cell is

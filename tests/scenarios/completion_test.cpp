@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "drive/sight.h"
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
@@ -100,6 +101,26 @@ TEST_F(CompletionTest, TheFilterPickerOpensWithItsFirstThumbnailInTheMiddleAndBr
     EXPECT_EQ(names.size(), 4u) << "every filter was chosen in turn";
     Close();
   }
+}
+
+// The win window takes the picture over where the replay left it, and moves it into its frame from there: nothing
+// jumps, runs off the top of the screen or hides the header.
+TEST_F(CompletionTest, TheWinWindowTakesThePictureOverWhereTheReplayLeftIt) {
+  Driver& game = Start();
+  game.Run(fmt::format("open {}\ndismiss\npaint 100\nuntil shown completion/replay\n", kPicture));
+  Rect replay;
+  for (int frame = 0; frame < 1200 && FindShown("win_window/temp_picture").empty(); ++frame) {
+    replay = ScreenRect(*World::Find("Canvas/completion/replay"));
+    game.Step();
+  }
+  const std::vector<ShownNode> picture = FindShown("win_window/temp_picture");
+  ASSERT_EQ(picture.size(), 1u);
+  const Rect taken = ScreenRect(*picture.front().node);
+  EXPECT_NEAR(taken.Center().y, replay.Center().y, 2);
+  EXPECT_NEAR(taken.width, replay.width, 2);
+  const std::vector<ShownNode> back = FindShown("win_window/header/back");
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_TRUE(taken.Intersection(ScreenRect(*back.front().node)).IsEmpty());
 }
 
 }  // namespace

@@ -2,12 +2,15 @@
 
 #include "base/log.h"
 #include "engine/native/native_bridge.h"
+#include "engine/render/screen.h"
 #include "engine/scene/time.h"
 #include "engine/scene/world.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
 #include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/images_info.h"
 #include "game/core/main_manager.h"
+#include "game/debug/console.h"
 #include "game/debug/debug_controller.h"
 #include "game/debug/debug_tools.h"
 #include "game/saves/saved_works_list.h"
@@ -67,6 +70,51 @@ TEST_F(DebugToolsScenario, TheTimeButtonsFreezeAndRestoreGameTimeAndTheConsoleSh
   EXPECT_FALSE(game.IsShown("device/dialog/scrim"));
   game.Run("back\nwait 1\n");
   EXPECT_TRUE(game.IsShown("device/dialog/scrim")) << "with the tools closed, back is the game's again";
+}
+
+// The console stands in the safe area clear of an advert banner, keeps every line however long the log, tells what a
+// control does while the mouse is over it, and follows a drag of its title bar.
+TEST_F(DebugToolsScenario, TheConsoleKeepsEveryLineExplainsItsControlsAndMovesByItsTitleBar) {
+  Driver& game = OpenMenu(true);
+  constexpr int kLines = 260;
+  for (int i = 0; i < kLines; ++i) Log::Warning("console line " + std::to_string(i));
+  game.Run("key F1\nwait 1\ntap \"Tools\"\nwait 1\ntap \"Panels\"\nwait 1\ntap \"Console\"\nwait 1\n");
+  const Handle<Console> console = World::FindComponent<Console>();
+  ASSERT_TRUE(console && console->IsShown());
+  const Handle<Node> window = console->GetNode()->Find("window");
+  const Rect placed = ScreenRect(*window), wanted = Console::WindowRect();
+  EXPECT_NEAR(placed.x, wanted.x, 1);
+  EXPECT_NEAR(placed.y, wanted.y, 1);
+  EXPECT_NEAR(placed.width, wanted.width, 1);
+  EXPECT_NEAR(placed.height, wanted.height, 1);
+  EXPECT_GT(wanted.y, Screen::SafeArea().y + Console::Margin) << "the bottom keeps room for a banner";
+
+  int shown = 0;
+  for (const Handle<Node>& line : window->Find("content")->Children()) {
+    const Handle<Text> text = line->GetComponent<Text>();
+    shown += text && text->GetText().starts_with("console line ");
+  }
+  EXPECT_EQ(shown, kLines) << "the first lines are kept as well as the last";
+  Log::Warning("one more");
+  game.Run("wait 0.2\n");
+  const Handle<Node> last = window->Find("content")->Children().back();
+  EXPECT_EQ(last->GetComponent<Text>()->GetText(), "one more") << "a new line comes last";
+
+  const Handle<Node> tip = window->Find("tip");
+  EXPECT_FALSE(tip->IsActiveSelf());
+  game.Move(game.Locate("window/bar/clear"));
+  game.Run("wait 0.2\n");
+  EXPECT_TRUE(game.IsShown("\"Clear the contents of the console.\""));
+  game.Move(game.Locate("window/bar/collapse/switch"));
+  game.Run("wait 0.2\n");
+  EXPECT_TRUE(game.IsShown("\"Hide repeated messages.\""));
+
+  const Vec2 title = game.Locate("window/header/title");
+  game.Drag(title, title + Vec2(-12, 60), 0.5f);
+  game.Run("wait 0.2\n");
+  const Rect moved = ScreenRect(*window);
+  EXPECT_NEAR(moved.width, placed.width, 1) << "it keeps its size";
+  EXPECT_LT(moved.y, placed.y - 20) << "down with the pointer, whose window rows run top first";
 }
 
 TEST_F(DebugToolsScenario, TheGeneratorFillsMyWorksAndAChoiceOfNothingReturnsToItsFirstPage) {

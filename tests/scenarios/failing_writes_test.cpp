@@ -214,5 +214,34 @@ TEST_F(FailingWritesTest, AfterAFailingWriteAnywhereInTheStoryTheGameStartsWithE
   RecordProperty("unreached", unreached);
 }
 
+// A disk that fills while the player colours: they hear of it once, go on colouring, and once there is room again the
+// next save keeps all that they coloured.
+TEST_F(ScenarioTest, ThePlayerHearsOnceThatTheDiskIsFullAndKeepsTheirColouringOnceThereIsRoom) {
+  constexpr char kNotice[] = "\"We can't save your progress right now. Free up some space and we'll keep trying.\"";
+  constexpr int kAutosave = 31;  // Seconds: past the board's next periodic save.
+  Driver& game = Start();
+  game.Run(fmt::format("{}open {}\ndismiss\npaint 20\n", PlayerScripts::kLaunch, kFrog));
+  int toasts = 0;
+  {
+    const ScopedWriteFault fullDisk((m_folder.Path() / "data" / "Saves").string());
+    game.Run("paint 40\n");
+    game.Until([&] { return game.IsShown(kNotice); }, "the notice");
+    ++toasts;
+    game.Run("wait 5\npaint 50\n");
+    for (int second = 0; second < kAutosave; ++second) {
+      game.Wait(1);
+      toasts += game.IsShown(kNotice);
+    }
+  }
+  EXPECT_EQ(toasts, 1) << "once for the whole run of failed saves";
+  game.Wait(kAutosave);
+  const float coloured = game.State()["percent"];
+  Close();
+  AppData::Reset();
+  DataManager::Reset();
+  Start().Run(fmt::format("{}open {}\ndismiss\n", PlayerScripts::kLaunch, kFrog));
+  EXPECT_GE(Game().State()["percent"].get<float>(), coloured - kSlack);
+}
+
 }  // namespace
 }  // namespace dotloom

@@ -81,10 +81,22 @@ TEST_F(MenuScenario, APageWhoseSlideTheSettingsCutShortArrivesWhenTheMenuIsBack)
 }
 
 // A link leaves a picture for the library while the player opens another: the picture that opens last stands, and
-// the library's switch, finding itself in the wrong scene once its menu has settled, gives way without a fault.
+// the library's switch, finding itself in the wrong scene once its menu has settled, gives way without a fault and
+// still sends the delay report that ends every switch to the menu.
 TEST_F(MenuScenario, APictureOpenedWhileTheMenuSettlesWinsOverTheLibrary) {
+  const auto reports = [this] {
+    const std::string analytics = ReadTextFile(m_options.game.application.dataFolder / "device" / "analytics.jsonl");
+    int count = 0;
+    for (size_t at = analytics.find("gsinter_enable"); at != std::string::npos;
+         at = analytics.find("gsinter_enable", at + 1)) {
+      ++count;
+    }
+    return count;
+  };
   Driver& game = OpenMenu();
   game.Run("open 20261220_frog\ndismiss\n");
+  const int before = reports();
+  EXPECT_GE(before, 1) << "the first menu's";
   const Handle<MainManager> main = MainManager::Instance();
   main->StartLibrary(MainMenuPage::Library, true, true, false, true);
   game.UntilScene(MainManager::kMenuScene);
@@ -98,6 +110,7 @@ TEST_F(MenuScenario, APictureOpenedWhileTheMenuSettlesWinsOverTheLibrary) {
   EXPECT_EQ(World::ActiveSceneName(), MainManager::kWorkbookScene);
   EXPECT_EQ(game.State()["picture"], "20261220_fox");
   EXPECT_EQ(SceneTransition::Instance()->Alpha(), 0) << "the scene cover is lifted";
+  EXPECT_EQ(reports(), before + 1);
 }
 
 // The menu scene is built anew after a picture: the library comes back at the row it was left at, with the strip
@@ -144,6 +157,23 @@ TEST_F(MenuScenario, TheSettingsSpeakTheSystemsLanguage) {
     game.UntilShown("settings_window");
     EXPECT_TRUE(game.IsShown(title)) << system;
     Close();
+  }
+}
+
+// On every page of the menu the back key asks whether to leave, and "No" leaves the player on that page.
+TEST_F(MenuScenario, TheBackKeyAsksOnEveryPageAndNoStaysThere) {
+  Driver& game = OpenMenu();
+  for (const auto& [tab, page] :
+       {std::pair{"tab_daily", MainMenuPage::Daily}, std::pair{"tab_my_works", MainMenuPage::MyWorks},
+        std::pair{"tab_create", MainMenuPage::Photos}}) {
+    game.Tap(tab);
+    game.Wait(0.5f);
+    game.Back();
+    game.UntilShown("\"No\"");
+    game.Tap("\"No\"");
+    game.Wait(0.5f);
+    EXPECT_FALSE(game.HasQuit()) << tab;
+    EXPECT_EQ(Page(), page) << tab;
   }
 }
 

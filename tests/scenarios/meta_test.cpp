@@ -143,6 +143,23 @@ TEST_F(MetaTest, AKillDuringThePlacementLosesNeitherThePictureNorTheBoosters) {
   EXPECT_TRUE(rows->back()->Completed);
 }
 
+TEST_F(MetaTest, APlantedPictureStaysOneWorkThroughFiveRestarts) {
+  constexpr char kFirstPicture[] = "20261201_garden_tulip";
+  EarlySeason();
+  Start().Run(std::string(kIntoTheGarden) + kOnePicture + kPlaced);
+  ASSERT_EQ(Placed(), 1);
+  for (int restart = 1; restart <= 5; ++restart) {
+    Driver& game = Relaunch();
+    game.UntilScene(MainManager::kMenuScene);
+    game.Wait(8);  // Past the garden's check of its count against the saves.
+    ASSERT_TRUE(MetaGameService::Initialized()) << restart;
+    const auto* rows = MainManager::Instance()->GetSavedWorksList()->GetSavedWorkInfoById(kFirstPicture);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->size(), 1u) << "after restart " << restart;
+    EXPECT_EQ(Placed(), 1) << restart;
+  }
+}
+
 // A season of 28 days started now, and a later launch on the day given: it ended on 2 April.
 class MetaSeasonEndTest : public MetaTest {
  protected:

@@ -97,7 +97,7 @@ TEST_F(PhotosScenario, APhotoFromAFileBecomesAPictureThatIsColouredListedKeptAnd
 
 TEST_F(PhotosScenario, ASecondPhotoFromTheGalleryIsDrawnAnewAndTakenOnce) {
   Driver& game = OpenCreatePage();
-  game.Run("tap \"New picture\"\nwait 1\ntap gallery\nwait 1\ntap \"Retake\"\nwait 1\ntap gallery\nwait 1\n");
+  game.Run("tap \"New picture\"\nwait 1\ntap gallery\nwait 1\ntap \"Choose another\"\nwait 1\ntap gallery\nwait 1\n");
   ASSERT_TRUE(Window()->IsConfirmMode());
   EXPECT_EQ(Window()->PreviewTexture()->Width(), 60) << "the picture's cells, never the chosen photo itself";
   game.Run("tap \"Color it\"\nuntil scene WorkbookScene\n");

@@ -53,5 +53,28 @@ TEST_F(SettingsWindowScenario, TheBackKeyLeavesAboutForTheSettingsAndThenTheSett
   EXPECT_TRUE(game.IsShown("fox"));
 }
 
+// Each entry answers inside the game: the tutorial goes back to the settings, and the licences can be read here.
+TEST_F(SettingsWindowScenario, TheTutorialAndTheLicencesAnswerInsideTheGame) {
+  Driver& game = OpenSettings();
+  game.Wheel({270, 600}, -30);
+  game.Wait(1);
+  EXPECT_FALSE(game.IsShown("more_apps"));  // The game has no page of other games to lead to.
+  game.Tap("tutorial");
+  game.UntilShown("tutorial_window");
+  game.Wait(1);
+  EXPECT_TRUE(game.IsShown("\"Got it\""));
+  EXPECT_FALSE(game.IsShown("\"Start coloring\""));
+  game.Back();
+  game.UntilGone("tutorial_window");
+  game.Wait(0.5f);
+  game.Tap("about");
+  game.UntilShown("about_window");
+  game.Wait(0.5f);
+  EXPECT_FALSE(game.IsShown("other_apps"));
+  game.Tap("licenses");
+  game.UntilShown("licenses_window");
+  EXPECT_TRUE(game.IsShown("licenses_window/box/content/credits"));
+}
+
 }  // namespace
 }  // namespace dotloom

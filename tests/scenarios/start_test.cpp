@@ -37,6 +37,21 @@ class StartTest : public ScenarioTest {
   }
 };
 
+// From the logo to the menu the screen only closes and then opens: once the logo has gone, the cover stays shut until
+// the menu's own fade, so the bare start scene, or a menu that shows and is then covered again, never comes on screen.
+TEST_F(StartTest, TheLogoGivesWayToTheMenuThroughAClosedCover) {
+  Driver& game = Start();
+  game.Until([] { return !World::Find("start_screen"); }, "the logo is gone");
+  std::vector<float> alphas;
+  for (int frame = 0; frame < 120 && !MainManager::Instance()->MenuFullLoaded; ++frame) {
+    alphas.push_back(SceneTransition::Instance()->Alpha());
+    game.Step();
+  }
+  ASSERT_TRUE(MainManager::Instance()->MenuFullLoaded);
+  EXPECT_EQ(alphas.front(), 1);
+  EXPECT_TRUE(std::ranges::is_sorted(alphas, std::greater<>())) << testing::PrintToString(alphas);
+}
+
 TEST_F(StartTest, AFreshInstallHoldsTheLogoHalfASecondAndLaterStartsAWholeOne) {
   // Uncovering and covering the logo take a fifth of a second each; the clock starts a frame late.
   constexpr double kFades = 2 * SceneTransition::kFadeSeconds - 1.0 / Time::kFramesPerSecond;
@@ -72,6 +87,20 @@ TEST_F(StartTest, APauseBeforeTheStoresExistSavesWhatThereIsAndTheStartGoesOn) {
   const bool sounds = !AppData::SoundsEnabled.Get();
   AppData::SoundsEnabled.Set(sounds);
   Close();
+  AppData::Reset();
+  Start();
+  EXPECT_EQ(AppData::SoundsEnabled.Get(), sounds);
+}
+
+TEST_F(StartTest, AFolderWhereThePreferencesBelongIsSetAsideAndTheGameStarts) {
+  const std::filesystem::path preferences = m_folder.Path() / "data" / "preferences.json";
+  std::filesystem::create_directories(preferences / "left");
+  Start().UntilScene(kFirstScreen);
+  const bool sounds = !AppData::SoundsEnabled.Get();
+  AppData::SoundsEnabled.Set(sounds);
+  Close();
+  EXPECT_TRUE(std::filesystem::is_directory(preferences.string() + ".damaged"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(preferences));
   AppData::Reset();
   Start();
   EXPECT_EQ(AppData::SoundsEnabled.Get(), sounds);

@@ -16,11 +16,11 @@ TEST_F(SupportTest, TheHelpLineOpensTheHelpCentreAndTheTapIsRecorded) {
   game.UntilShown("settings");
   game.Run("tap settings\nwait 1\nwheel 270 600 -10\nwait 1\n");
   game.Tap("\"Help\"");
-  game.UntilShown("\"Help centre\"");
-  EXPECT_TRUE(game.IsShown("\"How do I colour a picture?\""));
+  game.UntilShown("\"Help center\"");
+  EXPECT_TRUE(game.IsShown("\"How do I color a picture?\""));
 
   game.Tap("\"Got it\"");
-  game.UntilGone("\"Help centre\"");
+  game.UntilGone("\"Help center\"");
   const std::string analytics = ReadTextFile(m_options.game.application.dataFolder / "device" / "analytics.jsonl");
   EXPECT_THAT(analytics, HasSubstr(R"("event":"g_settings_action","params":{"action":"help")"));
 }
@@ -31,9 +31,9 @@ TEST_F(SupportTest, TheBackKeyClosesOnlyTheHelpCentre) {
   game.UntilShown("settings");
   game.Run("tap settings\nwait 1\nwheel 270 600 -10\nwait 1\n");
   game.Tap("\"Help\"");
-  game.UntilShown("\"Help centre\"");
+  game.UntilShown("\"Help center\"");
   game.Run("back\nwait 1\n");
-  EXPECT_FALSE(game.IsShown("\"Help centre\""));
+  EXPECT_FALSE(game.IsShown("\"Help center\""));
   EXPECT_TRUE(game.IsShown("\"Help\""));
 }
 

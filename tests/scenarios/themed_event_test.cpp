@@ -2,15 +2,28 @@
 #include <gmock/gmock.h>
 
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "base/calendar_month.h"
 #include "base/files.h"
 #include "engine/assets/embedded_files.h"
+#include "engine/assets/image_codec.h"
 #include "engine/scene/world.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
+#include "game/catalogue/data_manager.h"
+#include "game/core/app_data/app_data.h"
+#include "game/core/app_data/player_prefs_wrapper.h"
+#include "game/core/main_manager.h"
+#include "game/liveops/event_manager.h"
+#include "game/liveops/themed_popups.h"
 #include "game/liveops/themed_progress_bar.h"
+#include "game/menu/banners/event_banner.h"
+#include "game/menu/tabs/library_tabs.h"
+#include "game/saves/saved_works_list.h"
+#include "game/ui/windows/ui_manager.h"
 #include "game/winscreen/win_window.h"
 #include "scenarios/scenario_fixture.h"
 
@@ -94,6 +107,37 @@ TEST_F(ThemedEventTest, TheThirdPictureFliesItsBoxAndFourOfThreeThreeThreeFillTh
   EXPECT_TRUE(std::abs(gap.y - whole.y) < 1 || std::abs(gap.Max().y - whole.Max().y) < 1) << "from the list's edge";
 }
 
+// Works completed away from the event's bar (a cloud restore, a generated save) still move the tab on: a rebuild of
+// the tab works out the open pictures afresh.
+TEST_F(ThemedEventTest, ARebuiltTabShowsTheNextStageOnceTheFirstIsDoneElsewhere) {
+  Start().Run("until scene MenuScene\nwait 1\ndismiss\n");
+  const auto complete = [](const std::shared_ptr<ImageInfo>& picture) {
+    MainManager::Instance()->GetSavedWorksList()->Save(picture, EncodePng(Bitmap::Filled(4, 4, {10, 20, 30, 255})), 1,
+                                                       nullptr, true, false, false);
+  };
+  // The event opens to a player who has finished a picture.
+  complete(DataManager::Instance().GetLoadedImages()->Images().front());
+  PlayerPrefsWrapper::SetBool("EventTutor", true);  // Seen in an earlier event.
+  Game().Run("wait 2\ntap \"Event\"\nwait 2\n");
+  const Handle<EventView> tab = World::FindComponent<EventView>();
+  ASSERT_TRUE(tab);
+  const EventManager& event = EventManager::Instance();
+  const auto ids = [](const auto& pictures) {
+    std::set<std::string> set;
+    for (const auto& picture : pictures) set.insert(picture->Id);
+    return set;
+  };
+  const std::set<std::string> first = ids(event.GetImageInStage(0)), second = ids(event.GetImageInStage(1));
+  ASSERT_FALSE(second.empty());
+  EXPECT_EQ(ids(tab->Images()), first) << "the first stage's pictures";
+  for (const auto& picture : event.GetImageInStage(0)) complete(picture);
+  // A library setting changed: every list is rebuilt.
+  AppData::ChangePopupState().Raise();
+  Game().Run("wait 1\n");
+  const std::set<std::string> shown = ids(tab->Images());
+  EXPECT_TRUE(std::ranges::includes(shown, second)) << "the second stage opens";
+}
+
 // A picture of an event that has ended, coloured afterwards, has the plain win screen: no bar with no time left.
 TEST_F(ThemedEventTest, AnEndedEventsPictureHasNoEventBarOnItsWinScreen) {
   const auto shipped = TryReadFile(EmbeddedFiles::Root() / "event.bin");
@@ -111,6 +155,76 @@ TEST_F(ThemedEventTest, AnEndedEventsPictureHasNoEventBarOnItsWinScreen) {
   Game().Run("wait 2\n");
   EXPECT_FALSE(win->GetNode()->Find("next/event_progress")->IsActiveInTree());
   EXPECT_TRUE(win->GetNode()->Find("next/title")->IsActiveInTree()) << "the suggestions' title, as for any picture";
+}
+
+// The library's event banner shows the running event's face, its texts filled and the time left ticking; a banner
+// made once every picture is done shows the completed face.
+TEST_F(ThemedEventTest, TheEventBannerShowsTheFaceOfWhereThePlayerStands) {
+  Start().Run("until scene MenuScene\nwait 1\ndismiss\n");
+  const auto complete = [](const std::shared_ptr<ImageInfo>& picture) {
+    MainManager::Instance()->GetSavedWorksList()->Save(picture, EncodePng(Bitmap::Filled(4, 4, {10, 20, 30, 255})), 1,
+                                                       nullptr, true, false, false);
+  };
+  complete(DataManager::Instance().GetLoadedImages()->Images().front());
+  Game().Run("wait 3\n");
+  const Handle<TopBannerEvent> banner = World::FindComponent<TopBannerEvent>();
+  ASSERT_TRUE(banner) << "the running event has its banner";
+  const Handle<Node> root = banner->GetNode();
+  EXPECT_TRUE(root->Find("active")->IsActiveSelf());
+  EXPECT_FALSE(root->Find("complete")->IsActiveSelf());
+  EXPECT_EQ(TextOf(root->Find("active/time/ends")), "Ends in");
+  EXPECT_EQ(TextOf(root->Find("active/open/row/label")), "Play");
+  EXPECT_EQ(TextOf(root->Find("active/heading")), "The event is on");
+  EXPECT_THAT(TextOf(root->Find("active/time/row/left")), testing::MatchesRegex(".*[0-9].*")) << "the time left";
+
+  for (int stage = 0; stage < std::ssize(EventManager::Instance().GetEventInfo()->Stages); ++stage) {
+    for (const auto& picture : EventManager::Instance().GetImageInStage(stage)) complete(picture);
+  }
+  Game().Run("wait 6\n");  // The banner looks again at whether the event is complete.
+  const Handle<Node> made = root->Clone(root->Parent());
+  Game().Run("wait 0.2\n");
+  EXPECT_FALSE(made->Find("active")->IsActiveSelf());
+  EXPECT_TRUE(made->Find("complete")->IsActiveSelf());
+  EXPECT_EQ(TextOf(made->Find("complete/praise")), "Every target reached!");
+  EXPECT_EQ(TextOf(made->Find("complete/soon")), "A new event comes soon");
+  EXPECT_EQ(TextOf(made->Find("complete/heading")), "The event is on");
+}
+
+// After the end, with the start popup seen, the over popup waits its turn behind another popup and opens as soon as
+// that one goes; the event counts as expired only once it has opened.
+TEST_F(ThemedEventTest, TheOverPopupOpensAsSoonAsTheOneOnTopGoesAndTheEventExpiresThen) {
+  const auto shipped = TryReadFile(EmbeddedFiles::Root() / "event.bin");
+  ASSERT_TRUE(shipped);
+  Json definition = Json::parse(std::string(shipped->begin(), shipped->end()));
+  DateThemedEvent(definition, CalendarMonth::Of(DateTime(2030, 2, 10)));  // The month before the clock's.
+  m_options.game.application.deviceFile = m_folder.Path() / "facts.json";
+  WriteFileAtomically(m_options.game.application.deviceFile,
+                      Json{{"remote", {{"event_config", ToJsonText(definition)}}}}.dump());
+  Start().Run("until scene MenuScene\nwait 1\ndismiss\n");
+  const std::string name = definition["NameEvent"].get<std::string>();
+  // The player saw the event run.
+  PlayerPrefsWrapper::SetBool(name + "_started", true);
+  PlayerPrefsWrapper::SetBool(name + "EventStart", true);
+  const Handle<UIPopupEventComplete> other =
+      UIManager::Instance().CreateNewUIElement<UIPopupEventComplete>(UiElementType::EventComplete);
+  ASSERT_TRUE(other);
+  const EventManager& event = EventManager::Instance();
+  Game().Run("wait 4\n");
+  EXPECT_FALSE(World::FindComponent<UIPopupEventOver>()) << "it waits behind the popup on top";
+  EXPECT_NE(event.State(), EventState::Expired) << "not before the over popup opens";
+
+  other->GetNode()->Find("box/content/ok")->GetComponent<Button>()->OnClick.Raise();
+  int frames = 0;
+  while (UIManager::Instance().GetTopPopup().Get() == other.Get() && frames < 120) {
+    Game().Wait(1.0f / 60);
+    ++frames;
+  }
+  ASSERT_LT(frames, 120) << "the popup on top closes";
+  Game().Wait(2.0f / 60);
+  const Handle<UIPopupEventOver> over = World::FindComponent<UIPopupEventOver>();
+  EXPECT_TRUE(over) << "it opens within frames of the way being clear";
+  EXPECT_EQ(event.State(), EventState::Expired);
+  EXPECT_TRUE(PlayerPrefsWrapper::GetBool(name + "EventIsOver"));
 }
 
 }  // namespace

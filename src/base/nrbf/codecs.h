@@ -203,7 +203,8 @@ struct Codec<Map> {
       };
       pairs.push_back(encoder.AddInstance(pairType, describe, true));
     }
-    return AddDictionary(encoder, dictionary, StoredTypeOf<Key>(), StoredTypeOf<Mapped>(), std::move(pairs));
+    return AddDictionary(encoder, dictionary, StoredTypeOf<Key>(), StoredTypeOf<Mapped>(), std::move(pairs),
+                         std::is_enum_v<Key>);
   }
   static Map Decode(Decoder& decoder, const Value& value) {
     Map map;

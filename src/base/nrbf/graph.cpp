@@ -12,6 +12,7 @@ static_assert(std::endian::native == std::endian::little,
               "Numbers are copied to and from messages as they lie in memory");
 
 constexpr std::string_view kBackingOpen = "<", kBackingClose = ">k__BackingField";
+constexpr std::string_view kOwnerMark = "+";  // Between a base class's name and its private member's.
 
 struct PrimitiveFacts {
   Primitive type;
@@ -53,19 +54,23 @@ const Value* Instance::Find(std::string_view member) const {
   return found == info->members.end() ? nullptr : &values[found - info->members.begin()];
 }
 
-const Value* Instance::FindBackingField(std::string_view property) const {
-  const auto found = std::ranges::find_if(info->members, [property](const ClassInfo::Member& member) {
-    const std::string_view name = member.name;
-    return name.size() == kBackingOpen.size() + property.size() + kBackingClose.size() &&
-           name.starts_with(kBackingOpen) && name.ends_with(kBackingClose) &&
+const Value* Instance::FindBackingField(std::string_view property, std::string_view owner) const {
+  const size_t prefix = owner.empty() ? 0 : owner.size() + kOwnerMark.size();
+  const auto found = std::ranges::find_if(info->members, [&](const ClassInfo::Member& member) {
+    std::string_view name = member.name;
+    if (name.size() != prefix + kBackingOpen.size() + property.size() + kBackingClose.size()) return false;
+    if (prefix != 0 && !(name.starts_with(owner) && name.substr(owner.size()).starts_with(kOwnerMark))) return false;
+    name.remove_prefix(prefix);
+    return name.starts_with(kBackingOpen) && name.ends_with(kBackingClose) &&
            name.substr(kBackingOpen.size(), property.size()) == property;
   });
   return found == info->members.end() ? nullptr : &values[found - info->members.begin()];
 }
 
-std::string BackingField(std::string_view property) {
+std::string BackingField(std::string_view property, std::string_view owner) {
   std::string name;
-  name.reserve(kBackingOpen.size() + property.size() + kBackingClose.size());
+  name.reserve(owner.size() + kOwnerMark.size() + kBackingOpen.size() + property.size() + kBackingClose.size());
+  if (!owner.empty()) name.append(owner).append(kOwnerMark);
   return name.append(kBackingOpen).append(property).append(kBackingClose);
 }
 

@@ -79,12 +79,13 @@ struct Instance {
   std::vector<Value> values;  // One for each member.
 
   const Value* Find(std::string_view member) const;
-  // That of the field behind a property, found without spelling out its name.
-  const Value* FindBackingField(std::string_view property) const;
+  // That of the field behind a property, found without spelling out its name. A class derived from the property's
+  // owner stores it under the owner's name and "+".
+  const Value* FindBackingField(std::string_view property, std::string_view owner = {}) const;
 };
 
-// The name that the format gives the field behind a property.
-std::string BackingField(std::string_view property);
+// The name that the format gives the field behind a property, as its own class or one derived from `owner` stores it.
+std::string BackingField(std::string_view property, std::string_view owner = {});
 
 struct ObjectArray {
   Type element;

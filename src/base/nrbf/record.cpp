@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <utility>
 
+#include "base/log.h"
 #include "base/type_name.h"
 
 namespace dotloom::Nrbf {
@@ -36,6 +38,23 @@ bool RegisterRecord(std::string_view className, std::type_index type, RecordFact
 }
 
 Type GameClass(std::string_view name) { return {BinaryType::Class, {}, std::string(name), std::string(kGameLibrary)}; }
+
+const Value* Members::FindProperty(std::string_view name) const {
+  if (!m_owner.empty()) {
+    if (const Value* stored = m_stored->FindBackingField(name, m_owner)) return stored;
+  }
+  return m_stored->FindBackingField(name);
+}
+
+const Value* Members::Use(const Value* stored, std::string_view name) {
+  if (!m_check) return stored;
+  if (stored) {
+    m_check->used[stored - m_stored->values.data()] = true;
+  } else {
+    m_check->missing.emplace_back(name);
+  }
+  return stored;
+}
 
 void Members::Put(std::string_view name, const Type& type, Value value) {
   if (m_newClass) m_newClass->members.push_back({std::string(name), type});
@@ -115,8 +134,20 @@ void Decoder::Fill(const Value& value, std::string_view className, const Describ
   const auto& instance = Get<Instance>(value);
   if (instance.info->type.name != className) throw Error("An object is not a " + std::string(className));
   Spend(instance.values.size());
-  Members members(*this, instance);
+  // Only the first object of each class is checked: the others share its member list.
+  std::optional<Members::Check> found;
+  if (m_checkedClasses.insert(instance.info.get()).second) found.emplace(std::vector<bool>(instance.values.size()));
+  Members members(*this, instance, found ? &*found : nullptr);
   describe(members);
+  if (!found) return;
+  // Newer data may carry what this version does not know, and older data lack what it added: neither is an error,
+  // but both are told, since a member read under the wrong name is lost in the same way.
+  for (size_t i = 0; i < found->used.size(); ++i) {
+    if (!found->used[i]) {
+      Log::Warning(std::string(className) + " has the member " + instance.info->members[i].name + " that is not read");
+    }
+  }
+  for (const std::string& name : found->missing) Log::Warning(std::string(className) + " lacks its member " + name);
 }
 
 // A record is shared only once it is complete, so a cycle runs into the depth limit and never becomes a ring of owners.

@@ -3,11 +3,14 @@
 //   struct Work : Nrbf::Record {
 //     static constexpr std::string_view kClassName = "Work";
 //     void Describe(Nrbf::Members& members) override {
-//       members.Property("Id", id);    // A derived class calls its base's Describe first.
+//       members.Property("Id", id);
 //       members.Field("cells", cells);
 //     }
 //   };
 //   DOTLOOM_RECORD(Work)
+//
+// A derived class describes its base's members first, inside a Members::Inherited of the base's name, so that they
+// are stored under the names that the format gives a base class's members.
 //
 // Only what is held by shared_ptr must derive from Record and be registered; what is held by value just needs
 // kClassName and Describe. base/nrbf/codecs.h lists the types a member can have.
@@ -16,8 +19,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
+#include <string>
 #include <string_view>
 #include <typeindex>
+#include <vector>
 
 #include "base/nrbf/graph.h"
 
@@ -123,19 +129,45 @@ class Decoder {
   size_t m_bytesLeft;
   Nesting m_nesting;
   std::map<size_t, std::pair<std::shared_ptr<Record>, int>> m_shared;  // With their heights.
+  std::set<const ClassInfo*> m_checkedClasses;
 };
 
-// A member that the file lacks keeps the value it has; one that only the file has is passed over.
+// A member that the data lacks keeps the value it has. What the data and the class do not share, either way, is
+// logged once for each class of a message, and a record that lacks a required member is refused.
 class Members {
  public:
+  // Of the first object of each class that is read: which stored members were read, and which were asked for in vain.
+  struct Check {
+    std::vector<bool> used;
+    std::vector<std::string> missing;
+  };
+
   Members(Encoder& encoder, std::vector<Value>& values, ClassInfo* newClass)
       : m_encoder(&encoder), m_values(&values), m_newClass(newClass) {}
-  Members(Decoder& decoder, const Instance& stored) : m_decoder(&decoder), m_stored(&stored) {}
+  Members(Decoder& decoder, const Instance& stored, Check* check)
+      : m_decoder(&decoder), m_stored(&stored), m_check(check) {}
+
+  // While it lives, the members described are those of `owner`, a base class of the record. The format stores the
+  // field behind a base class's property, which is private, under the base class's name; a base class's fields are
+  // public here, and keep their own names. Data from before this rule, with bare names, is read too.
+  class Inherited {
+   public:
+    Inherited(Members& members, std::string_view owner) : m_members(members), m_before(members.m_owner) {
+      members.m_owner = owner;
+    }
+    ~Inherited() { m_members.m_owner = m_before; }
+    Inherited(const Inherited&) = delete;
+    Inherited& operator=(const Inherited&) = delete;
+
+   private:
+    Members& m_members;
+    std::string_view m_before;
+  };
 
   template <class T>
   void Field(std::string_view name, T& value) {
     if (m_encoder) return Put(name, StoredTypeOf<T>(), Codec<T>::Encode(*m_encoder, value));
-    if (const Value* stored = m_stored->Find(name)) value = Codec<T>::Decode(*m_decoder, *stored);
+    if (const Value* stored = Use(m_stored->Find(name), name)) value = Codec<T>::Decode(*m_decoder, *stored);
   }
 
   // Stored under the name that the format gives the field behind a property. The name is spelled out only for the
@@ -144,9 +176,9 @@ class Members {
   void Property(std::string_view name, T& value) {
     if (m_encoder) {
       Value encoded = Codec<T>::Encode(*m_encoder, value);
-      return Put(m_newClass ? BackingField(name) : std::string(), StoredTypeOf<T>(), std::move(encoded));
+      return Put(m_newClass ? BackingField(name, m_owner) : std::string(), StoredTypeOf<T>(), std::move(encoded));
     }
-    if (const Value* stored = m_stored->FindBackingField(name)) value = Codec<T>::Decode(*m_decoder, *stored);
+    if (const Value* stored = Use(FindProperty(name), name)) value = Codec<T>::Decode(*m_decoder, *stored);
   }
   // Several in their stored order: a name, its value, the next name, its value, and so on.
   template <class T, class... Rest>
@@ -155,17 +187,41 @@ class Members {
     if constexpr (sizeof...(rest) > 0) Properties(rest...);
   }
 
+  // A property without which the record means nothing: data that lacks it is refused, and the record with it.
+  template <class T>
+  void RequiredProperty(std::string_view name, T& value) {
+    if (m_decoder && !FindProperty(name))
+      throw Error(m_stored->info->type.name + " lacks its member " + std::string(name));
+    Property(name, value);
+  }
+
+  // A property that older versions stored as a plain field of the same name: either is read, the property's written.
+  template <class T>
+  void PropertyOnceField(std::string_view name, T& value) {
+    if (m_encoder) return Property(name, value);
+    const Value* stored = FindProperty(name);
+    if (const Value* found = Use(stored ? stored : m_stored->Find(name), name)) {
+      value = Codec<T>::Decode(*m_decoder, *found);
+    }
+  }
+
   bool IsReading() const { return m_decoder != nullptr; }
 
   // For codecs, while writing.
   void Put(std::string_view name, const Type& type, Value value);
 
  private:
+  const Value* FindProperty(std::string_view name) const;
+  // Notes what was read and what was not there.
+  const Value* Use(const Value* stored, std::string_view name);
+
   Encoder* m_encoder = nullptr;
   std::vector<Value>* m_values = nullptr;
   ClassInfo* m_newClass = nullptr;  // Only for the first object of a class.
   Decoder* m_decoder = nullptr;
   const Instance* m_stored = nullptr;
+  Check* m_check = nullptr;  // Only for the first object of a class.
+  std::string_view m_owner;  // The base class whose members are described, if any.
 };
 
 }  // namespace dotloom::Nrbf

@@ -44,13 +44,17 @@ size_t BucketCount(size_t entries) {
 struct HashTable {
   Type type, key, element;
   std::string_view sizeMember, contentMember;
+  bool enumKeys = false;
 };
 
-Value AddHashTable(Encoder& encoder, const HashTable& table, std::vector<Value> elements) {
+std::string_view ComparerOf(const HashTable& table) {
+  if (table.enumKeys) return "Collections.Generic.EnumEqualityComparer";
   const bool simpleKey = table.key.kind == BinaryType::Primitive || table.key.kind == BinaryType::String;
-  const Type comparer =
-      Generic(simpleKey ? "Collections.Generic.GenericEqualityComparer" : "Collections.Generic.ObjectEqualityComparer",
-              {table.key});
+  return simpleKey ? "Collections.Generic.GenericEqualityComparer" : "Collections.Generic.ObjectEqualityComparer";
+}
+
+Value AddHashTable(Encoder& encoder, const HashTable& table, std::vector<Value> elements) {
+  const Type comparer = Generic(ComparerOf(table), {table.key});
   return encoder.AddInstance(table.type, [&](Members& members) {
     PutInt(members, "Version", 0);
     members.Put("Comparer", comparer, encoder.AddInstance(comparer, [](Members&) {}));
@@ -140,8 +144,9 @@ Value AddDictionary(Encoder& encoder, const Type& key, const Type& value, std::v
 }
 
 Value AddDictionary(Encoder& encoder, const Type& dictionary, const Type& key, const Type& value,
-                    std::vector<Value> pairs) {
-  return AddHashTable(encoder, {dictionary, key, PairType(key, value), "HashSize", "KeyValuePairs"}, std::move(pairs));
+                    std::vector<Value> pairs, bool enumKeys) {
+  return AddHashTable(encoder, {dictionary, key, PairType(key, value), "HashSize", "KeyValuePairs", enumKeys},
+                      std::move(pairs));
 }
 
 }  // namespace dotloom::Nrbf

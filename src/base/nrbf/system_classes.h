@@ -21,8 +21,9 @@ Value AddArray(Encoder& encoder, const Type& element, std::vector<Value> element
 Value AddList(Encoder& encoder, const Type& element, std::vector<Value> elements);
 Value AddSet(Encoder& encoder, const Type& element, std::vector<Value> elements);
 Value AddDictionary(Encoder& encoder, const Type& key, const Type& value, std::vector<Value> pairs);
-// The same members under a class of another name, such as one derived from the dictionary.
+// The same members under a class of another name, such as one derived from the dictionary. Keys of an enumeration
+// have a comparer of their own.
 Value AddDictionary(Encoder& encoder, const Type& dictionary, const Type& key, const Type& value,
-                    std::vector<Value> pairs);
+                    std::vector<Value> pairs, bool enumKeys = false);
 
 }  // namespace dotloom::Nrbf

@@ -47,18 +47,18 @@ CachedBundle Keep(ByteView zip, const fs::path& folder, int version) {
   return {bundle};
 }
 
-Task<CachedBundle> LoadOrDownload(std::string url, fs::path folder, int version, CancellationToken token) {
+Task<CachedBundle> LoadOrDownload(HttpRequest request, fs::path folder, int version, CancellationToken token) {
   if (auto kept = co_await Bundle::FromFileAsync(FileOf(folder, version), token)) co_return {std::move(kept)};
-  HttpResponse response = co_await Http::Fetch({.url = url}, token);
+  HttpResponse response = co_await Http::Fetch(std::move(request), token);
   if (!response.Succeeded()) co_return {nullptr, Failure::Download};
   co_return co_await RunOnWorker([=, zip = std::move(response.body)] { return Keep(zip, folder, version); }, token);
 }
 
 }  // namespace
 
-Task<CachedBundle> BundleCache::Fetch(std::string url, const std::string& name, int version,
+Task<CachedBundle> BundleCache::Fetch(HttpRequest request, const std::string& name, int version,
                                       CancellationToken token) const {
-  return LoadOrDownload(std::move(url), FolderOf(name), version, std::move(token));
+  return LoadOrDownload(std::move(request), FolderOf(name), version, std::move(token));
 }
 
 std::vector<int> BundleCache::Versions(const std::string& name) const { return VersionsIn(FolderOf(name)); }

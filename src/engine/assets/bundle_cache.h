@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/assets/bundle.h"
+#include "engine/net/http_message.h"
 
 namespace dotloom {
 
@@ -17,9 +18,11 @@ class BundleCache {
  public:
   explicit BundleCache(std::filesystem::path folder) : m_folder(std::move(folder)) {}
 
-  // The copy kept under this version, or, when there is none that loads, a download that becomes it. Versions before
-  // the previous one are then deleted. The task does not need the cache to stay.
-  Task<CachedBundle> Fetch(std::string url, const std::string& name, int version, CancellationToken token = {}) const;
+  // The copy kept under this version, or, when there is none that loads, the download of `request` (its address, cap
+  // and deadline), which becomes it. Versions before the previous one are then deleted. The task does not need the
+  // cache to stay.
+  Task<CachedBundle> Fetch(HttpRequest request, const std::string& name, int version,
+                           CancellationToken token = {}) const;
 
   // Ascending.
   std::vector<int> Versions(const std::string& name) const;

@@ -60,15 +60,33 @@ std::optional<Value> ParseValue(const nlohmann::json& stored) {
   return number;
 }
 
+// Moves it out of the way, so that the next save puts the preferences in its place.
+Values SetAside(const fs::path& file, const std::string& why) {
+  Log::Error("The preferences in " + file.string() + " " + why + "; starting with none");
+  std::error_code ignored;
+  fs::rename(file, file.string() + ".damaged", ignored);
+  return {};
+}
+
+// What stands in the file's place and will never read as a file: a folder, a pipe or a device, a loop of links, or
+// one too large to read. Anything else, such as a disk that failed this once, may read at the next start.
+bool NeverReadable(const FileError& error) {
+  const std::errc code{error.code().value()};
+  return code == std::errc::is_a_directory || code == std::errc::invalid_argument ||
+         code == std::errc::too_many_symbolic_link_levels || code == std::errc::file_too_large;
+}
+
 Values Load(const fs::path& file) {
   if (std::error_code error; !fs::exists(file, error) && !error) return {};
-  const auto tree = nlohmann::json::parse(ReadTextFile(file), nullptr, /*allow_exceptions=*/false);
-  if (!tree.is_object()) {
-    Log::Error("The preferences in " + file.string() + " are damaged; starting with none");
-    std::error_code ignored;
-    fs::rename(file, file.string() + ".damaged", ignored);
-    return {};
+  std::string text;
+  try {
+    text = ReadTextFile(file);
+  } catch (const FileError& error) {
+    if (!NeverReadable(error)) throw;
+    return SetAside(file, std::string("cannot be read (") + error.what() + ")");
   }
+  const auto tree = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (!tree.is_object()) return SetAside(file, "are damaged");
   Values values;
   for (const auto& [key, stored] : tree.items()) {
     if (auto value = ParseValue(stored)) values[key] = std::move(*value);

@@ -10,7 +10,9 @@
 namespace dotloom::Preferences {
 
 // Saves and forgets what was open, then keeps the store in this file. Until then it lives in memory alone.
-// A damaged file is set aside as <file>.damaged. One that cannot be read throws FileError, and is never overwritten.
+// A damaged file is set aside as <file>.damaged, and so is what can never be read as one: a folder, a pipe, a loop of
+// links, a file above the read limit. One that cannot be read for another reason throws FileError, and is never
+// overwritten.
 void Open(const std::filesystem::path& file);
 // Saves, and goes back to an empty store in memory. World::Reset does this too.
 void Close();

@@ -20,8 +20,14 @@ struct HttpRequest {
   std::string url;  // Only http and https, also after a redirect.
   HttpHeaders headers;
   Bytes body;
-  float timeoutSeconds = 0;  // Real time for the whole transfer. With 0, only a connection that stalls is given up.
+  // Real time for the whole transfer, the wait for a connection included. With 0, only a transfer that stalls (one
+  // that averages under a kilobyte a second for half a minute) is given up.
+  float timeoutSeconds = 0;
+  // A larger body is refused, as is one that would take the bodies of all transfers under way past 64 MB.
   size_t maxBytes = size_t{128} << 20;
+  // A player waits for it. Up to 16 transfers to a host run at once, and a few of those are kept for such requests,
+  // so that slow transfers of other kinds cannot hold every one.
+  bool playerWaits = false;
   // When set, a successful answer's body replaces this file and is not handed back. Its folder must exist.
   std::filesystem::path toFile;
 };

@@ -4,7 +4,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cmath>
+#include <chrono>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -18,16 +19,42 @@ namespace {
 constexpr const char* kProtocols = "http,https";
 constexpr long kMaxRedirects = 10;
 constexpr long kConnectSeconds = 30;
-constexpr long kStallSeconds = 60;
-constexpr long kConnectionsPerHost = 16;
+// A transfer that averages under this many bytes a second over this many seconds has stalled.
+constexpr long kStallBytesPerSecond = 1024;
+constexpr long kStallSeconds = 30;
+constexpr size_t kConnectionsPerHost = 16;
+// Connections of a host that only requests a player waits for may take, so that slow ones cannot hold them all.
+constexpr size_t kConnectionsKeptForThePlayer = 4;
+// What the bodies of all transfers under way may hold at once.
+constexpr size_t kHeldBytesBudget = size_t{64} << 20;
 constexpr size_t kMaxHeaderBytes = size_t{256} << 10;
 constexpr int kBusyPollMilliseconds = 100;  // How soon a transfer that nobody wants is noticed.
 constexpr int kIdlePollMilliseconds = 60'000;
 
+using SteadyClock = std::chrono::steady_clock;
+
+// Bytes are counted as the bodies' buffers reserve them, on the transfer thread alone.
+struct HeldBytes {
+  size_t held = 0;
+};
+
+// Scheme, name and port, in lower case: what connections are counted by.
+std::string HostOf(std::string_view url) {
+  const size_t start = url.find("://");
+  const size_t nameStart = start == url.npos ? 0 : start + 3;
+  return ToLowerAscii(url.substr(0, url.find_first_of("/?#", nameStart)));
+}
+
+std::string Megabytes(size_t bytes) { return fmt::format("{:.1f} MB", static_cast<double>(bytes) / (1 << 20)); }
+
 class Transfer {
  public:
   Transfer(Owner owner, HttpRequest request, Action<HttpResponse> onEnd)
-      : m_owner(std::move(owner)), m_request(std::move(request)), m_onEnd(std::move(onEnd)) {
+      : m_owner(std::move(owner)),
+        m_request(std::move(request)),
+        m_onEnd(std::move(onEnd)),
+        m_host(HostOf(m_request.url)),
+        m_deadline(DeadlineOf(m_request)) {
     SetAddress();
     SetLimits();
     SetContent();
@@ -37,6 +64,7 @@ class Transfer {
     Set(CURLOPT_WRITEDATA, this);
   }
   ~Transfer() {
+    if (m_budget) m_budget->held -= m_body.capacity();
     curl_easy_cleanup(m_curl);
     curl_slist_free_all(m_requestHeaders);
   }
@@ -45,6 +73,18 @@ class Transfer {
 
   CURL* Curl() const { return m_curl; }
   bool IsWanted() const { return m_owner.IsAlive(); }
+  const std::string& Host() const { return m_host; }
+  bool PlayerWaits() const { return m_request.playerWaits; }
+  bool IsOverdue(SteadyClock::time_point now) const { return m_deadline && now >= *m_deadline; }
+
+  // Its deadline counts from its start, so the time that it waited for a connection is taken off what is left.
+  void Admit(HeldBytes& budget, SteadyClock::time_point now) {
+    m_budget = &budget;
+    if (m_deadline) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(*m_deadline - now);
+      Set(CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<int64_t>(1, left.count())));
+    }
+  }
 
   void End(CURLcode code) {
     if (IsWanted()) Guard([&] { m_onEnd(Outcome(code)); }, "the end of a transfer");
@@ -64,17 +104,19 @@ class Transfer {
     if (Network::IsOnThisMachine(m_request.url)) Set(CURLOPT_PROXY, "");
   }
 
-  void SetLimits() {
+  static std::optional<SteadyClock::time_point> DeadlineOf(const HttpRequest& request) {
     constexpr float kLongestTimeout = 24 * 60 * 60;
+    if (request.timeoutSeconds <= 0) return std::nullopt;
+    const auto limit = std::chrono::duration<double>(std::min(request.timeoutSeconds, kLongestTimeout));
+    return SteadyClock::now() + std::chrono::ceil<std::chrono::milliseconds>(limit);
+  }
+
+  void SetLimits() {
     Set(CURLOPT_NOSIGNAL, 1L);
     Set(CURLOPT_MAXREDIRS, kMaxRedirects);
     Set(CURLOPT_CONNECTTIMEOUT, kConnectSeconds);
-    if (m_request.timeoutSeconds > 0) {
-      Set(CURLOPT_TIMEOUT_MS, static_cast<long>(std::ceil(std::min(m_request.timeoutSeconds, kLongestTimeout) * 1000)));
-    } else {
-      Set(CURLOPT_LOW_SPEED_LIMIT, 1L);
-      Set(CURLOPT_LOW_SPEED_TIME, kStallSeconds);
-    }
+    Set(CURLOPT_LOW_SPEED_LIMIT, kStallBytesPerSecond);
+    Set(CURLOPT_LOW_SPEED_TIME, kStallSeconds);
   }
 
   // No compression is asked for, so that Content-Length counts the bytes that the caller gets.
@@ -96,39 +138,71 @@ class Transfer {
   static size_t OnHeader(char* data, size_t, size_t size, void* self) {
     auto& transfer = *static_cast<Transfer*>(self);
     transfer.m_headerBytes += size;
-    transfer.m_tooLarge |= transfer.m_headerBytes > kMaxHeaderBytes;
-    if (transfer.m_tooLarge) return 0;
+    if (transfer.m_headerBytes > kMaxHeaderBytes) {
+      return transfer.Refuse("its headers pass " + Megabytes(kMaxHeaderBytes));
+    }
     const std::string_view line(data, size);
     if (line.starts_with("HTTP/")) {
       transfer.m_headers.clear();  // Those so far were a redirect's.
     } else if (const size_t colon = line.find(':'); colon != line.npos) {
       transfer.m_headers.emplace_back(Trim(line.substr(0, colon)), Trim(line.substr(colon + 1)));
+      // A length that is announced is refused before a byte of the body comes.
+      const auto length = EqualsIgnoreCase(transfer.m_headers.back().first, "Content-Length")
+                              ? ParseNumber<uint64_t>(transfer.m_headers.back().second)
+                              : std::nullopt;
+      if (length && *length > transfer.m_request.maxBytes && transfer.m_request.method != HttpMethod::Head) {
+        return transfer.Refuse("it announces " + Megabytes(*length));
+      }
     }
     return size;
   }
 
   static size_t OnBody(char* data, size_t, size_t size, void* self) {
     auto& transfer = *static_cast<Transfer*>(self);
-    transfer.m_tooLarge |= transfer.m_body.size() + size > transfer.m_request.maxBytes;
-    if (transfer.m_tooLarge) return 0;
-    transfer.m_body.insert(transfer.m_body.end(), data, data + size);
+    Bytes& body = transfer.m_body;
+    const size_t needed = body.size() + size;
+    if (needed > transfer.m_request.maxBytes) {
+      return transfer.Refuse("it passes " + Megabytes(transfer.m_request.maxBytes));
+    }
+    if (needed > body.capacity()) {
+      const size_t grown = std::min(std::max(needed, 2 * body.capacity()), transfer.m_request.maxBytes);
+      HeldBytes& budget = *transfer.m_budget;
+      if (budget.held - body.capacity() + grown > kHeldBytesBudget) {
+        return transfer.Refuse("the downloads under way would hold more than " + Megabytes(kHeldBytesBudget));
+      }
+      budget.held -= body.capacity();
+      body.reserve(grown);
+      budget.held += body.capacity();
+    }
+    body.insert(body.end(), data, data + size);
     return size;
+  }
+
+  // Answering 0 to curl ends the transfer.
+  size_t Refuse(const std::string& reason) {
+    if (!std::exchange(m_tooLarge, true)) Log::Warning("A download was refused, as " + reason + ": " + m_request.url);
+    return 0;
   }
 
   HttpResponse Outcome(CURLcode code) {
     if (m_tooLarge) return HttpResponse::Failure(HttpResult::TooLarge, "The answer is too large");
+    Bytes body = std::move(m_body);
+    if (m_budget) m_budget->held -= body.capacity();  // Handed on: the main thread holds it from now.
     if (code != CURLE_OK) {
       const auto result = code == CURLE_OPERATION_TIMEDOUT ? HttpResult::TimedOut : HttpResult::ConnectionFailed;
       return HttpResponse::Failure(result, curl_easy_strerror(code));
     }
     long status = 0;
     curl_easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &status);
-    return HttpResponse::Answer(static_cast<int>(status), std::move(m_headers), std::move(m_body));
+    return HttpResponse::Answer(static_cast<int>(status), std::move(m_headers), std::move(body));
   }
 
   Owner m_owner;
   HttpRequest m_request;
   Action<HttpResponse> m_onEnd;
+  std::string m_host;
+  std::optional<SteadyClock::time_point> m_deadline;
+  HeldBytes* m_budget = nullptr;
   CURL* m_curl = curl_easy_init();
   curl_slist* m_requestHeaders = nullptr;
   HttpHeaders m_headers;
@@ -144,7 +218,6 @@ class TransferThread::Loop {
   Loop() {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     m_multi = curl_multi_init();
-    curl_multi_setopt(m_multi, CURLMOPT_MAX_HOST_CONNECTIONS, kConnectionsPerHost);
     m_thread = std::jthread([this](const std::stop_token& stop) { Run(stop); });
   }
   ~Loop() {
@@ -153,6 +226,7 @@ class TransferThread::Loop {
     m_thread.join();
     for (const auto& [curl, transfer] : m_active) curl_multi_remove_handle(m_multi, curl);
     m_active.clear();
+    m_waiting.clear();
     curl_multi_cleanup(m_multi);
   }
 
@@ -163,33 +237,74 @@ class TransferThread::Loop {
   }
 
  private:
+  struct HostLoad {
+    size_t all = 0;
+    size_t notWaitedFor = 0;
+  };
+
   void Run(const std::stop_token& stop) {
     while (!stop.stop_requested()) {
-      AdmitArrivals();
+      TakeArrivals();
       DropUnwanted();
+      Admit();
       int stillRunning = 0;
       curl_multi_perform(m_multi, &stillRunning);
       EndFinished();
-      curl_multi_poll(m_multi, nullptr, 0, m_active.empty() ? kIdlePollMilliseconds : kBusyPollMilliseconds, nullptr);
+      const bool busy = !m_active.empty() || !m_waiting.empty();
+      curl_multi_poll(m_multi, nullptr, 0, busy ? kBusyPollMilliseconds : kIdlePollMilliseconds, nullptr);
     }
   }
 
-  void AdmitArrivals() {
+  void TakeArrivals() {
     const std::lock_guard lock(m_mutex);
-    for (auto& transfer : std::exchange(m_arrivals, {})) {
-      CURL* curl = transfer->Curl();
-      if (curl_multi_add_handle(m_multi, curl) == CURLM_OK) {
-        m_active[curl] = std::move(transfer);
+    for (auto& transfer : std::exchange(m_arrivals, {})) m_waiting.push_back(std::move(transfer));
+  }
+
+  // In order of arrival, each as its host has room. One that waited past its deadline ends unstarted.
+  void Admit() {
+    const auto now = SteadyClock::now();
+    for (auto next = m_waiting.begin(); next != m_waiting.end();) {
+      Transfer& transfer = **next;
+      if (transfer.IsOverdue(now)) {
+        transfer.End(CURLE_OPERATION_TIMEDOUT);
+      } else if (!HasRoomFor(transfer)) {
+        ++next;
+        continue;
       } else {
-        transfer->End(CURLE_FAILED_INIT);
+        transfer.Admit(m_held, now);
+        CURL* curl = transfer.Curl();
+        if (curl_multi_add_handle(m_multi, curl) == CURLM_OK) {
+          Count(transfer, 1);
+          m_active[curl] = std::move(*next);
+        } else {
+          transfer.End(CURLE_FAILED_INIT);
+        }
       }
+      next = m_waiting.erase(next);
     }
+  }
+
+  bool HasRoomFor(const Transfer& transfer) const {
+    const auto found = m_loads.find(transfer.Host());
+    if (found == m_loads.end()) return true;
+    const HostLoad& load = found->second;
+    return load.all < kConnectionsPerHost &&
+           (transfer.PlayerWaits() || load.notWaitedFor < kConnectionsPerHost - kConnectionsKeptForThePlayer);
+  }
+
+  void Count(const Transfer& transfer, int change) {
+    HostLoad& load = m_loads[transfer.Host()];
+    load.all += change;
+    if (!transfer.PlayerWaits()) load.notWaitedFor += change;
+    if (load.all == 0) m_loads.erase(transfer.Host());
   }
 
   void DropUnwanted() {
+    std::erase_if(m_waiting, [](const auto& transfer) { return !transfer->IsWanted(); });
     std::erase_if(m_active, [this](const auto& entry) {
       if (entry.second->IsWanted()) return false;
       curl_multi_remove_handle(m_multi, entry.first);
+      Count(*entry.second, -1);
       return true;
     });
   }
@@ -201,6 +316,7 @@ class TransferThread::Loop {
       const CURLcode code = message->data.result;
       const auto finished = m_active.extract(message->easy_handle);
       curl_multi_remove_handle(m_multi, finished.key());
+      Count(*finished.mapped(), -1);
       finished.mapped()->End(code);
     }
   }
@@ -208,7 +324,10 @@ class TransferThread::Loop {
   CURLM* m_multi = nullptr;
   std::mutex m_mutex;
   std::vector<std::unique_ptr<Transfer>> m_arrivals;
+  std::deque<std::unique_ptr<Transfer>> m_waiting;
   std::map<CURL*, std::unique_ptr<Transfer>> m_active;
+  std::map<std::string, HostLoad, std::less<>> m_loads;
+  HeldBytes m_held;
   std::jthread m_thread;
 };
 

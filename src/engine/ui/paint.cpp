@@ -25,7 +25,8 @@ Paint::Paint(const Graphic& graphic, const DrawContext& context, std::shared_ptr
       m_color(graphic.GetColor() * context.tint),
       m_gradient(graphic.GetComponent<Gradient>()),
       m_texture(std::move(texture)),
-      m_uv(uv) {}
+      m_uv(uv),
+      m_hasMaterial(graphic.GetMaterial() != nullptr) {}
 
 Color Paint::ColorAt(Vec2 local) const {
   return m_gradient && m_gradient->IsEnabled() ? m_color * m_gradient->ColorAt(local) : m_color;

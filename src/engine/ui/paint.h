@@ -13,7 +13,8 @@ class Paint {
   Paint(const Graphic& graphic, const DrawContext& context, std::shared_ptr<Texture> texture = {},
         const Rect& uv = UiBatch::kWholeTexture);
 
-  bool IsClear() const { return m_color.a <= 0; }
+  // A material may draw what its colour's alpha would hide, as the scene cover does by a property of its own.
+  bool IsClear() const { return m_color.a <= 0 && !m_hasMaterial; }
 
   // The texture is stretched over the shape's rectangle.
   void FillShape(const UiShape& shape) const;
@@ -32,6 +33,7 @@ class Paint {
   Handle<Gradient> m_gradient;
   std::shared_ptr<Texture> m_texture;
   Rect m_uv;
+  bool m_hasMaterial;
 };
 
 }  // namespace dotloom

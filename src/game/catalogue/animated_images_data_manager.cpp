@@ -2,9 +2,12 @@
 
 #include "base/files.h"
 #include "engine/tasks/workers.h"
+#include "game/catalogue/content_failure_log.h"
+#include "game/catalogue/retry_backoff.h"
 #include "game/catalogue/server_connector.h"
 #include "game/catalogue/server_paths.h"
 #include "game/core/app_paths_config.h"
+#include "game/core/internet_reachability_controller.h"
 
 namespace dotloom {
 namespace {
@@ -61,9 +64,16 @@ Task<std::vector<AnimationFrame>> AnimatedImagesDataManager::LoadFromCache(std::
 }
 
 Task<> AnimatedImagesDataManager::Download(std::string idImage, Action<bool, std::vector<AnimationFrame>> handler) {
+  // Lists ask for an animation at every binding of a cell: one that failed lately is not asked for again yet.
+  const std::string serverFile = m_imagesDir + idImage + ".gif";
+  if (!ContentRetries().MayTry(serverFile)) {
+    co_await NextFrame();
+    if (handler) handler(false, {});
+    co_return;
+  }
   auto answer = std::make_shared<std::optional<std::optional<Bytes>>>();
   m_serverConnector.GetGif(
-      m_imagesDir + idImage + ".gif", DateTime::Min(),
+      serverFile, DateTime::Min(),
       [answer](bool received, std::optional<Bytes> bytes) {
         answer->emplace(received ? std::move(bytes) : std::nullopt);
       },
@@ -75,6 +85,7 @@ Task<> AnimatedImagesDataManager::Download(std::string idImage, Action<bool, std
   auto& bytes = **answer;
   if (!bytes) {
     Log::Info(std::string(LogTag) + " Image with " + idImage + " doesn't contains gif");
+    if (InternetReachabilityController::IsAvailable()) ContentRetries().Failed(serverFile);
     if (handler) handler(false, {});
     co_return;
   }
@@ -91,6 +102,12 @@ Task<> AnimatedImagesDataManager::Download(std::string idImage, Action<bool, std
     }
   }
   const bool decoded = !frames.empty();
+  if (decoded) {
+    ContentRetries().Succeeded(serverFile);
+  } else {
+    ContentFailureLog::Report(serverFile, "decode", "the animation does not decode, or is larger than a preview's");
+    ContentRetries().Failed(serverFile);
+  }
   if (handler) handler(decoded, std::move(frames));
 }
 

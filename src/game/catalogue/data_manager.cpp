@@ -10,6 +10,7 @@
 #include "game/catalogue/records/books_info.h"
 #include "game/catalogue/records/categories_info.h"
 #include "game/catalogue/records/local_images.h"
+#include "game/catalogue/retry_backoff.h"
 #include "game/catalogue/server_connector.h"
 #include "game/catalogue/view_info_manager.h"
 #include "game/coloring/boosters_data.h"
@@ -71,7 +72,10 @@ void DataManager::Reset() { TheInstance().reset(); }
 void DataManager::Init(ImagesHandler callback) {
   LoadLocalImagesInfo();
   m_serverConnector->Init();
-  m_serverConnector->OnInternetAppeared.Add(this, [this] { OnInternetAppeared.Raise(); });
+  m_serverConnector->OnInternetAppeared.Add(this, [this] {
+    ContentRetries().Clear();  // Files that failed as the network went are worth asking for again.
+    OnInternetAppeared.Raise();
+  });
   InternetReachabilityController::Instance()->SubscribeToInternetStatusChange(
       this, [this](NetworkReachability status) { UpdateOnInternetAppered(static_cast<int>(status)); });
   GetBooksInfo(false, {}, true);
@@ -107,18 +111,14 @@ void DataManager::GetImages(bool force, ImagesHandler handler, bool onlyLocal) {
 }
 
 Task<> DataManager::GetImagesList(bool force, ImagesHandler handler, bool onlyLocal) {
-  // Start-up forces the server, but an offline first start has only the device's copies, and the menu waits for a
-  // catalogue: so they are read whenever none is loaded, and one that comes late is handed over too. A copy that
-  // comes after a newer one never replaces it.
-  if (!force || !m_imagesInfo) {
-    auto isLate = std::make_shared<bool>(false);
-    SearchForLocalImagesInfo([this, handler, isLate](std::shared_ptr<ImagesInfo> local) {
-      SetImagesInfo(std::move(local));
+  // A forced load asks only the server. Otherwise the device's copy is read: the downloaded one at once, and handed
+  // over; the embedded one in the background, only made current, for the next request to find.
+  if (!force) {
+    SearchForLocalImagesInfo([this](std::shared_ptr<ImagesInfo> local) { SetImagesInfo(std::move(local)); });
+    if (m_imagesInfo) {
       CountNewContent(m_imagesInfo);
       if (handler) handler(m_imagesInfo);
-      if (*isLate) OnLibraryUpdated.Raise();
-    });
-    *isLate = true;
+    }
   }
   if (!onlyLocal) {
     m_serverConnector->GetImagesList(Bind(this, [this, handler](std::shared_ptr<ImagesInfo> catalogue, DateTime date) {

@@ -5,6 +5,7 @@
 #include "engine/assets/bundle_cache.h"
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
+#include "game/catalogue/content_limits.h"
 #include "game/catalogue/data_manager.h"
 #include "game/catalogue/server_connector.h"
 #include "game/catalogue/server_paths.h"
@@ -162,7 +163,7 @@ Task<> DataManager::DownloadMetaAssetBundle(std::string assetName, Action<std::s
   const int version = AppData::MetaBundleVersion.Get();
   CachedBundle fetched;
   try {
-    fetched = co_await MetaBundles().Fetch(url, assetName, version);
+    fetched = co_await MetaBundles().Fetch(ContentLimits::RequestFor(HttpMethod::Get, url), assetName, version);
   } catch (const std::invalid_argument& error) {
     fetched.failure = CachedBundle::Failure::Download;
     Log::Error(std::string("The meta bundle's name is no file name: ") + error.what());
@@ -188,7 +189,8 @@ Task<> DataManager::DownloadMetaAssetBundle(std::string assetName, Action<std::s
   const auto& update = *answer;
   if (!update->first) co_return;
   // For the next start. The server's date is kept only once its file is here, so that a failure is tried again.
-  const CachedBundle next = co_await MetaBundles().Fetch(url, assetName, version + 1);
+  const CachedBundle next =
+      co_await MetaBundles().Fetch(ContentLimits::RequestFor(HttpMethod::Get, url), assetName, version + 1);
   if (next.failure == None) {
     AppData::MetaBundleVersion.Set(version + 1);
     AppData::MetaBundleFileDate.Set(update->second);

@@ -1,13 +1,17 @@
 // The catalogue manager's picture files: from the cache, the embedded files or the server, within a time limit.
 #include <nlohmann/json.hpp>
 
+#include "base/format.h"
 #include "engine/assets/image_codec.h"
 #include "engine/render/texture.h"
 #include "engine/scene/time.h"
 #include "game/catalogue/animated_images_data_manager.h"
+#include "game/catalogue/content_failure_log.h"
 #include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/cash_image.h"
+#include "game/catalogue/retry_backoff.h"
 #include "game/catalogue/server_connector.h"
+#include "game/core/internet_reachability_controller.h"
 #include "game/services/analytics_manager.h"
 #include "game/voxel/crypto_script.h"
 #include "game/voxel/custom_vox.h"
@@ -54,6 +58,26 @@ uint32_t BigEndianAt(ByteView bytes, size_t offset) {
   uint32_t value = 0;
   for (size_t i = 0; i < sizeof value; ++i) value = value << CHAR_BIT | bytes[offset + i];
   return value;
+}
+
+// Why downloaded bytes are no picture: a PNG whose header claims more than a picture holds is too large.
+std::string WhyNoPicture(ByteView bytes) {
+  const bool png =
+      bytes.size() >= kPngHeaderEnd && std::equal(std::begin(kPngSignature), std::end(kPngSignature), bytes.begin());
+  if (png) {
+    const uint32_t width = BigEndianAt(bytes, kPngWidthOffset);
+    const uint32_t height = BigEndianAt(bytes, kPngHeightOffset);
+    if (!kPictureLimits.Allow(width, height)) return Format("the picture is too large ({0} x {1})", width, height);
+  }
+  return "the picture does not decode";
+}
+
+// Counts a download that brought no usable file against the file, so that it is not asked for again at once, unless
+// it failed because the device was offline.
+void NoteDownload(const std::string& serverFile, bool received, bool usable, std::string_view whyNotUsable) {
+  if (usable) return ContentRetries().Succeeded(serverFile);
+  if (received) ContentFailureLog::Report(serverFile, "unusable", whyNotUsable);
+  if (received || InternetReachabilityController::IsAvailable()) ContentRetries().Failed(serverFile);
 }
 
 // Null for a text that holds no sound model, which the record refuses with an error.
@@ -132,6 +156,13 @@ Task<> DataManager::LoadPicture(std::shared_ptr<ImageInfo> imageInfo, TextureHan
     if (auto texture = DecodePicture(cached->Bytes, FilterOf(*imageInfo))) co_return handler(true, id, texture);
   }
 
+  // Every cell, banner and screen that shows the picture asks for it: one that failed lately is not downloaded again
+  // until its pause is over, and not at all once the run has given up on it.
+  const std::string serverFile = *imageInfo->Url();
+  if (!ContentRetries().MayTry(serverFile)) {
+    co_await NextFrame();
+    co_return handler(false, id, nullptr);
+  }
   auto download = std::make_shared<std::optional<std::pair<bool, std::optional<Bytes>>>>();
   m_serverConnector->GetImageAsset(imageInfo, [download](bool success, std::optional<Bytes> bytes) {
     download->emplace(success, std::move(bytes));
@@ -144,6 +175,7 @@ Task<> DataManager::LoadPicture(std::shared_ptr<ImageInfo> imageInfo, TextureHan
   co_await NextFrame();
   auto& [success, bytes] = **download;
   auto texture = success ? DecodePicture(*bytes, FilterOf(*imageInfo)) : nullptr;
+  NoteDownload(serverFile, success, texture != nullptr, success && !texture ? WhyNoPicture(*bytes) : "");
   if (handler) handler(texture != nullptr, id, texture);
   if (texture) {
     co_await Serializer::SaveToFileAsync(AppPathsConfig::DownloadsPath() + FileOf(id, kPictureSuffix),
@@ -171,8 +203,13 @@ Task<> DataManager::LoadPng(std::string id, PngHandler handler) {
       FileOf(id, kPictureSuffix), [&cached](std::shared_ptr<CashImage> found) { cached = std::move(found); }, true);
   if (cached) co_return handler(true, id, std::move(cached->Bytes));
 
+  const std::string serverFile = "/images/" + id + ".png";
+  if (!ContentRetries().MayTry(serverFile)) {
+    co_await NextFrame();
+    co_return handler(false, id, std::nullopt);
+  }
   auto download = std::make_shared<std::optional<std::pair<bool, std::optional<Bytes>>>>();
-  m_serverConnector->GetImageAsset("/images/" + id + ".png", [download](bool success, std::optional<Bytes> bytes) {
+  m_serverConnector->GetImageAsset(serverFile, [download](bool success, std::optional<Bytes> bytes) {
     download->emplace(success, std::move(bytes));
   });
   for (float remaining = kPictureTimeLimit; !*download;) {
@@ -182,11 +219,15 @@ Task<> DataManager::LoadPng(std::string id, PngHandler handler) {
   }
   co_await NextFrame();
   auto& [success, bytes] = **download;
+  // The bytes are handed over as they came; only a sound picture is cached, as after a decode.
+  const bool usable = success && CheckPng(*bytes, kPictureLimits);
+  NoteDownload(serverFile, success, usable, success && !usable ? WhyNoPicture(*bytes) : "");
   if (!success) {
     if (handler) handler(false, id, std::nullopt);
     co_return;
   }
   if (handler) handler(true, id, bytes);
+  if (!usable) co_return;
   co_await Serializer::SaveToFileAsync(AppPathsConfig::DownloadsPath() + FileOf(id, kPictureSuffix),
                                        CashImage(std::move(*bytes)));
 }
@@ -295,6 +336,12 @@ Task<> DataManager::LoadModel(std::shared_ptr<ImageInfo> imageInfo, ModelHandler
       co_return;
     }
   }
+  const std::string serverFile = "/images/" + FileOf(id, ".3d");
+  if (!ContentRetries().MayTry(serverFile)) {
+    co_await NextFrame();
+    if (handler) handler(false, nullptr);
+    co_return;
+  }
   auto download = std::make_shared<std::optional<std::pair<bool, std::optional<Bytes>>>>();
   try {
     m_serverConnector->GetImageAsset3D(imageInfo, [download](bool success, std::optional<Bytes> bytes) {
@@ -317,6 +364,8 @@ Task<> DataManager::LoadModel(std::shared_ptr<ImageInfo> imageInfo, ModelHandler
       Log::Error(std::string("A 3D model could not be built: ") + error.what());
     }
   }
+  // A model kept as text for later is built at the next look, not now.
+  if (handler || !success) NoteDownload(serverFile, success, model != nullptr, "the model does not build");
   if (handler) handler(model != nullptr, std::move(model));
 }
 

@@ -9,6 +9,8 @@
 #include "engine/net/http.h"
 #include "engine/scene/time.h"
 #include "engine/tasks/workers.h"
+#include "game/catalogue/content_failure_log.h"
+#include "game/catalogue/content_limits.h"
 #include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/api_url_info.h"
 #include "game/core/app_paths_config.h"
@@ -22,8 +24,9 @@ constexpr float kReachabilityPeriod = 5;   // Seconds between checks of the inte
 constexpr float kLastModifiedTimeout = 1;  // Seconds for the HEAD of a last-modified check.
 constexpr std::string_view kFatalError = "Fatal error";
 
+// Each kind of file has its cap and its deadline, which a shorter time-out of the caller's own overrides.
 HttpRequest RequestOf(HttpMethod method, std::string url, float timeout) {
-  return {.method = method, .url = std::move(url), .timeoutSeconds = timeout};
+  return ContentLimits::RequestFor(method, std::move(url), timeout);
 }
 
 // Dates of server files are local time; one that does not parse counts as now, so the file is fetched.
@@ -185,22 +188,31 @@ Task<> ServerConnector::TextRequest(std::string targetFile, DateTime stored, Tex
   for (const std::string& host : candidates.hosts) {
     const std::string url = host + targetFile;
     const HttpResponse head = co_await Http::Fetch(RequestOf(HttpMethod::Head, url, timeout));
+    ContentFailureLog::ReportTransfer(url, "HEAD", head);
     const auto date = LastModifiedOf(head);
-    if (!head.Succeeded() || !date) continue;
+    if (!head.Succeeded()) continue;
+    if (!date) {
+      ContentFailureLog::Report(url, "no date", "HEAD gave no Last-Modified");
+      continue;
+    }
     if (*date <= stored) {
       CallAll(finish().actualVersionHandlers);
       co_return;
     }
     const HttpResponse got = co_await Http::Fetch(RequestOf(HttpMethod::Get, url, timeout));
-    if (!got.Succeeded()) {
-      Log::Warning("Content request failed: " + url + ": " + got.error);
+    ContentFailureLog::ReportTransfer(url, "GET", got);
+    if (!got.Succeeded()) continue;
+    std::string text = got.Text();
+    if (Contains(text, kFatalError)) {
+      ContentFailureLog::Report(url, "fatal error", "the answer reports a fatal error");
       continue;
     }
-    std::string text = got.Text();
-    if (Contains(text, kFatalError)) continue;
     Json response = parseJson ? co_await RunOnWorker([text = std::move(text)] { return ParseOnWorker(text); })
                               : Json(std::move(text));
-    if (response.is_null()) continue;
+    if (response.is_null()) {
+      ContentFailureLog::Report(url, "json", "the answer is no JSON");
+      continue;
+    }
 
     // A handler may ask for the same file again, which adds to this list while it is walked: one that joins is offered
     // the same content in turn.
@@ -217,7 +229,10 @@ Task<> ServerConnector::TextRequest(std::string targetFile, DateTime stored, Tex
         refused.push_back(handler);
       }
     }
-    if (!handlers.empty()) continue;
+    if (!handlers.empty()) {
+      ContentFailureLog::Report(url, "refused", "the answer is not what the file should hold");
+      continue;
+    }
     finish();
     if (!candidates.onDefaultHost) AppPathsConfig::SetHost(host);
     co_return;
@@ -247,15 +262,21 @@ Task<> ServerConnector::BytesRequest(std::string targetFile, DateTime stored, By
     const std::string url = host + targetFile;
     if (withTimeCheck) {
       const HttpResponse head = co_await Http::Fetch(RequestOf(HttpMethod::Head, url, timeout));
+      ContentFailureLog::ReportTransfer(url, "HEAD", head);
       if (head.headers.empty()) continue;
-      if (const auto date = LastModifiedOf(head); date && *date <= stored) {
+      const auto date = LastModifiedOf(head);
+      if (!date && head.Succeeded()) ContentFailureLog::Report(url, "no date", "HEAD gave no Last-Modified");
+      if (date && *date <= stored) {
         if (actualVersionHandler) actualVersionHandler();
         co_return;
       }
     }
     HttpResponse got = co_await Http::Fetch(RequestOf(HttpMethod::Get, url, timeout));
+    ContentFailureLog::ReportTransfer(url, "GET", got);
     if (!got.Succeeded()) continue;
     if (const auto length = got.Header("Content-Length"); length && *length != std::to_string(got.body.size())) {
+      ContentFailureLog::Report(url, "length",
+                                "Content-Length says " + *length + ", " + std::to_string(got.body.size()) + " came");
       continue;
     }
     const DateTime date = withTimeCheck ? DateOfDownload(got) : Clock::UtcNow();
@@ -275,9 +296,11 @@ void ServerConnector::ChooseHostAndCheckLastModified(std::string targetFile, Dat
 Task<> ServerConnector::LastModifiedCheck(std::string targetFile, DateTime stored, Action<DateTime> handler) {
   const Candidates candidates = co_await ChooseCandidates();
   for (const std::string& host : candidates.hosts) {
-    const HttpResponse head =
-        co_await Http::Fetch(RequestOf(HttpMethod::Head, host + targetFile, kLastModifiedTimeout));
+    const std::string url = host + targetFile;
+    const HttpResponse head = co_await Http::Fetch(RequestOf(HttpMethod::Head, url, kLastModifiedTimeout));
+    ContentFailureLog::ReportTransfer(url, "HEAD", head);
     if (!head.Succeeded()) continue;
+    if (!head.Header(LAST_MODIFIED_KEY)) ContentFailureLog::Report(url, "no date", "HEAD gave no Last-Modified");
     if (!candidates.onDefaultHost) AppPathsConfig::SetHost(host);
     if (handler) handler(LastModifiedOf(head).value_or(DateTime::Min()));
     co_return;
@@ -291,7 +314,9 @@ void ServerConnector::SendDirectServerRequestForTextResponse(
     if (!handler) return;
     std::string text = response.Text();
     if (response.Succeeded() && !Contains(text, kFatalError)) return handler(true, std::move(text), response.headers);
-    if (!response.Succeeded()) Log::Warning("Request failed: " + response.error);
+    if (!response.Succeeded() && response.result != HttpResult::TooLarge) {
+      Log::Warning("Request failed: " + response.error);
+    }
     handler(false, std::nullopt, {});
   });
 }

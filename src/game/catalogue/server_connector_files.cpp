@@ -4,11 +4,13 @@
 #include "base/clock.h"
 #include "base/files.h"
 #include "engine/net/http.h"
+#include "game/catalogue/content_limits.h"
 #include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/api_url_info.h"
 #include "game/catalogue/records/books_info.h"
 #include "game/catalogue/records/categories_info.h"
 #include "game/catalogue/records/image_info_helper.h"
+#include "game/catalogue/retry_backoff.h"
 #include "game/catalogue/server_connector.h"
 #include "game/catalogue/server_paths.h"
 #include "game/core/app_data/app_data.h"
@@ -65,14 +67,25 @@ void ServerConnector::RequestJson(std::string_view path, DateTime stored,
 }
 
 void ServerConnector::GetApiUrlInfo(Action<std::shared_ptr<ApiUrlInfo>> handler) {
-  RequestJson(ServerPaths::kHostList, DateTime::Min(), [handler](const Json& response, DateTime) {
-    const Json* list = JsonParser::GetObjectFromJson(kHostListPath, response);
-    if (!list || !list->is_object()) return false;  // Of the wrong shape: the next host may know better.
-    auto hosts = std::make_shared<ApiUrlInfo>();
-    hosts->Init(*list);
-    if (handler) handler(std::move(hosts));
-    return true;
+  // Every content request asks for the list: one that no host gives is asked for less and less often, and then no
+  // more, rather than once more for every picture. One callback for all, so that a shared request counts once.
+  const std::string_view path = ServerPaths::kHostList;
+  static const Callback failed = MakeCallback([] {
+    if (IsReachable()) ContentRetries().Failed(ServerPaths::kHostList);
   });
+  if (!ContentRetries().MayTry(path)) return;
+  ChooseHostAndRequestForTextResponse(std::string(path), DateTime::Min(),
+                                      MakeHandler([handler](const Json& response, DateTime) {
+                                        const Json* list = JsonParser::GetObjectFromJson(kHostListPath, response);
+                                        if (!list || !list->is_object())
+                                          return false;  // Of the wrong shape: the next host may know better.
+                                        auto hosts = std::make_shared<ApiUrlInfo>();
+                                        hosts->Init(*list);
+                                        ContentRetries().Succeeded(ServerPaths::kHostList);
+                                        if (handler) handler(std::move(hosts));
+                                        return true;
+                                      }),
+                                      nullptr, true, failed, kNoTimeLimit);
 }
 
 std::string ServerConnector::GetTargetLibraryFile() {
@@ -87,7 +100,8 @@ void ServerConnector::OnLibraryIsLastVersion() { DataManager::Instance().ImagesI
 std::shared_ptr<ImagesInfo> ServerConnector::OnLibraryNeedToUpdate(const Json& response) {
   if (!response.is_array() || response.empty()) return nullptr;
   auto catalogue = std::make_shared<ImagesInfo>(response.size());
-  for (const Json& entry : response) {
+  for (size_t index = 0; index < response.size(); ++index) {
+    const Json& entry = response[index];
     // The id names the picture's files on this device: a record whose id could leave the folder is dropped alone.
     const Json* id = entry.is_object() ? FindMember(entry, kIdMember) : nullptr;
     if (id && id->is_string() && !IsSafeFileName(id->get<std::string>())) {
@@ -96,8 +110,18 @@ std::shared_ptr<ImagesInfo> ServerConnector::OnLibraryNeedToUpdate(const Json& r
                                                  id->get<std::string>(), "unsafe id", true);
       continue;
     }
-    catalogue->Add(ImageInfoHelper::CreateImageInfo(entry));
+    // A record that cannot be built (a value of the wrong type, an id without its date) costs only that picture.
+    try {
+      catalogue->Add(ImageInfoHelper::CreateImageInfo(entry));
+    } catch (const std::exception& error) {
+      const std::string which = id && id->is_string() ? id->get<std::string>() : "#" + std::to_string(index);
+      Log::Error("The catalogue's record " + which + " is dropped: " + error.what());
+      AnalyticsManager::Instance().GameDataError(GDE_Type::Library, GDE_Mode::Main, GDE_ErrorType::invalid_value, which,
+                                                 "bad record", true);
+    }
   }
+  // A list of nothing but bad records is no catalogue: the one kept on the device stays.
+  if (catalogue->GetAllImages().empty()) return nullptr;
   return catalogue;
 }
 
@@ -224,9 +248,10 @@ void ServerConnector::IsMetaBundleUpdated(std::string assetName, Action<bool, Da
 void ServerConnector::SurveyRequestBase(std::string attributionNetworkName, bool post,
                                         Action<bool, const HttpResponse&> callback,
                                         std::shared_ptr<CancellationSource> cancellationTokenSource) {
-  HttpRequest request{.method = post ? HttpMethod::Post : HttpMethod::Get,
-                      .url = std::string(ServerPaths::kSurveyEndpoint) +
-                             "survey?type=" + (attributionNetworkName == kOrganic ? "survey_organic" : "survey_ad")};
+  HttpRequest request = ContentLimits::RequestFor(
+      post ? HttpMethod::Post : HttpMethod::Get,
+      std::string(ServerPaths::kSurveyEndpoint) +
+          "survey?type=" + (attributionNetworkName == kOrganic ? "survey_organic" : "survey_ad"));
   if (post) request.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
   const std::pair<std::string_view, std::optional<std::string>> headers[] = {
       {"x-tern-tuid", CorvaLunePluginWrapper::Instance().GetTUID()},

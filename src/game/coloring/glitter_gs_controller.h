@@ -94,12 +94,11 @@ class GlitterGsController {
   // The board's node, which carries the sparks and noise layers, and its result and finishing materials.
   void SetBoard(Handle<Node> host, std::shared_ptr<Material> result, std::shared_ptr<Material> winAnimation);
   void Init(int width, int height, const std::shared_ptr<ImageInfo>& picture);
-  // The work whose glitter the board shows; none for a new picture.
-  void SetWork(std::shared_ptr<ISavedWorkData> work) { m_work = std::move(work); }
-  void RefreshGlitter(bool isAnimated) { RefreshGlitter(m_work, isAnimated); }
-  void RefreshGlitter(const std::shared_ptr<ISavedWorkData>& work, bool isAnimated);
+  // The work is the one the board shows, none for a picture that has none yet: with one, the picture's glitter
+  // follows its saved work, as the palette's does.
+  void RefreshGlitter(const ISavedWorkData* work, bool isAnimated);
   void SetupGlitter(const std::shared_ptr<Material>& first, const std::shared_ptr<Material>& second,
-                    const std::shared_ptr<ISavedWorkData>& work, bool isAnimated);
+                    const ISavedWorkData* work, bool isAnimated);
   void OnUpdateCameraView(const GlitterCameraView& view);
   void UpdateGlitterLayers(float cellSizeCoefficient, float fullScreenRatio);
 
@@ -141,7 +140,6 @@ class GlitterGsController {
   int prevLayer = -1;
   int width = 0, height = 0;
   std::shared_ptr<ImageInfo> imageInfo;
-  std::shared_ptr<ISavedWorkData> m_work;
   std::shared_ptr<Texture> glitterMaskTex;
   Vec4 glitterUvs{0, 0, 1, 1}, glitterAreaSizeInv{1, 1, 0, 0};
   bool winWindowInitialized = false;

@@ -83,7 +83,6 @@ class NewWorkbook : public BaseWindow {
   Task<> OpeningRoutine();
   void OnComplete();
   void OnBackKey();
-  void CentreButtonClick();
   // The board asks for a progress interstitial: a right cell, a change of colour, a completed colour.
   void OnColorPixel();
   void OnChangeColor();

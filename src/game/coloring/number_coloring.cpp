@@ -31,6 +31,7 @@
 #include "game/economy/unlocking_controller_window.h"
 #include "game/liveops/event_manager.h"
 #include "game/saves/history.h"
+#include "game/saves/saved_work_data.h"
 #include "game/saves/saved_works_list.h"
 #include "game/sdk/ab_switches.h"
 #include "game/sdk/ads_wrapper.h"
@@ -38,6 +39,7 @@
 #include "game/services/screen_tool_wrapper.h"
 #include "game/services/vibro_wrapper.h"
 #include "game/ui/settings/audio_manager.h"
+#include "game/ui/window_manager.h"
 
 namespace dotloom {
 namespace {
@@ -253,7 +255,13 @@ void NumberColoring::Init(std::shared_ptr<ImageInfo> imageInfo, ImageOpenType op
   m_inited = true;
 
   StartRoutine(GenerateNumbers());
-  m_highlightedTextures.assign(m_board.Colors().size(), nullptr);
+  m_highlightedTextures.clear();
+  for (int index = 0; index < static_cast<int>(m_board.Colors().size()); ++index) {
+    auto texture = Texture::Create(width, height);
+    texture->SetFilter(TextureFilter::Point);
+    texture->SetPixels(m_board.HighlightPixels(index));
+    m_highlightedTextures.push_back(std::move(texture));
+  }
   StartRoutine(DeferredStart(isImageContinueLaunchAnalytic));
   for (const auto& renderer :
        {m_highlightedTextureRenderer, m_newHighlightedTextureRenderer, m_highligthedColoredTextureRenderer}) {
@@ -289,7 +297,8 @@ void NumberColoring::Init(std::shared_ptr<ImageInfo> imageInfo, ImageOpenType op
   // The sparks live at the world's root, so the board's scale does not stretch them.
   glitterController.SetBoard(nullptr, m_resMaterial, nullptr);
   glitterController.Init(width, height, m_imageInfo);
-  RefreshGlitter();
+  const std::shared_ptr<ISavedWorkData> work = session ? session->GetSavedWork() : nullptr;
+  RefreshGlitter(dynamic_cast<const SavedWorkData*>(work.get()));
 }
 
 void NumberColoring::SendLiveopsLevelStart() {
@@ -300,8 +309,8 @@ void NumberColoring::SendLiveopsLevelStart() {
   if (Handle<NewWorkbookManager> session = NewWorkbookManager::Instance()) session->AddEventAttempt();
 }
 
-void NumberColoring::RefreshGlitter() {
-  glitterController.RefreshGlitter(m_imageInfo && m_imageInfo->IsAnimated && AbAnimatedImages::Instance().IsOn());
+void NumberColoring::RefreshGlitter(const ISavedWorkData* work) {
+  glitterController.RefreshGlitter(work, m_imageInfo && m_imageInfo->IsAnimated && AbAnimatedImages::Instance().IsOn());
 }
 
 std::vector<Color> NumberColoring::GetColors() const {
@@ -312,14 +321,7 @@ std::vector<Color> NumberColoring::GetColors() const {
 
 std::shared_ptr<Texture> NumberColoring::HighlightTexture(int colorIndex) {
   if (colorIndex < 0 || colorIndex >= static_cast<int>(m_highlightedTextures.size())) return nullptr;
-  // Made when the colour is first chosen: a picture of 99 colours need not build 99 of them up front.
-  std::shared_ptr<Texture>& texture = m_highlightedTextures[colorIndex];
-  if (!texture) {
-    texture = Texture::Create(m_board.Width(), m_board.Height());
-    texture->SetFilter(TextureFilter::Point);
-    texture->SetPixels(m_board.HighlightPixels(colorIndex));
-  }
-  return texture;
+  return m_highlightedTextures[colorIndex];
 }
 
 Task<> NumberColoring::GenerateNumbers() {
@@ -523,11 +525,11 @@ Task<> NumberColoring::DeferredStart(bool isImageContinueLaunchAnalytic) {
   if (!m_resMaterial) throw std::runtime_error("m_resMaterial is null");
   if (!m_resTexture) throw std::runtime_error("m_resMaterial.mainTexture is null");
   if (!m_grayRenderer) throw std::runtime_error("m_grayRenderer is null");
-  // A board on its own, as in a preview scene, runs without a session.
-  if (!NewWorkbookManager::Instance()) Log::Info("NewWorkbookManager.Instance is null");
   if (!m_grayRenderer->SharedMaterial()) throw std::runtime_error("m_grayRenderer.sharedMaterial is null");
   if (!m_grayRenderer->SharedMaterial()->GetTexture())
     throw std::runtime_error("m_grayRenderer.sharedMaterial.mainTexture is null");
+  // Without the session nothing could save what is coloured, so the board does not open for play.
+  if (!NewWorkbookManager::Instance()) throw std::runtime_error("NewWorkbookManager.Instance is null");
   if (Handle<NewWorkbookManager> session = NewWorkbookManager::Instance(); session && session->HasSavedWork())
     m_board.m_colorUse = session->SavedColorUse();
   m_board.SetupCheckLists();
@@ -547,12 +549,12 @@ Task<> NumberColoring::DeferredStart(bool isImageContinueLaunchAnalytic) {
   OnPreparationLevelStart.Raise(m_imageInfo, _difficultyLevel);
 }
 
-void NumberColoring::ApplyFromSwd(ByteView preview, bool completed, std::shared_ptr<History> history) {
+void NumberColoring::ApplyFromSwd(const SavedWorkData& swd) {
   // A preview that does not fit is logged by the board, and the picture opens without it.
-  m_board.ApplyPreview(preview);
-  m_board.Completed = completed;
-  if (history) m_history = std::move(history);
-  RefreshGlitter();
+  m_board.ApplyPreview(swd.Preview);
+  m_board.Completed = swd.Completed;
+  if (swd.SharedHistory()) m_history = swd.SharedHistory();
+  RefreshGlitter(&swd);
   m_isLoadedProgress = true;
 }
 
@@ -567,9 +569,15 @@ bool NumberColoring::IsEmpty() {
 
 void NumberColoring::AddHistoryStep(const HistoryStep& step) {
   if (!m_history) {
-    if (Handle<NewWorkbookManager> session = NewWorkbookManager::Instance()) session->SaveWork(true, false, true);
-    m_history = std::make_shared<History>();
+    // The first save creates the work and opens its log, which the session hands to the board.
+    Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
+    const std::shared_ptr<ISavedWorkData> work = session ? session->SaveWork(true, false, true) : nullptr;
+    if (!m_history && work) {
+      work->InitHistory();
+      AdoptHistory(work->SharedHistory());
+    }
   }
+  if (!m_history) return m_board.AddTempHistoryStep(step);
   m_history->AddSteps({step});
 }
 
@@ -795,22 +803,29 @@ void NumberColoring::OpenAddLassoPopup() { OpenAddBoosterPopup(false); }
 
 void NumberColoring::OpenAddBoosterPopup(bool bomb) {
   isAbWindow = true;
+  const Handle<WindowManager> windows = WindowManager::Instance();
+  const Handle<UnlockingControllerWindow> window = windows ? windows->OpenUnlockingWindow() : nullptr;
+  if (!window) {
+    isAbWindow = false;
+    return;
+  }
   Handle<NumberColoring> self(this);
-  UnlockingControllerWindow::Open(bomb ? UnlockingWindowMode::BombAuto : UnlockingWindowMode::LassoAuto,
-                                  [self, bomb](bool success, int count, const std::string& reason) {
-                                    if (!self) return;
-                                    WorkbookModel* model = WorkbookModel::Instance();
-                                    if (success && model) {
-                                      if (bomb) {
-                                        model->specBoostersModel.AddBomb(count, reason);
-                                        model->specBoostersModel.ChangeBombMode(true);
-                                      } else {
-                                        model->specBoostersModel.AddLasso(count, reason);
-                                        model->specBoostersModel.ChangeLassoMode(true);
-                                      }
-                                    }
-                                    self->isAbWindow = false;
-                                  });
+  window->Init(
+      [self, bomb, window](bool success, int count, const std::string& reason) {
+        if (!self) return;
+        WorkbookModel* model = WorkbookModel::Instance();
+        if (!success) {
+          if (const Handle<WindowManager> manager = WindowManager::Instance()) manager->CloseMe(window);
+        } else if (model && bomb) {
+          model->specBoostersModel.AddBomb(count, reason);
+          model->specBoostersModel.ChangeBombMode(true);
+        } else if (model) {
+          model->specBoostersModel.AddLasso(count, reason);
+          model->specBoostersModel.ChangeLassoMode(true);
+        }
+        self->isAbWindow = false;
+      },
+      bomb ? UnlockingWindowMode::BombAuto : UnlockingWindowMode::LassoAuto);
 }
 
 bool NumberColoring::IsCorrectPixelForLongtap(Vec2 screen) {

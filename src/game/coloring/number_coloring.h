@@ -22,11 +22,13 @@ namespace dotloom {
 class CameraManager;
 class History;
 class ImageInfo;
+class ISavedWorkData;
 class Material;
 class Mesh;
 class MeshRenderer;
 class Renderer;
 class MysteryView;
+class SavedWorkData;
 
 // The number bitmaps and grid cell of one texture quality.
 struct Numbers2DSettings {
@@ -78,8 +80,8 @@ class NumberColoring final : public Component {
   void Init(std::shared_ptr<ImageInfo> imageInfo, ImageOpenType openType, std::shared_ptr<Texture> tex,
             bool isImageContinueLaunchAnalytic);
   std::vector<Color> GetColors() const;
-  // Either lets the deferred start go on: a saved work's preview and completion, or none.
-  void ApplyFromSwd(ByteView preview, bool completed, std::shared_ptr<History> history);
+  // Either lets the deferred start go on: a saved work's preview, completion, step log and glitter, or none.
+  void ApplyFromSwd(const SavedWorkData& swd);
   void SetNoProgress() { m_isLoadedProgress = true; }
   void SaveTempHistorySteps();
   Bytes GetRes() const { return m_board.GetRes(); }
@@ -89,9 +91,13 @@ class NumberColoring final : public Component {
   void AdoptHistory(std::shared_ptr<History> history) {
     if (!m_history) m_history = std::move(history);
   }
+  // Writes one step to the work's log, saving the work first when it has none. Without a work to write to, the
+  // step waits with the unsaved ones for the first save.
   void AddHistoryStep(const HistoryStep& step);
   void ClearTextures();
   std::shared_ptr<Texture> GetFullTexture() const { return m_tex; }
+  // One a palette colour, made when the board is built.
+  const std::vector<std::shared_ptr<Texture>>& HighlightedTextures() const { return m_highlightedTextures; }
 
   // Drawing.
   void SetColor(Color color);
@@ -157,7 +163,8 @@ class NumberColoring final : public Component {
   const std::shared_ptr<ImageInfo>& GetImageInfo() const { return m_imageInfo; }
   // The board's world rectangle, which taps and the magnifier hit.
   Rect WorldRect() const;
-  void RefreshGlitter();
+  // The work is the session's, or the one being applied; none for a picture without one.
+  void RefreshGlitter(const ISavedWorkData* work);
   // Hands the glitter the camera's view after each change.
   void UpdateGlitterView();
   GlitterGsController glitterController;

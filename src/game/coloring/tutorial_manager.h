@@ -96,6 +96,9 @@ class TutorialBooster : public TutorialHint {
   // With the right hand when isLeft, the left one otherwise.
   void StartFromAlpha(bool isLeft);
 
+ protected:
+  void HideHands();
+
  private:
   void OnDisable() override;
   Task<> FadeTo(float alpha, float seconds);

@@ -4,6 +4,7 @@
 
 #include "base/files.h"
 #include "base/log.h"
+#include "base/strings.h"
 #include "engine/assets/embedded_files.h"
 #include "engine/net/network.h"
 #include "engine/platform/application.h"
@@ -72,7 +73,7 @@ std::string DefaultHost() { return Network::DefaultContentHost(); }
 const std::optional<std::string>& Host() { return g_host; }
 
 void SetHost(std::string host) {
-  AppData::PrevHost.Set(host);
+  AppData::PrevHost.Set(WithoutCredentials(host));  // Nothing reads it back: the password is not kept for it.
   g_host = std::move(host);
 }
 

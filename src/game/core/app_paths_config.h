@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace dotloom::AppPathsConfig {
 
@@ -37,16 +38,18 @@ inline constexpr char BoostersDataFile[] = "boosters.sav";
 inline constexpr char GlitterDataFile[] = "glitter.sav";
 inline constexpr char ImagesDoubleCoinsReward[] = "imagesDoubleCoinsReward.sav";
 
+// What the consent screens name the documents by; the player reads them in the device's own privacy pages.
 inline constexpr char TermsUrl[] = "https://dotloom.example/terms";
 inline constexpr char PrivacyUrl[] = "https://dotloom.example/privacy";
 inline constexpr char LicensesUrl[] = "https://dotloom.example/licenses";
-// The store's pages of the game and of the maker's other games, the maker's site and its social page.
-inline constexpr char kRateUsUrl[] = "https://store.example/apps/dotloom";
+// The store's page of the maker's other games, the maker's site and its social page. The game has none of them yet:
+// while an address is empty, the buttons that lead to it are hidden. Rating goes through the device's own dialog.
 // The game's identifier in the store, which the device opens its page by.
 inline constexpr char kStoreAppId[] = "com.halvemoor.zeraduv";
-inline constexpr char kMoreAppsUrl[] = "https://store.example/makers/dotloom";
-inline constexpr char kWebsiteUrl[] = "https://dotloom.example/";
-inline constexpr char kSocialPageUrl[] = "https://social.example/dotloom";
+inline constexpr char kMoreAppsUrl[] = "";
+inline constexpr char kWebsiteUrl[] = "";
+inline constexpr char kSocialPageUrl[] = "";
+inline bool HasPage(std::string_view url) { return !url.empty(); }
 // Where messages to support go.
 inline constexpr char kSupportEmail[] = "support@dotloom.example";
 

@@ -1,5 +1,6 @@
 // The main manager's creation, its start-up routine and the choice of the first screen.
 #include "game/core/main_manager.h"
+#include "game/core/transition/scene_transition.h"
 
 #include <malloc.h>
 
@@ -156,9 +157,15 @@ Task<> MainManager::Initialize() {
   MigrationManager::CheckSavesForDelete();
   EventManager::Instance().Initialized(false);
   InitOpsCore();
-  // Shared, because the animation keeps its action and may run it again later.
+  // Shared, because the animation keeps its action and may run it again later. The logo goes with the cover's clearing,
+  // and the cover closes again in the same frame: the first screen is first seen through its own fade, never the
+  // bare start scene or a menu that shows, vanishes under the cover and fades in.
   const auto covered = std::make_shared<bool>(false);
-  if (spalshAnimation) spalshAnimation->FadeOut([covered] { *covered = true; });
+  if (spalshAnimation)
+    spalshAnimation->FadeOut([covered] {
+      *covered = true;
+      if (const Handle<SceneTransition> cover = SceneTransition::Instance()) cover->SetAlphaOne();
+    });
   co_await WaitUntil([covered] { return *covered; });
 
   if (const Handle<Scene> start = World::ActiveScene()) co_await World::UnloadSceneAsync(start);

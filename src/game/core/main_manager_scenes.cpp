@@ -65,9 +65,14 @@ std::string MainManager::MenuSceneName() { return kMenuScene; }
 Task<> MainManager::LibraryRoutine(MainMenuPage page, bool fromGameScene, bool isNeedFadeIn, bool fromMetaGameScene,
                                    bool delayBeforeStart) {
   MenuFullLoaded = false;
-  if (delayBeforeStart) co_await WaitSeconds(kSettleSeconds);
   const Handle<SceneTransition> cover = SceneTransition::Instance();
-  if (cover && isNeedFadeIn && (fromGameScene || fromMetaGameScene)) {
+  const bool fromAnotherScene = fromGameScene || fromMetaGameScene;
+  if (cover && cover->IsInited() && !fromAnotherScene && !Contains(World::ActiveSceneName(), MenuSceneName())) {
+    // The menu is revealed by the fade below, which starts from a closed cover: it must not be seen before.
+    cover->SetAlphaOne();
+  }
+  if (delayBeforeStart) co_await WaitSeconds(kSettleSeconds);
+  if (cover && isNeedFadeIn && fromAnotherScene) {
     co_await StartRoutine(cover->FadeInCoroutine(SceneTransition::kFadeSeconds, nullptr));
   }
   ReleaseBoardTextures();
@@ -82,8 +87,11 @@ Task<> MainManager::LibraryRoutine(MainMenuPage page, bool fromGameScene, bool i
   }
 
   // A switch started meanwhile (a picture opened as a link brought the player here) has taken its scene in: that
-  // one stands, and this switch ends.
-  if (!Contains(World::ActiveSceneName(), menuScene)) co_return;
+  // one stands, and this switch ends with no menu to open, though the delay report is still owed at its end.
+  if (!Contains(World::ActiveSceneName(), menuScene)) {
+    HandleAnalyticGsInterDelay();
+    co_return;
+  }
   // A menu scene without its main menu throws here, which ends the switch.
   if (const Handle<WindowManager> windows = WindowManager::Instance())
     windows->OpenMainMenu()->Init(page, fromGameScene);

@@ -1,7 +1,8 @@
 // The developer's log console: every line of the game's log, kept as it is written (from any thread) and shown in a
 // scrolling panel in its kind's colour, with repeats folded, plain lines hidden or stacks shown at will.
 //
-// Fields: window, list, lineTemplate, closeButton, clearButton, collapseToggle, showStackToggle, showErrorsToggle.
+// Fields: window, list, lineTemplate, closeButton, clearButton, collapseToggle, showStackToggle, showErrorsToggle,
+// tooltip (the line that tells what the control under the mouse does).
 #pragma once
 
 #include <mutex>
@@ -9,12 +10,14 @@
 #include <vector>
 
 #include "base/color.h"
+#include "engine/input/pointer_event.h"
 #include "engine/scene/component.h"
 #include "engine/scene/templates.h"
 
 namespace dotloom {
 
 class Button;
+class Text;
 class Toggle;
 
 class Console : public Component {
@@ -27,9 +30,14 @@ class Console : public Component {
   };
 
   static constexpr int Margin = 20;
+  // Above the bottom margin, room for an advert banner and as much again, in density-independent points.
+  static constexpr float kBannerRoomDp = 50;
   static constexpr size_t kMaxMessage = 1000;
   static constexpr size_t kKeptMessage = 997;
-  static constexpr size_t kMaxShownLines = 200;
+
+  // The window's place, in screen pixels from the bottom left: the safe area less the margin on each side, and less
+  // the room of an advert banner at the bottom.
+  static Rect WindowRect();
 
   bool IsShown() const { return m_show; }
   void SetIsShown(bool shown);
@@ -40,6 +48,8 @@ class Console : public Component {
   void Clear();
   // The entries that the switches let through, in order.
   std::vector<Log> VisibleLogs() const;
+  // Tells what the control under the mouse does; empty when there is none.
+  void ShowTooltip(const std::string& text);
   static Color ColorOf(LogType type);
 
   bool Collapse = false;
@@ -54,16 +64,46 @@ class Console : public Component {
 
  private:
   void Redraw();
+  // Adds the lines of the entries logged since the last drawing.
+  void AppendNew();
+  void AddLines(const Log& entry);
+  static bool IsShown(const Log& entry, const Log* previous, bool collapse, bool onlyErrors);
 
   mutable std::mutex m_lock;
   std::vector<Log> m_logs;
   bool m_changed = false;
   bool m_show = false;
+  size_t m_drawn = 0;  // How many entries the list has been drawn for.
+  Handle<Node> m_placeholder;
+  Handle<Text> m_tooltip;
   Handle<Node> m_window;
   Handle<Node> m_list;
   Template m_lineTemplate;
   Handle<Button> m_closeButton, m_clearButton;
   Handle<Toggle> m_collapseToggle, m_showStackToggle, m_showErrorsToggle;
+};
+
+// Dragging the console's title bar moves its window.
+class ConsoleTitleBar : public Component, public PotentialDragHandler, public DragHandler {
+ public:
+  void Describe(Fields& fields) override;
+  void OnPotentialDrag(PointerEvent& event) override;
+  void OnDrag(PointerEvent& event) override;
+
+ private:
+  Handle<Node> m_window;
+  std::pair<Vec2, Vec2> m_pressAnchors;  // The window's anchors when the bar was pressed.
+};
+
+// What a control of the console does, shown while the mouse is over it. Fields: tip.
+class ConsoleTooltip : public Component, public PointerEnterHandler, public PointerExitHandler {
+ public:
+  void Describe(Fields& fields) override;
+  void OnPointerEnter(PointerEvent& event) override;
+  void OnPointerExit(PointerEvent& event) override;
+
+ private:
+  std::string m_tip;
 };
 
 }  // namespace dotloom

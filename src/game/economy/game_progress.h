@@ -11,25 +11,28 @@
 
 namespace dotloom {
 
+// The fields of GameProgress whose last change is stamped. The numbers are stored, and so is the name: the file
+// knows it as a class of its own, not as one inside GameProgress.
+enum class FieldType : int32_t {
+  MetaCoins = 0,
+  MetaProgress = 1,
+  IsMetaEnd = 2,
+  GoalGroupId = 3,
+  GoalGroupCount = 4,
+  LastGoalIsComplete = 5,
+  LastDataGoalComplete = 6,
+  FreezeGoalGroupId = 7,
+  IsGoalTruncated = 8,
+  TgSegment = 9,
+  TgSegmentLastDate = 10,
+  TgSegmentStartDate = 11,
+};
+
 class GameProgress : public Nrbf::Record {
  public:
   static constexpr std::string_view kClassName = "GameProgress";
 
-  // The fields whose last change is stamped. The numbers are stored.
-  enum class FieldType : int32_t {
-    MetaCoins = 0,
-    MetaProgress = 1,
-    IsMetaEnd = 2,
-    GoalGroupId = 3,
-    GoalGroupCount = 4,
-    LastGoalIsComplete = 5,
-    LastDataGoalComplete = 6,
-    FreezeGoalGroupId = 7,
-    IsGoalTruncated = 8,
-    TgSegment = 9,
-    TgSegmentLastDate = 10,
-    TgSegmentStartDate = 11,
-  };
+  using FieldType = dotloom::FieldType;
   static constexpr int kFieldTypeCount = 12;
 
   GameProgress() { ReinitNullable(); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <set>
 #include <unordered_map>
 
 #include "base/clock.h"
@@ -17,6 +18,7 @@
 #include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/image_info.h"
 #include "game/catalogue/records/images_info.h"
+#include "game/catalogue/retry_backoff.h"
 #include "game/core/app_data/app_data.h"
 #include "game/core/app_data/stored_value.h"
 #include "game/core/internet_reachability_controller.h"
@@ -84,7 +86,7 @@ std::shared_ptr<SavedWorksList> Works() {
 bool NewestSaveCompleted(SavedWorksList& works, const std::string& imageId) {
   const std::optional<std::string> save = works.LastSaveOfImageId(imageId);
   if (!save) return false;
-  const std::shared_ptr<ISavedWorkData> work = works.Load(*save);
+  const std::shared_ptr<ISavedWorkData> work = works.LoadById(*save);
   return work && work->Completed;
 }
 
@@ -260,11 +262,28 @@ Task<> MetaGameService::MetaDownloadAllSpritesPreview(Handle<MetaContent> conten
       waiting.push_back(object);
     }
   }
-  // A preview that failed is asked for again, so that one lost download does not keep the season closed all session.
+  // A preview that failed is asked for again, so that one lost download does not keep the season closed all session;
+  // less and less often, and not at all once it has failed a few times, so that a broken picture on the server costs a
+  // handful of requests. The season then waits for the next start.
+  RetryBackoff retries;
+  std::set<const MetaPixelObject*> asked(waiting.begin(), waiting.end());  // Whose last answer is yet to be counted.
   while (content && !std::ranges::all_of(waiting, &MetaPixelObject::IsSpriteDownloaded)) {
     co_await WaitRealSeconds(kReadinessStep);
+    bool anyLeft = false;
     for (const MetaPixelObject* object : waiting) {
-      if (!object->IsSpriteDownloaded() && !object->IsSpriteLoading()) object->SetSprite();
+      if (object->IsSpriteDownloaded() || object->IsSpriteLoading()) continue;
+      const std::string id = object->CatalogueId();
+      if (asked.erase(object) > 0) retries.Failed(id);
+      if (retries.GaveUp(id)) continue;
+      anyLeft = true;
+      if (!retries.MayTry(id)) continue;
+      asked.insert(object);
+      object->SetSprite();
+    }
+    const bool waitingForNothing = !anyLeft && std::ranges::none_of(waiting, &MetaPixelObject::IsSpriteLoading);
+    if (waitingForNothing && !std::ranges::all_of(waiting, &MetaPixelObject::IsSpriteDownloaded)) {
+      Log::Warning("The meta game's previews did not all come: the season waits for the next start");
+      co_return;
     }
   }
   if (callback) callback();

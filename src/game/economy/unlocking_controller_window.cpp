@@ -75,6 +75,12 @@ void UnlockingControllerWindow::OnCreate() {
   Bind(m_collectTripleButton, this, &UnlockingControllerWindow::BtnGetRewardTriple);
   Bind(m_collectOneOnTripleButton, this, &UnlockingControllerWindow::BtnGetRewardOneOnTriple);
   OnClose.Add(this, &UnlockingControllerWindow::OnClosed);
+  OnStartClose.Add(this, [this] { m_isClosing = true; });
+}
+
+void UnlockingControllerWindow::OnEnable() {
+  WindowPopup::OnEnable();
+  m_isClosing = false;
 }
 
 void UnlockingControllerWindow::OnClosed() {
@@ -117,7 +123,8 @@ void UnlockingControllerWindow::Init(std::shared_ptr<ImageInfo> imageInfo, const
   m_infoHeader = std::move(infoHeader);
   m_isPremiumPicture = true;
   const CoinsManager& coins = CoinsManager::Instance();
-  const bool isBook = MainMenu::IsViewAsBook() && imageInfo->ImageType() == ImageType::Book;
+  // An old book's picture that the library lists on its own is unlocked on its own.
+  const bool isBook = MainMenu::IsViewAsBook(*imageInfo);
   if ((AbCoins::IsCoins() || AbCoins2::Instance().IsOn()) && coins.IsInit() && coins.IsReady() && debugMode == 0) {
     if (isBook && m_unlockingSubWindowBookCoins) {
       ShowSubWindow(m_unlockingSubWindowBookCoins);
@@ -298,6 +305,7 @@ void UnlockingControllerWindow::CloseButtonClick() {
 }
 
 void UnlockingControllerWindow::CloseMe() {
+  if (m_isClosing) return;
   if (const Handle<WindowManager> windows = WindowManager::Instance()) {
     windows->CloseMe(Handle<BaseWindow>(this));
   } else {

@@ -76,6 +76,7 @@ class UnlockingControllerWindow : public WindowPopup {
 
  protected:
   void OnCreate() override;
+  void OnEnable() override;
   void OnDisable() override;
 
  private:
@@ -93,6 +94,7 @@ class UnlockingControllerWindow : public WindowPopup {
   void RequestVideo();
   void WatchForBoosters(bool triple, const std::string& action);
   void Collect(const std::string& screen);
+  // Once: a board that hears a declined offer closes the popup itself, inside the close button's own close.
   void CloseMe();
   std::string CurrentVideoPlace() const;
   std::vector<Handle<UnlockingSubWindowBase>> SubWindows() const;
@@ -100,6 +102,7 @@ class UnlockingControllerWindow : public WindowPopup {
   int m_savedDebugParam = -1;
   bool isButtonProcess = false;
   bool m_isPremiumPicture = false;
+  bool m_isClosing = false;
   std::vector<Handle<Node>> m_subWindows;
   Handle<UnlockingSubWindowBase> m_currentSubWindow;
   Handle<InfoHeader> m_infoHeader;

@@ -17,6 +17,7 @@
 #include "game/catalogue/records/image_info.h"
 #include "game/catalogue/records/image_info_helper.h"
 #include "game/catalogue/records/image_kinds.h"
+#include "game/catalogue/retry_backoff.h"
 #include "game/coloring/glitter/glitter_layer_settings.h"
 #include "game/coloring/glitter_facade.h"
 #include "game/coloring/glitter_layer_type.h"
@@ -32,6 +33,7 @@
 #include "game/menu/main_menu.h"
 #include "game/menu/tabs/book_window.h"
 #include "game/services/analytics_manager.h"
+#include "game/ui/localization/font_switcher.h"
 #include "game/ui/localization/localization_manager.h"
 #include "game/ui/settings/audio_manager.h"
 #include "game/ui/window_manager.h"
@@ -78,6 +80,7 @@ void UnlockingSubWindowBase::Describe(Fields& fields) {
 
 void UnlockingPictureSubWindow::Init(std::shared_ptr<ImageInfo> imageInfo) {
   m_imageInfo = std::move(imageInfo);
+  m_framesFailures = 0;
   m_videoPlace = kImagePlace;
   if (m_image) {
     m_image->GetNode()->SetActive(true);
@@ -127,9 +130,11 @@ void UnlockingPictureSubWindow::LoadAnimation() {
       m_imageInfo->Id, [self, asked](bool ok, std::vector<AnimationFrame> frames) {
         if (!self || self->m_imageInfo != asked) return;
         if (!ok) {
-          // The frames could not be had: the picture is asked for again, and with it the frames.
+          // The frames could not be had: the still picture stays, and is asked for again, and with it the frames,
+          // after a pause that grows, and no more after a few failures. Asked at once, a server that cannot give
+          // the frames would be asked without end.
           self->FreeAnimation();
-          self->LoadTexture();
+          if (++self->m_framesFailures < RetryBackoff::kMostFailures) self->StartRoutine(self->LoadTextureLater());
           return;
         }
         if (!self->_animatedViewElement)
@@ -140,6 +145,11 @@ void UnlockingPictureSubWindow::LoadAnimation() {
 }
 
 void UnlockingPictureSubWindow::FreeAnimation() { _animatedViewElement.reset(); }
+
+Task<> UnlockingPictureSubWindow::LoadTextureLater() {
+  co_await WaitSeconds(RetryBackoff::PauseAfter(m_framesFailures));
+  LoadTexture();
+}
 
 void UnlockingPictureSubWindow::OnUpdate() {
   if (_animatedViewElement) _animatedViewElement->Animate();
@@ -306,6 +316,9 @@ void UnlockingSubWindowCoins::SetImagePrice() {
       if (m_newBadgeText) m_newBadgeText->SetText(ToUpperCase(LocalizationManager::Instance().GetString("new_badge")));
       if (m_discountText) m_discountText->SetText(Format("{0}%", -discount));
       Show(m_newBadgeObj, true);
+      if (const Handle<FontSwitcherTMP> font =
+              m_newBadgeText ? m_newBadgeText->GetComponent<FontSwitcherTMP>() : nullptr)
+        font->ForceCheckLocale();
     } else {
       if (coins_price) coins_price->SetPrice(_currentImagePrice);
       Show(m_newBadgeObj, false);
@@ -326,11 +339,10 @@ void UnlockingSubWindowCoins::SetImagePrice() {
 
 void UnlockingSubWindowCoins::ColourPrice() {
   if (!coins) return;
-  if (!m_enoughColor) m_enoughColor = coins->GetColor();
   if (!CoinsManager::Instance().CheckCoins(*m_imageInfo, PictureHeight())) {
     coins->SetColor(kShortColor);
   } else if (!IsBookVariant()) {
-    coins->SetColor(*m_enoughColor);
+    coins->SetColor(kEnoughColor);
   }
 }
 

@@ -71,6 +71,7 @@ class UnlockingPictureSubWindow : public UnlockingSubWindowBase {
   // An animated picture plays its frames before and after, when that is the test's variant.
   void LoadAnimation();
   void FreeAnimation();
+  Task<> LoadTextureLater();
   // Adds the picture to the unlocked ones and starts colouring it.
   void UnlockImage();
   // Adds the book to the unlocked ones, opens it and closes the popup.
@@ -81,6 +82,7 @@ class UnlockingPictureSubWindow : public UnlockingSubWindowBase {
   std::shared_ptr<Texture> texture;
   std::unique_ptr<AnimatedViewElement> _animatedViewElement;
   Handle<MysteryElementView> _mysteryElementView;
+  int m_framesFailures = 0;  // Of the current picture's frames, in a row.
 };
 
 // A picture for a video, while coins are off. A still picture sparkles as it will once coloured.
@@ -120,8 +122,9 @@ class UnlockingSubWindowBook : public UnlockingPictureSubWindow {
 class UnlockingSubWindowCoins : public UnlockingPictureSubWindow {
  public:
   static constexpr float kHintFadeSeconds = 0.3f;
-  // On the pay button's fill: a light red that stays readable, and the label's own colour.
-  static inline const Color kShortColor{1, 0.78f, 0.78f, 1};
+  // The price when the balance falls short of it, and when it covers it. The label sits on a light chip.
+  static constexpr Color kShortColor{1, 0, 0, 1};
+  static constexpr Color kEnoughColor{0, 0, 0, 1};
 
   void Init(std::shared_ptr<ImageInfo> imageInfo) override;
   void OnFinishVideo(bool isGetReward) override;
@@ -153,7 +156,6 @@ class UnlockingSubWindowCoins : public UnlockingPictureSubWindow {
   bool stateAnim = false;
   bool m_priceKnown = false;
   int _currentImagePrice = 0;
-  std::optional<Color> m_enoughColor;
   Handle<Text> coins;
   Handle<Text> coinsNoWiFi;
   Handle<Node> hintNoCoins;

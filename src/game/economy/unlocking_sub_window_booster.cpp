@@ -10,18 +10,21 @@
 #include "engine/tasks/waits.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
+#include "game/coloring/new_workbook_manager.h"
 #include "game/core/app_data/app_data_keys.h"
 #include "game/core/main_manager.h"
 #include "game/services/analytics_manager.h"
 #include "game/ui/localization/localization_manager.h"
+#include "game/voxel/progress_manager.h"
 
 namespace dotloom {
 namespace {
 
-// What one video grants: the bomb and the lasso one each, the cell finder three; the x3 offer three times that.
+// What one video grants: the bomb and the lasso one each, the cell finder three. The x3 offer's second video adds
+// twice that, for three times the single grant in all.
 constexpr int kSingleGrant = 1;
 constexpr int kCellFinderGrant = 3;
-constexpr int kTripleFactor = 3;
+constexpr int kTripleExtraFactor = 2;
 constexpr int kWaitFramesBeforeTriple = 2;
 
 struct Offer {
@@ -48,11 +51,18 @@ void ShowEach(const std::vector<Handle<Node>>& nodes, bool shown) {
   }
 }
 
+// The flat board's picture, else the model's.
+std::shared_ptr<ImageInfo> PictureBeingColoured() {
+  if (const Handle<NewWorkbookManager> board = NewWorkbookManager::Instance()) return board->GetImageInfo();
+  if (const Handle<ProgressManager> model = ProgressManager::Existing()) return model->GetImageInfo();
+  return nullptr;
+}
+
 }  // namespace
 
 void UnlockingSubWindowBooster::Init(std::shared_ptr<ImageInfo> imageInfo, FinishHandler handler,
                                      UnlockingWindowMode mode) {
-  m_imageInfo = std::move(imageInfo);
+  m_imageInfo = imageInfo ? std::move(imageInfo) : PictureBeingColoured();
   for (const Handle<Node>& view : {m_mainSubWindow, m_multiplyWindow, m_collectWindow, m_collectMultiplyWindow}) {
     if (view) view->SetActive(false);
   }
@@ -101,7 +111,7 @@ void UnlockingSubWindowBooster::OnFinishVideo(bool isGetReward) {
       return;
     }
     AppData::BoostDay.Set(Clock::Now().Day());
-    Grant(m_boostCount * kTripleFactor);
+    Grant(m_boostCount * kTripleExtraFactor);
     ShowView(m_collectMultiplyWindow, true);
     return;
   }

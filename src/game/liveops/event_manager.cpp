@@ -11,6 +11,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
 #include "engine/scene/world.h"
+#include "engine/tasks/waits.h"
 #include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/image_kinds.h"
 #include "game/catalogue/records/images_info.h"
@@ -48,7 +49,7 @@ constexpr double kTickSeconds = 1;
 constexpr double kExpiredPopupDays = 30;
 constexpr double kStartPopupGapDays = 1;
 constexpr char kRewardReason[] = "events";
-constexpr int kOverPopupDelayTicks = 2;
+constexpr float kOverPopupDelaySeconds = 2;
 constexpr float kIconTimeLimitSeconds = 10;
 
 std::shared_ptr<SavedWorksList> Works() {
@@ -56,19 +57,28 @@ std::shared_ptr<SavedWorksList> Works() {
   return main ? main->GetSavedWorksList() : nullptr;
 }
 
-// Ticks the event's timeline and time texts once a second on the frame loop, paused with the app.
+// Runs the event's timeline and its time texts once a second on the frame loop, paused with the app. The timeline
+// holds its next tick while the over popup waits for its turn; the time texts go on meanwhile.
 class EventManagerClock : public Component {
  public:
+  void OnFirstFrame() override { StartRoutine(Timeline()); }
   void OnUpdate() override {
     EventManager::Instance().RefreshBannersWhenMenuShows();
-    m_wait -= Time::UnscaledDelta();
-    if (m_wait > 0) return;
-    m_wait = kTickSeconds;
-    EventManager::Instance().Tick();
+    m_textWait -= Time::UnscaledDelta();
+    if (m_textWait > 0) return;
+    m_textWait = kTickSeconds;
+    EventManager::Instance().RefreshTimeTexts();
   }
 
  private:
-  double m_wait = 0;  // The first tick comes at once.
+  static Task<> Timeline() {
+    for (;;) {
+      co_await EventManager::Instance().Tick();
+      co_await WaitUnscaledSeconds(kTickSeconds);
+    }
+  }
+
+  double m_textWait = 0;  // The first texts come at once.
 };
 DOTLOOM_COMPONENT(EventManagerClock)
 
@@ -219,18 +229,16 @@ void EventManager::SetState(EventState state) {
   m_bannerRefreshDue = true;  // Taken up on the next frame, once the menu shows.
 }
 
-void EventManager::Tick() {
-  RefreshTimeTexts();
+Task<> EventManager::Tick() {
   const auto works = Works();
-  if (!m_isInit || !works) return;
+  if (!m_isInit || !works) co_return;
   if (works->GetSavedImagesCountComplete() == 0 && !IsEventWasStarted()) {
     SetState(EventState::NotAvailable);
-    return;
+    co_return;
   }
-  const DateTime now = Clock::Now();
-  if (now < m_start) {
-    SetState(EventState::NonActive);
-  } else if (now < m_finish) {
+  DateTime now = Clock::Now();
+  if (now < m_start) SetState(EventState::NonActive);
+  if (m_start <= now && now < m_finish) {
     EventWasStarted();
     if (World::ActiveSceneName() == kMenuScene && IsNeedToShowEventPopup(kEventStart, false) &&
         (now - GetDataViewEventPopup(kEventStart)).TotalDays() >= kStartPopupGapDays) {
@@ -238,30 +246,25 @@ void EventManager::Tick() {
       SaveViewEventPopup(kEventStart, true, false);
     }
     SetState(EventState::Active);
-  } else if (now > m_finish) {
-    if (World::ActiveSceneName() == kMenuScene && IsNeedToShowEventPopup(kEventIsOver, false) &&
-        !IsNeedToShowEventPopup(kEventStart, false)) {
-      TryShowOverPopup(now);
-    } else {
-      m_overCountdown.reset();
-    }
-    SetState(EventState::Expired);
   }
+  now = Clock::Now();
+  if (now <= m_finish) co_return;
+  if (World::ActiveSceneName() == kMenuScene && IsNeedToShowEventPopup(kEventIsOver, false) &&
+      !IsNeedToShowEventPopup(kEventStart, false)) {
+    if (IsPopupExpired(now)) {
+      // An old event's over popup only counts as seen.
+      SaveViewEventPopup(kEventIsOver, true, false);
+    } else {
+      co_await ShowOverPopup();
+    }
+  }
+  SetState(EventState::Expired);
 }
 
-// An old event's over popup only counts as seen. Otherwise it opens two seconds on, once no other popup is on top.
-void EventManager::TryShowOverPopup(DateTime now) {
-  if (IsPopupExpired(now)) {
-    SaveViewEventPopup(kEventIsOver, true, false);
-    return;
-  }
-  if (!m_overCountdown) m_overCountdown = kOverPopupDelayTicks;
-  if (*m_overCountdown > 0) {
-    --*m_overCountdown;
-    return;
-  }
-  if (UIManager::Instance().GetTopPopup()) return;
-  m_overCountdown.reset();
+// The over popup opens two seconds on, as soon as no other popup is on top; the event turns expired after it opens.
+Task<> EventManager::ShowOverPopup() {
+  co_await WaitUnscaledSeconds(kOverPopupDelaySeconds);
+  co_await WaitWhile([] { return static_cast<bool>(UIManager::Instance().GetTopPopup()); });
   UIManager::Instance().CreateNewUIElement<UIPopupEventOver>(UiElementType::EventIsOver);
 }
 

@@ -9,6 +9,7 @@
 #include "base/date_time.h"
 #include "base/event.h"
 #include "base/object.h"
+#include "engine/tasks/task.h"
 #include "game/liveops/themed_event.h"
 
 namespace dotloom {
@@ -57,8 +58,10 @@ class EventManager : public Object {
   void EventWasStarted() const;
   // A picture was completed and its win screen has gone: the player's place moves on.
   void OnPictureComplete();
-  // One second of the timeline.
-  void Tick();
+  // One second of the timeline; it lasts longer while the over popup waits for its turn.
+  Task<> Tick();
+  // Raises the time texts.
+  void RefreshTimeTexts();
   // Once the menu shows, its banner strip asks the event again whether to show its banner.
   void RefreshBannersWhenMenuShows();
 
@@ -138,8 +141,7 @@ class EventManager : public Object {
   bool BindTargets();
   void RequestIcon(const ImagesInfo& catalogue);
   void StartTimeline();
-  void RefreshTimeTexts();
-  void TryShowOverPopup(DateTime now);
+  Task<> ShowOverPopup();
   int Completed(const std::vector<std::string>& ids) const;
 
   std::shared_ptr<EventInfo> m_info;
@@ -155,7 +157,6 @@ class EventManager : public Object {
   bool m_bannerRefreshDue = false;
   mutable bool isEventComplete = false;
   mutable std::optional<std::vector<std::shared_ptr<ImageInfo>>> countImageinEvent;
-  std::optional<int> m_overCountdown;  // Seconds until the over popup may open.
   std::string m_eventTimeString;
   std::string m_eventTimeStringForBanner;
 };

@@ -117,14 +117,13 @@ void UIPopupEventRewardPage::RequestImage(std::shared_ptr<ImageInfo> picture) {
 }
 
 void UIPopupEventRewardPage::SetPoints(int count, int current) {
-  if (m_point) {
-    m_point->SetActive(false);
-    for (int i = 0; count > 1 && i < count; ++i) {
-      const Handle<Node> dot = m_point->Clone(m_rootPoint ? m_rootPoint : m_point->Parent());
-      dot->SetActive(true);
-      if (i == current) {
-        if (const auto image = dot->GetComponent<Graphic>()) image->SetColor(m_activeColor);
-      }
+  if (!m_point) return;
+  m_point->SetActive(false);
+  for (int i = 0; count > 1 && i < count; ++i) {
+    const Handle<Node> dot = m_point->Clone(m_rootPoint ? m_rootPoint : m_point->Parent());
+    dot->SetActive(true);
+    if (i == current) {
+      if (const auto image = dot->GetComponent<Graphic>()) image->SetColor(m_activeColor);
     }
   }
   if (m_btnCloseLabel) {

@@ -24,6 +24,7 @@
 #include "game/saves/saved_works_list.h"
 #include "game/ui/localization/arabic_support_helper.h"
 #include "game/ui/localization/localization_manager.h"
+#include "game/ui/localization/translatable_text.h"
 
 namespace dotloom {
 
@@ -38,6 +39,8 @@ constexpr float kResumeFlashSeconds = 0.1f;
 constexpr char kPictureSuffix[] = ".ast";
 constexpr char kPhotosCloudType[] = "Photos";
 constexpr Color32 kBlack{0, 0, 0, 255};
+constexpr char kRetakeKey[] = "photo_retake";
+constexpr char kChooseAnotherKey[] = "photo_choose_another";
 
 PhotoCrop::Pixels PixelsOf(const Texture& texture, PixelRect area) {
   return {area.width, area.height, texture.GetPixels(area)};
@@ -170,8 +173,13 @@ void CreationWindow::OnCameraInitialized(bool ok) {
 }
 
 void CreationWindow::ShowStatus(const std::string& key) {
-  // Without a live camera the frame keeps its picture sign, whatever the line under it says: never a black box.
-  if (m_noCamera) m_noCamera->SetActive(!IsConfirmMode() && !(m_cameraPlugin && m_cameraPlugin->IsInited));
+  // Without a live camera the frame keeps its picture sign, whatever the line under it says: never a black box. Its
+  // shutter and switch are shown off, since they have nothing to take a picture with.
+  const bool live = m_cameraPlugin && m_cameraPlugin->IsInited;
+  if (m_noCamera) m_noCamera->SetActive(!IsConfirmMode() && !live);
+  for (const Handle<Button>& button : {m_photoButton, m_changeCameraButton}) {
+    if (button) button->SetInteractable(live);
+  }
   if (!m_status) return;
   m_status->GetNode()->SetActive(!key.empty());
   if (key.empty()) return;
@@ -182,6 +190,13 @@ void CreationWindow::ShowStatus(const std::string& key) {
 void CreationWindow::SetConfirmMode(bool confirm) {
   if (m_okButtonsBlock) m_okButtonsBlock->SetActive(confirm);
   if (m_firstButtonsBlock) m_firstButtonsBlock->SetActive(!confirm);
+  // The way back is to take another shot or to choose another photo, as the shown one came.
+  if (m_retakeButton && confirm) {
+    if (const Handle<Node> label = m_retakeButton->GetNode()->Find("row/label")) {
+      if (const Handle<TranslatableText> text = label->GetComponent<TranslatableText>())
+        text->SetKey(m_currentSource == PhotoSource::Album ? kChooseAnotherKey : kRetakeKey);
+    }
+  }
   if (confirm) ShowStatus({});
 }
 
@@ -213,12 +228,13 @@ void CreationWindow::PhotoButtonClicked() {
   m_rect = {};
   UpdateTextureScale();
   UpdateTexture(true);
-  SetConfirmMode(true);
-  SetPreviewAngle(0);
+  m_currentSource = PhotoSource::Camera;
   if (const std::optional<CameraDevice> device = m_cameraPlugin->CurrentDevice()) {
-    m_currentSource = device->isFrontFacing ? PhotoSource::Selfie : PhotoSource::Camera;
+    if (device->isFrontFacing) m_currentSource = PhotoSource::Selfie;
     m_cameraPlugin->Stop();
   }
+  SetConfirmMode(true);
+  SetPreviewAngle(0);
 }
 
 void CreationWindow::ChangeCameraButtonCLicked() {
@@ -273,8 +289,8 @@ void CreationWindow::GetImageFromGallery(std::shared_ptr<Texture> texture) {
   UpdateTextureScale();
   // Always drawn anew: a second photo must never keep the first one's crop unrendered, or be stored unscaled.
   UpdateTexture(true);
-  SetConfirmMode(true);
   m_currentSource = PhotoSource::Album;
+  SetConfirmMode(true);
 }
 
 void CreationWindow::UpdateTextureScale() {

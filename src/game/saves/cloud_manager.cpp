@@ -93,7 +93,9 @@ void CloudManager::OnSignInResult(Action<bool> handler, bool success) {
 bool CloudManager::SaveRecord(const std::string& shortPath, const std::string& fileName, const std::string&) {
   if (Serializer::Errors(shortPath + fileName)) return false;  // A damaged file never replaces the cloud's copy.
   if (gpConnector && AppData::GPServiceEnable.Get() && IsSignedIn() && !Contains(fileName, kStepLogMark)) {
-    gpConnector->Save(RequestInfo(shortPath, fileName, true));
+    // A work's file goes up with its row, in the index's turn at the cloud, so that the two never disagree there.
+    const bool work = fileName.ends_with(extDat) && shortPath == AppPathsConfig::SavesPath();
+    gpConnector->Save(RequestInfo(shortPath, work ? gpConnector->cloudInfoName : fileName, true));
   }
   return true;
 }
@@ -110,6 +112,7 @@ void CloudManager::SaveSettings() {
 
 void CloudManager::OnRecordSaved(bool success, const std::string& fileName, const std::string&) {
   if (!success) return;  // The file goes again with its next upload.
+  if (fileName.ends_with(extDat)) m_resend.erase(fileName.substr(0, fileName.size() - std::string_view(extDat).size()));
   AppData::ChangeSavedWorkId.Set("");
   RecordSaved.Raise(fileName);
 }

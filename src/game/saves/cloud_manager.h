@@ -5,11 +5,14 @@
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "base/event.h"
 #include "engine/scene/component.h"
+#include "game/saves/cloud_index_merge.h"
 #include "game/saves/cloud_info.h"
 
 namespace dotloom {
@@ -18,6 +21,7 @@ class BoostersData;
 class GameProgress;
 class GooglePlayConnector;
 class ImageInfo;
+class ISavedWorkData;
 class SavedWorksList;
 
 class CloudManager : public Component {
@@ -96,6 +100,19 @@ class CloudManager : public Component {
   void DownloadRefused(const std::string& fileName);
   // Fetches or rebuilds works and photos whose files are missing here; the main menu runs it.
   void CheckExistFiles();
+  // After a merge, with the cloud's slots and their sizes: fetches a work file that no row names, so that it is
+  // listed again, and puts back the cloud's copy of a work that differs from the same save here.
+  void CheckCloudFiles(const std::map<std::string, uint64_t>& slots);
+
+  // What goes up in one turn when the index is saved: the work files whose rows change, then the index.
+  struct SlotBatch {
+    std::vector<std::string> names;
+    std::vector<std::string> contents;
+    std::string index;
+  };
+  // The index as the cloud holds it (its bytes; none for no index) with this machine's news merged in. None when
+  // there is no store.
+  std::optional<SlotBatch> PrepareIndexUpload(const std::string& cloudBytes);
   // Nothing calls these: they rewrite the rows' kinds from the catalogue, mark a sent work or photo, and drop a row.
   Task<> RewriteDictionary();
   void SaveWorkUpdated(const std::string& workId);
@@ -166,6 +183,7 @@ class CloudManager : public Component {
   void ToAddDeletePhotoList();
   void UploadWork(const SavedWorkInfo& row);
   void CountDownDownload(const std::string& fileName);
+  bool Adopt(const ISavedWorkData& record);
   // Puts back the local row that a file which did not come had replaced, when it can still be opened here; drops a
   // row that has no file here.
   void KeepLocal(const std::string& fileName);
@@ -199,6 +217,10 @@ class CloudManager : public Component {
   PhotoInfoList m_cloudPhotoList;
   PhotoInfoList m_cloudDeleteList;
   std::map<std::string, ReplacedRow> m_replacedRows;  // By file name.
+  // Works whose cloud copy is damaged or missing, with the date of the cloud's row that names it: this machine's row
+  // and file take their place.
+  BadCloudCopies m_resend;
+  std::set<std::string> m_adopting;  // Work files fetched because no row names them.
   bool finished = false;
 };
 

@@ -5,6 +5,7 @@
 // over a copy.
 #include <filesystem>
 
+#include "base/clock.h"
 #include "base/files.h"
 #include "base/log.h"
 #include "base/strings.h"
@@ -18,6 +19,7 @@
 #include "game/menu/main_menu.h"
 #include "game/saves/cloud_manager.h"
 #include "game/saves/google_play_connector.h"
+#include "game/saves/saved_work_data.h"
 #include "game/saves/saved_work_rows.h"
 #include "game/saves/saved_works_list.h"
 #include "game/services/analytics_manager.h"
@@ -403,13 +405,25 @@ void CloudManager::FinishDownload(const std::string& fileName) {
   const Handle<MainMenu> menu = CurrentMainMenu();
   if (EndsWith(fileName, extDat)) {
     const std::string id = Strip(fileName, extDat);
-    if (store->LoadById(id) && menu) menu->UpdateSavedWork(id, id);
+    const std::shared_ptr<ISavedWorkData> record = store->LoadById(id);
+    const bool adopted = m_adopting.erase(fileName) && record && Adopt(*record);
+    if (record && menu) menu->UpdateSavedWork(id, id);
     store->Save(false);
+    if (adopted) store->SaveCloudInfo();
   } else if (EndsWith(fileName, kPhotoExtension)) {
     const std::string photoId = Strip(fileName, kPhotoExtension);
     if (const auto workId = store->LastSaveOfImageId(photoId); workId && menu) menu->UpdateSavedWork(photoId, *workId);
     store->SavePhotos(true);
   }
+}
+
+// A work file that no row named gets a row of its own, dated as it arrived, like a file that the check of the saves
+// finds here without one.
+bool CloudManager::Adopt(const ISavedWorkData& record) {
+  const std::shared_ptr<SavedWorksList> store = Store();
+  if (!record.ImageInfo() || IndexById(store->Dict()).contains(record.Id)) return false;
+  store->Dict()[record.ImageInfo()->Id].push_back(store->CreateNewSwi(record, Clock::Now()));
+  return true;
 }
 
 void CloudManager::CountDownDownload(const std::string&) {
@@ -456,6 +470,7 @@ void CloudManager::KeepLocal(const std::string& fileName) {
   const std::shared_ptr<SavedWorksList> store = Store();
   if (!store) return;
   const auto replaced = m_replacedRows.find(fileName);
+  m_adopting.erase(fileName);
   if (EndsWith(fileName, extDat)) {
     const std::string id = Strip(fileName, extDat);
     const bool fileHere = IsSafeFileName(fileName) && store->CheckById(id);
@@ -479,7 +494,11 @@ void CloudManager::KeepLocal(const std::string& fileName) {
       ++listed;
     }
     if (fileHere) {
-      // The good copy here goes up again, so that the cloud stops offering what it lacks or what does not load.
+      // The good copy here goes up again, so that the cloud stops offering what it lacks or what does not load: in
+      // place of the cloud's row, whatever its date, since that row names a file that is not there.
+      if (const RowsById cloudRows = IndexById(m_cloudDict); cloudRows.contains(id)) {
+        m_resend[id] = cloudRows.at(id)->DateTime;
+      }
       if (const auto row = IndexById(store->Dict()); row.contains(id)) UploadWork(*row.at(id));
       store->Save(false);
       store->SaveCloudInfo();

@@ -25,6 +25,8 @@ constexpr char kGameProgress[] = "gameProgress.sav";
 constexpr char kBoosters[] = "boosters.sav";
 constexpr char kPhotoExtension[] = ".ast";
 constexpr char kUnknownName[] = "<unknown>";
+constexpr char kConflict[] = "ConflictError";
+constexpr char kBusy[] = "TimeoutError";
 constexpr float kUpdatingIconSeconds = 5;
 
 Handle<MainMenu> CurrentMainMenu() {
@@ -152,6 +154,7 @@ void GooglePlayConnector::OnMessage(const std::string& name, const std::string& 
     if (const Action<bool> handler = std::move(m_authHandler)) handler(success);
     return;
   }
+  if (name == "Listed") return OnListed(data);
   if (name == "ReadSave") {
     const size_t line = data.find('\n');
     return ReadSave(data.substr(0, line), line == std::string::npos ? std::string() : data.substr(line + 1));
@@ -170,7 +173,10 @@ void GooglePlayConnector::SaveGameOpened(const std::string& status, const std::o
   const RequestInfo request = *found;  // NOLINT(performance-unnecessary-copy-initialization): erased below
   requestsList.erase(found);
   const bool success = status == kSuccess;
-  if (request.isSaving && success) {
+  if (request.isSaving && success && request.fileName == cloudInfoName && CloudManager::Instance()) {
+    readRequests.push_back(request);  // What the cloud holds now is merged with what is here.
+    NativeBridge::Call(kNativeClass, "Read", request.fileName, kListener);
+  } else if (request.isSaving && success) {
     // The file as it is now, so that one queued save carries every change made while it waited.
     try {
       const Bytes content = ReadFile(request.shortPath + request.fileName);
@@ -191,6 +197,7 @@ void GooglePlayConnector::ReadSave(const std::string& status, const std::string&
     request = std::move(readRequests.front());
     readRequests.pop_front();
   }
+  if (request && request->isSaving) return CommitMergedIndex(status, bytes);
   if (status != kSuccess || !request) return DisableUpdatingIcon();
   const std::string& slot = request->fileName;
   if (slot == cloudInfoName) return OnGetCloudInfo(slot, bytes);
@@ -200,10 +207,47 @@ void GooglePlayConnector::ReadSave(const std::string& status, const std::string&
   OnGetSavedWork(slot, *request, bytes);
 }
 
+void GooglePlayConnector::CommitMergedIndex(const std::string& status, const std::string& cloudBytes) {
+  CloudManager* cloud = CloudManager::Instance();
+  if (status != kSuccess || !cloud) return;  // The next save of the index tries again.
+  std::optional<CloudManager::SlotBatch> batch = cloud->PrepareIndexUpload(cloudBytes);
+  if (!batch) return;
+  batch->names.push_back(cloudInfoName);
+  batch->contents.push_back(std::move(batch->index));
+  m_commits.push_back(batch->names);
+  NativeBridge::Call(kNativeClass, "CommitTogether", std::move(batch->names), std::move(batch->contents), cloudBytes,
+                     kListener);
+}
+
 void GooglePlayConnector::UpdateSave(const std::string& status, const std::optional<std::string>& metadataName) {
-  if (CloudManager* cloud = CloudManager::Instance()) {
-    cloud->OnRecordSaved(status == kSuccess, metadataName.value_or(kUnknownName), status);
+  CloudManager* cloud = CloudManager::Instance();
+  std::vector<std::string> slots{metadataName.value_or(kUnknownName)};
+  if (metadataName == cloudInfoName && !m_commits.empty()) {
+    slots = std::move(m_commits.front());
+    m_commits.pop_front();
+    if (status == kConflict || status == kBusy) {
+      // Another machine wrote the index since it was read: read it again and merge once more.
+      if (++m_conflicts <= kMostConflicts) return Save(RequestInfo(AppPathsConfig::SavesPath(), cloudInfoName, true));
+      Log::Warning("The cloud's index kept changing under this machine's saves; it goes up with the next one");
+    }
+    m_conflicts = 0;
   }
+  if (!cloud) return;
+  for (const std::string& slot : slots) cloud->OnRecordSaved(status == kSuccess, slot, status);
+}
+
+void GooglePlayConnector::OnListed(const std::string& data) {
+  const nlohmann::json answer = nlohmann::json::parse(data, nullptr, /*allow_exceptions=*/false);
+  CloudManager* cloud = CloudManager::Instance();
+  if (!cloud || !answer.is_object() || answer.value("status", std::string()) != kSuccess) return;
+  std::map<std::string, uint64_t> slots;
+  for (const nlohmann::json& slot : answer.value("slots", nlohmann::json::array())) {
+    if (slot.is_object() && slot.value("name", nlohmann::json()).is_string() &&
+        slot.value("size", nlohmann::json()).is_number_unsigned()) {
+      slots[slot["name"].get<std::string>()] = slot["size"].get<uint64_t>();
+    }
+  }
+  cloud->CheckCloudFiles(slots);
 }
 
 // ---- Where a slot's bytes go
@@ -223,6 +267,8 @@ std::string GooglePlayConnector::StoreCloudCopy(const std::string& slot, const s
 void GooglePlayConnector::OnGetCloudInfo(const std::string& slot, const std::string& bytes) {
   if (CloudManager* cloud = CloudManager::Instance()) cloud->CheckCloudInfo(StoreCloudCopy(slot, bytes));
   DisableUpdatingIcon();
+  // Then what the cloud holds beside its index: files that no row names, and damaged copies.
+  if (NativeBridge::HasMethod(kNativeClass, "List")) NativeBridge::Call(kNativeClass, "List", kListener);
 }
 
 void GooglePlayConnector::OnGetSettings(const std::string& slot, const std::string& bytes) {

@@ -33,6 +33,8 @@ class GooglePlayConnector : public Object {
   static constexpr char kEmpty[] = "empty";
   static constexpr char kCloudSuffix[] = "cloud";
   static constexpr char kSuccess[] = "Success";
+  // A machine that keeps losing the race for the cloud's index gives up until its next save of it.
+  static constexpr int kMostConflicts = 8;
 
   GooglePlayConnector();
 
@@ -60,6 +62,10 @@ class GooglePlayConnector : public Object {
   void OnMessage(const std::string& name, const std::string& data);
   void SaveGameOpened(const std::string& status, const std::optional<std::string>& metadataName);
   void ReadSave(const std::string& status, const std::string& bytes);
+  // The cloud's index as it is now came, for a save of the index: merge this machine's news into it and commit the
+  // result, with the work files whose rows change, while the cloud still holds what was read.
+  void CommitMergedIndex(const std::string& status, const std::string& cloudBytes);
+  void OnListed(const std::string& data);
   void UpdateSave(const std::string& status, const std::optional<std::string>& metadataName);
   void OnGetCloudInfo(const std::string& slot, const std::string& bytes);
   void OnGetSettings(const std::string& slot, const std::string& bytes);
@@ -74,6 +80,9 @@ class GooglePlayConnector : public Object {
   std::vector<RequestInfo> requestsList;
   std::deque<RequestInfo> readRequests;
   std::deque<RequestInfo> lostRequests;
+  // The slots of each merged index commit under way, the index last.
+  std::deque<std::vector<std::string>> m_commits;
+  int m_conflicts = 0;  // Merged index commits in a row that found the cloud changed.
   Action<bool> m_authHandler;
   bool m_authPending = false;
 };

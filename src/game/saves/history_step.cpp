@@ -6,8 +6,8 @@
 namespace dotloom {
 
 void ShortVector2::Describe(Nrbf::Members& members) {
-  members.Field("X", X);
-  members.Field("Y", Y);
+  members.PropertyOnceField("X", X);
+  members.PropertyOnceField("Y", Y);
 }
 
 std::string ShortVector2::ToString() const { return Format("{0}:{1}", X, Y); }
@@ -17,7 +17,7 @@ void HistoryStep::Add(std::optional<ShortVector2> cell) {
   Vectors.push_back(*cell);
 }
 
-void HistoryStep::Describe(Nrbf::Members& members) { members.Field("Vectors", Vectors); }
+void HistoryStep::Describe(Nrbf::Members& members) { members.PropertyOnceField("Vectors", Vectors); }
 
 std::string HistoryStep::ToString() const {
   std::string line;

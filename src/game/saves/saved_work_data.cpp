@@ -39,7 +39,7 @@ void ISavedWorkData::Init(std::shared_ptr<dotloom::ImageInfo> imageInfo, Bytes p
 }
 
 void SavedWorkData::Describe(Nrbf::Members& members) {
-  members.Property("Id", Id);
+  members.RequiredProperty("Id", Id);  // Without it the work would take a new id, which names no file.
   members.Property("ImageInfo", m_imageInfo);
   members.Property("FileName", FileName);
   members.Property("Preview", Preview);
@@ -63,7 +63,7 @@ void SavedWorkData::Describe(Nrbf::Members& members) {
 
 void SavedWorkData::Apply(NumberColoring& board) {
   PrepareHistory();
-  board.ApplyFromSwd(Preview, Completed, m_history);
+  board.ApplyFromSwd(*this);
 }
 
 void SavedWorkData::PrepareHistory() {
@@ -107,7 +107,7 @@ void SavedWorkData::InitHistory() {
 bool SavedWorkData::IsNeedToSave(NumberColoring* board) const { return board && !board->IsEmpty(); }
 
 void SavedWorkData3D::Describe(Nrbf::Members& members) {
-  members.Property("Id", Id);
+  members.RequiredProperty("Id", Id);  // Without it the work would take a new id, which names no file.
   members.Property("ImageInfo", m_imageInfo);
   members.Property("FileName", FileName);
   members.Property("Preview", Preview);

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "base/clock.h"
+#include "base/files.h"
 #include "base/log.h"
 #include "engine/scene/world.h"
 #include "engine/tasks/waits.h"
@@ -42,6 +43,17 @@ T LoadOrEmpty(const std::string& path) {
   return loaded ? std::move(*loaded) : T{};
 }
 
+// Whether a copy of the index is there, and not one that an older version cut short as it copied; such a copy is
+// made again.
+bool IsWholeIndex(const std::string& path) {
+  if (!Exists(path)) return false;
+  try {
+    return Nrbf::Read<std::optional<SavedWorksDict>>(ReadFile(path)).has_value();
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 }  // namespace
 
 SavedWorksList::SavedWorksList()
@@ -59,9 +71,11 @@ void SavedWorksList::Init() {
   if (Exists(m_indexPath)) {
     try {
       index = Serializer::LoadFromFile<SavedWorksDict>(m_indexPath);
+      // The one copy of the index as the first start of this version found it, broken or not. It is written whole
+      // or not at all, so that a full disk leaves the flag down and the next start tries again.
       if (!AppData::IsBackupSaved.Get()) {
-        // The one copy of the index as the first start of this version found it, broken or not.
-        std::filesystem::copy_file(m_indexPath, saves + kBackupFile, std::filesystem::copy_options::skip_existing);
+        const std::string backup = saves + kBackupFile;
+        if (!IsWholeIndex(backup)) WriteFileAtomically(backup, ReadFile(m_indexPath));
         AppData::IsBackupSaved.Set(true);
       }
     } catch (const std::exception& error) {
@@ -153,7 +167,7 @@ std::shared_ptr<SavedWorkData> SavedWorksList::Save(std::shared_ptr<ImageInfo> i
   }
   if (!completed) lastUncomplitedSaveId = record->Id;
 
-  UpdateRow(*record, dateTime.value_or(Clock::Now()), true);
+  UpdateRow(*record, dateTime, true);
   if (didntSaveSwl) return record;
   Save(false);
   if (onExit) SaveCloudInfo();
@@ -196,7 +210,7 @@ std::shared_ptr<SavedWorkData3D> SavedWorksList::Save3D(std::shared_ptr<ImageInf
   }
   if (!completed) lastUncomplitedSaveId = record->Id;
 
-  UpdateRow(*record, dateTime.value_or(Clock::Now()), false);
+  UpdateRow(*record, dateTime, false);
   if (didntSaveSwl) return record;
   Save(true);
   if (onExit) SaveCloudInfo();
@@ -205,15 +219,19 @@ std::shared_ptr<SavedWorkData3D> SavedWorksList::Save3D(std::shared_ptr<ImageInf
 }
 
 // A 3D save leaves the was-completed flag, the filter, the meta flag and the book fields of a found row alone.
-void SavedWorksList::UpdateRow(const ISavedWorkData& record, DateTime date, bool allFields) {
+void SavedWorksList::UpdateRow(const ISavedWorkData& record, std::optional<DateTime> dateTime, bool allFields) {
   auto& rows = (*m_dict)[record.ImageInfo()->Id];
   const auto row = FindRow(rows, record.Id);
   if (!row) {
     rows.push_back(CreateNewSwi(record));
-    rows.back()->DateTime = rows.back()->LastGameQuit = date;
+    rows.back()->DateTime = rows.back()->LastGameQuit = dateTime.value_or(Clock::Now());
     return;
   }
-  row->DateTime = row->LastGameQuit = date;
+  // A save is later than the one it goes on from, also when that came from a machine whose clock is ahead of this
+  // one's: the cloud keeps the later of two saves of a work.
+  const DateTime now = Clock::Now();
+  row->DateTime = row->LastGameQuit =
+      dateTime.value_or(now > row->DateTime ? now : row->DateTime + TimeSpan::FromMilliseconds(1));
   row->Completed = record.Completed;
   row->IsEmptyProgress = record.EmptyProgress;
   RecordBoardCounts(*row, !allFields);
@@ -285,10 +303,7 @@ std::shared_ptr<SavedWorkData3D> SavedWorksList::CreateNewSwd3d(std::shared_ptr<
 std::shared_ptr<SavedWorkInfo> SavedWorksList::CreateNewSwi(const ISavedWorkData& record) {
   const ImageInfo& picture = *record.ImageInfo();
   auto row = CreateNewSwi(record, Clock::Now());
-  if (row->IsBook) {
-    row->BookListID = MigrationTranslate::MTGetListIDBook(picture);
-    if (!SaveOfImageIdExists(picture.Id)) AnalyticsManager::Instance().BookStart(picture);
-  }
+  if (row->IsBook && !SaveOfImageIdExists(picture.Id)) AnalyticsManager::Instance().BookStart(picture);
   if (!record.WasCompleted && picture.ImageType() == ImageType::Bonus) {
     if (const auto manager = MainManager::Instance()) manager->HandleLiveopsOnboaring(picture);
   }
@@ -298,6 +313,8 @@ std::shared_ptr<SavedWorkInfo> SavedWorksList::CreateNewSwi(const ISavedWorkData
 std::shared_ptr<SavedWorkInfo> SavedWorksList::CreateNewSwi(const ISavedWorkData& record, DateTime savedTime) {
   auto row = std::make_shared<SavedWorkInfo>(record.Id, savedTime, record.Completed, record.FilterId,
                                              *record.ImageInfo(), record.IsMeta, std::nullopt);
+  // A row rebuilt from its file names its book list too, or the work would no longer show in its book.
+  if (row->IsBook) row->BookListID = MigrationTranslate::MTGetListIDBook(*record.ImageInfo());
   row->IsEmptyProgress = record.EmptyProgress;
   row->IsEventImage = record.IsEventImage;
   RecordBoardCounts(*row, record.Is3D());

@@ -174,7 +174,7 @@ class SavedWorksList : public Object {
   int LocalPicturesCount();
 
  private:
-  void UpdateRow(const ISavedWorkData& record, DateTime date, bool allFields);
+  void UpdateRow(const ISavedWorkData& record, std::optional<DateTime> dateTime, bool allFields);
   void RecordBoardCounts(SavedWorkInfo& row, bool is3D) const;
   void DeleteWorkFiles(const std::string& id) const;
   void ForgetCloudCopies(const std::string& id, bool is3D) const;

@@ -14,6 +14,7 @@
 #include "engine/net/network.h"
 #include "engine/render/texture.h"
 #include "engine/scene/time.h"
+#include "game/catalogue/content_limits.h"
 #include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/api_url_info.h"
 #include "game/catalogue/records/cash_image.h"
@@ -51,11 +52,7 @@ constexpr ImageLimits kPictureLimits{.side = 2048, .frames = 1, .pixels = size_t
 }
 
 HttpRequest RequestOf(HttpMethod method, std::string url, int timeout) {
-  HttpRequest request;
-  request.method = method;
-  request.url = std::move(url);
-  request.timeoutSeconds = static_cast<float>(timeout);
-  return request;
+  return ContentLimits::RequestFor(method, std::move(url), static_cast<float>(timeout));
 }
 
 // File times hold the server's Last-Modified, read as UTC, so that an unchanged file is not fetched again.

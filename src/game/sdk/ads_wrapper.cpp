@@ -310,12 +310,11 @@ void AdsWrapper::ShowVideo(std::string_view place, Action<bool> handler, Action<
 
 void AdsWrapper::TryStartRewardedVideo(std::shared_ptr<ImageInfo> imageInfo, Action<RewardedRequestStatus> action,
                                        Action<> closeAction, std::string place, bool showEvent) {
-  // One request waits at a time: a new one ends the wait of the last, whose requester has moved on.
-  BreakWaitingRewarded();
   if (IsVideoAvailable(place)) return ShowRewardedVideo(imageInfo, action, closeAction, place, showEvent);
+  // A wait already running goes on and answers its own requester; only the new one's handle is kept.
   auto finish = [this, imageInfo, action, closeAction, place, showEvent](bool available) {
     if (available) {
-      ShowRewardedVideo(imageInfo, action, closeAction, place, showEvent);
+      ShowRewardedVideoAfterWaiting(imageInfo, action, closeAction, place, showEvent);
     } else {
       RewardedNotAvailibleAfterWaiting(imageInfo, action, place, showEvent);
     }
@@ -338,20 +337,27 @@ void AdsWrapper::ShowRewardedVideo(std::shared_ptr<ImageInfo> imageInfo, Action<
                                    Action<> closeAction, std::string place, bool showEvent) {
   if (!InternetReachabilityController::IsAvailable()) {
     DialogToolWrapper::ShowCustomDialog(kRewardedError);
-    // The requester waits for an answer, and shows its own state until it has one.
-    if (action) action(RewardedRequestStatus::failedNoConnection);
     return;
   }
-  const auto handler = [action](bool rewarded) {
-    if (action) action(rewarded ? RewardedRequestStatus::success : RewardedRequestStatus::failed);
-  };
-  if (!IsAdsModuleReady()) {
-    if (action) action(RewardedRequestStatus::failed);
-    return;
+  ShowVideo(
+      place,
+      [action](bool rewarded) {
+        if (action) action(rewarded ? RewardedRequestStatus::success : RewardedRequestStatus::failed);
+      },
+      closeAction);
+}
+
+// A requester that heard `waiting` shows its wait until it hears how the wait ended, so it always hears: offline, as
+// after a wait that found nothing, and a show that the ads module refused (no state follows one), `failed`.
+void AdsWrapper::ShowRewardedVideoAfterWaiting(std::shared_ptr<ImageInfo> imageInfo,
+                                               Action<RewardedRequestStatus> action, Action<> closeAction,
+                                               std::string place, bool showEvent) {
+  if (!InternetReachabilityController::IsAvailable()) {
+    return RewardedNotAvailibleAfterWaiting(imageInfo, action, place, showEvent);
   }
-  ShowVideo(place, handler, closeAction);
-  // A show that the ads module refused brings no state, so the handler would never hear: answer for it.
-  if (!Facade().GetAdsManager()->IsRewardedShown()) handler(false);
+  ShowRewardedVideo(imageInfo, action, closeAction, place, showEvent);
+  const AdsManager* module = Facade().GetAdsManager();
+  if ((!module || !module->IsRewardedShown()) && action) action(RewardedRequestStatus::failed);
 }
 
 void AdsWrapper::RewardedNotAvailibleAfterWaiting(std::shared_ptr<ImageInfo> imageInfo,

@@ -116,6 +116,8 @@ class AdsWrapper : public Component {
  private:
   Task<> WaitWindowManager();
   Task<> DelayedBannerState();
+  void ShowRewardedVideoAfterWaiting(std::shared_ptr<ImageInfo> imageInfo, Action<RewardedRequestStatus> action,
+                                     Action<> closeAction, std::string place, bool showEvent);
   Task<> WaitVideoAvalible(Action<RewardedRequestStatus> statusAction, std::string place,
                            std::function<void(bool)> finishHandler);
   void LoadDelays();

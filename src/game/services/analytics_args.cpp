@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "base/strings.h"
+
 namespace dotloom {
 
 const std::string* AnalyticsArgs::Find(std::string_view key) const {
@@ -67,7 +69,8 @@ std::optional<std::string> DictionaryToJson(const AnalyticsArgs& args) {
   std::string json = "{";
   for (const auto& [key, value] : args.Entries()) {
     if (json.size() > 1) json += ',';
-    json += '"' + key + "\":\"" + JsonEscapeTool::EscapeCharacters(value) + '"';
+    // An address may be a value, as the object of an error: its password stays on the device.
+    json += '"' + key + "\":\"" + JsonEscapeTool::EscapeCharacters(WithoutCredentials(value)) + '"';
   }
   return json + '}';
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "base/strings.h"
 #include "engine/native/native_bridge.h"
 #include "game/sdk/tern_native_android.h"
 
@@ -130,7 +131,7 @@ std::optional<std::string> CorvaLuneAnalytics::DictionaryToJson(const std::map<s
   std::string json = "{";
   bool comma = false;
   for (const auto& [key, value] : parameters) {
-    json += FormatValue(key, FormatValue(value), std::exchange(comma, true));
+    json += FormatValue(key, FormatValue(WithoutCredentials(value)), std::exchange(comma, true));
   }
   return json + '}';
 }

@@ -319,12 +319,14 @@ void CameraManager3D::UpdateLoupe(float x, float y) {
 
 // ---- The centre button
 
-void CenterButton3D::Describe(Fields& fields) { fields("cameraManager", _cameraManager); }
+void CenterButton3D::Describe(Fields& fields) { fields("cameraManager", _cameraManager)("click", m_click); }
 
 void CenterButton3D::OnFirstFrame() {
   if (!_cameraManager) _cameraManager = CameraManager3D::Instance();
-  if (const Handle<Button> button = GetNode()->GetComponent<Button>())
-    button->OnClick.Add(this, &CenterButton3D::Click);
+  if (const Handle<Button> button = GetNode()->GetComponent<Button>()) {
+    button->OnClick.Add(this,
+                        m_click == CenterButtonClick::Click2D ? &CenterButton3D::Click2D : &CenterButton3D::Click);
+  }
   const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
   if (session && session->IsMeditateMode()) GetNode()->SetActive(false);
 }

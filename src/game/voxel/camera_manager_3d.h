@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "base/enum_names.h"
 #include "base/event.h"
 #include "base/math.h"
 #include "engine/tasks/task.h"
@@ -133,19 +134,24 @@ class CameraManager3D final : public CameraManagerBase {
   float _centrateOrtographicSize = -1;
 };
 
+// Which of the centre button's actions its button runs: the 3D camera's, or the 2D board's.
+enum class CenterButtonClick : int32_t { Click, Click2D };
+DOTLOOM_ENUM_NAMES(CenterButtonClick, Click, Click2D)
+
 // The centre button of both game screens.
 class CenterButton3D : public Component {
  public:
   void Click();
   void Click2D();
 
-  void Describe(Fields& fields) override;  // cameraManager
+  void Describe(Fields& fields) override;  // cameraManager, click
 
  private:
   void OnFirstFrame() override;
 
   Handle<CameraManager> m_cameraManager2d;
   Handle<CameraManager3D> _cameraManager;
+  CenterButtonClick m_click = CenterButtonClick::Click;
 };
 
 }  // namespace dotloom

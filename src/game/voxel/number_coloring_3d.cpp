@@ -21,6 +21,7 @@
 #include "game/services/analytics_manager.h"
 #include "game/services/vibro_wrapper.h"
 #include "game/ui/settings/audio_manager.h"
+#include "game/ui/window_manager.h"
 #include "game/voxel/game_controller.h"
 #include "game/voxel/import/loader_3d.h"
 #include "game/voxel/new_workbook_3d.h"
@@ -97,7 +98,8 @@ VoxCubeItem* NumberColoring3D::HitTest(Vec2 screenPosition) const {
   VoxelPick::WalkGrid(ray, size, [&](Vec3i cell) {
     VoxCubeItem* cube = game->CubeAt(cell);
     if (!cube || cube->IsCubeBlocked) return false;
-    found = cube;
+    // The ray stops at the first cube; one coloured right takes no touch while a colour is chosen.
+    if (!(cube->isColored && Loader3D::CurrentIndex >= 0)) found = cube;
     return true;
   });
   return found;
@@ -287,8 +289,8 @@ void NumberColoring3D::OnPointerUp() {
                                             screen->CheckInterReady(InterstitialPlacementType::GameScreenProgress));
     if (!_isColoredRightPixel || !interstitialDue) {
       OpenBoosterOffer(_isTryToShowBombPopup);
+      // A colour completed in this gesture keeps its mark: the next lift raises its interstitial.
       _isColoredRightPixel = _isTryToShowBombPopup = _isTryToShowLassoPopup = false;
-      if (game) game->IsCompletedColor = false;
       return;
     }
   }
@@ -303,21 +305,28 @@ void NumberColoring3D::OpenBoosterOffer(bool bomb) {
     if (isAbWindow) return;
     isAbWindow = true;
   }
+  const Handle<WindowManager> windows = WindowManager::Instance();
+  const Handle<UnlockingControllerWindow> window = windows ? windows->OpenUnlockingWindow() : nullptr;
+  if (!window) {
+    isAbWindow = false;
+    return;
+  }
   const Handle<NumberColoring3D> self(this);
-  UnlockingControllerWindow::Open(bomb ? UnlockingWindowMode::BombAuto : UnlockingWindowMode::LassoAuto,
-                                  [self, bomb](bool success, int count, const std::string& reason) {
-                                    SpecBoostersModel* boosters = Boosters();
-                                    if (success && boosters) {
-                                      if (bomb) {
-                                        boosters->AddBomb(count, reason);
-                                        boosters->ChangeBombMode(true);
-                                      } else {
-                                        boosters->AddLasso(count, reason);
-                                        boosters->ChangeLassoMode(true);
-                                      }
-                                    }
-                                    if (self) self->isAbWindow = false;
-                                  });
+  window->Init(
+      [self, bomb, window](bool success, int count, const std::string& reason) {
+        SpecBoostersModel* boosters = Boosters();
+        if (!success) {
+          if (const Handle<WindowManager> manager = WindowManager::Instance()) manager->CloseMe(window);
+        } else if (boosters && bomb) {
+          boosters->AddBomb(count, reason);
+          boosters->ChangeBombMode(true);
+        } else if (boosters) {
+          boosters->AddLasso(count, reason);
+          boosters->ChangeLassoMode(true);
+        }
+        if (self) self->isAbWindow = false;
+      },
+      bomb ? UnlockingWindowMode::BombAuto : UnlockingWindowMode::LassoAuto);
 }
 
 void NumberColoring3D::ActivateLongTap(Vec2 screenPosition) {

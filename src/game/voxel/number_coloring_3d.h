@@ -43,7 +43,8 @@ class NumberColoring3D : public Component {
 
   Event<bool> OnColorPixel;  // True for a cube coloured right; false for one refused or emptied.
 
-  // The cube under a screen point that takes touches, or null.
+  // The cube under a screen point that takes touches, or null: also when that cube is coloured right while a colour
+  // is chosen.
   VoxCubeItem* HitTest(Vec2 screenPosition) const;
   // A cube of the chosen colour, or any cube while a bomb or a lasso is armed.
   bool IsCorrectVoxel(Vec2 screenPosition) const;

@@ -5,10 +5,12 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh.h"
 #include "engine/render/renderers.h"
+#include "engine/render/texture.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/time.h"
 #include "engine/tasks/waits.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/raw_image.h"
 #include "game/ui/window_manager.h"
 #include "game/voxel/camera_manager_3d.h"
 #include "game/voxel/game_controller.h"
@@ -21,6 +23,7 @@ DOTLOOM_COMPONENT(Tutorial3dBooster)
 DOTLOOM_COMPONENT(TutorialZoom3D)
 DOTLOOM_COMPONENT(Tutorial3DMoveVox)
 DOTLOOM_COMPONENT(Tutorial3DMoveVoxCube)
+DOTLOOM_COMPONENT(Tutorial3DModelView)
 
 namespace {
 
@@ -79,6 +82,8 @@ Vec3 Tutorial3dBooster::EndPosition(Vec3 cube, Vec3i direction) {
 }
 
 void Tutorial3dBooster::StartFromAlpha() {
+  // Nothing shows until the camera faces a cube, and nothing at all when every cube left is closed in.
+  HideHands();
   MoveCameraToCube([hint = Handle<Tutorial3dBooster>(this)](Vec3 position) {
     if (!hint) return;
     hint->StartFromAlpha(true);
@@ -162,6 +167,40 @@ std::array<Vec2, 24> Tutorial3DMoveVoxCube::NumberUvs(int number) {
   return {LL, HL, LH, HH, HL, LL, HL, LL, HH, LH, HH, LH, HH, HL, LL, LH, LL, LH, HH, HL, LL, LH, HH, HL};
 }
 
+std::shared_ptr<Mesh> Tutorial3DMoveVoxCube::HowToCube() {
+  struct Face {
+    Vec3 normal, up;
+    std::array<int, 4> corners;  // The vertices that take the number cell's corners LL, HL, LH and HH.
+  };
+  // Grouped as the number cells of NumberUvs fall: each face's four vertices take the four corners once.
+  static constexpr std::array<Face, 6> kFaces{{
+      {{0, 1, 0}, {0, 0, 1}, {0, 1, 2, 3}},       // front
+      {{0, 0, 1}, {0, -1, 0}, {5, 4, 9, 8}},      // top
+      {{0, -1, 0}, {0, 0, 1}, {7, 6, 11, 10}},    // back
+      {{0, 0, -1}, {0, 1, 0}, {14, 13, 15, 12}},  // bottom
+      {{-1, 0, 0}, {0, 0, 1}, {16, 19, 17, 18}},  // left
+      {{1, 0, 0}, {0, 0, 1}, {20, 23, 21, 22}},   // right
+  }};
+  std::vector<MeshVertex> vertices(24);
+  std::vector<uint32_t> indices;
+  for (const Face& face : kFaces) {
+    // Seen from outside, with the face's up at the top of the view.
+    const Vec3 right = glm::cross(face.up, -face.normal);
+    for (int corner = 0; corner < 4; ++corner) {
+      const float u = static_cast<float>(corner % 2), v = static_cast<float>(corner / 2);
+      MeshVertex& vertex = vertices[face.corners[corner]];
+      vertex.position = face.normal * 0.5f + right * (u - 0.5f) + face.up * (v - 0.5f);
+      vertex.normal = face.normal;
+      vertex.uv = {u, v};
+    }
+    const auto [ll, hl, lh, hh] = face.corners;
+    for (const int index : {ll, hh, hl, lh, hh, ll}) indices.push_back(static_cast<uint32_t>(index));
+  }
+  auto mesh = std::make_shared<Mesh>();
+  mesh->Set(std::move(vertices), std::move(indices));
+  return mesh;
+}
+
 void Tutorial3DMoveVoxCube::OnFirstFrame() {
   s_materials.clear();
   Handle<MeshRenderer> renderer = GetNode()->GetComponent<MeshRenderer>();
@@ -169,7 +208,8 @@ void Tutorial3DMoveVoxCube::OnFirstFrame() {
     const auto below = GetNode()->GetComponentsInChildren<MeshRenderer>(true);
     if (!below.empty()) renderer = below.front();
   }
-  if (!renderer || !renderer->GetMesh()) return;
+  if (!renderer) return;
+  if (!renderer->GetMesh()) renderer->SetMesh(HowToCube());
   // A number outside the six authored colours has nothing to show: the cube keeps its look.
   if (m_colorIndex < 1 || m_colorIndex > static_cast<int>(colorsList.size())) return;
   m_mesh = std::make_shared<Mesh>(*renderer->GetMesh());
@@ -182,6 +222,31 @@ void Tutorial3DMoveVoxCube::OnFirstFrame() {
     m_mesh->SetVertex(i, vertex);
   }
   renderer->SetMesh(m_mesh);
+  if (const auto material = renderer->SharedMaterial(); material && !material->GetTexture())
+    renderer->OwnMaterial()->SetTexture(VoxCubeRenderers::NumberAtlas());
+}
+
+// ---- The how-to model's view
+
+void Tutorial3DModelView::Describe(Fields& fields) { fields("camera", m_camera)("image", m_image); }
+
+void Tutorial3DModelView::OnLateUpdate() {
+  if (!m_camera || !m_image) return;
+  const Handle<Node> view = m_image->GetNode();
+  const Vec3 scale = view->WorldScale();
+  const Vec2 world = view->Size() * Vec2(scale);
+  const Vec2i pixels(static_cast<int>(std::ceil(world.x)), static_cast<int>(std::ceil(world.y)));
+  if (pixels.x <= 0 || pixels.y <= 0) return;
+  const std::shared_ptr<RenderTexture>& target = m_camera->Target();
+  // Once the window has let the texture go as it closes, the view stays without one.
+  if (m_made && !target) return;
+  if (!target || target->Size() != pixels || m_image->GetTexture() != target) {
+    m_made = true;
+    auto texture = RenderTexture::Create(pixels.x, pixels.y, kSamples);
+    m_camera->SetTarget(texture);
+    m_image->SetTexture(std::move(texture));
+  }
+  m_camera->SetOrthographicSize(world.y / 2);
 }
 
 }  // namespace dotloom

@@ -15,10 +15,12 @@
 
 namespace dotloom {
 
+class Camera;
 class CameraManager3D;
 class GameController;
 class Material;
 class Mesh;
+class RawImage;
 
 class Tutorial3dBooster final : public TutorialBooster {
  public:
@@ -72,6 +74,9 @@ class Tutorial3DMoveVoxCube final : public Component {
   static const std::array<Color, 6> colorsList;
   // The atlas cell of a number on each of the cube's 24 corners, four to a face.
   static std::array<Vec2, 24> NumberUvs(int number);
+  // The how-to model's cube, for a cube authored without a mesh of its own: its corners lie in the order the number
+  // cells follow, so each face shows its number upright, with the model's up along z and its front along y.
+  static std::shared_ptr<Mesh> HowToCube();
 
   void Describe(Fields& fields) override;  // colorIndex
 
@@ -81,6 +86,22 @@ class Tutorial3DMoveVoxCube final : public Component {
   static inline std::map<int, std::shared_ptr<Material>> s_materials;
   int m_colorIndex = -1;
   std::shared_ptr<Mesh> m_mesh;
+};
+
+// Shows what the camera of a how-to page sees of its model: the camera, aimed at the image's middle, draws into a
+// texture of the image's size on the screen, which the image shows.
+class Tutorial3DModelView final : public Component {
+ public:
+  static constexpr int kSamples = 4;
+
+  void Describe(Fields& fields) override;  // camera, image
+
+ private:
+  void OnLateUpdate() override;
+
+  Handle<Camera> m_camera;
+  Handle<RawImage> m_image;
+  bool m_made = false;
 };
 
 }  // namespace dotloom

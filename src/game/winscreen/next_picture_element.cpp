@@ -15,6 +15,7 @@
 #include "engine/ui/text.h"
 #include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/image_info.h"
+#include "game/catalogue/retry_backoff.h"
 #include "game/catalogue/view_info_manager.h"
 #include "game/coloring/glitter_facade.h"
 #include "game/coloring/glitter_ui.h"
@@ -175,16 +176,23 @@ void WinWindowNextPictureElement::StartLoadAnimatedImage() {
       }));
 }
 
-void WinWindowNextPictureElement::StartLoadImage(CancellationToken loading) {
+void WinWindowNextPictureElement::StartLoadImage(CancellationToken loading, int failures) {
   DataManager::Instance().GetImageAsset(
       m_imageInfo,
-      Bind(this, [this, loading](bool success, std::optional<std::string>, std::shared_ptr<Texture> texture) {
+      Bind(this, [this, loading, failures](bool success, std::optional<std::string>, std::shared_ptr<Texture> texture) {
         if (success && texture) {
           OnImageLoaded(std::move(texture));
-        } else if (!loading.IsCanceled()) {
-          StartLoadImage(loading);  // Asked again until it comes, or a new picture takes the cell.
+        } else if (!loading.IsCanceled() && failures + 1 < RetryBackoff::kMostFailures) {
+          StartRoutine(LoadImageAfterPause(loading, failures + 1));
         }
       }));
+}
+
+// Asked again until it comes or a new picture takes the cell, after a pause that grows, and not after a few failures:
+// a picture that the server cannot give is not asked for for ever.
+Task<> WinWindowNextPictureElement::LoadImageAfterPause(CancellationToken loading, int failures) {
+  co_await WaitSeconds(RetryBackoff::PauseAfter(failures), loading);
+  StartLoadImage(loading, failures);
 }
 
 void WinWindowNextPictureElement::OnImageLoaded(std::shared_ptr<Texture> picture) {

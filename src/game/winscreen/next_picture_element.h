@@ -54,7 +54,9 @@ class WinWindowNextPictureElement : public Component {
 
  private:
   void StartLoadAnimatedImage();
-  void StartLoadImage(CancellationToken loading);
+  // `failures` counts the loads of this picture that failed in a row.
+  void StartLoadImage(CancellationToken loading, int failures = 0);
+  Task<> LoadImageAfterPause(CancellationToken loading, int failures);
   void OnImageLoaded(std::shared_ptr<Texture> picture);
   void LoadLatestWork();
 

@@ -179,10 +179,8 @@ void WinWindow::OpenWithAnimation() {
     m_openAnimator->SetEnabled(true);
     m_openAnimator->Play("win_window_open");
   }
-  if (m_tempImage) {
-    m_tempImage->GetNode()->SetActive(true);
-    if (m_canvas) m_tempImage->GetNode()->SetParent(m_canvas->GetNode(), true);
-  }
+  // The picture stays in the window, under its buttons, which it would hide while it moves to its frame.
+  if (m_tempImage) m_tempImage->GetNode()->SetActive(true);
   StartRoutine(ChangeParentForTempImageRoutine());
 }
 

@@ -59,7 +59,7 @@ class BundleCacheTest : public WorldTest {
 
   void Publish(const std::string& text) { WriteFileAtomically(m_server.Path() / "meta", MakeZip({{"text", text}})); }
   CachedBundle Fetch(int version) {
-    return StepToResult(m_cache.Fetch(Network::DefaultContentHost() + "meta", "meta", version));
+    return StepToResult(m_cache.Fetch({.url = Network::DefaultContentHost() + "meta"}, "meta", version));
   }
   std::string TextOf(int version) {
     const auto bundle = Fetch(version).bundle;

@@ -1,5 +1,9 @@
 #include "engine/assets/preferences.h"
 
+#include <sys/stat.h>
+
+#include <functional>
+
 #include "base/files.h"
 #include "engine/tasks/workers.h"
 #include "support/temp_folder.h"
@@ -90,8 +94,34 @@ TEST_F(PreferencesTest, DamageCostsNoMoreThanItMust) {
   Open(m_file);
   EXPECT_FALSE(HasKey("good"));
   EXPECT_EQ(ReadTextFile(m_file.string() + ".damaged"), R"({"good": 3, "cut)");
+}
 
-  EXPECT_THROW(Open(m_temp.Path()), FileError);
+// Whatever stands in the file's place and can never be read as one is set aside like a damaged file, and the game
+// starts with no preferences and keeps the next ones there.
+TEST_F(PreferencesTest, WhatIsNoReadableFileIsSetAsideAndReplaced) {
+  namespace fs = std::filesystem;
+  const std::vector<std::pair<std::string, std::function<void(const fs::path&)>>> cases{
+      {"a folder", [](const fs::path& file) { fs::create_directories(file / "inside"); }},
+      {"a pipe", [](const fs::path& file) { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }},
+      {"a link loop", [](const fs::path& file) { fs::create_symlink(file.filename(), file); }},
+      {"a file above the cap",
+       [](const fs::path& file) {
+         WriteFileAtomically(file, std::string_view("{}"));
+         fs::resize_file(file, kMaxFileSize + 1);  // Sparse: it takes no room.
+       }},
+  };
+  for (const auto& [what, make] : cases) {
+    Close();
+    const fs::path file = m_temp.Path() / NewGuid() / "preferences.json";
+    fs::create_directories(file.parent_path());
+    make(file);
+    EXPECT_NO_THROW(Open(file)) << what;
+    EXPECT_TRUE(fs::exists(fs::symlink_status(file.string() + ".damaged"))) << what;
+    SetInt("coins", 5);
+    EXPECT_TRUE(Save()) << what;
+    Open(file);
+    EXPECT_EQ(GetInt("coins"), 5) << what;
+  }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ namespace {
 using namespace std::chrono_literals;
 using httplib::Request;
 using httplib::Response;
+using testing::Contains;
 
 HttpResponse Ask(HttpRequest request) { return StepToResult(Http::Fetch(std::move(request))); }
 
@@ -48,6 +49,30 @@ class HttpTest : public WorldTest {
           },
           [this](bool) { --m_streams; });
     });
+    // Sends `mb` megabytes, and holds each answer half-way until three are under way or a second has passed.
+    m_server.Get("/big", [this](const Request& request, Response& response) {
+      const int megabytes = std::stoi(request.get_param_value("mb"));
+      response.set_chunked_content_provider("application/octet-stream",
+                                            [this, megabytes, sent = 0](size_t, httplib::DataSink& sink) mutable {
+                                              static const std::string kMegabyte(size_t{1} << 20, 'x');
+                                              if (sent == megabytes / 2) {
+                                                ++m_halfway;
+                                                for (int wait = 0; wait < 100 && m_halfway < 3; ++wait)
+                                                  std::this_thread::sleep_for(10ms);
+                                              }
+                                              if (sent++ == megabytes) return sink.done(), true;
+                                              return sink.write(kMegabyte.data(), kMegabyte.size());
+                                            });
+    });
+    // Announces a gigabyte and sends it late.
+    m_server.Get("/announced", [](const Request&, Response& response) {
+      response.set_content_provider(size_t{1} << 30, "application/octet-stream",
+                                    [](size_t, size_t, httplib::DataSink&) {
+                                      std::this_thread::sleep_for(1500ms);
+                                      return false;
+                                    });
+    });
+    m_server.new_task_queue = [] { return new httplib::ThreadPool(32); };
     m_server.set_keep_alive_max_count(1);
     m_base = "http://127.0.0.1:" + std::to_string(m_server.bind_to_any_port("127.0.0.1"));
     m_thread = std::jthread([this] { m_server.listen_after_bind(); });
@@ -64,6 +89,7 @@ class HttpTest : public WorldTest {
   }
 
   std::atomic<int> m_streams = 0;
+  std::atomic<int> m_halfway = 0;
   httplib::Server m_server;
   std::jthread m_thread;
   std::string m_base;
@@ -116,6 +142,46 @@ TEST_F(HttpTest, AFailureIsNamedAndLeavesTheFileAlone) {
 
   EXPECT_TRUE(Ask({.url = m_base + "/hello", .maxBytes = 5, .toFile = file}).Succeeded());
   EXPECT_EQ(ReadTextFile(file), "hello");
+}
+
+TEST_F(HttpTest, BodiesAreRefusedPastTheirCapOrPastWhatAllTransfersMayHoldAtOnce) {
+  constexpr size_t kCap = size_t{48} << 20;
+  const std::string big = m_base + "/big?mb=24";
+  ASSERT_TRUE(Ask({.url = big, .maxBytes = kCap}).Succeeded());
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(Ask({.url = m_base + "/announced", .maxBytes = kCap}).result, HttpResult::TooLarge);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 1s) << "waited for a body that was never to be taken";
+
+  // Each is under its cap, but three at once would hold 72 MB.
+  m_halfway = 0;
+  std::vector<HttpResult> results;
+  for (int i = 0; i < 3; ++i) {
+    Http::Send(Owner::Forever(), {.url = big, .maxBytes = kCap},
+               [&](const HttpResponse& response) { results.push_back(response.result); });
+  }
+  ASSERT_TRUE(StepUntil([&] { return results.size() == 3; }));
+  EXPECT_THAT(results, Contains(HttpResult::TooLarge));
+  EXPECT_THAT(results, Contains(HttpResult::Success));
+}
+
+TEST_F(HttpTest, SlowTransfersLeaveAHostConnectionsForThePlayerAndTheirDeadlinesCountTheWait) {
+  auto slow = std::make_unique<Object>();
+  for (int i = 0; i < 16; ++i) Send(slow.get(), "/endless");
+  ASSERT_TRUE(StepUntil([this] { return m_streams >= 12; }));
+  std::optional<HttpResponse> waited, queued, late;
+  const auto keep = [](std::optional<HttpResponse>& into) { return [&into](HttpResponse r) { into = std::move(r); }; };
+  Http::Send(Owner::Forever(), {.url = m_base + "/hello", .playerWaits = true}, keep(waited));
+  Http::Send(Owner::Forever(), {.url = m_base + "/hello"}, keep(queued));
+  Http::Send(Owner::Forever(), {.url = m_base + "/hello", .timeoutSeconds = 0.3f}, keep(late));
+  ASSERT_TRUE(StepUntil([&] { return waited && late; }, 5s));
+  EXPECT_TRUE(waited->Succeeded()) << waited->error;
+  EXPECT_EQ(late->result, HttpResult::TimedOut);
+  EXPECT_FALSE(queued);
+  EXPECT_EQ(m_streams, 12);
+
+  slow.reset();
+  ASSERT_TRUE(StepUntil([&] { return queued.has_value(); }));
+  EXPECT_TRUE(queued->Succeeded()) << queued->error;
 }
 
 TEST_F(HttpTest, AnAnswerThatArrivesAfterItsOwnerIsGoneIsDropped) {

@@ -89,5 +89,13 @@ TEST_F(ImageTest, ARawImageShowsItsUvRectangleEvenMirrored) {
   EXPECT_TRUE(ShowsPixel({50, 100}, {70, 30}));
 }
 
+// A material that sets its own opacity is drawn whatever its colour's alpha says; a plain graphic so clear is not.
+TEST_F(ImageTest, OnlyAMaterialDrawsAGraphicWhoseColourIsClear) {
+  Show(R"(<Node anchor="stretch"><RawImage color="#FFFFFF00" material="scene_cover _Alpha=1"/></Node>)");
+  EXPECT_TRUE(SampleAt({100, 100}));
+  Show(R"(<Node anchor="stretch"><RawImage color="#FFFFFF00"/></Node>)");
+  EXPECT_FALSE(SampleAt({100, 100}));
+}
+
 }  // namespace
 }  // namespace dotloom

@@ -2,6 +2,7 @@
 
 #include "base/files.h"
 #include "game/catalogue/content_server_fixture.h"
+#include "game/catalogue/retry_backoff.h"
 
 namespace dotloom {
 namespace {
@@ -57,7 +58,19 @@ TEST_F(AnimatedImagesTest, AGifThatDoesNotDecodeOrDoesNotComeIsAFailureAndNotCac
   EXPECT_EQ(Frames(), std::pair(false, size_t{0}));
   EXPECT_FALSE(std::filesystem::exists(CacheFile()));
   good.Put(ServerFile(), "", Fault::Status500);
+  StepSeconds(RetryBackoff::PauseAfter(1));  // Before that, it is not asked for again.
   EXPECT_EQ(Frames(), std::pair(false, size_t{0}));
+  EXPECT_EQ(good.Gets(ServerFile()), 2);
+}
+
+// The library asks again at every binding of the picture's cell, and the unlocking window after every failure.
+TEST_F(AnimatedImagesTest, AGifThatNeverDecodesCostsAFewRequestsInTenMinutesOfAsking) {
+  good.Put(ServerFile(), "GIF89a and then nothing");
+  for (int second = 0; second < 600; ++second) {
+    EXPECT_FALSE(Frames().first);
+    StepSeconds(1);
+  }
+  EXPECT_EQ(good.Gets(ServerFile()), RetryBackoff::kMostFailures);
 }
 
 TEST_F(AnimatedImagesTest, AnIdThatIsNoFileNameFailsWithoutARequest) {

@@ -19,9 +19,10 @@ namespace dotloom {
 inline constexpr char kServerDate[] = "Wed, 01 Jan 2025 00:00:00 GMT";
 inline constexpr std::chrono::milliseconds kStall{1500};
 
-enum class Fault { None, Status500, Html, Truncated, Stall, Held };
+// Huge: an endless body. Trickle: a body of a byte a second.
+enum class Fault { None, Status500, Html, Truncated, Stall, Held, NoDate, Redirect, Huge, Trickle };
 
-// Serves files from memory, each with its own fault, and counts the GETs of each path.
+// Serves files from memory, each with its own fault, and counts the GETs of each path and the bytes of its bodies.
 class FakeHost {
  public:
   FakeHost() {
@@ -46,6 +47,7 @@ class FakeHost {
     std::lock_guard lock(m_mutex);
     return m_gets["/" + path];
   }
+  size_t BytesSent() const { return m_sent; }
   // Lets the held answers go.
   void Release() { m_released = true; }
   const std::string& Base() const { return m_base; }
@@ -68,9 +70,10 @@ class FakeHost {
       file = found->second;
       if (request.method == "GET") ++m_gets[request.path];
     }
-    response.set_header("Last-Modified", kServerDate);
+    if (file.fault != Fault::NoDate) response.set_header("Last-Modified", kServerDate);
     switch (file.fault) {
       case Fault::Status500: response.status = 500; return;
+      case Fault::Redirect: response.status = 302; return;  // With nowhere to go.
       case Fault::Html: return response.set_content("<html><body>Down for maintenance</body></html>", "text/html");
       case Fault::Truncated:
       case Fault::Stall:
@@ -83,10 +86,24 @@ class FakeHost {
               return false;
             });
         return;
+      case Fault::Huge:
+      case Fault::Trickle:
+        if (request.method == "HEAD") return response.set_content(file.body, "application/octet-stream");
+        response.set_chunked_content_provider(
+            "application/octet-stream", [this, huge = file.fault == Fault::Huge](size_t, httplib::DataSink& sink) {
+              static const std::string kMegabyte(size_t{1} << 20, ' ');
+              if (!huge) std::this_thread::sleep_for(std::chrono::seconds(1));
+              const size_t size = huge ? kMegabyte.size() : 1;
+              if (m_released || !sink.write(kMegabyte.data(), size)) return false;
+              m_sent += size;
+              return true;
+            });
+        return;
       case Fault::Held:
         while (request.method == "GET" && !m_released) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         [[fallthrough]];
-      case Fault::None: return response.set_content(file.body, "application/octet-stream");
+      case Fault::None:
+      case Fault::NoDate: return response.set_content(file.body, "application/octet-stream");
     }
   }
 
@@ -94,6 +111,7 @@ class FakeHost {
   std::map<std::string, File> m_files;
   std::map<std::string, int> m_gets;
   std::atomic<bool> m_released = false;
+  std::atomic<size_t> m_sent = 0;
   httplib::Server m_server;
   std::jthread m_thread;
   std::string m_base;
@@ -156,7 +174,8 @@ class ContentServerTest : public CatalogueTest {
   std::vector<std::string> Strays() const {
     std::vector<std::string> strays;
     for (const auto& entry : std::filesystem::directory_iterator(folder.Path().parent_path())) {
-      if (entry.path().filename() == "x" || entry.path().filename() == "x.ast") strays.push_back(entry.path());
+      if (entry.path().filename() == "dotloom-stray" || entry.path().filename() == "dotloom-stray.ast")
+        strays.push_back(entry.path());
     }
     return strays;
   }

@@ -1,12 +1,16 @@
 // The content client against real servers on loopback: one that misbehaves first in the host list, a good one second.
 #include "base/files.h"
 #include "engine/net/built_in_host.h"
+#include "engine/net/http.h"
 #include "engine/render/texture.h"
+#include "game/catalogue/content_limits.h"
 #include "game/catalogue/content_server_fixture.h"
+#include "game/catalogue/retry_backoff.h"
 #include "game/catalogue/server_connector.h"
 #include "game/catalogue/server_paths.h"
 #include "game/core/app_data/app_data.h"
 #include "game/core/storage/serializer.h"
+#include "game/services/analytics_args.h"
 #include "support/zip_files.h"
 
 namespace dotloom {
@@ -20,6 +24,7 @@ struct BadCatalogue {
 class BadCatalogueTest : public ContentServerTest, public testing::WithParamInterface<BadCatalogue> {};
 
 TEST_P(BadCatalogueTest, PassesToTheNextHostAndKeepsTheCacheGood) {
+  ContentLimits::ScaleDeadlinesForTest(0.03f);  // A list may take 3.6 s, a HEAD 0.6 s.
   manager.SetImagesInfo(CatalogueOf({Picture("20250101_old")}));
   manager.SaveImagesInfo();
   manager.SetImagesInfo(nullptr);
@@ -34,22 +39,54 @@ TEST_P(BadCatalogueTest, PassesToTheNextHostAndKeepsTheCacheGood) {
 INSTANTIATE_TEST_SUITE_P(Faults, BadCatalogueTest,
                          testing::Values(BadCatalogue{"Status500", Fault::Status500}, BadCatalogue{"Html", Fault::Html},
                                          BadCatalogue{"Truncated", Fault::Truncated},
-                                         BadCatalogue{"Stall", Fault::Stall}),
+                                         BadCatalogue{"Stall", Fault::Stall}, BadCatalogue{"Trickle", Fault::Trickle}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ContentServerTest, AnAnswerPastItsCapIsRefusedInOneLineAndCostsLittleMore) {
+  bad.Put(library, "", Fault::Huge);
+  good.Put(library, CatalogueJson({"20260101_dog"}));
+  std::mutex mutex;  // The transfer thread logs the refusal.
+  std::vector<std::string> lines;
+  const Object listener;
+  Log::AddHook(&listener, [&](const LogEntry& entry) {
+    const std::lock_guard lock(mutex);
+    if (Contains(entry.message, bad.Base() + library)) lines.push_back(entry.message);
+  });
+
+  EXPECT_THAT(IdsOf(FetchCatalogue()), testing::ElementsAre("20260101_dog"));
+  const std::lock_guard lock(mutex);
+  EXPECT_THAT(lines, testing::ElementsAre(testing::HasSubstr("refused")));
+  const size_t cap = ContentLimits::Of(ContentKind::List).maxBytes;
+  EXPECT_LT(bad.BytesSent(), cap + (size_t{8} << 20)) << "what the sockets buffer is the rest";
+}
+
 TEST_F(ContentServerTest, AnIdThatIsNoFileNameIsSkippedAndNeverReachesAPath) {
-  bad.Put(library, CatalogueJson({"../../x", "20260101_dog"}));
+  bad.Put(library, CatalogueJson({"../../dotloom-stray", "20260101_dog"}));
   bad.Put("/images/20260101_dog.png", PngOf(16, 16));
 
   EXPECT_THAT(IdsOf(FetchCatalogue()), testing::ElementsAre("20260101_dog"));
   const auto unsafe = Picture("20260101_dog");
-  unsafe->Id = "../../x";
+  unsafe->Id = "../../dotloom-stray";
   std::optional<bool> answer;
   manager.GetImageAsset(unsafe, [&](bool success, auto, auto) { answer = success; });
   ASSERT_TRUE(StepUntil([&] { return answer.has_value(); }));
   EXPECT_FALSE(*answer);
-  EXPECT_EQ(bad.Gets("/images/x.png") + good.Gets("/images/x.png"), 0);
+  EXPECT_EQ(bad.Gets("/images/dotloom-stray.png") + good.Gets("/images/dotloom-stray.png"), 0);
   EXPECT_TRUE(Strays().empty());
+}
+
+TEST_F(ContentServerTest, ARecordThatCannotBeBuiltIsDroppedAloneAndAListOfNothingElseIsRefused) {
+  bad.Put(library, R"([{"ID":"20260102_cat"}, {"ID":"20260103_owl","pack":{"a":1}}, {"ID":7},
+                       {"ID":"owl_20260103"}, {"ID":"20260104_elk","popularity":"many"}, "cat", {"ID":"20260101_dog"}])");
+  EXPECT_THAT(IdsOf(FetchCatalogue()), testing::ElementsAre("20260102_cat", "20260101_dog"));
+  // Reported once a run, not once a record.
+  EXPECT_EQ(std::ranges::count(sentAnalytics.Names(), "game_handled_exception"), 1);
+
+  AppData::LibraryFileDate.Set(DateTime::Min());
+  manager.ImagesInfoUpdated = false;
+  bad.Put(library, R"([{"ID":7}, "cat"])");
+  good.Put(library, CatalogueJson({"20260105_fox"}));
+  EXPECT_THAT(IdsOf(FetchCatalogue()), testing::ElementsAre("20260105_fox"));
 }
 
 TEST_F(ContentServerTest, AListOfTheWrongShapeNeverReplacesTheCachedBooks) {
@@ -98,6 +135,133 @@ INSTANTIATE_TEST_SUITE_P(Faults, BadPictureTest,
                                          BadPicture{"Html", "", Fault::Html, false},
                                          BadPicture{"HugePng", HugePngHeader(), Fault::None, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ContentServerTest, APictureThatNeverDecodesIsAskedForLessAndLessOftenAndThenNotAtAllThisRun) {
+  const auto picture = Picture("20260101_dog");
+  const std::string path = "/images/20260101_dog.png";
+  const auto ask = [&] {
+    std::optional<bool> answer;
+    manager.GetImageAsset(picture, [&](bool ok, auto, auto) { answer = ok; });
+    EXPECT_TRUE(StepUntil([&] { return answer.has_value(); }));
+    return answer.value_or(false);
+  };
+  // Offline, a request makes no transfer, and its failure says nothing of the server.
+  Network::SetOffline(true);
+  for (int tries = 0; tries < 2 * RetryBackoff::kMostFailures; ++tries) EXPECT_FALSE(ask());
+  Network::SetOffline(false);
+
+  bad.Put(path, "no picture");
+  good.Put(path, "no picture");
+  // Asked for every second for ten minutes, as a list's cell or a waiting screen might.
+  std::vector<int> requestedAt;
+  for (int second = 0; second < 600; ++second) {
+    const int before = bad.Gets(path);
+    EXPECT_FALSE(ask());
+    if (bad.Gets(path) > before) requestedAt.push_back(second);
+    StepSeconds(1);
+  }
+  // Pauses of 2, 4, 8 and 16 seconds, from each failure; the frames that the answers take make them a little longer.
+  ASSERT_EQ(requestedAt.size(), size_t{RetryBackoff::kMostFailures});
+  for (size_t failures = 1; failures < requestedAt.size(); ++failures) {
+    const int pause = requestedAt[failures] - requestedAt[failures - 1];
+    const int expected = RoundToInt(RetryBackoff::PauseAfter(static_cast<int>(failures)));
+    EXPECT_TRUE(pause >= expected && pause <= expected + 1) << pause << " after failure " << failures;
+  }
+  EXPECT_EQ(RetryBackoff::PauseAfter(20), RetryBackoff::kLongestPause);
+}
+
+// Every content request asks for the host list as well: a list that no host has is not asked for at every picture.
+TEST_F(ContentServerTest, AHostListThatNoHostHasIsAskedForAFewTimesARun) {
+  int asks = 0;
+  const Object owner;
+  Http::Sent().Add(&owner, [&](const HttpRequest& request) {
+    if (request.method == HttpMethod::Head && Contains(request.url, bad.Base() + ServerPaths::kHostList.data())) {
+      ++asks;
+    }
+  });
+  for (int second = 0; second < 120; ++second) {
+    const std::string path = "/images/2026010" + std::to_string(second % 10) + "_dog.png";
+    bad.Put(path, PngOf(16, 16));
+    std::optional<bool> answer;
+    manager.GetServerConnector().GetImageAsset(std::optional(path), [&](bool ok, auto) { answer = ok; });
+    ASSERT_TRUE(StepUntil([&] { return answer.has_value(); }));
+    EXPECT_TRUE(*answer);  // The host on the device serves meanwhile.
+    ASSERT_TRUE(StepUntil([&] { return manager.GetServerConnector().RequestsInProgress() == 0; }));
+    StepSeconds(1);
+  }
+  EXPECT_EQ(asks, RetryBackoff::kMostFailures);
+}
+
+struct FailedFile {
+  const char* name;
+  std::optional<std::string> body;  // None for a file that the host lacks.
+  Fault fault;
+  const char* reason;
+};
+
+class FailedFileTest : public ContentServerTest, public testing::WithParamInterface<FailedFile> {};
+
+TEST_P(FailedFileTest, GivesOneLineThatNamesTheFileAndTheReasonOnceARun) {
+  const std::string path = "data/list.json";
+  if (GetParam().body) bad.Put(path, *GetParam().body, GetParam().fault);
+  std::vector<std::string> lines;
+  const Object owner;
+  Log::AddHook(&owner, [&](const LogEntry& entry) {
+    if (Contains(entry.message, bad.Base() + path)) lines.push_back(entry.message);
+  });
+  ServerConnector& connector = manager.GetServerConnector();
+  const auto lists = ServerConnector::MakeHandler([](const Json& response, DateTime) { return response.is_array(); });
+  const auto request = [&] {
+    connector.ChooseHostAndRequestForTextResponse(path, DateTime::Min(), lists, nullptr, true, nullptr, 0);
+    EXPECT_TRUE(StepUntil([&] { return connector.RequestsInProgress() == 0; }));
+  };
+  request();
+  EXPECT_THAT(lines, testing::Contains("Content failed: " + bad.Base() + path + ": " + GetParam().reason));
+  const size_t once = lines.size();
+  request();
+  EXPECT_EQ(lines.size(), once);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, FailedFileTest,
+    testing::Values(FailedFile{"Missing", std::nullopt, Fault::None, "HEAD answered HTTP 404"},
+                    FailedFile{"Status500", "[1]", Fault::Status500, "HEAD answered HTTP 500"},
+                    FailedFile{"NoDate", "[1]", Fault::NoDate, "HEAD gave no Last-Modified"},
+                    FailedFile{"Redirect", "[1]", Fault::Redirect, "HEAD was redirected to no file (HTTP 302)"},
+                    FailedFile{"NoJson", "[1]", Fault::Html, "the answer is no JSON"},
+                    FailedFile{"WrongShape", "{}", Fault::None, "the answer is not what the file should hold"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ContentServerTest, APictureThatIsNoneOrTooLargeIsSaidSoAndAForgedIdStaysOneLine) {
+  std::vector<std::string> lines;
+  const Object owner;
+  Log::AddHook(&owner, [&](const LogEntry& entry) { lines.push_back(entry.message); });
+  bad.Put("/images/20260101_dog.png", "no picture");
+  bad.Put("/images/20260102_cat.png", HugePngHeader());
+  for (const char* id : {"20260101_dog", "20260102_cat"}) {
+    bool answered = false;
+    manager.GetImageAsset(Picture(id), [&](auto...) { answered = true; });
+    ASSERT_TRUE(StepUntil([&] { return answered; }));
+  }
+  EXPECT_THAT(lines, testing::Contains("Content failed: /images/20260101_dog.png: the picture does not decode"));
+  EXPECT_THAT(lines, testing::Contains("Content failed: /images/20260102_cat.png: the picture is too large (30000 x "
+                                       "30000)"));
+  // Asked for as bytes, it is handed over as it came, and not cached as though it were a picture.
+  bad.Put("/images/20260103_owl.png", "no picture");
+  std::optional<std::optional<Bytes>> png;
+  manager.GetImagePng("20260103_owl", [&](bool, auto, std::optional<Bytes> bytes) { png = std::move(bytes); });
+  ASSERT_TRUE(StepUntil([&] { return png.has_value(); }));
+  EXPECT_EQ(*png, Bytes(std::string_view("no picture").begin(), std::string_view("no picture").end()));
+  StepUntil([] { return false; }, std::chrono::seconds(1));  // A cache write would be done by now.
+  EXPECT_FALSE(std::filesystem::exists(AppPathsConfig::DownloadsPath() + "20260103_owl.ast"));
+
+  lines.clear();
+  bad.Put(library, R"([{"ID":"20260101_dog\nerror: forged\u001b[2J"}, {"ID":"20260102_cat"}])");
+  EXPECT_THAT(IdsOf(FetchCatalogue()), testing::ElementsAre("20260102_cat"));
+  ASSERT_FALSE(lines.empty());
+  for (const auto& line : lines) EXPECT_FALSE(Contains(line, "\n") || Contains(line, "\x1b")) << line;
+  EXPECT_THAT(lines, testing::Contains(testing::HasSubstr("20260101_dog\\nerror: forged\\x1b[2J")));
+}
 
 TEST_F(ContentServerTest, ADownloadThatOutlastsItsLimitFailsOnceAndStillFillsTheCache) {
   const auto picture = Picture("20260101_dog");
@@ -324,6 +488,24 @@ TEST_F(ContentServerTest, ABannerDownloadThatComesAfterTheWaitIsDroppedAndTheNex
 Task<> SetWhenDone(Task<> task, bool* done) {
   co_await std::move(task);
   *done = true;
+}
+
+TEST_F(ContentServerTest, AHostsPasswordIsNeitherLoggedNorReported) {
+  const std::string secret = "s3cret";
+  Network::SetDefaultContentHost(ReplaceAll(bad.Base(), "://", "://player:" + secret + "@"));
+  std::vector<std::string> logged;
+  const Object owner;
+  Log::AddHook(&owner, [&](const LogEntry& entry) { logged.push_back(entry.message + entry.context); });
+  bool done = false;
+  RoutineGroup routines;
+  routines.Start(SetWhenDone(manager.DownloadMetaAssetBundle("meta_v2_gp", {}), &done));  // Which the host lacks.
+  ASSERT_TRUE(StepUntil([&] { return done; }));
+
+  ASSERT_FALSE(sentAnalytics.events.empty());
+  for (const auto& event : sentAnalytics.events) EXPECT_FALSE(Contains(event.json.value_or(""), secret)) << *event.json;
+  for (const auto& line : logged) EXPECT_FALSE(Contains(line, secret)) << line;
+  const std::string address = JsonEscapeTool::EscapeCharacters(bad.Base() + "data/meta/v2/meta_v2_gp");
+  EXPECT_TRUE(Contains(sentAnalytics.events.back().json.value_or(""), address));  // Reported, without its user.
 }
 
 TEST_F(ContentServerTest, TheMetaBundlesDateIsKeptOnlyOnceItsFileIsHere) {

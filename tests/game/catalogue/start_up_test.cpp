@@ -1,4 +1,4 @@
-// A first start with the files the game ships: the menu gets a catalogue, and its names have texts.
+// A first start with the files the game ships: the menu finds a catalogue, and its names have texts.
 #include "engine/net/network.h"
 #include "game/catalogue/catalogue_fixture.h"
 #include "game/catalogue/records/categories_info.h"
@@ -21,11 +21,22 @@ class StartUpTest : public CatalogueTest, public testing::WithParamInterface<boo
 };
 
 TEST_P(StartUpTest, AFirstStartListsPicturesWhoseNamesHaveTexts) {
-  AppData::Init();  // A first start is the first launch of this version.
-  std::shared_ptr<ImagesInfo> catalogue;
-  manager.Init([&](std::shared_ptr<ImagesInfo> loaded) { catalogue = std::move(loaded); });
+  AppData::Init();   // A first start is the first launch of this version.
+  manager.Init({});  // As the main manager calls it.
   EXPECT_TRUE(manager.Initialized());
-  ASSERT_TRUE(StepUntil([&] { return catalogue != nullptr; }));
+  const auto loaded = [&] { return manager.GetLoadedImages() != nullptr; };
+  if (GetParam()) {
+    EXPECT_FALSE(StepUntil(loaded, std::chrono::seconds(1))) << "the start-up's forced load asks only the server";
+  }
+  // The menu's request finds no downloaded copy, so it is not answered; the embedded copy is read in the background
+  // and answers the next request at once.
+  int answers = 0;
+  manager.GetImages(false, [&](std::shared_ptr<ImagesInfo>) { ++answers; });
+  ASSERT_TRUE(StepUntil(loaded));
+  if (GetParam()) EXPECT_EQ(answers, 0);
+  std::shared_ptr<ImagesInfo> catalogue;
+  manager.GetImages(false, [&](std::shared_ptr<ImagesInfo> images) { catalogue = std::move(images); });
+  ASSERT_TRUE(catalogue);
   EXPECT_GE(catalogue->Images().size(), 300u);
 
   clock.Set(DateTime(2026, 6, 1, 21, 59));  // 23:59 on this device.

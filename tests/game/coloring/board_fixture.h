@@ -13,7 +13,9 @@
 #include "game/analytics_stand_in.h"
 #include "game/catalogue/records/image_info.h"
 #include "game/coloring/camera_manager.h"
+#include "game/coloring/new_workbook_manager.h"
 #include "game/coloring/number_coloring.h"
+#include "game/saves/saved_work_data.h"
 #include "game/services/analytics_manager.h"
 #include "support/gl_fixture.h"
 
@@ -24,13 +26,14 @@ class BoardTest : public GlTest {
   using GlTest::GlTest;
   ~BoardTest() override { AnalyticsManager::Instance().LastInfo.ImageInfo = nullptr; }
 
-  // Builds the scene and opens a w x h picture whose cell (x, y) has the colour colorOf gives. The session records
-  // the open picture for the reports, as it does when it opens one. The saved preview, when given, is applied in
-  // place of a fresh start; BeforeProgress runs just before either.
+  // Builds the scene with a session beside the board and opens a w x h picture whose cell (x, y) has the colour
+  // colorOf gives. The session records the open picture for the reports, as it does when it opens one. The saved
+  // preview, when given, is applied in place of a fresh start; BeforeProgress runs just before either.
   void OpenBoard(std::string_view scene, const std::string& id, int w, int h,
                  const std::function<Color32(int, int)>& colorOf, bool glitters, std::optional<Bytes> preview = {},
                  bool completed = false) {
     root = Build(scene);
+    session = Node::Create("session", root)->AddComponent<NewWorkbookManager>();
     auto picture = Texture::Create(w, h);
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) picture->SetPixel(x, y, colorOf(x, y));
@@ -44,9 +47,12 @@ class BoardTest : public GlTest {
     AnalyticsManager::Instance().LastInfo.ImageInfo = record;
     board->Init(record, ImageOpenType::New, picture, false);
     BeforeProgress();
-    if (preview)
-      board->ApplyFromSwd(*preview, completed, nullptr);
-    else
+    if (preview) {
+      SavedWorkData work;
+      work.Preview = *preview;
+      work.Completed = completed;
+      board->ApplyFromSwd(work);
+    } else
       board->SetNoProgress();
     StepFrames(4);
   }
@@ -62,6 +68,7 @@ class BoardTest : public GlTest {
 
   AnalyticsStandIn analytics;
   Handle<Node> root;
+  Handle<NewWorkbookManager> session;
   Handle<NumberColoring> board;
   Handle<CameraManager> camera;
 };

@@ -8,6 +8,7 @@
 #include "engine/audio/mixer.h"
 #include "engine/platform/application.h"
 #include "engine/render/camera.h"
+#include "engine/render/renderers.h"
 #include "engine/render/texture.h"
 #include "game/analytics_stand_in.h"
 #include "game/catalogue/records/image_info.h"
@@ -17,9 +18,12 @@
 #include "game/coloring/glitter_facade.h"
 #include "game/coloring/workbook_model.h"
 #include "game/core/app_data/app_data_keys.h"
+#include "game/economy/unlocking_controller_window.h"
+#include "game/saves/saved_work_data.h"
 #include "game/services/analytics_manager.h"
 #include "game/services/screen_tool_wrapper.h"
 #include "game/ui/settings/audio_manager.h"
+#include "game/ui/windows/ui_manager.h"
 #include "support/temp_folder.h"
 
 namespace dotloom {
@@ -65,6 +69,7 @@ class NumberColoringTest : public BoardTest {
     ASSERT_TRUE(board->Initialized());
   }
   void BeforeProgress() override {
+    if (dropSession) session->GetNode()->Destroy();
     board->OnColorComplete.Add(Owner::Forever(), [this](Color, bool onStart) { startCompletions += onStart; });
   }
 
@@ -82,7 +87,8 @@ class NumberColoringTest : public BoardTest {
   }
   static Color32 At(const Bitmap& shot, Vec2 point) { return shot.At(int(point.x), int(point.y)); }
 
-  bool glitters = false;  // The next picture opened sparkles.
+  bool glitters = false;     // The next picture opened sparkles.
+  bool dropSession = false;  // The session goes before the board's start has finished.
   int startCompletions = 0;
 };
 
@@ -159,6 +165,65 @@ TEST_F(NumberColoringTest, GlitterMakesTheColouredCellsShimmerAndLeavesTheWhiteO
   // The shimmer darkens as much as it lightens: on white it could only leave grey smudges.
   EXPECT_THAT(darkestWhite, IsColor(kWhite, 2));
   GlitterFacade::Reset();
+}
+
+TEST_F(NumberColoringTest, AContinuedWorkSparklesAsItsSavedRecordSays) {
+  // The picture sparkles now, but its work was saved when it did not: the board follows the work, as the palette
+  // does, and shows no glitter.
+  GlitterFacade::Reset();
+  GlitterFacade::SetSavedWorkSource([](const ImageInfo&) {
+    auto work = std::make_shared<SavedWorkData>();
+    auto stored = std::make_shared<ImageInfo>();
+    stored->Glitters = false;
+    work->SetImageInfo(stored);
+    return std::static_pointer_cast<ISavedWorkData>(work);
+  });
+  GlitterFacade::SetLocalConfig(GlitterConfig(*GlitterData::GetDefault()));
+  glitters = true;
+  Open(4, 2, false, EncodePng(Bitmap::Filled(4, 2, Color32{0, 0, 0, 0})));
+  const auto result = board->GetNode()->Find("res_texture")->GetComponent<MeshRenderer>()->SharedMaterial();
+  EXPECT_FALSE(result->HasKeyword("GLITTER_ON"));
+  GlitterFacade::Reset();
+}
+
+TEST_F(NumberColoringTest, EveryColourHasItsHighlightOnceTheBoardIsBuilt) {
+  Open(4, 2, true);
+  const auto& textures = board->HighlightedTextures();
+  ASSERT_EQ(textures.size(), 2u);
+  ASSERT_TRUE(textures[0] && textures[1]);
+  EXPECT_EQ(textures[1]->GetPixel(3, 0), (Color32{190, 190, 190, 255}));  // A blue cell.
+  EXPECT_EQ(textures[1]->GetPixel(0, 0), (Color32{255, 255, 255, 0}));
+  EXPECT_EQ(textures[0]->GetPixel(0, 1), (Color32{190, 190, 190, 255}));
+  board->ClearTextures();
+  EXPECT_TRUE(board->HighlightedTextures().empty());
+}
+
+TEST_F(NumberColoringTest, AStepAddedBeforeTheWorkHasALogWaitsForItsFirstSave) {
+  Open(4, 2);
+  HistoryStep step;
+  step.Add(ShortVector2(1, 0));
+  // The session cannot save yet, so there is no work and no log to write to.
+  board->AddHistoryStep(step);
+  EXPECT_FALSE(board->GetHistory());
+  ASSERT_EQ(board->Board().TempHistorySteps().size(), 1u);
+  // The work's log, once its first save opens it, gets the step.
+  SavedWorkData work;
+  work.PrepareHistory();
+  board->AdoptHistory(work.SharedHistory());
+  board->SaveTempHistorySteps();
+  EXPECT_EQ(work.SharedHistory()->Steps, std::vector<HistoryStep>{step});
+  HistoryStep next;
+  next.Add(ShortVector2(2, 0));
+  board->AddHistoryStep(next);
+  EXPECT_EQ(work.SharedHistory()->Steps, (std::vector<HistoryStep>{step, next}));
+  work.SharedHistory()->Close();
+}
+
+TEST_F(NumberColoringTest, WithoutASessionTheBoardDoesNotOpenForPlay) {
+  dropSession = true;
+  ExpectExceptions(1);
+  OpenBoard(kScene, "20240101_board", 4, 2, [](int x, int) { return x < 2 ? kRed : kBlue; }, false);
+  EXPECT_FALSE(board->Initialized());
 }
 
 TEST_F(NumberColoringTest, ZoomingInFadesTheGreyToGridAndNumbers) {
@@ -279,6 +344,33 @@ TEST_F(NumberColoringTest, EachBoosterPlaysItsOwnSound) {
     board->OnPointerUp();
     EXPECT_THAT(played, testing::Contains(sound));
   }
+}
+
+// A declined bomb offer closes its window, once, and the next tap with no bomb left opens the offer again.
+TEST_F(NumberColoringTest, ADeclinedBombOfferClosesItsWindowOnce) {
+  Open(9, 9);
+  Build(R"(<Node name="screen" anchor="stretch"><Canvas/>
+    <WindowManager uiParent="#ui" popupParent="#popups" canvas="#."/>
+    <Node name="ui" anchor="stretch"/><Node name="popups" anchor="stretch"/>
+  </Node>)");
+  StepFrames(2);
+  Pick(kRed);
+  SpecBoostersModel& boosters = WorkbookModel::Instance()->specBoostersModel;
+  while (boosters.BombCount() > 0) boosters.SpendBomb();
+  boosters.ChangeBombMode(true);
+  for (int offer = 0; offer < 2; ++offer) {
+    board->TryClickPixel(ScreenOfCell(0, 0), false);
+    board->OnPointerUp();
+    const auto window = UIManager::Instance().GetUiElement<UnlockingControllerWindow>();
+    ASSERT_TRUE(window) << offer;
+    int closes = 0;
+    window->OnStartClose.Add(Owner::Forever(), [&] { ++closes; });
+    window->CloseButtonClick();
+    StepFrames(30);
+    EXPECT_EQ(closes, 1) << offer;
+    EXPECT_FALSE(UIManager::Instance().GetUiElement<UnlockingControllerWindow>()) << offer;
+  }
+  EXPECT_EQ(board->ColoredPixCount(), 0);
 }
 
 }  // namespace

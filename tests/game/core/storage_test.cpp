@@ -2,12 +2,17 @@
 
 #include "base/files.h"
 #include "base/nrbf/sample_records.h"
+#include "engine/native/native_bridge.h"
 #include "game/core/app_paths_config.h"
 #include "game/core/storage/accessors.h"
 #include "game/core/storage/bit_converter.h"
+#include "game/core/storage/save_failure_notice.h"
 #include "game/core/storage/serializable_values.h"
 #include "game/core/storage/serializer.h"
 #include "game/data_folder_fixture.h"
+#include "game/services/helpers.h"
+#include "game/ui/localization/localization_manager.h"
+#include "game/ui/localization/lockit_info.h"
 
 namespace dotloom {
 namespace {
@@ -86,6 +91,43 @@ TEST_F(SerializerTest, AnAsynchronousSaveStoresTheWholeRecordAsItWasAtTheCall) {
   const auto stamp = std::dynamic_pointer_cast<Stamp>(loaded);
   ASSERT_TRUE(stamp);
   EXPECT_EQ(stamp->id, "at the call");
+}
+
+// The player hears once that their saves fail, after the texts are there, and again only after a run of good saves.
+TEST_F(SerializerTest, ThePlayerIsToldOnceARunOfTheirSavesFails) {
+  std::vector<std::string> toasts;
+  NativeBridge::Register(this, Helpers::SystemTool, "Toast",
+                         [&](const std::string& message, bool) { toasts.push_back(message); });
+  const std::string work = AppPathsConfig::SavesPath() + "work.dat";
+  const std::string index = AppPathsConfig::SavesPath() + "index.swl";
+  const std::string cache = AppPathsConfig::DownloadsPath() + "cache.bin";
+  const auto save = [](const std::string& path, bool fails) {
+    std::optional<ScopedWriteFault> fullDisk;
+    if (fails) fullDisk.emplace();
+    Serializer::SaveToFile(path, Dot{1});
+  };
+
+  save(cache, true);
+  StepFrames(2);
+  EXPECT_FALSE(SaveFailureNotice::Failing()) << "a copy of the server's";
+  save(work, true);
+  StepFrames(2);
+  EXPECT_TRUE(toasts.empty()) << "not before the texts";
+  LocalizationManager::Instance().ApplyLockit(std::make_shared<OneLanguageLockitInfo>(
+      "en-US", TextsByName{{SaveFailureNotice::kTextKey, "Not saved"}}, "en-US"));
+  StepFrames(2);
+  EXPECT_THAT(toasts, ElementsAre("Not saved"));
+
+  save(index, true);
+  save(work, true);
+  save(work, false);
+  StepFrames(2);
+  EXPECT_TRUE(SaveFailureNotice::Failing()) << "the index still fails";
+  save(index, false);
+  EXPECT_FALSE(SaveFailureNotice::Failing());
+  save(work, true);
+  StepFrames(2);
+  EXPECT_THAT(toasts, ElementsAre("Not saved", "Not saved"));
 }
 
 TEST(SerializableValues, ConvertAndComeBackFromAFile) {

@@ -48,6 +48,9 @@ class UnlockingWindowTest : public CoinsTest {
   std::string Text(const std::string& path) const {
     return window->GetNode()->Find(path)->GetComponent<dotloom::Text>()->GetText();
   }
+  Color PriceColor() const {
+    return window->GetNode()->Find("box/coins/pay1/row/price")->GetComponent<dotloom::Text>()->GetColor();
+  }
   // Boosters are offered on the game screen, whose picture the analytics know.
   void Offer(UnlockingWindowMode mode) {
     AnalyticsManager::Instance().LastInfo.ImageInfo = Picture("coloured");
@@ -94,6 +97,20 @@ TEST_F(UnlockingWindowTest, AVideoGrantsOneBombOrThreeFindersAndClosingReportsNo
   EXPECT_EQ(Text("box/booster/collect/count"), "x3");
 }
 
+// With its video, the x3 offer adds twice the single grant, for three times it in all.
+TEST_F(UnlockingWindowTest, TheTripleOffersVideoAddsTwiceTheSingleGrant) {
+  for (const auto& [mode, count] : {std::pair{UnlockingWindowMode::Bomb, 2}, {UnlockingWindowMode::CellFinder, 6}}) {
+    grants.clear();
+    MakeWindow();
+    Offer(mode);
+    window->DebugInitForBooster("triple");
+    window->GetNode()->GetComponentInChildren<UnlockingSubWindowBooster>()->IsWatchingForMultiply = true;
+    window->OnRewardedVideoFinished(true);
+    EXPECT_THAT(grants, ElementsAre(Grant{true, count, "ad"})) << EnumName(mode);
+    EXPECT_TRUE(window->GetNode()->Find("box/booster/collect3")->IsActiveSelf());
+  }
+}
+
 // As shipped the price is paid once; a second tap on an unlocked picture opens it without a charge.
 TEST_F(UnlockingWindowTest, PayingChargesOnceAndOnlyOnceThePriceIsKnown) {
   Remote(R"({"enable_coins":1})");
@@ -109,6 +126,7 @@ TEST_F(UnlockingWindowTest, PayingChargesOnceAndOnlyOnceThePriceIsKnown) {
 
   coins->OnTexture(Texture::Create(60, 60));
   EXPECT_EQ(Text("box/coins/pay1/row/price"), "700");
+  EXPECT_EQ(PriceColor(), Color(0, 0, 0, 1)) << "the balance covers the price";
   window->ImageWatchButtonClickByCoin();
   EXPECT_EQ(Balance().Value(), 300);
   EXPECT_TRUE(AppData::UnlockedImages.Get().contains("locked"));
@@ -124,6 +142,7 @@ TEST_F(UnlockingWindowTest, TooFewCoinsShowTheHintAndAVideoStillUnlocks) {
   const auto picture = Picture("dear");
   window->Init(picture, "library", 0, nullptr);
   CoinsPanel()->OnTexture(Texture::Create(60, 60));
+  EXPECT_EQ(PriceColor(), Color(1, 0, 0, 1)) << "the balance is short of the price";
   window->ImageWatchButtonClickByCoin();
   EXPECT_TRUE(window->GetNode()->Find("box/coins/hint_coins")->IsActiveSelf());
   EXPECT_EQ(Balance().Value(), 100);
@@ -132,6 +151,33 @@ TEST_F(UnlockingWindowTest, TooFewCoinsShowTheHintAndAVideoStillUnlocks) {
   window->OnRewardedVideoFinished(true);
   EXPECT_EQ(Balance().Value(), 100) << "a video costs no coins";
   EXPECT_TRUE(AppData::UnlockedImages.Get().contains("dear"));
+}
+
+// A book's picture sells its whole book only where the library shows that book as one: a picture of a book older
+// than the books' launch is listed, and unlocked, on its own.
+TEST_F(UnlockingWindowTest, OnlyAPictureOfABookShownAsABookUnlocksTheBook) {
+  Remote(R"({"enable_coins":1})");
+  CoinsManager::Instance().Initialization();
+  Answer("com.my.CorvaLuneWrapper", "GetBookLaunchDate", [] { return std::string("1594555639"); });  // 2020-07-12
+  for (const auto& [date, asBook] : {std::pair{20200101, false}, {20210101, true}}) {
+    AppData::UnlockedImages.Set({});
+    AppData::UnlockedBooks.Set({});
+    auto picture = std::make_shared<BookImageInfo>();
+    picture->Id = "page";
+    picture->PublicDate = date;
+    picture->BookId = 7;
+    picture->SetBookAccessStatus(AccessStatus::Premium);
+    Balance().SetValue(10000);  // Enough for a book.
+    MakeWindow();
+    window->Init(picture, "library", 0, nullptr);
+    const auto coins = window->CurrentSubWindow().As<UnlockingSubWindowCoins>();
+    ASSERT_TRUE(coins) << date;
+    EXPECT_EQ(static_cast<bool>(coins.As<UnlockingSubWindowBookCoins>()), asBook) << date;
+    coins->OnTexture(Texture::Create(20, 20));
+    window->ImageWatchButtonClickByCoin();
+    EXPECT_EQ(AppData::UnlockedImages.Get().contains("page"), !asBook) << date;
+    EXPECT_EQ(AppData::UnlockedBooks.Get().contains("7"), asBook) << date;
+  }
 }
 
 // The preview must not give a mystery picture away: its cover stands in for it, for coins and for a video.

@@ -70,5 +70,31 @@ TEST_F(LibraryProviderTest, AStoredListWithAnUnsafePictureIdIsFetchedAgainWithou
   EXPECT_EQ(server->requests[1].date, DateTime::Min());
 }
 
+TEST_F(LibraryProviderTest, AListKeepsItsPicturesAroundOneThatCouldNotNameAFile) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> ids;  // Empty for no library.
+  };
+  const Case cases[] = {
+      {kTwoPictures, {"20240301_pfh_bell", "20240301_pfh_star"}},
+      {R"([{"ID": "20240301_pfh_bell"}, {"ID": "../../Saves/swl"}, 7, {"ID": "20240301_pfh_star"}])",
+       {"20240301_pfh_bell", "20240301_pfh_star"}},
+      {R"([{"ID": "../x"}, 7])", {}},
+      {"[]", {}},
+      {R"({"ID": "20240301_pfh_bell"})", {}},
+      {"[{", {}},
+  };
+  for (const Case& c : cases) {
+    const auto library = LibraryProvider::Deserialize(c.text);
+    std::vector<std::string> ids;
+    if (library) {
+      EXPECT_EQ(library->Version, 0) << c.text;
+      for (const auto& picture : library->GetAllImages()) ids.push_back(picture->Id);
+    }
+    EXPECT_EQ(ids, c.ids) << c.text;
+    EXPECT_EQ(library != nullptr, !c.ids.empty()) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace dotloom

@@ -40,12 +40,16 @@ TEST_F(RewardPopupTest, EveryRewardGetsPagesWhoseLastButtonClosesThePopup) {
   struct Case {
     Rewards rewards;
     std::vector<std::string> buttons;
-    bool gift = false;  // A gift stands in for boosters when nothing is given.
+    bool gift = false;                     // A gift stands in for boosters when nothing is given.
+    std::vector<std::string> counts = {};  // Of the booster page: bombs, wands, cell finders, each shown.
   };
   const Case cases[] = {
       {{.picture = 1}, {"um_holiday_button_get_reward"}},
-      {{.picture = 1, .bomb = 2, .wand = 1}, {"um_holiday_button_continue", "um_holiday_button_get_reward"}},
-      {{.cellsFinder = 3}, {"um_holiday_button_get_reward"}},
+      {{.picture = 1, .bomb = 2, .wand = 1},
+       {"um_holiday_button_continue", "um_holiday_button_get_reward"},
+       false,
+       {"2", "1", "0"}},
+      {{.cellsFinder = 3}, {"um_holiday_button_get_reward"}, false, {"0", "0", "3"}},
       {{}, {"um_holiday_button_get_reward"}, true},  // Nothing to give still leaves a way out.
   };
   for (const Case& test : cases) {
@@ -55,6 +59,16 @@ TEST_F(RewardPopupTest, EveryRewardGetsPagesWhoseLastButtonClosesThePopup) {
     ASSERT_EQ(pages.size(), test.buttons.size());
     const Handle<Node> gift = pages.back()->GetNode()->Find("art/row/gift");
     EXPECT_EQ(gift && gift->IsActiveSelf(), test.gift);
+    if (!test.counts.empty()) {
+      std::vector<std::string> counts;
+      for (const char* booster : {"bomb", "wand", "finder"}) {
+        const Handle<Node> node = pages.back()->GetNode()->Find(std::string("art/row/") + booster);
+        ASSERT_TRUE(node);
+        EXPECT_TRUE(node->IsActiveSelf()) << booster << " is shown whatever its count";
+        counts.push_back(node->Find("count/label")->GetComponent<Text>()->GetText());
+      }
+      EXPECT_EQ(counts, test.counts);
+    }
     for (size_t i = 0; i < pages.size(); ++i) {
       EXPECT_EQ(ButtonText(pages[i]), test.buttons[i]);
       EXPECT_EQ(Dots(pages[i]), pages.size() > 1 ? static_cast<int>(pages.size()) : 0);

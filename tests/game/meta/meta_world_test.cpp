@@ -10,6 +10,7 @@
 #include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/image_kinds.h"
 #include "game/catalogue/records/images_info.h"
+#include "game/catalogue/retry_backoff.h"
 #include "game/core/storage/serializer.h"
 #include "game/data_folder_fixture.h"
 #include "game/economy/meta_game_service.h"
@@ -158,15 +159,52 @@ TEST_F(MetaWorldTest, APreviewThatFailedIsAskedForAgainUntilItComes) {
   const MetaPixelObject& object = one->Zones()[0].PixelObjects[0];
   auto ready = std::make_shared<bool>(false);
   Time::SetRealSource([] { return Time::UnscaledNow(); });  // Real time as the frames count it.
+  const double start = Time::UnscaledNow();
   Routine::Start(Owner::Forever(), MetaGameService::MetaDownloadAllSpritesPreview(one, [ready] { *ready = true; }));
   StepSeconds(0.5f);
   object.SetPreview(nullptr);  // As a download that failed answers.
-  StepSeconds(1.5f);
+  double askedAgain = 0;
+  for (int frame = 0; frame < 10 * Time::kFramesPerSecond && askedAgain == 0; ++frame) {
+    StepFrames();
+    if (object.IsSpriteLoading()) askedAgain = Time::UnscaledNow() - start;
+  }
+  // The failure is seen at the next look, a second in, and the pause runs from there.
+  constexpr double kFrame = 1.0 / Time::kFramesPerSecond;
+  EXPECT_GE(askedAgain, 1 + RetryBackoff::PauseAfter(1) - kFrame);
+  EXPECT_LE(askedAgain, 2 + RetryBackoff::PauseAfter(1) + kFrame);
   EXPECT_FALSE(*ready);
-  EXPECT_TRUE(object.IsSpriteLoading()) << "asked for again";
   object.SetPreview(Sprite::Create(Texture::Create(4, 4)));
   StepSeconds(1.5f);
   EXPECT_TRUE(*ready);
+  Time::SetRealSource({});
+  DataManager::Instance().SetImagesInfo(nullptr);
+}
+
+TEST_F(MetaWorldTest, APreviewThatKeepsFailingIsAskedForAFewTimesAndThenTheWaitEnds) {
+  const Handle<MetaContent> one = Build(R"(<Node><MetaContent metaName="one"><zones>
+    <Item><pixelObjects><Item spriteId="20240101_meta"/></pixelObjects></Item></zones></MetaContent></Node>)")
+                                      ->GetComponent<MetaContent>();
+  auto catalogue = std::make_shared<ImagesInfo>();
+  auto picture = std::make_shared<BonusImageInfo>();
+  picture->Id = "20240101_meta";
+  catalogue->Add(picture);
+  DataManager::Instance().SetImagesInfo(catalogue);
+  const MetaPixelObject& object = one->Zones()[0].PixelObjects[0];
+  auto ready = std::make_shared<bool>(false);
+  Time::SetRealSource([] { return Time::UnscaledNow(); });
+  const Routine waiting =
+      Routine::Start(Owner::Forever(), MetaGameService::MetaDownloadAllSpritesPreview(one, [ready] { *ready = true; }));
+  int asks = 0;
+  for (int frame = 0; frame < 10 * 60 * Time::kFramesPerSecond; ++frame) {  // Ten minutes.
+    if (object.IsSpriteLoading()) {
+      ++asks;
+      object.SetPreview(nullptr);  // Every download fails.
+    }
+    StepFrames();
+  }
+  EXPECT_EQ(asks, RetryBackoff::kMostFailures);
+  EXPECT_FALSE(waiting.IsRunning());
+  EXPECT_FALSE(*ready);  // The season waits for the next start.
   Time::SetRealSource({});
   DataManager::Instance().SetImagesInfo(nullptr);
 }

@@ -6,6 +6,7 @@
 
 #include "base/clock.h"
 #include "engine/scene/world.h"
+#include "game/core/app_data/app_data.h"
 #include "saves_fixture.h"
 
 namespace dotloom {
@@ -116,6 +117,30 @@ TEST_F(SavedWorksListTest, ACorruptedIndexStillListsEveryWork) {
 
   Restart();  // The index was written back whole.
   EXPECT_THAT(store->GetSavedWorkInfos(), SizeIs(2));
+}
+
+// The copy of the index is whole or absent; a start that cannot make it tries again at the next.
+TEST_F(SavedWorksListTest, TheIndexIsBackedUpWholeOnceEvenAfterAFullDisk) {
+  store->Save(Picture("20240101_cat"), Preview(2), 1, nullptr, false, false, false);
+  const std::string index = Text(Saves() + "swl.swl");
+  const std::string backup = Saves() + "swlBackup.swl";
+  WriteFileAtomically(backup, std::string_view());  // As an earlier version's copy that the disk cut short.
+  AppData::IsBackupSaved.Set(false);
+  {
+    const ScopedWriteFault fullDisk("swlBackup");
+    Restart();
+  }
+  EXPECT_FALSE(AppData::IsBackupSaved.Get());
+  EXPECT_EQ(Text(backup), "");
+
+  Restart();
+  EXPECT_TRUE(AppData::IsBackupSaved.Get());
+  EXPECT_TRUE(Text(backup) == index);
+
+  store->Save(Picture("20240102_dog"), Preview(2), 1, nullptr, false, false, false);
+  AppData::IsBackupSaved.Set(false);
+  Restart();
+  EXPECT_TRUE(Text(backup) == index) << "a whole copy is kept";
 }
 
 TEST_F(SavedWorksListTest, CompletionIsReportedOnceAndASkippedIndexWriteChangesOnlyMemory) {

@@ -2,6 +2,7 @@
 
 #include "base/log.h"
 #include "game/catalogue/data_manager.h"
+#include "game/catalogue/records/images_info.h"
 #include "game/core/app_data/app_data.h"
 #include "saves_fixture.h"
 
@@ -63,6 +64,29 @@ TEST_F(MaintenanceTest, TheValidationAddsLostRowsAndMendsStaleFlags) {
   std::filesystem::last_write_time(Saves() + "swl.swl", before - std::chrono::hours(1));
   store->CheckSavedWorks(false);  // Nothing left to fix: the index is not written.
   EXPECT_EQ(IndexWritten(), before - std::chrono::hours(1));
+}
+
+TEST_F(MaintenanceTest, ARowRebuiltForABookPictureStillNamesItsBookList) {
+  auto catalogue = std::make_shared<ImagesInfo>();
+  std::shared_ptr<BookImageInfo> page;
+  for (const int index : {0, 1}) {
+    page = std::make_shared<BookImageInfo>();
+    page->Id = index == 0 ? "20240101_cover" : "20240101_page";
+    page->BookId = 7;
+    page->IndexInBook = index;
+    catalogue->Add(page);
+  }
+  DataManager::Instance().SetImagesInfo(catalogue);
+  const auto work = store->Save(page, Preview(2), 1, nullptr, false, false, false);
+  const auto listed = store->GetSwi("20240101_page", work->Id)->BookListID;
+  ASSERT_EQ(listed, std::vector<std::string>({"20240101_cover", "20240101_page"}));
+
+  std::filesystem::remove(Saves() + "swl.swl");
+  Restart();
+  const auto rebuilt = store->GetSwi("20240101_page", work->Id);
+  ASSERT_TRUE(rebuilt);
+  EXPECT_TRUE(rebuilt->IsBook);
+  EXPECT_EQ(rebuilt->BookListID, listed);
 }
 
 TEST_F(MaintenanceTest, TheCountsTextSumsTheRowsByKind) {

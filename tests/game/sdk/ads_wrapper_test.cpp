@@ -96,34 +96,48 @@ TEST_F(AdsWrapperTest, ARequestWaitsUpToSevenSecondsForAVideoAndPlaysItAtTheChec
   EXPECT_THAT(statuses, ElementsAre(waiting));
 }
 
-TEST_F(AdsWrapperTest, ASecondWaitEndsTheFirstAndEveryRequestHearsAnAnswer) {
+// A second request leaves the first wait running. A request that never waited hears nothing when the video cannot
+// be shown, as the ads module sends no state then; one told to wait always hears how the wait ended.
+TEST_F(AdsWrapperTest, EveryWaitEndsWithAnAnswerAndADirectShowAnswersOnlyThroughTheVideo) {
   AdsWrapper& ads = StartAds();
   std::vector<RewardedRequestStatus> first;
   ads.TryStartRewardedVideo(nullptr, [&](RewardedRequestStatus status) { first.push_back(status); }, {}, "image", true);
   Pass(1);
   RequestVideo(ads);
   Pass(8);
-  EXPECT_THAT(first, ElementsAre(waiting)) << "the first requester moved on";
+  EXPECT_THAT(first, ElementsAre(waiting, rewardedNotLoaded)) << "the first wait ran on";
   EXPECT_THAT(statuses, ElementsAre(waiting, rewardedNotLoaded));
 
-  // A video the module reported cached but will not show.
+  // A video the module reported cached but will not show: at once, and after a wait.
   statuses.clear();
   videoCached = true;
   acceptsVideo = false;
   RequestVideo(ads);
-  EXPECT_THAT(statuses, ElementsAre(failed));
+  EXPECT_THAT(statuses, IsEmpty());
+  videoCached = false;
+  RequestVideo(ads);
+  Pass(1);
+  videoCached = true;
+  Pass(0.5f);
+  EXPECT_THAT(statuses, ElementsAre(waiting, failed));
 
-  // Offline with a video cached, and offline after waiting.
+  // Offline with a video cached, at once and after a wait; and offline after a wait that found nothing.
   statuses.clear();
   Network::SetOffline(true);
   acceptsVideo = true;
   RequestVideo(ads);
+  EXPECT_THAT(statuses, IsEmpty());
+  videoCached = false;
+  RequestVideo(ads);
+  Pass(1);
+  videoCached = true;
+  Pass(0.5f);
   videoCached = false;
   RequestVideo(ads);
   Pass(7.1f);
   Network::SetOffline(false);
-  EXPECT_THAT(statuses, ElementsAre(failedNoConnection, waiting, failedNoConnection));
-  EXPECT_EQ(dialogs.size(), 2u);
+  EXPECT_THAT(statuses, ElementsAre(waiting, failedNoConnection, waiting, failedNoConnection));
+  EXPECT_EQ(dialogs.size(), 3u);
 }
 
 TEST_F(AdsWrapperTest, InGameInterstitialsKeepTheirSpacingByDifficulty) {

@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include <cstdlib>
@@ -6,13 +7,23 @@
 
 #include "engine/platform/application.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh.h"
+#include "engine/render/renderers.h"
 #include "engine/scene/world.h"
+#include "engine/ui/animator.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/raw_image.h"
 #include "game/analytics_stand_in.h"
+#include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/image_info.h"
+#include "game/coloring/boosters_data.h"
+#include "game/coloring/tutorial_window.h"
 #include "game/coloring/workbook_model.h"
+#include "game/economy/unlocking_controller_window.h"
 #include "game/saves/saved_work_data.h"
 #include "game/services/analytics_manager.h"
+#include "game/ui/window_manager.h"
+#include "game/ui/windows/ui_manager.h"
 #include "game/voxel/camera_manager_3d.h"
 #include "game/voxel/custom_vox.h"
 #include "game/voxel/game_controller.h"
@@ -113,12 +124,18 @@ class VoxelGameTest : public GlTest {
     game->SetVoxCubeItems(model);
   }
 
+  static void NoBombsLeft() {
+    DataManager::Instance().SetBoostersData(BoostersData::GetDefault());
+    DataManager::Instance().BoostersData()->Bombs = 0;
+    WorkbookModel::Instance()->specBoostersModel.SetBombMode(true);
+  }
   void Choose(int number) { game->SetCurrentIndexCollorPallete(number, false); }
   VoxCubeItem& Cube(int x, int y, int z) { return *game->CubeAt({x, y, z}); }
 
-  // A row of forty red cubes seen from close by, red chosen; gives where cube x of the row is on the screen.
-  std::function<Vec2(int)> OpenRowOfForty() {
-    Open(Block(40, 1, 1), PaletteOf({kRed}));
+  // A row of forty cubes, red unless the grid says otherwise, seen from close by, red chosen; gives where cube x of
+  // the row is on the screen.
+  std::function<Vec2(int)> OpenRowOfForty(const MVVoxelChunk& grid = Block(40, 1, 1)) {
+    Open(grid, PaletteOf({kRed, kBlue}));
     const Handle<Camera> camera = CameraManager3D::Instance()->MainCamera();
     camera->SetOrthographicSize(100);
     StepFrames(1);
@@ -374,6 +391,24 @@ TEST_F(VoxelGameTest, TheCentreButtonTogglesBetweenTheCloseViewAndWhereTheCamera
   }
 }
 
+// The 2D game screen's centre button is the same component, and like the 3D one it gives way to a meditative board.
+TEST_F(VoxelGameTest, TheFlatBoardsCentreButtonHidesOnAMeditativeBoard) {
+  for (const bool meditate : {false, true}) {
+    World::Reset();
+    World::CreateScene("Test");
+    Build(fmt::format(R"(<Node name="session"><NewWorkbookManager meditate="{}"/></Node>)", meditate));
+    const Handle<Node> screen = Build(R"(<Node name="Canvas" anchor="stretch"><Canvas/>
+      <WindowManager uiParent="#ui" popupParent="#popups" canvas="#Canvas"/>
+      <Node name="ui" anchor="stretch"><Include template="coloring/game_screen"/></Node>
+      <Node name="popups" anchor="stretch"/>
+    </Node>)");
+    StepFrames(2);
+    const Handle<Node> centre = screen->Find("ui/workbook/board_area/centre");
+    ASSERT_TRUE(centre && centre->GetComponent<CenterButton3D>());
+    EXPECT_EQ(centre->IsActiveSelf(), !meditate) << meditate;
+  }
+}
+
 TEST_F(VoxelGameTest, TheDepthValueRisesFromTheOverviewToTheClosestZoom) {
   for (const auto [size, depth] : {std::pair{21.0f, 0.0f}, {17.85f, 0.0f}, {6.0f, 1.0f}}) {
     EXPECT_NEAR(CameraManager3D::DepthOf(size, 6, 21), depth, 1e-5) << size;
@@ -457,6 +492,76 @@ TEST_F(VoxelGameTest, TheBoosterHintPicksTheNearestOpenCubeAndNoneWhenAllAreClos
     if (!cube.IsCubeBlocked) cube.SetSuccessColorCube();
   }
   EXPECT_FALSE(Tutorial3dBooster::FindTeachingCube(*game));
+  // With no cube to teach on, the hint keeps both hands hidden.
+  const Handle<Node> hints = Build(R"(<Include template="voxel/tutorial_hints"/>)");
+  const Handle<Tutorial3dBooster> hint = hints->GetComponentInChildren<Tutorial3dBooster>(true);
+  ASSERT_TRUE(hint);
+  hint->GetNode()->SetActive(true);
+  hint->StartFromAlpha();
+  StepSeconds(1);
+  EXPECT_FALSE(hint->GetNode()->Find("left")->IsActiveSelf());
+  EXPECT_FALSE(hint->GetNode()->Find("right")->IsActiveSelf());
+}
+
+class HowTo3DTest : public GlTest {
+ protected:
+  HowTo3DTest() : GlTest({540, 960}) { Application::Configure({.dataFolder = m_dataFolder.Path()}); }
+  ~HowTo3DTest() override { Application::Configure({}); }
+
+  TempFolder m_dataFolder;
+  AnalyticsStandIn analytics;
+};
+
+// The how-to window's pages draw a model of numbered cubes through their own cameras, and a tap colours a cube.
+TEST_F(HowTo3DTest, TheHowToPagesShowANumberedModelThatTakesItsColours) {
+  Build(R"(<Node name="ui" anchor="stretch"><Canvas/><Node name="popups" anchor="stretch"/>
+             <WindowManager popupParent="#popups" canvas="#."/></Node>)");
+  const auto window = UIManager::Instance().CreateNewUIElement<TutorialWindow>(UiElementType::Tutorial3D);
+  ASSERT_TRUE(window);
+  StepFrames(2);
+  window->Init("settings", "3D");
+  StepFrames(3);
+  const Handle<Node> page = window->GetNode()->Find("strip/pages/tap");
+  ASSERT_TRUE(page);
+  const auto cube = page->Find("art/stage/up/yaw/model/front/c1")->GetComponent<MeshRenderer>();
+  const Mesh& mesh = *cube->GetMesh();
+  ASSERT_EQ(mesh.Vertices().size(), 24u);
+  for (size_t i = 0; i < 24; ++i) EXPECT_EQ(mesh.Vertices()[i].uv, Tutorial3DMoveVoxCube::NumberUvs(6)[i]) << i;
+  EXPECT_EQ(mesh.Vertices()[0].color, (Color32{220, 77, 110, 0}));
+  const auto view = page->Find("art/view")->GetComponent<RawImage>();
+  const auto camera = page->Find("art/view/camera")->GetComponent<Camera>();
+  ASSERT_TRUE(camera->Target());
+  EXPECT_EQ(view->GetTexture(), camera->Target());
+
+  // Cubes are painted where their colour is strong; uncoloured ones show only a light shade of it.
+  const auto painted = [&](const Bitmap& shot) {
+    int count = 0;
+    for (const Color32 p : shot.pixels) count += p.r - p.g > 80 && p.r > p.b;
+    return count;
+  };
+  const auto drawn = [&](const Bitmap& shot) {
+    int count = 0;
+    for (const Color32 p : shot.pixels) count += p.r < 225 || p.g < 200;
+    return count;
+  };
+  page->Find("art")->GetComponent<Animator>()->Play("play");
+  StepSeconds(0.5f);
+  const Bitmap before = Shoot();
+  StepSeconds(1);
+  const Bitmap after = Shoot();
+  if (const char* folder = std::getenv("DOTLOOM_SHOTS")) {
+    const Bytes png = EncodePng(after);
+    std::ofstream(std::string(folder) + "/how_to_3d.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  }
+  EXPECT_GT(drawn(before), 5000) << "the model is drawn";
+  EXPECT_LT(painted(before), 200);
+  EXPECT_GT(painted(after), 2000) << "the tapped cube takes its colour";
+  // A texture that the closing window let go is not made again while the window goes.
+  camera->SetTarget(nullptr);
+  view->SetTexture(nullptr);
+  StepFrames(2);
+  EXPECT_FALSE(camera->Target());
 }
 
 // A finger that crosses several cubes in one frame colours every cube on its way, not only where the frames land.
@@ -531,6 +636,74 @@ TEST_F(VoxelGameTest, AStrokeWithABoosterSetsItOffOnlyOnCubesNotColouredYet) {
     EXPECT_TRUE(Cube(15, 0, 0).isColored);
     EXPECT_EQ(Cube(16, 0, 0).isColored, !bomb);
   }
+}
+
+// A cube coloured right takes no touch while a colour is chosen: a bomb on it does not go off and a stroke does not
+// start on it. With no colour chosen a touch empties it.
+TEST_F(VoxelGameTest, ACubeColouredRightTakesNoTouchWhileAColourIsChosen) {
+  const auto at = OpenRowOfForty();
+  coloring->TryTouchCube(at(10), false, false);
+  ASSERT_TRUE(Cube(10, 0, 0).isColored);
+  EXPECT_FALSE(coloring->IsCorrectVoxel(at(10)));
+  EXPECT_TRUE(coloring->IsCorrectVoxel(at(11)));
+
+  DataManager::Instance().SetBoostersData(BoostersData::GetDefault());
+  SpecBoostersModel& boosters = WorkbookModel::Instance()->specBoostersModel;
+  boosters.SetBombMode(true);
+  const int bombs = boosters.BombCount();
+  ASSERT_GT(bombs, 0);
+  coloring->TryTouchCube(at(10), false, false);
+  EXPECT_EQ(boosters.BombCount(), bombs);
+  EXPECT_FALSE(Cube(11, 0, 0).isColored);
+
+  boosters.SetBombMode(false);
+  Loader3D::CurrentIndex = -1;
+  coloring->TryTouchCube(at(10), false, false);
+  EXPECT_FALSE(Cube(10, 0, 0).isColored);
+}
+
+// With no bomb left, the lift opens the offer and does nothing else: a colour completed in the same gesture keeps its
+// mark, and the next lift raises its interstitial.
+TEST_F(VoxelGameTest, AColourCompletedBesideAMissingBombRaisesItsInterstitialAtTheNextLift) {
+  MVVoxelChunk grid = Block(40, 1, 1);
+  grid.At(39, 0, 0) = 2;
+  const auto at = OpenRowOfForty(grid);
+  int interstitials = 0;
+  game->OnColorCompleteInterstitial.Add(Owner::Forever(), [&] { ++interstitials; });
+  Choose(2);
+  coloring->TryTouchCube(at(39), false, false);
+  ASSERT_TRUE(game->IsCompletedColor);
+  NoBombsLeft();
+  coloring->TryTouchCube(at(10), false, false);
+  coloring->OnPointerUp();
+  EXPECT_EQ(interstitials, 0) << "the lift that opens the offer";
+  coloring->OnPointerUp();
+  EXPECT_EQ(interstitials, 1);
+}
+
+// A declined bomb offer closes its window, once, and the next bomb wanted with none left opens the offer again.
+TEST_F(VoxelGameTest, ADeclinedBoosterOfferClosesItsWindowOnce) {
+  const auto at = OpenRowOfForty();
+  Build(R"(<Node name="Canvas" anchor="stretch"><Canvas/>
+    <WindowManager uiParent="#ui" popupParent="#popups" canvas="#Canvas"/>
+    <Node name="ui" anchor="stretch"/><Node name="popups" anchor="stretch"/>
+  </Node>)");
+  StepFrames(2);
+  NoBombsLeft();
+  for (int offer = 0; offer < 2; ++offer) {
+    coloring->TryTouchCube(at(10), false, false);
+    coloring->OnPointerUp();
+    const auto window = UIManager::Instance().GetUiElement<UnlockingControllerWindow>();
+    ASSERT_TRUE(window) << offer;
+    int closes = 0;
+    window->OnStartClose.Add(Owner::Forever(), [&] { ++closes; });
+    window->CloseButtonClick();
+    StepFrames(30);
+    EXPECT_EQ(closes, 1) << offer;
+    EXPECT_FALSE(window && window->GetNode()->IsActiveInTree()) << offer;
+    EXPECT_FALSE(UIManager::Instance().GetUiElement<UnlockingControllerWindow>()) << offer;
+  }
+  EXPECT_EQ(WorkbookModel::Instance()->specBoostersModel.BombCount(), 0);
 }
 
 }  // namespace

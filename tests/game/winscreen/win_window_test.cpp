@@ -17,6 +17,7 @@
 #include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
 #include "game/analytics_stand_in.h"
+#include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/image_info.h"
 #include "game/core/app_data/app_data.h"
 #include "game/core/app_paths_config.h"
@@ -74,6 +75,9 @@ class WinWindowTest : public GlTest {
         <WindowManager popupParent="#popups" canvas="#."/>
       </Node>)");
     StepFrames();
+    // The menu has had the catalogue read before any picture is coloured.
+    DataManager::Instance().GetImages(false, {});
+    StepUntil([] { return DataManager::Instance().ImagesInfoExists(); });
     work = std::make_shared<SavedWorkData>("work-1");
     auto picture = std::make_shared<ImageInfo>();
     picture->Id = "20260101_fox";

@@ -96,7 +96,7 @@ ImageInfo::ImageInfo(const std::shared_ptr<const SavedWorkInfo>& swi) : Source(k
 
 void ImageInfo::Describe(Nrbf::Members& members) {
   members.Property("Name", Name);
-  members.Property("Id", Id);
+  members.RequiredProperty("Id", Id);  // A picture record without it would be saved back as a picture of no id.
   members.Property("IdHash", IdHash);
   members.Property("AccessStatus", AccessStatus);
   members.Property("Is3D", Is3D);

@@ -63,6 +63,14 @@ class ImageInfo : public Nrbf::Record, public IAccessStatusInfo, public IViewabl
   bool operator==(const ImageInfo& other) const { return Equals(&other); }
   int32_t GetHashCode() const { return StableStringHash(Id); }
 
+ protected:
+  // The members of this class as one derived from it stores them.
+  void DescribeBase(Nrbf::Members& members) {
+    const Nrbf::Members::Inherited base(members, kClassName);
+    ImageInfo::Describe(members);
+  }
+
+ public:
   std::optional<std::string> Name;  // Unused, but part of the stored form, like Segment and PolyOrder.
   std::string Id;
   int32_t IdHash = 0;  // Stays 0 in records made for a photo or from a saved work.

@@ -34,7 +34,7 @@ DailyImageInfo::DailyImageInfo(const ImageInfoSerializable& imgser)
 }
 
 void DailyImageInfo::Describe(Nrbf::Members& members) {
-  ImageInfo::Describe(members);
+  DescribeBase(members);
   members.Property("DateTime", DateTime);
 }
 
@@ -52,7 +52,7 @@ BonusImageInfo::BonusImageInfo(const ImageInfoSerializable& imgser) : ImageInfo(
 }
 
 void BonusImageInfo::Describe(Nrbf::Members& members) {
-  ImageInfo::Describe(members);
+  DescribeBase(members);
   members.Property("Pack", Pack);
 }
 
@@ -76,7 +76,7 @@ BookImageInfo::BookImageInfo(const ImageInfoSerializable& imgser)
 }
 
 void BookImageInfo::Describe(Nrbf::Members& members) {
-  ImageInfo::Describe(members);
+  DescribeBase(members);
   members.Property("BookId", BookId);
   members.Property("IndexInBook", IndexInBook);
   members.Property("Pack", Pack);

@@ -190,12 +190,12 @@ Settings GlitterGsController::SettingsForZoom(float zoom) const {
   return ZoomCorrected(levels[lower >= 0 ? lower : upper].Settings, ratio);
 }
 
-void GlitterGsController::RefreshGlitter(const std::shared_ptr<ISavedWorkData>& work, bool isAnimated) {
+void GlitterGsController::RefreshGlitter(const ISavedWorkData* work, bool isAnimated) {
   SetupGlitter(m_resMaterial, m_winAnimationMaterial, work, isAnimated);
 }
 
 void GlitterGsController::SetupGlitter(const std::shared_ptr<Material>& first, const std::shared_ptr<Material>& second,
-                                       const std::shared_ptr<ISavedWorkData>& work, bool isAnimated) {
+                                       const ISavedWorkData* work, bool isAnimated) {
   if (AppData::HideSparkles.Get() || isAnimated || !imageInfo) return Disable(first, second);
   const int type = GlitterFacade::GetGlitterType(*imageInfo, work == nullptr);
   const bool flagged = (type == GlitterFacade::kFlagged || type == GlitterFacade::kFlaggedFull) && imageInfo->Glitters;
@@ -347,7 +347,7 @@ void GlitterGsController::InitGlittersForWinWindow(Handle<Graphic> temp, Handle<
   winWindowGlitterNoise->UpdateBoundMaterials(false);
   if (noise) noise->Follow(winWindowGlitterNoise);
   const std::shared_ptr<Material> tempMaterial = WinMaterial(temp), finalMaterial = WinMaterial(final);
-  SetupGlitter(tempMaterial, finalMaterial, work, false);
+  SetupGlitter(tempMaterial, finalMaterial, work.get(), false);
   if (sparks) {
     sparks->Bind(tempMaterial);
     sparks->Bind(finalMaterial);

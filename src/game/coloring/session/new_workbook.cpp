@@ -124,9 +124,6 @@ Vec2 NewWorkbook::ScreenToCanvas(const std::string&, Vec2 screenPoint) const {
 void NewWorkbook::OnCreate() {
   LiveScreen() = this;
   BaseWindow::OnCreate();
-  if (const Handle<Button> centre = m_centrateButton ? m_centrateButton->GetComponent<Button>() : nullptr) {
-    centre->OnClick.Add(this, &NewWorkbook::CentreButtonClick);
-  }
   if (const Handle<SceneTransition> transition = SceneTransition::Instance()) transition->SetBlockPlane(true);
 }
 
@@ -151,13 +148,6 @@ void NewWorkbook::Open() {
     CorvaLunePluginWrapper::Instance().OnInterStateChange.Add(this, &NewWorkbook::OnInterStateChange);
   }
   StartRoutine(OpeningRoutine());
-}
-
-// Between the whole picture and the last close view.
-void NewWorkbook::CentreButtonClick() {
-  const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
-  if (const Handle<CameraManager> camera = session ? session->GetCameraManager() : nullptr) camera->CenterateCamera();
-  PlayClick();
 }
 
 void NewWorkbook::OnBackKey() {

@@ -224,12 +224,13 @@ void NewWorkbookManager::EnqueueStartPopups() {
   }
   if (!AppData::IsCellFinderBoosterTutorialShown.Get() && AppData::IsOldUser.Get()) {
     if (AppData::IsShowBoosterTutorial.Get()) {
-      m_newBoosterPopupShown = true;
+      // Noted when it opens: behind another popup it is not showing yet when the game screen opens.
       windows->EnqueuePopup<TutorialNewBoosterPopup>(UiElementType::TutorialNewBooster, UIConfig{.Fast = true},
-                                                     [](Handle<TutorialNewBoosterPopup> window) {
+                                                     Bind(this, [this](Handle<TutorialNewBoosterPopup> window) {
                                                        if (!window) return Log::Error("Tutor window is null");
+                                                       m_newBoosterPopupShown = true;
                                                        window->Init(BoosterType::CellFinder);
-                                                     });
+                                                     }));
     } else {
       AppData::IsCellFinderBoosterTutorialShown.Set(true);
     }
@@ -440,7 +441,8 @@ void NewWorkbookManager::RemoveHandlers() {
   }
 }
 
-void NewWorkbookManager::OnUpdate() { m_timer += Time::Delta(); }
+// Play time counts the engine's fixed step once a frame, however long the frame took.
+void NewWorkbookManager::OnUpdate() { m_timer += 1.0f / Time::kFramesPerSecond; }
 
 void NewWorkbookManager::OnPause(bool paused) {
   if (paused) {

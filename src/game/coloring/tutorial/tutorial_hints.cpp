@@ -60,6 +60,11 @@ void TutorialBooster::StartFromAlpha(bool isLeft) {
   _startAnimationCorutine = Component::StartRoutine(DelayedStart());
 }
 
+void TutorialBooster::HideHands() {
+  if (_rightHand) _rightHand->SetActive(false);
+  if (_leftHand) _leftHand->SetActive(false);
+}
+
 // The images are visited one a frame, so with several images the fade takes several times as long.
 Task<> TutorialBooster::FadeTo(float alpha, float seconds) {
   float t = 0;

@@ -24,6 +24,10 @@ namespace {
 constexpr char kPlayClip[] = "play";
 constexpr char k3D[] = "3D";
 constexpr char kOnboardingScreen[] = "onboarding_tutorial";
+// Opened again from the settings, the window goes back to them rather than into a picture.
+constexpr char kFromSettings[] = "settings";
+constexpr char kStartKey[] = "tutor_start";
+constexpr char kBackToSettingsKey[] = "tutor_got_it";
 
 void PlayClick() {
   if (const Handle<AudioManager> audio = AudioManager::Instance()) audio->PlayClick();
@@ -107,6 +111,12 @@ void TutorialWindow::Init(const std::string& placement, const std::string& type)
   m_currentIndex = 0;
   m_placement = placement;
   m_type = type;
+  if (m_startButton) {
+    if (const Handle<Node> label = m_startButton->GetNode()->Find("row/label")) {
+      if (const Handle<TranslatableText> text = label->GetComponent<TranslatableText>())
+        text->SetKey(placement == kFromSettings ? kBackToSettingsKey : kStartKey);
+    }
+  }
   const Vec2 size = GetNode()->GetRect().Size();
   for (const Handle<TutorialPageBase>& page : m_pages) {
     if (!page) continue;

@@ -6,6 +6,7 @@
 
 #include "base/files.h"
 #include "base/log.h"
+#include "game/core/storage/save_failure_notice.h"
 #include "game/services/analytics_manager.h"
 
 namespace dotloom {
@@ -47,10 +48,12 @@ bool Serializer::Save(const std::string& fileName, const std::function<Bytes()>&
   try {
     WriteFileAtomically(fileName, encode());
     SetSaveError(fileName, nullptr);
+    SaveFailureNotice::Heard(fileName, true);
     return true;
   } catch (const std::exception& error) {
     Report(GDE_ErrorType::write_exception, fileName, error);
     SetSaveError(fileName, std::current_exception());
+    SaveFailureNotice::Heard(fileName, false);
     return false;
   }
 }

@@ -58,13 +58,14 @@ void MilestonesScrollItemView::Describe(Fields& fields) {
       "lockedGroup", lockedGroup)("counterText", counterText)("activeCanvasGroup", activeCanvasGroup)(
       "progressBar", progressBar)("giftIcon", giftIcon)("completedIconImage", completedIconImage)(
       "lockedIconImage", lockedIconImage)("openAnimation", openAnimation)("progressRoundStart", progressRoundStart)(
-      "progressRoundEnd", progressRoundEnd)("roundRadius", roundRadius);
+      "progressRoundEnd", progressRoundEnd)("progressCanvasGroup", progressCanvasGroup)("roundRadius", roundRadius);
 }
 
 void MilestonesScrollItemView::SetViewState(State state) {
   // A recycled node may be mid-fade from its last milestone.
   _sequence.Kill();
   if (activeCanvasGroup) activeCanvasGroup->SetAlpha(1);
+  if (progressCanvasGroup) progressCanvasGroup->SetAlpha(1);
   m_state = state;
   ShowNode(activeGroup, state == State::Active);
   ShowNode(completedGroup, state == State::Completed);
@@ -86,12 +87,13 @@ Vec3 MilestonesScrollItemView::CalcRoundEndPosition(float progress) const {
 
 void MilestonesScrollItemView::SetFill(float progress) {
   if (progressBar) progressBar->SetFillAmount(progress);
-  // The arc's rounded ends: one at the top where it starts, one where it has got to.
-  SetShownNode(progressRoundStart, progress > 0);
-  if (progressRoundEnd) {
-    progressRoundEnd->GetNode()->SetActive(progress > 0);
-    progressRoundEnd->GetNode()->SetAnchoredPosition(Vec2(CalcRoundEndPosition(progress)));
-  }
+  // The arc's rounded ends: one at the top where it starts, which stays, and one where it has got to.
+  SetShownNode(progressRoundEnd, progress > 0);
+  PlaceRoundEnd(progress);
+}
+
+void MilestonesScrollItemView::PlaceRoundEnd(float progress) {
+  if (progressRoundEnd) progressRoundEnd->GetNode()->SetAnchoredPosition(Vec2(CalcRoundEndPosition(progress)));
 }
 
 void MilestonesScrollItemView::ResetPresent() {
@@ -128,8 +130,16 @@ void MilestonesScrollItemView::EnableCompleteWithoutDisableActive(std::shared_pt
   m_state = State::Completed;
   if (!activeCanvasGroup) return ShowNode(activeGroup, false);
   const Handle<Node> active = activeGroup;
-  _sequence = Sequence(this).Append(
-      FadeGroup(activeCanvasGroup, 0, kStateFade).OnComplete([active] { ShowNode(active, false); }));
+  _sequence = FadeTogether(0, Ease::OutBack).AppendCallback([active] { ShowNode(active, false); });
+}
+
+// The ring's fade, on its curve, and the current layout's fade, side by side.
+Sequence MilestonesScrollItemView::FadeTogether(float alpha, Ease ringEase) {
+  Sequence sequence(this);
+  if (progressCanvasGroup)
+    sequence = sequence.Append(FadeGroup(progressCanvasGroup, alpha, kStateFade).SetEase(ringEase));
+  const Tween layout = FadeGroup(activeCanvasGroup, alpha, kStateFade);
+  return progressCanvasGroup ? sequence.Join(layout) : sequence.Append(layout);
 }
 
 void MilestonesScrollItemView::EnableActiveWithoutDisableLocked(int completed, int total,
@@ -142,8 +152,7 @@ void MilestonesScrollItemView::EnableActiveWithoutDisableLocked(int completed, i
   m_state = State::Active;
   const Handle<Node> locked = lockedGroup;
   if (!activeCanvasGroup) return ShowNode(locked, false);
-  _sequence = Sequence(this).Append(
-      FadeGroup(activeCanvasGroup, 1, kStateFade).OnComplete([locked] { ShowNode(locked, false); }));
+  _sequence = FadeTogether(1, Ease::InBack).AppendCallback([locked] { ShowNode(locked, false); });
 }
 
 void MilestonesScrollItemView::StartPresentShakingAnimation() {
@@ -169,14 +178,22 @@ void MilestonesScrollItemView::StartPresentAppearAnimation() {
   _appearTween = Tweens::Scale(present, Vec3(1), kAppearSeconds).SetDelay(kAppearDelay);
 }
 
+// Both ends hide until the arc starts to grow, then ride it.
 void MilestonesScrollItemView::StartProgressBarAnimation() {
   if (!progressBar) return;
   const float target = progressBar->FillAmount();
-  SetFill(0);
+  progressBar->SetFillAmount(0);
+  SetShownNode(progressRoundStart, false);
+  SetShownNode(progressRoundEnd, false);
   m_fillTween.Kill();
   const Handle<MilestonesScrollItemView> self(this);
+  // A tween is first shown once its delay is over, so the first update is its start.
   m_fillTween = Tweens::Value<float>(self, 0, target, kAppearSeconds, [self](float fill) {
-                  if (self) self->SetFill(fill);
+                  if (!self) return;
+                  SetShownNode(self->progressRoundStart, true);
+                  SetShownNode(self->progressRoundEnd, true);
+                  if (self->progressBar) self->progressBar->SetFillAmount(fill);
+                  self->PlaceRoundEnd(fill);
                 }).SetDelay(kAppearDelay);
 }
 
@@ -205,6 +222,62 @@ void MilestonesScrollItemView::OnDisable() {
   m_shaking.Kill();
   m_shaking = {};
 }
+
+// ---- A themed button
+
+void CustomizableButton::Describe(Fields& fields) {
+  fields("icon", icon)("text", text)("shadow", shadow)("bg", bg)("button", button);
+}
+
+void CustomizableButton::OnCreate() {
+  if (bg) originalBgColor = bg->GetColor();
+}
+
+void CustomizableButton::SetTheme(const PfhUiTheme& value) {
+  theme = value;
+  if (button && button->IsInteractable()) SetEnabledView();
+}
+
+void CustomizableButton::SetEnabledView() {
+  SetColor(theme.ActiveColor);
+  if (bg) bg->SetColor(originalBgColor);
+  if (shadow) shadow->SetColor(shadow->GetColor().WithAlpha(OriginalShadowAlpha));
+}
+
+void CustomizableButton::SetColor(Color color) {
+  if (icon) icon->SetColor(color);
+  if (text) text->SetColor(color);
+}
+
+void CustomizableButton::SetText(const std::string& label) {
+  if (text) text->SetText(label);
+}
+
+void CustomizableButton::DisableButton() {
+  if (button) button->SetInteractable(false);
+  FadeTo(0, theme.InActiveColor);
+}
+
+void CustomizableButton::EnableButton() {
+  if (button) button->SetInteractable(true);
+  FadeTo(OriginalShadowAlpha, theme.ActiveColor);
+}
+
+void CustomizableButton::FadeTo(float shadowAlpha, Color color) {
+  _sequence.Kill();
+  Sequence sequence(this);
+  bool first = true;
+  const auto add = [&](const Tween& tween) {
+    sequence = first ? sequence.Append(tween) : sequence.Join(tween);
+    first = false;
+  };
+  if (shadow) add(Tweens::Fade(shadow, shadowAlpha, kFadeSeconds));
+  if (icon) add(Tweens::Tint(icon, color, kFadeSeconds));
+  if (text) add(Tweens::Tint(text, color, kFadeSeconds));
+  _sequence = sequence;
+}
+
+DOTLOOM_COMPONENT(CustomizableButton)
 
 // ---- The strip
 
@@ -390,6 +463,11 @@ void PfhUiCanvas::OnCreate() {
   hook(openTutorialBtn, OpenTutorialButtonClicked, false);
   hook(colorNowBtn, ColorNowButtonClicked, false);
   hook(goToMainBtn, GoToMainButtonClicked, false);
+  for (const Handle<Button>& button : {backBtn, openTutorialBtn, colorNowBtn, goToMainBtn}) {
+    if (const auto themed = button ? button->GetNode()->GetComponent<CustomizableButton>() : nullptr) {
+      allButtons.push_back(themed);
+    }
+  }
 }
 
 void PfhUiCanvas::OnDestroy() { Destroy.Raise(); }
@@ -397,6 +475,9 @@ void PfhUiCanvas::OnDestroy() { Destroy.Raise(); }
 void PfhUiCanvas::SetView(const ViewParams& params) {
   LocalizationFabric texts(params.LockitInfo);
   if (countDownTimer) countDownTimer->Init(params.EventFinishTs);
+  for (const Handle<CustomizableButton>& button : allButtons) {
+    if (button) button->SetTheme(params.Theme);
+  }
   const auto set = [&texts](const Handle<Text>& label, const char* key) {
     if (label) label->SetText(texts.GetString(key, true));
   };
@@ -415,7 +496,15 @@ void PfhUiCanvas::SetView(const ViewParams& params) {
 
 void PfhUiCanvas::SetButtonsEnabled(bool enabled) {
   for (const Handle<Button>& button : {colorNowBtn, goToMainBtn, openTutorialBtn}) {
-    if (button) button->SetInteractable(enabled);
+    if (!button) continue;
+    const auto themed = button->GetNode()->GetComponent<CustomizableButton>();
+    if (!themed) {
+      button->SetInteractable(enabled);
+    } else if (enabled) {
+      themed->EnableButton();
+    } else {
+      themed->DisableButton();
+    }
   }
 }
 

@@ -32,6 +32,45 @@ struct Sprite;
 struct PfhItem;
 class PfhTutorialPopup;
 
+// The event's colours for its screen's buttons: those of a button that can be pressed and of one that cannot.
+struct PfhUiTheme {
+  Color ActiveColor, InActiveColor;
+};
+
+// A button of the event screen in the event's colours: its icon and label take the theme's colour of its state, and
+// its shadow shows only while it can be pressed. Fields: icon and text (either may be absent), shadow, bg, button.
+class CustomizableButton : public Component {
+ public:
+  static constexpr float OriginalShadowAlpha = 0.4f;
+  static constexpr float kFadeSeconds = 0.3f;
+
+  void Describe(Fields& fields) override;
+  void SetTheme(const PfhUiTheme& theme);
+  void SetText(const std::string& label);
+  void SetColor(Color color);
+  void SetEnabledView();
+  void EnableButton();
+  void DisableButton();
+  void AnimateEnabling() {}
+  Handle<dotloom::Button> Button() const { return button; }
+
+ protected:
+  void OnCreate() override;
+  void OnDisable() override { _sequence.Kill(); }
+
+ private:
+  // Over the fade's time: the shadow to its alpha, the icon and label to the colour.
+  void FadeTo(float shadowAlpha, Color color);
+
+  Handle<Image> icon;
+  Handle<Text> text;
+  Handle<Image> shadow, bg;
+  Handle<dotloom::Button> button;
+  PfhUiTheme theme;
+  Color originalBgColor;
+  Tween _sequence;
+};
+
 // One milestone of the strip: done (a check), current (its levels' progress and a shaking present) or locked.
 class MilestonesScrollItemView : public Component {
  public:
@@ -77,6 +116,8 @@ class MilestonesScrollItemView : public Component {
  private:
   void SetProgress(int completed, int total, Color color);
   void SetFill(float progress);
+  void PlaceRoundEnd(float progress);
+  Sequence FadeTogether(float alpha, Ease ringEase);
   void ResetPresent();
 
   Handle<Node> connectionLine, activeGroup, completedGroup, lockedGroup;
@@ -84,7 +125,9 @@ class MilestonesScrollItemView : public Component {
   Handle<CanvasGroup> activeCanvasGroup;
   Handle<Image> progressBar, giftIcon, completedIconImage, lockedIconImage;
   Handle<Image> progressRoundStart, progressRoundEnd;
-  float roundRadius = 0;  // Of the arc's middle line, in the ring's units.
+  Handle<CanvasGroup> progressCanvasGroup;  // The ring's own transparency, apart from its layout's.
+  // Of the arc's middle line, in the ring's units: the ring's half width less half its thickness.
+  float roundRadius = 0;
   Handle<Animator> openAnimation;
   Tween _sequence;
   Tween _appearTween, m_fillTween;
@@ -152,9 +195,7 @@ class MilestonesScrollView : public Component {
 
 class PfhUiCanvas : public Component {
  public:
-  struct Theme {
-    Color ActiveColor, InActiveColor;
-  };
+  using Theme = PfhUiTheme;
   struct ViewParams {
     DateTime EventFinishTs;
     bool IsEventCompleted = false;
@@ -193,6 +234,7 @@ class PfhUiCanvas : public Component {
   Handle<MilestonesScrollView> milestonesScrollView;
   Handle<CanvasGroup> topPanelCanvas, bottomPanelCanvas, milestonesScrollViewCanvasGroup;
   Handle<Image> tutorialFinger;
+  std::vector<Handle<CustomizableButton>> allButtons;  // Back, tutorial, colour now, go to main.
 };
 
 // Sparks from the centre to each changing item, then each item bursting into particles of its own picture.

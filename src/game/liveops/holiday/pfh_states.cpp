@@ -1,5 +1,7 @@
 #include "game/liveops/holiday/pfh_states.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "base/log.h"
@@ -10,6 +12,7 @@
 #include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/cash_image.h"
 #include "game/catalogue/records/images_info.h"
+#include "game/catalogue/retry_backoff.h"
 #include "game/catalogue/server_connector.h"
 #include "game/coloring/number_coloring.h"
 #include "game/core/app_data/app_data.h"
@@ -241,7 +244,7 @@ Task<> PfhLoadEventResourcesState::WaitForImageLoadingAsync(std::shared_ptr<Imag
   if (std::filesystem::exists(path)) co_return;
   if (serverConnector == nullptr) throw std::runtime_error("no content server");
   std::optional<Bytes> received;
-  while (!received) {
+  for (int failures = 0; !received;) {
     auto answer = std::make_shared<std::optional<std::optional<Bytes>>>();
     serverConnector->GetImageAsset(picture, Bind(this, [answer](bool, std::optional<Bytes> bytes) {
                                      answer->emplace(bytes && !bytes->empty() ? std::move(bytes) : std::nullopt);
@@ -264,7 +267,14 @@ Task<> PfhLoadEventResourcesState::WaitForImageLoadingAsync(std::shared_ptr<Imag
         ShowNoInternetConnectionPopup();
       }
     }
-    co_await WaitSeconds(kPictureRetryPause, token);
+    // Asked again after a pause that doubles, and not without end: a picture that the server cannot give fails the
+    // load, which tells the player, and the next visit of the event tries again.
+    // Offline, the request makes no transfer and does not count.
+    if (InternetReachabilityController::IsAvailable() && ++failures >= RetryBackoff::kMostFailures) {
+      throw std::runtime_error("The picture " + picture->Id + " did not come");
+    }
+    const float doubling = std::exp2f(static_cast<float>(std::max(failures, 1) - 1));
+    co_await WaitSeconds(std::min(RetryBackoff::kLongestPause, kPictureRetryPause * doubling), token);
   }
   Bytes bytes = std::move(*received);
   co_await RunOnWorker([path, bytes = std::move(bytes)] { return Serializer::SaveToFile(path, CashImage(bytes)); },

@@ -95,17 +95,19 @@ void BoostersRewardPage::Describe(Fields& fields) {
 }
 
 void BoostersRewardPage::Set(int bombCount, int wandCount, int cellsFinderCount) {
-  const auto show = [](const Handle<Text>& text, int count) {
+  const bool none = bombCount <= 0 && wandCount <= 0 && cellsFinderCount <= 0;
+  const auto show = [none](const Handle<Text>& text, int count) {
     if (!text) return;
     text->SetText(std::to_string(count));
-    // A booster that is not given is not shown: the text sits in its badge, on the booster.
+    // Every booster shows its count, 0 included; only a reward of none gives way to the gift. The text sits in its
+    // badge, on the booster.
     const Handle<Node> badge = text->GetNode()->Parent();
-    if (const Handle<Node> booster = badge ? badge->Parent() : nullptr) booster->SetActive(count > 0);
+    if (const Handle<Node> booster = badge ? badge->Parent() : nullptr) booster->SetActive(!none);
   };
   show(bombCountText, bombCount);
   show(wandCountText, wandCount);
   show(cellsFinderCountText, cellsFinderCount);
-  if (emptyArt) emptyArt->SetActive(bombCount <= 0 && wandCount <= 0 && cellsFinderCount <= 0);
+  if (emptyArt) emptyArt->SetActive(none);
 }
 
 DOTLOOM_COMPONENT(ImageRewardPage)

@@ -7,6 +7,7 @@
 #include "base/strings.h"
 #include "engine/assets/preferences.h"
 #include "engine/tasks/waits.h"
+#include "game/catalogue/content_failure_log.h"
 #include "game/catalogue/server_connector.h"
 #include "game/core/app_data/app_data_keys.h"
 #include "game/core/app_paths_config.h"
@@ -100,6 +101,7 @@ Task<std::optional<OpsConfigList>> DataService::GetEventsConfig(CancellationToke
   }
   if (IsBlank(received.Data)) co_return std::nullopt;
   auto list = OpsServerConfigConverter::DeserializeEventsConfig(*received.Data);
+  if (!list) ContentFailureLog::Report(OpsConstants::OpsConfigPath, "json", "the list of events is no JSON list");
   if (list && !list->empty()) {
     AppData::OpsEventsConfigsDate.Set(received.DateTime);
     Routine::Start(Owner::Forever(),

@@ -5,6 +5,7 @@
 #include "base/files.h"
 #include "base/log.h"
 #include "engine/tasks/waits.h"
+#include "game/catalogue/content_failure_log.h"
 #include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/image_info.h"
 #include "game/catalogue/records/images_info.h"
@@ -40,7 +41,10 @@ Task<std::shared_ptr<ImagesInfo>> LibraryProvider::GetServerOrLocalLibraryAsync(
     if (!text) co_return nullptr;
   }
   auto library = Deserialize(*text);
-  if (!library) co_return nullptr;
+  if (!library) {
+    ContentFailureLog::Report(serverPath, "library", "the event's pictures are no list, or one of them is bad");
+    co_return nullptr;
+  }
   if (!co_await SaveLocalAsync(library, std::move(localPath), std::move(onDateNeedUpdate), std::move(token))) {
     co_return nullptr;
   }
@@ -63,7 +67,8 @@ Task<std::optional<std::string>> LibraryProvider::LoadFromServerAsync(std::strin
 Task<bool> LibraryProvider::SaveLocalAsync(std::shared_ptr<ImagesInfo> imagesInfo, std::string path,
                                            std::function<void()> onComplete, CancellationToken token) {
   try {
-    // The date moves on only once the copy is written, so that a failed write is fetched again.
+    // The date moves on only once the copy is written: with the date of a list that is not on the device, an older
+    // copy left there would be read back as if it were that list, until the server changed it again.
     const bool saved = co_await Serializer::SaveToFileAsync(std::move(path), *imagesInfo, std::move(token));
     if (saved && onComplete) onComplete();
     co_return true;
@@ -78,9 +83,19 @@ std::shared_ptr<ImagesInfo> LibraryProvider::Deserialize(std::string_view jsonTe
   const auto json = TryParseJson(jsonText);
   if (!json || !json->is_array() || json->empty()) return nullptr;
   try {
-    auto library = WithSafeIds(ServerConnector::OnLibraryNeedToUpdate(*json));
-    // Each picture is a level of the event, so one left out would block it: the list is taken whole or not at all.
-    if (!library || library->GetAllImages().size() != json->size()) return nullptr;
+    // An entry that is no object, or a picture whose id could not name a file, is left out alone, as the main
+    // catalogue leaves it out; the rest of the list stands.
+    Json objects = Json::array();
+    for (const Json& entry : *json) {
+      if (entry.is_object()) objects.push_back(entry);
+    }
+    const auto parsed = ServerConnector::OnLibraryNeedToUpdate(objects);
+    if (!parsed) return nullptr;
+    auto library = std::make_shared<ImagesInfo>(parsed->GetAllImages().size());
+    for (const auto& picture : parsed->GetAllImages()) {
+      if (picture && IsSafeFileName(picture->Id)) library->Add(picture);
+    }
+    if (library->GetAllImages().empty()) return nullptr;
     library->Version = 0;
     return library;
   } catch (const std::exception& error) {

@@ -40,7 +40,7 @@ class LibraryProvider : public ILibraryProvider {
   Task<std::shared_ptr<ImagesInfo>> LoadDownloadedLibraryAsync(std::string filePath,
                                                                CancellationToken token = {}) override;
 
-  // None for text that is no list, an empty list, or a picture whose id could not name a file.
+  // None for text that is no list or an empty list. A picture whose id could not name a file is left out.
   static std::shared_ptr<ImagesInfo> Deserialize(std::string_view jsonText);
 
  private:

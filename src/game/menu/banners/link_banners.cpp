@@ -74,6 +74,7 @@ Task<> TopBannerOtherApp::SendTracking(std::string analyticsLink) {
   HttpRequest request;
   request.url = analyticsLink + SystemToolsWrapper::GetIdfa();
   request.timeoutSeconds = kTrackingTimeout;
+  request.maxBytes = kTrackingAnswerBytes;
   const HttpResponse response = co_await Http::Fetch(std::move(request));
   if (self) m_isAnalyticsSent = response.Succeeded();
 }

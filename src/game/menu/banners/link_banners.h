@@ -13,6 +13,7 @@ namespace dotloom {
 class TopBannerOtherApp : public TopBanner {
  public:
   static constexpr float kTrackingTimeout = 3;
+  static constexpr size_t kTrackingAnswerBytes = size_t{64} << 10;  // Its answer is not read.
 
   struct BaseSettings {
     std::string AppId;

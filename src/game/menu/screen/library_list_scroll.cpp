@@ -11,7 +11,7 @@ namespace dotloom {
 DOTLOOM_COMPONENT(LibraryListScroll)
 
 void LibraryListScroll::Describe(Fields& fields) {
-  ScrollRect::Describe(fields);
+  FastScrollRect::Describe(fields);
   fields("pageScroll", m_pageScroll);
 }
 

@@ -2,16 +2,18 @@
 // motion to the page first: scrolling down folds the banner panel away before the list moves, and scrolling up past the
 // list's top opens it again.
 //
+// A fast flick travels further, as on every vertical picture list.
+//
 // Fields (besides the scroll's): pageScroll.
 #pragma once
 
-#include "engine/ui/scroll_rect.h"
+#include "game/ui/scroll/fast_scroll_rect.h"
 
 namespace dotloom {
 
 class LibraryPageScroll;
 
-class LibraryListScroll : public ScrollRect {
+class LibraryListScroll : public FastScrollRect {
  public:
   void OnBeginDrag(PointerEvent& event) override;
   void OnDrag(PointerEvent& event) override;

@@ -6,6 +6,7 @@
 #include "engine/scene/time.h"
 #include "engine/ui/text.h"
 #include "game/catalogue/data_manager.h"
+#include "game/catalogue/retry_backoff.h"
 #include "game/core/internet_reachability_controller.h"
 #include "game/core/main_manager.h"
 #include "game/menu/banners/content_banners.h"
@@ -26,6 +27,9 @@ DOTLOOM_COMPONENT(DailyTabButton)
 DOTLOOM_COMPONENT(DailyView)
 
 namespace {
+
+// What the page asks the server for when the catalogue lacks today's picture, as the retries know it.
+constexpr std::string_view kTodayPictureAsk = "a catalogue with today's picture";
 
 std::shared_ptr<SavedWorksList> Works() {
   const Handle<MainManager> manager = MainManager::Instance();
@@ -220,7 +224,12 @@ void DailyView::PrepareTodayPicture() {
     // Yesterday's picture must not linger in the panel or in the badge.
     SetTodayPicture(nullptr, nullptr);
     ShowTodayPanel(false);
-    DataManager::Instance().GetImages(true, {});
+    // The catalogue may have it by now. Each new catalogue builds the page again and comes back here, so a server that
+    // never lists today's picture is not asked again and again: the asks slow down and stop, as for a failed file.
+    if (ContentRetries().MayTry(kTodayPictureAsk)) {
+      ContentRetries().Failed(kTodayPictureAsk);
+      DataManager::Instance().GetImages(true, {});
+    }
     return;
   }
   DataManager::Instance().GetImageAsset(

@@ -294,8 +294,14 @@ void EventView::Init(std::shared_ptr<ImagesInfo> imagesInfo) {
   LibrarySubPageView::Init(std::move(imagesInfo));
 }
 
+void EventView::ReInit() {
+  m_updateProgress = true;
+  LibrarySubPageView::ReInit();
+  m_updateProgress = false;
+}
+
 std::vector<std::shared_ptr<ImageInfo>> EventView::FilterAndOrderImages(const ImagesInfo&) {
-  ImageList<> list = CategoryHelper::FilterImages(EventManager::Instance().GetAvailableEventImage(false),
+  ImageList<> list = CategoryHelper::FilterImages(EventManager::Instance().GetAvailableEventImage(m_updateProgress),
                                                   AppData::Hide3D.Get(), AppData::HideCompleted.Get());
   SortNewestEventIdFirst(list);
   return list;
@@ -370,7 +376,11 @@ ImageList<BonusImageInfo> BonusView::FilterAndOrderBonusImages(const ImagesInfo&
 
 void BonusView::OnCreate() {
   LibrarySubPageView::OnCreate();
-  if (m_socialButton) m_socialButton->OnClick.Add(this, [this] { OpenFbPage(); });
+  if (m_socialButton) {
+    m_socialButton->GetNode()->SetActive(
+        AppPathsConfig::HasPage(AppPathsConfig::kSocialPageUrl));  // Only while there is a page to follow.
+    m_socialButton->OnClick.Add(this, [this] { OpenFbPage(); });
+  }
 }
 
 void BonusView::OpenFbPage() {

@@ -185,8 +185,12 @@ class EventView : public LibrarySubPageView<ImageInfo> {
   std::string WindowName() const override { return "mainMenu_eventTab"; }
   std::vector<std::shared_ptr<ImageInfo>> FilterAndOrderImages(const ImagesInfo& imagesInfo) override;
   bool IsNewContentAvailable(const ImagesInfo&, const ImagesInfo&) override { return false; }
+  // A rebuild of the open tab works out the player's place in the event afresh, since pictures may have been
+  // completed since the list was first made.
+  void ReInit() override;
 
  private:
+  bool m_updateProgress = false;  // The list is recomputed, not taken from the last answer.
   Handle<Graphic> m_eventPanel;
   Handle<Graphic> m_eventPanelComplete;
   Handle<Graphic> m_eventBack;

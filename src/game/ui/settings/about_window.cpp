@@ -11,8 +11,10 @@
 #include "game/sdk/tern_app_controller.h"
 #include "game/services/system_tools_wrapper.h"
 #include "game/ui/localization/localization_manager.h"
+#include "game/ui/settings/licenses_window.h"
 #include "game/ui/settings/settings_window.h"
 #include "game/ui/window_manager.h"
+#include "game/ui/windows/ui_manager.h"
 
 namespace dotloom {
 namespace {
@@ -52,7 +54,7 @@ void AboutWindow::InitUIHandlers() {
   add("privacy", &AboutWindow::PrivacyButtonClick);
   add("licenses", &AboutWindow::LicensesButtonClick);
   add("privacy_rights", &AboutWindow::PrivacyRightsButtonClick);
-  add("back", &AboutWindow::BackButtonClick);
+  add("back", &AboutWindow::BackArrowClick);
   add("done", &AboutWindow::DoneButtonClick);
 }
 
@@ -64,8 +66,10 @@ void AboutWindow::OnEnable() {
 void AboutWindow::DebugInit(int) { Fill(/*showPromotions=*/false); }
 
 void AboutWindow::Fill(bool showPromotions) {
-  m_otherAppsButton->SetActive(showPromotions);
-  m_corvaLuneButton->SetActive(showPromotions);
+  // A way to a page that the game does not have is not offered.
+  m_otherAppsButton->SetActive(showPromotions && AppPathsConfig::HasPage(AppPathsConfig::kMoreAppsUrl));
+  m_corvaLuneButton->SetActive(showPromotions && (AppPathsConfig::HasPage(AppPathsConfig::kWebsiteUrl) ||
+                                                  AppPathsConfig::HasPage(AppPathsConfig::kSocialPageUrl)));
   const LocalizationManager& texts = LocalizationManager::Instance();
   m_versionText->SetText(Format(texts.GetString("settings_version_with_number"), Application::Version()));
   m_copyRightText->SetText(texts.GetString("about_copyright_1", /*fixArabic=*/false) + "\n" +
@@ -85,16 +89,21 @@ void AboutWindow::SetupRegionDependentButtons() {
 void AboutWindow::OtherAppsButtonClick() { SystemToolsWrapper::OpenUrl(AppPathsConfig::kMoreAppsUrl); }
 void AboutWindow::CorvaLuneButtonClick() { SystemToolsWrapper::OpenUrl(AppPathsConfig::kWebsiteUrl); }
 void AboutWindow::FacebookButtonClick() { SystemToolsWrapper::OpenUrl(AppPathsConfig::kSocialPageUrl); }
-void AboutWindow::TermsButtonClick() { SystemToolsWrapper::OpenUrl(AppPathsConfig::kTermsUrl); }
-void AboutWindow::PrivacyButtonClick() { SystemToolsWrapper::OpenUrl(AppPathsConfig::kPrivacyUrl); }
-void AboutWindow::LicensesButtonClick() { SystemToolsWrapper::OpenUrl(AppPathsConfig::kLicensesUrl); }
+void AboutWindow::TermsButtonClick() {
+  if (TernAppController* tern = Tern()) tern->ShowTerms();
+}
+void AboutWindow::PrivacyButtonClick() {
+  if (TernAppController* tern = Tern()) tern->ShowPrivacyPolicy();
+}
+void AboutWindow::LicensesButtonClick() {
+  UIManager::Instance().CreateNewUIElement<LicensesWindow>(UiElementType::LicensesWindow);
+}
 
 void AboutWindow::PrivacyRightsButtonClick() {
   if (TernAppController* tern = Tern()) tern->ShowPrivacyRights();
 }
 
-// The back arrow; the device's back key takes the window's usual way.
-void AboutWindow::BackButtonClick() {
+void AboutWindow::BackArrowClick() {
   if (m_settingsWindow) m_settingsWindow->SetupRegionDependentButtons();
   if (const auto windows = WindowManager::Instance()) windows->CloseMe(this);
 }

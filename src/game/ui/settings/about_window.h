@@ -14,7 +14,6 @@ class Text;
 class AboutWindow : public BaseWindow, public IMainMenuSubWindow {
  public:
   std::string WindowName() const override { return _windowName; }
-  void BackButtonClick() override;
   void DebugInit(int param) override;
 
   bool Inited() const override { return m_inited; }
@@ -32,6 +31,9 @@ class AboutWindow : public BaseWindow, public IMainMenuSubWindow {
   void PrivacyButtonClick();
   void LicensesButtonClick();
   void PrivacyRightsButtonClick();
+  // The back arrow: it refreshes the settings page it returns to. The back key keeps the window's usual way, which
+  // only closes this window.
+  void BackArrowClick();
   // Leaves the settings too.
   void DoneButtonClick();
 

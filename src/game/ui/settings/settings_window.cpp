@@ -162,6 +162,9 @@ void SettingsWindow::OnEnable() {
   UpdateSettings();
   EnableSupportNewMessages(ZenDeskManager::Instance()->LastMessagesCount());
   SetupRegionDependentButtons();
+  // A way to a page that the game does not have is not offered.
+  if (const Handle<Node> moreApps = GetNode()->Find("list/content/more_card/more_apps_line"))
+    moreApps->SetActive(AppPathsConfig::HasPage(AppPathsConfig::kMoreAppsUrl));
 }
 
 void SettingsWindow::OnDisable() {
@@ -352,13 +355,21 @@ void SettingsWindow::ShareAppButtonClick() {
 
 void SettingsWindow::OpenUrl(const std::string& url) { SystemToolsWrapper::OpenUrl(url); }
 
-void SettingsWindow::TermsButtonClick() { OpenUrl(AppPathsConfig::kTermsUrl); }
-void SettingsWindow::PrivacyButtonClick() { OpenUrl(AppPathsConfig::kPrivacyUrl); }
-void SettingsWindow::MoreAppsButtonClick() { OpenUrl(AppPathsConfig::kMoreAppsUrl); }
+// The documents are the device's own pages, which say what this game does with the player's data.
+void SettingsWindow::TermsButtonClick() {
+  if (TernAppController* tern = Tern()) tern->ShowTerms();
+}
+void SettingsWindow::PrivacyButtonClick() {
+  if (TernAppController* tern = Tern()) tern->ShowPrivacyPolicy();
+}
+void SettingsWindow::MoreAppsButtonClick() {
+  if (AppPathsConfig::HasPage(AppPathsConfig::kMoreAppsUrl)) OpenUrl(AppPathsConfig::kMoreAppsUrl);
+}
 
+// The device's own rating dialog, as a phone offers it inside the game.
 void SettingsWindow::RateUsButtonClick() {
   Report("rate_us");
-  OpenUrl(AppPathsConfig::kRateUsUrl);
+  CorvaLunePluginWrapper::Instance().ShowRate(0);
 }
 
 void SettingsWindow::AboutButtonClick() {

@@ -1,6 +1,8 @@
 #include "game/ui/widgets/item_animation.h"
 
+#include "engine/scene/fields.h"
 #include "engine/scene/time.h"
+#include "engine/ui/button.h"
 
 namespace dotloom {
 
@@ -13,6 +15,12 @@ constexpr float kShrinkSeconds = 0.2f;
 constexpr float kGrowth = 1.13f;
 
 }  // namespace
+
+void ItemAnimation::Describe(Fields& fields) { fields("button", m_button); }
+
+void ItemAnimation::OnCreate() {
+  if (m_button) m_button->OnClick.Add(this, &ItemAnimation::StartAnimation);
+}
 
 void ItemAnimation::StartAnimation() {
   StopPulse();

@@ -39,6 +39,7 @@ const std::map<UiElementType, std::string>& UiPrefabNames() {
       {MetaWelcome, "meta_welcome_window"},
       {SettingsWindow, "settings_window"},
       {AboutWindow, "about_window"},
+      {LicensesWindow, "licenses_window"},
       {RateUsPopup, "Prefabs/RateUsWindow"},
       {SurveyRequestPopup, "survey_request_popup"},
       {Survey, "survey_window"},

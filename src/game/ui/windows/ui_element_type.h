@@ -74,6 +74,7 @@ enum class UiElementType : int32_t {
   PfhTutorialPopup = 68,
   PfhEventOverPopup = 69,
   OpsRewardPopup = 70,
+  LicensesWindow = 71,
 };
 DOTLOOM_ENUM_NAMES(UiElementType, None, DarkAlpha, Creation, Tutorial2D, Tutorial3D, TutorialAtStartX,
                    TutorialAtStartIpad, TutorialAtStart, Filer, EventStart, EventComplete, EventIsOver, EventTutor,
@@ -86,7 +87,7 @@ DOTLOOM_ENUM_NAMES(UiElementType, None, DarkAlpha, Creation, Tutorial2D, Tutoria
                    GdprIos_Common, GdprAdsIos_Common, GdprAdsIos_X, GdprAdsIos_Ipad, TutorialNewBooster,
                    ImageActionSheetPopup, ImageActionSheetPopupTablet, MysteryTutorialWindow, DoubleTapTutorialWindow,
                    PfhResourcesIsLoadingPopup, PfhNoInternetConnectionPopup, PfhSomethingWrongPopup, PfhTutorialPopup,
-                   PfhEventOverPopup, OpsRewardPopup)
+                   PfhEventOverPopup, OpsRewardPopup, LicensesWindow)
 
 namespace UiConstants {
 

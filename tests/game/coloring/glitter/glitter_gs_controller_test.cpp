@@ -45,7 +45,7 @@ class GlitterGsControllerTest : public DataFolderTest {
 };
 
 TEST_F(GlitterGsControllerTest, ZoomLevelsBlendAndSnap) {
-  controller.RefreshGlitter(false);
+  controller.RefreshGlitter(nullptr, false);
   ASSERT_TRUE(result->HasKeyword("GLITTER_ON"));
   const auto& levels = GlitterGsController::GlitterLayers();
 
@@ -69,7 +69,7 @@ TEST_F(GlitterGsControllerTest, ZoomLevelsBlendAndSnap) {
 }
 
 TEST_F(GlitterGsControllerTest, SparksTextureFollowsTheScreenAndBoundsAreInBoardShares) {
-  controller.RefreshGlitter(false);
+  controller.RefreshGlitter(nullptr, false);
   ZoomTo(0.5f);
   const auto texture = result->GetTexture("_SparksTex");
   ASSERT_TRUE(texture);
@@ -83,7 +83,7 @@ TEST_F(GlitterGsControllerTest, SparksTextureFollowsTheScreenAndBoundsAreInBoard
 
 TEST_F(GlitterGsControllerTest, NoGlitterLeavesTheCameraAlone) {
   picture->Glitters = false;
-  controller.RefreshGlitter(false);
+  controller.RefreshGlitter(nullptr, false);
   EXPECT_FALSE(result->HasKeyword("GLITTER_ON"));
   EXPECT_FALSE(controller.Sparks()->GetNode()->IsActiveSelf());
   ZoomTo(0.5f);
@@ -92,7 +92,7 @@ TEST_F(GlitterGsControllerTest, NoGlitterLeavesTheCameraAlone) {
 
   picture->Glitters = true;
   AppData::HideSparkles.Set(true);
-  controller.RefreshGlitter(false);
+  controller.RefreshGlitter(nullptr, false);
   EXPECT_FALSE(result->HasKeyword("GLITTER_ON"));
   EXPECT_FALSE(controller.Noise()->GetNode()->IsActiveSelf());
 }
@@ -101,14 +101,14 @@ TEST_F(GlitterGsControllerTest, MaskTypeSwitchesTheMaskOnWithoutATexture) {
   GlitterData data;
   data.GlitterTypeWinner = 4;
   GlitterFacade::SetLocalConfig(GlitterConfig(data));
-  controller.RefreshGlitter(false);
+  controller.RefreshGlitter(nullptr, false);
   EXPECT_TRUE(result->HasKeyword("GLITTER_ON"));
   EXPECT_TRUE(finish->HasKeyword("GLITTER_MASK"));
   EXPECT_FALSE(result->GetTexture("_GlitterMask"));
 }
 
 TEST_F(GlitterGsControllerTest, WinWindowTakesTheGlitterOverAndBlendsToItsPreset) {
-  controller.RefreshGlitter(false);
+  controller.RefreshGlitter(nullptr, false);
   ZoomTo(0.5f);
   const Handle<Node> images =
       Build(R"(<Node><Canvas/><Node name="temp"><Image/></Node><Node name="final"><Image/></Node></Node>)");

@@ -5,6 +5,10 @@
 
 #include "engine/scene/node.h"
 #include "engine/tasks/task.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "game/liveops/holiday/pfh_event_screen.h"
 #include "support/gl_fixture.h"
 
@@ -22,7 +26,8 @@ class MilestonesStripTest : public GlTest {
         <Node name="Canvas" anchor="stretch"><Canvas/><Include template="holiday/pfh_ui_canvas" name="ui"/></Node>
       </Node>)");
     StepFrames();
-    strip = root->Find("Canvas/ui")->GetComponent<PfhUiCanvas>()->GetMilestonesScrollView();
+    canvas = root->Find("Canvas/ui")->GetComponent<PfhUiCanvas>();
+    strip = canvas->GetMilestonesScrollView();
   }
 
   static MilestonesScrollView::ViewParams Params(int count, int current, bool pending = false) {
@@ -33,8 +38,29 @@ class MilestonesStripTest : public GlTest {
             .PendingChangeSceneAnimation = pending};
   }
 
+  Handle<PfhUiCanvas> canvas;
   Handle<MilestonesScrollView> strip;
 };
+
+// The screen's buttons wear the event's colours, and fade to its colour of a button at rest while they cannot be
+// pressed.
+TEST_F(MilestonesStripTest, TheButtonsTakeTheEventsColoursOfTheirState) {
+  const Color active(0.9f, 0.2f, 0.3f, 1), inactive(0.8f, 0.8f, 0.9f, 1);
+  canvas->SetView({.Theme = {active, inactive}, .MilestoneParams = Params(3, 1)});
+  const Handle<Button> colorNow = canvas->ColorNowButton();
+  const auto label = colorNow->GetNode()->Find("row/label")->GetComponent<Text>();
+  const auto back = canvas->BackButton()->GetNode()->Find("icon")->GetComponent<Image>();
+  EXPECT_EQ(label->GetColor(), active);
+  EXPECT_EQ(back->GetColor(), active);
+  canvas->SetButtonsEnabled(false);
+  EXPECT_FALSE(colorNow->IsInteractable());
+  StepSeconds(0.4f);
+  EXPECT_EQ(label->GetColor(), inactive);
+  canvas->SetButtonsEnabled(true);
+  EXPECT_TRUE(colorNow->IsInteractable());
+  StepSeconds(0.4f);
+  EXPECT_EQ(label->GetColor(), active);
+}
 
 TEST_F(MilestonesStripTest, OnlyMilestonesNearTheMiddleHaveNodesAndScrollingRecyclesThem) {
   constexpr int kMilestones = 40;
@@ -70,10 +96,53 @@ TEST_F(MilestonesStripTest, OnlyMilestonesNearTheMiddleHaveNodesAndScrollingRecy
   EXPECT_LE(static_cast<int>(nodes.size()), built + 2) << "nodes that leave the window come back for the next";
 }
 
+// The arc's start ball sits at the top of the ring whatever the progress; its end ball rides the same circle and
+// shows once there is progress, and both wait for the filling to begin.
+TEST_F(MilestonesStripTest, TheRingsEndBallRidesTheCircleOfItsStartBall) {
+  MilestonesScrollView::ViewParams params = Params(3, 1);
+  params.CurrentMilestoneCompletedLevels = 0;
+  params.CurrentMilestoneTotalLevels = 4;
+  strip->Init(params);
+  StepFrames();
+  const Handle<MilestonesScrollItemView> item = strip->GetItemView(1);
+  ASSERT_TRUE(item);
+  const Handle<Node> start = item->GetNode()->Find("active/ring/start");
+  const Handle<Node> end = item->GetNode()->Find("active/ring/end");
+  ASSERT_TRUE(start && end);
+  EXPECT_TRUE(start->IsActiveSelf()) << "at no progress the ring still shows where it starts";
+  EXPECT_FALSE(end->IsActiveSelf());
+  const float radius = start->AnchoredPosition().y;
+  EXPECT_GT(radius, 0);
+  EXPECT_NEAR(start->AnchoredPosition().x, 0, 1e-3);
+  const Vec3 quarter = item->CalcRoundEndPosition(0.25f);
+  EXPECT_NEAR(quarter.x, radius, 1e-3) << "a quarter of the way round, at the right";
+  EXPECT_NEAR(quarter.y, 0, 1e-3);
+
+  item->StartProgressBarAnimation();
+  EXPECT_FALSE(start->IsActiveSelf());
+  EXPECT_FALSE(end->IsActiveSelf());
+  StepSeconds(0.6f);
+  EXPECT_TRUE(start->IsActiveSelf()) << "both show once the filling starts";
+  EXPECT_TRUE(end->IsActiveSelf());
+}
+
 TEST_F(MilestonesStripTest, WithAPresentStillToOpenTheFirstNodesShowTheMilestoneBefore) {
   strip->Init(Params(4, 1, true));
   EXPECT_EQ(strip->GetItemView(0)->CurrentState(), State::Active);
   EXPECT_EQ(strip->GetItemView(1)->CurrentState(), State::Locked);
+  // Opening the next milestone fades the done one's ring out with its layout, and the next one's in.
+  const Handle<Node> done = strip->GetItemView(0)->GetNode(), next = strip->GetItemView(1)->GetNode();
+  Routine::Start(Owner::Forever(), strip->RunOpenNextAnimation(Params(4, 1), {}));
+  StepSeconds(0.15f);
+  const float ringMidway = done->Find("active/ring")->GetComponent<CanvasGroup>()->Alpha();
+  EXPECT_LT(ringMidway, 1);
+  StepSeconds(0.6f);
+  EXPECT_FALSE(done->Find("active")->IsActiveSelf());
+  EXPECT_TRUE(done->Find("completed")->IsActiveSelf());
+  EXPECT_NEAR(done->Find("active/ring")->GetComponent<CanvasGroup>()->Alpha(), 0, 1e-3);
+  EXPECT_TRUE(next->Find("active")->IsActiveSelf());
+  EXPECT_FALSE(next->Find("locked")->IsActiveSelf());
+  EXPECT_NEAR(next->Find("active/ring")->GetComponent<CanvasGroup>()->Alpha(), 1, 1e-3);
   // Built again without it, a recycled node shows its own milestone, however it was left.
   strip->Init(Params(4, 1));
   EXPECT_EQ(strip->GetItemView(0)->CurrentState(), State::Completed);

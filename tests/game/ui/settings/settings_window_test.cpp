@@ -141,10 +141,25 @@ TEST_F(SettingsWindowTest, AboutShowsTheVersionAndGoesBackOrLeavesBoth) {
       << "without a table the key shows, which has no placeholder";
   EXPECT_TRUE(about->GetNode()->Find("privacy_rights_line")->IsActiveInTree()) << "outside the EU region";
 
+  // The arrow refreshes the region's buttons of the page it returns to; the back key only closes the window.
+  const auto stale = Line("privacy_rights_line");
+  stale->SetActive(true);
   about->GetNode()->Find("back")->GetComponent<Button>()->Click();
   StepSeconds(0.5f);
   EXPECT_TRUE(!about || !about->IsActiveAndEnabled());
   EXPECT_TRUE(window->IsActiveAndEnabled());
+  EXPECT_FALSE(stale->IsActiveInTree());
+
+  Click("about");
+  stale->SetActive(true);
+  const Handle<BaseWindow> top = UIManager::Instance().GetTopPopup();
+  ASSERT_TRUE(top && top->WindowName() == "about");
+  top->BackButtonClick();  // As the back key does.
+  StepSeconds(0.5f);
+  EXPECT_FALSE(top && top->IsActiveAndEnabled());
+  EXPECT_TRUE(window->IsActiveAndEnabled());
+  EXPECT_TRUE(stale->IsActiveInTree());
+  stale->SetActive(false);
 
   Click("about");
   const auto again = UIManager::Instance().GetUiElement<AboutWindow>();
