@@ -99,6 +99,31 @@ TEST_F(ContentServerTest, AListOfTheWrongShapeNeverReplacesTheCachedBooks) {
   EXPECT_EQ(good.Gets(std::string(ServerPaths::kBookList)), 1);
 }
 
+// The first host's list holds one book that cannot be built: that book is dropped, the others are kept, and the list
+// is not asked for again elsewhere. A list of nothing but such books is refused and the next host answers.
+TEST_F(ContentServerTest, ABookThatCannotBeBuiltIsDroppedAloneAndAListOfNothingElseIsRefused) {
+  const std::string path(ServerPaths::kBookList);
+  Json broken = BookEntry();
+  broken["id"] = "9";
+  broken.erase("name");
+  bad.Put(path, Json::array({broken, BookEntry()}).dump());
+  good.Put(path, "[]");
+  std::shared_ptr<BooksInfo> books;
+  manager.GetBooksInfo(true, [&](std::shared_ptr<BooksInfo> loaded) { books = loaded; }, false);
+  ASSERT_TRUE(StepUntil([&] { return books != nullptr; }));
+  ASSERT_EQ(books->BookInfos.size(), size_t{1});
+  EXPECT_EQ(books->BookInfos.front()->BookId, 8);
+  EXPECT_EQ(good.Gets(path), 0);
+
+  books = nullptr;
+  bad.Put(path, Json::array({broken}).dump());
+  good.Put(path, Json::array({BookEntry(), BookEntry()}).dump());
+  AppData::BookFileDate.Set(DateTime::Min());
+  manager.GetBooksInfo(true, [&](std::shared_ptr<BooksInfo> loaded) { books = loaded; }, false);
+  ASSERT_TRUE(StepUntil([&] { return books && books->BookInfos.size() == 2; }));
+  EXPECT_EQ(good.Gets(path), 1);
+}
+
 struct BadPicture {
   const char* name;
   std::string body;
