@@ -263,7 +263,8 @@ TEST_F(ContentServerTest, APictureThatIsNoneOrTooLargeIsSaidSoAndAForgedIdStaysO
   Log::AddHook(&owner, [&](const LogEntry& entry) { lines.push_back(entry.message); });
   bad.Put("/images/20260101_dog.png", "no picture");
   bad.Put("/images/20260102_cat.png", HugePngHeader());
-  for (const char* id : {"20260101_dog", "20260102_cat"}) {
+  bad.Put("/images/20260104_elk.png", PngOf(16, 16).substr(0, 8) + std::string(40, 'x'));  // A signature, no header.
+  for (const char* id : {"20260101_dog", "20260102_cat", "20260104_elk"}) {
     bool answered = false;
     manager.GetImageAsset(Picture(id), [&](auto...) { answered = true; });
     ASSERT_TRUE(StepUntil([&] { return answered; }));
@@ -271,6 +272,7 @@ TEST_F(ContentServerTest, APictureThatIsNoneOrTooLargeIsSaidSoAndAForgedIdStaysO
   EXPECT_THAT(lines, testing::Contains("Content failed: /images/20260101_dog.png: the picture does not decode"));
   EXPECT_THAT(lines, testing::Contains("Content failed: /images/20260102_cat.png: the picture is too large (30000 x "
                                        "30000)"));
+  EXPECT_THAT(lines, testing::Contains("Content failed: /images/20260104_elk.png: the picture does not decode"));
   // Asked for as bytes, it is handed over as it came, and not cached as though it were a picture.
   bad.Put("/images/20260103_owl.png", "no picture");
   std::optional<std::optional<Bytes>> png;
