@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include <chrono>
 #include <thread>
 
@@ -5,6 +7,10 @@
 
 #include "engine/native/native_bridge.h"
 #include "engine/ui/graphic.h"
+#include "game/liveops/banners/ops_banner.h"
+#include "game/liveops/holiday/pfh_banner.h"
+#include "game/liveops/ops_core.h"
+#include "game/liveops/services/services_container.h"
 #include "game/menu/banners/banner_slider.h"
 #include "game/menu/banners/banner_slider_my_works.h"
 #include "game/menu/banners/link_banners.h"
@@ -118,6 +124,25 @@ TEST_F(TopBannersTest, TheStripPlacesEachShownTemplateOnceWithAPointAndItsNumber
     EXPECT_EQ(m_controller->Points().size(), c.points);
     EXPECT_EQ(m_controller->TopBannerContainer()->ChildCount(), static_cast<int>(c.strip.size()));
   }
+}
+
+// The running events' banners open the strip, without a meta-game banner, in the order the events gave them.
+TEST_F(TopBannersTest, EventBannersOpenTheStripInTheOrderOfTheirModels) {
+  ServicesContainer::Container().RegisterSingle<IPrefabLoadService>(std::make_shared<PrefabLoadService>());
+  OpsCore::BannersModels = std::make_shared<std::vector<std::shared_ptr<OpsBannerModel>>>();
+  for (const char* name : {"first", "second", "third"}) {
+    OpsCore::BannersModels->push_back(std::make_shared<PfhBannerModel>(name, name, Color::White(), Color::White(),
+                                                                       DateTime(2030, 1, 1), nullptr, nullptr, "", ""));
+  }
+  BuildAndSettle({Banner("a", 10)});
+  std::vector<std::string> strip;
+  for (const Handle<TopBanner>& banner : m_controller->Banners) {
+    const Handle<OpsBanner> event = banner->GetNode()->GetComponent<OpsBanner>();
+    strip.push_back(event ? event->AnalyticName() : banner->BannerId());
+  }
+  OpsCore::BannersModels = nullptr;
+  EXPECT_THAT(strip, testing::ElementsAre("first", "second", "third", "a"));
+  EXPECT_EQ(Indexes(), (std::vector<int>{0, 1, 2, 3}));
 }
 
 TEST_F(TopBannersTest, ThreeBannersAdvanceEveryThreeSecondsWithoutEnd) {
