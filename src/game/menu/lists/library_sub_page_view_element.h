@@ -104,6 +104,7 @@ class LibrarySubPageViewElement : public ViewableImageRenderer<ImageInfo> {
   void SetPreviewLoaded();
   void PlacePicture(Vec2 min, Vec2 max);
   bool WantsAnimation() const;
+  bool IsMysteryCovered() const;
   bool IsLockedPicture(ImageInfo& picture) const;
   void OnGifFrames(bool success, const std::string& id, std::vector<AnimationFrame> frames);
   void InitMaterials();
