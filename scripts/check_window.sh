@@ -1,30 +1,302 @@
 #!/usr/bin/env bash
-# Installs the release build into a temporary folder and runs that copy in a real window. Needs a display: use xvfb-run.
+# Installs the release build into a temporary folder and plays that copy's main road in a real window, with real mouse
+# and wheel events: a first start that colours a small picture to its end by clicks and drags, and a second start on the
+# works it left, whose banner strip must turn. It fails on any error the game logs, on a screen that stays still where
+# something should move, and on a placeholder text. Needs a display (use xvfb-run), xdotool, ImageMagick and tesseract.
 set -euo pipefail
 source "$(dirname "$0")/setup.sh"
 
 scratch=$(mktemp -d)
+data=$scratch/data
+shots=$scratch/shots
 game=
-trap '[[ -z $game ]] || kill -9 "$game" 2>/dev/null; rm -rf "$scratch"' EXIT
+window=
+keep_shots=${DOTLOOM_WINDOW_SHOTS:-}
+trap '[[ -z $game ]] || kill -9 "$game" 2>/dev/null; [[ -z $keep_shots ]] || cp -r "$shots/." "$keep_shots/"; rm -rf "$scratch"' EXIT
+mkdir -p "$shots" ${keep_shots:+"$keep_shots"}
+
+# The picture to finish: the second of the new list on a first start, 24 x 24 cells in four colours.
+picture=20261220_cherries
+picture_cell=(397 512)
+# Places in the 540 x 960 window, from the menu's and the colouring screen's layouts.
+library_tab=(68 920)
+coin_pill=(395 47)
+gear=(497 47)
+settings_done=(490 47)
+hide_finished_switch=(468 167)
+banner=(0 83 540 200)       # x y width height
+hint=(0 78 540 78)
+board=(0 95 540 540)
+first_swatch=(54 768)
+swatch_step=108
+reward_pill=(458 46)
+reward_claim=(270 658)
+back_button=(46 46)
+other_cell=(142 512)
+picture_cell_box=(290 405 215 215)
+new_badge_box=(285 400 70 30)
+finished_red='#F8312F'
+new_pink='#F2477E'
+
+# ---- The game
+
+start_game() {
+  "$prefix/bin/dotloom" --data-dir "$data" --size 540x960 2>>"$scratch/stderr" &
+  game=$!
+  window=$(timeout 60 xdotool search --sync --onlyvisible --name Dotloom | head -n 1) || fail "no window opened"
+  [[ $(xdotool getwindowgeometry "$window") == *540x960* ]] || fail "the window has the wrong size"
+}
+
+quit_game() {
+  kill -TERM "$game"
+  wait "$game" || fail "the game did not quit cleanly: $(tail -n 20 "$scratch/stderr")"
+  game=
+}
+
+# Every error the game logged, in its log or on its standard error, fails the play.
+check_log() {
+  local found
+  found=$(grep -aE '<Exception>|<Error>' "$data/log100.txt" 2>/dev/null || true)
+  found+=$(grep -aE '^(error|exception):' "$scratch/stderr" || true)
+  [[ -z $found ]] || fail "the game logged a failure ($1): $found"
+}
+
+# ---- Real input
+
+click() {
+  xdotool mousemove --window "$window" "$1" "$2" click 1
+  sleep 0.03
+}
+
+# A press, a move in steps and a release, as a finger or a mouse makes it.
+drag() {
+  local x0=$1 y0=$2 x1=$3 y1=$4 steps=${5:-8} i
+  xdotool mousemove --window "$window" "$x0" "$y0" mousedown 1
+  for ((i = 1; i <= steps; i++)); do
+    sleep 0.02
+    xdotool mousemove --window "$window" $((x0 + (x1 - x0) * i / steps)) $((y0 + (y1 - y0) * i / steps))
+  done
+  sleep 0.05
+  xdotool mouseup 1
+  sleep 0.05
+}
+
+# Notches of the wheel: positive turns it up, away from the player.
+wheel() {
+  local button=4 count=$3
+  ((count > 0)) || { button=5; count=$((-count)); }
+  xdotool mousemove --window "$window" "$1" "$2"
+  for ((; count > 0; count--)); do
+    xdotool click "$button"
+    sleep 0.05
+  done
+}
+
+# ---- What the window shows
+
+# A shot of the window; the server may refuse one while the window redraws, so it is asked again.
+shot() {
+  local tries
+  for tries in 1 2 3; do
+    import -window "$window" "$shots/$1.png" 2>/dev/null && return 0
+    sleep 0.3
+  done
+  import -window "$window" "$shots/$1.png"
+}
+
+# A fingerprint of a part of the last shot.
+signature() { convert "$shots/$1.png" -crop "$4x$5+$2+$3" +repage -format %# info:; }
+
+# Waits, shot by shot, for a part of the window to change from what shot $1 shows there.
+wait_change() {
+  local before=$1 why=$2 x=$3 y=$4 width=$5 height=$6 seconds=$7 reference
+  reference=$(signature "$before" "$x" "$y" "$width" "$height")
+  for ((i = 0; i * 3 < seconds * 10; i++)); do
+    shot "$before-after"
+    [[ $(signature "$before-after" "$x" "$y" "$width" "$height") == "$reference" ]] || return 0
+    sleep 0.1
+  done
+  fail "$why stayed still"
+}
+
+# The text in a part of the last shot, read twice as large.
+read_text() {
+  convert "$shots/$1.png" -crop "$4x$5+$2+$3" +repage -resize 200% "$scratch/text.png"
+  tesseract "$scratch/text.png" - 2>/dev/null | tr '\n' ' '
+}
+
+# Waits for a text matching a pattern in a part of the window; answers it.
+wait_text() {
+  local name=$1 pattern=$2 x=$3 y=$4 width=$5 height=$6 seconds=$7 text=
+  for ((i = 0; i * 4 < seconds * 10; i++)); do
+    shot "$name"
+    text=$(read_text "$name" "$x" "$y" "$width" "$height")
+    [[ ! $text =~ $pattern ]] || { echo "$text"; return 0; }
+    sleep 0.4
+  done
+  fail "waited in vain for \"$pattern\" ($name); the window said: $text"
+}
+
+# A text key is lower case words joined by underscores; a player never sees one.
+no_raw_keys() {
+  local text
+  text=$(read_text "$1" 0 0 540 960)
+  [[ ! $text =~ [a-z]+_[a-z0-9_]+ ]] || fail "a text key shows on $1: ${BASH_REMATCH[0]}"
+}
+
+# The share of a part of a shot that has a colour, to a percent.
+share_of() {
+  convert "$shots/$1.png" -crop "$4x$5+$2+$3" +repage -fuzz 8% -fill black -opaque "$6" -fill white +opaque black \
+    -format '%[fx:round(100 * (1 - mean))]' info:
+}
+
+# ---- The picture's cells
+
+# The cells of the picture, one line each: column, row from the top and colour, white left out.
+picture_cells() {
+  convert "$prefix/share/dotloom/content/images/$picture.png" txt:- |
+    sed -nE 's/^([0-9]+),([0-9]+): \([^)]*\) +#([0-9A-F]{6}).*/\1 \2 \3/p' | grep -v ' FFFFFF$'
+}
+
+# The palette lists the colours in the order in which they first occur, from the bottom row up, left to right.
+palette_colours() {
+  picture_cells | sort -k2,2nr -k1,1n | awk '!seen[$3]++ { print $3 }'
+}
+
+# The board's cells fill its width on this window; the picture's own box sits in its middle.
+cell_size=0
+measure_board() {
+  local columns
+  columns=$(identify -format %w "$prefix/share/dotloom/content/images/$picture.png")
+  cell_size=$(awk -v w="${board[2]}" -v c="$columns" 'BEGIN { printf "%.3f", w / c }')
+}
+cell_x() { awk -v s="$cell_size" -v x0="${board[0]}" -v c="$1" 'BEGIN { printf "%d", x0 + (c + 0.5) * s }'; }
+# Just inside the cell's right edge, so that a stroke ends over the whole of its last cell.
+cell_right() { awk -v s="$cell_size" -v x0="${board[0]}" -v c="$1" 'BEGIN { printf "%d", x0 + (c + 0.9) * s }'; }
+cell_y() { awk -v s="$cell_size" -v y0="${board[1]}" -v r="$1" 'BEGIN { printf "%d", y0 + (r + 0.5) * s }'; }
+
+click_cells() {
+  local column row
+  while read -r column row; do
+    click "$(cell_x "$column")" "$(cell_y "$row")"
+  done < <(picture_cells | awk -v c="$1" '$3 == c { print $1, $2 }')
+}
+
+pick_colour() {
+  click $((first_swatch[0] + $1 * swatch_step)) "${first_swatch[1]}"
+  sleep 0.3
+}
+
+# The first colour by clicks, cell by cell; the others by one drag along each row that holds them.
+colour_picture() {
+  local index=0 colour row first last
+  while read -r colour; do
+    pick_colour "$index"
+    if ((index == 0)); then
+      click_cells "$colour"
+    else
+      while read -r row first last; do
+        drag "$(cell_x "$first")" "$(cell_y "$row")" "$(cell_right "$last")" "$(cell_y "$row")" $((last - first + 2))
+        # A stroke may leave its last cell to the release; a click there makes sure of it.
+        click "$(cell_x "$last")" "$(cell_y "$row")"
+      done < <(picture_cells | awk -v c="$colour" '$3 == c {
+                 if (!($2 in lo) || $1 < lo[$2]) lo[$2] = $1; if ($1 > hi[$2]) hi[$2] = $1 }
+                 END { for (r in lo) print r, lo[r], hi[r] }')
+    fi
+    shot "colour-$index"
+    check_log "colouring with the colour $((index + 1))"
+    index=$((index + 1))
+  done < <(palette_colours)
+}
+
+# ---- The play
 
 cmake --install "$root/build/release" --prefix "$scratch/prefix" >/dev/null
-"$scratch/prefix/bin/dotloom" --data-dir "$scratch/data" --size 540x960 2>"$scratch/log" &
-game=$!
+prefix=$scratch/prefix
 
-window=$(timeout 60 xdotool search --sync --onlyvisible --name Dotloom | head -n 1) || fail "no window opened"
-[[ $(xdotool getwindowgeometry "$window") == *540x960* ]] || fail "the window has the wrong size"
+echo "First start: open a picture, zoom, colour it to its end and find it in the library."
+start_game
+wait_text menu 'Library' 0 0 540 95 60 >/dev/null
+no_raw_keys menu
+check_log "the menu"
 
-# A blank window has a colour or two; text and pictures bring hundreds.
-least_colours=100
-for _ in {1..60}; do
-  colours=$(import -window "$window" -format %k info:)
-  ((colours < least_colours)) || break
-  sleep 0.5
-done
-((colours >= least_colours)) || fail "the window stayed blank: $(cat "$scratch/log")"
+click "${picture_cell[@]}"
+wait_text tutorial 'Start coloring' 0 780 540 130 30 >/dev/null
+no_raw_keys tutorial
+click 270 846
+wait_text board 'zoom' 0 0 540 95 15 >/dev/null
+shot zoom-0
+wheel 270 365 3
+wait_change zoom-0 "the board under the wheel" "${board[@]}" 5
+wheel 270 365 -10
+sleep 1
+echo "  ${SECONDS}s: colouring"
+measure_board
+colour_picture
+[[ $(signature colour-0 "${board[@]}") != $(signature zoom-0 "${board[@]}") ]] || fail "the board stayed still under clicks"
+echo "  ${SECONDS}s: coloured"
+# The completion plays, then the coin reward pops up; its pill's hint names what this picture paid.
+wait_text reward 'earned' 0 400 540 300 40 >/dev/null
+no_raw_keys reward
+click "${reward_pill[@]}"
+hint_text=$(wait_text reward-hint 'coins' "${hint[@]}" 5)
+[[ $hint_text =~ [0-9] && ! $hint_text =~ pays\ ?\. ]] || fail "the reward's coin hint lacks its number: $hint_text"
+click "${reward_claim[@]}"
+wait_text win 'Color next' 0 540 540 100 30 >/dev/null
+no_raw_keys win
+check_log "the completion and the win window"
+click "${back_button[@]}"
+wait_text library 'Library' 0 0 540 95 30 >/dev/null
+# The library hides finished pictures at first; once it shows them, the cell must show the work.
+click "${gear[@]}"
+wait_text settings 'Settings' 0 0 540 95 10 >/dev/null
+no_raw_keys settings
+click "${hide_finished_switch[@]}"
+sleep 0.5
+click "${settings_done[@]}"
+wait_text library-all 'Library' 0 0 540 95 10 >/dev/null
+sleep 2
+shot library
+[[ $(share_of library "${picture_cell_box[@]}" "$finished_red") != 0 ]] ||
+  fail "the finished picture's cell does not show it coloured"
+[[ $(share_of library "${new_badge_box[@]}" "$new_pink") == 0 ]] || fail "the finished picture is still marked new"
 
-kill -TERM "$game"
-wait "$game" || fail "the game did not quit cleanly: $(cat "$scratch/log")"
-game=
-! grep -E '^(error|exception):' "$scratch/log" || fail "the game logged a failure"
-echo "The installed game opened a window, drew and quit."
+echo "  ${SECONDS}s"
+echo "Leave a second picture in progress."
+click "${other_cell[@]}"
+wait_text other '[Zz]oom' 0 0 540 95 30 >/dev/null
+wheel 270 365 4
+sleep 1
+shot other
+# A double click on a cell takes its colour, as the screen's hint says, and colours it.
+xdotool mousemove --window "$window" 270 365 click --repeat 2 --delay 120 1
+wait_change other "the second picture under the clicks" "${board[@]}" 5
+click "${back_button[@]}"
+wait_text library-again 'Library' 0 0 540 95 30 >/dev/null
+check_log "the second picture"
+quit_game
+
+echo "  ${SECONDS}s"
+echo "Second start, on the work in progress: the banner strip turns by itself and by a drag; the coin hint."
+start_game
+wait_text works 'My works' 0 0 540 95 60 >/dev/null
+no_raw_keys works
+click "${library_tab[@]}"
+wait_text library-3 'Library' 0 0 540 95 30 >/dev/null
+wait_change library-3 "the banner strip, left to itself," "${banner[@]}" 10
+shot strip
+# Right after a turn, so that the next one is seconds away: the change must be the drag's.
+drag 440 183 100 183 10
+wait_change strip "the banner strip, under a drag," "${banner[@]}" 1
+sleep 4
+shot strip-2
+wait_change strip-2 "the banner strip after the drag" "${banner[@]}" 10
+click "${coin_pill[@]}"
+hint_text=$(wait_text coin-hint 'coins' "${hint[@]}" 5)
+[[ $hint_text =~ [0-9] && ! $hint_text =~ pays\ ?\. ]] || fail "the coin hint lacks its number: $hint_text"
+echo "  hint: $hint_text"
+check_log "the second start"
+quit_game
+check_log "the end"
+echo "  ${SECONDS}s"
+echo "The installed game played its main road in a real window."

@@ -7,9 +7,11 @@
 #include "base/files.h"
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/raw_image.h"
 #include "game/core/app_data/app_data.h"
 #include "game/core/main_manager.h"
 #include "game/menu/main_menu.h"
+#include "game/menu/tabs/library_tabs.h"
 #include "game/ui/window_manager.h"
 #include "game/winscreen/win_window.h"
 #include "scenarios/scenario_fixture.h"
@@ -96,6 +98,35 @@ TEST_F(MainRoadTest, LaunchPickColourReplayFilterShareTakeASuggestionGoBackQuitA
   EXPECT_EQ(WindowManager::Instance()->GetMainMenu()->MenuPage(), MainMenuPage::InProgress);
   EXPECT_TRUE(again.IsShown("\"In progress\""));
   EXPECT_EQ(again.State().value("works_in_progress", 0), 1);
+}
+
+// A picture of the newest day that the player finished shows in the library as the work, marked done and no longer
+// new: at once, back from the win window, and on the next launch.
+TEST_F(MainRoadTest, AFinishedPictureIsColouredAndNoLongerNewInTheLibrary) {
+  constexpr char kPicture[] = "20261220_cherries";
+  const auto expectFinishedCell = [&](const char* when) {
+    Handle<NewViewElement> cell;
+    for (const Handle<Node>& node : World::Find("new_list/grid")->Children()) {
+      const Handle<NewViewElement> element = node->GetComponent<NewViewElement>();
+      if (element && element->GetImageInfo() && element->GetImageInfo()->Id == kPicture) cell = element;
+    }
+    ASSERT_TRUE(cell) << when;
+    const Handle<RawImage> work = cell->GetNode()->Find("progress")->GetComponent<RawImage>();
+    EXPECT_TRUE(work->IsEnabled() && work->GetTexture()) << when << ": the saved work lies over the picture";
+    EXPECT_TRUE(cell->GetNode()->Find("done")->IsActiveSelf()) << when;
+    EXPECT_FALSE(cell->GetNode()->Find("new_badge")->IsActiveSelf()) << when;
+  };
+  Driver& game = Launch();
+  game.Run(std::string("open ") + kPicture + "\ndismiss\npaint 100\nuntil shown claim\ntap claim\n");
+  game.Run("until gone meta_coins_winscreen\nwait 1\nback\nuntil scene MenuScene\nuntil shown new_list\nwait 2\n");
+  // Finished pictures are hidden at first; the cell must show the work once they are shown.
+  game.Run("tap settings_button\nuntil shown done\ntap hide_completed\nwait 0.5\ntap done\nwait 2\n");
+  expectFinishedCell("back from the win window");
+  Close();
+  AppData::Reset();
+  Driver& again = Launch();
+  again.Run("tap tab_library\nuntil shown new_list\nwait 2\n");
+  expectFinishedCell("on the next launch");
 }
 
 }  // namespace

@@ -17,9 +17,11 @@
 #include "game/core/session_data.h"
 #include "game/core/storage/serializer.h"
 #include "game/core/transition/scene_transition.h"
+#include "game/menu/banners/top_banners_controller.h"
 #include "game/menu/lists/image_counters.h"
 #include "game/menu/main_menu.h"
 #include "game/menu/tabs/library_tabs.h"
+#include "game/menu/top_banner.h"
 #include "game/ui/localization/localization_manager.h"
 #include "game/ui/window_manager.h"
 #include "scenarios/scenario_fixture.h"
@@ -200,6 +202,22 @@ TEST_F(MenuScenario, TheCoinPillShowsTheBalanceLeftOfTheGear) {
   EXPECT_NEAR(coins.y, gear.y, 4) << "on one line with the gear";
 }
 
+// In the menu no picture is in hand, so the coin pill's hint tells what a picture pays, from the smallest to the
+// largest, online and off.
+TEST_F(MenuScenario, TheCoinHintInTheMenuNamesWhatAPicturePays) {
+  Driver& game = OpenMenu();
+  for (const bool online : {true, false}) {
+    game.SetOnline(online);
+    game.Run("tap coin_header/badge\nwait 0.5\n");
+    EXPECT_TRUE(game.IsShown(online
+                                 ? "\"Finish pictures to earn coins: 200 to 1,100 each, the bigger the more.\""
+                                 : "\"Coins are paid while you are online: 200 to 1,100 for each finished picture.\""))
+        << (online ? "online" : "offline");
+    game.Run("tap 60 47\nwait 0.5\n");  // Any touch fades it out.
+    EXPECT_FALSE(game.IsShown("coin_header/hint"));
+  }
+}
+
 // The strip's banners come from a bundle whose layout no unit test sees whole: a banner that lays out at no size shows
 // only its button's label on the page, so most of the strip's middle row must be the banner's own colour.
 TEST_F(MenuScenario, TheTopBannerFillsItsStripWithColour) {
@@ -216,6 +234,35 @@ TEST_F(MenuScenario, TheTopBannerFillsItsStripWithColour) {
     if (spread > 40 || std::max({pixel.r, pixel.g, pixel.b}) < 180) ++coloured;
   }
   EXPECT_GT(coloured, shot.width / 2) << "the banner strip is mostly blank";
+}
+
+// A strip rebuilt just as its page goes away, as on a start that opens on the player's works, is whole when the page
+// comes back: it turns by itself, lights one point and takes a drag.
+TEST_F(MenuScenario, AStripRebuiltAsItsPageWentAwayTurnsWhenThePageIsBack) {
+  Driver& game = OpenMenu();
+  const Handle<Node> library = World::Find("pages/library");
+  const Handle<TopBannersController> strip = World::Find("top_banners")->GetComponent<TopBannersController>();
+  ASSERT_TRUE(library && strip);
+  strip->Reinit();
+  library->SetActive(false);
+  game.Step(5);
+  library->SetActive(true);
+  game.Step(5);
+  ASSERT_GT(strip->Banners.size(), 2u);
+  const auto inView = [&] {
+    const Handle<TopBanner> banner = strip->CurrentBanner();
+    return banner ? banner->BannerId() : std::string("none");
+  };
+  const std::string first = inView();
+  game.Wait(4);
+  const std::string turned = inView();
+  EXPECT_NE(turned, first) << "the carousel turns by itself";
+  const auto lit = std::ranges::count_if(strip->Points(), [](const auto& point) { return point->GetColor().a == 1; });
+  EXPECT_EQ(lit, 1);
+  const Vec2 middle = game.Locate("top_banners");
+  game.Drag(middle + Vec2{150, 0}, middle - Vec2{150, 0}, 0.3f);  // Fails the test on a thrown drag.
+  game.Wait(1);
+  EXPECT_NE(inView(), turned) << "the drag turns it";
 }
 
 // A picture seen whole in the list counts once a binding; its tap reports the count, and the saves folder keeps it.

@@ -1,5 +1,8 @@
 #include "game/economy/helper_coins.h"
 
+#include <algorithm>
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include "base/format.h"
@@ -97,6 +100,15 @@ int GetServerConfig(const std::string& type, bool isReward, int def, const Coins
 int GetReward(const ImageInfo* info, int height) {
   const CoinClass& coinClass = !info || info->Is3D ? k3d : ClassOfHeight(height);
   return GetServerConfig(coinClass.key, true, coinClass.reward);
+}
+
+std::pair<int, int> GetRewardRange() {
+  std::pair<int, int> range{std::numeric_limits<int>::max(), 0};
+  for (const CoinClass* coinClass : {&kSuperEasy, &kEasy, &kMedium, &kFullscreen}) {
+    const int reward = GetServerConfig(coinClass->key, true, coinClass->reward);
+    range = {std::min(range.first, reward), std::max(range.second, reward)};
+  }
+  return range;
 }
 
 int GetPrice(const ImageInfo& info, int height) {

@@ -1,6 +1,8 @@
 // Prices, rewards and difficulty classes of pictures in coins, and the coin configurations they come from.
 #pragma once
 
+#include <utility>
+
 #include <optional>
 #include <string>
 
@@ -39,6 +41,8 @@ int GetReward(const ImageInfo* info, int height);
 int GetPrice(const ImageInfo& info, int height);
 // By a difficulty name, for analytics.
 int GetRewardByDifficulty(const ImageInfo* info, const std::string& difficulty);
+// The least and the most that a finished 2D picture pays, over the difficulty classes.
+std::pair<int, int> GetRewardRange();
 int GetPriceByDifficulty(const ImageInfo& info, const std::string& difficulty);
 
 // The price less `discount` percent, truncated; computed wide, since both may come from remote values.

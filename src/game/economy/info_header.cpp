@@ -13,6 +13,7 @@
 #include "game/coloring/new_workbook_manager.h"
 #include "game/core/main_manager.h"
 #include "game/economy/coins_manager.h"
+#include "game/economy/helper_coins.h"
 #include "game/menu/main_menu.h"
 #include "game/services/analytics_manager.h"
 #include "game/ui/localization/localization_manager.h"
@@ -116,6 +117,9 @@ void InfoHeader::OnEnable() {
 }
 
 void InfoHeader::OnDisable() {
+  // The hint's fades end with the screen; left as they were, it would come back half faded and stay.
+  ShowNode(m_coinHint, false);
+  stateAnim = false;
   if (!FollowsInternet()) return;
   if (const Handle<InternetReachabilityController> internet = InternetReachabilityController::Instance()) {
     internet->UnsubscribeFromInternetStatusChange(Owner(this));
@@ -222,14 +226,22 @@ std::string InfoHeader::HintPlacement() const {
 void InfoHeader::ShowCoinHint() {
   if (!m_coinBadge) return;
   if (m_coinHint && m_coinHint->IsActiveSelf() && m_coinBadge->IsActiveSelf()) return;
-  const char* key =
-      InternetReachabilityController::IsAvailable() ? "coint_hint_rewarded" : "coint_hint_rewarded_nointernet";
-  if (m_coinHintText) {
-    const std::string reward = m_rewardText ? m_rewardText->GetText() : std::string();
-    m_coinHintText->SetText(Format(LocalizationManager::Instance().GetString(key), reward));
-  }
+  if (m_coinHintText) m_coinHintText->SetText(HintText());
   if (!stateAnim && m_coinHint) StartRoutine(FadeHintIn());
   AnalyticsManager::Instance().CoinsHint(HintPlacement(), "how_to");
+}
+
+// What the picture in hand pays; with none, as in the menu, what a picture pays from the smallest to the largest.
+std::string InfoHeader::HintText() const {
+  const bool online = InternetReachabilityController::IsAvailable();
+  LocalizationManager& texts = LocalizationManager::Instance();
+  if (m_rewardText || SceneHas(MainManager::kGameScene) || SessionPicture()) {
+    const std::string reward = m_rewardText ? m_rewardText->GetText() : Number(PictureReward());
+    return Format(texts.GetString(online ? "coint_hint_rewarded" : "coint_hint_rewarded_nointernet"), reward);
+  }
+  const auto [least, most] = HelperCoins::GetRewardRange();
+  return Format(texts.GetString(online ? "coins_hint_menu" : "coins_hint_menu_nointernet"), Number(least),
+                Number(most));
 }
 
 Task<> InfoHeader::FadeHintIn() {

@@ -80,6 +80,7 @@ class InfoHeader : public Component {
   Task<> FadeHintIn();
   bool FollowsInternet() const;
   int PictureReward() const;
+  std::string HintText() const;
   std::string HintPlacement() const;
 
   std::vector<MainMenuPage> m_whiteBackPages;

@@ -174,7 +174,8 @@ class ContentServerTest : public CatalogueTest {
   std::vector<std::string> Strays() const {
     std::vector<std::string> strays;
     for (const auto& entry : std::filesystem::directory_iterator(folder.Path().parent_path())) {
-      if (entry.path().filename() == "x" || entry.path().filename() == "x.ast") strays.push_back(entry.path());
+      if (entry.path().filename() == "dotloom-stray" || entry.path().filename() == "dotloom-stray.ast")
+        strays.push_back(entry.path());
     }
     return strays;
   }

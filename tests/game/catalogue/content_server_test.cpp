@@ -61,17 +61,17 @@ TEST_F(ContentServerTest, AnAnswerPastItsCapIsRefusedInOneLineAndCostsLittleMore
 }
 
 TEST_F(ContentServerTest, AnIdThatIsNoFileNameIsSkippedAndNeverReachesAPath) {
-  bad.Put(library, CatalogueJson({"../../x", "20260101_dog"}));
+  bad.Put(library, CatalogueJson({"../../dotloom-stray", "20260101_dog"}));
   bad.Put("/images/20260101_dog.png", PngOf(16, 16));
 
   EXPECT_THAT(IdsOf(FetchCatalogue()), testing::ElementsAre("20260101_dog"));
   const auto unsafe = Picture("20260101_dog");
-  unsafe->Id = "../../x";
+  unsafe->Id = "../../dotloom-stray";
   std::optional<bool> answer;
   manager.GetImageAsset(unsafe, [&](bool success, auto, auto) { answer = success; });
   ASSERT_TRUE(StepUntil([&] { return answer.has_value(); }));
   EXPECT_FALSE(*answer);
-  EXPECT_EQ(bad.Gets("/images/x.png") + good.Gets("/images/x.png"), 0);
+  EXPECT_EQ(bad.Gets("/images/dotloom-stray.png") + good.Gets("/images/dotloom-stray.png"), 0);
   EXPECT_TRUE(Strays().empty());
 }
 

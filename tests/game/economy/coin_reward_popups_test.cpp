@@ -6,8 +6,10 @@
 
 #include "base/random.h"
 #include "coins_fixture.h"
+#include "engine/input/input.h"
 #include "engine/net/network.h"
 #include "engine/scene/templates.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
 #include "game/core/app_data/app_data_keys.h"
 #include "game/economy/coins_tutorial_popup.h"
@@ -182,8 +184,42 @@ TEST_F(CoinPopupsTest, TappingTheBadgeExplainsCoinsOfflineToo) {
   header->ShowCoinHint();
   StepSeconds(0.4f);
   EXPECT_TRUE(popup->GetNode()->Find("header/hint")->IsActiveSelf());
-  EXPECT_EQ(Label(popup->GetNode(), "header/hint/text"), "coint_hint_rewarded_nointernet");
+  EXPECT_EQ(Label(popup->GetNode(), "header/hint/text"), "coins_hint_menu_nointernet");
   EXPECT_THAT(sentAnalytics.Names(), testing::Contains("coins_hint"));
+}
+
+// A screen that hides while the hint fades in or out, as the menu does for the settings, ends the fade: when it is
+// back the hint is gone, and the badge shows it again in full.
+TEST_F(CoinPopupsTest, AHintWhoseFadeTheScreenCutShortIsGoneWhenItIsBack) {
+  Remote(R"({"enable_coins":1})");
+  CoinsManager::Instance().Initialization();
+  const auto popup = Make<CoinsWinscreenPopup>("meta_coins_winscreen");
+  const auto header = popup->GetNode()->Find("header")->GetComponent<InfoHeader>();
+  const Handle<Node> hint = popup->GetNode()->Find("header/hint");
+  StepSeconds(0.2f);
+  const auto cutShort = [&](bool fadingOut) {
+    header->ShowCoinHint();
+    StepFrames(fadingOut ? 30 : 5);
+    if (fadingOut) {
+      Input::Push(RawInput::Finger{.step = RawInput::Step::Down, .position = {10, 10}});
+      StepFrames();
+      Input::Push(RawInput::Finger{.step = RawInput::Step::Up, .position = {10, 10}});
+      StepFrames(4);
+    }
+    popup->GetNode()->SetActive(false);
+    StepFrames(30);
+    popup->GetNode()->SetActive(true);
+    StepFrames(30);
+  };
+  for (const bool fadingOut : {false, true}) {
+    cutShort(fadingOut);
+    EXPECT_FALSE(hint->IsActiveSelf()) << fadingOut;
+    header->ShowCoinHint();
+    StepFrames(30);
+    EXPECT_TRUE(hint->IsActiveSelf()) << fadingOut;
+    EXPECT_EQ(hint->GetComponent<CanvasGroup>()->Alpha(), 1) << fadingOut;
+    hint->SetActive(false);
+  }
 }
 
 TEST_F(CoinPopupsTest, TheTipClosesByItselfAfterItsTime) {

@@ -34,6 +34,8 @@ class BannerSlider : public SkeinScrollRectInfinity, public IBannerSlider {
 
  protected:
   using SkeinScrollRectInfinity::OnIndexChanged;
+  // Until its start has measured the row, a drag or a wheel has nothing to move.
+  bool TakesInput() const override { return m_initialized && SkeinScrollRectInfinity::TakesInput(); }
   void OnCreate() override;
   void OnEnable() override;
   void OnDisable() override;

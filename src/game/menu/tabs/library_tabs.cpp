@@ -140,6 +140,7 @@ void NewViewElement::CheckBadge() {
   if (!m_newBadge) return;
   m_newBadge->GetNode()->SetActive(false);
   if (!m_viewableInfo || MainMenu::IsViewAsBook(*m_viewableInfo) || !(IsLastDay() || IsLocalImageDay())) return;
+  if (CategoryHelper::AnySaveCompleted(*m_viewableInfo)) return;  // A picture the player has finished is not new.
   m_newBadge->GetNode()->SetActive(true);
   const LocalizationManager& texts = LocalizationManager::Instance();
   m_newBadge->SetText(ToUpperCase(texts.GetString("new_badge"), texts.CurrentLocale()));

@@ -169,6 +169,24 @@ TEST_F(TopBannersTest, ASingleBannerStaysInPlace) {
   EXPECT_FALSE(m_controller->PointsContainer()->IsActiveSelf());  // One point is no pagination.
 }
 
+// A carousel whose start was cut short by its page hiding has not measured its row: a drag then moves nothing and
+// throws nothing.
+TEST_F(TopBannersTest, ACarouselThatHasNotStartedIgnoresADrag) {
+  m_controller->BuildStrip({Banner("a", 10), Banner("b", 20), Banner("c", 30)});
+  const Handle<Node> slider = m_strip->Find("slider");
+  slider->SetActive(false);  // Ends the start, which runs on the carousel when there is no lasting host.
+  StepFrames(3);
+  slider->SetActive(true);
+  StepFrames(3);
+  const float x = m_controller->TopBannerContainer()->AnchoredPosition().x;
+  Press();
+  Move({-300, 0});
+  Move({-300, 0});
+  Release();
+  StepFrames(3);
+  EXPECT_EQ(m_controller->TopBannerContainer()->AnchoredPosition().x, x);
+}
+
 TEST_F(TopBannersTest, AFailedTrackingRequestOpensNothingAndFreesTheBanner) {
   const Handle<Node> node = Build(R"(<Node size="400 400">
       <TopBannerOtherApp bannerId="app" actualBanner="true" isOpenOnlyIfAnalyticsSent="true">
