@@ -245,6 +245,42 @@ TEST_F(PointerTest, TheMyWorksCarouselLoopsOnItsTimerInTheSameDirection) {
   EXPECT_EQ(controller->LastAction(), "auto");
 }
 
+// The longer the drag, the shorter the move that finishes it: the drag's pixels against the banner's width in units, so
+// that on a window of half the canvas' width a drag over half the window still leaves most of the move.
+TEST_F(PointerTest, AMyWorksSwipeLastsTheMoveThatTheDragInPixelsLeaves) {
+  Screen::Set({.size = {540, 960}});
+  const Handle<Node> strip = Show(R"(
+    <Node name="strip" size="1000 490">
+      <TopBannersControllerMyWorks bannerSliderGo="#slider" topBannerContainer="#row"
+                                   pointTemplate="menu/banners/point" pointsContainer="#dots"/>
+      <Node name="slider" size="1000 400">
+        <Image/>
+        <BannerSliderMyWorks content="#row" horizontal="true" vertical="false"/>
+        <Node name="row" anchor="left" pivot="0 0.5" size="0 400">
+          <HorizontalLayoutGroup spacing="80" controlHeight="false"/>
+        </Node>
+      </Node>
+      <Node name="dots" size="400 16"><HorizontalLayoutGroup spacing="14"/></Node>
+    </Node>)");
+  const Handle<TopBannersController> controller = strip->GetComponent<TopBannersController>();
+  controller->BuildStrip({Banner("a", 30), Banner("b", 20), Banner("c", 10)});
+  StepSeconds(BannerSliderMyWorks::SwipeSpeed + 0.1f);
+  ASSERT_EQ(controller->CurrentBanner()->BannerId(), "a");
+  Press({270, 480});
+  for (int step = 0; step < 14; ++step) {
+    Move({-20, 0});
+    StepFrames();
+  }
+  Release();
+  // At most 280 pixels against a banner 1000 units wide leave more than 0.14 s of the 0.2 s move; as units of the
+  // canvas, twice as many, they would leave less than 0.1 s.
+  StepSeconds(0.115f);
+  EXPECT_EQ(controller->CurrentBanner()->BannerId(), "a") << "the move ended early";
+  StepSeconds(0.1f);
+  EXPECT_EQ(controller->CurrentBanner()->BannerId(), "b");
+  EXPECT_EQ(controller->LastAction(), "swipe");
+}
+
 TEST(BannerHandOverTest, ADragStepGoesToTheScrollThatItsEdgeCalls) {
   struct Case {
     float dy;
