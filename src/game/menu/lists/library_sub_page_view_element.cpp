@@ -7,6 +7,7 @@
 #include "game/catalogue/records/image_kinds.h"
 #include "game/catalogue/view_info_manager.h"
 #include "game/coloring/glitter_facade.h"
+#include "game/coloring/glitter_ui.h"
 #include "game/core/app_data/app_data.h"
 #include "game/core/main_manager.h"
 #include "game/debug/debug_controller.h"
@@ -170,6 +171,7 @@ void LibrarySubPageViewElement::LoadContentInternal() {
   m_saveId = GetSaveId();
   ClearTextures();
   _currentSavedWorkInfo = works && m_saveId ? works->GetSwi(m_viewableInfo->Id, *m_saveId) : nullptr;
+  GlitterFacade::DisableGlitter(_baseMaterial, _savedWorkMaterial);
 
   if (m_viewableInfo->Is3D && m_saveId) {
     // A started 3D picture shows only its saved preview.
@@ -231,7 +233,15 @@ void LibrarySubPageViewElement::OnTexture(bool success, std::optional<std::strin
       if (m_image) m_image->SetUvRect(kWholeTexture);
       if (m_filterImage) m_filterImage->SetUvRect(kWholeTexture);
     }
-    SetPreviewLoaded();
+    // The thumbnail counts as loaded once the glitter has been set up on its preview, which keeps the mask it hands
+    // over.
+    GlitterFacade::SetupGlitterOnPreview(
+        *m_viewableInfo, _baseMaterial, _savedWorkMaterial,
+        [self = Handle<LibrarySubPageViewElement>(this)](std::shared_ptr<Texture> mask) {
+          if (!self) return;
+          self->SetPreviewLoaded();
+          self->m_glitterMaskTexture = std::move(mask);
+        });
     SetupBookIcons(m_viewableInfo, true);
     CheckBadge();
     CheckIsVisible();
@@ -572,6 +582,12 @@ ImagePreviewData LibrarySubPageViewElement::GetImagePreviewData() const {
 }
 
 void LibrarySubPageViewElement::ClearTextures() {
+  m_glitterMaskTexture = nullptr;
+  if (const Handle<GlitterUi> glitter = GlitterUi::Instance()) {
+    for (const std::shared_ptr<Material>& material : {_baseMaterial, _savedWorkMaterial}) {
+      if (material) glitter->Unbind(GlitterLayerType::Preview, material);
+    }
+  }
   if (m_image) m_image->SetTexture(nullptr);
   if (m_savedWorkImage) m_savedWorkImage->SetTexture(nullptr);
   ClearAnimatedTextures();

@@ -74,8 +74,9 @@ class LibrarySubPageViewElement : public ViewableImageRenderer<ImageInfo> {
 
   bool m_isLoading = false;
   bool m_loadedIcon = false;
-  bool m_previewLoaded = false;  // The picture's texture is shown.
-  bool m_modelLoaded = false;    // A 3D picture's model has come too.
+  bool m_previewLoaded = false;                   // The picture's texture is shown.
+  bool m_modelLoaded = false;                     // A 3D picture's model has come too.
+  std::shared_ptr<Texture> m_glitterMaskTexture;  // Handed over by the glitter set-up; the cell's own.
   std::optional<std::string> m_saveId;
   bool m_counted = false;  // This binding's impression is taken.
   bool m_needReload = false;
