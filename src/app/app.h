@@ -8,6 +8,8 @@
 
 namespace dotloom {
 
+class FrameLog;
+
 // There is at most one at a time. Destroying it is closing the window: the game pauses, saves and ends.
 class App {
  public:
@@ -28,7 +30,9 @@ class App {
   static Color BarColor();  // Beside the screen, in a wide window.
 
  private:
-  void DrawIfChanged();
+  bool DrawIfChanged();  // Whether it drew.
+  // Times the yardstick frame in this window, for the frame log.
+  void DrawYardstick(FrameLog& log);
 
   DataFolderLock m_lock;
   Window m_window;
