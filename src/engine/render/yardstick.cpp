@@ -79,6 +79,12 @@ Yardstick::Yardstick() : m_objects(std::make_unique<Objects>()) {
   glDeleteShader(fragment);
   o.alpha = glGetUniformLocation(o.program, "u_alpha");
 
+  // The game's uploads of changed areas leave the unpacking of rows set for their own rectangles.
+  glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   const std::vector<uint8_t> pixels = PatchPixels();
   glGenTextures(1, &o.texture);
   glBindTexture(GL_TEXTURE_2D, o.texture);
