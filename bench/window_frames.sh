@@ -99,7 +99,7 @@ yardstick_ms() {  # The median of the yardstick frames, less the first few, whic
 # costs NAME FROM TO DRAWN: the frames' costs in that span; DRAWN 1 for drawn frames only, 0 for all.
 costs() {
   awk -v from="$2" -v to="$3" -v drawn="$4" \
-    '$1 == "frame" && $2 >= from && $2 < to && (!drawn || $4 == 1) { print $3 }' "$frames/$1.log"
+    '$1 == "frame" && $2 >= from && $2 < to && (!drawn || $4 >= 1) { print $3 }' "$frames/$1.log"
 }
 p99() { sort -g | awk '{ v[NR] = $1 } END { i = int(NR * 0.99 + 0.999); print NR ? v[i < 1 ? 1 : i] : 0 }'; }
 largest() { sort -g | tail -n 1; }
@@ -112,11 +112,11 @@ settled() {
   awk -v quiet="$quiet_ms" '
     $1 == "scene" && $3 == "MenuScene" && !menu { menu = $2 }
     $1 == "frame" { ++count }
-    $1 == "frame" && menu && $2 >= menu && $4 == 1 {
+    $1 == "frame" && menu && $2 >= menu && $4 >= 1 {
       if (last && $2 - last >= quiet) { done = 1; exit }
       last = $2 + $3; lastCount = count
     }
-    END { print last, lastCount }' "$frames/$1.log"
+    END { printf "%.0f %d\n", last, lastCount }' "$frames/$1.log"
 }
 
 # ---- Opening a 200 x 200 picture from the menu, then dragging across it in a close-up.

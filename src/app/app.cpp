@@ -82,7 +82,7 @@ void App::Run() {
       pacer = {};
     } else {
       World::Step(elapsed);
-      const bool drawn = DrawIfChanged();
+      const FrameDrawn drawn = DrawIfChanged();
       if (log) {
         log->NoteScene(World::ActiveSceneName());
         log->End(drawn);
@@ -122,11 +122,12 @@ bool App::ShouldEnd() const {
 
 Color App::BarColor() { return Theme::GetColor("ink"); }
 
-bool App::DrawIfChanged() {
-  if (!World::TakeRedrawRequest()) return false;
-  Guard([&] { m_graphics.DrawFrame(Geometry().ScreenOrigin()); }, "drawing a frame");
+FrameDrawn App::DrawIfChanged() {
+  const std::optional<Rect> area = World::RedrawArea();
+  if (!World::TakeRedrawRequest()) return FrameDrawn::Nothing;
+  Guard([&] { m_graphics.DrawWindowFrame(Geometry().pixels, Geometry().ScreenOrigin(), area); }, "drawing a frame");
   m_window.Present();
-  return true;
+  return area ? FrameDrawn::Area : FrameDrawn::Whole;
 }
 
 }  // namespace dotloom

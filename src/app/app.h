@@ -4,11 +4,10 @@
 #include "app/data_folder_lock.h"
 #include "app/options.h"
 #include "device/device.h"
+#include "engine/platform/frame_log.h"
 #include "engine/render/graphics_device.h"
 
 namespace dotloom {
-
-class FrameLog;
 
 // There is at most one at a time. Destroying it is closing the window: the game pauses, saves and ends.
 class App {
@@ -30,7 +29,7 @@ class App {
   static Color BarColor();  // Beside the screen, in a wide window.
 
  private:
-  bool DrawIfChanged();  // Whether it drew.
+  FrameDrawn DrawIfChanged();
   // Times the yardstick frame in this window, for the frame log.
   void DrawYardstick(FrameLog& log);
 

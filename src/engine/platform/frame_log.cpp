@@ -44,8 +44,8 @@ double FrameLog::Elapsed() const {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_wake).count();
 }
 
-void FrameLog::End(bool drawn) {
-  std::fprintf(m_file, "frame %lld %.3f %d\n", m_wakeMs, Elapsed(), drawn ? 1 : 0);
+void FrameLog::End(FrameDrawn drawn) {
+  std::fprintf(m_file, "frame %lld %.3f %d\n", m_wakeMs, Elapsed(), static_cast<int>(drawn));
   if (m_wake - m_lastFlush < kFlushInterval) return;
   std::fflush(m_file);
   m_lastFlush = m_wake;

@@ -1,7 +1,8 @@
 // A record of what each frame of the real program cost, for measuring it from outside in a real window. It is off
 // unless DOTLOOM_FRAME_LOG names a file; then each line of that file is one of
 //   frame WAKE MS DRAWN     a frame that woke at WAKE (milliseconds of the system clock since 1970) and took MS
-//                           milliseconds to its end: the swap when DRAWN is 1, the world's step when it is 0
+//                           milliseconds to its end: the world's step when DRAWN is 0, the swap when it is 1 (the
+//                           whole screen drawn) or 2 (only an area of it)
 //   scene WAKE NAME         the scene that became the active one in the frame that woke at WAKE
 //   yardstick WAKE MS       a frame of the yardstick, drawn in the same window once the game has ended
 #pragma once
@@ -13,6 +14,8 @@
 
 namespace dotloom {
 
+enum class FrameDrawn { Nothing, Whole, Area };
+
 class FrameLog {
  public:
   // Null when the environment asks for none. Throws when the file cannot be made.
@@ -20,7 +23,7 @@ class FrameLog {
   ~FrameLog();
 
   void Wake();  // The frame begins: the pacer's sleep is over.
-  void End(bool drawn);
+  void End(FrameDrawn drawn);
   void EndYardstick();
   // Notes the active scene when it differs from the last one noted.
   void NoteScene(const std::string& name);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "base/color.h"
@@ -24,6 +25,26 @@ struct MeshInstance {
   float scale = 1;
   Color32 color{255, 255, 255, 255};  // Multiplies the vertex colours.
   Vec4 data;                          // Reaches the shader as v_instance.
+};
+
+// The copies of a mesh that one renderer draws. They stay on the graphics device between frames: a change sends only
+// the entries from the first one changed to the last, and a new list is sent whole.
+class MeshInstances {
+ public:
+  explicit MeshInstances(std::vector<MeshInstance> items = {});
+
+  std::span<const MeshInstance> Items() const { return m_items; }
+  // Throws std::out_of_range for an index past the end.
+  void Set(size_t index, const MeshInstance& instance);
+
+ private:
+  friend class GpuGeometry;
+
+  std::vector<MeshInstance> m_items;
+  bool m_sendAll = true;
+  size_t m_changedFirst = 0;  // The entries not yet sent lie in [first, end).
+  size_t m_changedEnd = 0;
+  GpuSlot m_gpu;
 };
 
 class Mesh {

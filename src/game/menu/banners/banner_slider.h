@@ -33,6 +33,7 @@ class BannerSlider : public SkeinScrollRectInfinity, public IBannerSlider {
   void Describe(Fields& fields) override;
 
  protected:
+  std::optional<Rect> MovingArea() const override;
   using SkeinScrollRectInfinity::OnIndexChanged;
   void OnCreate() override;
   void OnEnable() override;
