@@ -10,7 +10,7 @@
 set -euo pipefail
 release=$1 run=$2
 readonly size=540x960 settle_seconds=7 idle_seconds=${DOTLOOM_IDLE_SECONDS:-30}
-readonly frame_ms=16.667 quiet_ms=500 works=2000 many_works=20000
+readonly frame_ms=16.667 steady_frames=30 works=2000 many_works=20000
 game=${DOTLOOM_BENCH_GAME:-$release/dotloom} drive=$release/dotloom-drive
 frames=$run/frames
 mkdir -p "$frames" "$run/shots"
@@ -106,17 +106,19 @@ largest() { sort -g | tail -n 1; }
 over() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f\n", (b > 0 ? a / b : 0) }'; }
 figure() { printf '%s %s\n' "$1" "$(awk -v v="$2" 'BEGIN { printf "%.3f", v }')"; }
 
-# settled NAME: when the menu has settled: the end of the last frame drawn after the menu scene came, before the
-# first half second in which none is drawn. Prints that and the number of frames from the first one to it.
+# settled NAME: when the menu has settled: the wake of the first frame after the menu scene came from which the
+# loop keeps its rate for half a second, 30 frames each woken within half a frame of when it was due. Prints that and
+# the number of frames before it. (The driver's frames take less than that, so in its log this is the menu's first.)
 settled() {
-  awk -v quiet="$quiet_ms" '
+  awk -v steady="$steady_frames" -v late="$(awk -v f="$frame_ms" 'BEGIN { print 1.5 * f }')" '
     $1 == "scene" && $3 == "MenuScene" && !menu { menu = $2 }
-    $1 == "frame" { ++count }
-    $1 == "frame" && menu && $2 >= menu && $4 >= 1 {
-      if (last && $2 - last >= quiet) { done = 1; exit }
-      last = $2 + $3; lastCount = count
-    }
-    END { printf "%.0f %d\n", last, lastCount }' "$frames/$1.log"
+    $1 != "frame" { next }
+    { ++count }
+    !menu || $2 < menu { next }
+    !run || $2 - last > late { run = 0; from = $2; before = count - 1 }
+    { ++run; last = $2 }
+    run >= steady { printf "%.0f %d\n", from, before; found = 1; exit }
+    END { if (!found) print 0, 0 }' "$frames/$1.log"
 }
 
 # ---- Opening a 200 x 200 picture from the menu, then dragging across it in a close-up.
@@ -177,22 +179,28 @@ if wanted scroll; then
     "$(mark_ms scroll wheeled)" 1 | p99)" "$(yardstick_ms scroll)")"
 fi
 
-# ---- Launching on 2,000 works, to a settled menu. At 60 frames a second the start screen's holds and fades take
-# as many frames as they count; the figure is what the launch takes beyond them.
+# ---- Launching on 2,000 works, to a settled menu. The driver plays the same launch in virtual time, where the
+# start screen's holds and fades take as many frames as they count and nothing else takes time; the figure is the
+# window's wall time to the settled menu less those frames.
 if wanted startup; then
   "$release/bench_works" "$run/startup" "$works" >>"$run/window.log" 2>&1
-  launch startup "$run/startup/data"
+  cp -r "$run/startup" "$run/startup_virtual"
+  printf '%s\n' "until scene MenuScene" "wait 5" | DOTLOOM_FRAME_LOG=$frames/startup_virtual.log "$drive" \
+    --data-dir "$run/startup_virtual/data" --cloud-dir "$run/startup_virtual/cloud" --size "$size" \
+    >>"$run/window.log" 2>&1
+  launch startup "$run/startup/data" --cloud-dir "$run/startup/cloud"
   sleep 10
   finish startup
-  read -r settled_ms frames_to_settle <<<"$(settled startup)"
+  read -r settled_ms _ <<<"$(settled startup)"
+  read -r _ virtual_frames <<<"$(settled startup_virtual)"
   figure window_startup_overhead_ms "$(awk -v s="$settled_ms" -v l="$(mark_ms startup launch)" \
-    -v n="$frames_to_settle" -v f="$frame_ms" 'BEGIN { print s - l - n * f }')"
+    -v n="$virtual_frames" -v f="$frame_ms" 'BEGIN { print s - l - n * f }')"
 fi
 
 # ---- Launching on 20,000 works: the longest frame from the launch to ten seconds after the menu came.
 if wanted longest; then
   "$release/bench_works" "$run/longest" "$many_works" >>"$run/window.log" 2>&1
-  launch longest "$run/longest/data"
+  launch longest "$run/longest/data" --cloud-dir "$run/longest/cloud"
   for _ in $(seq 600); do grep -q '^scene [0-9]* MenuScene' "$frames/longest.log" 2>/dev/null && break; sleep 0.1; done
   sleep 11  # The log is written once a second.
   finish longest

@@ -5,6 +5,7 @@
 //                           whole screen drawn) or 2 (only an area of it)
 //   scene WAKE NAME         the scene that became the active one in the frame that woke at WAKE
 //   yardstick WAKE MS       a frame of the yardstick, drawn in the same window once the game has ended
+// The driver writes the same log, with no frame drawn, for counting the frames of a story in virtual time.
 #pragma once
 
 #include <chrono>
