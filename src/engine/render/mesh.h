@@ -24,7 +24,9 @@ struct MeshInstance {
   Vec3 position;
   float scale = 1;
   Color32 color{255, 255, 255, 255};  // Multiplies the vertex colours.
-  Vec4 data;                          // Reaches the shader as v_instance.
+  // Reaches the shader as v_instance. Its z leaves out the faces of the mesh whose bits it holds, by their normals:
+  // +x 1, -x 2, +y 4, -y 8, +z 16, -z 32, for a copy whose neighbours cover them.
+  Vec4 data;
 };
 
 // The copies of a mesh that one renderer draws. They stay on the graphics device between frames: a change sends only
