@@ -14,6 +14,7 @@
 #include "game/core/app_data/app_data.h"
 #include "game/core/app_paths_config.h"
 #include "game/core/main_manager.h"
+#include "game/menu/main_menu.h"
 #include "game/photos/camera_plugin.h"
 #include "game/photos/creation_window.h"
 #include "game/photos/photos_view.h"
@@ -95,6 +96,19 @@ TEST_F(PhotosScenario, APhotoFromAFileBecomesAPictureThatIsColouredListedKeptAnd
   Game().Run("tap box/content/buttons/second\nwait 1\n");
   EXPECT_EQ(Page()->Images().size(), 1u);
   EXPECT_FALSE(std::filesystem::exists(AppPathsConfig::DownloadsPath() + id + ".ast"));
+}
+
+TEST_F(PhotosScenario, ATapOnAFinishedPhotoOpensItsFinishedWork) {
+  Driver& game = OpenCreatePage();
+  game.Run("tap \"New picture\"\nwait 1\ntap gallery\nwait 1\ntap \"Color it\"\nuntil scene WorkbookScene\nwait 3\n");
+  game.Run("dismiss\npaint 100\nwait 8\ndismiss\nuntil scene MenuScene\nwait 1\ntap tab_create\nwait 1\n");
+  const std::string id = Store()->GetPhotos().front()->Id;
+  const std::optional<std::string> finished = Store()->LastSaveOfImageIdWithCompleted(id);
+  ASSERT_TRUE(finished);
+  MainMenu::WorkId.reset();
+  game.Run("tap create/body/grid/cell/done\nuntil scene WorkbookScene\n");
+  EXPECT_EQ(MainMenu::WorkId, finished) << "continued, not started again";
+  EXPECT_EQ(game.State()["picture"], id);
 }
 
 TEST_F(PhotosScenario, ASecondPhotoFromTheGalleryIsDrawnAnewAndTakenOnce) {
