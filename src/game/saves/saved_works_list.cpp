@@ -7,11 +7,13 @@
 #include "base/log.h"
 #include "engine/scene/world.h"
 #include "engine/tasks/waits.h"
+#include "game/catalogue/records/image_info.h"
 #include "game/catalogue/records/image_kinds.h"
 #include "game/coloring/new_workbook_manager.h"
 #include "game/core/app_data/app_data.h"
 #include "game/core/app_paths_config.h"
 #include "game/core/main_manager.h"
+#include "game/core/storage/saves_in_order.h"
 #include "game/core/storage/serializer.h"
 #include "game/liveops/event_manager.h"
 #include "game/liveops/ops_core.h"
@@ -139,6 +141,21 @@ std::shared_ptr<CloudInfo> SavedWorksList::ToCloudInfo() const {
 
 // ---- Saving works
 
+namespace {
+
+// Rows and all, so that nothing in it is shared with the live index.
+std::shared_ptr<const SavedWorksDict> CopyOfIndex(const SavedWorksDict& index) {
+  auto copy = std::make_shared<SavedWorksDict>();
+  for (const auto& [id, rows] : index) {
+    auto& copied = copy->try_emplace(id).first->second;
+    copied.reserve(rows.size());
+    for (const auto& row : rows) copied.push_back(row ? std::make_shared<SavedWorkInfo>(*row) : nullptr);
+  }
+  return copy;
+}
+
+}  // namespace
+
 std::shared_ptr<SavedWorkData> SavedWorksList::Save(std::shared_ptr<ImageInfo> imageInfo, Bytes preview, float timer,
                                                     std::shared_ptr<SavedWorkData> savedWorkData, bool completed,
                                                     bool onExit, bool emptyProgress, std::optional<DateTime> dateTime,
@@ -152,7 +169,16 @@ std::shared_ptr<SavedWorkData> SavedWorksList::Save(std::shared_ptr<ImageInfo> i
   // A record of an old version may have no file name while its file exists; it is written all the same, or the
   // progress of this session would be lost.
   if (record->FileName.empty()) record->SetFile(imageInfo->Id);
-  Serializer::SaveToFile(record->FullFileName(), *record);
+  // An autosave's files are written in order on another thread, from copies that are the writer's alone: the game
+  // goes on changing the work and the rows while they are encoded.
+  const bool unwaited = !onExit && !didntSaveSwl && SavesInOrder::Unwaited::Active();
+  if (unwaited) {
+    auto copy = std::make_shared<SavedWorkData>(*record);
+    if (record->ImageInfo()) copy->SetImageInfo(std::make_shared<ImageInfo>(*record->ImageInfo()));
+    SavesInOrder::Save<SavedWorkData>(record->FullFileName(), std::move(copy));
+  } else {
+    Serializer::SaveToFile(record->FullFileName(), *record);
+  }
   if (!record->History2()) record->InitHistory();
 
   const std::string saves = AppPathsConfig::SavesPath();
@@ -169,7 +195,11 @@ std::shared_ptr<SavedWorkData> SavedWorksList::Save(std::shared_ptr<ImageInfo> i
 
   UpdateRow(*record, dateTime, true);
   if (didntSaveSwl) return record;
-  Save(false);
+  if (unwaited) {
+    SavesInOrder::Save(m_indexPath, CopyOfIndex(*m_dict));
+  } else {
+    Save(false);
+  }
   if (onExit) SaveCloudInfo();
   if (firstCompletion) WorkCompleted.Raise();
   return record;
