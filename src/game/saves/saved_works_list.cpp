@@ -18,6 +18,7 @@
 #include "game/liveops/event_manager.h"
 #include "game/liveops/ops_core.h"
 #include "game/saves/cloud_manager.h"
+#include "game/saves/index_copies.h"
 #include "game/saves/migration_translate.h"
 #include "game/saves/saved_work_rows.h"
 #include "game/services/analytics_manager.h"
@@ -141,21 +142,6 @@ std::shared_ptr<CloudInfo> SavedWorksList::ToCloudInfo() const {
 
 // ---- Saving works
 
-namespace {
-
-// Rows and all, so that nothing in it is shared with the live index.
-std::shared_ptr<const SavedWorksDict> CopyOfIndex(const SavedWorksDict& index) {
-  auto copy = std::make_shared<SavedWorksDict>();
-  for (const auto& [id, rows] : index) {
-    auto& copied = copy->try_emplace(id).first->second;
-    copied.reserve(rows.size());
-    for (const auto& row : rows) copied.push_back(row ? std::make_shared<SavedWorkInfo>(*row) : nullptr);
-  }
-  return copy;
-}
-
-}  // namespace
-
 std::shared_ptr<SavedWorkData> SavedWorksList::Save(std::shared_ptr<ImageInfo> imageInfo, Bytes preview, float timer,
                                                     std::shared_ptr<SavedWorkData> savedWorkData, bool completed,
                                                     bool onExit, bool emptyProgress, std::optional<DateTime> dateTime,
@@ -196,7 +182,8 @@ std::shared_ptr<SavedWorkData> SavedWorksList::Save(std::shared_ptr<ImageInfo> i
   UpdateRow(*record, dateTime, true);
   if (didntSaveSwl) return record;
   if (unwaited) {
-    SavesInOrder::Save(m_indexPath, CopyOfIndex(*m_dict));
+    if (!m_indexCopier) m_indexCopier = std::make_shared<IndexCopier>();
+    SavesInOrder::Save(m_indexPath, m_indexCopier->CopyOf(*m_dict));
   } else {
     Save(false);
   }

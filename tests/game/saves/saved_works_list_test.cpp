@@ -147,6 +147,30 @@ TEST_F(SavedWorksListTest, AnAutosaveWritesTheWorkAndItsRowAsTheyWereWhenItWasMa
   EXPECT_EQ(store->GetSwi("20240101_cat", work->Id)->PixelCount, 0);
 }
 
+// An autosave's copy of the index shares the rows that have not changed since the last one: every change since then,
+// wherever it was made, still reaches the file.
+TEST_F(SavedWorksListTest, EachAutosaveWritesTheIndexWithEveryChangeSinceTheLast) {
+  const auto autosave = [&](const std::shared_ptr<SavedWorkData>& work) {
+    const SavesInOrder::Unwaited unwaited;
+    store->Save(work->ImageInfo(), Preview(4), 1, work, false, false, false);
+  };
+  const auto cat = store->Save(Picture("20240101_cat"), Preview(2), 1, nullptr, false, false, false);
+  const auto dog = store->Save(Picture("20240102_dog"), Preview(2), 1, nullptr, false, false, false);
+  const auto fox = store->Save(Picture("20240103_fox"), Preview(2), 1, nullptr, false, false, false);
+  autosave(cat);
+  store->GetSwi("20240102_dog", dog->Id)->PixelCount = 5;  // Changed in place, with no save of its own.
+  store->Delete(fox->Id);
+  store->Save(Picture("20240104_owl"), Preview(2), 1, nullptr, false, false, false);
+  autosave(cat);
+  SavesInOrder::WaitForAll();
+
+  Restart();
+  EXPECT_EQ(store->GetSwi("20240102_dog", dog->Id)->PixelCount, 5);
+  EXPECT_FALSE(store->LastSaveOfImageId("20240103_fox"));
+  EXPECT_TRUE(store->LastSaveOfImageId("20240104_owl"));
+  EXPECT_THAT(store->GetSavedWorkInfos(), SizeIs(3));
+}
+
 // A save or load of a file that an autosave has still to write waits for it, and so never meets an older file nor
 // is overwritten by one.
 TEST_F(SavedWorksListTest, ASaveOrLoadAfterAnAutosaveOfTheSameFilesFindsTheLaterState) {
