@@ -30,9 +30,11 @@ Handle<NewWorkbookManager> OpenOverIndex(Driver& game, int works) {
   return session && bench::WorksInIndex() >= works ? session : nullptr;
 }
 
-// range(0): the works in the index. The iteration's time is the main thread's; `total_ms` is until the writes landed.
+// range(0): the works in the index; range(1): 1 for the autosave, 0 for the same save made at once, as leaving the
+// picture makes it. The iteration's time is the main thread's; `total_ms` runs until every write has landed.
 void Autosave(benchmark::State& state) {
   const int works = static_cast<int>(state.range(0));
+  const bool unwaited = state.range(1) != 0;
   const TempFolder folder;
   Driver game(bench::GameOn(folder.Path()));
   const Handle<NewWorkbookManager> session = OpenOverIndex(game, works);
@@ -41,7 +43,7 @@ void Autosave(benchmark::State& state) {
   for (auto _ : state) {
     const auto start = Clock::now();
     {
-      const SavesInOrder::Unwaited unwaited;  // As the autosave calls it.
+      const SavesInOrder::Unwaited scope(unwaited);
       session->SaveWork(false, false, true);
     }
     state.SetIterationTime(SecondsSince(start));
@@ -51,7 +53,11 @@ void Autosave(benchmark::State& state) {
   state.counters["total_ms"] = benchmark::Counter(total * 1000 / static_cast<double>(state.iterations()));
   state.counters["works"] = bench::WorksInIndex();
 }
-BENCHMARK(Autosave)->Arg(2000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(Autosave)
+    ->ArgsProduct({{2000, 20000}, {1, 0}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 }  // namespace
 }  // namespace dotloom

@@ -156,11 +156,11 @@ std::shared_ptr<SavedWorkData> SavedWorksList::Save(std::shared_ptr<ImageInfo> i
   // progress of this session would be lost.
   if (record->FileName.empty()) record->SetFile(imageInfo->Id);
   // An autosave's files are written in order on another thread, from copies that are the writer's alone: the game
-  // goes on changing the work and the rows while they are encoded.
+  // goes on changing the work and the rows while they are encoded. The picture's record, of one of several kinds,
+  // is shared as it is: nothing changes it while its work is open.
   const bool unwaited = !onExit && !didntSaveSwl && SavesInOrder::Unwaited::Active();
   if (unwaited) {
     auto copy = std::make_shared<SavedWorkData>(*record);
-    if (record->ImageInfo()) copy->SetImageInfo(std::make_shared<ImageInfo>(*record->ImageInfo()));
     SavesInOrder::Save<SavedWorkData>(record->FullFileName(), std::move(copy));
   } else {
     Serializer::SaveToFile(record->FullFileName(), *record);

@@ -354,7 +354,7 @@ std::shared_ptr<ISavedWorkData> NewWorkbookManager::SaveWork(bool force, bool on
   }
 
   // A save that replaces another must know that it was written before the other goes, and so is written here.
-  const SavesInOrder::Unwaited waited(SavesInOrder::Unwaited::Active() && !m_replacedSave);
+  const SavesInOrder::Unwaited unwaited(SavesInOrder::Unwaited::Active() && !m_replacedSave);
   const std::shared_ptr<SavedWorkData> saved =
       store->Save(m_imageInfo, std::move(preview), m_timer, work, m_numberColoring->Completed(), onExit, emptyProgress);
   if (!saved) return m_savedWorkData;
@@ -372,7 +372,15 @@ std::shared_ptr<ISavedWorkData> NewWorkbookManager::SaveWork(bool force, bool on
       DataManager::Instance().OnDeleteSavedWork(m_imageInfo, replaced);
     }
   }
-  if (isUpdatePush) LocalNotificationWrapper::Instance().UpdateSavedWork();
+  if (isUpdatePush) {
+    // The reminders take the work's picture from its file, which an autosave has yet to write.
+    const auto update = [] { LocalNotificationWrapper::Instance().UpdateSavedWork(); };
+    if (SavesInOrder::Unwaited::Active()) {
+      SavesInOrder::AfterAll(update);
+    } else {
+      update();
+    }
+  }
   return m_savedWorkData;
 }
 

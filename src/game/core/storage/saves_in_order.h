@@ -14,6 +14,8 @@ namespace dotloom::SavesInOrder {
 void Post(const std::string& fileName, std::function<void()> save);
 // Blocks until every save posted so far has been written.
 void WaitForAll();
+// Calls `then` on the main thread, at the start of a frame after every save posted so far has been written.
+void AfterAll(std::function<void()> then);
 
 // While one lives on the main thread, the store's saves of a work that are not made on leaving it are written in
 // order rather than at once: for the autosave, which nobody waits for.

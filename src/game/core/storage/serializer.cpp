@@ -68,6 +68,10 @@ void SavesInOrder::Post(const std::string& fileName, std::function<void()> save)
 
 void SavesInOrder::WaitForAll() { InOrder::Drain(); }
 
+void SavesInOrder::AfterAll(std::function<void()> then) {
+  InOrder::Post([then = std::move(then)] { MainThread::Post(Owner::Forever(), then); });
+}
+
 namespace {
 bool g_unwaited = false;  // The main thread's alone.
 }  // namespace
