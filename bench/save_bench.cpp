@@ -54,7 +54,7 @@ void Autosave(benchmark::State& state) {
   state.counters["works"] = bench::WorksInIndex();
 }
 BENCHMARK(Autosave)
-    ->ArgsProduct({{2000, 20000}, {1, 0}})
+    ->ArgsProduct({{10, 2000, 20000}, {1, 0}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
