@@ -14,6 +14,7 @@
 #include "engine/render/yardstick.h"
 #include "engine/scene/templates.h"
 #include "engine/scene/world.h"
+#include "engine/tasks/in_order.h"
 #include "engine/tasks/workers.h"
 #include "game/services/analytics_manager.h"
 
@@ -62,7 +63,8 @@ App::~App() {
   SetPaused(true);
   m_device->Quit();
   World::Quit();
-  World::Reset();  // This saves the preferences once more, with what the last callbacks wrote.
+  World::Reset();    // This saves the preferences once more, with what the last callbacks wrote.
+  InOrder::Drain();  // The writes that nobody waited for land before the program ends.
   m_device.reset();
   Mixer::UseDevice(false);
   Application::WithdrawQuit();

@@ -5,6 +5,7 @@
 #include "engine/assets/asset_source.h"
 #include "engine/assets/embedded_files.h"
 #include "engine/scene/templates.h"
+#include "engine/tasks/in_order.h"
 #include "engine/tasks/workers.h"
 
 namespace dotloom {
@@ -166,6 +167,7 @@ void World::Reset() {
   Scheduler::StopAll();
   FinishDestruction();
   Workers::Drain();
+  InOrder::Drain();
   MainThread::DropPosted();
   state.sceneChanges.clear();
   state.updating.clear();
