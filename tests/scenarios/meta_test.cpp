@@ -111,6 +111,16 @@ TEST_F(MetaTest, NothingOfTheSeasonShowsAtTheFifthLaunchAndTheSixthWelcomesOneOf
             MetaGameService::LocalNowSeconds() + 28 * 24 * 3600);
 }
 
+// The garden reports its own screen as it starts, so that its first tutorial is seen as opened over it.
+TEST_F(MetaTest, TheGardenReportsItsScreenBeforeItsTutorial) {
+  EarlySeason();
+  Start().Run("until shown \"Play\"\ntap \"Play\"\nuntil scene MetaGame\nuntil shown \"Next\"\n");
+  const std::string analytics = ReadTextFile(m_options.game.application.dataFolder / "device" / "analytics.jsonl");
+  const size_t garden = analytics.find(R"("screen":"MetaDefault","placement":"mainMenu_libraryTab")");
+  ASSERT_NE(garden, std::string::npos) << analytics;
+  EXPECT_NE(analytics.find(R"("screen":"MetaTutorial","placement":"MetaDefault")", garden), std::string::npos);
+}
+
 TEST_F(MetaTest, AZonesLastPicturePlaysThePlacementThenTheCongratulationAndTheBoosterPages) {
   EarlySeason();
   Driver& game = Start();

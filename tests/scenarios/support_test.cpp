@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 
 #include "base/files.h"
+#include "game/core/main_manager.h"
+#include "game/services/zen_desk_manager.h"
 #include "scenarios/scenario_fixture.h"
 
 namespace dotloom {
@@ -23,6 +25,21 @@ TEST_F(SupportTest, TheHelpLineOpensTheHelpCentreAndTheTapIsRecorded) {
   game.UntilGone("\"Help center\"");
   const std::string analytics = ReadTextFile(m_options.game.application.dataFolder / "device" / "analytics.jsonl");
   EXPECT_THAT(analytics, HasSubstr(R"("event":"g_settings_action","params":{"action":"help")"));
+}
+
+// The menu's settings button carries the count of unread answers, and loses it once there are none.
+TEST_F(SupportTest, TheSettingsButtonShowsTheUnreadAnswers) {
+  Driver& game = Start();
+  game.UntilScene(MainManager::kMenuScene);
+  game.Wait(1);
+  EXPECT_FALSE(game.IsShown("support_badge/count"));
+  ZenDeskManager::Instance()->getUpdatesForDevice("2");
+  game.Wait(1);
+  EXPECT_TRUE(game.IsShown("support_badge/count"));
+  EXPECT_TRUE(game.IsShown("\"2\""));
+  ZenDeskManager::Instance()->getUpdatesForDevice("0");
+  game.Wait(1);
+  EXPECT_FALSE(game.IsShown("support_badge/count"));
 }
 
 // As on a phone, the back key leaves the help centre and only that: the settings page stays under it.

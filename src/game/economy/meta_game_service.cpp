@@ -60,7 +60,7 @@ bool InMenuScene() { return World::ActiveSceneName().find(kMenuScene) != std::st
 
 void ReportNegative(const char* key, int value, const char* description) {
   AnalyticsManager::Instance().GameDataError(GDE_Type::GameConfig, GDE_Mode::Meta, GDE_ErrorType::invalid_value, key,
-                                             Format(description, value));
+                                             Format(description, value), true);
 }
 
 // Whether the banners that the catalogue loaded offer the meta game.
@@ -222,7 +222,7 @@ Task<bool> MetaGameService::GetBundle() {
   }
   if (!content) {
     AnalyticsManager::Instance().GameDataError(GDE_Type::ContentFile, GDE_Mode::Meta, GDE_ErrorType::parse_error,
-                                               kContentTemplate, "no playable world");
+                                               kContentTemplate, "no playable world", true);
     co_return false;
   }
   if (m_content) m_content->GetNode()->Destroy();

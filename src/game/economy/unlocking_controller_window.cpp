@@ -320,7 +320,7 @@ void UnlockingControllerWindow::BusterWatchButtonClickTriple() { WatchForBooster
 void UnlockingControllerWindow::WatchForBoosters(bool triple, const std::string& action) {
   if (isButtonProcess || !mUnlockingSubWindowBooster) return;
   mUnlockingSubWindowBooster->IsWatchingForMultiply = triple;
-  AnalyticsManager::Instance().ScreenAction(UnlockingSubWindowBooster::EXTRA_BOOSTER_POPUP_NAME, action, true);
+  AnalyticsManager::Instance().ScreenAction(UnlockingSubWindowBooster::EXTRA_BOOSTER_POPUP_NAME, action, false);
   RequestVideo();
 }
 

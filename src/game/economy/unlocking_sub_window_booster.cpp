@@ -142,7 +142,7 @@ void UnlockingSubWindowBooster::ShowView(Handle<Node> view, bool sendEvent) {
 
 void UnlockingSubWindowBooster::Collect(const std::string& screen) {
   m_boostCount = 0;
-  AnalyticsManager::Instance().ScreenAction(screen, "collect", true);
+  AnalyticsManager::Instance().ScreenAction(screen, "collect", false);
 }
 
 void UnlockingSubWindowBooster::OnClose() {

@@ -41,6 +41,7 @@ std::shared_ptr<SavedWorksList> Works() {
 
 void MetaGameManager::OnCreate() {
   s_instance = this;
+  AnalyticsManager::Instance().OpenScreen(kScreenName, false, true);
   MetaInputReceiver::Reset();
   m_zones = std::make_unique<MetaZones>();
   if (m_cameraManager && m_view) {

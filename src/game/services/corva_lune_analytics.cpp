@@ -70,11 +70,19 @@ std::string CorvaLuneAnalytics::Escape(const std::string& text) {
   return escaped;
 }
 
-std::string CorvaLuneAnalytics::InvariantNumber(double value) {
+namespace {
+
+template <class T>
+std::string LowerShortest(T value) {
   std::string text = fmt::format("{}", value);
   std::ranges::transform(text, text.begin(), [](unsigned char letter) { return std::tolower(letter); });
   return text;
 }
+
+}  // namespace
+
+std::string CorvaLuneAnalytics::InvariantNumber(double value) { return LowerShortest(value); }
+std::string CorvaLuneAnalytics::InvariantNumber(float value) { return LowerShortest(value); }
 
 std::string CorvaLuneAnalytics::FormatValue(const std::string& key, const std::string& formattedValue,
                                             bool commaRequired) {

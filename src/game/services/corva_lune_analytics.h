@@ -118,7 +118,9 @@ class CorvaLuneAnalytics {
     } else if constexpr (std::same_as<T, char>) {
       return std::string(1, value);
     } else if constexpr (std::floating_point<T>) {
-      return InvariantNumber(static_cast<double>(value));
+      // Each width in its own shortest form, so a float's 1.1 stays 1.1.
+      return std::same_as<T, float> ? InvariantNumber(static_cast<float>(value))
+                                    : InvariantNumber(static_cast<double>(value));
     } else {
       return std::to_string(value);
     }
@@ -130,6 +132,7 @@ class CorvaLuneAnalytics {
     return EnumName(value);
   }
   static std::string InvariantNumber(double value);
+  static std::string InvariantNumber(float value);
 
   CorvaLuneAnalytics& Append(const std::string& key, const std::string& formatted, std::string text);
 

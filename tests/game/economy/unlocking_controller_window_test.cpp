@@ -1,5 +1,6 @@
 #include "game/economy/unlocking_controller_window.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "coins_fixture.h"
@@ -108,6 +109,20 @@ TEST_F(UnlockingWindowTest, TheTripleOffersVideoAddsTwiceTheSingleGrant) {
     window->OnRewardedVideoFinished(true);
     EXPECT_THAT(grants, ElementsAre(Grant{true, count, "ad"})) << EnumName(mode);
     EXPECT_TRUE(window->GetNode()->Find("box/booster/collect3")->IsActiveSelf());
+  }
+}
+
+// The offer's buttons are reported by screen and action alone, though a picture is open behind them.
+TEST_F(UnlockingWindowTest, CollectingReportsTheScreenAndActionOnly) {
+  for (const auto& [collect, screen] :
+       {std::pair{&UnlockingControllerWindow::BtnGetRewardOne, "boosters_collect_popup"},
+        {&UnlockingControllerWindow::BtnGetRewardOneOnTriple, "extra_boosters_popup"}}) {
+    MakeWindow();
+    Offer(UnlockingWindowMode::Bomb);
+    sentAnalytics.events.clear();
+    ((*window).*collect)();
+    ASSERT_THAT(sentAnalytics.Names(), ElementsAre("g_screen_action")) << screen;
+    EXPECT_EQ(sentAnalytics.events[0].json, fmt::format(R"({{"screen":"{}","action":"collect"}})", screen));
   }
 }
 

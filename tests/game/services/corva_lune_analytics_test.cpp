@@ -28,6 +28,7 @@ TEST_F(MakerAnalyticsTest, TheBuilderWritesTypedValuesAsTheyAreAdded) {
       .AddParam("flag", true)
       .AddParam("text", std::string("True"))
       .AddParam("ratio", 1.5)
+      .AddParam("share", 1.1f)
       .AddParam("count", 3)
       .AddParam("path", "a/b\fc\"d\\e\tf")
       .AddParamWithValidation("clean", "say \"hi\"\n")
@@ -36,7 +37,7 @@ TEST_F(MakerAnalyticsTest, TheBuilderWritesTypedValuesAsTheyAreAdded) {
       .Send(false);
   EXPECT_THAT(sent, ElementsAre(Pair("empty", "{}"),
                                 Pair("typed",
-                                     "{\"flag\":true,\"text\":\"True\",\"ratio\":1.5,\"count\":3,"
+                                     "{\"flag\":true,\"text\":\"True\",\"ratio\":1.5,\"share\":1.1,\"count\":3,"
                                      "\"path\":\"a/b\fc\\\"d\\\\e\\tf\",\"clean\":\"say hi\",\"raw\":{\"x\":1}}")));
   EXPECT_THROW(CorvaLuneAnalytics::Create("bad").AddParam(nullptr, 1), std::invalid_argument);
 }

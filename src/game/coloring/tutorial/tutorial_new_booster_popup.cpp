@@ -1,6 +1,5 @@
 #include "engine/render/material.h"
 #include "engine/render/sprite.h"
-#include "engine/scene/world.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -22,8 +21,6 @@ void CloseFast(Handle<BaseWindow> window) {
     window->FastClose();
   }
 }
-
-constexpr char kWorkbookScene[] = "WorkbookScene";
 
 }  // namespace
 
@@ -77,8 +74,7 @@ void TutorialNewBoosterPopup::Init(BoosterType type) {
 
 void TutorialNewBoosterPopup::CloseButtonClick() {
   if (_type == BoosterType::CellFinder) AppData::IsCellFinderBoosterTutorialShown.Set(true);
-  const Handle<Scene> scene = GetNode()->GetScene();
-  AnalyticsManager::Instance().ScreenAction(_windowName, "ok", scene && (scene->Name() == kWorkbookScene));
+  AnalyticsManager::Instance().ScreenAction(_windowName, "ok", false);
   CloseFast(this);
 }
 
