@@ -187,21 +187,37 @@ pick_colour() {
   sleep 0.3
 }
 
-# The first colour by clicks, cell by cell; the others by one drag along each row that holds them.
+# The columns of a row's cells of a colour that the window still shows open, read from a shot off the cell's number,
+# which sits in its middle.
+open_columns() {
+  local colour=$1 row=$2 y
+  y=$(awk -v s="$cell_size" -v y0="${board[1]}" -v r="$row" 'BEGIN { printf "%d", y0 + (r + 0.25) * s }')
+  shot stroke
+  join -v 1 \
+    <(picture_cells | awk -v c="$colour" -v r="$row" '$2 == r && $3 == c { print $1 }' | sort) \
+    <(convert "$shots/stroke.png" -crop "${board[2]}x1+${board[0]}+$y" +repage txt:- |
+      sed -nE 's/^([0-9]+),0: \([^)]*\) +#([0-9A-F]{6}).*/\1 \2/p' |
+      awk -v s="$cell_size" -v c="$colour" '{ pixel[$1] = $2 }
+        END { for (column = 0; (column + 1) * s <= NR + 0.5; column++) if (pixel[int((column + 0.25) * s)] == c) print column }' |
+      sort) | sort -n
+}
+
+# The first colour by clicks, cell by cell; the others by one drag along each row that holds them. A stroke's
+# tolerance pulls it onto open cells of its colour in the rows beside it, and a drag pressed on a coloured cell moves
+# the picture, as it should: so each stroke, as a player's would, begins on the row's first cell still open.
 colour_picture() {
-  local index=0 colour row first last
+  local index=0 colour row columns first last
   while read -r colour; do
     pick_colour "$index"
     if ((index == 0)); then
       click_cells "$colour"
     else
-      while read -r row first last; do
+      while read -r row; do
+        columns=($(open_columns "$colour" "$row"))
+        ((${#columns[@]})) || continue
+        first=${columns[0]} last=${columns[-1]}
         drag "$(cell_x "$first")" "$(cell_y "$row")" "$(cell_right "$last")" "$(cell_y "$row")" $((last - first + 2))
-        # A stroke may leave its last cell to the release; a click there makes sure of it.
-        click "$(cell_x "$last")" "$(cell_y "$row")"
-      done < <(picture_cells | awk -v c="$colour" '$3 == c {
-                 if (!($2 in lo) || $1 < lo[$2]) lo[$2] = $1; if ($1 > hi[$2]) hi[$2] = $1 }
-                 END { for (r in lo) print r, lo[r], hi[r] }')
+      done < <(picture_cells | awk -v c="$colour" '$3 == c { print $2 }' | sort -un)
     fi
     shot "colour-$index"
     check_log "colouring with the colour $((index + 1))"
