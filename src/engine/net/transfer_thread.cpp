@@ -8,6 +8,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "base/strings.h"
@@ -37,6 +38,10 @@ using SteadyClock = std::chrono::steady_clock;
 struct HeldBytes {
   size_t held = 0;
 };
+
+// Addresses whose refusals have had their line, each with the kind of its refusal: a file that is asked for again,
+// or by several callers at once, is refused again without flooding the log. Touched on the transfer thread alone.
+using RefusalsSaid = std::set<std::string, std::less<>>;
 
 // Scheme, name and port, in lower case: what connections are counted by.
 std::string HostOf(std::string_view url) {
@@ -78,8 +83,9 @@ class Transfer {
   bool IsOverdue(SteadyClock::time_point now) const { return m_deadline && now >= *m_deadline; }
 
   // Its deadline counts from its start, so the time that it waited for a connection is taken off what is left.
-  void Admit(HeldBytes& budget, SteadyClock::time_point now) {
+  void Admit(HeldBytes& budget, RefusalsSaid& said, SteadyClock::time_point now) {
     m_budget = &budget;
+    m_refusalsSaid = &said;
     if (m_deadline) {
       const auto left = std::chrono::ceil<std::chrono::milliseconds>(*m_deadline - now);
       Set(CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<int64_t>(1, left.count())));
@@ -139,7 +145,7 @@ class Transfer {
     auto& transfer = *static_cast<Transfer*>(self);
     transfer.m_headerBytes += size;
     if (transfer.m_headerBytes > kMaxHeaderBytes) {
-      return transfer.Refuse("its headers pass " + Megabytes(kMaxHeaderBytes));
+      return transfer.Refuse("headers", "its headers pass " + Megabytes(kMaxHeaderBytes));
     }
     const std::string_view line(data, size);
     if (line.starts_with("HTTP/")) {
@@ -151,7 +157,7 @@ class Transfer {
                               ? ParseNumber<uint64_t>(transfer.m_headers.back().second)
                               : std::nullopt;
       if (length && *length > transfer.m_request.maxBytes && transfer.m_request.method != HttpMethod::Head) {
-        return transfer.Refuse("it announces " + Megabytes(*length));
+        return transfer.Refuse("cap", "it announces " + Megabytes(*length));
       }
     }
     return size;
@@ -162,13 +168,13 @@ class Transfer {
     Bytes& body = transfer.m_body;
     const size_t needed = body.size() + size;
     if (needed > transfer.m_request.maxBytes) {
-      return transfer.Refuse("it passes " + Megabytes(transfer.m_request.maxBytes));
+      return transfer.Refuse("cap", "it passes " + Megabytes(transfer.m_request.maxBytes));
     }
     if (needed > body.capacity()) {
       const size_t grown = std::min(std::max(needed, 2 * body.capacity()), transfer.m_request.maxBytes);
       HeldBytes& budget = *transfer.m_budget;
       if (budget.held - body.capacity() + grown > kHeldBytesBudget) {
-        return transfer.Refuse("the downloads under way would hold more than " + Megabytes(kHeldBytesBudget));
+        return transfer.Refuse("budget", "the downloads under way would hold more than " + Megabytes(kHeldBytesBudget));
       }
       budget.held -= body.capacity();
       body.reserve(grown);
@@ -179,8 +185,11 @@ class Transfer {
   }
 
   // Answering 0 to curl ends the transfer.
-  size_t Refuse(const std::string& reason) {
-    if (!std::exchange(m_tooLarge, true)) Log::Warning("A download was refused, as " + reason + ": " + m_request.url);
+  size_t Refuse(std::string_view kind, const std::string& reason) {
+    if (std::exchange(m_tooLarge, true)) return 0;
+    if (m_refusalsSaid->insert(m_request.url + '\n' + std::string(kind)).second) {
+      Log::Warning("A download was refused, as " + reason + ": " + m_request.url);
+    }
     return 0;
   }
 
@@ -203,6 +212,7 @@ class Transfer {
   std::string m_host;
   std::optional<SteadyClock::time_point> m_deadline;
   HeldBytes* m_budget = nullptr;
+  RefusalsSaid* m_refusalsSaid = nullptr;
   CURL* m_curl = curl_easy_init();
   curl_slist* m_requestHeaders = nullptr;
   HttpHeaders m_headers;
@@ -271,7 +281,7 @@ class TransferThread::Loop {
         ++next;
         continue;
       } else {
-        transfer.Admit(m_held, now);
+        transfer.Admit(m_held, m_refusalsSaid, now);
         CURL* curl = transfer.Curl();
         if (curl_multi_add_handle(m_multi, curl) == CURLM_OK) {
           Count(transfer, 1);
@@ -328,6 +338,7 @@ class TransferThread::Loop {
   std::map<CURL*, std::unique_ptr<Transfer>> m_active;
   std::map<std::string, HostLoad, std::less<>> m_loads;
   HeldBytes m_held;
+  RefusalsSaid m_refusalsSaid;
   std::jthread m_thread;
 };
 

@@ -30,6 +30,8 @@ constexpr ImageLimits kPictureLimits{.side = 2048, .frames = 1, .pixels = size_t
 constexpr uint8_t kPngSignature[] = {137, 80, 78, 71, 13, 10, 26, 10};
 constexpr size_t kPngHeaderEnd = 24;  // The signature, the header chunk's length and name, its width and height.
 constexpr size_t kPngShortest = 16;
+constexpr size_t kPngHeaderNameOffset = 12;
+constexpr std::string_view kPngHeaderName = "IHDR";
 constexpr size_t kPngWidthOffset = 16;
 constexpr size_t kPngHeightOffset = 20;
 
@@ -61,9 +63,11 @@ uint32_t BigEndianAt(ByteView bytes, size_t offset) {
 }
 
 // Why downloaded bytes are no picture: a PNG whose header claims more than a picture holds is too large.
+// Only a header chunk gives a size: the signature followed by anything else is simply no picture.
 std::string WhyNoPicture(ByteView bytes) {
-  const bool png =
-      bytes.size() >= kPngHeaderEnd && std::equal(std::begin(kPngSignature), std::end(kPngSignature), bytes.begin());
+  const bool png = bytes.size() >= kPngHeaderEnd &&
+                   std::equal(std::begin(kPngSignature), std::end(kPngSignature), bytes.begin()) &&
+                   AsText(bytes.subspan(kPngHeaderNameOffset, kPngHeaderName.size())) == kPngHeaderName;
   if (png) {
     const uint32_t width = BigEndianAt(bytes, kPngWidthOffset);
     const uint32_t height = BigEndianAt(bytes, kPngHeightOffset);

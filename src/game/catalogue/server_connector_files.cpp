@@ -4,6 +4,7 @@
 #include "base/clock.h"
 #include "base/files.h"
 #include "engine/net/http.h"
+#include "game/catalogue/content_failure_log.h"
 #include "game/catalogue/content_limits.h"
 #include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/api_url_info.h"
@@ -45,12 +46,23 @@ ServerConnector::BytesHandler AsFileHandler(ServerConnector::FileHandler handler
 }
 
 // Builds a list of records from a JSON list. Anything but a list is of the wrong shape and is refused, so that a
-// broken answer never replaces a list that the device keeps.
+// broken answer never replaces a list that the device keeps. A record that cannot be built costs only itself, with
+// one line for the file; a list that held records and kept none is refused as well.
 template <class List, class Item>
-std::shared_ptr<List> ListOf(const Json& response) {
+std::shared_ptr<List> ListOf(std::string_view path, const Json& response) {
   if (!response.is_array()) return nullptr;
   auto list = std::make_shared<List>();
-  for (const Json& entry : response) list->Add(std::make_shared<Item>(entry));
+  size_t built = 0;
+  for (size_t index = 0; index < response.size(); ++index) {
+    try {
+      list->Add(std::make_shared<Item>(response[index]));
+      ++built;
+    } catch (const std::exception& error) {
+      ContentFailureLog::Report(path, "bad record",
+                                "record #" + std::to_string(index) + " is dropped: " + error.what());
+    }
+  }
+  if (built == 0 && !response.empty()) return nullptr;
   return list;
 }
 
@@ -147,7 +159,7 @@ void ServerConnector::GetCategoriesList(Action<std::shared_ptr<CategoriesInfo>, 
   if (!IsReachable()) return;
   RequestJson(ServerPaths::kCategories, AppData::CategoryFileDate.Get(),
               [handler](const Json& response, DateTime date) {
-                auto categories = ListOf<CategoriesInfo, CategoryInfo>(response);
+                auto categories = ListOf<CategoriesInfo, CategoryInfo>(ServerPaths::kCategories, response);
                 if (!categories) return false;
                 if (handler) handler(std::move(categories), date);
                 return true;
@@ -157,7 +169,7 @@ void ServerConnector::GetCategoriesList(Action<std::shared_ptr<CategoriesInfo>, 
 void ServerConnector::GetBookList(Action<std::shared_ptr<BooksInfo>, DateTime> handler) {
   if (!IsReachable()) return;
   RequestJson(ServerPaths::kBookList, AppData::BookFileDate.Get(), [handler](const Json& response, DateTime date) {
-    auto books = ListOf<BooksInfo, BookInfo>(response);
+    auto books = ListOf<BooksInfo, BookInfo>(ServerPaths::kBookList, response);
     if (!books) return false;
     if (handler) handler(std::move(books), date);
     return true;

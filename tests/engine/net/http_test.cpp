@@ -3,7 +3,10 @@
 #include <httplib.h>
 #include <utime.h>
 
+#include <mutex>
+
 #include "base/files.h"
+#include "base/strings.h"
 #include "engine/assets/embedded_files.h"
 #include "engine/net/built_in_host.h"
 #include "engine/net/network.h"
@@ -162,6 +165,27 @@ TEST_F(HttpTest, BodiesAreRefusedPastTheirCapOrPastWhatAllTransfersMayHoldAtOnce
   ASSERT_TRUE(StepUntil([&] { return results.size() == 3; }));
   EXPECT_THAT(results, Contains(HttpResult::TooLarge));
   EXPECT_THAT(results, Contains(HttpResult::Success));
+}
+
+// A file that several callers ask for, or one caller again and again, is refused each time with one line in all.
+TEST_F(HttpTest, ARefusedFileHasOneLineHoweverOftenItIsRefused) {
+  std::mutex mutex;  // The transfer thread logs the refusals.
+  int lines = 0;
+  const Object listener;
+  Log::AddHook(&listener, [&](const LogEntry& entry) {
+    const std::lock_guard lock(mutex);
+    lines += dotloom::Contains(entry.message, "/announced?one") ? 1 : 0;
+  });
+  std::vector<HttpResult> results;
+  for (int i = 0; i < 3; ++i) {
+    Http::Send(Owner::Forever(), {.url = m_base + "/announced?one", .maxBytes = 1024},
+               [&](const HttpResponse& response) { results.push_back(response.result); });
+  }
+  ASSERT_TRUE(StepUntil([&] { return results.size() == 3; }));
+  EXPECT_EQ(Ask({.url = m_base + "/announced?one", .maxBytes = 1024}).result, HttpResult::TooLarge);
+  EXPECT_THAT(results, testing::Each(HttpResult::TooLarge));
+  const std::lock_guard lock(mutex);
+  EXPECT_EQ(lines, 1);
 }
 
 TEST_F(HttpTest, SlowTransfersLeaveAHostConnectionsForThePlayerAndTheirDeadlinesCountTheWait) {

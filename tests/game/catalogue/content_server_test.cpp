@@ -99,6 +99,31 @@ TEST_F(ContentServerTest, AListOfTheWrongShapeNeverReplacesTheCachedBooks) {
   EXPECT_EQ(good.Gets(std::string(ServerPaths::kBookList)), 1);
 }
 
+// The first host's list holds one book that cannot be built: that book is dropped, the others are kept, and the list
+// is not asked for again elsewhere. A list of nothing but such books is refused and the next host answers.
+TEST_F(ContentServerTest, ABookThatCannotBeBuiltIsDroppedAloneAndAListOfNothingElseIsRefused) {
+  const std::string path(ServerPaths::kBookList);
+  Json broken = BookEntry();
+  broken["id"] = "9";
+  broken.erase("name");
+  bad.Put(path, Json::array({broken, BookEntry()}).dump());
+  good.Put(path, "[]");
+  std::shared_ptr<BooksInfo> books;
+  manager.GetBooksInfo(true, [&](std::shared_ptr<BooksInfo> loaded) { books = loaded; }, false);
+  ASSERT_TRUE(StepUntil([&] { return books != nullptr; }));
+  ASSERT_EQ(books->BookInfos.size(), size_t{1});
+  EXPECT_EQ(books->BookInfos.front()->BookId, 8);
+  EXPECT_EQ(good.Gets(path), 0);
+
+  books = nullptr;
+  bad.Put(path, Json::array({broken}).dump());
+  good.Put(path, Json::array({BookEntry(), BookEntry()}).dump());
+  AppData::BookFileDate.Set(DateTime::Min());
+  manager.GetBooksInfo(true, [&](std::shared_ptr<BooksInfo> loaded) { books = loaded; }, false);
+  ASSERT_TRUE(StepUntil([&] { return books && books->BookInfos.size() == 2; }));
+  EXPECT_EQ(good.Gets(path), 1);
+}
+
 struct BadPicture {
   const char* name;
   std::string body;
@@ -238,7 +263,8 @@ TEST_F(ContentServerTest, APictureThatIsNoneOrTooLargeIsSaidSoAndAForgedIdStaysO
   Log::AddHook(&owner, [&](const LogEntry& entry) { lines.push_back(entry.message); });
   bad.Put("/images/20260101_dog.png", "no picture");
   bad.Put("/images/20260102_cat.png", HugePngHeader());
-  for (const char* id : {"20260101_dog", "20260102_cat"}) {
+  bad.Put("/images/20260104_elk.png", PngOf(16, 16).substr(0, 8) + std::string(40, 'x'));  // A signature, no header.
+  for (const char* id : {"20260101_dog", "20260102_cat", "20260104_elk"}) {
     bool answered = false;
     manager.GetImageAsset(Picture(id), [&](auto...) { answered = true; });
     ASSERT_TRUE(StepUntil([&] { return answered; }));
@@ -246,6 +272,7 @@ TEST_F(ContentServerTest, APictureThatIsNoneOrTooLargeIsSaidSoAndAForgedIdStaysO
   EXPECT_THAT(lines, testing::Contains("Content failed: /images/20260101_dog.png: the picture does not decode"));
   EXPECT_THAT(lines, testing::Contains("Content failed: /images/20260102_cat.png: the picture is too large (30000 x "
                                        "30000)"));
+  EXPECT_THAT(lines, testing::Contains("Content failed: /images/20260104_elk.png: the picture does not decode"));
   // Asked for as bytes, it is handed over as it came, and not cached as though it were a picture.
   bad.Put("/images/20260103_owl.png", "no picture");
   std::optional<std::optional<Bytes>> png;
