@@ -3,6 +3,7 @@
 # and wheel events: a first start that colours a small picture to its end by clicks and drags, and a second start on the
 # works it left, whose banner strip must turn. It fails on any error the game logs, on a screen that stays still where
 # something should move, and on a placeholder text. Needs a display (use xvfb-run), xdotool, ImageMagick and tesseract.
+# It plays in the phone's shape; DOTLOOM_WINDOW_SIZE=768x1024 plays the same road in the tablet's.
 set -euo pipefail
 source "$(dirname "$0")/setup.sh"
 
@@ -18,33 +19,38 @@ mkdir -p "$shots" ${keep_shots:+"$keep_shots"}
 # The picture to finish: the second of the new list on a first start, 24 x 24 cells in four colours.
 picture=20261220_cherries
 picture_cell=(397 512)
-# Places in the 540 x 960 window, from the menu's and the colouring screen's layouts.
-library_tab=(68 920)
-coin_pill=(395 47)
-gear=(497 47)
-settings_done=(490 47)
-hide_finished_switch=(468 167)
-banner=(0 83 540 200)       # x y width height
-hint=(0 78 540 78)
-board=(0 95 540 540)
-first_swatch=(54 768)
-swatch_step=108
-reward_pill=(458 46)
-reward_claim=(270 658)
-back_button=(46 46)
-other_cell=(142 512)
-picture_cell_box=(290 405 215 215)
-new_badge_box=(285 400 70 30)
+# Places in the window, from the menu's and the colouring screen's layouts, for the phone's shape and the tablet's
+# (DOTLOOM_WINDOW_SIZE=768x1024). Boxes are x y width height.
+size=${DOTLOOM_WINDOW_SIZE:-540x960}
+case $size in
+  540x960)
+    picture_cell=(397 512) library_tab=(68 920) coin_pill=(395 47) gear=(497 47) settings_done=(490 47)
+    hide_finished_switch=(468 167) banner=(0 83 540 200) banner_drag=(440 100 183) hint=(0 78 540 78)
+    board=(0 95 540 540) board_centre=(270 365) first_swatch=(54 768) swatch_step=108 reward_pill=(458 46)
+    reward_claim=(270 658) back_button=(46 46) other_cell=(142 512) picture_cell_box=(290 405 215 215)
+    new_badge_box=(285 400 70 30) title_box=(0 0 540 95) tutorial_box=(0 780 540 130) tutorial_start=(270 846)
+    reward_box=(0 400 540 300) win_box=(0 540 540 100)
+    ;;
+  768x1024)
+    picture_cell=(384 508) library_tab=(96 980) coin_pill=(620 47) gear=(726 47) settings_done=(690 47)
+    hide_finished_switch=(697 167) banner=(20 83 728 200) banner_drag=(600 150 183) hint=(0 78 768 80)
+    board=(33 57 702 702) board_centre=(384 408) first_swatch=(55 829) swatch_step=110 reward_pill=(678 48)
+    reward_claim=(384 691) back_button=(36 47) other_cell=(138 508) picture_cell_box=(266 390 236 236)
+    new_badge_box=(276 400 56 26) title_box=(0 0 768 84) tutorial_box=(0 860 768 100) tutorial_start=(384 911)
+    reward_box=(0 450 768 300) win_box=(0 580 768 80)
+    ;;
+  *) fail "no layout is known for a window of $size" ;;
+esac
 finished_red='#F8312F'
 new_pink='#F2477E'
 
 # ---- The game
 
 start_game() {
-  "$prefix/bin/dotloom" --data-dir "$data" --size 540x960 2>>"$scratch/stderr" &
+  "$prefix/bin/dotloom" --data-dir "$data" --size "$size" 2>>"$scratch/stderr" &
   game=$!
   window=$(timeout 60 xdotool search --sync --onlyvisible --name Dotloom | head -n 1) || fail "no window opened"
-  [[ $(xdotool getwindowgeometry "$window") == *540x960* ]] || fail "the window has the wrong size"
+  [[ $(xdotool getwindowgeometry "$window") == *"$size"* ]] || fail "the window has the wrong size"
 }
 
 quit_game() {
@@ -140,7 +146,7 @@ wait_text() {
 # A text key is lower case words joined by underscores; a player never sees one.
 no_raw_keys() {
   local text
-  text=$(read_text "$1" 0 0 540 960)
+  text=$(read_text "$1" 0 0 "${size%x*}" "${size#*x}")
   [[ ! $text =~ [a-z]+_[a-z0-9_]+ ]] || fail "a text key shows on $1: ${BASH_REMATCH[0]}"
 }
 
@@ -187,21 +193,37 @@ pick_colour() {
   sleep 0.3
 }
 
-# The first colour by clicks, cell by cell; the others by one drag along each row that holds them.
+# The columns of a row's cells of a colour that the window still shows open, read from a shot off the cell's number,
+# which sits in its middle.
+open_columns() {
+  local colour=$1 row=$2 y
+  y=$(awk -v s="$cell_size" -v y0="${board[1]}" -v r="$row" 'BEGIN { printf "%d", y0 + (r + 0.25) * s }')
+  shot stroke
+  join -v 1 \
+    <(picture_cells | awk -v c="$colour" -v r="$row" '$2 == r && $3 == c { print $1 }' | sort) \
+    <(convert "$shots/stroke.png" -crop "${board[2]}x1+${board[0]}+$y" +repage txt:- |
+      sed -nE 's/^([0-9]+),0: \([^)]*\) +#([0-9A-F]{6}).*/\1 \2/p' |
+      awk -v s="$cell_size" -v c="$colour" '{ pixel[$1] = $2 }
+        END { for (column = 0; (column + 1) * s <= NR + 0.5; column++) if (pixel[int((column + 0.25) * s)] == c) print column }' |
+      sort) | sort -n
+}
+
+# The first colour by clicks, cell by cell; the others by one drag along each row that holds them. A stroke's
+# tolerance pulls it onto open cells of its colour in the rows beside it, and a drag pressed on a coloured cell moves
+# the picture, as it should: so each stroke, as a player's would, begins on the row's first cell still open.
 colour_picture() {
-  local index=0 colour row first last
+  local index=0 colour row columns first last
   while read -r colour; do
     pick_colour "$index"
     if ((index == 0)); then
       click_cells "$colour"
     else
-      while read -r row first last; do
+      while read -r row; do
+        columns=($(open_columns "$colour" "$row"))
+        ((${#columns[@]})) || continue
+        first=${columns[0]} last=${columns[-1]}
         drag "$(cell_x "$first")" "$(cell_y "$row")" "$(cell_right "$last")" "$(cell_y "$row")" $((last - first + 2))
-        # A stroke may leave its last cell to the release; a click there makes sure of it.
-        click "$(cell_x "$last")" "$(cell_y "$row")"
-      done < <(picture_cells | awk -v c="$colour" '$3 == c {
-                 if (!($2 in lo) || $1 < lo[$2]) lo[$2] = $1; if ($1 > hi[$2]) hi[$2] = $1 }
-                 END { for (r in lo) print r, lo[r], hi[r] }')
+      done < <(picture_cells | awk -v c="$colour" '$3 == c { print $2 }' | sort -un)
     fi
     shot "colour-$index"
     check_log "colouring with the colour $((index + 1))"
@@ -216,19 +238,19 @@ prefix=$scratch/prefix
 
 echo "First start: open a picture, zoom, colour it to its end and find it in the library."
 start_game
-wait_text menu 'Library' 0 0 540 95 60 >/dev/null
+wait_text menu 'Library' "${title_box[@]}" 60 >/dev/null
 no_raw_keys menu
 check_log "the menu"
 
 click "${picture_cell[@]}"
-wait_text tutorial 'Start coloring' 0 780 540 130 30 >/dev/null
+wait_text tutorial 'Start coloring' "${tutorial_box[@]}" 30 >/dev/null
 no_raw_keys tutorial
-click 270 846
-wait_text board 'zoom' 0 0 540 95 15 >/dev/null
+click "${tutorial_start[@]}"
+wait_text board 'zoom' "${title_box[@]}" 15 >/dev/null
 shot zoom-0
-wheel 270 365 3
+wheel "${board_centre[@]}" 3
 wait_change zoom-0 "the board under the wheel" "${board[@]}" 5
-wheel 270 365 -10
+wheel "${board_centre[@]}" -10
 sleep 1
 echo "  ${SECONDS}s: colouring"
 measure_board
@@ -236,25 +258,25 @@ colour_picture
 [[ $(signature colour-0 "${board[@]}") != $(signature zoom-0 "${board[@]}") ]] || fail "the board stayed still under clicks"
 echo "  ${SECONDS}s: coloured"
 # The completion plays, then the coin reward pops up; its pill's hint names what this picture paid.
-wait_text reward 'earned' 0 400 540 300 40 >/dev/null
+wait_text reward 'earned' "${reward_box[@]}" 40 >/dev/null
 no_raw_keys reward
 click "${reward_pill[@]}"
 hint_text=$(wait_text reward-hint 'coins' "${hint[@]}" 5)
 [[ $hint_text =~ [0-9] && ! $hint_text =~ pays\ ?\. ]] || fail "the reward's coin hint lacks its number: $hint_text"
 click "${reward_claim[@]}"
-wait_text win 'Color next' 0 540 540 100 30 >/dev/null
+wait_text win 'Color next' "${win_box[@]}" 30 >/dev/null
 no_raw_keys win
 check_log "the completion and the win window"
 click "${back_button[@]}"
-wait_text library 'Library' 0 0 540 95 30 >/dev/null
+wait_text library 'Library' "${title_box[@]}" 30 >/dev/null
 # The library hides finished pictures at first; once it shows them, the cell must show the work.
 click "${gear[@]}"
-wait_text settings 'Settings' 0 0 540 95 10 >/dev/null
+wait_text settings 'Settings' "${title_box[@]}" 10 >/dev/null
 no_raw_keys settings
 click "${hide_finished_switch[@]}"
 sleep 0.5
 click "${settings_done[@]}"
-wait_text library-all 'Library' 0 0 540 95 10 >/dev/null
+wait_text library-all 'Library' "${title_box[@]}" 10 >/dev/null
 sleep 2
 shot library
 [[ $(share_of library "${picture_cell_box[@]}" "$finished_red") != 0 ]] ||
@@ -264,29 +286,29 @@ shot library
 echo "  ${SECONDS}s"
 echo "Leave a second picture in progress."
 click "${other_cell[@]}"
-wait_text other '[Zz]oom' 0 0 540 95 30 >/dev/null
-wheel 270 365 4
+wait_text other '[Zz]oom' "${title_box[@]}" 30 >/dev/null
+wheel "${board_centre[@]}" 4
 sleep 1
 shot other
 # A double click on a cell takes its colour, as the screen's hint says, and colours it.
-xdotool mousemove --window "$window" 270 365 click --repeat 2 --delay 120 1
+xdotool mousemove --window "$window" "${board_centre[@]}" click --repeat 2 --delay 120 1
 wait_change other "the second picture under the clicks" "${board[@]}" 5
 click "${back_button[@]}"
-wait_text library-again 'Library' 0 0 540 95 30 >/dev/null
+wait_text library-again 'Library' "${title_box[@]}" 30 >/dev/null
 check_log "the second picture"
 quit_game
 
 echo "  ${SECONDS}s"
 echo "Second start, on the work in progress: the banner strip turns by itself and by a drag; the coin hint."
 start_game
-wait_text works 'My works' 0 0 540 95 60 >/dev/null
+wait_text works 'My works' "${title_box[@]}" 60 >/dev/null
 no_raw_keys works
 click "${library_tab[@]}"
-wait_text library-3 'Library' 0 0 540 95 30 >/dev/null
+wait_text library-3 'Library' "${title_box[@]}" 30 >/dev/null
 wait_change library-3 "the banner strip, left to itself," "${banner[@]}" 10
 shot strip
 # Right after a turn, so that the next one is seconds away: the change must be the drag's.
-drag 440 183 100 183 10
+drag "${banner_drag[0]}" "${banner_drag[2]}" "${banner_drag[1]}" "${banner_drag[2]}" 10
 wait_change strip "the banner strip, under a drag," "${banner[@]}" 1
 sleep 4
 shot strip-2
