@@ -220,7 +220,8 @@ TEST_F(MenuScenario, TheCoinHintInTheMenuNamesWhatAPicturePays) {
 }
 
 // The hint's bubble holds all its lines in every language, on a phone and on a tablet: German runs longer, Arabic and
-// Japanese wrap otherwise, and a line that hung below the bubble would lie over the banner.
+// Japanese wrap otherwise, and a line that hung below the bubble would lie over the banner. Arabic keeps its lines in
+// reading order.
 class CoinHintScenario : public MenuScenario {
  protected:
   void ExpectTheHintFits(Vec2i size) {
@@ -239,6 +240,12 @@ class CoinHintScenario : public MenuScenario {
       EXPECT_LE(lines.Max().y, bubble.Max().y) << locale;
       EXPECT_GE(lines.x, bubble.x) << locale;
       EXPECT_LE(lines.Max().x, bubble.Max().x) << locale;
+      if (std::string_view(locale) == "ar") {
+        // Read from the right, the sentence still starts on the top line: the least a picture pays comes first.
+        const std::string& shown = text->GetText();
+        EXPECT_LT(shown.find("200"), shown.find('\n')) << shown;
+        EXPECT_GT(shown.find("1,100"), shown.find('\n')) << shown;
+      }
       Close();
     }
   }
