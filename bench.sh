@@ -15,7 +15,8 @@ run=$release/bench-run
 {
   install_build_packages
   install_packages xvfb xauth xdotool imagemagick jq time
-  build release -j"${DOTLOOM_BENCH_JOBS:-$(nproc)}" "${benches[@]}" dotloom dotloom-drive bake
+  build release -j"${DOTLOOM_BENCH_JOBS:-$(nproc)}" "${benches[@]}" dotloom dotloom-drive bake bench_content \
+    bench_serve bench_works
 } >&2
 rm -rf "$run"
 mkdir -p "$run/shots"
@@ -58,29 +59,38 @@ still=$(xvfb-run -a -s '-screen 0 1280x1280x24' bench/idle_cpu.sh "$release/dotl
   $((cell_x + cell_w / 2)) $((cell_y + cell_h / 2)) "$idle_seconds" "$run/shots/still_board.png")
 read -r idle_percent idle_peak_kb <<<"$still"
 
+# ---- The real program in a window, with the software renderer, against the yardstick frame in the same window.
+echo "Measuring frames in a window" >&2
+window_figures=$(LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1280x1280x24' bench/window_frames.sh "$release" \
+  "$run/window" 2>>"$run/window.log")
+
 # ---- The figures with a budget, in the order of the table.
-figure tap_cost_ratio "$(ratio "$(median board_bench Tap/200/iterations:200000 real_time)" \
-  "$(median board_bench Tap/25/iterations:200000 real_time)")"
+figure tap_cost_ratio "$(ratio "$(median board_bench Tap/200/iterations:400 real_time)" \
+  "$(median board_bench Tap/25/iterations:400 real_time)")"
 figure stroke_frame_p99_ms "$(median board_bench StrokeFrame p99_ms)"
-figure board_open_ms "$(median board_bench BuildBoard real_time)"
 board_frame=$(larger "$(median board_draw_bench BoardFrame/266/manual_time real_time)" \
   "$(median board_draw_bench BoardFrame/24/manual_time real_time)")
 figure board_draw_ratio "$(ratio "$board_frame" "$(median board_draw_bench SevenQuadsFrame/manual_time real_time)")"
 figure scroll_cost_ratio "$(median menu_list_bench ScrollCost/iterations:1 ratio)"
 figure scroll_frame_p99_ms "$(median menu_list_bench ScrollCost/iterations:1 p99_us_50000 0.001)"
-figure save_ms "$(median save_bench Autosave/iterations:50/manual_time real_time)"
-figure voxel_frame_ms "$(median voxel_bench TurningFrame real_time 0.001)"
+figure autosave_main_ms_20000 "$(median save_bench Autosave/20000/1/iterations:20/manual_time real_time)"
+figure autosave_total_ms_2000 "$(median save_bench Autosave/2000/1/iterations:20/manual_time total_ms)"
 figure startup_overhead_ms "$(median startup_bench LaunchToLibrary/iterations:5/manual_time real_time)"
 figure idle_cpu_percent "$idle_percent"
 figure peak_rss_mb "$(awk -v kb="$peak_kb" 'BEGIN { print kb / 1024 }')"
+printf '%s\n' "$window_figures"
 
 # ---- The other benchmarks.
 figure startup_cpu_ms "$(median startup_bench LaunchToLibrary/iterations:5/manual_time cpu_ms)"
 figure still_board_peak_rss_mb "$(awk -v kb="$idle_peak_kb" 'BEGIN { print kb / 1024 }')"
+figure board_build_ms "$(median board_bench BuildBoard real_time)"
+figure autosave_total_ms_20000 "$(median save_bench Autosave/20000/1/iterations:20/manual_time total_ms)"
+figure save_at_once_ms_20000 "$(median save_bench Autosave/20000/0/iterations:20/manual_time real_time)"
 figure lasso_ms "$(median board_bench Lasso real_time)"
 figure board_frame_draw_calls_count "$(median board_draw_bench BoardFrame/266/manual_time draw_calls)"
 figure scroll_frame_300_p99_ms "$(median menu_list_bench ScrollCost/iterations:1 p99_us_300 0.001)"
 figure voxel_open_ms "$(median voxel_bench OpenTwentyThousandCubes/iterations:5 real_time)"
+figure voxel_turn_step_ms "$(median voxel_bench TurningFrame real_time 0.001)"
 figure voxel_draw_calls_count "$(median voxel_bench TurningFrame draw_calls_main_camera)"
 figure catalogue_load_ms "$(median catalogue_bench LoadCatalogueFromCache/50000/real_time real_time)"
 figure model_import_ms "$(median model_import_bench BM_ImportModel real_time)"

@@ -56,6 +56,9 @@ PixelRect Upload(ColoringBoard& board, Texture& result) {
   return area;
 }
 
+// Taps are timed in batches, so that the timer's own pause and resume, which cost several taps, count once a batch.
+constexpr int kTapsPerBatch = 500;  // Fewer than the cells of 25 x 25: a batch taps each cell once.
+
 void Tap(benchmark::State& state) {
   int side = static_cast<int>(state.range(0));
   ColoringBoard board;
@@ -63,21 +66,26 @@ void Tap(benchmark::State& state) {
   board.SetupCheckLists();
   Texture result(side, side);
   board.TakeChangedArea();
+  std::vector<PixelRect> areas(kTapsPerBatch);
   int i = 0;
   for (auto _ : state) {
-    // Each tap colours a cell right or wrong, which is then opened again, so that every tap does the same work.
-    Vec2i cell(i % side, (i / side) % side);
-    ++i;
-    TapCell(board, result, Vec2(cell) + Vec2(0.5f), false);
-    PixelRect area = Upload(board, result);
+    // Each tap colours a cell right or wrong, which is then opened again, so that every batch does the same work.
+    for (PixelRect& area : areas) {
+      Vec2i cell(i % side, (i / side) % side);
+      ++i;
+      TapCell(board, result, Vec2(cell) + Vec2(0.5f), false);
+      area = Upload(board, result);
+    }
     state.PauseTiming();
-    for (int y = area.y; y < area.y + area.height; ++y)
-      for (int x = area.x; x < area.x + area.width; ++x) board.SetResult({x, y}, board::kOpenCell);
+    for (const PixelRect& area : areas)
+      for (int y = area.y; y < area.y + area.height; ++y)
+        for (int x = area.x; x < area.x + area.width; ++x) board.SetResult({x, y}, board::kOpenCell);
     board.TakeChangedArea();
     state.ResumeTiming();
   }
+  state.SetItemsProcessed(state.iterations() * kTapsPerBatch);
 }
-BENCHMARK(Tap)->Arg(25)->Arg(200)->Iterations(200000);
+BENCHMARK(Tap)->Arg(25)->Arg(200)->Iterations(400);
 
 void StrokeFrame(benchmark::State& state) {
   ColoringBoard board;

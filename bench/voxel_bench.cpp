@@ -1,5 +1,6 @@
-// The 3D game's costs at 20,000 cubes that can be seen, drawing excluded. Budgets: opening a model under 300 ms; a
-// frame while the model turns under 2 ms; the model in at most 4 draw calls for each camera (one here).
+// The 3D game's costs at 20,000 cubes that can be seen, drawing excluded. Budgets: opening a model under 300 ms; the
+// world's step of a frame while the model turns under 2 ms (the window benchmark times the drawn frame); the model
+// in at most 4 draw calls for each camera (one here).
 #include <benchmark/benchmark.h>
 
 #include <optional>

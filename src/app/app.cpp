@@ -8,10 +8,13 @@
 #include "engine/audio/mixer.h"
 #include "engine/input/input.h"
 #include "engine/net/network.h"
+#include "engine/platform/frame_log.h"
 #include "engine/platform/frame_pacer.h"
 #include "engine/platform/stop_signals.h"
+#include "engine/render/yardstick.h"
 #include "engine/scene/templates.h"
 #include "engine/scene/world.h"
+#include "engine/tasks/in_order.h"
 #include "engine/tasks/workers.h"
 #include "game/services/analytics_manager.h"
 
@@ -60,7 +63,8 @@ App::~App() {
   SetPaused(true);
   m_device->Quit();
   World::Quit();
-  World::Reset();  // This saves the preferences once more, with what the last callbacks wrote.
+  World::Reset();    // This saves the preferences once more, with what the last callbacks wrote.
+  InOrder::Drain();  // The writes that nobody waited for land before the program ends.
   m_device.reset();
   Mixer::UseDevice(false);
   Application::WithdrawQuit();
@@ -69,17 +73,36 @@ App::~App() {
 void App::OpenFirstScene() { World::LoadScene(World::SceneExists(kStartScene) ? kStartScene : kShowcaseScene); }
 
 void App::Run() {
+  const std::unique_ptr<FrameLog> log = FrameLog::FromEnvironment();
   FramePacer pacer;
   while (!ShouldEnd()) {
     const float elapsed = pacer.WaitForFrame();
+    if (log) log->Wake();
     PumpEvents();
     if (World::IsPaused()) {
       std::this_thread::sleep_for(kPausedPollInterval);
       pacer = {};
     } else {
       World::Step(elapsed);
-      DrawIfChanged();
+      const FrameDrawn drawn = DrawIfChanged();
+      if (log) {
+        log->NoteScene(World::ActiveSceneName());
+        log->End(drawn);
+      }
     }
+  }
+  if (log) DrawYardstick(*log);
+}
+
+void App::DrawYardstick(FrameLog& log) {
+  Yardstick yardstick;
+  FramePacer pacer;
+  for (int frame = 0; frame < log.YardstickFrames(); ++frame) {
+    pacer.WaitForFrame();
+    log.Wake();
+    yardstick.Draw(Geometry().pixels);
+    m_window.Present();
+    log.EndYardstick();
   }
 }
 
@@ -101,10 +124,12 @@ bool App::ShouldEnd() const {
 
 Color App::BarColor() { return Theme::GetColor("ink"); }
 
-void App::DrawIfChanged() {
-  if (!World::TakeRedrawRequest()) return;
-  Guard([&] { m_graphics.DrawFrame(Geometry().ScreenOrigin()); }, "drawing a frame");
+FrameDrawn App::DrawIfChanged() {
+  const std::optional<Rect> area = World::RedrawArea();
+  if (!World::TakeRedrawRequest()) return FrameDrawn::Nothing;
+  Guard([&] { m_graphics.DrawWindowFrame(Geometry().pixels, Geometry().ScreenOrigin(), area); }, "drawing a frame");
   m_window.Present();
+  return area ? FrameDrawn::Area : FrameDrawn::Whole;
 }
 
 }  // namespace dotloom

@@ -4,6 +4,7 @@
 #include "app/data_folder_lock.h"
 #include "app/options.h"
 #include "device/device.h"
+#include "engine/platform/frame_log.h"
 #include "engine/render/graphics_device.h"
 
 namespace dotloom {
@@ -28,7 +29,9 @@ class App {
   static Color BarColor();  // Beside the screen, in a wide window.
 
  private:
-  void DrawIfChanged();
+  FrameDrawn DrawIfChanged();
+  // Times the yardstick frame in this window, for the frame log.
+  void DrawYardstick(FrameLog& log);
 
   DataFolderLock m_lock;
   Window m_window;

@@ -25,6 +25,11 @@ using std::chrono::milliseconds;
 constexpr milliseconds kLongestRun{180000};
 constexpr float kSlack = 0.001f;
 constexpr char kNow[] = "2026-12-29T12:00:00Z";  // Both events are on.
+constexpr char kLater[] = "2026-12-29T13:00:00Z";
+// When the copied files were last written: after the play and before the next start, as a real clock would have it,
+// whatever the time of day at which the test runs.
+constexpr std::chrono::sys_time<std::chrono::nanoseconds> kWritten =
+    std::chrono::sys_days{std::chrono::year(2026) / 12 / 29} + std::chrono::minutes(12 * 60 + 30);
 
 // The garden's season starts at the first launch, and the gallery hands over a photo.
 constexpr char kFacts[] =
@@ -172,6 +177,9 @@ class CorruptionTest : public testing::Test {
       fs::copy_file(Played() / file, folder / file);
     }
     Spoil(folder / relative, damage, seed);
+    for (const fs::path& file : Files()) {
+      fs::last_write_time(folder / file, std::chrono::file_clock::from_sys(kWritten));
+    }
 
     const std::set<std::string> held = Held(relative);
     std::string script = kStart;
@@ -179,7 +187,7 @@ class CorruptionTest : public testing::Test {
       if (held.contains(id) || std::ranges::find(kOpened, work.picture) == std::end(kOpened)) continue;
       script += fmt::format("open {}\nwait 1\ndismiss\nback\nuntil scene MenuScene\nwait 1\ndismiss\n", work.picture);
     }
-    const auto [works, state] = Run(folder, script + kReport, "2026-12-29T13:00:00Z");
+    const auto [works, state] = Run(folder, script + kReport, kLater);
     if (works.is_null()) return;
     const Works after = WorksOf(works);
     for (const auto& [id, work] : m_works) {

@@ -1,7 +1,9 @@
 #include "base/clock.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
 #include "game/catalogue/data_manager.h"
 #include "game/core/main_manager.h"
+#include "game/menu/banners/content_banners.h"
 #include "game/menu/tabs/daily_view.h"
 #include "game/menu/tabs/tab_lists.h"
 #include "scenario_fixture.h"
@@ -72,10 +74,11 @@ TEST_F(DailyTest, TodaysPanelHoldsTheBundlesDailyBannerAndATapOnItOpensTodaysPic
   EXPECT_EQ(game.State().value("picture", ""), today);
 }
 
-// A catalogue without a picture for today must not leave yesterday's in the panel, nor in the menu's badge.
-TEST_F(DailyTest, WithoutAPictureForTodayThePanelIsHiddenAndEmpty) {
+// A catalogue without a picture for today keeps the panel and its banner in place, but leaves no picture of an earlier
+// day in it, nor in the menu's badge.
+TEST_F(DailyTest, WithoutAPictureForTodayThePanelStaysButShowsNoOtherDay) {
   m_options.SetNow("2026-03-07T12:00:00Z");
-  OpenDaily();
+  Driver& game = OpenDaily();
   ASSERT_TRUE(Daily()->IsTodayPictureExist());
   const std::string today = *Daily()->TodayPicId();
   DataManager& data = DataManager::Instance();
@@ -85,10 +88,25 @@ TEST_F(DailyTest, WithoutAPictureForTodayThePanelIsHiddenAndEmpty) {
   }
   data.SetImagesInfo(without);
   Daily()->PrepareTodayPicture();
+  game.Wait(1);
   EXPECT_FALSE(Daily()->IsTodayPictureExist());
   EXPECT_FALSE(Daily()->TodayPicId());
   EXPECT_FALSE(Daily()->TodayPic());
-  EXPECT_FALSE(World::Find("daily/body/content/today"));
+  EXPECT_TRUE(game.IsShown("daily/body/content/today/banner/daily_tab_banner"));
+  ASSERT_TRUE(Daily()->TodayBanner());
+  EXPECT_TRUE(Daily()->TodayBanner()->ShownPic().empty());
+}
+
+// A day cell shows its day of the month on the picture, without the backing of the template.
+TEST_F(DailyTest, ADayCellShowsItsDayWithoutItsBacking) {
+  m_options.SetNow("2026-03-07T12:00:00Z");
+  OpenDaily();
+  const auto& cells = Daily()->Blocks().front()->Elements();
+  ASSERT_FALSE(cells.empty());
+  const Handle<Node> cell = cells.begin()->second->GetNode();
+  EXPECT_FALSE(cell->Find("day/back")->GetComponent<Graphic>()->IsEnabled());
+  EXPECT_EQ(cell->Find("day/back")->AnchoredPosition(), Vec2(-20, -20));
+  EXPECT_FALSE(cell->Find("day/label")->GetComponent<Text>()->GetText().empty());
 }
 
 // Today's picture wears a "1" on the daily tab until the daily page has shown it once; a restart remembers that.

@@ -18,7 +18,7 @@ using namespace std::chrono_literals;
 using SteadyClock = std::chrono::steady_clock;
 
 constexpr size_t kHugeBody = size_t{200} << 20;
-constexpr long kMostPeakKilobytes = 400 << 10;
+[[maybe_unused]] constexpr long kMostPeakKilobytes = 400 << 10;
 constexpr const char* kLastModified = "Wed, 01 Jan 2031 00:00:00 GMT";
 
 enum class Misbehaviour { Huge, Trickle };

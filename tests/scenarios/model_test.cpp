@@ -47,5 +47,15 @@ TEST_F(ModelTest, AModelTurnsZoomsIsColouredHalfWayContinuesAfterARestartAndIsFi
   EXPECT_EQ(State().value("works_completed", 0), 1);
 }
 
+// Leaving the win window of a model saves on leaving, which also writes the index that the cloud copy follows.
+TEST_F(ModelTest, LeavingAModelsWinWindowWithANewFilterWritesTheIndexForTheCloud) {
+  Start().Run(fmt::format("open {}\ndismiss\npaint 100\nuntil shown claim\ntap claim\nuntil gone claim\n", kModel));
+  Game().Run("tap actions/filters\nuntil shown ok\ntap ok\nwait 1\n");
+  const std::filesystem::path index = m_options.game.application.dataFolder / "Saves" / "cloudInfo.swl";
+  ASSERT_TRUE(std::filesystem::remove(index));
+  Game().Run("tap header/back\nuntil scene MenuScene\n");
+  EXPECT_TRUE(std::filesystem::exists(index));
+}
+
 }  // namespace
 }  // namespace dotloom

@@ -3,8 +3,10 @@
 #include "engine/assets/image_codec.h"
 #include "game/analytics_stand_in.h"
 #include "game/catalogue/records/image_info.h"
+#include "game/coloring/mystery_view.h"
 #include "game/core/main_manager.h"
 #include "game/liveops/ops_core.h"
+#include "game/menu/lists/library_sub_page_view_element.h"
 #include "game/menu/my_works/my_works_lists.h"
 #include "game/saves/saved_works_list.h"
 #include "game/ui/window_manager.h"
@@ -105,6 +107,49 @@ TEST_F(MyWorksScenario, TheBannerPanelOpensOnALiveOpsUpdateAndClosesWhenItsStrip
   EXPECT_FALSE(strip->IsActiveInTree());
   EXPECT_FALSE(spacer->IsActiveInTree());
   EXPECT_TRUE(game.IsShown("works_list"));
+}
+
+// An unfinished mystery picture keeps its cover in the works in progress and in the library, so the surprise waits
+// for the colouring.
+TEST_F(MyWorksScenario, AnUnfinishedMysteryPictureShowsItsCoverInTheListsAndNotItsPicture) {
+  constexpr char kMystery[] = "20261206_teapot";
+  Application::Configure({.dataFolder = m_options.game.application.dataFolder});
+  {
+    const AnalyticsStandIn analytics;
+    SavedWorksList store;
+    store.Init();
+    auto picture = std::make_shared<ImageInfo>();
+    picture->Id = kMystery;
+    picture->IsMysteryPicture = true;
+    store.Save(picture, EncodePng(Bitmap::Filled(56, 56, Color32{0, 0, 0, 0})), 5, nullptr, false, false, false,
+               Clock::Now());
+  }
+  Application::Configure({});
+  Driver& game = Start();
+  game.UntilScene(MainManager::kMenuScene);
+  game.UntilShown("progress_list/grid/cell");
+  game.Wait(2);
+  const Handle<Node> cell = World::Find("progress_list/grid/cell");
+  ASSERT_TRUE(cell);
+  EXPECT_TRUE(cell->Find("mystery")->GetComponent<MysteryView>()->IsShown());
+  EXPECT_TRUE(game.IsShown("progress_list/grid/cell/mystery/cover"));
+
+  game.Tap("tab_library");
+  game.Wait(2);
+  // Down the library to its mystery pictures, looking at each cell that has its thumbnail.
+  int covered = 0;
+  for (int turn = 0; turn < 12 && covered == 0; ++turn) {
+    game.Run("wheel 270 650 -3\nwait 1\n");
+    for (const Handle<LibrarySubPageViewElement>& library :
+         World::Find("library")->GetComponentsInChildren<LibrarySubPageViewElement>()) {
+      const auto& shown = library->ViewableInfo();
+      if (!shown || !library->Loaded()) continue;
+      const bool cover = library->GetNode()->Find("mystery")->GetComponent<MysteryView>()->IsShown();
+      EXPECT_EQ(cover, shown->IsMysteryPicture) << shown->Id;
+      covered += cover;
+    }
+  }
+  EXPECT_GT(covered, 0);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -6,12 +7,14 @@
 #include "base/files.h"
 #include "engine/assets/image_codec.h"
 #include "engine/native/native_bridge.h"
+#include "engine/render/screen.h"
 #include "engine/render/texture.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/core/app_data/app_data.h"
 #include "game/core/app_paths_config.h"
 #include "game/core/main_manager.h"
+#include "game/menu/main_menu.h"
 #include "game/photos/camera_plugin.h"
 #include "game/photos/creation_window.h"
 #include "game/photos/photos_view.h"
@@ -95,6 +98,19 @@ TEST_F(PhotosScenario, APhotoFromAFileBecomesAPictureThatIsColouredListedKeptAnd
   EXPECT_FALSE(std::filesystem::exists(AppPathsConfig::DownloadsPath() + id + ".ast"));
 }
 
+TEST_F(PhotosScenario, ATapOnAFinishedPhotoOpensItsFinishedWork) {
+  Driver& game = OpenCreatePage();
+  game.Run("tap \"New picture\"\nwait 1\ntap gallery\nwait 1\ntap \"Color it\"\nuntil scene WorkbookScene\nwait 3\n");
+  game.Run("dismiss\npaint 100\nwait 8\ndismiss\nuntil scene MenuScene\nwait 1\ntap tab_create\nwait 1\n");
+  const std::string id = Store()->GetPhotos().front()->Id;
+  const std::optional<std::string> finished = Store()->LastSaveOfImageIdWithCompleted(id);
+  ASSERT_TRUE(finished);
+  MainMenu::WorkId.reset();
+  game.Run("tap create/body/grid/cell/done\nuntil scene WorkbookScene\n");
+  EXPECT_EQ(MainMenu::WorkId, finished) << "continued, not started again";
+  EXPECT_EQ(game.State()["picture"], id);
+}
+
 TEST_F(PhotosScenario, ASecondPhotoFromTheGalleryIsDrawnAnewAndTakenOnce) {
   Driver& game = OpenCreatePage();
   game.Run("tap \"New picture\"\nwait 1\ntap gallery\nwait 1\ntap \"Choose another\"\nwait 1\ntap gallery\nwait 1\n");
@@ -130,6 +146,21 @@ TEST_F(PhotosScenario, ARefusedGalleryPermissionAsksOnceThenOffersTheSettings) {
   EXPECT_EQ(Status(), "Dotloom may not open your photos. You can allow it in the settings.");
   game.Run("tap gallery\nwait 1\n");
   EXPECT_TRUE(game.IsShown("box/content/buttons/second")) << "the settings dialog";
+}
+
+TEST_F(PhotosScenario, ADragAcrossTheWholeScreenMovesTheCropByItsOwnWidth) {
+  Driver& game = OpenCreatePage();
+  game.Run("tap \"New picture\"\nwait 1\ntap gallery\nwait 1\n");
+  ASSERT_TRUE(Window()->IsConfirmMode());
+  const PhotoCrop::Rect before = Window()->Crop();
+  ASSERT_LT(before.width, 1.0f) << "a landscape photo leaves room to move the crop sideways";
+  const Rect preview = World::Find("creation_window/frame/view")->WorldRect();
+  const float y = static_cast<float>(Screen::Height()) - preview.Center().y;
+  constexpr float kDistance = 60;  // Short of the edge.
+  game.Run(fmt::format("drag {} {} {} {} 0.4\nwait 1\n", preview.Center().x, y, preview.Center().x - kDistance, y));
+  // The photo moves under the crop at the scale of the canvas, not of the preview.
+  EXPECT_NEAR(Window()->Crop().x - before.x, kDistance * before.width / static_cast<float>(Screen::Width()), 1e-3f);
+  EXPECT_FLOAT_EQ(Window()->Crop().y, before.y);
 }
 
 TEST_F(PhotosScenario, AFailedWriteAddsNoPhotoAndLetsOkBePressedAgain) {

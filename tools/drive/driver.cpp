@@ -101,9 +101,14 @@ std::string Driver::Run(std::string_view script) {
 void Driver::Step(int frames) {
   for (int frame = 0; frame < frames && !HasQuit(); ++frame) {
     const double elapsed = WaitForFrame();
+    if (m_frameLog) m_frameLog->Wake();
     m_clock.Advance(elapsed);
     m_app.PumpEvents();
     World::Step(static_cast<float>(elapsed));
+    if (m_frameLog) {
+      m_frameLog->NoteScene(World::ActiveSceneName());
+      m_frameLog->End(FrameDrawn::Nothing);
+    }
     if (m_refusesQuit) Application::WithdrawQuit();
     CheckForExceptions();
   }

@@ -104,6 +104,8 @@ class Driver : public Object {
   VirtualClock m_clock;
   App m_app;
   std::optional<FramePacer> m_pacer;  // Only in real time.
+  // Each frame's wall-clock cost, as the real program logs it; its frames count virtual time, 60 to a second.
+  std::unique_ptr<FrameLog> m_frameLog = FrameLog::FromEnvironment();
 };
 
 }  // namespace dotloom

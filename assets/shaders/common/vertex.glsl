@@ -31,6 +31,14 @@ flat out vec4 v_radii;
 void main() {
   vec4 world = u_localToWorld * vec4(a_position * a_instancePlace.w + a_instancePlace.xyz, 1.0);
   gl_Position = u_worldToClip * world;
+  // An instance may leave out faces of its mesh that something else covers: z of its data holds them as bits, by
+  // the face's normal (+x, -x, +y, -y, +z, -z). Their corners all go to one point outside the view.
+  int covered = int(a_instanceData.z + 0.5);
+  if (covered != 0) {
+    vec3 n = a_normal;
+    int face = abs(n.x) > 0.5 ? (n.x > 0.0 ? 0 : 1) : abs(n.y) > 0.5 ? (n.y > 0.0 ? 2 : 3) : (n.z > 0.0 ? 4 : 5);
+    if (((covered >> face) & 1) != 0) gl_Position = vec4(0.0, 0.0, 2.0, 1.0);
+  }
   v_uv = a_uv;
   v_mainUv = a_uv * u_mainTiling.xy + u_mainTiling.zw;
   v_uv2 = a_uv2;

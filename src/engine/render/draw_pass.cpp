@@ -85,15 +85,19 @@ void DrawPass::DrawMeshPart(const Mesh& mesh, const Material& material, const Ma
 }
 
 void DrawPass::DrawInstances(const Mesh& mesh, const Material& material, const Mat4& localToWorld,
-                             std::span<const MeshInstance> instances) {
-  if (instances.empty() || !BeginMesh(mesh, material, localToWorld)) return;
-  m_gpu.geometry.AttachInstances(instances);
-  glDrawElementsInstanced(GL_TRIANGLES, mesh.Indices().size(), GL_UNSIGNED_INT, nullptr, instances.size());
-  m_gpu.geometry.DetachInstances();
-  Count(mesh.Indices().size() * instances.size());
+                             MeshInstances& instances) {
+  const size_t count = instances.Items().size();
+  if (count == 0 || !BeginMesh(mesh, material, localToWorld)) return;
+  m_gpu.stats.uploadedInstances += static_cast<int64_t>(GpuGeometry::AttachInstances(instances));
+  glDrawElementsInstanced(GL_TRIANGLES, mesh.Indices().size(), GL_UNSIGNED_INT, nullptr, count);
+  GpuGeometry::DetachInstances();
+  Count(mesh.Indices().size() * count);
 }
 
-UiBatch DrawPass::NewBatch() const { return UiBatch(m_surface.size, m_worldToClip); }
+UiBatch DrawPass::NewBatch() const {
+  return m_surface.clip ? UiBatch(m_surface.size, m_worldToClip, *m_surface.clip)
+                        : UiBatch(m_surface.size, m_worldToClip);
+}
 
 void DrawPass::DrawBatch(const UiBatch& batch) {
   if (batch.Calls().empty()) return;
@@ -138,7 +142,8 @@ void DrawPass::UseDepth(DepthMode mode) {
   SetEnabled(GL_DEPTH_TEST, mode != DepthMode::Off && m_surface.depthInUse);
 }
 
-void DrawPass::Scissor(const Rect& area) const {
+void DrawPass::Scissor(const Rect& wanted) const {
+  const Rect area = m_surface.clip ? wanted.Intersection(*m_surface.clip) : wanted;
   const Vec2i min = glm::roundEven(area.Min());
   const Vec2i size = glm::max(Vec2i(glm::roundEven(area.Max())) - min, 0);
   glEnable(GL_SCISSOR_TEST);

@@ -1,6 +1,7 @@
 // One camera's view, or the overlay, being drawn onto a surface: what a Drawable draws with.
 #pragma once
 
+#include <optional>
 #include <span>
 
 #include "engine/render/mesh.h"
@@ -18,6 +19,8 @@ struct Surface {
   Vec2i size;
   // The depth buffer is neither cleared nor tested until something writes to it, which most frames never do.
   bool depthInUse = false;
+  // Only this part of the surface is drawn, in its pixels; absent for the whole.
+  std::optional<Rect> clip;
 };
 
 class DrawPass {
@@ -30,8 +33,8 @@ class DrawPass {
   // The triangles of the mesh's indices from firstIndex on, indexCount of them, which must lie within its indices.
   void DrawMeshPart(const Mesh& mesh, const Material& material, const Mat4& localToWorld, size_t firstIndex,
                     size_t indexCount);
-  void DrawInstances(const Mesh& mesh, const Material& material, const Mat4& localToWorld,
-                     std::span<const MeshInstance> instances);
+  // Sends what changed of the instances since they were last drawn, and draws them in one call.
+  void DrawInstances(const Mesh& mesh, const Material& material, const Mat4& localToWorld, MeshInstances& instances);
   UiBatch NewBatch() const;
   void DrawBatch(const UiBatch& batch);
 

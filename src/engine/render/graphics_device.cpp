@@ -6,6 +6,7 @@
 #include "engine/render/drawable.h"
 #include "engine/render/gpu/gpu_state.h"
 #include "engine/render/screen.h"
+#include "engine/render/texture.h"
 #include "engine/scene/world.h"
 
 namespace dotloom {
@@ -77,8 +78,8 @@ void DrawTargetTextures(GpuState& gpu) {
   }
 }
 
-void DrawScreen(GpuState& gpu, Vec2i origin, Color backdrop) {
-  Surface surface{origin, Screen::Size()};
+void DrawScreen(GpuState& gpu, Vec2i origin, Color backdrop, std::optional<Rect> clip = std::nullopt) {
+  Surface surface{origin, Screen::Size(), false, clip};
   DrawPass(gpu, surface, nullptr).ClearColor(backdrop);
   for (const Handle<Camera>& camera : Camera::AllEnabled()) {
     if (camera && !camera->Target()) DrawCamera(gpu, surface, *camera);
@@ -106,6 +107,7 @@ GraphicsDevice::GraphicsDevice() {
 }
 
 GraphicsDevice::~GraphicsDevice() {
+  m_window.reset();
   m_gpu.reset();
   g_current = nullptr;
 }
@@ -116,10 +118,35 @@ void GraphicsDevice::DrawFrame(Vec2i screenOrigin) {
   m_gpu->stats = {};
   DrawTargetTextures(*m_gpu);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glDisable(GL_SCISSOR_TEST);
+  DrawWindow(screenOrigin, std::nullopt);
+}
+
+void GraphicsDevice::DrawWindowFrame(Vec2i windowSize, Vec2i screenOrigin, std::optional<Rect> area) {
+  m_gpu->stats = {};
+  DrawTargetTextures(*m_gpu);
+  if (!m_window || m_window->Size() != windowSize) {
+    m_window = std::make_unique<RenderTexture>(windowSize.x, windowSize.y);
+    area.reset();  // Nothing is kept yet.
+  }
+  const FrameStats stats = m_gpu->stats;
+  m_gpu->textures.BeginDrawing(*m_window);
+  m_gpu->stats = stats;
+  DrawWindow(screenOrigin, area);
+  m_gpu->textures.EndDrawing(*m_window);
+  GpuTextures::CopyToWindow(*m_window);
+}
+
+void GraphicsDevice::DrawWindow(Vec2i screenOrigin, std::optional<Rect> area) {
+  if (area) {
+    const Vec2i min = glm::roundEven(area->Min()), max = glm::roundEven(area->Max());
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(screenOrigin.x + min.x, screenOrigin.y + min.y, std::max(0, max.x - min.x), std::max(0, max.y - min.y));
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+  }
   glClearColor(m_barColor.r, m_barColor.g, m_barColor.b, 1);
   glClear(GL_COLOR_BUFFER_BIT);
-  DrawScreen(*m_gpu, screenOrigin, m_screenColor.WithAlpha(1));
+  DrawScreen(*m_gpu, screenOrigin, m_screenColor.WithAlpha(1), area);
 }
 
 Bitmap GraphicsDevice::ReadScreen() {

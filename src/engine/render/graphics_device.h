@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/color.h"
@@ -14,10 +15,13 @@ struct Bitmap;
 class Camera;
 class GpuState;
 
+class RenderTexture;
+
 struct FrameStats {
   int drawCalls = 0;
   int64_t triangles = 0;
   int64_t uploadedPixels = 0;
+  int64_t uploadedInstances = 0;
 };
 
 class GraphicsDevice {
@@ -33,6 +37,9 @@ class GraphicsDevice {
   // Draws the cameras and then the overlays into the window, ready to be swapped. The screen's bottom left corner lies
   // at `screenOrigin`, in pixels from the window's; the rest of the window takes the bars' colour.
   void DrawFrame(Vec2i screenOrigin = {});
+  // The same for a window of that size in pixels, through a copy of the window that the device keeps, so that a
+  // frame may draw only an area of the screen (in screen points) and keep the rest from the frames before.
+  void DrawWindowFrame(Vec2i windowSize, Vec2i screenOrigin, std::optional<Rect> area);
   // Draws a frame away from the window and answers its pixels, opaque and of the screen's size.
   Bitmap ReadScreen();
   void DrawToTarget(Camera& camera);
@@ -45,7 +52,10 @@ class GraphicsDevice {
   int MaxTextureSide() const;
 
  private:
+  void DrawWindow(Vec2i screenOrigin, std::optional<Rect> area);
+
   std::unique_ptr<GpuState> m_gpu;
+  std::unique_ptr<RenderTexture> m_window;  // The window's copy; made on the first DrawWindowFrame.
   Color m_barColor = Color::Black();
   Color m_screenColor = Color::White();
 };

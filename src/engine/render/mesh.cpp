@@ -6,6 +6,19 @@
 
 namespace dotloom {
 
+MeshInstances::MeshInstances(std::vector<MeshInstance> items) : m_items(std::move(items)) {}
+
+void MeshInstances::Set(size_t index, const MeshInstance& instance) {
+  m_items.at(index) = instance;
+  if (m_changedFirst == m_changedEnd) {
+    m_changedFirst = index;
+    m_changedEnd = index + 1;
+  } else {
+    m_changedFirst = std::min(m_changedFirst, index);
+    m_changedEnd = std::max(m_changedEnd, index + 1);
+  }
+}
+
 std::shared_ptr<Mesh> Mesh::Quad(const Rect& rect, const Rect& uv) {
   auto mesh = std::make_shared<Mesh>();
   mesh->AddQuad(rect, uv);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "base/color.h"
@@ -23,7 +24,29 @@ struct MeshInstance {
   Vec3 position;
   float scale = 1;
   Color32 color{255, 255, 255, 255};  // Multiplies the vertex colours.
-  Vec4 data;                          // Reaches the shader as v_instance.
+  // Reaches the shader as v_instance. Its z leaves out the faces of the mesh whose bits it holds, by their normals:
+  // +x 1, -x 2, +y 4, -y 8, +z 16, -z 32, for a copy whose neighbours cover them.
+  Vec4 data;
+};
+
+// The copies of a mesh that one renderer draws. They stay on the graphics device between frames: a change sends only
+// the entries from the first one changed to the last, and a new list is sent whole.
+class MeshInstances {
+ public:
+  explicit MeshInstances(std::vector<MeshInstance> items = {});
+
+  std::span<const MeshInstance> Items() const { return m_items; }
+  // Throws std::out_of_range for an index past the end.
+  void Set(size_t index, const MeshInstance& instance);
+
+ private:
+  friend class GpuGeometry;
+
+  std::vector<MeshInstance> m_items;
+  bool m_sendAll = true;
+  size_t m_changedFirst = 0;  // The entries not yet sent lie in [first, end).
+  size_t m_changedEnd = 0;
+  GpuSlot m_gpu;
 };
 
 class Mesh {

@@ -45,12 +45,12 @@ const Material& Renderer::MaterialToDraw() const { return m_material ? *m_materi
 void MeshRenderer::SetMesh(std::shared_ptr<Mesh> mesh) { Change(m_mesh, std::move(mesh)); }
 
 void MeshRenderer::SetInstances(std::vector<MeshInstance> instances) {
-  m_instances = std::move(instances);
+  m_instances.emplace(std::move(instances));
   World::RequestRedraw();
 }
 
 void MeshRenderer::SetInstance(size_t index, const MeshInstance& instance) {
-  m_instances.value().at(index) = instance;
+  m_instances.value().Set(index, instance);
   World::RequestRedraw();
 }
 

@@ -45,7 +45,7 @@ class MeshRenderer final : public Renderer {
 
  private:
   std::shared_ptr<Mesh> m_mesh;
-  std::optional<std::vector<MeshInstance>> m_instances;
+  std::optional<MeshInstances> m_instances;
 };
 
 class SpriteRenderer final : public Renderer {

@@ -91,6 +91,10 @@ UiBatch::UiBatch(Vec2i targetSize, const Mat4& worldToClip)
   SetTransform(Mat4());
 }
 
+UiBatch::UiBatch(Vec2i targetSize, const Mat4& worldToClip, const Rect& drawnArea) : UiBatch(targetSize, worldToClip) {
+  m_clips.front().scissor = m_clips.front().scissor.Intersection(drawnArea);
+}
+
 void UiBatch::SetTransform(const Mat4& localToWorld) {
   m_localToWorld = localToWorld;
   m_localToClip = m_worldToClip * localToWorld;

@@ -45,6 +45,8 @@ class UiBatch {
   explicit UiBatch(Vec2i targetSize);
   // `worldToClip` projects onto the whole of the target.
   UiBatch(Vec2i targetSize, const Mat4& worldToClip);
+  // Nothing is drawn outside this part of the target, in its pixels, and nothing wholly outside it is built.
+  UiBatch(Vec2i targetSize, const Mat4& worldToClip, const Rect& drawnArea);
 
   // ---- State, which holds for everything added afterwards. Positions, sizes and radii are in local space.
   void SetTransform(const Mat4& localToWorld);

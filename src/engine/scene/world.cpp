@@ -5,6 +5,7 @@
 #include "engine/assets/asset_source.h"
 #include "engine/assets/embedded_files.h"
 #include "engine/scene/templates.h"
+#include "engine/tasks/in_order.h"
 #include "engine/tasks/workers.h"
 
 namespace dotloom {
@@ -24,6 +25,8 @@ struct WorldState {
   Event<> wasReset;
   Event<const std::string&> sceneLoaded, sceneUnloaded;
   bool redraw = true;
+  std::optional<Rect> redrawArea;
+  std::optional<Rect> confinement;
   bool paused = false;
   bool focused = true;
 };
@@ -102,8 +105,35 @@ void World::FinishDestruction() {
   }
 }
 
-void World::RequestRedraw() { State().redraw = true; }
-bool World::TakeRedrawRequest() { return std::exchange(State().redraw, false); }
+void World::RequestRedraw() {
+  WorldState& state = State();
+  if (state.confinement) return RequestRedraw(*state.confinement);
+  state.redraw = true;
+}
+
+void World::RequestRedraw(const Rect& area) {
+  std::optional<Rect>& held = State().redrawArea;
+  held = held ? Rect::FromCorners(glm::min(held->Min(), area.Min()), glm::max(held->Max(), area.Max())) : area;
+}
+
+std::optional<Rect> World::RedrawArea() {
+  const WorldState& state = State();
+  return state.redraw ? std::nullopt : state.redrawArea;
+}
+
+bool World::TakeRedrawRequest() {
+  WorldState& state = State();
+  const bool asked = state.redraw || state.redrawArea;
+  state.redraw = false;
+  state.redrawArea.reset();
+  return asked;
+}
+
+World::ConfinedRedraws::ConfinedRedraws(std::optional<Rect> area) : m_outer(State().confinement) {
+  if (area) State().confinement = area;
+}
+
+World::ConfinedRedraws::~ConfinedRedraws() { State().confinement = m_outer; }
 
 void World::Broadcast(const Action<Component&>& call) {
   std::vector<Handle<Component>> components;
@@ -137,6 +167,7 @@ void World::Reset() {
   Scheduler::StopAll();
   FinishDestruction();
   Workers::Drain();
+  InOrder::Drain();
   MainThread::DropPosted();
   state.sceneChanges.clear();
   state.updating.clear();

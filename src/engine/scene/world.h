@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,25 @@ class World {
 
   // Something visible changed. Nodes ask for themselves; a frame in which nobody asked is not drawn.
   static void RequestRedraw();
+  // Something changed within that area of the screen only, in screen points. The areas asked for in a frame are
+  // drawn as one rectangle that holds them all, and a whole request in the frame draws everything.
+  static void RequestRedraw(const Rect& area);
+  // What the next TakeRedrawRequest answers for: an area, or nothing for the whole screen.
+  static std::optional<Rect> RedrawArea();
   static bool TakeRedrawRequest();
+
+  // While one lives, whole requests are taken for requests of its area: for a widget that knows its changes stay
+  // within it. Without an area it changes nothing.
+  class ConfinedRedraws {
+   public:
+    explicit ConfinedRedraws(std::optional<Rect> area);
+    ~ConfinedRedraws();
+    ConfinedRedraws(const ConfinedRedraws&) = delete;
+    ConfinedRedraws& operator=(const ConfinedRedraws&) = delete;
+
+   private:
+    std::optional<Rect> m_outer;
+  };
 
   static void SetPaused(bool paused);
   static void SetFocused(bool focused);

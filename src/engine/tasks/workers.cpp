@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "base/log.h"
+#include "engine/tasks/in_order.h"
 
 namespace dotloom {
 namespace {
@@ -57,6 +58,57 @@ Pool& ThePool() {
   return pool;
 }
 
+thread_local bool t_inOrderThread = false;
+
+class OrderedQueue {
+ public:
+  OrderedQueue()
+      : m_thread([this](const std::stop_token& stop) {
+          t_inOrderThread = true;
+          Work(stop);
+        }) {}
+
+  void Post(std::function<void()> job) {
+    const std::lock_guard lock(m_mutex);
+    m_jobs.push_back(std::move(job));
+    ++m_unfinished;
+    m_changed.notify_all();
+  }
+
+  void Drain() {
+    if (t_inOrderThread) return;
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_unfinished == 0; });
+  }
+
+ private:
+  void Work(const std::stop_token& stop) {
+    std::unique_lock lock(m_mutex);
+    while (m_changed.wait(lock, stop, [this] { return !m_jobs.empty(); })) {
+      std::function<void()> job = std::move(m_jobs.front());
+      m_jobs.pop_front();
+      lock.unlock();
+      Guard(std::exchange(job, nullptr), "a write in order");
+      lock.lock();
+      if (--m_unfinished == 0) m_changed.notify_all();
+    }
+  }
+
+  std::mutex m_mutex;
+  std::condition_variable_any m_changed;
+  std::deque<std::function<void()>> m_jobs;
+  int m_unfinished = 0;
+  std::jthread m_thread;  // Last, so that it stops and is joined before the rest goes.
+};
+
+std::atomic<bool> g_orderedQueueMade{false};
+
+OrderedQueue& TheOrderedQueue() {
+  static OrderedQueue queue;
+  g_orderedQueueMade = true;
+  return queue;
+}
+
 std::mutex postedMutex;
 std::vector<std::function<void()>> posted;
 
@@ -69,6 +121,11 @@ std::vector<std::function<void()>> TakePosted() {
 
 void Workers::Post(std::function<void()> job) { ThePool().Post(std::move(job)); }
 void Workers::Drain() { ThePool().Drain(); }
+void InOrder::Post(std::function<void()> job) { TheOrderedQueue().Post(std::move(job)); }
+void InOrder::Drain() {
+  if (g_orderedQueueMade) TheOrderedQueue().Drain();
+}
+bool InOrder::OnItsThread() { return t_inOrderThread; }
 
 void Workers::ForEach(size_t count, const std::function<void(size_t)>& job) {
   // A worker that comes to its share late, after the caller has gone, finds nothing left and touches nothing else.

@@ -8,10 +8,12 @@
 #include "base/log.h"
 #include "engine/assets/image_codec.h"
 #include "engine/input/input.h"
+#include "engine/render/screen.h"
 #include "engine/render/texture.h"
 #include "engine/scene/fields.h"
 #include "engine/tasks/waits.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -310,7 +312,9 @@ void CreationWindow::UpdateTexture(bool force) {
 
 void CreationWindow::OnImageDraggedHandler(Vec2 delta) {
   if (!IsConfirmMode() || !m_image) return;
-  m_rect = PhotoCrop::Drag(m_rect, delta, m_image->GetNode()->WorldRect().width);
+  // A drag across the whole canvas moves the crop by its own width, on both axes.
+  const Handle<Canvas> canvas = m_image->GetNode()->GetComponentInParents<Canvas>();
+  m_rect = PhotoCrop::Drag(m_rect, delta, canvas ? canvas->PixelRect().width : Screen::Bounds().width);
   UpdateTexture(false);
 }
 

@@ -41,7 +41,7 @@ struct Rect {
 Rect CheckBorders(Rect crop);
 // The square of side min(W, H) / zoom around the crop's present centre, kept inside. The zoom is clamped first.
 Rect UpdateTextureScale(Rect crop, float& zoom, int width, int height);
-// A drag of (dx, dy) window pixels over a preview that is canvasWidth pixels wide moves the photo under the crop.
+// A drag of (dx, dy) window pixels moves the photo under the crop; the canvas's pixel width scales both axes.
 Rect Drag(Rect crop, Vec2 delta, float canvasWidth);
 // The square of photo pixels the crop covers; the whole photo for the whole crop.
 PixelRect CropPixels(Rect crop, int width, int height);

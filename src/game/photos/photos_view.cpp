@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/ui/layout/layout_element.h"
 #include "game/catalogue/records/image_info.h"
 #include "game/coloring/image_open_type.h"
 #include "game/core/app_data/app_data.h"
@@ -219,6 +220,7 @@ void PhotosView::DeleteAction(const std::string& photoId) {
     self->ResetGrid();
     self->Init();
     if (MainMenu::CurrentPageRemember) MainMenu::CurrentPageRemember->ShowLast();
+    RebuildLayoutNow(*self->GetNode());
   });
 }
 

@@ -126,8 +126,12 @@ void PhotosViewElement::OnPhoto(const std::string& requestedId, bool success, st
   if (work) {
     ShowWork(work);
   } else {
-    if (m_filterImage) m_filterImage->SetEnabled(false);
-    m_image->SetUvRect({0, 0, 1, 1});
+    constexpr Rect kWhole{0, 0, 1, 1};
+    m_image->SetUvRect(kWhole);
+    if (m_filterImage) {
+      m_filterImage->SetEnabled(false);
+      m_filterImage->SetUvRect(kWhole);
+    }
   }
   CheckIsVisible();
 }

@@ -47,6 +47,7 @@ class PickerAndroid : public AbstractPickerController {
   // The device keeps no list of gallery files: the list is empty.
   void GetAllGalleryImagePaths() override;
   void OpenGallery(Action<bool> onComplete) override;
+  void OpenGallery() { OpenGallery(Action<bool>()); }
 
  private:
   void InitPlugin() { m_pluginReady = true; }

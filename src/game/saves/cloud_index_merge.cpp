@@ -4,6 +4,8 @@
 #include <map>
 #include <set>
 
+#include "game/saves/saved_work_rows.h"
+
 namespace dotloom {
 namespace {
 
@@ -86,13 +88,18 @@ IndexUpload MergeIndexForUpload(const CloudInfo* cloud, const CloudInfo& local,
       const Verdict verdict = Judge(*row, cloudRow, fileReady, bad);
       if (!verdict.wins) continue;
       if (verdict.sendsFile) upload.workIds.push_back(row->Id);
+      Row winner = row;
+      if (cloudRow && CanTakeCountsOf(*row, *cloudRow)) {
+        winner = std::make_shared<SavedWorkInfo>(*row);  // A copy: this machine's rows are not the upload's to change.
+        TakeCountsOf(*winner, *cloudRow);
+      }
       if (cloudRow && there->second.imageId == imageId) {
-        std::ranges::replace(rows.at(imageId), there->second.row, row);
+        std::ranges::replace(rows.at(imageId), there->second.row, winner);
       } else {
         if (cloudRow) std::erase(rows.at(there->second.imageId), there->second.row);
-        rows[imageId].push_back(row);
+        rows[imageId].push_back(winner);
       }
-      placed[row->Id] = {imageId, row};
+      placed[row->Id] = {imageId, winner};
     }
   }
   for (auto entry = rows.begin(); entry != rows.end();) {

@@ -22,7 +22,8 @@ using BadCloudCopies = std::map<std::string, DateTime>;
 
 // `cloud` is null when the cloud holds no readable index. `fileReady` tells whether a work's file here may go up.
 // Deletions from either side win over rows. Of two rows of one work the later one wins, and a tie keeps the cloud's;
-// but this machine's row and file take the place of a bad copy whose row is still the one named in `bad`.
+// but this machine's row and file take the place of a bad copy whose row is still the one named in `bad`. A row of
+// this machine that wins without cell counts keeps those of the cloud's row.
 IndexUpload MergeIndexForUpload(const CloudInfo* cloud, const CloudInfo& local,
                                 const std::function<bool(const std::string& workId)>& fileReady,
                                 const BadCloudCopies& bad);

@@ -177,6 +177,8 @@ class CloudManager : public Component {
   void UploadLocalToCloudAll();
   void CheckSaves();
   void ToAddDeleteDict();
+  // Local rows that know no cell counts take those of the cloud's row of the same work.
+  void KeepCloudCounts();
   void UploadLocalToCloud();
   void DownloadCloudToLocal();
   void CheckPhotos();

@@ -218,6 +218,7 @@ void CloudManager::CheckSaves() {
       }
     }
   }
+  KeepCloudCounts();
   UploadLocalToCloud();
   if (m_cloudDict.size() < m_localDict->size()) {
     m_isSavesSynced = true;
@@ -238,6 +239,17 @@ void CloudManager::ToAddDeleteDict() {
       if (row && !FindRow(cloud->second, row->Id)) cloud->second.push_back(row);
     }
   }
+}
+
+// A row that the start-up check rebuilt from its file, after the index here was lost, is dated by the file and knows
+// no counts; whether it or the cloud's row of the same save wins, the work keeps its share.
+void CloudManager::KeepCloudCounts() {
+  const RowsById cloudRows = IndexById(m_cloudDict);
+  bool taken = false;
+  for (const auto& [id, local] : IndexById(*m_localDict)) {
+    if (const auto cloud = cloudRows.find(id); cloud != cloudRows.end()) taken |= TakeCountsOf(*local, *cloud->second);
+  }
+  if (taken) Store()->Save(false);
 }
 
 void CloudManager::UploadLocalToCloud() {

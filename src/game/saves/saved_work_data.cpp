@@ -22,6 +22,12 @@ bool IsWhite(const Color& pixel) {
   return dr * dr + dg * dg + db * db + da * da < kWhiteTolerance;
 }
 
+// A work is listed under its picture's id: a file whose picture names none is refused, as one without the picture's
+// id is, rather than listed under no picture.
+void RefuseNamelessPicture(const Nrbf::Members& members, const std::shared_ptr<ImageInfo>& picture) {
+  if (members.IsReading() && picture && picture->Id.empty()) throw Nrbf::Error("The work's picture has no id");
+}
+
 }  // namespace
 
 ISavedWorkData::ISavedWorkData() : Id(NewGuid()) {}
@@ -41,6 +47,7 @@ void ISavedWorkData::Init(std::shared_ptr<dotloom::ImageInfo> imageInfo, Bytes p
 void SavedWorkData::Describe(Nrbf::Members& members) {
   members.RequiredProperty("Id", Id);  // Without it the work would take a new id, which names no file.
   members.Property("ImageInfo", m_imageInfo);
+  RefuseNamelessPicture(members, m_imageInfo);
   members.Property("FileName", FileName);
   members.Property("Preview", Preview);
   members.Property("Completed", Completed);
@@ -109,6 +116,7 @@ bool SavedWorkData::IsNeedToSave(NumberColoring* board) const { return board && 
 void SavedWorkData3D::Describe(Nrbf::Members& members) {
   members.RequiredProperty("Id", Id);  // Without it the work would take a new id, which names no file.
   members.Property("ImageInfo", m_imageInfo);
+  RefuseNamelessPicture(members, m_imageInfo);
   members.Property("FileName", FileName);
   members.Property("Preview", Preview);
   members.Property("Completed", Completed);

@@ -7,15 +7,18 @@
 #include "base/log.h"
 #include "engine/scene/world.h"
 #include "engine/tasks/waits.h"
+#include "game/catalogue/records/image_info.h"
 #include "game/catalogue/records/image_kinds.h"
 #include "game/coloring/new_workbook_manager.h"
 #include "game/core/app_data/app_data.h"
 #include "game/core/app_paths_config.h"
 #include "game/core/main_manager.h"
+#include "game/core/storage/saves_in_order.h"
 #include "game/core/storage/serializer.h"
 #include "game/liveops/event_manager.h"
 #include "game/liveops/ops_core.h"
 #include "game/saves/cloud_manager.h"
+#include "game/saves/index_copies.h"
 #include "game/saves/migration_translate.h"
 #include "game/saves/saved_work_rows.h"
 #include "game/services/analytics_manager.h"
@@ -152,7 +155,16 @@ std::shared_ptr<SavedWorkData> SavedWorksList::Save(std::shared_ptr<ImageInfo> i
   // A record of an old version may have no file name while its file exists; it is written all the same, or the
   // progress of this session would be lost.
   if (record->FileName.empty()) record->SetFile(imageInfo->Id);
-  Serializer::SaveToFile(record->FullFileName(), *record);
+  // An autosave's files are written in order on another thread, from copies that are the writer's alone: the game
+  // goes on changing the work and the rows while they are encoded. The picture's record, of one of several kinds,
+  // is shared as it is: nothing changes it while its work is open.
+  const bool unwaited = !onExit && !didntSaveSwl && SavesInOrder::Unwaited::Active();
+  if (unwaited) {
+    auto copy = std::make_shared<SavedWorkData>(*record);
+    SavesInOrder::Save<SavedWorkData>(record->FullFileName(), std::move(copy));
+  } else {
+    Serializer::SaveToFile(record->FullFileName(), *record);
+  }
   if (!record->History2()) record->InitHistory();
 
   const std::string saves = AppPathsConfig::SavesPath();
@@ -169,7 +181,12 @@ std::shared_ptr<SavedWorkData> SavedWorksList::Save(std::shared_ptr<ImageInfo> i
 
   UpdateRow(*record, dateTime, true);
   if (didntSaveSwl) return record;
-  Save(false);
+  if (unwaited) {
+    if (!m_indexCopier) m_indexCopier = std::make_shared<IndexCopier>();
+    SavesInOrder::Save(m_indexPath, m_indexCopier->CopyOf(*m_dict));
+  } else {
+    Save(false);
+  }
   if (onExit) SaveCloudInfo();
   if (firstCompletion) WorkCompleted.Raise();
   return record;

@@ -19,6 +19,7 @@ namespace dotloom {
 
 class BookImageInfo;
 class ImageInfo;
+class IndexCopier;
 class NumberColoring;
 
 class SavedWorksList : public Object {
@@ -192,6 +193,7 @@ class SavedWorksList : public Object {
   std::shared_ptr<PhotoInfoList> m_photoDeleteList;
   bool m_photosLoaded = false;
   std::shared_ptr<CloudInfo> m_cloudInfo;
+  std::shared_ptr<IndexCopier> m_indexCopier;  // For the autosave's writes of the index.
 };
 
 }  // namespace dotloom

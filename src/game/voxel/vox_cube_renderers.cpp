@@ -17,6 +17,16 @@ namespace {
 constexpr int kNumberQuality = 2;
 constexpr char kGrayProperty[] = "_Gray";
 
+// The face of a cube that looks towards a neighbour at that offset, numbered as the vertex stage numbers faces.
+std::optional<int> FaceTowards(Vec3 offset) {
+  const Vec3 size = glm::abs(offset);
+  const int axis = size.x >= size.y && size.x >= size.z ? 0 : size.y >= size.z ? 1 : 2;
+  if (size[axis] < 0.5f) return std::nullopt;
+  return axis * 2 + (offset[axis] > 0 ? 0 : 1);
+}
+
+bool CoversNeighbours(const VoxCubeItem& cube) { return cube.Visible() && cube.SceneLook().shown && cube.Scale() == 1; }
+
 }  // namespace
 
 void VoxCubeRenderers::Describe(Fields& fields) {
@@ -63,16 +73,66 @@ MeshInstance VoxCubeRenderers::InstanceOf(const VoxCubeItem& cube, View view) co
   instance.scale = cube.Visible() && look.shown ? cube.Scale() : 0;
   instance.color = look.color.ToBytes();
   const Vec2 number = cube.NumberOffset();
-  instance.data = {number.x, number.y, 0, 0};
+  const bool numbered = view == kScene || view == kLoupe;
+  // A cube drawn larger or smaller than the grid shows the faces that would otherwise lie against its neighbours.
+  const float covered = numbered && cube.Scale() == 1 && cube.Slot() >= 0 ? CoveredFaces(cube.Slot()) : 0;
+  instance.data = {number.x, number.y, covered, 0};
   return instance;
+}
+
+float VoxCubeRenderers::CoveredFaces(int slot) const {
+  if (slot >= static_cast<int>(m_neighbours.size())) return 0;
+  int bits = 0;
+  for (int face = 0; face < kFaces; ++face) {
+    const int neighbour = m_neighbours[slot][face];
+    if (neighbour == kBuriedNeighbour || (neighbour >= 0 && m_covers[neighbour])) bits |= 1 << face;
+  }
+  return static_cast<float>(bits);
+}
+
+void VoxCubeRenderers::SetCovers(int slot, bool covers) {
+  if (m_covers[slot] == covers) return;
+  m_covers[slot] = covers;
+  for (const int neighbour : m_neighbours[slot]) {
+    if (neighbour < 0) continue;
+    for (const View view : {kScene, kLoupe}) {
+      MeshInstance& instance = m_instances[view][neighbour];
+      if (instance.scale != 1) continue;  // Hidden, or showing every face while it is resized.
+      instance.data.z = CoveredFaces(neighbour);
+      if (m_renderers[view]) m_renderers[view]->SetInstance(neighbour, instance);
+    }
+  }
 }
 
 void VoxCubeRenderers::Build(std::vector<VoxCubeItem>& cubes) {
   for (auto& list : m_instances) list.clear();
+  m_neighbours.clear();
+  m_covers.clear();
   m_drawn = 0;
   for (VoxCubeItem& cube : cubes) {
     if (cube.IsCubeBlocked || !cube.RenderersActive()) continue;
     cube.SetLooks(this, m_drawn++);
+    m_covers.push_back(CoversNeighbours(cube));
+  }
+  for (const VoxCubeItem& cube : cubes) {
+    if (cube.Slot() < 0 || cube.IsCubeBlocked || !cube.RenderersActive()) continue;
+    std::array<int, kFaces> across;
+    across.fill(kNoNeighbour);
+    for (const VoxCubeNeighbor& neighbour : cube.Neighbors()) {
+      if (neighbour.Item < 0 || neighbour.Item >= static_cast<int>(cubes.size())) continue;
+      const VoxCubeItem& other = cubes[neighbour.Item];
+      const std::optional<int> face = FaceTowards(other.LocalPosition() - cube.LocalPosition());
+      if (!face) continue;
+      if (other.IsCubeBlocked) {
+        across[*face] = kBuriedNeighbour;
+      } else if (other.RenderersActive() && other.Slot() >= 0) {
+        across[*face] = other.Slot();
+      }
+    }
+    m_neighbours.push_back(across);
+  }
+  for (VoxCubeItem& cube : cubes) {
+    if (cube.Slot() < 0 || cube.IsCubeBlocked || !cube.RenderersActive()) continue;
     for (int view = 0; view < kViews; ++view) m_instances[view].push_back(InstanceOf(cube, static_cast<View>(view)));
   }
   for (int view = 0; view < kViews; ++view) {
@@ -88,6 +148,7 @@ void VoxCubeRenderers::Update(const VoxCubeItem& cube) {
     m_instances[view][cube.Slot()] = instance;
     if (m_renderers[view]) m_renderers[view]->SetInstance(cube.Slot(), instance);
   }
+  SetCovers(cube.Slot(), CoversNeighbours(cube));
 }
 
 void VoxCubeRenderers::SetGray(float z) {

@@ -49,9 +49,11 @@
 #include "game/services/system_tools_wrapper.h"
 #include "game/ui/localization/arabic_support_helper.h"
 #include "game/ui/localization/localization_manager.h"
+#include "game/ui/settings/audio_manager.h"
 #include "game/ui/window_manager.h"
 #include "game/voxel/game_controller.h"
 #include "game/voxel/new_workbook_3d.h"
+#include "game/voxel/progress_manager.h"
 #include "game/winscreen/filter_manager.h"
 #include "game/winscreen/filter_window.h"
 #include "game/winscreen/free_image_saver.h"
@@ -435,6 +437,7 @@ void WinWindow::ShowRateUs() {
 // ---- Share and filters
 
 void WinWindow::ShareButtonClick() {
+  if (const Handle<AudioManager> audio = AudioManager::Instance()) audio->PlayClick();
   if (!m_savedWorkData) return;
   ScreenAction("share");
   ShareWrapper::CopyToClipboard(kHashtag);
@@ -463,8 +466,8 @@ void WinWindow::ShareButtonClick() {
              const std::string contentType = GameHelper::HelperGetContentType(work->ImageInfo().get());
              ShareWrapper::ShareImage(
                  "Share image..", "Subject", LocalizationManager::Instance().GetString("share_image_text"), file,
-                 anchor.x, anchor.y, anchor.z, [contentType](bool shared, std::string via) {
-                   if (!shared) return;  // Nothing went out, so there is no share to report.
+                 anchor.x, anchor.y, anchor.z, [contentType](bool, std::string via) {
+                   // Every answer of the sheet is reported with its channel, which is empty when nothing went out.
                    if (via == kGalleryChannel) {
                      SystemToolsWrapper::ShowToast(LocalizationManager::Instance().GetString("share_image_toast"));
                    }
@@ -500,6 +503,8 @@ void WinWindow::SaveWork() {
   if (m_savedWorkData && m_savedWorkData->Is3D()) {
     const Handle<WindowManager> windows = WindowManager::Instance();
     const Handle<NewWorkbook3D> game = windows ? windows->GetOpenWorkbook3D() : nullptr;
+    // A save on leaving also brings the cloud's copy of the index up to date.
+    if (const Handle<ProgressManager> progress = ProgressManager::Existing()) progress->onExit = true;
     if (game) game->SaveWorkWithoutShot(isFilterChanged);
     isFilterChanged = false;
   } else if (const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance()) {

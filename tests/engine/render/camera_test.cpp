@@ -125,6 +125,38 @@ TEST_F(CameraTest, SolidInstancesHideOneAnotherInOneCall) {
   }
 }
 
+TEST_F(CameraTest, InstancesStayOnTheDeviceAndOnlyWhatChangedIsSentAgain) {
+  const auto cubes = Add(Mesh::Cube(), kWhite, {}, "solid");
+  cubes->SetInstances(
+      {{{-3, 0, 0}, 2, kRed.ToBytes(), {}}, {{0, 0, 0}, 2, kRed.ToBytes(), {}}, {{3, 0, 0}, 2, kRed.ToBytes(), {}}});
+  Shoot();
+  EXPECT_EQ(Device().LastFrame().uploadedInstances, 3);
+  cubes->GetNode()->SetLocalEulerAngles({0, 10, 0});  // A turn sends nothing.
+  Shoot();
+  EXPECT_EQ(Device().LastFrame().uploadedInstances, 0);
+  cubes->GetNode()->SetLocalEulerAngles({});
+
+  // Two changes in a frame send the entries between them, and the picture shows both at their own places.
+  cubes->SetInstance(2, {{3, 0, 0}, 2, kGreen.ToBytes(), {}});
+  cubes->SetInstance(1, {{0, 0, 0}, 2, kBlue.ToBytes(), {}});
+  Bitmap shot = Shoot();
+  EXPECT_EQ(Device().LastFrame().uploadedInstances, 2);
+  EXPECT_THAT(shot.At(20, 50), IsColor(kRed));
+  EXPECT_THAT(shot.At(50, 50), IsColor(kBlue));
+  EXPECT_THAT(shot.At(80, 50), IsColor(kGreen));
+  EXPECT_THROW(cubes->SetInstance(3, {}), std::out_of_range);
+
+  // A shorter list is sent whole, and a new device gets everything again.
+  cubes->SetInstances({{{3, 0, 0}, 2, kBlue.ToBytes(), {}}});
+  shot = Shoot();
+  EXPECT_EQ(Device().LastFrame().uploadedInstances, 1);
+  EXPECT_THAT(shot.At(50, 50), IsColor(kBlack));
+  EXPECT_THAT(shot.At(80, 50), IsColor(kBlue));
+  ReplaceDevice();
+  EXPECT_TRUE(Shoot() == shot);
+  EXPECT_EQ(Device().LastFrame().uploadedInstances, 1);
+}
+
 TEST_F(CameraTest, DrawsIntoATextureThatCanBeReadAndShown) {
   Add(Mesh::Quad({0, 0, 5, 5}), kRed)->GetNode()->SetLayer(Layers::Index("Hidden"));
   const auto source = Build(R"(<Node pos="0 0 -10">
@@ -155,6 +187,34 @@ TEST_F(CameraTest, TheWindowShowsTheScreenBetweenBars) {
   EXPECT_THAT(window.At(14, 8), IsColor(kBlack));
   EXPECT_THAT(window.At(113, 107), IsColor(kRed));
   EXPECT_THAT(window.At(114, 107), IsColor(kBlue));
+}
+
+TEST_F(CameraTest, AWindowFrameOfAnAreaDrawsOnlyThereAndKeepsTheRest) {
+  const auto readWindow = [] {
+    Bitmap window = Bitmap::Filled(kWindowSize.x, kWindowSize.y);
+    glReadPixels(0, 0, window.width, window.height, GL_RGBA, GL_UNSIGNED_BYTE, window.pixels.data());
+    return window;
+  };
+  const Vec2i origin{14, 8};
+  Device().SetBackdrop(kBlue, kWhite);
+  const auto left = Add(Mesh::Quad({-5, -5, 5, 10}), kRed), right = Add(Mesh::Quad({0, -5, 5, 10}), kRed);
+  Device().DrawWindowFrame(kWindowSize, origin, Rect{0, 0, 10, 10});  // The first frame draws everything.
+  EXPECT_THAT(readWindow().At(origin.x + 80, origin.y + 50), IsColor(kRed));
+
+  left->SharedMaterial()->SetColor(kGreen);
+  right->SharedMaterial()->SetColor(kGreen);
+  Device().DrawWindowFrame(kWindowSize, origin, Rect{0, 0, 50, 100});
+  Bitmap window = readWindow();
+  EXPECT_THAT(window.At(origin.x + 20, origin.y + 50), IsColor(kGreen));
+  EXPECT_THAT(window.At(origin.x + 80, origin.y + 50), IsColor(kRed));
+  EXPECT_THAT(window.At(origin.x - 1, origin.y + 50), IsColor(kBlue));
+
+  Device().DrawWindowFrame(kWindowSize, origin, std::nullopt);
+  EXPECT_THAT(readWindow().At(origin.x + 80, origin.y + 50), IsColor(kGreen));
+  // A window of another size starts again from nothing, whatever area is asked for.
+  right->SharedMaterial()->SetColor(kRed);
+  Device().DrawWindowFrame(kWindowSize - Vec2i(1), origin, Rect{0, 0, 1, 1});
+  EXPECT_THAT(readWindow().At(origin.x + 80, origin.y + 50), IsColor(kRed));
 }
 
 TEST_F(CameraTest, TexturesUploadOnlyWhatChangedAndOutliveTheDevice) {

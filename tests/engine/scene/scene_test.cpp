@@ -146,6 +146,30 @@ TEST_F(SceneTest, OnlyVisibleChangesAskForARedraw) {
   EXPECT_TRUE(World::TakeRedrawRequest());
 }
 
+TEST_F(SceneTest, RedrawsOfAreasJoinAndAWholeRedrawOutweighsThem) {
+  const Handle<Node> node = Build(R"(<Node pos="1 2"/>)");
+  World::TakeRedrawRequest();
+  World::RequestRedraw(Rect{10, 20, 5, 5});
+  World::RequestRedraw(Rect{30, 0, 10, 10});
+  EXPECT_EQ(World::RedrawArea(), (Rect{10, 0, 30, 25}));
+  {
+    // Within a confinement a node's own request is one for the area; outside it, for everything again.
+    const World::ConfinedRedraws confined(Rect{0, 100, 50, 50});
+    node->SetAnchoredPosition({1, 3});
+    const World::ConfinedRedraws nothing(std::nullopt);
+    node->SetAnchoredPosition({1, 4});
+  }
+  EXPECT_EQ(World::RedrawArea(), (Rect{0, 0, 50, 150}));
+  EXPECT_TRUE(World::TakeRedrawRequest());
+  EXPECT_FALSE(World::TakeRedrawRequest());
+
+  World::RequestRedraw(Rect{10, 20, 5, 5});
+  node->SetAnchoredPosition({1, 5});
+  EXPECT_EQ(World::RedrawArea(), std::nullopt);
+  EXPECT_TRUE(World::TakeRedrawRequest());
+  EXPECT_EQ(World::RedrawArea(), std::nullopt);
+}
+
 TEST_F(SceneTest, IncludesTakeParametersOverridesAndChildren) {
   const Handle<Node> root = Build(R"(<Node>
       <Include template="frame" name="first"/>

@@ -1,6 +1,10 @@
 #include <gmock/gmock.h>
 
+#include <thread>
+
 #include "base/files.h"
+#include "engine/assets/preferences.h"
+#include "engine/tasks/in_order.h"
 #include "game/core/app_data/daily_milestones.h"
 #include "game/core/app_data/player_prefs_wrapper.h"
 #include "game/core/app_data/settings_file.h"
@@ -20,6 +24,28 @@ struct AppDataTest : DataFolderTest, Object {
   }
   static SettingsTable File() { return Nrbf::Read<SettingsTable>(ReadFile(SettingsPath())); }
 };
+
+// The game flushes the preferences several times a second at times; each flush must reach the disk, and not from
+// the main thread.
+TEST_F(AppDataTest, AFlushWritesThePreferencesOffTheMainThread) {
+  const std::filesystem::path file = folder.Path() / "preferences.json";
+  Preferences::Open(file);
+  std::vector<std::thread::id> writers;
+  const ScopedWriteFault watch([&](const std::filesystem::path& target, WriteStep step) {
+    if (step == WriteStep::Write && target.filename() == file.filename()) writers.push_back(std::this_thread::get_id());
+    return 0;
+  });
+  for (int count = 1; count <= 6; ++count) {
+    Prefs::SetInt("flushed", count);
+    Prefs::Flush();
+  }
+  InOrder::Drain();
+  ASSERT_FALSE(writers.empty());
+  EXPECT_THAT(writers, testing::Not(testing::Contains(std::this_thread::get_id())));
+  Preferences::Open(folder.Path() / "other.json");  // Reads the first file afresh on the way back.
+  Preferences::Open(file);
+  EXPECT_EQ(Prefs::GetInt("flushed"), 6);
+}
 
 TEST_F(AppDataTest, AFreshInstallAndTheStartAfterIt) {
   Init();

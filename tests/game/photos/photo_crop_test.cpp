@@ -56,7 +56,7 @@ TEST(PhotoCropTest, DraggingPastAnEdgeStopsTheCropThere) {
   EXPECT_FLOAT_EQ(crop.x, 0);
   EXPECT_FLOAT_EQ(crop.YMax(), 1);
   crop = Drag(crop, {-100, 0}, 1000);
-  EXPECT_FLOAT_EQ(crop.x, 0.05f);  // 100 pixels of a 1000-pixel preview over a half-wide crop.
+  EXPECT_FLOAT_EQ(crop.x, 0.05f);  // 100 pixels of a 1000-pixel canvas over a half-wide crop.
 }
 
 TEST(PhotoCropTest, ScalingTurningAndTheCameraCut) {

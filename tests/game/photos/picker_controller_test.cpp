@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/texture.h"
+#include "game/photos/photo_permissions.h"
 
 namespace dotloom {
 namespace {
@@ -44,6 +45,11 @@ TEST_F(PickerControllerTest, AnOwnerHearsOfEachImageOnceHoweverOftenItSubscribes
   picker.UnSubscribe(&window);
   m_standIn->OnGetImagePathComplete(Texture::Create(1, 1));
   EXPECT_EQ(second, 1) << "the window's subscription ends with it";
+}
+
+TEST(PhotoPermissionsTest, TheGalleryAsksForMediaImagesFromApiLevel33) {
+  EXPECT_STREQ(PhotoPermissions::GalleryPermission(32), "android.permission.READ_EXTERNAL_STORAGE");
+  EXPECT_STREQ(PhotoPermissions::GalleryPermission(33), "android.permission.READ_MEDIA_IMAGES");
 }
 
 }  // namespace

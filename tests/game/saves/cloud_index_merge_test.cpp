@@ -103,5 +103,30 @@ TEST_F(CloudIndexMergeTest, ABadCloudCopyIsReplacedOnlyWhileTheSameRowNamesIt) {
   EXPECT_THAT(overtaken.workIds, ElementsAre("newer-here", "new")) << "another save took the bad copy's place";
 }
 
+// A row that the start-up check rebuilt from its file is dated by the file, after the cloud's row of the same save, and
+// knows no counts: it wins, but the work keeps the share the cloud's row gives it.
+TEST_F(CloudIndexMergeTest, ARowThatWinsWithoutCountsKeepsTheCloudsCounts) {
+  cloud.m_dict->at("p1").front()->PixelCount = 200;  // The cloud's row of "newer-here".
+  cloud.m_dict->at("p1").front()->PixelCurrentCount = 60;
+  local.m_dict->at("p5")[0]->PixelCount = 80;  // Counted here, and nothing in the cloud to take.
+  local.m_dict->at("p5")[0]->PixelCurrentCount = 8;
+
+  const IndexUpload upload = Merge();
+  const auto& rebuilt = upload.index.m_dict->at("p1").front();
+  EXPECT_EQ(rebuilt->Id, "newer-here");
+  EXPECT_EQ(rebuilt->DateTime.Hour(), 11) << "the row here still wins, and its file goes up";
+  EXPECT_THAT(upload.workIds, ElementsAre("newer-here", "new"));
+  EXPECT_EQ(rebuilt->PixelCurrentCount, 60);
+  EXPECT_EQ(rebuilt->PixelCount, 200);
+  EXPECT_EQ(local.m_dict->at("p1").front()->PixelCount, 0) << "the rows here are not the upload's to change";
+  EXPECT_EQ(upload.index.m_dict->at("p5").front()->PixelCurrentCount, 8);
+
+  local.m_dict->at("p1").front()->PixelCount = 300;  // A later save here that has counts of its own keeps them.
+  local.m_dict->at("p1").front()->PixelCurrentCount = 150;
+  const auto counted = Merge().index.m_dict->at("p1").front();
+  EXPECT_EQ(counted, local.m_dict->at("p1").front());
+  EXPECT_EQ(counted->PixelCurrentCount, 150);
+}
+
 }  // namespace
 }  // namespace dotloom

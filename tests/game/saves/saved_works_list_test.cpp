@@ -4,9 +4,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <future>
+#include <thread>
+
 #include "base/clock.h"
 #include "engine/scene/world.h"
+#include "engine/tasks/in_order.h"
 #include "game/core/app_data/app_data.h"
+#include "game/core/storage/saves_in_order.h"
 #include "saves_fixture.h"
 
 namespace dotloom {
@@ -101,6 +106,122 @@ TEST_F(SavedWorksListTest, AKilledGameKeepsItsLastSave) {
   EXPECT_EQ(work->TimeToWork, 31);
   work->PrepareHistory();
   EXPECT_EQ(work->History2()->Steps, Steps({"0:0;", "1:0;"}));
+}
+
+// Holds the thread of in-order writes until it goes, so that the saves posted meanwhile are written afterwards.
+class HeldWriter {
+ public:
+  HeldWriter() {
+    InOrder::Post([held = m_release.get_future().share()] { held.wait(); });
+  }
+  ~HeldWriter() { Release(); }
+  void Release() {
+    if (!std::exchange(m_released, true)) m_release.set_value();
+  }
+
+ private:
+  std::promise<void> m_release;
+  bool m_released = false;
+};
+
+TEST_F(SavedWorksListTest, AnAutosaveWritesTheWorkAndItsRowAsTheyWereWhenItWasMade) {
+  const auto picture = Picture("20240101_cat");
+  auto work = store->Save(picture, Preview(2), 1, nullptr, false, false, false);
+  {
+    HeldWriter writer;
+    {
+      const SavesInOrder::Unwaited unwaited;
+      work = store->Save(picture, Preview(5), 30, work, false, false, false);
+    }
+    // The game goes on before the writer has encoded anything.
+    work->Preview = Preview(9);
+    store->GetSwi("20240101_cat", work->Id)->PixelCount = 77;
+  }
+  SavesInOrder::WaitForAll();
+
+  Restart();
+  const auto saved = std::dynamic_pointer_cast<SavedWorkData>(store->LoadById(work->Id));
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->Preview, Preview(5));
+  EXPECT_EQ(saved->TimeToWork, 31);
+  EXPECT_EQ(store->GetSwi("20240101_cat", work->Id)->PixelCount, 0);
+}
+
+// An autosave's copy of the index shares the rows that have not changed since the last one: every change since then,
+// wherever it was made, still reaches the file.
+TEST_F(SavedWorksListTest, EachAutosaveWritesTheIndexWithEveryChangeSinceTheLast) {
+  const auto autosave = [&](const std::shared_ptr<SavedWorkData>& work) {
+    const SavesInOrder::Unwaited unwaited;
+    store->Save(work->ImageInfo(), Preview(4), 1, work, false, false, false);
+  };
+  const auto cat = store->Save(Picture("20240101_cat"), Preview(2), 1, nullptr, false, false, false);
+  const auto dog = store->Save(Picture("20240102_dog"), Preview(2), 1, nullptr, false, false, false);
+  const auto fox = store->Save(Picture("20240103_fox"), Preview(2), 1, nullptr, false, false, false);
+  autosave(cat);
+  store->GetSwi("20240102_dog", dog->Id)->PixelCount = 5;  // Changed in place, with no save of its own.
+  store->Delete(fox->Id);
+  store->Save(Picture("20240104_owl"), Preview(2), 1, nullptr, false, false, false);
+  autosave(cat);
+  SavesInOrder::WaitForAll();
+
+  Restart();
+  EXPECT_EQ(store->GetSwi("20240102_dog", dog->Id)->PixelCount, 5);
+  EXPECT_FALSE(store->LastSaveOfImageId("20240103_fox"));
+  EXPECT_TRUE(store->LastSaveOfImageId("20240104_owl"));
+  EXPECT_THAT(store->GetSavedWorkInfos(), SizeIs(3));
+}
+
+// A save or load of a file that an autosave has still to write waits for it, and so never meets an older file nor
+// is overwritten by one.
+TEST_F(SavedWorksListTest, ASaveOrLoadAfterAnAutosaveOfTheSameFilesFindsTheLaterState) {
+  const auto picture = Picture("20240101_cat");
+  auto work = store->Save(picture, Preview(2), 1, nullptr, false, false, false);
+  HeldWriter writer;
+  {
+    const SavesInOrder::Unwaited unwaited;
+    work = store->Save(picture, Preview(5), 1, work, false, false, false);
+  }
+  const std::jthread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    writer.Release();
+  });
+  const auto loaded = std::dynamic_pointer_cast<SavedWorkData>(store->LoadById(work->Id));
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->Preview, Preview(5));
+
+  {
+    HeldWriter again;
+    {
+      const SavesInOrder::Unwaited unwaited;
+      work = store->Save(picture, Preview(7), 1, work, false, false, false);
+    }
+    const std::jthread releaseAgain([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      again.Release();
+    });
+    store->Save(picture, Preview(11), 1, work, true, true, false);  // Leaving the picture, finished.
+  }
+  SavesInOrder::WaitForAll();
+  Restart();
+  const auto last = std::dynamic_pointer_cast<SavedWorkData>(store->LoadById(work->Id));
+  ASSERT_TRUE(last);
+  EXPECT_EQ(last->Preview, Preview(11));
+  EXPECT_TRUE(store->CheckAnySaveCompleted("20240101_cat"));
+}
+
+// An autosave whose write fails keeps the last good files and says why, as a save made at once does.
+TEST_F(SavedWorksListTest, AnAutosaveThatCannotWriteKeepsTheLastGoodIndex) {
+  const auto picture = Picture("20240101_cat");
+  auto work = store->Save(picture, Preview(2), 1, nullptr, false, false, false);
+  const std::string index = Text(Saves() + "swl.swl");
+  {
+    const ScopedWriteFault fullDisk("swl.swl");
+    const SavesInOrder::Unwaited unwaited;
+    store->Save(Picture("20240102_dog"), Preview(3), 1, nullptr, false, false, false);
+    SavesInOrder::WaitForAll();
+  }
+  EXPECT_TRUE(Serializer::Errors(Saves() + "swl.swl"));
+  EXPECT_EQ(Text(Saves() + "swl.swl"), index);
 }
 
 TEST_F(SavedWorksListTest, ACorruptedIndexStillListsEveryWork) {

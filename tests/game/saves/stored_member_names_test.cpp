@@ -9,6 +9,7 @@
 namespace dotloom {
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::Not;
@@ -60,6 +61,21 @@ struct PictureWithoutId {
   static constexpr std::string_view kClassName = "BonusImageInfo";
   std::string source = "bonus";
   void Describe(Nrbf::Members& members) { members.Property("Source", source); }
+};
+
+// A picture whose id another writer left null.
+struct PictureWithNullId {
+  static constexpr std::string_view kClassName = "BonusImageInfo";
+  std::optional<std::string> id;
+  std::string source = "bonus";
+  void Describe(Nrbf::Members& members) { members.Property("Id", id), members.Property("Source", source); }
+};
+
+struct WorkOfAPictureWithNullId {
+  static constexpr std::string_view kClassName = "SavedWorkData";
+  std::string id = "nullid";
+  PictureWithNullId picture;
+  void Describe(Nrbf::Members& members) { members.Property("Id", id), members.Property("ImageInfo", picture); }
 };
 
 struct WorkWithoutId {
@@ -166,6 +182,20 @@ TEST_F(StoredMemberNamesTest, MembersOnlyOneSideKnowsAreToldAndAPictureWithoutIt
   EXPECT_FALSE(Serializer::LoadFromFile<ISavedWorkData>(path));
   EXPECT_THAT(errors, ElementsAre(HasSubstr("BonusImageInfo lacks its member Id"),
                                   HasSubstr("SavedWorkData3D lacks its member Id")));
+
+  // An id that is there but names nothing is no better: the start-up check must not list the work under no picture.
+  std::filesystem::remove(path);
+  errors.clear();
+  WriteFileAtomically(Saves() + "nullid.dat", Nrbf::Write(WorkOfAPictureWithNullId()));
+  auto blank = std::make_shared<SavedWorkData>("blankid");
+  blank->SetImageInfo(Picture(""));
+  WriteFileAtomically(Saves() + "blankid.dat", Nrbf::Write(*blank));
+  EXPECT_FALSE(Serializer::LoadFromFile<ISavedWorkData>(Saves() + "nullid.dat"));
+  EXPECT_FALSE(Serializer::LoadFromFile<ISavedWorkData>(Saves() + "blankid.dat"));
+  Restart();
+  EXPECT_FALSE(store->GetSavedWorkInfoById("")) << "no row under an empty picture id";
+  EXPECT_EQ(store->GetSavedImagesCount(), 0);
+  EXPECT_THAT(errors, Contains(HasSubstr("picture has no id")));
 }
 
 }  // namespace

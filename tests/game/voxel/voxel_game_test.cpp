@@ -335,6 +335,28 @@ TEST_F(VoxelGameTest, ACameraInsideTheModelDrawsItsFrontWithoutMirroring) {
   EXPECT_GT(int(at({1, 0, -0.5f}).r), int(at({1, 0, -0.5f}).b));
 }
 
+TEST_F(VoxelGameTest, AFaceAgainstANeighbourShowsOnceTheNeighbourIsHiddenOrResized) {
+  MVVoxelChunk grid = Block(1, 1, 2);
+  grid.At(0, 0, 1) = 2;  // Blue behind red, seen from the front.
+  Open(grid, PaletteOf({kRed, kBlue}));
+  for (VoxCubeItem& cube : game->voxCubeItems) cube.SetSuccessColorCube();
+  const Handle<Camera> camera = CameraManager3D::Instance()->MainCamera();
+  const auto centre = [&] {
+    const Vec3 p = camera->WorldToScreen(World::Find("3DVox")->Position());
+    return Shoot().At(int(p.x), int(p.y));
+  };
+  const auto blue = [](Color32 c) { return c.b > c.r + 60; };
+  const auto red = [](Color32 c) { return c.r > c.b + 60; };
+  EXPECT_TRUE(red(centre()));
+  // The blue cube's face towards the red one was left out while the red one covered it.
+  Cube(0, 0, 0).SetVisible(false);
+  EXPECT_TRUE(blue(centre()));
+  Cube(0, 0, 0).SetVisible(true);
+  EXPECT_TRUE(red(centre()));
+  Cube(0, 0, 0).SetScale(0.5f);
+  EXPECT_TRUE(blue(centre()));
+}
+
 // A "1" seen from straight above, the camera turned about the up axis: the number stands upright on the screen,
 // taller than wide, with the weight of its stem right of its flag, however the camera is turned.
 TEST_F(VoxelGameTest, ANumberOnATopFaceStandsUprightAndUnmirroredOnTheScreen) {

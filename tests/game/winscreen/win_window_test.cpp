@@ -7,6 +7,7 @@
 #include "base/files.h"
 #include "base/strings.h"
 #include "engine/assets/image_codec.h"
+#include "engine/audio/mixer.h"
 #include "engine/native/native_bridge.h"
 #include "engine/platform/application.h"
 #include "engine/render/material.h"
@@ -159,8 +160,13 @@ TEST_F(WinWindowTest, SharingWritesAnEightHundredSquareJpegUnderAPngName) {
   EXPECT_THAT(sentAnalytics.Names(), testing::Contains("g_screen_action"));
 }
 
-// The share sheet answers later: a failed share is not reported, a save into the gallery is, with a toast.
-TEST_F(WinWindowTest, OnlyAShareThatWentOutIsReported) {
+// A share clicks, and the sheet answers later: every answer is reported with its channel, and a save into the gallery
+// also says so in a toast.
+TEST_F(WinWindowTest, AShareClicksAndEveryAnswerOfTheSheetIsReported) {
+  Template::Load("sound/audio_manager").Instantiate();
+  AppData::SoundsEnabled.Set(true);
+  int clicks = 0;
+  Mixer::Played().Add(&sentAnalytics, [&](const AudioClip& clip) { clicks += clip.name == "sounds/click.wav"; });
   std::vector<std::string> toasts;
   NativeBridge::Register(&sentAnalytics, "com.helpers.SystemTool", "Toast",
                          [&](const std::string& message, bool) { toasts.push_back(message); });
@@ -172,10 +178,12 @@ TEST_F(WinWindowTest, OnlyAShareThatWentOutIsReported) {
   };
   const auto shares = [&] { return std::ranges::count(sentAnalytics.Names(), "g_picture_share"); };
   share("");
-  EXPECT_EQ(shares(), 0);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(shares(), 1);
   EXPECT_THAT(toasts, testing::IsEmpty());
   share("SaveIntoGalleryActivity");
-  EXPECT_EQ(shares(), 1);
+  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(shares(), 2);
   EXPECT_THAT(toasts, testing::ElementsAre(LocalizationManager::Instance().GetString("share_image_toast")));
 }
 

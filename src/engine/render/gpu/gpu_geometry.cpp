@@ -89,12 +89,21 @@ class GlMesh final : public GpuObject {
   GLuint layout = 0, vertices = 0, indices = 0;
 };
 
+class GlBuffer final : public GpuObject {
+ public:
+  GlBuffer() { glGenBuffers(1, &buffer); }
+  ~GlBuffer() override {
+    if (BelongsToCurrentDevice()) glDeleteBuffers(1, &buffer);
+  }
+
+  GLuint buffer = 0;
+};
+
 }  // namespace
 
 GpuGeometry::GpuGeometry() {
   glGenVertexArrays(1, &m_batchLayout);
   glGenBuffers(1, &m_batchBuffer);
-  glGenBuffers(1, &m_instanceBuffer);
   glBindVertexArray(m_batchLayout);
   DescribeBuffer(m_batchBuffer, kBatchAttributes, sizeof(UiBatch::Vertex));
   SetNeutralValues();
@@ -103,7 +112,6 @@ GpuGeometry::GpuGeometry() {
 GpuGeometry::~GpuGeometry() {
   glDeleteVertexArrays(1, &m_batchLayout);
   glDeleteBuffers(1, &m_batchBuffer);
-  glDeleteBuffers(1, &m_instanceBuffer);
 }
 
 void GpuGeometry::BindMesh(const Mesh& mesh, GpuSlot& slot, bool changed) {
@@ -125,9 +133,26 @@ void GpuGeometry::BindBatch(const UiBatch& batch) {
   SetNeutralValues();
 }
 
-void GpuGeometry::AttachInstances(std::span<const MeshInstance> instances) {
-  FillBuffer(GL_ARRAY_BUFFER, m_instanceBuffer, instances, GL_STREAM_DRAW);
-  DescribeBuffer(m_instanceBuffer, kInstanceAttributes, sizeof(MeshInstance), 1);
+size_t GpuGeometry::AttachInstances(MeshInstances& instances) {
+  const GlBuffer* existing = instances.m_gpu.Get<GlBuffer>();
+  const GlBuffer& copy = existing ? *existing : instances.m_gpu.Make<GlBuffer>();
+  const std::span<const MeshInstance> items = instances.Items();
+  size_t sent = 0;
+  if (!existing || instances.m_sendAll) {
+    FillBuffer(GL_ARRAY_BUFFER, copy.buffer, items, GL_DYNAMIC_DRAW);
+    sent = items.size();
+  } else if (instances.m_changedFirst < instances.m_changedEnd) {
+    const std::span<const MeshInstance> changed =
+        items.subspan(instances.m_changedFirst, instances.m_changedEnd - instances.m_changedFirst);
+    glBindBuffer(GL_ARRAY_BUFFER, copy.buffer);
+    glBufferSubData(GL_ARRAY_BUFFER, instances.m_changedFirst * sizeof(MeshInstance), changed.size_bytes(),
+                    changed.data());
+    sent = changed.size();
+  }
+  instances.m_sendAll = false;
+  instances.m_changedFirst = instances.m_changedEnd = 0;
+  DescribeBuffer(copy.buffer, kInstanceAttributes, sizeof(MeshInstance), 1);
+  return sent;
 }
 
 void GpuGeometry::DetachInstances() {

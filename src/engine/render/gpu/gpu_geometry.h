@@ -1,4 +1,5 @@
-// Vertex buffers: one for each mesh, and two that are refilled for each UI batch and each set of instances.
+// Vertex buffers: one for each mesh and each renderer's instances, kept between frames, and one that is refilled for
+// each UI batch.
 #pragma once
 
 #include <span>
@@ -20,14 +21,14 @@ class GpuGeometry {
   // The triangles of its calls lie one after another.
   void BindBatch(const UiBatch& batch);
 
-  // To and from the bound mesh.
-  void AttachInstances(std::span<const MeshInstance> instances);
-  void DetachInstances();
+  // To and from the bound mesh. Sends only what changed since the instances were last attached, and answers how
+  // many entries that was.
+  static size_t AttachInstances(MeshInstances& instances);
+  static void DetachInstances();
 
  private:
   GLuint m_batchLayout = 0;
   GLuint m_batchBuffer = 0;
-  GLuint m_instanceBuffer = 0;
   std::vector<UiBatch::Vertex> m_staging;
 };
 

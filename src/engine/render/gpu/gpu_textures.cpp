@@ -134,6 +134,17 @@ void GpuTextures::ReadBack(const RenderTexture& texture, Bytes& pixels) {
   glReadPixels(0, 0, texture.Width(), texture.Height(), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
 }
 
+void GpuTextures::CopyToWindow(const RenderTexture& texture) {
+  const GlTarget* target = texture.m_target.Get<GlTarget>();
+  if (!target) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, target->ForReading());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glBlitFramebuffer(0, 0, texture.Width(), texture.Height(), 0, 0, texture.Width(), texture.Height(),
+                    GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 void GpuTextures::Upload(const Texture& texture, PixelRect area) {
   glPixelStorei(GL_UNPACK_ROW_LENGTH, texture.Width());
   glTexSubImage2D(GL_TEXTURE_2D, 0, area.x, area.y, area.width, area.height, LayoutOf(texture), GL_UNSIGNED_BYTE,

@@ -17,6 +17,8 @@ class GpuTextures {
   void EndDrawing(const RenderTexture& texture);
   // Leaves the pixels as they are when the device that drew them has gone.
   static void ReadBack(const RenderTexture& texture, Bytes& pixels);
+  // Copies what was drawn into the texture to the window's framebuffer, at its bottom left corner.
+  static void CopyToWindow(const RenderTexture& texture);
 
  private:
   void Upload(const Texture& texture, PixelRect area);

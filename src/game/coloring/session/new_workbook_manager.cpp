@@ -1,4 +1,5 @@
 #include "game/coloring/new_workbook_manager.h"
+#include "game/core/storage/saves_in_order.h"
 
 #include <algorithm>
 
@@ -312,7 +313,10 @@ Task<> NewWorkbookManager::AutosaveRoutine() {
     const bool willSave =
         !(m_numberColoring && m_numberColoring->ColoredPixCount() == 0 && m_imageOpenType == ImageOpenType::Restart);
     co_await WaitSeconds(kAutosaveSeconds);
-    if (willSave) SaveWork(false, false, true);
+    if (willSave) {
+      const SavesInOrder::Unwaited unwaited;
+      SaveWork(false, false, true);
+    }
   }
 }
 
@@ -349,6 +353,8 @@ std::shared_ptr<ISavedWorkData> NewWorkbookManager::SaveWork(bool force, bool on
     }
   }
 
+  // A save that replaces another must know that it was written before the other goes, and so is written here.
+  const SavesInOrder::Unwaited unwaited(SavesInOrder::Unwaited::Active() && !m_replacedSave);
   const std::shared_ptr<SavedWorkData> saved =
       store->Save(m_imageInfo, std::move(preview), m_timer, work, m_numberColoring->Completed(), onExit, emptyProgress);
   if (!saved) return m_savedWorkData;
@@ -366,7 +372,15 @@ std::shared_ptr<ISavedWorkData> NewWorkbookManager::SaveWork(bool force, bool on
       DataManager::Instance().OnDeleteSavedWork(m_imageInfo, replaced);
     }
   }
-  if (isUpdatePush) LocalNotificationWrapper::Instance().UpdateSavedWork();
+  if (isUpdatePush) {
+    // The reminders take the work's picture from its file, which an autosave has yet to write.
+    const auto update = [] { LocalNotificationWrapper::Instance().UpdateSavedWork(); };
+    if (SavesInOrder::Unwaited::Active()) {
+      SavesInOrder::AfterAll(update);
+    } else {
+      update();
+    }
+  }
   return m_savedWorkData;
 }
 

@@ -2,13 +2,18 @@
 
 #include "base/strings.h"
 #include "engine/assets/preferences.h"
+#include "engine/tasks/in_order.h"
 
 namespace dotloom::PlayerPrefsWrapper {
 
 bool Exists(const std::string& key) { return Preferences::HasKey(key); }
 void DeleteKey(const std::string& key) { Preferences::DeleteKey(key); }
 void Clear() { Preferences::DeleteAll(); }
-void Flush() { Preferences::Save(); }
+// Written off the main thread, in order with the other writes that nobody waits for: a burst of flushes costs a
+// write or two there, and a pause or the end of the program still saves at once.
+void Flush() {
+  InOrder::Post([] { Preferences::Save(); });
+}
 
 std::optional<std::string> FindString(const std::string& key) { return Preferences::GetString(key); }
 std::string GetString(const std::string& key, std::string fallback) { return Preferences::GetString(key, fallback); }

@@ -1,12 +1,16 @@
 #include "game/core/storage/serializer.h"
 
+#include <condition_variable>
 #include <future>
 #include <map>
 #include <mutex>
+#include <set>
 
 #include "base/files.h"
 #include "base/log.h"
+#include "engine/tasks/in_order.h"
 #include "game/core/storage/save_failure_notice.h"
+#include "game/core/storage/saves_in_order.h"
 #include "game/services/analytics_manager.h"
 
 namespace dotloom {
@@ -36,7 +40,45 @@ bool IsMissingFile(const std::exception& error, const std::filesystem::path& pat
   return fileError && fileError->IsMissing() && std::filesystem::is_directory(path.parent_path(), ignored);
 }
 
+// The files with a save posted in order that has not ended, each as many times as it has such saves.
+std::mutex g_pendingMutex;
+std::condition_variable g_pendingEnded;
+std::multiset<std::string> g_pending;
+
+void WaitForPendingSave(const std::string& fileName) {
+  if (InOrder::OnItsThread()) return;
+  std::unique_lock lock(g_pendingMutex);
+  g_pendingEnded.wait(lock, [&] { return !g_pending.contains(fileName); });
+}
+
 }  // namespace
+
+void SavesInOrder::Post(const std::string& fileName, std::function<void()> save) {
+  {
+    const std::scoped_lock lock(g_pendingMutex);
+    g_pending.insert(fileName);
+  }
+  InOrder::Post([fileName, save = std::move(save)] {
+    Guard(save, "a save in order");
+    const std::scoped_lock lock(g_pendingMutex);
+    g_pending.erase(g_pending.find(fileName));
+    g_pendingEnded.notify_all();
+  });
+}
+
+void SavesInOrder::WaitForAll() { InOrder::Drain(); }
+
+void SavesInOrder::AfterAll(std::function<void()> then) {
+  InOrder::Post([then = std::move(then)] { MainThread::Post(Owner::Forever(), then); });
+}
+
+namespace {
+bool g_unwaited = false;  // The main thread's alone.
+}  // namespace
+
+SavesInOrder::Unwaited::Unwaited(bool unwaited) : m_was(std::exchange(g_unwaited, unwaited)) {}
+SavesInOrder::Unwaited::~Unwaited() { g_unwaited = m_was; }
+bool SavesInOrder::Unwaited::Active() { return g_unwaited; }
 
 std::exception_ptr Serializer::Errors(const std::string& fileName) {
   const std::scoped_lock lock(g_errorsMutex);
@@ -45,6 +87,7 @@ std::exception_ptr Serializer::Errors(const std::string& fileName) {
 }
 
 bool Serializer::Save(const std::string& fileName, const std::function<Bytes()>& encode) {
+  WaitForPendingSave(fileName);
   try {
     WriteFileAtomically(fileName, encode());
     SetSaveError(fileName, nullptr);
@@ -70,6 +113,7 @@ Task<bool> Serializer::SaveOnWorker(std::string fileName, std::function<Bytes()>
 
 void Serializer::Load(const std::string& fileName, const std::function<void(ByteView)>& decode,
                       std::exception_ptr* error) {
+  WaitForPendingSave(fileName);
   if (TryReading(fileName, [&] { decode(ReadFile(fileName)); }, error)) SetSaveError(fileName, nullptr);
 }
 
@@ -87,6 +131,7 @@ bool Serializer::TryReading(const std::string& source, const std::function<void(
 
 void Serializer::LoadEach(const std::vector<std::string>& fileNames,
                           const std::function<void(size_t, ByteView)>& decode) {
+  for (const std::string& fileName : fileNames) WaitForPendingSave(fileName);
   std::vector<std::exception_ptr> failures(fileNames.size());
   Workers::ForEach(fileNames.size(), [&](size_t index) {
     try {

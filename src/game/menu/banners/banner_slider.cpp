@@ -3,8 +3,10 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/render/screen.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/time.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "game/core/main_manager.h"
 #include "game/menu/top_banner.h"
@@ -113,6 +115,14 @@ void BannerSlider::UpdatePoint() {
   for (int k = 0; k < static_cast<int>(points.size()); ++k) {
     if (points[k]) points[k]->SetAlpha(k == lit ? kLitPoint : kDimPoint);
   }
+}
+
+// A slide moves only the banners, which pass under the strip's margins on their way in and out, so the strip's
+// height across the whole screen holds everything that it changes.
+std::optional<Rect> BannerSlider::MovingArea() const {
+  const Handle<Node> strip = GetNode()->Parent();
+  const Rect band = ScreenRect(strip ? *strip : *GetNode());
+  return Rect{0, band.y, static_cast<float>(Screen::Width()), band.height};
 }
 
 void BannerSlider::OnLateUpdate() {

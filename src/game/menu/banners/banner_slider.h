@@ -33,6 +33,7 @@ class BannerSlider : public SkeinScrollRectInfinity, public IBannerSlider {
   void Describe(Fields& fields) override;
 
  protected:
+  std::optional<Rect> MovingArea() const override;
   using SkeinScrollRectInfinity::OnIndexChanged;
   // Until its start has measured the row, a drag or a wheel has nothing to move.
   bool TakesInput() const override { return m_initialized && SkeinScrollRectInfinity::TakesInput(); }

@@ -136,7 +136,8 @@ void BannerSliderMyWorks::OnEndDrag(PointerEvent& event) {
   if (!_initialized || event.pointerId != _pointerId) return;
   const float moved = event.position.x - _startDragPos.x;
   const Handle<TopBanner> target = moved < 0 ? GetNextBanner() : GetPrevBanner();
-  const float travelled = _screenWidth > 0 ? std::abs(PixelsToUnits(moved)) * SwipeSpeed / _screenWidth : 0;
+  // The drag's length in pixels against the banner's width in units: a longer drag leaves a shorter move.
+  const float travelled = _screenWidth > 0 ? std::abs(moved) * SwipeSpeed / _screenWidth : 0;
   SwipeToBanner(target, SwipeSpeed - travelled, "swipe");
   _timeToNextBanner = DeltaTimeNextBanner;
   _isDragging = false;

@@ -209,7 +209,13 @@ void TopBannerDaily::SetTodayPic() {
   if (daily) {
     if (m_todayPic) m_todayPic->SetTexture(daily->TodayPic());
     m_shownPic = daily->TodayPicId().value_or("");
-    if (const std::shared_ptr<Texture> layer = daily->TodayPicColored()) {
+    const std::shared_ptr<Texture> layer = daily->TodayPicColored();
+    // Without a colouring of today's picture, none stays from an earlier day's.
+    if (!layer && m_todayLayer) {
+      m_todayLayer->SetTexture(nullptr);
+      m_todayLayer->GetNode()->SetActive(false);
+    }
+    if (layer) {
       if (m_todayLayer) {
         m_todayLayer->SetTexture(layer);
         m_todayLayer->GetNode()->SetActive(true);

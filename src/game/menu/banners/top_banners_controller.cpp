@@ -206,15 +206,14 @@ void TopBannersController::AddOpsBanners() {
   if (OpsCore::BannersModelsCount() == 0) return;
   const OpsBannersFabric fabric(ServicesContainer::Container().Single<IPrefabLoadService>());
   const Vec2 size{Width(), kBuildHeight};
+  // They follow the first meta-game banner, or open the strip without one, in the order of their models.
+  const auto meta = std::ranges::find_if(
+      Banners, [](const Handle<TopBanner>& shown) { return shown && shown->BannerType() == TopBannerTypes::MetaGame; });
+  int at = meta == Banners.end() ? -1 : static_cast<int>(meta - Banners.begin());
   for (const auto& model : *OpsCore::BannersModels) {
     const Handle<OpsBanner> banner = fabric.GetBanner(model, m_topBannerContainer);
     if (!banner) continue;  // A model of a kind that has no banner.
-    // After the first meta-game banner, else first.
-    const auto meta = std::ranges::find_if(Banners, [](const Handle<TopBanner>& shown) {
-      return shown && shown->BannerType() == TopBannerTypes::MetaGame;
-    });
-    const int at = meta == Banners.end() ? 0 : static_cast<int>(meta - Banners.begin()) + 1;
-    Adopt(banner->GetNode(), size, true, at);
+    if (Adopt(banner->GetNode(), size, true, at + 1)) ++at;
   }
 }
 

@@ -6,6 +6,8 @@
 #include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/image_kinds.h"
 #include "game/catalogue/view_info_manager.h"
+#include "game/coloring/glitter_facade.h"
+#include "game/coloring/glitter_ui.h"
 #include "game/core/app_data/app_data.h"
 #include "game/core/main_manager.h"
 #include "game/debug/debug_controller.h"
@@ -134,6 +136,7 @@ void LibrarySubPageViewElement::Init(std::shared_ptr<ImageInfo> picture) {
 
   if (m_image) m_image->SetEnabled(true);
   if (m_imageWaiter) m_imageWaiter->SetActive(false);
+  if (_mysteryView) _mysteryView->Hide();
   if (m_locked) m_locked->Activate(false);
   ResetCoins();
   Show(m_completedMark, false);
@@ -168,6 +171,7 @@ void LibrarySubPageViewElement::LoadContentInternal() {
   m_saveId = GetSaveId();
   ClearTextures();
   _currentSavedWorkInfo = works && m_saveId ? works->GetSwi(m_viewableInfo->Id, *m_saveId) : nullptr;
+  GlitterFacade::DisableGlitter(_baseMaterial, _savedWorkMaterial);
 
   if (m_viewableInfo->Is3D && m_saveId) {
     // A started 3D picture shows only its saved preview.
@@ -212,7 +216,9 @@ void LibrarySubPageViewElement::OnTexture(bool success, std::optional<std::strin
   m_isLoading = false;
   if (!success || !texture) return;
   try {
+    const int height = texture->Height();
     if (m_image) m_image->SetTexture(std::move(texture));
+    if (_mysteryView && IsMysteryCovered()) _mysteryView->Init(height);
     if (WantsAnimation()) {
       DataManager::Instance().GetGifImageWithId(m_viewableInfo->Id,
                                                 [self = Handle<LibrarySubPageViewElement>(this), requested = *id](
@@ -227,7 +233,15 @@ void LibrarySubPageViewElement::OnTexture(bool success, std::optional<std::strin
       if (m_image) m_image->SetUvRect(kWholeTexture);
       if (m_filterImage) m_filterImage->SetUvRect(kWholeTexture);
     }
-    SetPreviewLoaded();
+    // The thumbnail counts as loaded once the glitter has been set up on its preview, which keeps the mask it hands
+    // over.
+    GlitterFacade::SetupGlitterOnPreview(
+        *m_viewableInfo, _baseMaterial, _savedWorkMaterial,
+        [self = Handle<LibrarySubPageViewElement>(this)](std::shared_ptr<Texture> mask) {
+          if (!self) return;
+          self->SetPreviewLoaded();
+          self->m_glitterMaskTexture = std::move(mask);
+        });
     SetupBookIcons(m_viewableInfo, true);
     CheckBadge();
     CheckIsVisible();
@@ -326,7 +340,7 @@ void LibrarySubPageViewElement::OnSavedWork(std::shared_ptr<ISavedWorkData> work
   const std::shared_ptr<Texture> filter = filters ? filters->GetFilter(work->FilterId) : nullptr;
   if (m_filterImage && filter && preview) {
     m_filterImage->SetTexture(filter);
-    m_filterImage->SetUvRect(FilterUvOverPreview(*preview));
+    m_filterImage->SetUvRect(FilterUvInListCell(*preview));
     m_filterImage->SetEnabled(true);
   } else if (m_filterImage) {
     m_filterImage->SetEnabled(false);
@@ -421,9 +435,9 @@ void LibrarySubPageViewElement::SetupBookIcons(const std::shared_ptr<ImageInfo>&
     PlacePicture({0, 0}, {1, 1});
     return;
   }
-  // The picture stays square and stands above the book's name and counter, which take the cell's bottom edge.
-  constexpr Vec2 kCoverMin{0.0653f, 0.1306f};
-  constexpr Vec2 kCoverMax{0.9347f, 1};
+  // The picture sits inside the book's cover, which shows at its left edge and over its top.
+  constexpr Vec2 kCoverMin{0.03317725f, 0};
+  constexpr Vec2 kCoverMax{1, 0.9663545f};
   m_bookBadge->GetNode()->SetActive(false);
   if (m_filterImage) m_filterImage->SetEnabled(false);
   if (m_imageWaiter) m_imageWaiter->ShowBackground(false);
@@ -546,6 +560,12 @@ void LibrarySubPageViewElement::DebugInit() {
   SetupBookIcons(m_viewableInfo, true);
 }
 
+// A mystery picture keeps its cover until its last work is finished.
+bool LibrarySubPageViewElement::IsMysteryCovered() const {
+  return m_viewableInfo && m_viewableInfo->IsMysteryPicture && AbMysteryPic::Instance().IsNeedToShowMystery() &&
+         !(_currentSavedWorkInfo && _currentSavedWorkInfo->Completed);
+}
+
 ImagePreviewData LibrarySubPageViewElement::GetImagePreviewData() const {
   ImagePreviewData data;
   data.Texture = GetTexture();
@@ -553,11 +573,21 @@ ImagePreviewData LibrarySubPageViewElement::GetImagePreviewData() const {
   data.FilterTexture = GetCurrentFilteredTexture();
   data.GifTextures = _animatedViewElement ? _animatedViewElement->GifTextures() : nullptr;
   data.IsCompleted = m_completedMark && m_completedMark->IsActiveSelf();
-  data.IsMysteryEnabled = m_viewableInfo && m_viewableInfo->IsMysteryPicture;
+  data.IsMysteryEnabled = IsMysteryCovered();
+  GlitterPreviewData glitter;
+  GlitterFacade::FetchGlitterDataForActionSheetPreview(_savedWorkMaterial, glitter);
+  data.IsGlitterEnabled = glitter.IsGlitterEnabled;
+  data.GlitterMask = glitter.GlitterMask;
   return data;
 }
 
 void LibrarySubPageViewElement::ClearTextures() {
+  m_glitterMaskTexture = nullptr;
+  if (const Handle<GlitterUi> glitter = GlitterUi::Instance()) {
+    for (const std::shared_ptr<Material>& material : {_baseMaterial, _savedWorkMaterial}) {
+      if (material) glitter->Unbind(GlitterLayerType::Preview, material);
+    }
+  }
   if (m_image) m_image->SetTexture(nullptr);
   if (m_savedWorkImage) m_savedWorkImage->SetTexture(nullptr);
   ClearAnimatedTextures();

@@ -74,8 +74,9 @@ class LibrarySubPageViewElement : public ViewableImageRenderer<ImageInfo> {
 
   bool m_isLoading = false;
   bool m_loadedIcon = false;
-  bool m_previewLoaded = false;  // The picture's texture is shown.
-  bool m_modelLoaded = false;    // A 3D picture's model has come too.
+  bool m_previewLoaded = false;                   // The picture's texture is shown.
+  bool m_modelLoaded = false;                     // A 3D picture's model has come too.
+  std::shared_ptr<Texture> m_glitterMaskTexture;  // Handed over by the glitter set-up; the cell's own.
   std::optional<std::string> m_saveId;
   bool m_counted = false;  // This binding's impression is taken.
   bool m_needReload = false;
@@ -104,6 +105,7 @@ class LibrarySubPageViewElement : public ViewableImageRenderer<ImageInfo> {
   void SetPreviewLoaded();
   void PlacePicture(Vec2 min, Vec2 max);
   bool WantsAnimation() const;
+  bool IsMysteryCovered() const;
   bool IsLockedPicture(ImageInfo& picture) const;
   void OnGifFrames(bool success, const std::string& id, std::vector<AnimationFrame> frames);
   void InitMaterials();

@@ -1,7 +1,7 @@
 // The base of every picture cell of the recycled lists: it binds one record, carries its grid index, delays its load by
 // a queue position, hands taps to its list, tells when it is seen and plays the animated preview.
 //
-// Fields: animatedRawImage, animatedBadge, layoutElement, button, imageWaiter.
+// Fields: animatedRawImage, animatedBadge, layoutElement, button, imageWaiter, mysteryView.
 #pragma once
 
 #include <memory>
@@ -10,6 +10,7 @@
 #include "engine/tasks/waits.h"
 #include "engine/ui/button.h"
 #include "engine/ui/raw_image.h"
+#include "game/coloring/mystery_view.h"
 #include "game/menu/animated_view_element.h"
 #include "game/menu/lists/custom_grid.h"
 #include "game/ui/widgets/indicators.h"
@@ -112,7 +113,7 @@ class ViewableImageRenderer : public Component {
 
   void Describe(Fields& fields) override {
     fields("animatedRawImage", _animatedRawImage)("animatedBadge", _animatedBadge)("layoutElement", m_layoutElement)(
-        "button", m_button)("imageWaiter", m_imageWaiter);
+        "button", m_button)("imageWaiter", m_imageWaiter)("mysteryView", _mysteryView);
   }
 
  protected:
@@ -141,6 +142,7 @@ class ViewableImageRenderer : public Component {
   Handle<CustomGridChild> m_layoutElement;
   Handle<Node> m_button;
   Handle<ImageWaiterNew> m_imageWaiter;
+  Handle<MysteryView> _mysteryView;  // The cover of an unfinished mystery picture.
   std::unique_ptr<AnimatedViewElement> _animatedViewElement;
   Handle<Node> m_transform, m_transformParent, m_container;
   Routine m_waiterRoutine;

@@ -143,7 +143,7 @@ void MyWorksViewElement::Init(std::shared_ptr<IViewableImage> entry) {
   GlitterFacade::DisableGlitter(_baseMaterial, _savedWorkMaterial);
   m_swd.reset();
   m_bookPicture.reset();
-  Show(GetNode()->Find("mystery"), false);
+  if (_mysteryView) _mysteryView->Hide();
   if (MySystemInfo::IsTablet()) {
     for (const Handle<Node>& mark : {m_completedTick, m_3dMark}) {
       if (mark) mark->SetLocalScale(Vec3(kTabletMarkScale));
@@ -215,7 +215,7 @@ bool MyWorksViewElement::ApplyPreview() {
     return preview != nullptr;
   }
   m_filterImage->SetTexture(filter);
-  m_filterImage->SetUvRect(FilterUvOverPreview(*preview));
+  m_filterImage->SetUvRect(FilterUvInListCell(*preview));
   m_filterImage->SetEnabled(true);
   return true;
 }
@@ -244,6 +244,11 @@ void MyWorksViewElement::OnTexture(bool success, std::optional<std::string> id, 
   const std::shared_ptr<ImageInfo> picture = m_swd->ImageInfo();
   if (success && texture && IsActiveAndEnabled()) {
     if (!id || *id != picture->Id) return;  // Asked for the picture of an earlier binding.
+    // An unfinished mystery picture keeps its surprise until it is coloured.
+    if (_mysteryView && AbMysteryPic::Instance().IsNeedToShowMystery() && picture->IsMysteryPicture &&
+        !m_swd->Completed) {
+      _mysteryView->Init(texture->Height());
+    }
     if (AbAnimatedImages::Instance().IsOn() && picture->IsAnimated && m_swd->Completed && _animatedRawImage) {
       if (_animatedBadge) _animatedBadge->SetActive(true);
       m_image->SetTexture(texture);
@@ -312,10 +317,12 @@ void MyWorksViewElement::BindBook(const SavedWorkInfo& row) {
     }
   }
   m_bookPicture = current;
-  const std::optional<std::string> saveId = works->LastSaveOfImageId(current->Id);
-  if (!saveId) return LoadBookInternal(current, false);
-  works->LoadById(*saveId, [self = Handle<MyWorksViewElement>(this), rowId = row.Id,
-                            current](std::shared_ptr<ISavedWorkData> work) {
+  // The work shown is that of the picture's first row; a picture whose list of rows is empty shows nothing more.
+  const SavedWorksList::Rows* rows = works->GetSavedWorkInfoById(current->Id);
+  if (!rows) return LoadBookInternal(current, false);
+  if (rows->empty() || !rows->front()) return;
+  works->LoadById(rows->front()->Id, [self = Handle<MyWorksViewElement>(this), rowId = row.Id,
+                                      current](std::shared_ptr<ISavedWorkData> work) {
     if (!self) return;
     const std::shared_ptr<SavedWorkInfo> bound = self->Row();
     if (!bound || bound->Id != rowId || self->m_bookPicture != current) return;
@@ -398,7 +405,8 @@ void MyWorksViewElement::SetCoins(const ImageInfo& picture, int height) {
     isCanViewCoins = false;
     return;
   }
-  isCanViewCoins = true;
+  isCanViewCoins = manager.IsReady();
+  if (!isCanViewCoins) return;
   const bool mayShow = !IsShownAsBook(picture) || IsBookWindowOnTop();
   if (!mayShow) return Show(coins, false);
   if (const Handle<Text> label = coins->GetComponentInChildren<Text>(true)) {

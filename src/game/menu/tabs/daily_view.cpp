@@ -56,6 +56,11 @@ void DailyViewElement::Init(std::shared_ptr<ImageInfo> picture) {
   const auto daily = std::dynamic_pointer_cast<DailyImageInfo>(picture);
   PackViewElement::Init(std::move(picture));
   if (m_dayField && daily) m_dayField->SetText(DayOfMonth(daily->DateTime));
+  // The day stands on the picture itself, without its backing.
+  if (m_dayBackField) {
+    m_dayBackField->GetNode()->SetAnchoredPosition(kDayBackPlace);
+    m_dayBackField->SetEnabled(false);
+  }
 }
 
 void DailyViewElement::OnEnable() {
@@ -137,7 +142,7 @@ void DailyView::OnCreate() {
       if (picture && m_todayImageInfo && picture->Id == m_todayImageInfo->Id) m_todayPicColored = nullptr;
     });
   }
-  ShowTodayPanel(false);
+  ReinitTodayPanel();
 }
 
 void DailyView::OnEnable() {
@@ -272,7 +277,6 @@ void DailyView::TryFindColoredPic() {
   if (!today) return;
   FindColoredPreview(*today);
   RaiseTodayPicLoaded();
-  ReinitTodayPanel();
 }
 
 std::optional<std::string> DailyView::TodayPicId() const {
@@ -321,8 +325,8 @@ void DailyView::PlaceTodayBanner(const std::vector<LoadedTopBanner>* banners) {
   if (!m_todayContainer) return;
   const std::optional<Template> prefab = banners ? DailyTabBanner(*banners) : std::nullopt;
   DestroyTodayBanner();
-  // Without a picture for today the panel stays hidden, whatever the bundle holds.
-  if (!prefab || !IsTodayPictureExist()) return ShowTodayPanel(false);
+  // The banner stands in the panel also while today's picture is still to come: it shows its spinner meanwhile.
+  if (!prefab) return ShowTodayPanel(false);
   const Handle<Node> copy = prefab->Instantiate(m_todayContainer);
   m_bannerDaily = copy ? copy->GetComponent<TopBannerDailyForDailyTab>() : nullptr;
   if (!m_bannerDaily) {
@@ -342,9 +346,10 @@ void DailyView::DestroyTodayBanner() {
   m_bannerDaily = nullptr;
 }
 
+// Hiding only lays the page out again: once shown, the panel keeps its place at the top.
 void DailyView::ShowTodayPanel(bool show) {
   if (!m_todayPanel) return;
-  m_todayPanel->SetActive(show);
+  if (show) m_todayPanel->SetActive(true);
   m_layout.Request(show ? kPanelResizeDelay + kResizeDelay : kResizeDelay);
 }
 
@@ -509,6 +514,7 @@ void DailyView::DeleteAction(const std::shared_ptr<ImageInfo>& picture, const st
 }
 
 void DailyView::LoadSavedImage(const std::shared_ptr<ImageInfo>& picture) {
+  AdsWrapper::Instance().UpdateBannerState();
   m_lock = true;
   const std::shared_ptr<SavedWorksList> works = Works();
   const std::optional<std::string> saveId = works ? works->LastSaveOfImageIdWithCompleted(picture->Id) : std::nullopt;

@@ -10,6 +10,7 @@
 
 #include <map>
 
+#include "engine/ui/graphic.h"
 #include "game/coloring/image_open_type.h"
 #include "game/menu/library_tab_button.h"
 #include "game/menu/lists/images_view.h"
@@ -34,9 +35,10 @@ class DailyViewElement : public PackViewElement {
 
  private:
   static constexpr float kWaiterDelay = 0.1f;
+  static constexpr Vec2 kDayBackPlace{-20, -20};
 
   Handle<Text> m_dayField;
-  Handle<Node> m_dayBackField;
+  Handle<Graphic> m_dayBackField;  // Optional.
 };
 
 class DailyTabButton : public LibraryTabButton {

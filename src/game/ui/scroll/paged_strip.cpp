@@ -3,6 +3,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/scene/time.h"
+#include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/layout/linear_layout_group.h"
 #include "game/ui/coroutine_controller.h"
@@ -291,9 +292,12 @@ Task<> PagedStrip::MoveBy(float distance) {
       speed *= std::max(kLeastCurveFactor, m_scrollingSpeedCurve.Evaluate(Clamp01(1 - std::abs(remaining) / span)));
     }
     const float step = Sign(remaining) * std::min(speed * StepSeconds(), std::abs(remaining));
-    SetPosition(Position() + step);
-    remaining -= step;
-    if (remaining != 0) UpdateScales(false);
+    {
+      const World::ConfinedRedraws confined(MovingArea());
+      SetPosition(Position() + step);
+      remaining -= step;
+      if (remaining != 0) UpdateScales(false);
+    }
     co_await NextFrame();
   } while (remaining != 0);
   m_drag = m_animating = false;
@@ -312,8 +316,11 @@ Task<> PagedStrip::MoveTo(int index, Action<> onFinish) {
     if (last && std::abs(Position() - *last) < kArrivalDistance) break;
     last = Position();
     const bool arrived = std::abs(target - Position()) < kArrivalDistance;
-    SetPosition(arrived ? target : MoveTowards(Position(), target, Speed * StepSeconds()));
-    UpdateScales(false);
+    {
+      const World::ConfinedRedraws confined(MovingArea());
+      SetPosition(arrived ? target : MoveTowards(Position(), target, Speed * StepSeconds()));
+      UpdateScales(false);
+    }
     if (arrived) break;
     co_await NextFrame();
   }

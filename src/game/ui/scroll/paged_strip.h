@@ -59,6 +59,9 @@ class PagedStrip : public ScrollRect {
   virtual void OnElementsTaken() {}
   virtual void OnIndexChanged() {}
   virtual void StopMove();
+  // Where on the screen an animated move changes anything, for a strip that knows: only that area is drawn again
+  // while it moves. Absent for the whole screen.
+  virtual std::optional<Rect> MovingArea() const { return std::nullopt; }
 
   void OnEnable() override;
   void OnDisable() override;

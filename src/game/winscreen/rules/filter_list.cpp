@@ -12,6 +12,7 @@ namespace {
 constexpr size_t kMovedEntry = 1;
 constexpr Color kThumbnailInk{0.49f, 0.51f, 0.59f, 1};
 constexpr float kThumbnailSide = 150;
+constexpr float kListCellsPerTile = 120;
 
 }  // namespace
 
@@ -32,6 +33,11 @@ std::shared_ptr<Texture> FilterForId(const std::vector<std::shared_ptr<Texture>>
 
 Rect FilterUvOverPreview(const Texture& preview) {
   return {0, 0, static_cast<float>(preview.Width()), static_cast<float>(preview.Height())};
+}
+
+Rect FilterUvInListCell(const Texture& preview) {
+  return {0, 0, static_cast<float>(preview.Width()) / kListCellsPerTile,
+          static_cast<float>(preview.Height()) / kListCellsPerTile};
 }
 
 std::shared_ptr<Texture> MakeFilterThumbnail(const Texture& filter) {

@@ -24,6 +24,8 @@ std::shared_ptr<Texture> FilterForId(const std::vector<std::shared_ptr<Texture>>
 // Where a filter falls over a saved work's preview, which has a pixel for each cell: its pattern repeats once a cell,
 // as on the win screen and in the shared picture.
 Rect FilterUvOverPreview(const Texture& preview);
+// The same in a cell of the picture lists, where the pattern repeats once for each 120 cells of the preview.
+Rect FilterUvInListCell(const Texture& preview);
 
 // The pattern of a filter as a blue-grey drawing: ink where the filter is clear.
 std::shared_ptr<Texture> MakeFilterThumbnail(const Texture& filter);

@@ -83,7 +83,7 @@ std::shared_ptr<ImageInfo> NextPictureRules::ChooseFromLibrary(const SuggestionC
       if (applies && !found[kind]) found[kind] = image;
     };
     remember(MysteryInProgress, mystery && image->IsMysteryPicture && m_facts.InProgress(image->Id));
-    remember(MysteryUnsaved, mystery && !saved);
+    remember(MysteryUnsaved, mystery && image->IsMysteryPicture && !saved);
     remember(CategoryUnsaved, sameCategory && !saved);
     remember(CategoryUnfinished, sameCategory && !m_facts.IsFinished(image->Id));
     remember(Unsaved, !saved);

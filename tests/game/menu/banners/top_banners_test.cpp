@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include <chrono>
 #include <thread>
 
@@ -5,6 +7,10 @@
 
 #include "engine/native/native_bridge.h"
 #include "engine/ui/graphic.h"
+#include "game/liveops/banners/ops_banner.h"
+#include "game/liveops/holiday/pfh_banner.h"
+#include "game/liveops/ops_core.h"
+#include "game/liveops/services/services_container.h"
 #include "game/menu/banners/banner_slider.h"
 #include "game/menu/banners/banner_slider_my_works.h"
 #include "game/menu/banners/link_banners.h"
@@ -120,6 +126,25 @@ TEST_F(TopBannersTest, TheStripPlacesEachShownTemplateOnceWithAPointAndItsNumber
   }
 }
 
+// The running events' banners open the strip, without a meta-game banner, in the order the events gave them.
+TEST_F(TopBannersTest, EventBannersOpenTheStripInTheOrderOfTheirModels) {
+  ServicesContainer::Container().RegisterSingle<IPrefabLoadService>(std::make_shared<PrefabLoadService>());
+  OpsCore::BannersModels = std::make_shared<std::vector<std::shared_ptr<OpsBannerModel>>>();
+  for (const char* name : {"first", "second", "third"}) {
+    OpsCore::BannersModels->push_back(std::make_shared<PfhBannerModel>(name, name, Color::White(), Color::White(),
+                                                                       DateTime(2030, 1, 1), nullptr, nullptr, "", ""));
+  }
+  BuildAndSettle({Banner("a", 10)});
+  std::vector<std::string> strip;
+  for (const Handle<TopBanner>& banner : m_controller->Banners) {
+    const Handle<OpsBanner> event = banner->GetNode()->GetComponent<OpsBanner>();
+    strip.push_back(event ? event->AnalyticName() : banner->BannerId());
+  }
+  OpsCore::BannersModels = nullptr;
+  EXPECT_THAT(strip, testing::ElementsAre("first", "second", "third", "a"));
+  EXPECT_EQ(Indexes(), (std::vector<int>{0, 1, 2, 3}));
+}
+
 TEST_F(TopBannersTest, ThreeBannersAdvanceEveryThreeSecondsWithoutEnd) {
   BuildAndSettle({Banner("a", 10), Banner("b", 20), Banner("c", 30)});
   EXPECT_EQ(m_controller->CurrentBanner()->BannerId(), "a");
@@ -218,6 +243,42 @@ TEST_F(PointerTest, TheMyWorksCarouselLoopsOnItsTimerInTheSameDirection) {
   EXPECT_FLOAT_EQ(rows[2], -1080 * 2);
   EXPECT_EQ(controller->CurrentBanner()->Index(), 1);
   EXPECT_EQ(controller->LastAction(), "auto");
+}
+
+// The longer the drag, the shorter the move that finishes it: the drag's pixels against the banner's width in units, so
+// that on a window of half the canvas' width a drag over half the window still leaves most of the move.
+TEST_F(PointerTest, AMyWorksSwipeLastsTheMoveThatTheDragInPixelsLeaves) {
+  Screen::Set({.size = {540, 960}});
+  const Handle<Node> strip = Show(R"(
+    <Node name="strip" size="1000 490">
+      <TopBannersControllerMyWorks bannerSliderGo="#slider" topBannerContainer="#row"
+                                   pointTemplate="menu/banners/point" pointsContainer="#dots"/>
+      <Node name="slider" size="1000 400">
+        <Image/>
+        <BannerSliderMyWorks content="#row" horizontal="true" vertical="false"/>
+        <Node name="row" anchor="left" pivot="0 0.5" size="0 400">
+          <HorizontalLayoutGroup spacing="80" controlHeight="false"/>
+        </Node>
+      </Node>
+      <Node name="dots" size="400 16"><HorizontalLayoutGroup spacing="14"/></Node>
+    </Node>)");
+  const Handle<TopBannersController> controller = strip->GetComponent<TopBannersController>();
+  controller->BuildStrip({Banner("a", 30), Banner("b", 20), Banner("c", 10)});
+  StepSeconds(BannerSliderMyWorks::SwipeSpeed + 0.1f);
+  ASSERT_EQ(controller->CurrentBanner()->BannerId(), "a");
+  Press({270, 480});
+  for (int step = 0; step < 14; ++step) {
+    Move({-20, 0});
+    StepFrames();
+  }
+  Release();
+  // At most 280 pixels against a banner 1000 units wide leave more than 0.14 s of the 0.2 s move; as units of the
+  // canvas, twice as many, they would leave less than 0.1 s.
+  StepSeconds(0.115f);
+  EXPECT_EQ(controller->CurrentBanner()->BannerId(), "a") << "the move ended early";
+  StepSeconds(0.1f);
+  EXPECT_EQ(controller->CurrentBanner()->BannerId(), "b");
+  EXPECT_EQ(controller->LastAction(), "swipe");
 }
 
 TEST(BannerHandOverTest, ADragStepGoesToTheScrollThatItsEdgeCalls) {

@@ -113,20 +113,21 @@ TEST_F(MyWorksListsTest, ACellKeepsOnlyTheAnswersForWhatItShowsNow) {
   EXPECT_FALSE(Shown(node->Find("done")));
 }
 
-TEST_F(MyWorksListsTest, ACellRepeatsItsWorksFilterOnceACellAsTheWinScreenDoes) {
+// In a list cell the filter's pattern repeats once for each 120 cells of the preview.
+TEST_F(MyWorksListsTest, ACellTilesItsWorksFilterOncePerHundredAndTwentyPreviewPixels) {
   Template::Load("winscreen/export").Instantiate();
   const Handle<Node> node = Show(R"(<Include template="menu/my_works_cell"/>)");
   const Handle<MyWorksViewElement> cell = node->GetComponent<MyWorksViewElement>();
   cell->Init(Row("a", "20240101_cat", true));
   // The preview has a pixel for each cell.
-  const auto work = Work("a", "20240101_cat", true, {32, 24});
+  const auto work = Work("a", "20240101_cat", true, {240, 360});
   work->FilterId = 4;
   cell->OnSavedWork("a", work);
   const Handle<RawImage> filter = node->Find("filter")->GetComponent<RawImage>();
   ASSERT_TRUE(filter->IsEnabled());
   EXPECT_EQ(filter->GetTexture(), FilterManager::Instance()->GetFilter(4));
-  EXPECT_FLOAT_EQ(filter->UvRect().width, 32);
-  EXPECT_FLOAT_EQ(filter->UvRect().height, 24);
+  EXPECT_FLOAT_EQ(filter->UvRect().width, 2);
+  EXPECT_FLOAT_EQ(filter->UvRect().height, 3);
 }
 
 }  // namespace

@@ -47,6 +47,29 @@ TEST(NextPicturesTest, TheLeftFavoursAnUnstartedPictureOfTheSameCategory) {
   EXPECT_EQ(IdOf(chosen[2]), "started");
 }
 
+// After a mystery picture the left offers another mystery: one in progress, else an unstarted one, and never a plain
+// picture in its place.
+TEST(NextPicturesTest, AfterAMysteryTheLeftOffersAnotherMystery) {
+  const auto mystery = [](std::string id, int16_t category) {
+    auto picture = Picture(std::move(id), category);
+    picture->IsMysteryPicture = true;
+    return picture;
+  };
+  const auto finished = mystery("done", 1);
+  struct Case {
+    std::set<std::string> started;
+    std::string left;
+  };
+  for (const Case& c : {Case{{}, "unsaved_mystery"}, Case{{"started_mystery"}, "started_mystery"}}) {
+    SuggestionCatalogue catalogue{
+        .Library = {finished, Picture("plain", 2), mystery("unsaved_mystery", 3), mystery("started_mystery", 4)}};
+    Player player{.started = c.started, .completed = {"done"}};
+    SuggestionFacts facts = player.Facts();
+    facts.ShowMystery = true;
+    EXPECT_EQ(IdOf(NextPictureRules(finished, false, facts).ChooseLeft(catalogue, {})), c.left);
+  }
+}
+
 TEST(NextPicturesTest, WhenEveryPictureIsFinishedNothingIsSuggested) {
   const auto finished = Picture("a");
   SuggestionCatalogue catalogue{.Library = {finished, Picture("b"), Picture("c")}};
