@@ -10,6 +10,7 @@
 #include "engine/assets/image_codec.h"
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/text.h"
 #include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/image_info.h"
 #include "game/catalogue/records/images_info.h"
@@ -217,6 +218,43 @@ TEST_F(MenuScenario, TheCoinHintInTheMenuNamesWhatAPicturePays) {
     EXPECT_FALSE(game.IsShown("coin_header/hint"));
   }
 }
+
+// The hint's bubble holds all its lines in every language, on a phone and on a tablet: German runs longer, Arabic and
+// Japanese wrap otherwise, and a line that hung below the bubble would lie over the banner. Arabic keeps its lines in
+// reading order.
+class CoinHintScenario : public MenuScenario {
+ protected:
+  void ExpectTheHintFits(Vec2i size) {
+    m_options.game.window.size = size;
+    for (const char* locale : {"en-US", "de-DE", "ar", "ja-JP"}) {
+      m_options.game.application.locale = locale;
+      Driver& game = OpenMenu();
+      game.Run("tap coin_header/badge\nwait 0.5\n");
+      const Handle<Node> hint = World::Find("coin_header/hint");
+      ASSERT_TRUE(hint && hint->IsActiveInTree()) << locale;
+      const Handle<Text> text = hint->Find("text")->GetComponent<Text>();
+      EXPECT_THAT(text->GetText(), testing::Not(testing::HasSubstr("coins_hint"))) << locale;
+      const Rect bubble = ScreenRect(*hint), lines = ScreenRect(*text->GetNode());
+      EXPECT_LE(text->PreferredHeight(), text->GetNode()->Size().y + 0.5f) << locale << ": lines cut off";
+      EXPECT_GE(lines.y, bubble.y) << locale;
+      EXPECT_LE(lines.Max().y, bubble.Max().y) << locale;
+      EXPECT_GE(lines.x, bubble.x) << locale;
+      EXPECT_LE(lines.Max().x, bubble.Max().x) << locale;
+      if (std::string_view(locale) == "ar") {
+        // Read from the right, the sentence still starts on the top line: the least a picture pays comes first.
+        const std::string& shown = text->GetText();
+        EXPECT_LT(shown.find("200"), shown.find('\n')) << shown;
+        EXPECT_GT(shown.find("1,100"), shown.find('\n')) << shown;
+      }
+      Close();
+    }
+  }
+};
+
+// Each size in a test of its own: the screen's density is read once a run.
+TEST_F(CoinHintScenario, OnAPhoneTheHintsBubbleHoldsItsTextInEveryLanguage) { ExpectTheHintFits({540, 960}); }
+
+TEST_F(CoinHintScenario, OnATabletTheHintsBubbleHoldsItsTextInEveryLanguage) { ExpectTheHintFits({768, 1024}); }
 
 // The strip's banners come from a bundle whose layout no unit test sees whole: a banner that lays out at no size shows
 // only its button's label on the page, so most of the strip's middle row must be the banner's own colour.

@@ -65,6 +65,28 @@ TEST_F(MyWorksScenario, TheGameOpensOnTheWorksInProgressAndADeletedWorkLeavesThe
   EXPECT_EQ(game.State()["works_in_progress"], 1);
 }
 
+// The hold hint speaks of the works on screen: a tap on another tab before it has shown, or while it shows, takes it
+// away with its page, and it never turns up over the library.
+TEST_F(MyWorksScenario, TheHoldHintGoesWithItsPage) {
+  constexpr const char* kHint = "\"Hold a picture to continue, restart or delete it\"";
+  for (const float before : {0.2f, 1.5f}) {
+    // A first start on works of its own each time: the hint shows once only.
+    m_options.game.application.dataFolder = m_folder.Path() / (before > 1 ? "late" : "early");
+    SaveWorks();
+    Driver& game = Start();
+    game.UntilScene(MainManager::kMenuScene);
+    game.UntilShown("progress_list/grid/cell");
+    game.Wait(before);
+    EXPECT_EQ(game.IsShown(kHint), before > 1) << before;
+    game.Tap("tab_library");
+    game.Wait(0.5f);
+    EXPECT_FALSE(game.IsShown(kHint)) << before;
+    game.Wait(1.5f);
+    EXPECT_FALSE(game.IsShown(kHint)) << before;
+    Close();
+  }
+}
+
 // A live-ops update opens the banner panel whatever it holds; the strip's own rebuild then finds no banner to show
 // (no season runs and no event offers one) and closes it again.
 TEST_F(MyWorksScenario, TheBannerPanelOpensOnALiveOpsUpdateAndClosesWhenItsStripHasNoBanner) {

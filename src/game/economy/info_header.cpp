@@ -16,6 +16,7 @@
 #include "game/economy/helper_coins.h"
 #include "game/menu/main_menu.h"
 #include "game/services/analytics_manager.h"
+#include "game/ui/localization/arabic_support_helper.h"
 #include "game/ui/localization/localization_manager.h"
 #include "game/ui/window_manager.h"
 
@@ -226,7 +227,8 @@ std::string InfoHeader::HintPlacement() const {
 void InfoHeader::ShowCoinHint() {
   if (!m_coinBadge) return;
   if (m_coinHint && m_coinHint->IsActiveSelf() && m_coinBadge->IsActiveSelf()) return;
-  if (m_coinHintText) m_coinHintText->SetText(HintText());
+  // Through the fixer, so that a text in a language read from the right keeps its lines in reading order.
+  if (m_coinHintText) ArabicFixer::SetText(*m_coinHintText, HintText());
   if (!stateAnim && m_coinHint) StartRoutine(FadeHintIn());
   AnalyticsManager::Instance().CoinsHint(HintPlacement(), "how_to");
 }

@@ -159,7 +159,8 @@ class WindowManager : public Component {
   // ---- Toasts. Each does nothing and answers null when the scene has no active hint toast.
   Handle<HintToast> ShowToast(const std::string& mess);
   Handle<HintToast> ShowAnchoredToast(const std::string& mess, Handle<Node> anchor, float offset);
-  Handle<HintToast> ShowToastBelow(const std::string& mess, Handle<Node> over);  // See HintToast::ShowBelow.
+  // See HintToast::ShowBelow.
+  Handle<HintToast> ShowToastBelow(const std::string& mess, Handle<Node> over, Handle<Node> page = nullptr);
   // A throw-away toast that removes itself.
   void ShowPolyToast(const std::string& mess);
 

@@ -251,5 +251,24 @@ TEST_F(MenuListTest, ACellIsImpressedOnceABindingWhenItLiesWhollyInView) {
   EXPECT_EQ(seen(4), 0);
 }
 
+// A new picture that moves, or one in 3D, wears its mark beside the new badge, not under it.
+TEST_F(MenuListTest, ACellsNewBadgeAndItsMarksKeepApart) {
+  const Handle<Node> cell = Show(R"(<Include template="menu/new_cell"/>)");
+  const std::vector<Handle<Node>> badges = {cell->Find("new_badge"), cell->Find("animated_badge"),
+                                            cell->Find("mark3d")};
+  for (const Handle<Node>& badge : badges) {
+    ASSERT_TRUE(badge);
+    badge->SetActive(true);
+  }
+  StepFrames();
+  for (size_t i = 0; i < badges.size(); ++i) {
+    for (size_t j = i + 1; j < badges.size(); ++j) {
+      if (badges[i]->Name() == "animated_badge" && badges[j]->Name() == "mark3d") continue;  // Never both.
+      EXPECT_FALSE(ScreenRect(*badges[i]).Overlaps(ScreenRect(*badges[j])))
+          << badges[i]->Name() << " over " << badges[j]->Name();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace dotloom

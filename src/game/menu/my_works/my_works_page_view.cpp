@@ -167,7 +167,8 @@ void MyWorksPageView::CheckHint() {
        {m_myWorksView ? m_myWorksView->Grid() : nullptr, m_inProgressView ? m_inProgressView->Grid() : nullptr}) {
     if (grid && grid->GetNode()->IsActiveInTree()) shown = grid->GetNode();
   }
-  windows->ShowToastBelow(LocalizationManager::Instance().GetString("hint_remove_title"), shown);
+  // It speaks of this page's works: it is not left over the page that the player goes to next.
+  windows->ShowToastBelow(LocalizationManager::Instance().GetString("hint_remove_title"), shown, GetNode());
   AppData::HintRemoveShowed.Set(true);
 }
 

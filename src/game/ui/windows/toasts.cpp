@@ -1,6 +1,8 @@
 #include "game/ui/windows/toasts.h"
 
 #include "engine/scene/fields.h"
+#include "engine/scene/time.h"
+#include "engine/tasks/waits.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
 #include "game/core/app_data/app_data_keys.h"
@@ -48,6 +50,8 @@ void HintToast::Show(const std::string& mess, Handle<Node> anchor, float offset)
   if (uiText) uiText->SetText(mess);
   ReturnToRest();
   m_below = nullptr;
+  m_page = nullptr;
+  m_hasPage = false;
   if (anchor) {
     const Vec3 own = GetNode()->Position();
     GetNode()->SetPosition({own.x, anchor->Position().y, own.z});
@@ -56,10 +60,14 @@ void HintToast::Show(const std::string& mess, Handle<Node> anchor, float offset)
   StartRoutine(ShowRoutine());
 }
 
-void HintToast::ShowBelow(const std::string& mess, Handle<Node> over) {
+void HintToast::ShowBelow(const std::string& mess, Handle<Node> over, Handle<Node> page) {
   Show(mess);
   m_below = std::move(over);
+  m_hasPage = page != nullptr;
+  m_page = std::move(page);
 }
+
+bool HintToast::IsPageGone() const { return m_hasPage && (!m_page || !m_page->IsActiveInTree()); }
 
 // A message placed by an anchor or a list is not left there for the next one.
 void HintToast::ReturnToRest() {
@@ -87,11 +95,19 @@ void HintToast::CloseButtonClick() {
 void HintToast::OnDisable() { Group()->SetAlpha(0); }
 
 Task<> HintToast::ShowRoutine() {
-  co_await WaitSeconds(kHintDelay);
+  const auto waitOnPage = [this](float seconds) {
+    const double end = Time::Now() + seconds;
+    return WaitUntil([this, end] { return Time::Now() >= end || IsPageGone(); });
+  };
+  co_await waitOnPage(kHintDelay);
+  if (IsPageGone()) {
+    Group()->SetAlpha(0);
+    co_return;
+  }
   // By now the list under which it goes has been laid out, and so has the message's box.
   if (m_below) RiseToBelow(*m_below);
   co_await FadeByFrames(Group(), true, kHintFadeFrames);
-  co_await WaitSeconds(kHintShowSeconds);
+  co_await waitOnPage(kHintShowSeconds);
   Hide();
 }
 

@@ -165,9 +165,9 @@ Handle<HintToast> WindowManager::ShowAnchoredToast(const std::string& mess, Hand
   return toast;
 }
 
-Handle<HintToast> WindowManager::ShowToastBelow(const std::string& mess, Handle<Node> over) {
+Handle<HintToast> WindowManager::ShowToastBelow(const std::string& mess, Handle<Node> over, Handle<Node> page) {
   const Handle<HintToast> toast = World::FindComponent<HintToast>();
-  if (toast) toast->ShowBelow(mess, std::move(over));
+  if (toast) toast->ShowBelow(mess, std::move(over), std::move(page));
   return toast;
 }
 
