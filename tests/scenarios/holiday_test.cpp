@@ -236,9 +236,10 @@ TEST_F(HolidayTest, AFirstPictureBringsTheEventWhoseFirstMilestoneOpensAPresentG
 
   FinishFirstPicture();
   TapBanner();
-  Game().Run("wait 0.5\n");
+  // On a loaded machine the popup may take a few frames more than the tap: wait for it, not for a set time.
+  Game().Until([] { return UIManager::Instance().IsPopupShown<PfhResourcesIsLoadingPopup>(); },
+               "the loading popup shows");
   ASSERT_GT(host.HeldRequests(), 0) << "the event's pictures are still on their way";
-  EXPECT_TRUE(UIManager::Instance().IsPopupShown<PfhResourcesIsLoadingPopup>());
   EXPECT_EQ(World::FindComponent<PfhUiCanvas>(), nullptr);
 
   // Once the pictures are in, the screen opens by itself and the loading popup goes.
