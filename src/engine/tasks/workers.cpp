@@ -14,10 +14,18 @@ namespace {
 
 constexpr int kThreads = 3;
 
-class Pool {
+thread_local bool t_inOrderThread = false;
+
+// Threads that take posted jobs off one queue. With one thread the jobs run in the order they were posted.
+class JobQueue {
  public:
-  Pool() {
-    for (int i = 0; i < kThreads; ++i) m_threads.emplace_back([this](const std::stop_token& stop) { Work(stop); });
+  JobQueue(int threads, const char* what, bool inOrder) : m_what(what), m_inOrder(inOrder) {
+    for (int i = 0; i < threads; ++i) {
+      m_threads.emplace_back([this](const std::stop_token& stop) {
+        t_inOrderThread = m_inOrder;
+        Work(stop);
+      });
+    }
   }
 
   void Post(std::function<void()> job) {
@@ -28,6 +36,7 @@ class Pool {
   }
 
   void Drain() {
+    if (m_inOrder && t_inOrderThread) return;  // A job of the queue would wait for itself.
     std::unique_lock lock(m_mutex);
     m_changed.wait(lock, [this] { return m_unfinished == 0; });
   }
@@ -40,71 +49,30 @@ class Pool {
       std::function<void()> job = std::move(m_jobs.front());
       m_jobs.pop_front();
       lock.unlock();
-      Guard(std::exchange(job, nullptr), "a worker");
+      Guard(std::exchange(job, nullptr), m_what);
       lock.lock();
       if (--m_unfinished == 0) m_changed.notify_all();
     }
   }
 
+  const char* m_what;
+  bool m_inOrder;
   std::mutex m_mutex;
   std::condition_variable_any m_changed;
   std::deque<std::function<void()>> m_jobs;
   int m_unfinished = 0;
-  std::vector<std::jthread> m_threads;
+  std::vector<std::jthread> m_threads;  // Last, so that they stop and are joined before the rest goes.
 };
 
-Pool& ThePool() {
-  static Pool pool;
+JobQueue& ThePool() {
+  static JobQueue pool(kThreads, "a worker", false);
   return pool;
 }
 
-thread_local bool t_inOrderThread = false;
-
-class OrderedQueue {
- public:
-  OrderedQueue()
-      : m_thread([this](const std::stop_token& stop) {
-          t_inOrderThread = true;
-          Work(stop);
-        }) {}
-
-  void Post(std::function<void()> job) {
-    const std::lock_guard lock(m_mutex);
-    m_jobs.push_back(std::move(job));
-    ++m_unfinished;
-    m_changed.notify_all();
-  }
-
-  void Drain() {
-    if (t_inOrderThread) return;
-    std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [this] { return m_unfinished == 0; });
-  }
-
- private:
-  void Work(const std::stop_token& stop) {
-    std::unique_lock lock(m_mutex);
-    while (m_changed.wait(lock, stop, [this] { return !m_jobs.empty(); })) {
-      std::function<void()> job = std::move(m_jobs.front());
-      m_jobs.pop_front();
-      lock.unlock();
-      Guard(std::exchange(job, nullptr), "a write in order");
-      lock.lock();
-      if (--m_unfinished == 0) m_changed.notify_all();
-    }
-  }
-
-  std::mutex m_mutex;
-  std::condition_variable_any m_changed;
-  std::deque<std::function<void()>> m_jobs;
-  int m_unfinished = 0;
-  std::jthread m_thread;  // Last, so that it stops and is joined before the rest goes.
-};
-
 std::atomic<bool> g_orderedQueueMade{false};
 
-OrderedQueue& TheOrderedQueue() {
-  static OrderedQueue queue;
+JobQueue& TheOrderedQueue() {
+  static JobQueue queue(1, "a write in order", true);
   g_orderedQueueMade = true;
   return queue;
 }
