@@ -12,13 +12,6 @@ namespace {
 
 class ListGestureScenario : public ScenarioTest {
  protected:
-  Driver& OpenMenu() {
-    Driver& game = Start();
-    game.UntilScene(MainManager::kMenuScene);
-    game.UntilShown("tab_library");
-    game.Wait(1);
-    return game;
-  }
   Vec2 Center(const Node& node) { return Game().Geometry().ToWindow(ScreenRect(node).Center()); }
 };
 

@@ -32,13 +32,6 @@ namespace {
 
 class MenuScenario : public ScenarioTest {
  protected:
-  Driver& OpenMenu() {
-    Driver& game = Start();
-    game.UntilScene(MainManager::kMenuScene);
-    game.UntilShown("tab_library");
-    game.Wait(1);
-    return game;
-  }
   static MainMenuPage Page() { return WindowManager::Instance()->GetMainMenu()->MenuPage(); }
 };
 

@@ -13,6 +13,7 @@
 #include "engine/scene/world.h"
 #include "game/catalogue/data_manager.h"
 #include "game/core/app_data/app_data.h"
+#include "game/core/main_manager.h"
 #include "support/temp_folder.h"
 
 namespace dotloom {
@@ -63,6 +64,14 @@ class ScenarioTest : public testing::Test {
     return m_driver.emplace(m_options);
   }
   Driver& Game() { return m_driver.value(); }
+  // Starts the game as a player does and waits until its menu shows the library's tab.
+  Driver& OpenMenu() {
+    Driver& game = Start();
+    game.UntilScene(MainManager::kMenuScene);
+    game.UntilShown("tab_library");
+    game.Wait(1);
+    return game;
+  }
   void Close() { m_driver.reset(); }
   void ExpectExceptions(int count) { m_expectedExceptions += count; }
 

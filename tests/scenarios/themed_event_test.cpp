@@ -36,6 +36,19 @@ constexpr const char* kPictures[] = {"20261101090300_ocean_reef_tropical_fish", 
 
 class ThemedEventTest : public ScenarioTest {
  protected:
+  // Starts the game with the shipped event dated the month before the clock's, so that it has ended; answers its
+  // definition.
+  Json StartWithAnEndedEvent() {
+    const auto shipped = TryReadFile(EmbeddedFiles::Root() / "event.bin");
+    EXPECT_TRUE(shipped);
+    Json definition = shipped ? Json::parse(std::string(shipped->begin(), shipped->end())) : Json::object();
+    DateThemedEvent(definition, CalendarMonth::Of(DateTime(2030, 2, 10)));
+    m_options.game.application.deviceFile = m_folder.Path() / "facts.json";
+    WriteFileAtomically(m_options.game.application.deviceFile,
+                        Json{{"remote", {{"event_config", ToJsonText(definition)}}}}.dump());
+    Start().Run("until scene MenuScene\nwait 1\ndismiss\n");
+    return definition;
+  }
   void Colour(const char* picture) {
     Game().Run(
         fmt::format("open {}\ndismiss\npaint 100\nuntil shown completion/skip/button\nwait 0.3\n"
@@ -140,14 +153,7 @@ TEST_F(ThemedEventTest, ARebuiltTabShowsTheNextStageOnceTheFirstIsDoneElsewhere)
 
 // A picture of an event that has ended, coloured afterwards, has the plain win screen: no bar with no time left.
 TEST_F(ThemedEventTest, AnEndedEventsPictureHasNoEventBarOnItsWinScreen) {
-  const auto shipped = TryReadFile(EmbeddedFiles::Root() / "event.bin");
-  ASSERT_TRUE(shipped);
-  Json definition = Json::parse(std::string(shipped->begin(), shipped->end()));
-  DateThemedEvent(definition, CalendarMonth::Of(DateTime(2030, 2, 10)));  // The month before the clock's.
-  m_options.game.application.deviceFile = m_folder.Path() / "facts.json";
-  WriteFileAtomically(m_options.game.application.deviceFile,
-                      Json{{"remote", {{"event_config", ToJsonText(definition)}}}}.dump());
-  Start().Run("until scene MenuScene\nwait 1\ndismiss\n");
+  const Json definition = StartWithAnEndedEvent();
   Colour(kPictures[0]);
   const Handle<WinWindow> win = World::FindComponent<WinWindow>();
   ASSERT_TRUE(win);
@@ -193,14 +199,7 @@ TEST_F(ThemedEventTest, TheEventBannerShowsTheFaceOfWhereThePlayerStands) {
 // After the end, with the start popup seen, the over popup waits its turn behind another popup and opens as soon as
 // that one goes; the event counts as expired only once it has opened.
 TEST_F(ThemedEventTest, TheOverPopupOpensAsSoonAsTheOneOnTopGoesAndTheEventExpiresThen) {
-  const auto shipped = TryReadFile(EmbeddedFiles::Root() / "event.bin");
-  ASSERT_TRUE(shipped);
-  Json definition = Json::parse(std::string(shipped->begin(), shipped->end()));
-  DateThemedEvent(definition, CalendarMonth::Of(DateTime(2030, 2, 10)));  // The month before the clock's.
-  m_options.game.application.deviceFile = m_folder.Path() / "facts.json";
-  WriteFileAtomically(m_options.game.application.deviceFile,
-                      Json{{"remote", {{"event_config", ToJsonText(definition)}}}}.dump());
-  Start().Run("until scene MenuScene\nwait 1\ndismiss\n");
+  const Json definition = StartWithAnEndedEvent();
   const std::string name = definition["NameEvent"].get<std::string>();
   // The player saw the event run.
   PlayerPrefsWrapper::SetBool(name + "_started", true);

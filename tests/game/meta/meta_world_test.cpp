@@ -34,6 +34,18 @@ constexpr char kContent[] = R"(<Node><MetaContent metaName="test_world"><zones>
 
 class MetaWorldTest : public DataFolderTest {
  protected:
+  // A content of one zone with one picture, which the catalogue holds.
+  Handle<MetaContent> OnePictureInTheCatalogue() {
+    const Handle<MetaContent> one = Build(R"(<Node><MetaContent metaName="one"><zones>
+      <Item><pixelObjects><Item spriteId="20240101_meta"/></pixelObjects></Item></zones></MetaContent></Node>)")
+                                        ->GetComponent<MetaContent>();
+    auto catalogue = std::make_shared<ImagesInfo>();
+    auto picture = std::make_shared<BonusImageInfo>();
+    picture->Id = "20240101_meta";
+    catalogue->Add(picture);
+    DataManager::Instance().SetImagesInfo(catalogue);
+    return one;
+  }
   MetaWorldTest() {
     DataManager::Reset();
     MetaGameService::Reset();
@@ -148,14 +160,7 @@ TEST_F(MetaWorldTest, TheWorldsPicturesAreDecodedWhenShownAndADamagedOneStillRef
 }
 
 TEST_F(MetaWorldTest, APreviewThatFailedIsAskedForAgainUntilItComes) {
-  const Handle<MetaContent> one = Build(R"(<Node><MetaContent metaName="one"><zones>
-    <Item><pixelObjects><Item spriteId="20240101_meta"/></pixelObjects></Item></zones></MetaContent></Node>)")
-                                      ->GetComponent<MetaContent>();
-  auto catalogue = std::make_shared<ImagesInfo>();
-  auto picture = std::make_shared<BonusImageInfo>();
-  picture->Id = "20240101_meta";
-  catalogue->Add(picture);
-  DataManager::Instance().SetImagesInfo(catalogue);
+  const Handle<MetaContent> one = OnePictureInTheCatalogue();
   const MetaPixelObject& object = one->Zones()[0].PixelObjects[0];
   auto ready = std::make_shared<bool>(false);
   Time::SetRealSource([] { return Time::UnscaledNow(); });  // Real time as the frames count it.
@@ -181,14 +186,7 @@ TEST_F(MetaWorldTest, APreviewThatFailedIsAskedForAgainUntilItComes) {
 }
 
 TEST_F(MetaWorldTest, APreviewThatKeepsFailingIsAskedForAFewTimesAndThenTheWaitEnds) {
-  const Handle<MetaContent> one = Build(R"(<Node><MetaContent metaName="one"><zones>
-    <Item><pixelObjects><Item spriteId="20240101_meta"/></pixelObjects></Item></zones></MetaContent></Node>)")
-                                      ->GetComponent<MetaContent>();
-  auto catalogue = std::make_shared<ImagesInfo>();
-  auto picture = std::make_shared<BonusImageInfo>();
-  picture->Id = "20240101_meta";
-  catalogue->Add(picture);
-  DataManager::Instance().SetImagesInfo(catalogue);
+  const Handle<MetaContent> one = OnePictureInTheCatalogue();
   const MetaPixelObject& object = one->Zones()[0].PixelObjects[0];
   auto ready = std::make_shared<bool>(false);
   Time::SetRealSource([] { return Time::UnscaledNow(); });

@@ -215,19 +215,23 @@ TEST_F(TopBannersTest, AFailedTrackingRequestOpensNothingAndFreesTheBanner) {
   EXPECT_EQ(opened, 0);
 }
 
-TEST_F(PointerTest, TheMyWorksCarouselLoopsOnItsTimerInTheSameDirection) {
-  const Handle<Node> strip = Show(R"(
+// The my-works strip of three banners, whose slider takes the pointer.
+constexpr char kMyWorksStrip[] = R"(
     <Node name="strip" size="1000 490">
       <TopBannersControllerMyWorks bannerSliderGo="#slider" topBannerContainer="#row"
                                    pointTemplate="menu/banners/point" pointsContainer="#dots"/>
       <Node name="slider" size="1000 400">
+        <Image/>
         <BannerSliderMyWorks content="#row" horizontal="true" vertical="false"/>
         <Node name="row" anchor="left" pivot="0 0.5" size="0 400">
           <HorizontalLayoutGroup spacing="80" controlHeight="false"/>
         </Node>
       </Node>
       <Node name="dots" size="400 16"><HorizontalLayoutGroup spacing="14"/></Node>
-    </Node>)");
+    </Node>)";
+
+TEST_F(PointerTest, TheMyWorksCarouselLoopsOnItsTimerInTheSameDirection) {
+  const Handle<Node> strip = Show(kMyWorksStrip);
   const Handle<TopBannersController> controller = strip->GetComponent<TopBannersController>();
   controller->BuildStrip({Banner("a", 30), Banner("b", 20), Banner("c", 10)});
   StepSeconds(BannerSliderMyWorks::SwipeSpeed + 0.1f);  // Each tick's move ends this long after it.
@@ -249,19 +253,7 @@ TEST_F(PointerTest, TheMyWorksCarouselLoopsOnItsTimerInTheSameDirection) {
 // that on a window of half the canvas' width a drag over half the window still leaves most of the move.
 TEST_F(PointerTest, AMyWorksSwipeLastsTheMoveThatTheDragInPixelsLeaves) {
   Screen::Set({.size = {540, 960}});
-  const Handle<Node> strip = Show(R"(
-    <Node name="strip" size="1000 490">
-      <TopBannersControllerMyWorks bannerSliderGo="#slider" topBannerContainer="#row"
-                                   pointTemplate="menu/banners/point" pointsContainer="#dots"/>
-      <Node name="slider" size="1000 400">
-        <Image/>
-        <BannerSliderMyWorks content="#row" horizontal="true" vertical="false"/>
-        <Node name="row" anchor="left" pivot="0 0.5" size="0 400">
-          <HorizontalLayoutGroup spacing="80" controlHeight="false"/>
-        </Node>
-      </Node>
-      <Node name="dots" size="400 16"><HorizontalLayoutGroup spacing="14"/></Node>
-    </Node>)");
+  const Handle<Node> strip = Show(kMyWorksStrip);
   const Handle<TopBannersController> controller = strip->GetComponent<TopBannersController>();
   controller->BuildStrip({Banner("a", 30), Banner("b", 20), Banner("c", 10)});
   StepSeconds(BannerSliderMyWorks::SwipeSpeed + 0.1f);
