@@ -261,7 +261,7 @@ echo "  ${SECONDS}s: coloured"
 wait_text reward 'earned' "${reward_box[@]}" 40 >/dev/null
 no_raw_keys reward
 click "${reward_pill[@]}"
-hint_text=$(wait_text reward-hint 'coins' "${hint[@]}" 5)
+hint_text=$(wait_text reward-hint 'coins.*[0-9]' "${hint[@]}" 5)
 [[ $hint_text =~ [0-9] && ! $hint_text =~ pays\ ?\. ]] || fail "the reward's coin hint lacks its number: $hint_text"
 click "${reward_claim[@]}"
 wait_text win 'Color next' "${win_box[@]}" 30 >/dev/null
@@ -314,7 +314,7 @@ sleep 4
 shot strip-2
 wait_change strip-2 "the banner strip after the drag" "${banner[@]}" 10
 click "${coin_pill[@]}"
-hint_text=$(wait_text coin-hint 'coins' "${hint[@]}" 5)
+hint_text=$(wait_text coin-hint 'coins.*[0-9]' "${hint[@]}" 5)
 [[ $hint_text =~ [0-9] && ! $hint_text =~ pays\ ?\. ]] || fail "the coin hint lacks its number: $hint_text"
 echo "  hint: $hint_text"
 check_log "the second start"
