@@ -151,8 +151,9 @@ TEST_F(DebugToolsTest, TheGeneratorPicksUnsavedPicturesAndWritesTheIndexAtItsSte
   EXPECT_EQ(writes[1], 2u);
 }
 
-TEST_F(DebugToolsTest, TheCrashTestsThrowWhatTheFrameLoopLogs) {
-  EXPECT_THROW(DebugSimulator::SimulateCrash(), DebugSimulator::TestCrash);
+TEST_F(DebugToolsTest, TheCrashTestEndsTheRunAndTheNonFatalOneOnlyThrows) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(DebugSimulator::SimulateCrash(), "This is a test crash, ignore.");
   EXPECT_THROW(DebugSimulator::SimulateNonFatal(), NullHandleError);
 }
 
