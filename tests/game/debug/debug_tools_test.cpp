@@ -13,6 +13,7 @@
 #include "game/debug/debug_loggers.h"
 #include "game/debug/debug_panels.h"
 #include "game/debug/memory_tools.h"
+#include "game/debug/saves_generator_window.h"
 #include "game/saves/saves_generator.h"
 #include "support/world_fixture.h"
 
@@ -149,6 +150,15 @@ TEST_F(DebugToolsTest, TheGeneratorPicksUnsavedPicturesAndWritesTheIndexAtItsSte
   }
   EXPECT_EQ(writes.size(), 20u);
   EXPECT_EQ(writes[1], 2u);
+}
+
+TEST_F(DebugToolsTest, TheGeneratorsCountFieldTakesOnlyAWholeNumberAboveZero) {
+  const std::pair<const char*, int> cases[] = {{"12", 12},  {" +12 ", 12}, {"0", -1},    {"-3", -1},
+                                               {"abc", -1}, {"1,000", -1}, {"12.0", -1}, {"", -1}};
+  for (const auto& [text, count] : cases) {
+    const std::optional<int32_t> parsed = SavesGeneratorWindow::ParseCount(text);
+    EXPECT_EQ(parsed && *parsed > 0 ? *parsed : -1, count) << text;
+  }
 }
 
 TEST_F(DebugToolsTest, TheCrashTestEndsTheRunAndTheNonFatalOneOnlyThrows) {
