@@ -79,6 +79,13 @@ TEST_F(DebugToolsTest, TypedValuesAndIdsAreReadAsTheToolsSay) {
   EXPECT_EQ(ParseCheatInteger("12.5"), std::nullopt);
   EXPECT_EQ(ParseCheatFloat("-1.5e1"), -15.0f);
   EXPECT_EQ(ParseCheatFloat("abc"), std::nullopt);
+  EXPECT_EQ(ParseCheatInteger("12.0"), 12);
+  EXPECT_EQ(ParseCheatInteger("1e3"), 1000);
+  EXPECT_EQ(ParseCheatInteger("(5)"), -5);
+  EXPECT_EQ(ParseCheatInteger("5-"), -5);
+  EXPECT_EQ(ParseCheatInteger("--5"), std::nullopt);
+  EXPECT_EQ(ParseCheatInteger("3000000000"), std::nullopt);
+  EXPECT_EQ(ParseCheatFloat(" (2.5) "), -2.5f);
   EXPECT_EQ(DebugOpenImagePanel::IdOf(" 2024 0101_cat "), "20240101_cat");
   EXPECT_EQ(DebugOpenImagePanel::IdOf("a\tb"), "a\tb");
 
