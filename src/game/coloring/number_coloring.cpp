@@ -776,7 +776,7 @@ void NumberColoring::SetPixelColorByClick(Vec2 cell, bool isLongTap) {
   if (m_board.CheckColor(board::ToBytes(colour), true, false) && m_board.IsAllColorsComplete()) {
     std::shared_ptr<SavedWorksList> store =
         MainManager::Instance() ? MainManager::Instance()->GetSavedWorksList() : nullptr;
-    HandleOnComplete(!store || !store->CheckAnySaveCompleted(ImageId()), false);
+    HandleOnComplete(!store || !store->GetWasImageCompletedBefore(ImageId()), false);
   }
   OnColorPixel.Raise(true);
 }
