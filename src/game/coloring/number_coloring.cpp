@@ -776,7 +776,7 @@ void NumberColoring::SetPixelColorByClick(Vec2 cell, bool isLongTap) {
   if (m_board.CheckColor(board::ToBytes(colour), true, false) && m_board.IsAllColorsComplete()) {
     std::shared_ptr<SavedWorksList> store =
         MainManager::Instance() ? MainManager::Instance()->GetSavedWorksList() : nullptr;
-    HandleOnComplete(!store || !store->CheckAnySaveCompleted(ImageId()), false);
+    HandleOnComplete(!store || !store->GetWasImageCompletedBefore(ImageId()), false);
   }
   OnColorPixel.Raise(true);
 }
@@ -1095,7 +1095,9 @@ void NumberColoring::SendLongtapsUsedEvent(bool isFinished) {
 
 void NumberColoring::CheatComplete() {
   m_board.AnyProgressInSession = true;
-  bool completedBefore = m_board.Completed;
+  const std::shared_ptr<SavedWorksList> store =
+      MainManager::Instance() ? MainManager::Instance()->GetSavedWorksList() : nullptr;
+  const bool completedBefore = store && store->GetWasImageCompletedBefore(ImageId());
   if (isSaveForFirstTime) {
     isSaveForFirstTime = false;
     if (Handle<NewWorkbookManager> session = NewWorkbookManager::Instance()) session->SaveWork(false, false, true);
