@@ -48,12 +48,16 @@ TEST_F(CorvaLunePluginWrapperTest, EachConfigurationReplacesTheLastAndANullOneKe
   EXPECT_EQ(facade.GetParamDictionaryJson(), R"({"a":5,"b":"x"})");
   Deliver("TConfigReceived", "null");
   EXPECT_EQ(facade.GetConfigParamInt("a", 0), 5);
+  SendConfig("[5]");
+  EXPECT_EQ(facade.GetParamDictionaryJson(), "") << "a configuration is an object";
+  SendConfig(R"({"a":5})");
   SendConfig("not json");
   EXPECT_EQ(facade.GetConfigParamInt("a", 0), 0);
+  EXPECT_EQ(facade.GetParamDictionaryJson(), "");
   EXPECT_TRUE(facade.GetTernConfig()->IsConfigLoaded());
   Deliver("TConfigUpdated", "");
 
-  EXPECT_EQ(updates, 3);
+  EXPECT_EQ(updates, 5);
 }
 
 TEST_F(CorvaLunePluginWrapperTest, ConfigurationIsAskedOnlyOnceTheControllerStartedOnAFirstRun) {
