@@ -62,11 +62,12 @@ TEST_F(TernUtilsTest, SendsWhatTheNativeSideExpects) {
   EXPECT_TRUE(utils.ShowRateDialog(1500));
   utils.SetActiveScreenToModule("MainMenu", true);
   utils.SetActiveScreenToModule("MainMenu", false);
+  utils.SetActiveScreenToModule("ÉcranÜ", true);
   for (const StatusBarStyle style : {StatusBarStyle::Default, StatusBarStyle::Light, StatusBarStyle::Dark}) {
     utils.SetStatusBar(style);
   }
 
-  EXPECT_THAT(sent, ElementsAre(R"({"show_delay_ms":1500})", "mainmenu", "MainMenu", "light", "dark"));
+  EXPECT_THAT(sent, ElementsAre(R"({"show_delay_ms":1500})", "mainmenu", "MainMenu", "écranü", "light", "dark"));
 }
 
 TEST_F(TernUtilsTest, ReadsLanguagesAsTheyCome) {
