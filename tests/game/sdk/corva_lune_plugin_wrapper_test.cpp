@@ -167,8 +167,10 @@ TEST_F(CorvaLunePluginWrapperTest, ARewardedVideoRewardsOnlyWhenCompletedAndAnsw
   facade.InitializeAdsModuleAfterConsent();
   std::vector<std::string> answers;
   const auto play = [&](const std::string& name, std::initializer_list<int> states) {
-    facade.ShowRewardedVideo(
-        name, [&answers, name](bool rewarded) { answers.push_back(name + (rewarded ? " yes" : " no")); });
+    // The requester hears the answer while the video still counts as on screen; the flags go after it.
+    facade.ShowRewardedVideo(name, [&answers, &facade, name](bool rewarded) {
+      answers.push_back(name + (rewarded ? " yes" : " no") + (facade.IsRewardedVisible() ? "" : " (gone)"));
+    });
     for (const int state : states) facade.OnRewardedStateChanged(static_cast<AdState>(state));
   };
   constexpr int kShowing = 1, kCompleted = 5, kClosed = 6;
