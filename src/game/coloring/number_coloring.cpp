@@ -66,8 +66,6 @@ constexpr float kMaxTapDistance = 50;
 constexpr int kGameScreenProgress = 0, kGameScreenCell = 2;
 constexpr float kStrokeSamplesPerCell = 3;
 constexpr float kHighlightGrey = 190 / 255.0f;
-// The whole-picture view marks the current colour's cells more lightly than the zoomed bulb highlight.
-constexpr float kUpperHighlightGrey = 0.85f;
 constexpr float kPulseAlpha = 0.8f, kPulseSeconds = 0.5f;
 constexpr float kBoardZ = 0, kHighlightZ = -0.25f, kNumbersZ = -0.5f, kResultZ = -1, kUpperZ = -1.25f;
 constexpr int kGrayQueue = 3000, kGridQueue = 3001, kHighlightQueue = 3001, kNumbersQueue = 3002, kResultQueue = 3003,
@@ -357,9 +355,9 @@ Task<> NumberColoring::GenerateNumbers() {
   co_await NextFrame();
   try {
     BuildNumbersMesh(uvs);
-  } catch (const std::exception& error) {
-    throw std::invalid_argument(
-        fmt::format("Image id: {}; Size: ({}, {}): {}", ImageId(), m_board.Width(), m_board.Height(), error.what()));
+  } catch (const std::exception&) {
+    std::throw_with_nested(std::invalid_argument(
+        fmt::format("Image id: {}; Size: ({}, {})", ImageId(), m_board.Width(), m_board.Height())));
   }
   ScaleToAspect();
 }
@@ -634,12 +632,13 @@ void NumberColoring::ShowHighlight(Color color) {
     return;
   }
   int index = m_board.PaletteIndex(board::ToBytes(color));
-  if (index < 0) return;
+  if (index < 0 || index >= static_cast<int>(m_highlightedTextures.size()))
+    throw std::out_of_range(fmt::format("No highlight for colour index {}", index));
   for (const auto& renderer : renderers) renderer->OwnMaterial()->SetTexture(HighlightTexture(index));
   m_highligthedColoredTextureRenderer->OwnMaterial()->SetColor(color);
-  m_newHighlightedTextureRenderer->OwnMaterial()->SetColor(
-      Color(kUpperHighlightGrey, kUpperHighlightGrey, kUpperHighlightGrey));
-  m_highlightedTextureRenderer->OwnMaterial()->SetColor(Color(kHighlightGrey, kHighlightGrey, kHighlightGrey));
+  // Both grey highlights show the highlight texture's grey over the current colour's cells.
+  for (const auto& renderer : {m_highlightedTextureRenderer, m_newHighlightedTextureRenderer})
+    renderer->OwnMaterial()->SetColor(Color(kHighlightGrey, kHighlightGrey, kHighlightGrey));
   m_highlightedTextureRenderer->GetNode()->SetActive(AppData::BulbMode.Get());
   m_newHighlightedTextureRenderer->GetNode()->SetActive(true);
   m_highligthedColoredTextureRenderer->GetNode()->SetActive(true);

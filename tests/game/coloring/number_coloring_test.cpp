@@ -198,6 +198,26 @@ TEST_F(NumberColoringTest, EveryColourHasItsHighlightOnceTheBoardIsBuilt) {
   EXPECT_TRUE(board->HighlightedTextures().empty());
 }
 
+TEST_F(NumberColoringTest, TheCurrentColoursHighlightShowsWhiteHidesItAndAColourOffThePaletteIsAnError) {
+  Open(4, 2, true);
+  auto shown = [this](const char* name) { return board->GetNode()->Find(name)->IsActiveSelf(); };
+  Pick(kBlue);
+  EXPECT_TRUE(shown("upper_highlight"));
+  EXPECT_TRUE(shown("coloured_highlight"));
+  EXPECT_EQ(board->GetNode()->Find("upper_highlight")->GetComponent<MeshRenderer>()->SharedMaterial()->GetTexture(),
+            board->HighlightedTextures()[1]);
+  board->SetColor(Color::White());
+  EXPECT_FALSE(shown("upper_highlight"));
+  EXPECT_FALSE(shown("coloured_highlight"));
+  EXPECT_FALSE(shown("highlight"));
+  try {
+    board->SetColor(Color(0.1f, 0.8f, 0.1f));
+    ADD_FAILURE() << "a colour that is not on the palette has no highlight";
+  } catch (const std::logic_error& error) {
+    EXPECT_THAT(error.what(), testing::HasSubstr("m_highlightedTextures == null: false"));
+  }
+}
+
 TEST_F(NumberColoringTest, AStepAddedBeforeTheWorkHasALogWaitsForItsFirstSave) {
   Open(4, 2);
   HistoryStep step;
