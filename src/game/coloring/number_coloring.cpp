@@ -533,9 +533,7 @@ Task<> NumberColoring::DeferredStart(bool isImageContinueLaunchAnalytic) {
   m_board.SetupCheckLists();
   for (Color32 color : m_board.Colors()) m_board.CheckColor(color, false, true);
   // Subscribed only now, so that the completions found at start never touch the streak.
-  OnColorComplete.Add(this, [this](Color color, bool) {
-    ColoringBoard::ChangeSequenceLevel(m_board.PaletteIndex(board::ToBytes(color)), m_board.streak);
-  });
+  OnColorComplete.Add(this, [this](Color color, bool) { ChangeSequenceLevel(color); });
   m_initialized = true;
   std::optional<GlitterAnalytics> glitter;
   TryGetAnalyticsGlitterData(glitter);
@@ -763,7 +761,8 @@ void NumberColoring::SetPixelColorByClick(Vec2 cell, bool isLongTap) {
   }
   VibroWrapper::PlayVibro(VibroType::Right);
   Vec2i tapped(static_cast<int>(cell.x), static_cast<int>(cell.y));
-  glitterController.UpdateGlitterMaskAuto(tapped, true);
+  // A booster tap with none left colours nothing, so its cell keeps its glitter as it was.
+  if (booster == ColoringBoard::Booster::None || boosterLeft) glitterController.UpdateGlitterMaskAuto(tapped, true);
   if (booster == ColoringBoard::Booster::Lasso) {
     TryToUseLasso(tapped, isLongTap);
   } else if (booster == ColoringBoard::Booster::Bomb) {
@@ -1026,6 +1025,27 @@ void NumberColoring::SetCurrentColorIndex(Color color) {
   if (m_board.SetCurrentColorIndex(color)) OnChangeColor.Raise();
 }
 
+void NumberColoring::ChangeSequenceLevel(Color color) {
+  // The run is the saved work's, so that it goes on where a continued work left it; a work not saved yet keeps it
+  // on the board.
+  Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
+  const std::shared_ptr<ISavedWorkData> work = session ? session->GetSavedWork() : nullptr;
+  ColoringBoard::SequenceStreak& streak = m_board.streak;
+  if (work) streak = {work->SequenceLevel, work->MaxSequenceLevel, work->LastSequenceIndex};
+  ColoringBoard::ChangeSequenceLevel(m_board.PaletteIndex(board::ToBytes(color)), streak);
+  if (work) {
+    work->SequenceLevel = streak.SequenceLevel;
+    work->MaxSequenceLevel = streak.MaxSequenceLevel;
+    work->LastSequenceIndex = streak.LastSequenceIndex;
+  }
+}
+
+int NumberColoring::MaxSequenceLevel() const {
+  Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
+  const std::shared_ptr<ISavedWorkData> work = session ? session->GetSavedWork() : nullptr;
+  return work ? work->MaxSequenceLevel : m_board.streak.MaxSequenceLevel;
+}
+
 void NumberColoring::HandleOnComplete(bool firstTimeCompleted, bool forceSave) {
   if (m_mystery) m_mystery->Hide();
   m_board.Completed = true;
@@ -1040,7 +1060,7 @@ void NumberColoring::HandleOnComplete(bool firstTimeCompleted, bool forceSave) {
   if (m_imageInfo)
     AnalyticsManager::Instance().ImageDone(
         *m_imageInfo, m_board.ColorsToColor(), static_cast<int>(m_board.Colors().size()), figures.CountUsedBomb,
-        figures.CountUsedLasso, figures.TimeToWork, m_board.streak.MaxSequenceLevel, firstTimeCompleted,
+        figures.CountUsedLasso, figures.TimeToWork, MaxSequenceLevel(), firstTimeCompleted,
         panel ? std::optional(panel->DoubleTapSwitches()) : std::nullopt,
         panel ? std::optional(panel->PaletteSwitches()) : std::nullopt, _difficultyLevel, ToFigures(glitter));
   if (m_imageInfo && EventManager::Instance().IsInit() && EventManager::Instance().IsEventImage(*m_imageInfo))
