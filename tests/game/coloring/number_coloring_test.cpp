@@ -9,6 +9,7 @@
 #include "engine/platform/application.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderers.h"
+#include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "game/analytics_stand_in.h"
 #include "game/catalogue/records/image_info.h"
@@ -16,6 +17,7 @@
 #include "game/coloring/camera_manager.h"
 #include "game/coloring/glitter_data.h"
 #include "game/coloring/glitter_facade.h"
+#include "game/coloring/mystery_view.h"
 #include "game/coloring/workbook_model.h"
 #include "game/core/app_data/app_data_keys.h"
 #include "game/economy/unlocking_controller_window.h"
@@ -334,6 +336,36 @@ TEST_F(NumberColoringTest, TheLastCellCompletesThePicture) {
   EXPECT_EQ(completions, 1);
   EXPECT_TRUE(board->Completed());
   EXPECT_EQ(board->ColorUse(), std::vector<int>{100});
+}
+
+// A mystery picture's cover fades away as its last cell is coloured, rather than vanishing at once.
+TEST_F(NumberColoringTest, TheLastCellFadesTheMysteryCoverAway) {
+  constexpr std::string_view kMysteryScene = R"(
+<Node name="workbook">
+  <Node name="camera" pos="0 0 -10"><Camera orthographic="true" background="#F7F6FB" main="true"/></Node>
+  <Node name="Canvas" anchor="stretch"><Canvas/>
+    <Node name="area" anchor="stretch-top" pos="0 -200" size="0 1200"/>
+  </Node>
+  <Node name="rig"><CameraManager camera="#camera" canvas="#Canvas" cameraSpace="#Canvas/area"/></Node>
+  <Node name="board"><NumberColoring cameraManager="#rig" mystery="#board/mystery"/>
+    <Node name="mystery"><MysterySpriteRendererView renderer="#board/mystery/cover"/>
+      <Node name="cover" pos="0 0 -2"><SpriteRenderer/></Node>
+    </Node>
+  </Node>
+</Node>)";
+  OpenBoard(kMysteryScene, "20240101_mystery", 2, 1, [](int x, int) { return x == 0 ? kRed : kBlue; }, false);
+  const Handle<MysteryView> cover = board->GetNode()->Find("mystery")->GetComponent<MysteryView>();
+  const Handle<SpriteRenderer> sprite = board->GetNode()->Find("mystery/cover")->GetComponent<SpriteRenderer>();
+  cover->Init(40);
+  ASSERT_TRUE(cover->IsShown());
+  board->CheatComplete();
+  EXPECT_FALSE(cover->IsShown());
+  StepFrames(5);
+  EXPECT_TRUE(sprite->IsEnabled());
+  EXPECT_GT(sprite->GetColor().a, 0);
+  EXPECT_LT(sprite->GetColor().a, 1);
+  StepSeconds(MysterySpriteRendererView::kHideSeconds + 0.1f);
+  EXPECT_FALSE(sprite->IsEnabled());
 }
 
 TEST_F(NumberColoringTest, LassoStopsAtAWhiteLine) {
