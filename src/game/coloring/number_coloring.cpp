@@ -54,6 +54,7 @@ constexpr char kAlpha1[] = "_Alpha1";
 constexpr char kResTex[] = "_ResTex";
 constexpr char kCellUv[] = "_CellUv";
 constexpr int kAtlasPadding = 2;
+constexpr char kLoupeLayer[] = "Loupe";
 // Meditate mode: the faint alpha of cells of other colours, and the pulse of a new colour.
 constexpr uint8_t kMeditateOtherAlpha = 3;
 constexpr int kMeditateCycles = 6;
@@ -212,6 +213,12 @@ void NumberColoring::BuildObjects() {
   m_newHighlightedTextureRenderer = MakeLayer("upper_highlight", kHighlightShader, kUpperZ, kUpperQueue);
   m_highligthedColoredTextureRenderer = MakeLayer("coloured_highlight", kHighlightShader, kUpperZ, kColouredQueue);
   m_highligthedColoredTextureRenderer->SharedMaterial()->SetFloat(kAlpha, 0);
+  if (!m_gridLoupeRenderer) {
+    // The magnifier's own grid, which only its camera sees: its cells keep their lines at every zoom of the board.
+    m_gridLoupeRenderer = MakeLayer("loupe_grid", kGridShader, kBoardZ, kGridQueue);
+    m_gridLoupeRenderer->GetNode()->SetLayer(Layers::Index(kLoupeLayer));
+    m_gridLoupeRenderer->SharedMaterial()->SetFloat(kAlpha, 1);
+  }
   for (const auto& renderer :
        {m_highlightedTextureRenderer, m_newHighlightedTextureRenderer, m_highligthedColoredTextureRenderer})
     renderer->GetNode()->SetActive(false);

@@ -99,6 +99,10 @@ TEST_F(NumberColoringTest, TheSceneTemplateBuildsTheRig) {
   StepFrames(1);
   EXPECT_TRUE(rig->Find("board")->GetComponent<NumberColoring>());
   EXPECT_EQ(CameraManager::Instance()->MainCamera(), rig->Find("camera")->GetComponent<Camera>());
+  // The magnifier's grid is drawn for the magnifier's camera only, whose cells keep their lines at every zoom.
+  const Handle<Node> loupeGrid = rig->Find("board/loupe_grid");
+  ASSERT_TRUE(loupeGrid);
+  EXPECT_FALSE(rig->Find("camera")->GetComponent<Camera>()->SeesLayer(loupeGrid->Layer()));
 }
 
 TEST_F(NumberColoringTest, ACompletedWorkOpensWithEveryColourCompleteAtStart) {
@@ -251,6 +255,14 @@ TEST_F(NumberColoringTest, WithoutASessionTheBoardDoesNotOpenForPlay) {
 TEST_F(NumberColoringTest, ZoomingInFadesTheGreyToGridAndNumbers) {
   Open(30, 30);
   Pick(kRed);
+  // The magnifier's grid shows the cells' lines whatever the zoom; the board's own grid only once zoomed in.
+  const auto grid = [this](const char* name) {
+    return board->GetNode()->Find(name)->GetComponent<MeshRenderer>()->SharedMaterial();
+  };
+  EXPECT_FLOAT_EQ(grid("grid")->GetFloat("_Alpha"), 0);
+  EXPECT_FLOAT_EQ(grid("loupe_grid")->GetFloat("_Alpha"), 1);
+  EXPECT_FLOAT_EQ(grid("loupe_grid")->GetFloat("_Alpha1"), 0.165f);
+  EXPECT_EQ(grid("loupe_grid")->TextureScale(), Vec2(30, 30));
   camera->Scroll(1);
   EXPECT_NEAR(camera->Zoom(), 1.1f, 1e-5);
   camera->ChangeZoom(1000);
