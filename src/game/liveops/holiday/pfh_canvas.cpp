@@ -556,7 +556,10 @@ Task<> ChangeSceneAnimations::PlayPathToObjectAnimationAsync(std::vector<Handle<
                                 : pathParticleSystem->GetNode()->Clone(pathParticleSystem->GetNode()->Parent());
     spark->SetPosition(Vec3(0));
     if (const auto emitter = spark->GetComponent<ParticleEmitter>()) emitter->Play();
-    if (elements[i]) moves.Insert(0, Tweens::Move(spark, elements[i]->GetNode()->Position(), kPathSeconds));
+    if (elements[i]) {
+      // Evenly, so that every spark reaches its item at the same moment and none seems to brake.
+      moves.Insert(0, Tweens::Move(spark, elements[i]->GetNode()->Position(), kPathSeconds).SetEase(Ease::Linear));
+    }
   }
   co_await moves.UnlessCanceled(token);
 }
