@@ -100,7 +100,9 @@ Task<> PfhLoadEventScreenState::LoadAssetBundlesFromMemoryAsync(LoadEventScreenS
         if (data.LastImageSwd && imageProvider) {
           data.LastImageTex = co_await imageProvider->LoadImageAssetAsync(level);
           if (const auto work = std::dynamic_pointer_cast<SavedWorkData>(data.LastImageSwd)) {
+            // One texel a cell: drawn blocky, as the work's other previews are.
             data.LastImagePreviewTex = Texture::Decode(work->Preview);
+            if (data.LastImagePreviewTex) data.LastImagePreviewTex->SetFilter(TextureFilter::Point);
           }
         }
       }
