@@ -13,7 +13,9 @@
 #include "base/files.h"
 #include "engine/assets/embedded_files.h"
 #include "engine/render/camera.h"
+#include "engine/render/material.h"
 #include "engine/render/screen.h"
+#include "engine/render/texture.h"
 #include "engine/ui/canvas.h"
 #include "game/catalogue/data_manager.h"
 #include "game/coloring/boosters_data.h"
@@ -23,6 +25,7 @@
 #include "game/liveops/holiday/pfh_event_progress.h"
 #include "game/liveops/holiday/pfh_event_screen.h"
 #include "game/liveops/holiday/pfh_popups.h"
+#include "game/ui/windows/action_sheet_popup.h"
 #include "game/ui/windows/ui_manager.h"
 #include "scenarios/scenario_fixture.h"
 #include "support/real_time.h"
@@ -378,6 +381,26 @@ TEST_F(HolidayTest, OnATabletTheButtonOpensTheNextLevelAfterTheFirstMilestonesRe
 
 TEST_F(HolidayTest, OnAPhoneTheButtonOpensTheNextLevelAfterTheFirstMilestonesReward) {
   ExpectNextLevelOpensAfterTheFirstReward({540, 960});
+}
+
+// A level left half done stays: the next press offers to go on with it, over a preview of its cells as crisp as the
+// works' other previews, and going on reopens it where it was left.
+TEST_F(HolidayTest, ALevelLeftUnfinishedIsOfferedToGoOnOverACrispPreview) {
+  m_options.game.window.size = {540, 960};
+  ASSERT_NO_FATAL_FAILURE(StartPastTheFirstPicture());
+  TapBanner();
+  Game().Run(
+      "until scene PreparationForHolidays\nuntil shown \"Color now\"\nwait 1\ntap \"Color now\"\n"
+      "until scene WorkbookScene\ndismiss\npaint 30\nwait 1\nback\nuntil scene PreparationForHolidays\n"
+      "until shown \"Color now\"\nwait 1\ntap \"Color now\"\n");
+  UntilPopup("ActionSheet");
+  const Handle<ImageActionSheetPopup> sheet = World::FindComponent<ImageActionSheetPopup>();
+  ASSERT_TRUE(sheet && sheet->Material);
+  const auto preview = sheet->Material->GetTexture(ActionSheetPopup::ResTexId);
+  ASSERT_TRUE(preview);
+  EXPECT_EQ(preview->Filter(), TextureFilter::Point);
+  Game().Run("wait 1\ntap \"Continue\"\nuntil scene WorkbookScene\nwait 2\ndismiss\n");
+  EXPECT_NEAR(Game().State().value("percent", 0.0), 30, 2);
 }
 
 TEST_F(HolidayTest, AMissingStoredBundleShowsOnePopupAndTheLastLevelOpensTheCompletedScreen) {
