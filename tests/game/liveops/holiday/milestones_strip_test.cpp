@@ -227,5 +227,31 @@ TEST_F(MilestonesStripTest, TheSparksTravelEvenlyFromTheCentreToEachItemTogether
   for (size_t i = 0; i < three.size(); ++i) EXPECT_EQ(three[i]->Position(), scene->Find(names[i])->Position());
 }
 
+// The finger taps after three seconds; paused it hides at once, and resumed it starts again from its beginning, the
+// wait included, at the size it had before its first tap, even when the pause came in the middle of a press.
+TEST_F(MilestonesStripTest, AFingerHintPausedMidPressStartsAgainFromItsRest) {
+  canvas->SetView({.MilestoneParams = Params(3, 1)});
+  StepFrames();
+  const Handle<Image> image = canvas->TutorialFinger();
+  const Handle<Node> finger = image->GetNode();
+  const Vec3 rest = finger->LocalScale();
+  FingerTutorial hint(image, canvas->ColorNowButton()->GetNode());
+  hint.StartTutorialFinger();
+  StepSeconds(FingerTutorial::kFirstDelay - 0.1f);
+  EXPECT_EQ(finger->LocalScale(), rest) << "nothing moves before the first delay";
+  StepSeconds(0.1f + 0.3f + 0.15f);  // The move, then half of the press.
+  ASSERT_LT(finger->LocalScale().x, rest.x * 0.95f) << "pressing";
+
+  hint.PauseFingerTutorial();
+  EXPECT_EQ(image->GetColor().a, 0);
+  hint.ResumeFingerTutorial();
+  EXPECT_EQ(finger->LocalScale(), rest);
+  StepSeconds(FingerTutorial::kFirstDelay - 0.1f);
+  EXPECT_EQ(image->GetColor().a, 0) << "the wait comes again";
+  StepSeconds(0.1f + 0.3f + 0.3f);  // The move and the whole press.
+  EXPECT_NEAR(finger->LocalScale().x, rest.x * 0.85f, 0.01f) << "pressed from its rest size";
+  hint.StopTutorialFinger();
+}
+
 }  // namespace
 }  // namespace dotloom
