@@ -303,6 +303,27 @@ TEST_F(HolidayTest, AFirstPictureBringsTheEventWhoseFirstMilestoneOpensAPresentG
   EXPECT_FALSE(HasPopup("pfh_event_over_window"));
 }
 
+// Offline, a tap on the banner while the event's pictures are still coming only says so; the loading goes on, and
+// once it is done a tap opens the screen.
+TEST_F(HolidayTest, ATapWithoutInternetWhileThePicturesLoadOnlySaysSo) {
+  HeldContentHost host;
+  m_options.game.window.size = {540, 960};
+  m_options.game.application.contentHost = host.Base();
+  AppData::PfhTutorialCompleted.Set(true);
+  Start().Run("until scene MenuScene\n");
+  FinishFirstPicture();
+  Game().Run("until shown pfh_banner\nonline 0\n");
+  TapBanner();
+  UntilPopup("g_event_no_connection");
+  EXPECT_FALSE(UIManager::Instance().GetUiElement<PfhResourcesIsLoadingPopup>());
+  Game().Run("dismiss\nonline 1\n");
+  host.Release();
+  Game().Until([&] { return fs::exists(Downloads() / "20261201_pfh_snowflake.ast"); }, "the pictures come");
+  Game().Run("wait 2\n");
+  TapBanner();
+  Game().Run("until scene PreparationForHolidays\n");
+}
+
 // The content that comes with the game runs both events through the month, whatever the date: each comes once the
 // first picture is finished, without a restart.
 TEST_F(HolidayTest, FarFromTheBuildBothEventsComeWithTheFirstFinishedPicture) {
