@@ -452,6 +452,12 @@ TEST_F(HolidayTest, AMissingStoredBundleShowsOnePopupAndTheLastLevelOpensTheComp
   EXPECT_FALSE(HasPopup("ops_reward_popup"));
   Game().Run("tap \"Home\"\nuntil scene MenuScene\n");
   UntilPopup("ops_reward_popup");
+  // It is the closing popup, marked shown at once; the reward it shows stays pending in the file, which goes with the
+  // folder once the event is over.
+  Game().Run("wait 1\n");
+  EXPECT_TRUE(Game().IsShown("\"The holidays are ready!\""));
+  EXPECT_TRUE(StoredProgress().ResultPopupShown);
+  EXPECT_EQ(StoredProgress().PendingMilestoneReward, 3);
 }
 
 }  // namespace
