@@ -324,6 +324,23 @@ TEST_F(HolidayTest, ATapWithoutInternetWhileThePicturesLoadOnlySaysSo) {
   Game().Run("until scene PreparationForHolidays\n");
 }
 
+// A level whose picture cannot be opened (gone from the device, and no connection) brings the player back to the
+// event screen with the error popup, and the picture is fetched again, so that the next press opens the level.
+TEST_F(HolidayTest, ALevelWhosePictureCannotOpenReturnsToTheScreenAndIsFetchedAgain) {
+  m_options.game.window.size = {540, 960};
+  ASSERT_NO_FATAL_FAILURE(StartPastTheFirstPicture());
+  TapBanner();
+  Game().Run("until scene PreparationForHolidays\nuntil shown \"Color now\"\nwait 1\nonline 0\n");
+  const fs::path level = Downloads() / "20261201_pfh_snowflake.ast";
+  ASSERT_TRUE(fs::remove(level));
+  Game().Run("tap \"Color now\"\nuntil scene WorkbookScene\nuntil scene PreparationForHolidays\n");
+  UntilPopup("g_event_smth_wrong");
+  Game().Run("online 1\n");
+  Game().Until([&] { return fs::exists(level); }, "the level's picture is fetched again");
+  Game().Run("dismiss\nwait 1\ntap \"Color now\"\nuntil scene WorkbookScene\nwait 2\ndismiss\n");
+  EXPECT_EQ(Game().State().value("picture", ""), "20261201_pfh_snowflake");
+}
+
 // The content that comes with the game runs both events through the month, whatever the date: each comes once the
 // first picture is finished, without a restart.
 TEST_F(HolidayTest, FarFromTheBuildBothEventsComeWithTheFirstFinishedPicture) {
