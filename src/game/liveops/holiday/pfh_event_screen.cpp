@@ -142,7 +142,7 @@ Task<> PfhLoadEventScreenState::LoadAssetBundlesFromMemoryAsync(LoadEventScreenS
     co_await covered();
     OnLoadingErrorOccured();
   }
-  // The loading popup stays over the opening screen until the cover is gone.
+  // Last, once the cover has lifted: a loading popup that is still there (a failure kept the menu) goes too.
   co_await WaitWhile([coverOut] { return coverOut.IsRunning(); });
   if (cover) cover->SetAlphaZero();
   if (loadingPopup) UIManager::Instance().RemoveElement(loadingPopup);
