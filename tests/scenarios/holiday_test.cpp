@@ -13,7 +13,9 @@
 #include "base/files.h"
 #include "engine/assets/embedded_files.h"
 #include "engine/render/camera.h"
+#include "engine/render/material.h"
 #include "engine/render/screen.h"
+#include "engine/render/texture.h"
 #include "engine/ui/canvas.h"
 #include "game/catalogue/data_manager.h"
 #include "game/coloring/boosters_data.h"
@@ -23,6 +25,7 @@
 #include "game/liveops/holiday/pfh_event_progress.h"
 #include "game/liveops/holiday/pfh_event_screen.h"
 #include "game/liveops/holiday/pfh_popups.h"
+#include "game/ui/windows/action_sheet_popup.h"
 #include "game/ui/windows/ui_manager.h"
 #include "scenarios/scenario_fixture.h"
 #include "support/real_time.h"
@@ -300,6 +303,44 @@ TEST_F(HolidayTest, AFirstPictureBringsTheEventWhoseFirstMilestoneOpensAPresentG
   EXPECT_FALSE(HasPopup("pfh_event_over_window"));
 }
 
+// Offline, a tap on the banner while the event's pictures are still coming only says so; the loading goes on, and
+// once it is done a tap opens the screen.
+TEST_F(HolidayTest, ATapWithoutInternetWhileThePicturesLoadOnlySaysSo) {
+  HeldContentHost host;
+  m_options.game.window.size = {540, 960};
+  m_options.game.application.contentHost = host.Base();
+  AppData::PfhTutorialCompleted.Set(true);
+  Start().Run("until scene MenuScene\n");
+  FinishFirstPicture();
+  Game().Run("until shown pfh_banner\nonline 0\n");
+  TapBanner();
+  UntilPopup("g_event_no_connection");
+  EXPECT_FALSE(UIManager::Instance().GetUiElement<PfhResourcesIsLoadingPopup>());
+  Game().Run("dismiss\nonline 1\n");
+  host.Release();
+  Game().Until([&] { return fs::exists(Downloads() / "20261201_pfh_snowflake.ast"); }, "the pictures come");
+  Game().Run("wait 2\n");
+  TapBanner();
+  Game().Run("until scene PreparationForHolidays\n");
+}
+
+// A level whose picture cannot be opened (gone from the device, and no connection) brings the player back to the
+// event screen with the error popup, and the picture is fetched again, so that the next press opens the level.
+TEST_F(HolidayTest, ALevelWhosePictureCannotOpenReturnsToTheScreenAndIsFetchedAgain) {
+  m_options.game.window.size = {540, 960};
+  ASSERT_NO_FATAL_FAILURE(StartPastTheFirstPicture());
+  TapBanner();
+  Game().Run("until scene PreparationForHolidays\nuntil shown \"Color now\"\nwait 1\nonline 0\n");
+  const fs::path level = Downloads() / "20261201_pfh_snowflake.ast";
+  ASSERT_TRUE(fs::remove(level));
+  Game().Run("tap \"Color now\"\nuntil scene WorkbookScene\nuntil scene PreparationForHolidays\n");
+  UntilPopup("g_event_smth_wrong");
+  Game().Run("online 1\n");
+  Game().Until([&] { return fs::exists(level); }, "the level's picture is fetched again");
+  Game().Run("dismiss\nwait 1\ntap \"Color now\"\nuntil scene WorkbookScene\nwait 2\ndismiss\n");
+  EXPECT_EQ(Game().State().value("picture", ""), "20261201_pfh_snowflake");
+}
+
 // The content that comes with the game runs both events through the month, whatever the date: each comes once the
 // first picture is finished, without a restart.
 TEST_F(HolidayTest, FarFromTheBuildBothEventsComeWithTheFirstFinishedPicture) {
@@ -380,6 +421,26 @@ TEST_F(HolidayTest, OnAPhoneTheButtonOpensTheNextLevelAfterTheFirstMilestonesRew
   ExpectNextLevelOpensAfterTheFirstReward({540, 960});
 }
 
+// A level left half done stays: the next press offers to go on with it, over a preview of its cells as crisp as the
+// works' other previews, and going on reopens it where it was left.
+TEST_F(HolidayTest, ALevelLeftUnfinishedIsOfferedToGoOnOverACrispPreview) {
+  m_options.game.window.size = {540, 960};
+  ASSERT_NO_FATAL_FAILURE(StartPastTheFirstPicture());
+  TapBanner();
+  Game().Run(
+      "until scene PreparationForHolidays\nuntil shown \"Color now\"\nwait 1\ntap \"Color now\"\n"
+      "until scene WorkbookScene\ndismiss\npaint 30\nwait 1\nback\nuntil scene PreparationForHolidays\n"
+      "until shown \"Color now\"\nwait 1\ntap \"Color now\"\n");
+  UntilPopup("ActionSheet");
+  const Handle<ImageActionSheetPopup> sheet = World::FindComponent<ImageActionSheetPopup>();
+  ASSERT_TRUE(sheet && sheet->Material);
+  const auto preview = sheet->Material->GetTexture(ActionSheetPopup::ResTexId);
+  ASSERT_TRUE(preview);
+  EXPECT_EQ(preview->Filter(), TextureFilter::Point);
+  Game().Run("wait 1\ntap \"Continue\"\nuntil scene WorkbookScene\nwait 2\ndismiss\n");
+  EXPECT_NEAR(Game().State().value("percent", 0.0), 30, 2);
+}
+
 TEST_F(HolidayTest, AMissingStoredBundleShowsOnePopupAndTheLastLevelOpensTheCompletedScreen) {
   ASSERT_NO_FATAL_FAILURE(StandBeforeTheLastLevel());
   ASSERT_NO_FATAL_FAILURE(StartPastTheFirstPicture());
@@ -408,6 +469,12 @@ TEST_F(HolidayTest, AMissingStoredBundleShowsOnePopupAndTheLastLevelOpensTheComp
   EXPECT_FALSE(HasPopup("ops_reward_popup"));
   Game().Run("tap \"Home\"\nuntil scene MenuScene\n");
   UntilPopup("ops_reward_popup");
+  // It is the closing popup, marked shown at once; the reward it shows stays pending in the file, which goes with the
+  // folder once the event is over.
+  Game().Run("wait 1\n");
+  EXPECT_TRUE(Game().IsShown("\"The holidays are ready!\""));
+  EXPECT_TRUE(StoredProgress().ResultPopupShown);
+  EXPECT_EQ(StoredProgress().PendingMilestoneReward, 3);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/ui/image.h"
 #include "game/liveops/services/services_container.h"
 #include "game/liveops/services/small_services.h"
+#include "game/menu/banners/top_banners_controller.h"
 
 namespace dotloom {
 
@@ -19,6 +20,8 @@ void PfhBanner::ShowedAnalytics(const std::string& lastActionOverride) {
   const std::string key = AnalyticName() + kShownSuffix;
   if (!Preferences::HasKey(key)) Preferences::SetInt(key, 1);
 }
+
+void PfhBanner::ClickInternal() { BannerClickActions::Ops(AnalyticName()); }
 
 void PfhBanner::SetTimer(DateTime finish) {
   if (countDownTimer) countDownTimer->Init(finish);

@@ -29,7 +29,8 @@ class PfhBanner : public OpsBanner {
   void SetBottomBackground(std::shared_ptr<Sprite> picture);
 
  protected:
-  void ClickInternal() override { OpsBanner::ClickInternal(); }
+  // The strip's live-ops action, which asks the live-ops core to open this event.
+  void ClickInternal() override;
 
  private:
   Handle<Image> bottomBackground;

@@ -556,7 +556,10 @@ Task<> ChangeSceneAnimations::PlayPathToObjectAnimationAsync(std::vector<Handle<
                                 : pathParticleSystem->GetNode()->Clone(pathParticleSystem->GetNode()->Parent());
     spark->SetPosition(Vec3(0));
     if (const auto emitter = spark->GetComponent<ParticleEmitter>()) emitter->Play();
-    if (elements[i]) moves.Insert(0, Tweens::Move(spark, elements[i]->GetNode()->Position(), kPathSeconds));
+    if (elements[i]) {
+      // Evenly, so that every spark reaches its item at the same moment and none seems to brake.
+      moves.Insert(0, Tweens::Move(spark, elements[i]->GetNode()->Position(), kPathSeconds).SetEase(Ease::Linear));
+    }
   }
   co_await moves.UnlessCanceled(token);
 }
@@ -596,7 +599,11 @@ void FingerTutorial::StartTutorialFinger() {
   if (!_tutorialFinger || !_colorNowBtnTransform) return;
   if (_tutorialSequence && _tutorialSequence->IsPlaying()) return;
   const Handle<Node> finger = _tutorialFinger->GetNode();
-  const Vec3 scale = finger->LocalScale();
+  if (!m_restScale) {
+    m_restScale = finger->LocalScale();
+    m_restPosition = finger->AnchoredPosition();
+  }
+  const Vec3 scale = *m_restScale;
   const Handle<Image> image = _tutorialFinger;
   const Vec2 target = _colorNowBtnTransform->AnchoredPosition() + Vec2(0, _colorNowBtnTransform->SizeDelta().y / 2);
   finger->SetActive(true);
@@ -620,6 +627,11 @@ void FingerTutorial::ResumeFingerTutorial() {
   if (!_tutorialSequence || _tutorialSequence->IsPlaying()) return;
   _tutorialSequence->Kill();
   _tutorialSequence.reset();
+  // From its beginning: the finger back where it rested, as it was before the first tap.
+  if (const Handle<Node> finger = _tutorialFinger ? _tutorialFinger->GetNode() : nullptr; finger && m_restScale) {
+    finger->SetLocalScale(*m_restScale);
+    finger->SetAnchoredPosition(*m_restPosition);
+  }
   StartTutorialFinger();
 }
 

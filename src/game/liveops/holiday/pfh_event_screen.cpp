@@ -71,12 +71,16 @@ Task<> PfhLoadEventScreenState::LoadAssetBundlesFromMemoryAsync(LoadEventScreenS
   const Handle<PfhResourcesIsLoadingPopup> loadingPopup =
       UIManager::Instance().GetUiElement<PfhResourcesIsLoadingPopup>();
   const Handle<SceneTransition> cover = SceneTransition::Instance();
-  if (cover) co_await cover->FadeInCoroutine(kCoverSeconds, nullptr);
-  bool uncovered = false;
+  // The cover closes while the stored bundle loads; each way on waits for it first.
+  const Routine coverIn = cover ? Routine::Start(cover, cover->FadeInCoroutine(kCoverSeconds, nullptr)) : Routine();
+  const auto covered = [coverIn] { return WaitWhile([coverIn] { return coverIn.IsRunning(); }); };
+  Routine coverOut;
+  bool failed = false;
   try {
     EventScreenStateData data;
     data.BalanceBundle = co_await LoadStoredBalanceBundle({});
     if (!data.BalanceBundle) {
+      co_await covered();
       if (const auto popup =
               UIManager::Instance().CreateNewUIElement<PfhSomethingWrongPopup>(UiElementType::PfhSomethingWrongPopup)) {
         popup->Init(PfhStateMachine::kBannerPlacement);
@@ -96,21 +100,25 @@ Task<> PfhLoadEventScreenState::LoadAssetBundlesFromMemoryAsync(LoadEventScreenS
         if (data.LastImageSwd && imageProvider) {
           data.LastImageTex = co_await imageProvider->LoadImageAssetAsync(level);
           if (const auto work = std::dynamic_pointer_cast<SavedWorkData>(data.LastImageSwd)) {
+            // One texel a cell: drawn blocky, as the work's other previews are.
             data.LastImagePreviewTex = Texture::Decode(work->Preview);
+            if (data.LastImagePreviewTex) data.LastImagePreviewTex->SetFilter(TextureFilter::Point);
           }
         }
       }
       if (progress.LastOpenedBonusImageId && !progress.LastOpenedBonusImageId->empty() && imageProvider) {
         data.LastOpenedBonusImageTex = co_await imageProvider->LoadImageAssetAsync(*progress.LastOpenedBonusImageId);
       }
+      co_await covered();
       if (!data.BalanceConfig || !data.Settings || !data.Ui || !data.ImagesInfo) {
         OnLoadingErrorOccured();
       } else {
         if (const Handle<MainManager> manager = MainManager::Instance()) manager->MenuFullLoaded = false;
         co_await World::LoadSceneAsync(PfhConstants::SceneName);
-        if (cover) cover->SetBlockPlane(false);
-        uncovered = true;
-        if (cover) Routine::Start(cover, cover->FadeOutCoroutine(kCoverSeconds, nullptr));
+        if (cover) {
+          cover->SetBlockPlane(false);
+          coverOut = Routine::Start(cover, cover->FadeOutCoroutine(kCoverSeconds, nullptr));
+        }
         const Handle<Node> ui = World::Find("Canvas/ui");
         data.UiCanvas = pfhInstaller.InstallUiInstaller(ui)->InstallUiCanvas(ui);
         const Handle<Node> world = World::Find("environment");
@@ -128,9 +136,15 @@ Task<> PfhLoadEventScreenState::LoadAssetBundlesFromMemoryAsync(LoadEventScreenS
     }
   } catch (const std::exception& failure) {
     Log::Error(std::string("[Catch] ") + failure.what());
+    failed = true;
+  }
+  if (failed) {
+    co_await covered();
     OnLoadingErrorOccured();
   }
-  if (cover && !uncovered) cover->SetAlphaZero();
+  // Last, once the cover has lifted: a loading popup that is still there (a failure kept the menu) goes too.
+  co_await WaitWhile([coverOut] { return coverOut.IsRunning(); });
+  if (cover) cover->SetAlphaZero();
   if (loadingPopup) UIManager::Instance().RemoveElement(loadingPopup);
 }
 

@@ -274,6 +274,9 @@ class FingerTutorial {
   Handle<Image> _tutorialFinger;
   std::optional<Sequence> _tutorialSequence;
   Handle<Node> _colorNowBtnTransform;
+  // Where the finger rests before its first tap, so that a hint paused mid-press starts again from there.
+  std::optional<Vec3> m_restScale;
+  std::optional<Vec2> m_restPosition;
 };
 
 namespace PFHSceneZoom {

@@ -172,5 +172,86 @@ TEST_F(MilestonesStripTest, TheItemsBurstEndsEvenWhenItsSparklesWouldLoop) {
   EXPECT_TRUE(ended);
 }
 
+// The sparks leave the scene's centre together and travel evenly, so that each reaches its item at the same moment;
+// one item makes do with the template's own spark.
+TEST_F(MilestonesStripTest, TheSparksTravelEvenlyFromTheCentreToEachItemTogether) {
+  const Handle<Node> scene = Build(R"(
+    <Node name="scene">
+      <Node name="a" pos="4 0 0"><SpriteRenderer/><PfhViewElement spriteRenderer="#."/></Node>
+      <Node name="b" pos="0 6 0"><SpriteRenderer/><PfhViewElement spriteRenderer="#."/></Node>
+      <Node name="c" pos="-2 -2 0"><SpriteRenderer/><PfhViewElement spriteRenderer="#."/></Node>
+      <Node name="animations">
+        <ChangeSceneAnimations presentExplosions="#spark" pathParticleSystem="#spark" objectParticleSystem="#spark"/>
+        <Node name="spark" pos="7 7 0"><ParticleEmitter playOnEnable="false" rate="30" lifetime="0.5 0.5"/></Node>
+      </Node>
+    </Node>)");
+  const auto animations = scene->Find("animations")->GetComponent<ChangeSceneAnimations>();
+  const auto sparks = [&] {
+    std::vector<Handle<Node>> found;
+    for (const Handle<Node>& child : scene->Find("animations")->Children()) {
+      if (child->Name() == "spark") found.push_back(child);
+    }
+    return found;
+  };
+  const auto play = [&](std::vector<Handle<PfhViewElement>> items, bool* ended) {
+    Routine::Start(
+        Owner::Forever(),
+        [](Handle<ChangeSceneAnimations> animations, std::vector<Handle<PfhViewElement>> items, bool* ended) -> Task<> {
+          co_await animations->PlayPathToObjectAnimationAsync(std::move(items), {});
+          *ended = true;
+        }(animations, std::move(items), ended));
+  };
+  const auto item = [&](const char* name) { return scene->Find(name)->GetComponent<PfhViewElement>(); };
+
+  bool ended = false;
+  play({item("a")}, &ended);
+  EXPECT_EQ(sparks().size(), 1u) << "one item needs no copy";
+  EXPECT_EQ(sparks()[0]->Position(), Vec3(0)) << "the spark starts at the scene's centre";
+  StepSeconds(ChangeSceneAnimations::kPathSeconds + 0.1f);
+  ASSERT_TRUE(ended);
+
+  ended = false;
+  play({item("a"), item("b"), item("c")}, &ended);
+  const std::vector<Handle<Node>> three = sparks();
+  ASSERT_EQ(three.size(), 3u);
+  StepSeconds(ChangeSceneAnimations::kPathSeconds / 2);
+  const char* names[] = {"a", "b", "c"};
+  for (size_t i = 0; i < three.size(); ++i) {
+    const Vec3 half = scene->Find(names[i])->Position() / 2.0f;
+    EXPECT_NEAR(three[i]->Position().x, half.x, 0.15f) << names[i] << " half-way at half the time";
+    EXPECT_NEAR(three[i]->Position().y, half.y, 0.15f) << names[i];
+  }
+  EXPECT_FALSE(ended);
+  StepSeconds(ChangeSceneAnimations::kPathSeconds / 2 + 0.1f);
+  EXPECT_TRUE(ended);
+  for (size_t i = 0; i < three.size(); ++i) EXPECT_EQ(three[i]->Position(), scene->Find(names[i])->Position());
+}
+
+// The finger taps after three seconds; paused it hides at once, and resumed it starts again from its beginning, the
+// wait included, at the size it had before its first tap, even when the pause came in the middle of a press.
+TEST_F(MilestonesStripTest, AFingerHintPausedMidPressStartsAgainFromItsRest) {
+  canvas->SetView({.MilestoneParams = Params(3, 1)});
+  StepFrames();
+  const Handle<Image> image = canvas->TutorialFinger();
+  const Handle<Node> finger = image->GetNode();
+  const Vec3 rest = finger->LocalScale();
+  FingerTutorial hint(image, canvas->ColorNowButton()->GetNode());
+  hint.StartTutorialFinger();
+  StepSeconds(FingerTutorial::kFirstDelay - 0.1f);
+  EXPECT_EQ(finger->LocalScale(), rest) << "nothing moves before the first delay";
+  StepSeconds(0.1f + 0.3f + 0.15f);  // The move, then half of the press.
+  ASSERT_LT(finger->LocalScale().x, rest.x * 0.95f) << "pressing";
+
+  hint.PauseFingerTutorial();
+  EXPECT_EQ(image->GetColor().a, 0);
+  hint.ResumeFingerTutorial();
+  EXPECT_EQ(finger->LocalScale(), rest);
+  StepSeconds(FingerTutorial::kFirstDelay - 0.1f);
+  EXPECT_EQ(image->GetColor().a, 0) << "the wait comes again";
+  StepSeconds(0.1f + 0.3f + 0.3f);  // The move and the whole press.
+  EXPECT_NEAR(finger->LocalScale().x, rest.x * 0.85f, 0.01f) << "pressed from its rest size";
+  hint.StopTutorialFinger();
+}
+
 }  // namespace
 }  // namespace dotloom
