@@ -1028,7 +1028,8 @@ void NumberColoring::SetCurrentColorIndex(Color color) {
 }
 
 void NumberColoring::HandleOnComplete(bool firstTimeCompleted, bool forceSave) {
-  if (m_mystery) m_mystery->Hide();
+  // A finished mystery picture is shown at last: its cover fades away.
+  if (m_mystery && m_mystery->IsEnabled()) m_mystery->HideWithAnimate();
   m_board.Completed = true;
   if (Handle<NewWorkbookManager> session = NewWorkbookManager::Instance()) session->SaveWork(forceSave, false, true);
   if (m_imageInfo) AppData::CheckDailyPicEvents(*m_imageInfo);
