@@ -6,9 +6,12 @@
 #include <nlohmann/json.hpp>
 
 #include "drive/sight.h"
+#include "engine/render/material.h"
 #include "engine/render/renderers.h"
+#include "engine/render/texture.h"
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
 #include "game/coloring/mystery_view.h"
 #include "game/coloring/new_workbook_manager.h"
@@ -84,6 +87,35 @@ TEST_F(CompletionTest, AFinishedMysteryPictureFadesItsCoverAway) {
   Game().Run("wait 0.5\n");
   EXPECT_FALSE(renderer->IsEnabled());
   EXPECT_EQ(view->State(), MysteryViewState::Hidden);
+}
+
+// A glitter picture keeps sparkling in the win window: many of its coloured pixels there are none of its colours.
+TEST_F(CompletionTest, AGlitterPictureSparklesInTheWinWindow) {
+  Start().Run(
+      "open 20261220_unicorn\ndismiss\npaint 100\nuntil shown completion/skip/button\nwait 0.3\n"
+      "tap completion/skip/button\nuntil shown claim\nwait 1\ntap claim\nwait 8\n");
+  const Handle<Node> picture = World::Find("win_window/frame/picture");
+  ASSERT_TRUE(picture);
+  const std::shared_ptr<Texture> result = picture->GetComponent<RawImage>()->GetMaterial()->GetTexture("_ResTex");
+  ASSERT_TRUE(result);
+  std::set<uint32_t> colours;
+  for (int y = 0; y < result->Height(); ++y)
+    for (int x = 0; x < result->Width(); ++x) {
+      const Color32 c = result->GetPixel(x, y);
+      colours.insert(uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b);
+    }
+  const Bitmap shot = Game().Screenshot();
+  const Rect frame = ScreenRect(*picture);
+  int coloured = 0, shimmering = 0;
+  for (int y = static_cast<int>(frame.y); y < static_cast<int>(frame.y + frame.height); ++y)
+    for (int x = static_cast<int>(frame.x); x < static_cast<int>(frame.x + frame.width); ++x) {
+      const Color32 c = shot.At(x, y);
+      if (c.r == 255 && c.g == 255 && c.b == 255) continue;
+      ++coloured;
+      shimmering += !colours.contains(uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b);
+    }
+  ASSERT_GT(coloured, 0);
+  EXPECT_GT(shimmering, coloured / 4) << "the framed picture shows its plain colours";
 }
 
 TEST_F(CompletionTest, SkipIsAboveTheGameScreenAndGoesStraightToTheWinWindow) {
