@@ -89,33 +89,42 @@ TEST_F(CompletionTest, AFinishedMysteryPictureFadesItsCoverAway) {
   EXPECT_EQ(view->State(), MysteryViewState::Hidden);
 }
 
-// A glitter picture keeps sparkling in the win window: many of its coloured pixels there are none of its colours.
-TEST_F(CompletionTest, AGlitterPictureSparklesInTheWinWindow) {
-  Start().Run(
-      "open 20261220_unicorn\ndismiss\npaint 100\nuntil shown completion/skip/button\nwait 0.3\n"
-      "tap completion/skip/button\nuntil shown claim\nwait 1\ntap claim\nwait 8\n");
-  const Handle<Node> picture = World::Find("win_window/frame/picture");
-  ASSERT_TRUE(picture);
-  const std::shared_ptr<Texture> result = picture->GetComponent<RawImage>()->GetMaterial()->GetTexture("_ResTex");
-  ASSERT_TRUE(result);
+// The share of the coloured pixels that the node shows in none of the texture's colours: glitter shimmers them.
+double ShimmeringShare(Driver& game, const Node& node, const Texture& colouring) {
   std::set<uint32_t> colours;
-  for (int y = 0; y < result->Height(); ++y)
-    for (int x = 0; x < result->Width(); ++x) {
-      const Color32 c = result->GetPixel(x, y);
-      colours.insert(uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b);
-    }
-  const Bitmap shot = Game().Screenshot();
-  const Rect frame = ScreenRect(*picture);
+  const auto key = [](Color32 c) { return uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b; };
+  for (int y = 0; y < colouring.Height(); ++y)
+    for (int x = 0; x < colouring.Width(); ++x) colours.insert(key(colouring.GetPixel(x, y)));
+  const Bitmap shot = game.Screenshot();
+  const Rect frame = ScreenRect(node);
   int coloured = 0, shimmering = 0;
   for (int y = static_cast<int>(frame.y); y < static_cast<int>(frame.y + frame.height); ++y)
     for (int x = static_cast<int>(frame.x); x < static_cast<int>(frame.x + frame.width); ++x) {
       const Color32 c = shot.At(x, y);
       if (c.r == 255 && c.g == 255 && c.b == 255) continue;
       ++coloured;
-      shimmering += !colours.contains(uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b);
+      shimmering += !colours.contains(key(c));
     }
-  ASSERT_GT(coloured, 0);
-  EXPECT_GT(shimmering, coloured / 4) << "the framed picture shows its plain colours";
+  return coloured > 0 ? static_cast<double>(shimmering) / coloured : 0;
+}
+
+// A glitter picture sparkles on to the end: in the replay over the board and in the win window's frame.
+TEST_F(CompletionTest, AGlitterPictureSparklesInItsReplayAndInTheWinWindow) {
+  constexpr double kShimmering = 0.25;  // Of the coloured pixels; without glitter only edges, a few percent.
+  Start().Run("open 20261220_unicorn\ndismiss\npaint 100\nuntil shown completion/replay\nwait 2.2\n");
+  const Handle<Node> replay = World::Find("completion/replay");
+  ASSERT_TRUE(replay);
+  EXPECT_GT(ShimmeringShare(Game(), *replay, *WinScreen::Instance()->ReplayTexture()), kShimmering)
+      << "the replay shows its plain colours";
+
+  Game().Run(
+      "until shown completion/skip/button\nwait 0.3\ntap completion/skip/button\nuntil shown claim\nwait 1\n"
+      "tap claim\nwait 8\n");
+  const Handle<Node> picture = World::Find("win_window/frame/picture");
+  ASSERT_TRUE(picture);
+  const std::shared_ptr<Texture> result = picture->GetComponent<RawImage>()->GetMaterial()->GetTexture("_ResTex");
+  ASSERT_TRUE(result);
+  EXPECT_GT(ShimmeringShare(Game(), *picture, *result), kShimmering) << "the framed picture shows its plain colours";
 }
 
 TEST_F(CompletionTest, SkipIsAboveTheGameScreenAndGoesStraightToTheWinWindow) {
