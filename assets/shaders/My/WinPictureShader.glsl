@@ -1,7 +1,8 @@
 // A finished picture: the picture in pale grey with the player's coloured cells over it. _HideMainTex 1 leaves the
-// grey out, so that a completed work shows only its colouring on white. With GLITTER_ON the coloured cells sparkle
-// as they did on the board: the picture moving into its frame starts with the board's two noises and blends, by
-// _GlobalNoiseLerp, to the window's own noise, which the framed picture shows from the start.
+// grey out, so that a completed work shows only its colouring on white. With GLITTER_ON the coloured cells sparkle.
+// In the win window's frame they sparkle as they did on the board: the picture moving into its frame starts with
+// the board's two noises and blends, by _GlobalNoiseLerp, to the window's own noise, which the framed picture shows
+// from the start. As a preview (the next pictures, the filters) a shared glitter layer's one noise drives it.
 #pragma default _HideMainTex 0
 #pragma default _GlitterUvs 0 0 1 1
 #pragma default _GlitterAreaSizeInv 1 1 0 0
@@ -33,14 +34,25 @@ uniform float _NoisePow2;
 uniform float _NoiseMultiplier2;
 uniform float _NoiseScale2;
 uniform sampler2D _NoiseTex31;
+uniform vec4 _NoiseTex31_TexelSize;
 uniform sampler2D _NoiseTex32;
 uniform float _NoiseLerp3;
 uniform float _NoisePow3;
 uniform float _NoiseMultiplier3;
 uniform float _NoiseScale3;
+uniform sampler2D _NoiseTex1;  // A preview's glitter layer: one noise of two frames, _NoiseLerp between them.
+uniform sampler2D _NoiseTex2;
+uniform float _NoisePow;
+uniform float _NoiseMultiplier;
+uniform float _NoiseScale;
 
 vec3 Glitter(vec3 color, vec2 uv) {
   if (IsWhiteCell(color)) return color;
+  // A texture that is not set reads as one texel: only the win window gives the window's noise.
+  if (_NoiseTex31_TexelSize.z <= 1.0) {
+    return Sparkle(color, Noise(_NoiseTex1, _NoiseTex2, _NoiseLerp, _NoisePow, _NoiseMultiplier, _NoiseScale, uv), uv,
+                   uv);
+  }
   vec2 sparksUv = (uv - _GlitterUvs.xy) * _GlitterAreaSizeInv.xy;
   float window = Noise(_NoiseTex31, _NoiseTex32, _NoiseLerp3, _NoisePow3, _NoiseMultiplier3, _NoiseScale3, uv);
   float shimmer = window;
