@@ -108,8 +108,9 @@ double ShimmeringShare(Driver& game, const Node& node, const Texture& colouring)
   return coloured > 0 ? static_cast<double>(shimmering) / coloured : 0;
 }
 
-// A glitter picture sparkles on to the end: in the replay over the board and in the win window's frame.
-TEST_F(CompletionTest, AGlitterPictureSparklesInItsReplayAndInTheWinWindow) {
+// A glitter picture sparkles on to the end: in the replay over the board, in the win window's frame and in the
+// filters' preview.
+TEST_F(CompletionTest, AGlitterPictureSparklesInItsReplayTheWinWindowAndItsFilters) {
   constexpr double kShimmering = 0.25;  // Of the coloured pixels; without glitter only edges, a few percent.
   Start().Run("open 20261220_unicorn\ndismiss\npaint 100\nuntil shown completion/replay\nwait 2.2\n");
   const Handle<Node> replay = World::Find("completion/replay");
@@ -125,6 +126,12 @@ TEST_F(CompletionTest, AGlitterPictureSparklesInItsReplayAndInTheWinWindow) {
   const std::shared_ptr<Texture> result = picture->GetComponent<RawImage>()->GetMaterial()->GetTexture("_ResTex");
   ASSERT_TRUE(result);
   EXPECT_GT(ShimmeringShare(Game(), *picture, *result), kShimmering) << "the framed picture shows its plain colours";
+
+  // The filters' preview takes a shared glitter layer, as every preview of the picture does.
+  Game().Run("tap \"Filter\"\nwait 2\n");
+  const Handle<Node> filtered = World::Find("filter_window/frame/picture");
+  ASSERT_TRUE(filtered);
+  EXPECT_GT(ShimmeringShare(Game(), *filtered, *result), kShimmering) << "the filters' preview shows plain colours";
 }
 
 TEST_F(CompletionTest, SkipIsAboveTheGameScreenAndGoesStraightToTheWinWindow) {
