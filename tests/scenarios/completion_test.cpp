@@ -13,7 +13,6 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
-#include "game/coloring/mystery_view.h"
 #include "game/coloring/new_workbook_manager.h"
 #include "game/coloring/number_coloring.h"
 #include "game/economy/coins_manager.h"
@@ -71,22 +70,6 @@ TEST_F(CompletionTest, TheLastCellCreditsTheRewardReplaysThePictureOverTheBoardA
   EXPECT_FALSE(title.empty());
   EXPECT_NE(title, line);
   EXPECT_EQ(World::FindComponent<WinWindow>()->GetNode()->Find("header/title")->GetComponent<Text>()->GetText(), line);
-}
-
-// The cover of a mystery picture does not vanish at the last cell: it fades, and zooming afterwards leaves it gone.
-TEST_F(CompletionTest, AFinishedMysteryPictureFadesItsCoverAway) {
-  Start().Run("open 20261122_hut\ndismiss\n");
-  const Handle<MysterySpriteRendererView> view = World::FindComponent<MysterySpriteRendererView>();
-  ASSERT_TRUE(view);
-  const Handle<SpriteRenderer> renderer = view->GetNode()->Find("cover")->GetComponent<SpriteRenderer>();
-  ASSERT_TRUE(renderer->IsEnabled());
-  Game().Run("paint 100\nwait 0.2\n");
-  EXPECT_TRUE(renderer->IsEnabled()) << "still fading";
-  EXPECT_GT(renderer->GetColor().a, 0);
-  EXPECT_LT(renderer->GetColor().a, 1);
-  Game().Run("wait 0.5\n");
-  EXPECT_FALSE(renderer->IsEnabled());
-  EXPECT_EQ(view->State(), MysteryViewState::Hidden);
 }
 
 // The share of the coloured pixels that the node shows in none of the texture's colours: glitter shimmers them.

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "base/files.h"
+#include "engine/native/native_bridge.h"
 #include "engine/scene/world.h"
 #include "game/core/main_manager.h"
 #include "game/sdk/ab_switches.h"
@@ -36,6 +37,18 @@ TEST_F(SdkStartTest, WithTheGroupsTheStartGoesOnOfflineToo) {
   EXPECT_TRUE(ABGroups::IsInit());
   EXPECT_TRUE(AbCoins::IsCoins());
   EXPECT_EQ(AbCoins::GetUrlLibrary(), "data/testlibrary/lib4.v2.json");
+}
+
+TEST_F(SdkStartTest, TheSdkHearsWhichScreenIsActive) {
+  std::vector<std::string> screens;
+  Object owner;
+  NativeBridge::Called().Add(Owner(&owner),
+                             [&screens](std::string_view, std::string_view method, const NativeArguments& arguments) {
+                               if (method == "SetAppScreen" && !arguments.empty())
+                                 screens.push_back(arguments[0].As<std::string>());
+                             });
+  OpenMenu();
+  EXPECT_THAT(screens, testing::Contains("mainmenu_librarytab")) << "the library tab of the menu, in lower case";
 }
 
 }  // namespace

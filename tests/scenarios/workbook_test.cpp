@@ -191,6 +191,25 @@ TEST_F(WorkbookTest, EveryCellColouredReachesTheStepLogOfANewWork) {
   EXPECT_EQ(logged, static_cast<size_t>(coloured));
 }
 
+// Colours finished one after another in palette order make a run that the work keeps, and a continued work goes on
+// with it.
+TEST_F(WorkbookTest, TheRunOfColoursFinishedInOrderIsKeptWithTheWorkAndGoesOnAfterARestart) {
+  Open().Run("paint 80\n");
+  const auto work = [] { return NewWorkbookManager::Instance()->GetSavedWork(); };
+  ASSERT_TRUE(work());
+  const int done = Board().GetDoneColorCount(), last = work()->LastSequenceIndex;
+  ASSERT_GE(done, 3);
+  EXPECT_EQ(work()->MaxSequenceLevel, done - 1);
+  EXPECT_EQ(last, done - 1);
+  Game().Run("tap back\nuntil scene MenuScene\n");
+  Restart().Run(fmt::format("open {}\ndismiss\n", kPicture));
+  ASSERT_TRUE(work());
+  EXPECT_EQ(work()->MaxSequenceLevel, done - 1);
+  EXPECT_EQ(work()->LastSequenceIndex, last);
+  Game().Run("paint 97\n");
+  EXPECT_GT(work()->MaxSequenceLevel, done - 1);
+}
+
 TEST_F(WorkbookTest, OpeningAnotherPictureLeavesTheOpenOneSavedFirst) {
   Open().Run("paint 20\n");
   const float painted = Percent();

@@ -55,6 +55,7 @@ constexpr char kAlpha1[] = "_Alpha1";
 constexpr char kResTex[] = "_ResTex";
 constexpr char kCellUv[] = "_CellUv";
 constexpr int kAtlasPadding = 2;
+constexpr char kLoupeLayer[] = "Loupe";
 // Meditate mode: the faint alpha of cells of other colours, and the pulse of a new colour.
 constexpr uint8_t kMeditateOtherAlpha = 3;
 constexpr int kMeditateCycles = 6;
@@ -67,8 +68,6 @@ constexpr float kMaxTapDistance = 50;
 constexpr int kGameScreenProgress = 0, kGameScreenCell = 2;
 constexpr float kStrokeSamplesPerCell = 3;
 constexpr float kHighlightGrey = 190 / 255.0f;
-// The whole-picture view marks the current colour's cells more lightly than the zoomed bulb highlight.
-constexpr float kUpperHighlightGrey = 0.85f;
 constexpr float kPulseAlpha = 0.8f, kPulseSeconds = 0.5f;
 constexpr float kBoardZ = 0, kHighlightZ = -0.25f, kNumbersZ = -0.5f, kResultZ = -1, kUpperZ = -1.25f;
 constexpr int kGrayQueue = 3000, kGridQueue = 3001, kHighlightQueue = 3001, kNumbersQueue = 3002, kResultQueue = 3003,
@@ -215,6 +214,12 @@ void NumberColoring::BuildObjects() {
   m_newHighlightedTextureRenderer = MakeLayer("upper_highlight", kHighlightShader, kUpperZ, kUpperQueue);
   m_highligthedColoredTextureRenderer = MakeLayer("coloured_highlight", kHighlightShader, kUpperZ, kColouredQueue);
   m_highligthedColoredTextureRenderer->SharedMaterial()->SetFloat(kAlpha, 0);
+  if (!m_gridLoupeRenderer) {
+    // The magnifier's own grid, which only its camera sees: its cells keep their lines at every zoom of the board.
+    m_gridLoupeRenderer = MakeLayer("loupe_grid", kGridShader, kBoardZ, kGridQueue);
+    m_gridLoupeRenderer->GetNode()->SetLayer(Layers::Index(kLoupeLayer));
+    m_gridLoupeRenderer->SharedMaterial()->SetFloat(kAlpha, 1);
+  }
   for (const auto& renderer :
        {m_highlightedTextureRenderer, m_newHighlightedTextureRenderer, m_highligthedColoredTextureRenderer})
     renderer->GetNode()->SetActive(false);
@@ -360,9 +365,9 @@ Task<> NumberColoring::GenerateNumbers() {
   co_await NextFrame();
   try {
     BuildNumbersMesh(uvs);
-  } catch (const std::exception& error) {
-    throw std::invalid_argument(
-        fmt::format("Image id: {}; Size: ({}, {}): {}", ImageId(), m_board.Width(), m_board.Height(), error.what()));
+  } catch (const std::exception&) {
+    std::throw_with_nested(std::invalid_argument(
+        fmt::format("Image id: {}; Size: ({}, {})", ImageId(), m_board.Width(), m_board.Height())));
   }
   ScaleToAspect();
 }
@@ -538,9 +543,7 @@ Task<> NumberColoring::DeferredStart(bool isImageContinueLaunchAnalytic) {
   m_board.SetupCheckLists();
   for (Color32 color : m_board.Colors()) m_board.CheckColor(color, false, true);
   // Subscribed only now, so that the completions found at start never touch the streak.
-  OnColorComplete.Add(this, [this](Color color, bool) {
-    ColoringBoard::ChangeSequenceLevel(m_board.PaletteIndex(board::ToBytes(color)), m_board.streak);
-  });
+  OnColorComplete.Add(this, [this](Color color, bool) { ChangeSequenceLevel(color); });
   m_initialized = true;
   std::optional<GlitterAnalytics> glitter;
   TryGetAnalyticsGlitterData(glitter);
@@ -637,12 +640,13 @@ void NumberColoring::ShowHighlight(Color color) {
     return;
   }
   int index = m_board.PaletteIndex(board::ToBytes(color));
-  if (index < 0) return;
+  if (index < 0 || index >= static_cast<int>(m_highlightedTextures.size()))
+    throw std::out_of_range(fmt::format("No highlight for colour index {}", index));
   for (const auto& renderer : renderers) renderer->OwnMaterial()->SetTexture(HighlightTexture(index));
   m_highligthedColoredTextureRenderer->OwnMaterial()->SetColor(color);
-  m_newHighlightedTextureRenderer->OwnMaterial()->SetColor(
-      Color(kUpperHighlightGrey, kUpperHighlightGrey, kUpperHighlightGrey));
-  m_highlightedTextureRenderer->OwnMaterial()->SetColor(Color(kHighlightGrey, kHighlightGrey, kHighlightGrey));
+  // Both grey highlights show the highlight texture's grey over the current colour's cells.
+  for (const auto& renderer : {m_highlightedTextureRenderer, m_newHighlightedTextureRenderer})
+    renderer->OwnMaterial()->SetColor(Color(kHighlightGrey, kHighlightGrey, kHighlightGrey));
   m_highlightedTextureRenderer->GetNode()->SetActive(AppData::BulbMode.Get());
   m_newHighlightedTextureRenderer->GetNode()->SetActive(true);
   m_highligthedColoredTextureRenderer->GetNode()->SetActive(true);
@@ -767,7 +771,8 @@ void NumberColoring::SetPixelColorByClick(Vec2 cell, bool isLongTap) {
   }
   VibroWrapper::PlayVibro(VibroType::Right);
   Vec2i tapped(static_cast<int>(cell.x), static_cast<int>(cell.y));
-  glitterController.UpdateGlitterMaskAuto(tapped, true);
+  // A booster tap with none left colours nothing, so its cell keeps its glitter as it was.
+  if (booster == ColoringBoard::Booster::None || boosterLeft) glitterController.UpdateGlitterMaskAuto(tapped, true);
   if (booster == ColoringBoard::Booster::Lasso) {
     TryToUseLasso(tapped, isLongTap);
   } else if (booster == ColoringBoard::Booster::Bomb) {
@@ -779,7 +784,7 @@ void NumberColoring::SetPixelColorByClick(Vec2 cell, bool isLongTap) {
   if (m_board.CheckColor(board::ToBytes(colour), true, false) && m_board.IsAllColorsComplete()) {
     std::shared_ptr<SavedWorksList> store =
         MainManager::Instance() ? MainManager::Instance()->GetSavedWorksList() : nullptr;
-    HandleOnComplete(!store || !store->CheckAnySaveCompleted(ImageId()), false);
+    HandleOnComplete(!store || !store->GetWasImageCompletedBefore(ImageId()), false);
   }
   OnColorPixel.Raise(true);
 }
@@ -1030,9 +1035,29 @@ void NumberColoring::SetCurrentColorIndex(Color color) {
   if (m_board.SetCurrentColorIndex(color)) OnChangeColor.Raise();
 }
 
+void NumberColoring::ChangeSequenceLevel(Color color) {
+  // The run is the saved work's, so that it goes on where a continued work left it; a work not saved yet keeps it
+  // on the board.
+  Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
+  const std::shared_ptr<ISavedWorkData> work = session ? session->GetSavedWork() : nullptr;
+  ColoringBoard::SequenceStreak& streak = m_board.streak;
+  if (work) streak = {work->SequenceLevel, work->MaxSequenceLevel, work->LastSequenceIndex};
+  ColoringBoard::ChangeSequenceLevel(m_board.PaletteIndex(board::ToBytes(color)), streak);
+  if (work) {
+    work->SequenceLevel = streak.SequenceLevel;
+    work->MaxSequenceLevel = streak.MaxSequenceLevel;
+    work->LastSequenceIndex = streak.LastSequenceIndex;
+  }
+}
+
+int NumberColoring::MaxSequenceLevel() const {
+  Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
+  const std::shared_ptr<ISavedWorkData> work = session ? session->GetSavedWork() : nullptr;
+  return work ? work->MaxSequenceLevel : m_board.streak.MaxSequenceLevel;
+}
+
 void NumberColoring::HandleOnComplete(bool firstTimeCompleted, bool forceSave) {
-  // A finished mystery picture is shown at last: its cover fades away.
-  if (m_mystery && m_mystery->IsEnabled()) m_mystery->HideWithAnimate();
+  if (m_mystery && m_mystery->IsShown()) m_mystery->HideWithAnimate();
   m_board.Completed = true;
   if (Handle<NewWorkbookManager> session = NewWorkbookManager::Instance()) session->SaveWork(forceSave, false, true);
   if (m_imageInfo) AppData::CheckDailyPicEvents(*m_imageInfo);
@@ -1045,7 +1070,7 @@ void NumberColoring::HandleOnComplete(bool firstTimeCompleted, bool forceSave) {
   if (m_imageInfo)
     AnalyticsManager::Instance().ImageDone(
         *m_imageInfo, m_board.ColorsToColor(), static_cast<int>(m_board.Colors().size()), figures.CountUsedBomb,
-        figures.CountUsedLasso, figures.TimeToWork, m_board.streak.MaxSequenceLevel, firstTimeCompleted,
+        figures.CountUsedLasso, figures.TimeToWork, MaxSequenceLevel(), firstTimeCompleted,
         panel ? std::optional(panel->DoubleTapSwitches()) : std::nullopt,
         panel ? std::optional(panel->PaletteSwitches()) : std::nullopt, _difficultyLevel, ToFigures(glitter));
   if (m_imageInfo && EventManager::Instance().IsInit() && EventManager::Instance().IsEventImage(*m_imageInfo))
@@ -1099,7 +1124,9 @@ void NumberColoring::SendLongtapsUsedEvent(bool isFinished) {
 
 void NumberColoring::CheatComplete() {
   m_board.AnyProgressInSession = true;
-  bool completedBefore = m_board.Completed;
+  const std::shared_ptr<SavedWorksList> store =
+      MainManager::Instance() ? MainManager::Instance()->GetSavedWorksList() : nullptr;
+  const bool completedBefore = store && store->GetWasImageCompletedBefore(ImageId());
   if (isSaveForFirstTime) {
     isSaveForFirstTime = false;
     if (Handle<NewWorkbookManager> session = NewWorkbookManager::Instance()) session->SaveWork(false, false, true);

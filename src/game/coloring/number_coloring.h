@@ -131,6 +131,9 @@ class NumberColoring final : public Component {
   bool IsAllColorsComplete() const { return m_board.IsAllColorsComplete(); }
   bool CheckColor(Color32 color, bool byIndex, bool onStart) { return m_board.CheckColor(color, byIndex, onStart); }
   void HandleOnComplete(bool firstTimeCompleted, bool forceSave);
+  // The run of colours completed one after another in palette order, kept on the saved work.
+  void ChangeSequenceLevel(Color color);
+  int MaxSequenceLevel() const;
   int GetDoneColorCount() const { return m_board.GetDoneColorCount(); }
   struct AnalyticsData {
     std::shared_ptr<ImageInfo> image;

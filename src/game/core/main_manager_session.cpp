@@ -10,6 +10,7 @@
 #include "game/core/main_manager.h"
 #include "game/core/transition/scene_transition.h"
 #include "game/core/transition/splash.h"
+#include "game/debug/debug_controller.h"
 #include "game/economy/coins_manager.h"
 #include "game/economy/meta_game_service.h"
 #include "game/menu/main_menu.h"
@@ -51,7 +52,10 @@ MainMenuPage ReturnPage(const std::shared_ptr<SavedWorksList>& works) {
 
 }  // namespace
 
-void MainManager::OnUpdate() { CountPlayTime(); }
+void MainManager::OnUpdate() {
+  CountPlayTime();
+  DebugController::Instance()->Update(Time::Delta(), Time::Scale());
+}
 
 void MainManager::CountPlayTime() {
   m_secondsInGame += Time::Delta();

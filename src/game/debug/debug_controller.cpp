@@ -127,8 +127,8 @@ Task<> DebugController::MakeCompleteAllFreeWorks(std::optional<std::vector<std::
             ++m_worksLeft;
           },
           kPictureTimeLimit);
+      if (i % kRequestsPerFrame == 0) co_await NextFrame();
     }
-    if (i % kRequestsPerFrame == 0) co_await NextFrame();
   }
   co_await WaitUntil([this] { return m_worksLeft >= m_worksAll; });
 }
@@ -247,7 +247,7 @@ void DebugController::OnGetError() {
 }
 
 Task<> DebugController::HideError() {
-  co_await WaitRealSeconds(kErrorShownSeconds);
+  co_await WaitSeconds(kErrorShownSeconds);
   getError = false;
 }
 

@@ -51,6 +51,7 @@ class DebugController {
   // Error and exception lines raise the error flag for a while.
   void HandleLogCallback(const std::string& message, const std::string& stackTrace, bool isError);
   void OnGetError();
+  // Every frame, with the game's scaled frame time: the scale over it counts the frames of a real second.
   void Update(float deltaTime, float timeScale);
 
   void ShowExternalGui(std::function<void()> gui) { externalGui = std::move(gui); }

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <exception>
+
 #include "base/files.h"
 #include "base/log.h"
 #include "base/object.h"
@@ -186,7 +188,15 @@ void DebugAbChanger::SetDebugDuration() {
 
 // ---- Crash tests
 
-void DebugSimulator::SimulateCrash() { throw TestCrash("This is a test crash, ignore."); }
+// Nothing on the way catches the error: the run ends as an uncaught crash does, once the log has it.
+void DebugSimulator::SimulateCrash() {
+  try {
+    throw TestCrash("This is a test crash, ignore.");
+  } catch (...) {
+    Log::Exception(std::current_exception(), "crash test");
+    std::terminate();
+  }
+}
 
 void DebugSimulator::SimulateANR() {
   if (NativeBridge::HasMethod(Helpers::Activity, "ANR")) NativeBridge::Call(Helpers::Activity, "ANR");

@@ -122,7 +122,7 @@ class DebugAbChanger : public Component {
   Handle<Button> m_confirmButton, m_changeButton, m_closeButton;
 };
 
-// Crash-report tests. Each throws on purpose; the frame loop logs what leaves it.
+// Crash-report tests: an uncaught crash that ends the run, a hang, and an error that the frame loop logs.
 namespace DebugSimulator {
 
 class TestCrash : public std::runtime_error {
@@ -130,7 +130,7 @@ class TestCrash : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// An uncaught error, as a crash.
+// Logs the test error, then ends the process through the handler of uncaught errors.
 [[noreturn]] void SimulateCrash();
 // The activity's hang test.
 void SimulateANR();

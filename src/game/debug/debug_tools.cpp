@@ -59,7 +59,6 @@ void DebugTools::OnCreate() {
 }
 
 void DebugTools::OnUpdate() {
-  DebugController::Instance()->Update(Time::UnscaledDelta(), Time::Scale());
   if (!Input::KeyWentDown(Key::F1)) return;
   Input::ConsumeKey(Key::F1);
   ToggleCheats();

@@ -151,11 +151,11 @@ void MemoryUsage::OnCreate() {
 
 void MemoryUsage::OnUpdate() {
   MemoryInfo info;
-  if (!_checker->Check(info)) return;
-  if (_text) {
+  if (_checker->Check(info) && _text) {
     _text->SetText(info.Graphics != 0 ? fmt::format("{}+{}", info.Quoll + info.Orrin, info.Graphics)
                                       : fmt::format("{}", info.Quoll + info.Orrin));
   }
+  // Against every frame's sample, not only the summaries.
   if (_autoSnapshot != 0 && _autoSnapshot < info.Quoll + info.Orrin) {
     _autoSnapshot = 0;
     MemorySnapshoter::TakeSnapshot();

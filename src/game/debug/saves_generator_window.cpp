@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <charconv>
 #include <map>
 
 #include "base/clock.h"
@@ -15,6 +16,7 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/time.h"
 #include "engine/tasks/waits.h"
+#include "engine/tween/ease.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
@@ -24,7 +26,6 @@
 #include "game/catalogue/records/images_info.h"
 #include "game/core/app_paths_config.h"
 #include "game/core/main_manager.h"
-#include "game/debug/cheats/cheats_controls.h"
 #include "game/menu/main_menu.h"
 #include "game/saves/photo_info.h"
 #include "game/saves/saved_works_list.h"
@@ -286,8 +287,20 @@ void SavesGeneratorWindow::Show() {
   m_spinning = false;
 }
 
+// A whole number, with blanks around it and a sign allowed; no separators and no fraction.
+std::optional<int32_t> SavesGeneratorWindow::ParseCount(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return std::nullopt;
+  std::string plain = text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+  if (plain.front() == '+') plain.erase(0, 1);
+  int32_t value = 0;
+  const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+  if (plain.empty() || error != std::errc() || end != plain.data() + plain.size()) return std::nullopt;
+  return value;
+}
+
 void SavesGeneratorWindow::ReadCount(const std::string& text) {
-  const std::optional<int> count = ParseCheatInteger(text);
+  const std::optional<int32_t> count = ParseCount(text);
   _count = count && *count > 0 ? *count : -1;
   if (_generateButton) _generateButton->SetInteractable(_count > 0);
 }
@@ -320,6 +333,7 @@ void SavesGeneratorWindow::OnGenerateClick() {
   if (_preparePage) _preparePage->SetActive(false);
   if (_progressPage) _progressPage->SetActive(true);
   m_spinning = true;
+  m_spinStart = Time::RealNow();
   SavesGenerator::Settings settings;
   try {
     settings = GetSettings();
@@ -359,6 +373,7 @@ Task<> SavesGeneratorWindow::Run(SavesGenerator::Settings settings) {
     if (const Handle<MainMenu> menu = windows ? windows->GetMainMenu() : nullptr) {
       menu->MyWorksViewReinit(false);
       if (settings.Category == SavesGenerator::Settings::ECategory::Photo) menu->PhotosReinit();
+      if (settings.Category == SavesGenerator::Settings::ECategory::Bonus) menu->UpdateBonusTab(false);
     }
   } catch (const std::exception& error) {
     Log::Error(error.what());
@@ -375,8 +390,9 @@ Task<> SavesGeneratorWindow::BackToPreparePage(bool afterError) {
 
 void SavesGeneratorWindow::OnUpdate() {
   if (m_spinning && _spinner) {
-    _spinner->SetLocalEulerAngles(
-        {0, 0, -360.0f * static_cast<float>(std::fmod(Time::RealNow(), kSpinSeconds)) / kSpinSeconds});
+    // Each turn starts fast and eases out.
+    const auto turn = static_cast<float>(std::fmod(Time::RealNow() - m_spinStart, kSpinSeconds)) / kSpinSeconds;
+    _spinner->SetLocalEulerAngles({0, 0, -360.0f * Evaluate(Ease::OutCubic, turn)});
   }
 }
 

@@ -36,6 +36,7 @@ class SavesGeneratorWindow : public Component {
   void UpdateProgress(SavesGenerator::Stage stage, float fraction);
   void OnGenerateClick();
   int Count() const { return _count; }
+  static std::optional<int32_t> ParseCount(const std::string& text);
 
   void Describe(Fields& fields) override;
 
@@ -61,6 +62,7 @@ class SavesGeneratorWindow : public Component {
   int _lastStage = -1;
   float _lastProgress = -1;
   bool m_spinning = false;
+  double m_spinStart = 0;
   Color m_stageColor{0, 0, 0, 1};  // The stage text's own colour, which a run starts from after an error's red.
 };
 

@@ -36,7 +36,7 @@ Vec2 MetaCameraManager::Size() const { return ViewSize(m_camera ? m_camera->Orth
 
 void MetaCameraManager::SetZoom(float zoom) {
   m_zoom = zoom;
-  s_lastZoom = zoom;
+  _lastZoom = zoom;
 }
 
 void MetaCameraManager::InternalUpdate(Vec2 cameraPos) {
@@ -118,27 +118,30 @@ void MetaCameraPosAndZoom::SetPosAndZoom(float way) const {
   cameraManager->SetPositionAndZoomInsideBounds(position, startZoom + (endZoom - startZoom) * t);
 }
 
-Tween DOMove(Handle<MetaCameraManager> cameraManager, Vec3 endValue, float duration) {
+Tween DOMove(Handle<MetaCameraManager> cameraManager, Vec3 endValue, float duration, bool snapping) {
   const Vec3 start(cameraManager->CameraPos(), 0);
   const Vec3 end(cameraManager->CutCameraPosWithBounds(Vec2(endValue)), endValue.z);
-  return Tweens::Value<Vec3>(cameraManager, start, end, duration, [cameraManager](Vec3 value) {
-    if (cameraManager) cameraManager->InternalUpdate(Vec2(value));
+  return Tweens::Value<Vec3>(cameraManager, start, end, duration, [cameraManager, snapping](Vec3 value) {
+    if (cameraManager) cameraManager->InternalUpdate(Vec2(snapping ? glm::round(value) : value));
   });
 }
 
-Tween DOMoveAndZoom(Handle<MetaCameraManager> cameraManager, Vec3 endPos, float endZoom, float duration) {
+Tween DOMoveAndZoom(Handle<MetaCameraManager> cameraManager, Vec3 endPos, float endZoom, float duration,
+                    bool snapping) {
   MetaCameraPosAndZoom state{.cameraManager = cameraManager,
                              .startZoom = cameraManager->Zoom(),
                              .startPos = Vec3(cameraManager->CameraPos(), 0),
                              .endZoom = std::max(endZoom, 1.0f),
                              .endPos = endPos};
-  return Tweens::Value<float>(cameraManager, 0, 1, duration, [state](float way) { state.SetPosAndZoom(way); });
+  return Tweens::Value<float>(cameraManager, 0, 1, duration,
+                              [state, snapping](float way) { state.SetPosAndZoom(snapping ? std::round(way) : way); });
 }
 
-Tween DOScale(Handle<MetaPreview> preview, Vec3 endScale, float duration) {
+Tween DOScale(Handle<MetaPreview> preview, Vec3 endScale, float duration, bool snapping) {
   const float holderZ = preview->GetNode()->LocalScale().z;
   return Tweens::To(
-      preview, [preview] { return preview->Scale(); }, [preview](Vec3 scale) { preview->SetScale(scale); },
+      preview, [preview] { return preview->Scale(); },
+      [preview, snapping](Vec3 scale) { preview->SetScale(snapping ? glm::round(scale) : scale); },
       Vec3(endScale.x, endScale.y, holderZ), duration);
 }
 

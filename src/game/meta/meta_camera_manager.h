@@ -35,8 +35,8 @@ class MetaCameraManager : public CameraManagerBase {
   float DefaultOrtoSize() const { return m_defaultOrtoSize; }
   const Rect& WorldRect() const { return m_zeroBounds; }
   Handle<Node> WorkspaceRect() const { return m_cameraSpace; }
-  static float LastZoom() { return s_lastZoom; }
-  static void ResetLastZoom() { s_lastZoom = 1; }
+  static float LastZoom() { return _lastZoom; }
+  static void ResetLastZoom() { _lastZoom = 1; }
 
   void InternalUpdate(Vec2 cameraPos);
   void InternalUpdateWithDelta(Vec2 cameraDeltaPos) { InternalUpdate(CameraPos() + cameraDeltaPos); }
@@ -47,7 +47,7 @@ class MetaCameraManager : public CameraManagerBase {
   void Move(Vec2 deltaPos);
   void ChangeZoom(float koef);
   void Scroll(float delta);
-  void SetLastZoom() { SetZoom(s_lastZoom); }
+  void SetLastZoom() { SetZoom(_lastZoom); }
 
   bool IsCameraManagerDisabled() const override { return m_disabled; }
   void SetCameraManagerDisabled(bool disabled) override { m_disabled = disabled; }
@@ -63,7 +63,7 @@ class MetaCameraManager : public CameraManagerBase {
   Vec2 ViewSize(float orthographicSize) const;
   Task<> UpdateNextFrame();
 
-  static inline float s_lastZoom = 1;
+  static inline float _lastZoom = 1;
 
   Rect m_zeroBounds;
   float m_zoom = 1;
@@ -89,9 +89,11 @@ struct MetaCameraPosAndZoom {
   void SetPosAndZoom(float way) const;
 };
 
-Tween DOMove(Handle<MetaCameraManager> cameraManager, Vec3 endValue, float duration);
-Tween DOMoveAndZoom(Handle<MetaCameraManager> cameraManager, Vec3 endPos, float endZoom, float duration);
-Tween DOScale(Handle<MetaPreview> preview, Vec3 endScale, float duration);
+// With snapping, every animated value is rounded to a whole number at each step.
+Tween DOMove(Handle<MetaCameraManager> cameraManager, Vec3 endValue, float duration, bool snapping = false);
+Tween DOMoveAndZoom(Handle<MetaCameraManager> cameraManager, Vec3 endPos, float endZoom, float duration,
+                    bool snapping = false);
+Tween DOScale(Handle<MetaPreview> preview, Vec3 endScale, float duration, bool snapping = false);
 
 }  // namespace MetaExtensions
 

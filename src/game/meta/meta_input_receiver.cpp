@@ -29,7 +29,7 @@ Fingers ReadFingers() {
 
 void MetaInputReceiver::Reset() {
   s_state = TapState::None;
-  s_interactable = false;
+  _interactable = false;
   s_previousDistance = 0;
 }
 
@@ -62,7 +62,7 @@ void MetaInputReceiver::Down(int fingersDown, Vec2 pointer, Vec2 first, Vec2 sec
 }
 
 void MetaInputReceiver::DragStep(int fingersDown, Vec2 pointer, Vec2 first, Vec2 second) {
-  if (!s_interactable) return;
+  if (!_interactable) return;
   switch (s_state) {
     case TapState::Down:
       // The press point stays the previous position, so the way moved so far counts at the next step.
@@ -91,7 +91,7 @@ void MetaInputReceiver::DragStep(int fingersDown, Vec2 pointer, Vec2 first, Vec2
 void MetaInputReceiver::Up(Vec2 pointer) {
   switch (s_state) {
     case TapState::Multitouch:
-      if (!s_interactable) return;
+      if (!_interactable) return;
       PointerMultitouch.Raise();
       break;
     case TapState::Down: PointerUp.Raise(Vec3(pointer, 0)); break;
@@ -101,7 +101,7 @@ void MetaInputReceiver::Up(Vec2 pointer) {
 }
 
 void MetaInputReceiver::Wheel(Vec2 delta) {
-  if (s_interactable) Scroll.Raise(delta);
+  if (_interactable) Scroll.Raise(delta);
 }
 
 void MetaInputReceiver::OnUpdate() {

@@ -25,8 +25,8 @@ class MetaInputReceiver final : public Component,
   static inline Event<Vec2> Scroll;         // The wheel.
 
   static TapState CurrentTapState() { return s_state; }
-  static bool Interactable() { return s_interactable; }
-  static void SetInteractable(bool interactable) { s_interactable = interactable; }
+  static bool Interactable() { return _interactable; }
+  static void SetInteractable(bool interactable) { _interactable = interactable; }
   // Forgets the state, as a new scene does.
   static void Reset();
 
@@ -52,7 +52,7 @@ class MetaInputReceiver final : public Component,
   static bool TwoFingerCheck(int fingersDown, Vec2 pointer, Vec2 first, Vec2 second);
 
   static inline TapState s_state = TapState::None;
-  static inline bool s_interactable = false;
+  static inline bool _interactable = false;
   static inline Vec2 s_previous{0};
   static inline Vec3 s_pressPosition{0};
   static inline float s_previousDistance = 0;

@@ -12,36 +12,36 @@
 namespace dotloom {
 
 void MetaPreview::OnCreate() {
-  m_defaultLocalScale = GetNode()->LocalScale();
-  if (m_preview) {
-    m_defaultPreviewLocalScale = m_preview->LocalScale();
-    m_defaultLocalPos = m_preview->LocalPosition();
-    m_preview->SetActive(false);
+  _defaultLocalScale = GetNode()->LocalScale();
+  if (_preview) {
+    _defaultPreviewLocalScale = _preview->LocalScale();
+    _defaultLocalPos = _preview->LocalPosition();
+    _preview->SetActive(false);
   }
-  if (m_previewButton) m_previewButton->OnClick.Add(this, [this] { OnPreviewClick.Raise(); });
+  if (_previewButton) _previewButton->OnClick.Add(this, [this] { OnPreviewClick.Raise(); });
 }
 
 void MetaPreview::OnDestroy() {
-  m_sequence.Kill();
-  if (m_previewButton) m_previewButton->OnClick.RemoveAll(Owner(this));
+  _sequence.Kill();
+  if (_previewButton) _previewButton->OnClick.RemoveAll(Owner(this));
 }
 
 void MetaPreview::OnInitialize(bool isColor) {
-  if (m_previewColor) m_previewColor->SetActive(isColor);
-  if (m_previewCoin) m_previewCoin->SetActive(!isColor);
-  m_previewImage = isColor ? m_previewImageColor : m_previewImageCoin;
+  if (_previewColor) _previewColor->SetActive(isColor);
+  if (_previewCoin) _previewCoin->SetActive(!isColor);
+  _previewImage = isColor ? _previewImageColor : _previewImageCoin;
 }
 
 void MetaPreview::ChangePrice(float price) {
-  if (!m_price) return;
-  m_price->SetText(price == 0 ? LocalizationManager::Instance().GetString(kMetaPreviewInfoFree)
-                              : Format("{0}", static_cast<int>(price)));
+  if (!_price) return;
+  _price->SetText(price == 0 ? LocalizationManager::Instance().GetString(kMetaPreviewInfoFree)
+                             : Format("{0}", static_cast<int>(price)));
 }
 
 void MetaPreview::ChangePosition(Vec3 position, const Rect& bounds) {
-  m_targetPosition = position;
+  _targetPosition = position;
   Vec2 size{0};
-  if (m_canvas) size = m_canvas->GetRect().Size() * Vec2(m_canvas->WorldScale());
+  if (_canvas) size = _canvas->GetRect().Size() * Vec2(_canvas->WorldScale());
   Vec2 low = Vec2(position) - size / 2.0f;
   for (int axis = 0; axis < 2; ++axis) {
     const float min = axis == 0 ? bounds.x : bounds.y;
@@ -54,54 +54,54 @@ void MetaPreview::ChangePosition(Vec3 position, const Rect& bounds) {
 
 void MetaPreview::ChangeScaleWithZoom(float zoom, const Rect& workSpaceBounds) {
   if (zoom <= 0) return;
-  GetNode()->SetLocalScale(m_defaultLocalScale / zoom);
-  ChangePosition(m_targetPosition, workSpaceBounds);
+  GetNode()->SetLocalScale(_defaultLocalScale / zoom);
+  ChangePosition(_targetPosition, workSpaceBounds);
 }
 
 void MetaPreview::ChangeDefaultScale(float zoom) {
   if (zoom <= 0) return;
-  GetNode()->SetLocalScale(m_defaultLocalScale / zoom);
-  m_defaultLocalScale = GetNode()->LocalScale();
+  GetNode()->SetLocalScale(_defaultLocalScale / zoom);
+  _defaultLocalScale = GetNode()->LocalScale();
 }
 
 void MetaPreview::ShowPreview() {
-  if (!m_preview) return;
-  m_preview->SetLocalScale(m_defaultPreviewLocalScale);
-  m_preview->SetLocalPosition(m_defaultLocalPos);
-  m_preview->SetActive(true);
-  m_sequence.Kill();
-  m_sequence = Tweens::MoveLocal(m_preview, m_defaultLocalPos - m_animDeviation, kAnimDuration)
-                   .SetEase(Ease::InOutSine)
-                   .SetLoops(kLoopForever, LoopType::Yoyo);
+  if (!_preview) return;
+  _preview->SetLocalScale(_defaultPreviewLocalScale);
+  _preview->SetLocalPosition(_defaultLocalPos);
+  _preview->SetActive(true);
+  _sequence.Kill();
+  _sequence = Tweens::MoveLocal(_preview, _defaultLocalPos - _animDeviation, kAnimDuration)
+                  .SetEase(Ease::InOutSine)
+                  .SetLoops(kLoopForever, LoopType::Yoyo);
 }
 
 void MetaPreview::HidePreview() {
-  m_sequence.Kill();
-  if (m_preview) m_preview->SetActive(false);
+  _sequence.Kill();
+  if (_preview) _preview->SetActive(false);
 }
 
 void MetaPreview::SetPicture(std::shared_ptr<Sprite> sprite) {
-  if (m_previewImage) m_previewImage->SetSprite(std::move(sprite));
+  if (_previewImage) _previewImage->SetSprite(std::move(sprite));
 }
 
-bool MetaPreview::IsShown() const { return m_preview && m_preview->IsActiveSelf(); }
+bool MetaPreview::IsShown() const { return _preview && _preview->IsActiveSelf(); }
 
-Vec3 MetaPreview::Scale() const { return m_preview ? m_preview->LocalScale() : Vec3(1); }
+Vec3 MetaPreview::Scale() const { return _preview ? _preview->LocalScale() : Vec3(1); }
 
 void MetaPreview::SetScale(Vec3 scale) {
-  if (m_preview) m_preview->SetLocalScale(scale);
+  if (_preview) _preview->SetLocalScale(scale);
 }
 
-bool MetaPreview::Interactable() const { return !m_raycaster || m_raycaster->BlocksRaycasts(); }
+bool MetaPreview::Interactable() const { return !_graphicRaycaster || _graphicRaycaster->BlocksRaycasts(); }
 
 void MetaPreview::SetInteractable(bool interactable) {
-  if (m_raycaster) m_raycaster->SetBlocksRaycasts(interactable);
+  if (_graphicRaycaster) _graphicRaycaster->SetBlocksRaycasts(interactable);
 }
 
 void MetaPreview::Describe(Fields& fields) {
-  fields("preview", m_preview)("previewButton", m_previewButton)("canvas", m_canvas)("animDeviation", m_animDeviation);
-  fields("raycaster", m_raycaster)("previewImageCoin", m_previewImageCoin)("previewCoin", m_previewCoin)(
-      "price", m_price)("previewImageColor", m_previewImageColor)("previewColor", m_previewColor);
+  fields("preview", _preview)("previewButton", _previewButton)("canvas", _canvas)("animDeviation", _animDeviation);
+  fields("raycaster", _graphicRaycaster)("previewImageCoin", _previewImageCoin)("previewCoin", _previewCoin)(
+      "price", _price)("previewImageColor", _previewImageColor)("previewColor", _previewColor);
 }
 
 DOTLOOM_COMPONENT(MetaPreview)

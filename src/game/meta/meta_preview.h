@@ -41,7 +41,7 @@ class MetaPreview : public Component {
   void SetScale(Vec3 scale);
   bool Interactable() const;
   void SetInteractable(bool interactable);
-  Handle<Node> Bubble() const { return m_preview; }
+  Handle<Node> Bubble() const { return _preview; }
 
   void Describe(Fields& fields) override;
 
@@ -50,22 +50,22 @@ class MetaPreview : public Component {
   void OnDestroy() override;
 
  private:
-  Handle<Node> m_preview;
-  Handle<Button> m_previewButton;
-  Handle<Node> m_canvas;
-  Vec3 m_animDeviation{0, 0.5f, 0};
-  Handle<CanvasGroup> m_raycaster;
-  Handle<Image> m_previewImageCoin;
-  Handle<Node> m_previewCoin;
-  Handle<Text> m_price;
-  Handle<Image> m_previewImageColor;
-  Handle<Node> m_previewColor;
-  Vec3 m_defaultLocalScale{1};
-  Vec3 m_defaultPreviewLocalScale{1};
-  Vec3 m_targetPosition{0};
-  Handle<Image> m_previewImage;
-  Vec3 m_defaultLocalPos{0};
-  Tween m_sequence;
+  Handle<Node> _preview;
+  Handle<Button> _previewButton;
+  Handle<Node> _canvas;
+  Vec3 _animDeviation{0, 0.5f, 0};
+  Handle<CanvasGroup> _graphicRaycaster;
+  Handle<Image> _previewImageCoin;
+  Handle<Node> _previewCoin;
+  Handle<Text> _price;
+  Handle<Image> _previewImageColor;
+  Handle<Node> _previewColor;
+  Vec3 _defaultLocalScale{1};
+  Vec3 _defaultPreviewLocalScale{1};
+  Vec3 _targetPosition{0};
+  Handle<Image> _previewImage;
+  Vec3 _defaultLocalPos{0};
+  Tween _sequence;
 };
 
 }  // namespace dotloom

@@ -128,10 +128,12 @@ std::shared_ptr<BookImageInfo> MTGetBookImagesInfo(const std::string& saveId) {
   std::shared_ptr<SavedWorkInfo> row;
   std::string imageId;
   for (const auto& [id, rows] : store->Dict()) {
+    if (row) break;
     for (const auto& candidate : rows) {
       if (candidate && candidate->Id == saveId) {
         row = candidate;
         imageId = id;  // The key a row is listed under is the authority.
+        break;
       }
     }
   }

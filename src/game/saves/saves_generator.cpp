@@ -28,10 +28,14 @@ bool IsBlank(Color32 pixel) {
   return dr * dr + dg * dg + db * db + da * da < kWhiteTolerance;
 }
 
-// The picture in grey, as an unfinished 3D work's preview shows it.
+// What "My/GrayAndResComposeShader" draws of a picture with no coloured cell: its luminance, lifted towards white
+// by the shader's kGreyLift. An unfinished 3D work's preview is the picture so composed.
+constexpr float kGreyLift = 0.45f;
+
 void MakeGrey(Bitmap& bitmap) {
   for (Color32& pixel : bitmap.pixels) {
-    const auto grey = static_cast<uint8_t>(std::lround(0.299f * pixel.r + 0.587f * pixel.g + 0.114f * pixel.b));
+    const float luminance = 0.299f * pixel.r + 0.587f * pixel.g + 0.114f * pixel.b;
+    const auto grey = static_cast<uint8_t>(std::lround(luminance + (255 - luminance) * kGreyLift));
     pixel = {grey, grey, grey, pixel.a};
   }
 }

@@ -66,7 +66,7 @@ void ABGroups::InitializeAfterConsentAccepted() {
 
 std::string ABGroups::GetAllGroups() {
   if (!s_controller || !s_controller->IsAllTestsStarted()) {
-    throw std::logic_error("Application needs to wait for event AllTestsStarted");
+    throw TernAbInitializationException(TernAbController::kNotStarted);
   }
   std::string text;
   for (const ABTests test : {ABTests::ab_animatedpic_new, ABTests::ab_animatedpic2_new, ABTests::ab_mysterypic_new}) {

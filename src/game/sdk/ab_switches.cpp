@@ -11,6 +11,7 @@
 #include "game/sdk/ab_tests.h"
 #include "game/sdk/corva_lune_plugin_wrapper.h"
 #include "game/sdk/safe_area_gp.h"
+#include "game/sdk/tern_ab_controller.h"
 #include "game/sdk/tern_config.h"
 
 namespace dotloom {
@@ -190,7 +191,7 @@ MainMenuPage AbCoins3::GetPageToStartLibrary() const {
 
 bool AbCoins3::IsNewBalance() const {
   IABTest* controller = ABGroups::AbController();
-  if (!controller) throw std::logic_error("Application needs to wait for event AllTestsStarted");
+  if (!controller) throw TernAbInitializationException(TernAbController::kNotStarted);
   const std::string newGroup = controller->GetGroup(ABTests::ab_coins3_new).value_or("");
   const std::string oldGroup = controller->GetGroup(ABTests::ab_coins3_old).value_or("");
   return newGroup == "ab_coins3_new_visibilitybalance" || newGroup == "ab_coins3_new_visibilityprice" ||

@@ -277,11 +277,10 @@ void CorvaLunePluginWrapper::OnRewardedStateChanged(AdState state) {
 
 Task<> CorvaLunePluginWrapper::ReportRewardedClosed() {
   co_await NextFrame();
-  const bool rewarded = m_isNeedGotReward;
+  if (m_rewardedCallback) m_rewardedCallback(m_isNeedGotReward);
   m_isNeedGotReward = false;
   m_isRewardedReady = false;
   m_isRewardedVisible = false;
-  if (m_rewardedCallback) m_rewardedCallback(rewarded);
   AdsWrapper::Instance().UpdateBannerState();
 }
 

@@ -1,5 +1,8 @@
 #include "game/sdk/tern_app_controller.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -30,6 +33,16 @@ bool ModuleVersionAtLeast(std::string_view threshold) {
   return ApplicationUtils::CompareVersions(TernDispatcherAndroid::ModuleVersion(), threshold) <= 0;
 }
 
+// When the folder was made, in seconds since 1970. A file system that keeps no birth time gives the last change of
+// the folder instead, which is the nearest it knows.
+std::optional<int64_t> FolderCreationSeconds(const std::filesystem::path& folder) {
+  struct statx status{};
+  if (statx(AT_FDCWD, folder.c_str(), 0, STATX_BTIME | STATX_MTIME, &status) != 0) return std::nullopt;
+  if (status.stx_mask & STATX_BTIME) return status.stx_btime.tv_sec;
+  if (status.stx_mask & STATX_MTIME) return status.stx_mtime.tv_sec;
+  return std::nullopt;
+}
+
 using Methods = TernAppControllerAndroid::Methods;
 using Life = TernAppControllerAndroid::LifeCycleMethods;
 using Ids = TernAppControllerAndroid::IdMethods;
@@ -55,13 +68,9 @@ int TernAppControllerAndroid::SessionNumber() {
 DateTime TernAppControllerAndroid::InstallDate() {
   const auto milliseconds = TernNativeAndroid::CallStatic<int64_t>(AndroidModule::TernUtils, "GetInstallDate", false);
   if (milliseconds == kNoInstallDate) {
-    // The platform keeps no creation time for a folder; its last change stands in for it.
-    std::error_code error;
-    const auto written = std::filesystem::last_write_time(Application::DataFolder(), error);
-    if (error) return Clock::Now();
-    const auto seconds =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::file_clock::to_sys(written).time_since_epoch());
-    const DateTime utc = DateTime::FromUnixSeconds(seconds.count());
+    const std::optional<int64_t> seconds = FolderCreationSeconds(Application::DataFolder());
+    if (!seconds) return Clock::Now();
+    const DateTime utc = DateTime::FromUnixSeconds(*seconds);
     return (utc + Clock::UtcOffset(utc)).WithKind(DateTimeKind::Local);
   }
   return (DateTime::UnixEpoch() + TimeSpan::FromMilliseconds(static_cast<double>(milliseconds)))

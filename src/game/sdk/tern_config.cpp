@@ -34,9 +34,10 @@ void ConfigControllerAndroid_v3_16::OnMessage(const std::string& message, const 
     if (record && record->is_null()) {
       keep = true;  // No record: the previous configuration stays.
     } else if (const Json* inner = record ? FindMember(*record, "config") : nullptr; inner && inner->is_string()) {
-      if (std::optional<Json> config = TryParseJson(inner->get<std::string>())) {
+      // Anything but an object fails to parse as a configuration, and empties it.
+      if (std::optional<Json> config = TryParseJson(inner->get<std::string>()); config && config->is_object()) {
         next->configJson = inner->get<std::string>();
-        if (config->is_object()) next->config = std::make_shared<const Json>(std::move(*config));
+        next->config = std::make_shared<const Json>(std::move(*config));
       }
     }
   }

@@ -6,6 +6,7 @@
 
 #include "base/strings.h"
 #include "engine/render/screen.h"
+#include "engine/text/text_case.h"
 #include "game/sdk/tern_native_android.h"
 
 namespace dotloom {
@@ -60,7 +61,7 @@ void TernUtilsAndroid::HideStatusBar() {
 
 void TernUtilsAndroid::SetActiveScreenToModule(const std::string& screenId, bool toLowerCase) {
   TernNativeAndroid::CallStatic(AndroidModule::Ads, "SetAppScreen", false,
-                                toLowerCase ? ToLowerAscii(screenId) : screenId);
+                                toLowerCase ? ToLowerCase(screenId) : screenId);
 }
 
 int64_t TernUtilsAndroid::SecondsFromLastAnr() {

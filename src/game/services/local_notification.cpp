@@ -1,7 +1,9 @@
 #include "game/services/local_notification.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "base/log.h"
 #include "base/utf8.h"
 #include "game/core/app_data/player_prefs_wrapper.h"
 #include "game/liveops/themed_event.h"
@@ -223,7 +225,13 @@ void NotificationHelper::ScheduleDaily(LocalNotification::Records& records, Date
 std::string NotificationHelper::TextKey(int day) const {
   for (size_t k = 0; k < Days().size() && k < indices.size(); ++k) {
     const Day& entry = Days()[k];
-    if (entry.day == day) return indices[k] < static_cast<int>(entry.keys.size()) ? entry.keys[indices[k]] : "";
+    if (entry.day != day) continue;
+    // The index comes from the preferences, which may hold anything.
+    if (indices[k] < 0) {
+      Log::Warning(fmt::format("LocalNotificationWrapper = no text {} for day {}", indices[k], day));
+      return {};
+    }
+    return indices[k] < static_cast<int>(entry.keys.size()) ? entry.keys[indices[k]] : "";
   }
   return {};
 }

@@ -103,8 +103,15 @@ void SurveyInput::OnChanged(const std::string& typed) {
   _text = text;
   if (_option) _option->SetLabel(text.empty() ? _option->OwnLabel() : text);
   if (m_counter) m_counter->SetText(CounterText(CharacterCount(text)));
-  if (m_bottomFade) m_bottomFade->SetActive(text.find('\n') != std::string::npos);
+  if (m_bottomFade) m_bottomFade->SetActive(TakesMoreThanOneLine(text));
   TextChanged.Raise(_text);
+}
+
+// Wrapped lines count as well as line breaks.
+bool SurveyInput::TakesMoreThanOneLine(const std::string& text) const {
+  const Handle<Text> label = m_field ? m_field->Label() : nullptr;
+  if (!label) return text.find('\n') != std::string::npos;
+  return label->LayoutOf(text).lines.size() > 1;
 }
 
 void SurveyInput::OnEditEnded(const std::string& text) { Hide(); }
@@ -154,7 +161,11 @@ void SurveyPage::OnCreate() {
     if (_toggleGroup && _options[index]->GetToggle()) _options[index]->GetToggle()->SetGroup(_toggleGroup);
     _options[index]->Toggled.Add(this, [this, index](bool on) { OnOptionToggled(index, on); });
   }
-  if (_surveyInput) _surveyInput->TextChanged.Add(this, &SurveyPage::OnInputChanged);
+  if (_surveyInput) {
+    _surveyInput->TextChanged.Add(this, &SurveyPage::OnInputChanged);
+    // However the box closes, by the close button or by the end of the edit, the choices come back into view.
+    _surveyInput->BeforeHide.Add(this, [this] { ShowOverlay(false); });
+  }
 }
 
 void SurveyPage::Init() {
@@ -190,7 +201,6 @@ void SurveyPage::OnInputChanged(const std::string& text) {
 bool SurveyPage::CloseInput() {
   if (!_surveyInput || !_surveyInput->IsShown()) return false;
   _surveyInput->Hide();
-  ShowOverlay(false);
   return true;
 }
 

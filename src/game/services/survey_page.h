@@ -79,6 +79,7 @@ class SurveyInput : public Component {
  private:
   void OnChanged(const std::string& text);
   void OnEditEnded(const std::string& text);
+  bool TakesMoreThanOneLine(const std::string& text) const;
   // Moves the container's corners, as offsets from its anchors, to those given.
   Tween MoveEdges(std::pair<Vec2, Vec2> to);
 

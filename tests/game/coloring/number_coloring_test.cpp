@@ -9,6 +9,7 @@
 #include "engine/platform/application.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderers.h"
+#include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "game/analytics_stand_in.h"
 #include "game/catalogue/records/image_info.h"
@@ -16,6 +17,7 @@
 #include "game/coloring/camera_manager.h"
 #include "game/coloring/glitter_data.h"
 #include "game/coloring/glitter_facade.h"
+#include "game/coloring/mystery_view.h"
 #include "game/coloring/workbook_model.h"
 #include "game/core/app_data/app_data_keys.h"
 #include "game/economy/unlocking_controller_window.h"
@@ -97,6 +99,10 @@ TEST_F(NumberColoringTest, TheSceneTemplateBuildsTheRig) {
   StepFrames(1);
   EXPECT_TRUE(rig->Find("board")->GetComponent<NumberColoring>());
   EXPECT_EQ(CameraManager::Instance()->MainCamera(), rig->Find("camera")->GetComponent<Camera>());
+  // The magnifier's grid is drawn for the magnifier's camera only, whose cells keep their lines at every zoom.
+  const Handle<Node> loupeGrid = rig->Find("board/loupe_grid");
+  ASSERT_TRUE(loupeGrid);
+  EXPECT_FALSE(rig->Find("camera")->GetComponent<Camera>()->SeesLayer(loupeGrid->Layer()));
 }
 
 TEST_F(NumberColoringTest, ACompletedWorkOpensWithEveryColourCompleteAtStart) {
@@ -198,6 +204,26 @@ TEST_F(NumberColoringTest, EveryColourHasItsHighlightOnceTheBoardIsBuilt) {
   EXPECT_TRUE(board->HighlightedTextures().empty());
 }
 
+TEST_F(NumberColoringTest, TheCurrentColoursHighlightShowsWhiteHidesItAndAColourOffThePaletteIsAnError) {
+  Open(4, 2, true);
+  auto shown = [this](const char* name) { return board->GetNode()->Find(name)->IsActiveSelf(); };
+  Pick(kBlue);
+  EXPECT_TRUE(shown("upper_highlight"));
+  EXPECT_TRUE(shown("coloured_highlight"));
+  EXPECT_EQ(board->GetNode()->Find("upper_highlight")->GetComponent<MeshRenderer>()->SharedMaterial()->GetTexture(),
+            board->HighlightedTextures()[1]);
+  board->SetColor(Color::White());
+  EXPECT_FALSE(shown("upper_highlight"));
+  EXPECT_FALSE(shown("coloured_highlight"));
+  EXPECT_FALSE(shown("highlight"));
+  try {
+    board->SetColor(Color(0.1f, 0.8f, 0.1f));
+    ADD_FAILURE() << "a colour that is not on the palette has no highlight";
+  } catch (const std::logic_error& error) {
+    EXPECT_THAT(error.what(), testing::HasSubstr("m_highlightedTextures == null: false"));
+  }
+}
+
 TEST_F(NumberColoringTest, AStepAddedBeforeTheWorkHasALogWaitsForItsFirstSave) {
   Open(4, 2);
   HistoryStep step;
@@ -229,6 +255,14 @@ TEST_F(NumberColoringTest, WithoutASessionTheBoardDoesNotOpenForPlay) {
 TEST_F(NumberColoringTest, ZoomingInFadesTheGreyToGridAndNumbers) {
   Open(30, 30);
   Pick(kRed);
+  // The magnifier's grid shows the cells' lines whatever the zoom; the board's own grid only once zoomed in.
+  const auto grid = [this](const char* name) {
+    return board->GetNode()->Find(name)->GetComponent<MeshRenderer>()->SharedMaterial();
+  };
+  EXPECT_FLOAT_EQ(grid("grid")->GetFloat("_Alpha"), 0);
+  EXPECT_FLOAT_EQ(grid("loupe_grid")->GetFloat("_Alpha"), 1);
+  EXPECT_FLOAT_EQ(grid("loupe_grid")->GetFloat("_Alpha1"), 0.165f);
+  EXPECT_EQ(grid("loupe_grid")->TextureScale(), Vec2(30, 30));
   camera->Scroll(1);
   EXPECT_NEAR(camera->Zoom(), 1.1f, 1e-5);
   camera->ChangeZoom(1000);
@@ -314,6 +348,36 @@ TEST_F(NumberColoringTest, TheLastCellCompletesThePicture) {
   EXPECT_EQ(completions, 1);
   EXPECT_TRUE(board->Completed());
   EXPECT_EQ(board->ColorUse(), std::vector<int>{100});
+}
+
+// A mystery picture's cover fades away as its last cell is coloured, rather than vanishing at once.
+TEST_F(NumberColoringTest, TheLastCellFadesTheMysteryCoverAway) {
+  constexpr std::string_view kMysteryScene = R"(
+<Node name="workbook">
+  <Node name="camera" pos="0 0 -10"><Camera orthographic="true" background="#F7F6FB" main="true"/></Node>
+  <Node name="Canvas" anchor="stretch"><Canvas/>
+    <Node name="area" anchor="stretch-top" pos="0 -200" size="0 1200"/>
+  </Node>
+  <Node name="rig"><CameraManager camera="#camera" canvas="#Canvas" cameraSpace="#Canvas/area"/></Node>
+  <Node name="board"><NumberColoring cameraManager="#rig" mystery="#board/mystery"/>
+    <Node name="mystery"><MysterySpriteRendererView renderer="#board/mystery/cover"/>
+      <Node name="cover" pos="0 0 -2"><SpriteRenderer/></Node>
+    </Node>
+  </Node>
+</Node>)";
+  OpenBoard(kMysteryScene, "20240101_mystery", 2, 1, [](int x, int) { return x == 0 ? kRed : kBlue; }, false);
+  const Handle<MysteryView> cover = board->GetNode()->Find("mystery")->GetComponent<MysteryView>();
+  const Handle<SpriteRenderer> sprite = board->GetNode()->Find("mystery/cover")->GetComponent<SpriteRenderer>();
+  cover->Init(40);
+  ASSERT_TRUE(cover->IsShown());
+  board->CheatComplete();
+  EXPECT_FALSE(cover->IsShown());
+  StepFrames(5);
+  EXPECT_TRUE(sprite->IsEnabled());
+  EXPECT_GT(sprite->GetColor().a, 0);
+  EXPECT_LT(sprite->GetColor().a, 1);
+  StepSeconds(MysterySpriteRendererView::kHideSeconds + 0.1f);
+  EXPECT_FALSE(sprite->IsEnabled());
 }
 
 TEST_F(NumberColoringTest, LassoStopsAtAWhiteLine) {

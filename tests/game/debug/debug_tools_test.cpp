@@ -13,6 +13,7 @@
 #include "game/debug/debug_loggers.h"
 #include "game/debug/debug_panels.h"
 #include "game/debug/memory_tools.h"
+#include "game/debug/saves_generator_window.h"
 #include "game/saves/saves_generator.h"
 #include "support/world_fixture.h"
 
@@ -78,6 +79,13 @@ TEST_F(DebugToolsTest, TypedValuesAndIdsAreReadAsTheToolsSay) {
   EXPECT_EQ(ParseCheatInteger("12.5"), std::nullopt);
   EXPECT_EQ(ParseCheatFloat("-1.5e1"), -15.0f);
   EXPECT_EQ(ParseCheatFloat("abc"), std::nullopt);
+  EXPECT_EQ(ParseCheatInteger("12.0"), 12);
+  EXPECT_EQ(ParseCheatInteger("1e3"), 1000);
+  EXPECT_EQ(ParseCheatInteger("(5)"), -5);
+  EXPECT_EQ(ParseCheatInteger("5-"), -5);
+  EXPECT_EQ(ParseCheatInteger("--5"), std::nullopt);
+  EXPECT_EQ(ParseCheatInteger("3000000000"), std::nullopt);
+  EXPECT_EQ(ParseCheatFloat(" (2.5) "), -2.5f);
   EXPECT_EQ(DebugOpenImagePanel::IdOf(" 2024 0101_cat "), "20240101_cat");
   EXPECT_EQ(DebugOpenImagePanel::IdOf("a\tb"), "a\tb");
 
@@ -151,8 +159,18 @@ TEST_F(DebugToolsTest, TheGeneratorPicksUnsavedPicturesAndWritesTheIndexAtItsSte
   EXPECT_EQ(writes[1], 2u);
 }
 
-TEST_F(DebugToolsTest, TheCrashTestsThrowWhatTheFrameLoopLogs) {
-  EXPECT_THROW(DebugSimulator::SimulateCrash(), DebugSimulator::TestCrash);
+TEST_F(DebugToolsTest, TheGeneratorsCountFieldTakesOnlyAWholeNumberAboveZero) {
+  const std::pair<const char*, int> cases[] = {{"12", 12},  {" +12 ", 12}, {"0", -1},    {"-3", -1},
+                                               {"abc", -1}, {"1,000", -1}, {"12.0", -1}, {"", -1}};
+  for (const auto& [text, count] : cases) {
+    const std::optional<int32_t> parsed = SavesGeneratorWindow::ParseCount(text);
+    EXPECT_EQ(parsed && *parsed > 0 ? *parsed : -1, count) << text;
+  }
+}
+
+TEST_F(DebugToolsTest, TheCrashTestEndsTheRunAndTheNonFatalOneOnlyThrows) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(DebugSimulator::SimulateCrash(), "This is a test crash, ignore.");
   EXPECT_THROW(DebugSimulator::SimulateNonFatal(), NullHandleError);
 }
 

@@ -98,20 +98,29 @@ TEST_F(SavesGeneratorStoreTest, AModelIsRebuiltWithAFlagACellOfItsGrid) {
   host.Put("images/" + cube->Id + ".png", PngOf(kPictureSide, kPictureSide));
   host.Put("images/" + cube->Id + ".3d", std::string(AsText(CryptoScript::Scramble(ToJsonText(Json{{"data", data}})))));
 
-  const auto progressOf = [&](bool completed) {
+  const auto workOf = [&](bool completed) -> std::shared_ptr<SavedWorkData3D> {
     for (const auto& row : *store->GetSavedWorkInfoById(cube->Id)) {
       if (row->Completed != completed) continue;
-      const auto work = std::dynamic_pointer_cast<SavedWorkData3D>(store->LoadById(row->Id));
-      if (work) return work->Progress;
+      if (auto work = std::dynamic_pointer_cast<SavedWorkData3D>(store->LoadById(row->Id))) return work;
     }
-    return std::vector<bool>{};
+    return nullptr;
+  };
+  const auto firstPixelOf = [](const SavedWorkData3D& work) {
+    const auto preview = DecodeImage(work.Preview);
+    return preview ? preview->pixels.front() : Color32{};
   };
   EXPECT_FALSE(StepToResult(SavesGenerator::GenerateFor_7_1_1(0, {{cube, DateTime()}}, {})));
-  EXPECT_EQ(progressOf(false), std::vector<bool>(12, false));
+  const auto started = workOf(false);
+  ASSERT_TRUE(started);
+  EXPECT_EQ(started->Progress, std::vector<bool>(12, false));
+  // The picture (200, 40, 90) as the preview shader greys an uncoloured picture: luminance 93.5, lifted 0.45 to white.
+  EXPECT_EQ(firstPixelOf(*started), (Color32{166, 166, 166, 255}));
   EXPECT_FALSE(StepToResult(SavesGenerator::GenerateFor_7_1_1(1, {{cube, DateTime()}}, {})));
-  const auto done = progressOf(true);
-  ASSERT_EQ(done.size(), 12u);
-  EXPECT_EQ(std::ranges::count(done, true), 10) << "the visible cubes, counted from the first cell";
+  const auto done = workOf(true);
+  ASSERT_TRUE(done);
+  ASSERT_EQ(done->Progress.size(), 12u);
+  EXPECT_EQ(std::ranges::count(done->Progress, true), 10) << "the visible cubes, counted from the first cell";
+  EXPECT_EQ(firstPixelOf(*done), (Color32{200, 40, 90, 255})) << "a finished model keeps the picture's colours";
 }
 
 }  // namespace

@@ -48,12 +48,16 @@ TEST_F(CorvaLunePluginWrapperTest, EachConfigurationReplacesTheLastAndANullOneKe
   EXPECT_EQ(facade.GetParamDictionaryJson(), R"({"a":5,"b":"x"})");
   Deliver("TConfigReceived", "null");
   EXPECT_EQ(facade.GetConfigParamInt("a", 0), 5);
+  SendConfig("[5]");
+  EXPECT_EQ(facade.GetParamDictionaryJson(), "") << "a configuration is an object";
+  SendConfig(R"({"a":5})");
   SendConfig("not json");
   EXPECT_EQ(facade.GetConfigParamInt("a", 0), 0);
+  EXPECT_EQ(facade.GetParamDictionaryJson(), "");
   EXPECT_TRUE(facade.GetTernConfig()->IsConfigLoaded());
   Deliver("TConfigUpdated", "");
 
-  EXPECT_EQ(updates, 3);
+  EXPECT_EQ(updates, 5);
 }
 
 TEST_F(CorvaLunePluginWrapperTest, ConfigurationIsAskedOnlyOnceTheControllerStartedOnAFirstRun) {
@@ -163,8 +167,10 @@ TEST_F(CorvaLunePluginWrapperTest, ARewardedVideoRewardsOnlyWhenCompletedAndAnsw
   facade.InitializeAdsModuleAfterConsent();
   std::vector<std::string> answers;
   const auto play = [&](const std::string& name, std::initializer_list<int> states) {
-    facade.ShowRewardedVideo(
-        name, [&answers, name](bool rewarded) { answers.push_back(name + (rewarded ? " yes" : " no")); });
+    // The requester hears the answer while the video still counts as on screen; the flags go after it.
+    facade.ShowRewardedVideo(name, [&answers, &facade, name](bool rewarded) {
+      answers.push_back(name + (rewarded ? " yes" : " no") + (facade.IsRewardedVisible() ? "" : " (gone)"));
+    });
     for (const int state : states) facade.OnRewardedStateChanged(static_cast<AdState>(state));
   };
   constexpr int kShowing = 1, kCompleted = 5, kClosed = 6;

@@ -1,12 +1,18 @@
 #include "game/sdk/tern_utils.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
+#include <sys/stat.h>
+
+#include "base/clock.h"
+#include "engine/platform/application.h"
 
 #include "engine/render/screen.h"
 #include "game/sdk/screen_utils.h"
 #include "game/sdk/sdk_infrastructure.h"
 #include "game/sdk/tern_app_controller.h"
 #include "sdk_fixture.h"
+#include "support/temp_folder.h"
 
 namespace dotloom {
 namespace {
@@ -56,11 +62,12 @@ TEST_F(TernUtilsTest, SendsWhatTheNativeSideExpects) {
   EXPECT_TRUE(utils.ShowRateDialog(1500));
   utils.SetActiveScreenToModule("MainMenu", true);
   utils.SetActiveScreenToModule("MainMenu", false);
+  utils.SetActiveScreenToModule("ÉcranÜ", true);
   for (const StatusBarStyle style : {StatusBarStyle::Default, StatusBarStyle::Light, StatusBarStyle::Dark}) {
     utils.SetStatusBar(style);
   }
 
-  EXPECT_THAT(sent, ElementsAre(R"({"show_delay_ms":1500})", "mainmenu", "MainMenu", "light", "dark"));
+  EXPECT_THAT(sent, ElementsAre(R"({"show_delay_ms":1500})", "mainmenu", "MainMenu", "écranü", "light", "dark"));
 }
 
 TEST_F(TernUtilsTest, ReadsLanguagesAsTheyCome) {
@@ -154,6 +161,28 @@ TEST_F(TernAppControllerTest, ModuleVersionsGateThePrivacyCalls) {
   }
   EXPECT_EQ(CountCalls("ConsentPlugin.IsEuRegion"), 1);
   EXPECT_EQ(CountCalls("ConsentPlugin.IsAgeRestrictedUser"), 1);
+}
+
+TEST_F(TernAppControllerTest, TheInstallDateIsTheNativeAnswerOrElseWhenTheDataFolderWasMade) {
+  int64_t answer = 0;
+  Answer("com.corvalune.wrappers.TernUtils", "GetInstallDate", [&answer] { return answer; });
+  TernAppControllerAndroid native;
+  EXPECT_EQ(native.InstallDate(), DateTime::UnixEpoch().WithKind(DateTimeKind::Utc));
+
+  TempFolder data;
+  struct statx status{};
+  if (statx(AT_FDCWD, data.Path().c_str(), 0, STATX_BTIME, &status) != 0 || !(status.stx_mask & STATX_BTIME)) {
+    GTEST_SKIP() << "this file system keeps no birth time";
+  }
+  Application::Configure({.dataFolder = data.Path()});
+  // Writing into the folder later, as every save does, must not move the install date.
+  const auto longAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 365 * 5);
+  std::filesystem::last_write_time(data.Path(), longAgo);
+  answer = -1;
+  const DateTime installed = native.InstallDate();
+  Application::Configure({});
+  EXPECT_EQ(installed.Kind(), DateTimeKind::Local);
+  EXPECT_LT(std::abs((installed - Clock::Now()).TotalSeconds()), 60);
 }
 
 TEST_F(TernAppControllerTest, AnUnchangedAppVersionAllowsRequestsFromTheStart) {

@@ -187,6 +187,17 @@ TEST_F(DailySeriesTest, ADeliveredTextMovesOnAndTheFirstDayWrapsAfterItsLast) {
   EXPECT_EQ(helper.indices[1], 0);  // Wrapped, and still sent.
   EXPECT_EQ(records[1].Title, "text of pn_day1_text1");
   EXPECT_EQ(records[2].Title, "text of pn_day5_text1");  // Day 3 has sent its three texts.
+
+  // A damaged stored index names no text: its day is left out, and the others go on.
+  PlayerPrefsWrapper::SetInt("mess3DayIndex", -2);
+  PlayerPrefsWrapper::SetInt("mess1DayIndex", -1000000);
+  helper.LoadIndexForCurrentTextNotification();
+  records.clear();
+  helper.ScheduleDaily(records, At(2, 9), Texts);
+  std::vector<std::string> titles;
+  for (const NotificationData& record : records) titles.push_back(record.Title);
+  EXPECT_THAT(titles, testing::ElementsAre("text of pn_day0_text4", "text of pn_day5_text1", "text of pn_day8_text1",
+                                           "text of pn_day12_text1"));
 }
 
 }  // namespace

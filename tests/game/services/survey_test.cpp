@@ -5,6 +5,8 @@
 #include "engine/native/native_bridge.h"
 #include "engine/net/network.h"
 #include "engine/scene/templates.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/toggle.h"
 #include "game/core/app_data/app_data_keys.h"
 #include "game/data_folder_fixture.h"
@@ -74,6 +76,23 @@ TEST_F(SurveyTest, TheCloseButtonFirstClosesTheOpenTextBox) {
   survey->CloseButtonClick();
   EXPECT_EQ(sent.size(), 1u) << "only the first page was reported";
   EXPECT_EQ(survey->CurrentPage(), 1);
+}
+
+TEST_F(SurveyTest, EndingTheEditUnveilsTheChoicesAndAWrappedAnswerShowsTheFade) {
+  const Handle<SurveyWindow> survey = OpenSurvey();
+  survey->Continue();
+  Choose(survey, "pages/wishes/options/other");
+  StepSeconds(0.5f);
+  const Handle<Node> page = survey->GetNode()->Find("pages/wishes");
+  EXPECT_FLOAT_EQ(page->Find("overlay")->GetComponent<CanvasGroup>()->Alpha(), 1);
+  const Handle<InputField> field = page->Find("input/field")->GetComponent<InputField>();
+  field->SetText(std::string(40, 'w') + " " + std::string(40, 'w'));
+  EXPECT_TRUE(page->Find("input/fade")->IsActiveSelf()) << "one long line, wrapped";
+  field->SetText("short");
+  EXPECT_FALSE(page->Find("input/fade")->IsActiveSelf());
+  field->Unfocus();
+  StepSeconds(0.5f);
+  EXPECT_FLOAT_EQ(page->Find("overlay")->GetComponent<CanvasGroup>()->Alpha(), 0);
 }
 
 TEST_F(SurveyTest, APageOrARequestLeftOpenByAnInterruptedRunIsReportedOnce) {

@@ -78,8 +78,8 @@ void ColorImage::SetSelected(bool selected) {
   m_selected = selected;
   if (m_title) {
     const bool squarish = IsSquarishScreen();
-    const float growth = selected ? kSelectedFontGrowth + (squarish ? kSquarishExtra : 0) : 0;
-    const float offset = selected ? (squarish ? kSquarishExtra : kSelectedTitleOffset) : 0;
+    const float growth = selected ? (squarish ? kSquarishFontGrowth : kSelectedFontGrowth) : 0;
+    const float offset = selected ? (squarish ? kSquarishTitleOffset : kSelectedTitleOffset) : 0;
     m_title->SetFontSize(_defaultFontSize + growth);
     const Handle<Node> title = m_title->GetNode();
     title->SetOffsets(title->OffsetMin(), {title->OffsetMax().x, -offset});

@@ -29,7 +29,9 @@ class ColorImage : public Component {
   static constexpr int kGlitterPaletteType = 4;
   static constexpr int kSelectedFontGrowth = 26;
   static constexpr float kSelectedTitleOffset = 20;
-  static constexpr float kSquarishExtra = 10;
+  // A squarish screen's buttons are wide for their height already: the selected number grows and rises less.
+  static constexpr int kSquarishFontGrowth = 10;
+  static constexpr float kSquarishTitleOffset = 10;
   static constexpr float kDarkShade = 0.5f;
   // From this grey level on a swatch takes a thin outline, or it would vanish on the white palette.
   static constexpr float kLightOutlineFrom = 0.85f;

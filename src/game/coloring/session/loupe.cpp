@@ -6,6 +6,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/raw_image.h"
 #include "game/core/app_data/app_data_keys.h"
+#include "game/services/system_tools_wrapper.h"
 #include "game/ui/window_manager.h"
 
 namespace dotloom {
@@ -15,8 +16,6 @@ DOTLOOM_COMPONENT(Loupe)
 namespace {
 
 constexpr char kCanvasName[] = "Canvas";
-// A desktop graphics chip is never the one whose magnifier needs a larger view.
-constexpr bool kIsMaliG76 = false;
 
 }  // namespace
 
@@ -37,7 +36,7 @@ void Loupe::SetLoupePrecision(float camSize, Handle<Camera> loupeCamera) {
     view->SetTexture(std::move(target));
   }
   float size = camSize * kPrecisionShare;
-  if (size < kMaliMinimumSize && kIsMaliG76) size = kMaliMinimumSize;
+  if (size < kMaliMinimumSize && SystemToolsWrapper::IsMaliG76()) size = kMaliMinimumSize;
   m_loupeCamera->SetOrthographicSize(size);
 }
 

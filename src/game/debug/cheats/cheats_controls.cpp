@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "engine/scene/fields.h"
@@ -29,11 +30,32 @@ std::string Trimmed(const std::string& text) {
   return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
-// Thousands separators are allowed, as in "1,000".
-std::string WithoutGroups(std::string text) {
+// Any style of number: blanks around it, thousands separators ("1,000"), a sign before or after it, or parentheses
+// for a negative one. What is left is plain enough for the standard readers.
+std::optional<std::string> Plain(const std::string& typed) {
+  std::string text = Trimmed(typed);
   std::erase(text, ',');
-  if (!text.empty() && text.front() == '+') text.erase(0, 1);
-  return text;
+  bool negative = false;
+  if (text.size() >= 2 && text.front() == '(' && text.back() == ')') {
+    text = Trimmed(text.substr(1, text.size() - 2));
+    negative = true;
+  } else if (!text.empty() && (text.back() == '-' || text.back() == '+')) {
+    negative = text.back() == '-';
+    text = Trimmed(text.substr(0, text.size() - 1));
+  } else if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+    negative = text.front() == '-';
+    text = Trimmed(text.substr(1));
+  }
+  if (text.empty() || text.front() == '-' || text.front() == '+') return std::nullopt;
+  return negative ? "-" + text : text;
+}
+
+template <class T>
+std::optional<T> ReadAll(const std::string& plain) {
+  T value{};
+  const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+  if (error != std::errc() || end != plain.data() + plain.size()) return std::nullopt;
+  return value;
 }
 
 }  // namespace
@@ -44,19 +66,21 @@ float ICheatsElement::GetHeight() const {
 }
 
 std::optional<float> ParseCheatFloat(const std::string& text) {
-  const std::string plain = WithoutGroups(Trimmed(text));
-  float value = 0;
-  const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
-  if (plain.empty() || error != std::errc() || end != plain.data() + plain.size()) return std::nullopt;
-  return value;
+  const std::optional<std::string> plain = Plain(text);
+  return plain ? ReadAll<float>(*plain) : std::nullopt;
 }
 
+// A decimal point or an exponent is allowed while the number stays whole, as in "12.0" or "1e3".
 std::optional<int> ParseCheatInteger(const std::string& text) {
-  const std::string plain = WithoutGroups(Trimmed(text));
-  int value = 0;
-  const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
-  if (plain.empty() || error != std::errc() || end != plain.data() + plain.size()) return std::nullopt;
-  return value;
+  const std::optional<std::string> plain = Plain(text);
+  if (!plain) return std::nullopt;
+  if (const std::optional<int> whole = ReadAll<int>(*plain)) return whole;
+  const std::optional<double> value = ReadAll<double>(*plain);
+  if (!value || *value != std::trunc(*value) || *value < std::numeric_limits<int>::min() ||
+      *value > std::numeric_limits<int>::max()) {
+    return std::nullopt;
+  }
+  return static_cast<int>(*value);
 }
 
 // ---- Common

@@ -341,7 +341,8 @@ void CheatsWindow::RecalcTabsLayout() {
     tabs[i].Button->SetAnchoredPosition({x, 0});
     x += layout.widths[i];
   }
-  if (m_tabsContent) m_tabsContent->SetSizeAlong(0, std::max(layout.total, x));
+  // The names' own widths, even when the buttons were stretched to fill a wider strip.
+  if (m_tabsContent) m_tabsContent->SetSizeAlong(0, layout.total);
 }
 
 CheatsSection& CheatsWindow::GetSection(const std::string& header, const std::string& tabName) {

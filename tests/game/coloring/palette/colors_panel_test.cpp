@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/render/material.h"
+#include "engine/render/screen.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/coloring/glitter_ui.h"
@@ -195,6 +196,31 @@ TEST_F(ColorsPanelTest, SelectingCountsEveryChoiceButTheFirstAndFollowsTheBooste
   panel->BlockColorPanel(true);
   buttons[0]->Click();
   EXPECT_EQ(panel->IndexColor(), 12) << "a blocked palette ignores taps";
+}
+
+TEST_F(ColorsPanelTest, TheSelectedNumberGrowsAndRisesLessOnASquarishScreen) {
+  struct Case {
+    Vec2i screen;
+    float growth, offset;
+  };
+  const ScreenMetrics phone = Screen::Metrics();
+  for (const Case& c : {Case{{540, 960}, 26, 20}, Case{{768, 1024}, 10, 10}}) {
+    Screen::Set({.size = c.screen, .dpi = phone.dpi});
+    Open(3);
+    const Handle<ColorImage> button = panel->AllColorImages()[1];
+    const Handle<Text> number = button->GetNode()->Find("swatch/number")->GetComponent<Text>();
+    const float normal = number->FontSize();
+    button->Click();
+    EXPECT_FLOAT_EQ(number->FontSize(), normal + c.growth) << c.screen.x;
+    EXPECT_FLOAT_EQ(-number->GetNode()->OffsetMax().y, c.offset) << c.screen.x;
+    panel->AllColorImages()[0]->Click();
+    EXPECT_FLOAT_EQ(number->FontSize(), normal);
+    Handle<Node> top = panel->GetNode();
+    while (top->Parent()) top = top->Parent();
+    top->Destroy();
+    StepFrames(1);
+  }
+  Screen::Set(phone);
 }
 
 }  // namespace

@@ -45,6 +45,8 @@ TEST_F(CheatsWindowTest, SectionsAreFoundByTabAndHeaderAndALoneSectionOpensWithI
   const auto& tabs = Cheats::Window()->Tabs();
   ASSERT_EQ(tabs.size(), 3u);
   EXPECT_EQ(tabs[2].Name, "Default");
+  EXPECT_FLOAT_EQ(Cheats::Window()->GetNode()->Find("root/tabs/content")->Size().x, (6 + 3 + 7) * 30)
+      << "the strip is as wide as the names, however the buttons were stretched";
   EXPECT_TRUE(time.IsActive());
   EXPECT_FALSE(first.IsActive()) << "only the current tab's sections show";
 
