@@ -7,7 +7,6 @@
 
 #include "drive/sight.h"
 #include "engine/render/material.h"
-#include "engine/render/renderers.h"
 #include "engine/render/texture.h"
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
