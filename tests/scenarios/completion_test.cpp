@@ -6,8 +6,11 @@
 #include <nlohmann/json.hpp>
 
 #include "drive/sight.h"
+#include "engine/render/material.h"
+#include "engine/render/texture.h"
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
 #include "game/coloring/new_workbook_manager.h"
 #include "game/coloring/number_coloring.h"
@@ -66,6 +69,51 @@ TEST_F(CompletionTest, TheLastCellCreditsTheRewardReplaysThePictureOverTheBoardA
   EXPECT_FALSE(title.empty());
   EXPECT_NE(title, line);
   EXPECT_EQ(World::FindComponent<WinWindow>()->GetNode()->Find("header/title")->GetComponent<Text>()->GetText(), line);
+}
+
+// The share of the coloured pixels that the node shows in none of the texture's colours: glitter shimmers them.
+double ShimmeringShare(Driver& game, const Node& node, const Texture& colouring) {
+  std::set<uint32_t> colours;
+  const auto key = [](Color32 c) { return uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b; };
+  for (int y = 0; y < colouring.Height(); ++y)
+    for (int x = 0; x < colouring.Width(); ++x) colours.insert(key(colouring.GetPixel(x, y)));
+  const Bitmap shot = game.Screenshot();
+  const Rect frame = ScreenRect(node);
+  int coloured = 0, shimmering = 0;
+  for (int y = static_cast<int>(frame.y); y < static_cast<int>(frame.y + frame.height); ++y)
+    for (int x = static_cast<int>(frame.x); x < static_cast<int>(frame.x + frame.width); ++x) {
+      const Color32 c = shot.At(x, y);
+      if (c.r == 255 && c.g == 255 && c.b == 255) continue;
+      ++coloured;
+      shimmering += !colours.contains(key(c));
+    }
+  return coloured > 0 ? static_cast<double>(shimmering) / coloured : 0;
+}
+
+// A glitter picture sparkles on to the end: in the replay over the board, in the win window's frame and in the
+// filters' preview.
+TEST_F(CompletionTest, AGlitterPictureSparklesInItsReplayTheWinWindowAndItsFilters) {
+  constexpr double kShimmering = 0.25;  // Of the coloured pixels; without glitter only edges, a few percent.
+  Start().Run("open 20261220_unicorn\ndismiss\npaint 100\nuntil shown completion/replay\nwait 2.2\n");
+  const Handle<Node> replay = World::Find("completion/replay");
+  ASSERT_TRUE(replay);
+  EXPECT_GT(ShimmeringShare(Game(), *replay, *WinScreen::Instance()->ReplayTexture()), kShimmering)
+      << "the replay shows its plain colours";
+
+  Game().Run(
+      "until shown completion/skip/button\nwait 0.3\ntap completion/skip/button\nuntil shown claim\nwait 1\n"
+      "tap claim\nwait 8\n");
+  const Handle<Node> picture = World::Find("win_window/frame/picture");
+  ASSERT_TRUE(picture);
+  const std::shared_ptr<Texture> result = picture->GetComponent<RawImage>()->GetMaterial()->GetTexture("_ResTex");
+  ASSERT_TRUE(result);
+  EXPECT_GT(ShimmeringShare(Game(), *picture, *result), kShimmering) << "the framed picture shows its plain colours";
+
+  // The filters' preview takes a shared glitter layer, as every preview of the picture does.
+  Game().Run("tap \"Filter\"\nwait 2\n");
+  const Handle<Node> filtered = World::Find("filter_window/frame/picture");
+  ASSERT_TRUE(filtered);
+  EXPECT_GT(ShimmeringShare(Game(), *filtered, *result), kShimmering) << "the filters' preview shows plain colours";
 }
 
 TEST_F(CompletionTest, SkipIsAboveTheGameScreenAndGoesStraightToTheWinWindow) {

@@ -11,6 +11,7 @@
 #include "game/core/app_data/app_data.h"
 #include "game/core/main_manager.h"
 #include "game/economy/meta_game_service.h"
+#include "game/meta/meta_popups.h"
 #include "game/saves/saved_work_info.h"
 #include "game/saves/saved_works_list.h"
 #include "scenarios/scenario_fixture.h"
@@ -121,6 +122,28 @@ TEST_F(MetaTest, TheGardenReportsItsScreenBeforeItsTutorial) {
   EXPECT_NE(analytics.find(R"("screen":"MetaTutorial","placement":"MetaDefault")", garden), std::string::npos);
 }
 
+// The colour tutorial's pages lie in a strip that the player swipes either way, as its buttons turn it on.
+TEST_F(MetaTest, TheColourTutorialTurnsBySwipeAndButtonAndReportsEachMove) {
+  EarlySeason();
+  Driver& game = Start();
+  game.Run("until shown \"Play\"\ntap \"Play\"\nuntil scene MetaGame\nuntil shown \"Next\"\nwait 1\n");
+  const Handle<UIPopupMetaTutorial> tutorial = World::FindComponent<UIPopupMetaTutorial>();
+  ASSERT_TRUE(tutorial);
+  const Vec2 strip = game.Locate("meta_tutorial_window_color/box/strip");
+  const auto swipe = [&](float from, float to) {
+    game.Run(fmt::format("drag {} {} {} {} 0.3\nwait 1\n", strip.x + from, strip.y, strip.x + to, strip.y));
+  };
+  swipe(150, -150);
+  EXPECT_EQ(tutorial->PageIndex(), 1);
+  swipe(-150, 150);
+  EXPECT_EQ(tutorial->PageIndex(), 0);
+  game.Run("tap \"Next\"\nwait 1\n");
+  EXPECT_EQ(tutorial->PageIndex(), 1);
+  const std::string analytics = ReadTextFile(m_options.game.application.dataFolder / "device" / "analytics.jsonl");
+  EXPECT_NE(analytics.find(R"("action":"back","type":"meta","screen":"1")"), std::string::npos) << analytics;
+  EXPECT_NE(analytics.find(R"("action":"continue","type":"meta","screen":"0")"), std::string::npos);
+}
+
 TEST_F(MetaTest, AZonesLastPicturePlaysThePlacementThenTheCongratulationAndTheBoosterPages) {
   EarlySeason();
   Driver& game = Start();
@@ -131,7 +154,9 @@ TEST_F(MetaTest, AZonesLastPicturePlaysThePlacementThenTheCongratulationAndTheBo
   EXPECT_TRUE(game.State()["popups"].empty());
   game.Run("until shown \"Zone 1 of 3 is in bloom.\"\ntap \"OK\"\nuntil shown \"x2\"\n");
   EXPECT_TRUE(game.IsShown("\"Bombs clear a whole area at once.\""));
-  game.Run("tap \"Next\"\nuntil shown \"Lassos color a whole patch of one number at once.\"\ntap \"Claim\"\nwait 4\n");
+  game.Run(
+      "tap \"Next\"\nuntil shown \"Lassos color a whole patch of one number at once.\"\nwait 0.5\ntap \"Claim\"\nwait "
+      "4\n");
   EXPECT_TRUE(game.State()["popups"].empty());
   EXPECT_EQ(BombsAndWands(), std::make_pair(kBoosters + kZoneBombs, kBoosters + kZoneWands)) << "granted once";
   EXPECT_TRUE(game.IsShown("\"0/6\"")) << "the next zone is offered";

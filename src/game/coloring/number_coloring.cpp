@@ -40,6 +40,7 @@
 #include "game/services/vibro_wrapper.h"
 #include "game/ui/settings/audio_manager.h"
 #include "game/ui/window_manager.h"
+#include "game/winscreen/win_screen.h"
 
 namespace dotloom {
 namespace {
@@ -300,7 +301,9 @@ void NumberColoring::Init(std::shared_ptr<ImageInfo> imageInfo, ImageOpenType op
   AdsWrapper::Instance().SetLastInterDelay();
   if (m_imageInfo && m_imageInfo->Is3D) return;
   // The sparks live at the world's root, so the board's scale does not stretch them.
-  glitterController.SetBoard(nullptr, m_resMaterial, nullptr);
+  // The completion's replay is the board's finishing animation: it sparkles as the board does.
+  const Handle<WinScreen> completion = WinScreen::Instance();
+  glitterController.SetBoard(nullptr, m_resMaterial, completion ? completion->ReplayMaterial() : nullptr);
   glitterController.Init(width, height, m_imageInfo);
   const std::shared_ptr<ISavedWorkData> work = session ? session->GetSavedWork() : nullptr;
   RefreshGlitter(dynamic_cast<const SavedWorkData*>(work.get()));

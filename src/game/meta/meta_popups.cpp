@@ -5,6 +5,7 @@
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/layout/layout_element.h"
 #include "engine/ui/text.h"
 #include "game/core/main_manager.h"
 #include "game/economy/meta_game_service.h"
@@ -12,6 +13,7 @@
 #include "game/services/analytics_manager.h"
 #include "game/ui/localization/arabic_support_helper.h"
 #include "game/ui/localization/localization_manager.h"
+#include "game/ui/scroll/skein_scroll_rect.h"
 #include "game/ui/settings/audio_manager.h"
 #include "game/ui/window_manager.h"
 #include "game/winscreen/win_screen.h"
@@ -114,6 +116,52 @@ void MetaPageDots::SetPoints(Handle<Node> point, Handle<Node> rootPoint, Color a
   }
 }
 
+// ---- Pages in a strip
+
+void MetaPagesLayout::Start(Handle<SkeinScrollRect> strip, std::vector<Handle<Node>> pages, Action<> ready) {
+  m_strip = std::move(strip);
+  m_pages = std::move(pages);
+  m_ready = std::move(ready);
+  m_frame = 0;
+}
+
+void MetaPagesLayout::Step() {
+  if (m_frame < 0) return;
+  if (!m_strip) {
+    m_frame = -1;
+    return;
+  }
+  switch (++m_frame) {
+    case 1: {
+      const float width = m_strip->GetNode()->Size().x;
+      for (const Handle<Node>& page : m_pages) {
+        if (!page) continue;
+        const Handle<LayoutElement> element = page->GetOrAddComponent<LayoutElement>();
+        element->SetMinimum(Axis::Horizontal, width);
+        element->SetPreferred(Axis::Horizontal, width);
+      }
+      break;
+    }
+    case 2: {
+      const float height = m_strip->Content() ? m_strip->Content()->Size().y : 0;
+      m_strip->GetNode()->GetOrAddComponent<LayoutElement>()->SetPreferred(Axis::Vertical, height);
+      break;
+    }
+    default: {
+      m_frame = -1;
+      if (m_ready) m_ready();
+      std::vector<Action<>> waiting = std::move(m_waiting);
+      m_waiting.clear();
+      for (const Action<>& action : waiting) action();
+    }
+  }
+}
+
+void MetaPagesLayout::WhenReady(Action<> action) {
+  if (m_frame < 0) return action();
+  m_waiting.push_back(std::move(action));
+}
+
 // ---- Boosters
 
 void UIPopupMetaRewards::Init(int wands, int bombs, int zone) {
@@ -126,13 +174,30 @@ void UIPopupMetaRewards::Init(int wands, int bombs, int zone) {
     pages.push_back(page);
   }
   if (multiReward) multiReward->SetActive(true);
+  std::vector<Handle<Node>> nodes;
   for (int index = 0; index < PageCount(); ++index) {
     const bool last = index + 1 == PageCount();
+    pages[index]->GetNode()->SetActive(true);
     pages[index]->SetPoints(PageCount(), index);
     BindPageButton(
-        pages[index]->BtnClose, last, this, [this, index] { ShowPage(index + 1); }, [this] { ClosePopup(); });
+        pages[index]->BtnClose, last, this,
+        [this, index] {
+          if (!m_skeinScrollRect) return ShowPage(index + 1);
+          m_layout.WhenReady([this] { m_skeinScrollRect->NextButtonClick(); });
+        },
+        [this] { ClosePopup(); });
+    nodes.push_back(pages[index]->GetNode());
   }
-  ShowPage(0);
+  _pagesInd = 0;
+  if (!m_skeinScrollRect) ShowPage(0);
+  m_layout.Start(m_skeinScrollRect, std::move(nodes), [this] { OnPagesReady(); });
+}
+
+void UIPopupMetaRewards::OnPagesReady() {
+  m_skeinScrollRect->OnChangedIndex.RemoveAll(this);
+  m_skeinScrollRect->Reinit(0, true);
+  m_skeinScrollRect->SetIndex(0);
+  m_skeinScrollRect->OnChangedIndex.Add(this, &UIPopupMetaRewards::OnSelectIndex);
 }
 
 void UIPopupMetaRewards::ShowPage(int index) {
@@ -154,7 +219,8 @@ void UIPopupMetaRewards::DebugInit(int param) {
 
 void UIPopupMetaRewards::Describe(Fields& fields) {
   WindowPopup::Describe(fields);
-  fields("multiPageBoomb", multiPageBoomb)("multiPageWand", multiPageWand)("multiReward", multiReward);
+  fields("scrollRect", m_skeinScrollRect)("multiPageBoomb", multiPageBoomb)("multiPageWand", multiPageWand)(
+      "multiReward", multiReward);
 }
 
 DOTLOOM_COMPONENT(UIPopupMetaRewards)
@@ -170,16 +236,31 @@ DOTLOOM_COMPONENT(UIPopupMetaTutorialPage)
 void UIPopupMetaTutorial::Init(UiElementType type) {
   _popupType = type;
   if (tutorial) tutorial->SetActive(true);
+  std::vector<Handle<Node>> nodes;
   for (int index = 0; index < PageCount(); ++index) {
     const bool last = index + 1 == PageCount();
+    pages[index]->GetNode()->SetActive(true);
     pages[index]->SetPoints(PageCount(), index);
     BindPageButton(
-        pages[index]->BtnClose, last, this, [this, index] { OnPageChanged(index + 1); },
+        pages[index]->BtnClose, last, this,
+        [this, index] {
+          if (!m_skeinScrollRect) return OnPageChanged(index + 1);
+          m_layout.WhenReady([this] { m_skeinScrollRect->NextButtonClick(); });
+        },
         [this] { CloseButtonClick(); });
+    nodes.push_back(pages[index]->GetNode());
   }
+  m_layout.Start(m_skeinScrollRect, std::move(nodes), [this] { OnPagesReady(); });
   _pagesInd = 0;
-  ShowPage(0);
+  if (!m_skeinScrollRect) ShowPage(0);
   AnalyticsManager::Instance().TutorOpened(kTutorType, 0);
+}
+
+void UIPopupMetaTutorial::OnPagesReady() {
+  m_skeinScrollRect->OnChangedIndex.RemoveAll(this);
+  m_skeinScrollRect->Reinit(0, true);
+  m_skeinScrollRect->SetIndex(0);
+  m_skeinScrollRect->OnChangedIndex.Add(this, &UIPopupMetaTutorial::OnPageChanged);
 }
 
 void UIPopupMetaTutorial::ShowPage(int index) {
@@ -194,7 +275,8 @@ void UIPopupMetaTutorial::OnPageChanged(int index) {
     _pagesInd = index;
     AnalyticsManager::Instance().TutorOpened(kTutorType, index);
   }
-  ShowPage(index);
+  // Without a strip the pages take turns in place.
+  if (!m_skeinScrollRect) ShowPage(index);
 }
 
 void UIPopupMetaTutorial::CloseButtonClick() {
@@ -219,11 +301,12 @@ bool UIPopupMetaTutorial::Close(WindowOpenStyle style) {
 void UIPopupMetaTutorial::DebugInit(int param) {
   if (param == 0) Init(_popupType);
   OnPageChanged(param);
+  ShowPage(param);
 }
 
 void UIPopupMetaTutorial::Describe(Fields& fields) {
   WindowPopup::Describe(fields);
-  fields("tutorial", tutorial)("pages", pages);
+  fields("scrollRect", m_skeinScrollRect)("tutorial", tutorial)("pages", pages);
 }
 
 DOTLOOM_COMPONENT(UIPopupMetaTutorial)

@@ -16,6 +16,7 @@ namespace dotloom {
 
 class Button;
 class ImageInfo;
+class SkeinScrollRect;
 class Image;
 class RawImage;
 class Text;
@@ -86,8 +87,27 @@ class UIPopupMetaRewardPage : public Component {
   std::shared_ptr<ImageInfo> m_picture;
 };
 
-// The boosters that a finished zone gave, a page for bombs and one for lassos. Fields: multiPageBoomb, multiPageWand,
-// multiReward.
+// Lays a popup's pages side by side in its paged strip, each as wide as the strip and the strip as high as its highest
+// page, and then hands the strip over: a frame for the box to give the strip its width, one for the pages to measure
+// their heights at it, and one for the strip to take the highest.
+class MetaPagesLayout {
+ public:
+  void Start(Handle<SkeinScrollRect> strip, std::vector<Handle<Node>> pages, Action<> ready);
+  // Once a frame, from the popup's update: a popup's routines stop as it opens.
+  void Step();
+  // Runs the action now, or once the strip is handed over: a button pressed in the first frames turns it then.
+  void WhenReady(Action<> action);
+
+ private:
+  Handle<SkeinScrollRect> m_strip;
+  std::vector<Handle<Node>> m_pages;
+  Action<> m_ready;
+  std::vector<Action<>> m_waiting;
+  int m_frame = -1;
+};
+
+// The boosters that a finished zone gave, a page for bombs and one for lassos, in a paged strip. Fields: scrollRect,
+// multiPageBoomb, multiPageWand, multiReward.
 class UIPopupMetaRewards : public WindowPopup {
  public:
   static constexpr char kWindowName[] = "MetaReward";
@@ -107,7 +127,15 @@ class UIPopupMetaRewards : public WindowPopup {
   virtual void OnPopupHide(UiElementType type) { PopupHide.Raise(type); }
   void Describe(Fields& fields) override;
 
+ protected:
+  void OnUpdate() override { m_layout.Step(); }
+
  private:
+  void OnPagesReady();
+  void OnSelectIndex(int index) { _pagesInd = index; }
+
+  Handle<SkeinScrollRect> m_skeinScrollRect;
+  MetaPagesLayout m_layout;
   Handle<UIPopupMetaRewardPage> multiPageBoomb;
   Handle<UIPopupMetaRewardPage> multiPageWand;
   Handle<Node> multiReward;
@@ -130,7 +158,7 @@ class UIPopupMetaTutorialPage : public Component {
   MetaPageDots m_dots;
 };
 
-// How the meta game is played, shown on the first visit. Fields: tutorial, pages.
+// How the meta game is played, shown on the first visit, in a paged strip. Fields: scrollRect, tutorial, pages.
 class UIPopupMetaTutorial : public WindowPopup {
  public:
   static constexpr char kWindowName[] = "MetaTutorial";
@@ -151,10 +179,16 @@ class UIPopupMetaTutorial : public WindowPopup {
   virtual void InvokePopupHide(UiElementType type) { PopupHide.Raise(type); }
   void Describe(Fields& fields) override;
 
+ protected:
+  void OnUpdate() override { m_layout.Step(); }
+
  private:
   void ShowPage(int index);
   void ReportClosing();
+  void OnPagesReady();
 
+  Handle<SkeinScrollRect> m_skeinScrollRect;
+  MetaPagesLayout m_layout;
   Handle<Node> tutorial;
   std::vector<Handle<UIPopupMetaTutorialPage>> pages;
   int _pagesInd = 0;

@@ -7,6 +7,7 @@
 #include "base/random.h"
 #include "base/strings.h"
 #include "engine/render/camera.h"
+#include "engine/render/material.h"
 #include "engine/render/particle_emitter.h"
 #include "engine/render/texture.h"
 #include "engine/scene/fields.h"
@@ -39,6 +40,8 @@ namespace {
 
 constexpr char k3dSceneName[] = "GameScene";
 constexpr char kScreen[] = "win_screen";
+// The board's result shader, which takes the board's glitter.
+constexpr char kReplayShader[] = "My/VertexColorBlend";
 
 Vec2 Lerp(Vec2 from, Vec2 to, float t) { return from + (to - from) * t; }
 
@@ -263,6 +266,15 @@ Task<> WinScreen::HideSkipButtonRoutine() {
     co_await NextFrame();
   }
   m_skipButtonGroup->GetNode()->SetActive(false);
+}
+
+std::shared_ptr<Material> WinScreen::ReplayMaterial() {
+  if (!m_winProgressMesh) return nullptr;
+  if (!m_replayMaterial) {
+    m_replayMaterial = Material::Create(kReplayShader);
+    m_winProgressMesh->SetMaterial(m_replayMaterial);
+  }
+  return m_replayMaterial;
 }
 
 // The camera is locked by now, so the board stays where the replay is laid over it.

@@ -16,6 +16,7 @@ namespace dotloom {
 class Button;
 class CameraManagerBase;
 class CanvasGroup;
+class Material;
 class NewWorkbook;
 class NewWorkbook3D;
 class Node;
@@ -54,6 +55,8 @@ class WinScreen : public Component {
   void DebugInit();
   bool Is3d() const { return is3d; }
   const std::shared_ptr<Texture>& ReplayTexture() const { return m_winProgressTex; }
+  // The replay's own material, drawn as the board's result is, so that the board's glitter carries on over it.
+  std::shared_ptr<Material> ReplayMaterial();
 
   void Describe(Fields& fields) override;
 
@@ -97,6 +100,7 @@ class WinScreen : public Component {
   Handle<CanvasGroup> m_skipButtonGroup;
   Handle<Button> m_skipButton;
   Handle<RawImage> m_winProgressMesh;
+  std::shared_ptr<Material> m_replayMaterial;
   bool m_finished = false;
 };
 

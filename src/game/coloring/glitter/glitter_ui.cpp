@@ -183,13 +183,14 @@ void GlitterLayerUi::Bind(const std::shared_ptr<Material>& material) {
   _bindings.push_back(material);
 }
 
+// Switches the sparkle off even on a material this layer never had: taking a material off a type's layers leaves it
+// without glitter of that type, wherever it was bound.
 void GlitterLayerUi::Unbind(const std::shared_ptr<Material>& material) {
-  const auto found = std::ranges::find(_bindings, material);
-  if (!material || found == _bindings.end()) return;
+  if (!material) return;
   material->SetKeyword(GlitterOnKeyword, false);
   material->SetTexture(SparksTex, nullptr);
   if (m_noise) m_noise->Unbind(material);
-  _bindings.erase(found);
+  if (const auto found = std::ranges::find(_bindings, material); found != _bindings.end()) _bindings.erase(found);
 }
 
 bool GlitterLayerUi::IsBound(const std::shared_ptr<Material>& material) const {

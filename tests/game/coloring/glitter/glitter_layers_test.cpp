@@ -94,6 +94,13 @@ TEST_F(GlitterUiTest, MaterialsAreSpreadOverThreeSharedLayers) {
   ui->Unbind(GlitterLayerType::Preview, first);
   EXPECT_FALSE(first->HasKeyword("GLITTER_ON"));
   EXPECT_TRUE(layers[1]->GetNode()->IsActiveSelf());
+
+  // Taken off the previews' layers, a material that sparkled elsewhere sparkles no more.
+  auto palette = Material::Create();
+  ui->Bind(GlitterLayerType::Palette, palette);
+  ui->Unbind(GlitterLayerType::Preview, palette);
+  EXPECT_FALSE(palette->HasKeyword("GLITTER_ON"));
+  EXPECT_FALSE(palette->GetTexture("_SparksTex"));
 }
 
 // The scenes' cameras see every render layer: a layer's sparks must lie far outside what they frame, and apart.
