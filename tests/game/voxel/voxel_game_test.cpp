@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 
+#include "engine/input/input.h"
 #include "engine/platform/application.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh.h"
@@ -491,6 +492,26 @@ TEST(MouseOrbitTest, TellsAPinchFromAMoveByTheFingersDirections) {
   EXPECT_EQ(MouseOrbit::CheckDirectional({D::right, D::up, D::right, D::down}), S::move);
   EXPECT_EQ(MouseOrbit::CheckDirectional({D::right, D::up, D::left, D::up}), S::move);
   EXPECT_EQ(MouseOrbit::CheckDirectional({D::right, D::up, D::left}), S::undefined);
+}
+
+class MouseOrbitKeyTest : public WorldTest {};
+
+TEST_F(MouseOrbitKeyTest, TheBKeySwitchesTheCamerasProjectionBackAndForth) {
+  const Handle<Node> root = Build(R"(
+<Node name="orbit">
+  <Node name="cam"><Camera orthographic="true" size="20"/></Node>
+  <MouseOrbit selectedCamera="#orbit/cam"/>
+</Node>)");
+  const Handle<Camera> camera = root->Find("cam")->GetComponent<Camera>();
+  StepFrames(2);
+  ASSERT_TRUE(camera->IsOrthographic());
+  for (const bool orthographic : {false, true}) {
+    Input::Push(Keystroke{.key = Key::B});
+    StepFrames(1);
+    EXPECT_EQ(camera->IsOrthographic(), orthographic);
+  }
+  StepFrames(3);  // Without the key it stays.
+  EXPECT_TRUE(camera->IsOrthographic());
 }
 
 TEST(Tutorial3DTest, HowToCubesTakeTheirNumbersCell) {
