@@ -17,11 +17,15 @@ namespace {
 constexpr int kNumberQuality = 2;
 constexpr char kGrayProperty[] = "_Gray";
 
-// The face of a cube that looks towards a neighbour at that offset, numbered as the vertex stage numbers faces.
+// The face of a cube that a neighbour at that offset lies against, numbered as the vertex stage numbers faces. A
+// neighbour across an edge touches no face: none, so the face it looks past stays drawn.
 std::optional<int> FaceTowards(Vec3 offset) {
   const Vec3 size = glm::abs(offset);
   const int axis = size.x >= size.y && size.x >= size.z ? 0 : size.y >= size.z ? 1 : 2;
   if (size[axis] < 0.5f) return std::nullopt;
+  for (int other = 0; other < 3; ++other) {
+    if (other != axis && size[other] >= 0.5f) return std::nullopt;
+  }
   return axis * 2 + (offset[axis] > 0 ? 0 : 1);
 }
 

@@ -358,6 +358,23 @@ TEST_F(VoxelGameTest, AFaceAgainstANeighbourShowsOnceTheNeighbourIsHiddenOrResiz
   EXPECT_TRUE(blue(centre()));
 }
 
+// Only a cube across a face covers it: one across an edge leaves the face open to the air, and it is drawn.
+TEST_F(VoxelGameTest, ACubeAcrossAnEdgeLeavesTheFaceItDoesNotTouchDrawn) {
+  MVVoxelChunk grid(1, 2, 2);
+  grid.At(0, 0, 0) = 1;  // Red, with nothing on top of it.
+  grid.At(0, 1, 1) = 2;  // Blue, above and behind it: its edge meets the red cube's top edge.
+  Open(grid, PaletteOf({kRed, kBlue}));
+  for (VoxCubeItem& cube : game->voxCubeItems) cube.SetSuccessColorCube();
+  const Handle<Camera> camera = CameraManager3D::Instance()->MainCamera();
+  const Vec3 top = Cube(0, 0, 0).LocalPosition() + Vec3(0, 0.5f, 0);
+  camera->SetOrthographicSize(1.2f);
+  camera->GetNode()->SetPosition(top);
+  camera->GetNode()->SetRotation(FromEuler({90, 0, 0}));
+  const Vec3 p = camera->WorldToScreen(top);
+  const Color32 seen = Shoot().At(int(p.x), int(p.y));
+  EXPECT_GT(int(seen.r), int(seen.b) + 60) << "the red cube's top face is left out";
+}
+
 // A "1" seen from straight above, the camera turned about the up axis: the number stands upright on the screen,
 // taller than wide, with the weight of its stem right of its flag, however the camera is turned.
 TEST_F(VoxelGameTest, ANumberOnATopFaceStandsUprightAndUnmirroredOnTheScreen) {
