@@ -660,6 +660,43 @@ TEST_F(VoxelGameTest, AStrokeColoursTheCubeItWasPressedOn) {
   input->OnPointerUp(first);
 }
 
+// A second finger ends a brush stroke and starts a pinch; fingers going from 200 to 100 pixels apart double the
+// camera's size, the size stops at its widest, and the gesture reads as a zoom out.
+TEST_F(VoxelGameTest, ASecondFingerEndsTheStrokeAndThePinchScalesTheCameraByTheFingers) {
+  const auto at = OpenRowOfForty();
+  const Handle<Camera> camera = CameraManager3D::Instance()->MainCamera();
+  const Handle<InputReceiver3D> input = World::FindComponent<InputReceiver3D>();
+  const auto brush = [] { return WorkbookModel::Instance()->colorizationModeModel.CurrentSpaceType(); };
+  PointerEvent press{.position = at(10)};
+  input->OnPointerDown(press);
+  PointerEvent stroke{.position = at(11), .delta = at(11) - at(10)};
+  input->OnDrag(stroke);
+  ASSERT_EQ(input->CurrentTapState(), InputReceiver3D::TapState::BrushMode);
+  ASSERT_EQ(brush(), ColorizationModeModel::BrushType::Plural);
+
+  camera->SetOrthographicSize(8);
+  const auto fingers = [](RawInput::Step step, float apart) {
+    Input::Push(RawInput::Finger{1, step, {300 - apart / 2, 600}});
+    Input::Push(RawInput::Finger{2, step, {300 + apart / 2, 600}});
+    StepFrames(1);
+  };
+  fingers(RawInput::Step::Down, 200);
+  EXPECT_EQ(input->CurrentTapState(), InputReceiver3D::TapState::Multitouch);
+  EXPECT_EQ(brush(), ColorizationModeModel::BrushType::Singular) << "the stroke goes on under the pinch";
+  for (const float apart : {180.0f, 140.0f, 100.0f}) {
+    fingers(RawInput::Step::Move, apart);
+    PointerEvent drag{.position = {300, 600}};
+    input->OnDrag(drag);
+  }
+  EXPECT_NEAR(camera->OrthographicSize(), 16, 1e-3f);
+  fingers(RawInput::Step::Move, 40);
+  PointerEvent drag{.position = {300, 600}};
+  input->OnDrag(drag);
+  EXPECT_FLOAT_EQ(camera->OrthographicSize(), 21);
+  EXPECT_EQ(input->GetAnalyticsParm(), "zoom_out");
+  fingers(RawInput::Step::Up, 40);
+}
+
 // A stroke with a booster armed passes the same cubes at every point it crosses: as on a flat picture, the booster
 // goes off only on a cube not coloured yet, so a short stroke no longer empties the whole stock.
 TEST_F(VoxelGameTest, AStrokeWithABoosterSetsItOffOnlyOnCubesNotColouredYet) {
