@@ -697,6 +697,22 @@ TEST_F(VoxelGameTest, ASecondFingerEndsTheStrokeAndThePinchScalesTheCameraByTheF
   fingers(RawInput::Step::Up, 40);
 }
 
+// A notch of the wheel zooms by 1.1 and leaves the point under the pointer where it was.
+TEST_F(VoxelGameTest, TheWheelZoomsAboutThePointUnderThePointer) {
+  Open(Block(5, 5, 5), PaletteOf({kRed}));
+  const Handle<Camera> camera = CameraManager3D::Instance()->MainCamera();
+  camera->SetOrthographicSize(10);
+  StepFrames(1);
+  const Handle<InputReceiver3D> input = World::FindComponent<InputReceiver3D>();
+  const Vec2 pointer = Vec2(camera->WorldToScreen(Vec3(1.5f, 0.5f, 0))) + Vec2(20, -30);
+  const Vec3 before = camera->ScreenToWorld({pointer.x, pointer.y, 0});
+  PointerEvent notch{.position = pointer, .scrollDelta = {0, 1}};
+  input->OnScroll(notch);
+  EXPECT_NEAR(camera->OrthographicSize(), 10 / 1.1f, 1e-3f);
+  const Vec3 after = camera->ScreenToWorld({pointer.x, pointer.y, 0});
+  EXPECT_LT(glm::distance(before, after), 1e-3f);
+}
+
 // A stroke with a booster armed passes the same cubes at every point it crosses: as on a flat picture, the booster
 // goes off only on a cube not coloured yet, so a short stroke no longer empties the whole stock.
 TEST_F(VoxelGameTest, AStrokeWithABoosterSetsItOffOnlyOnCubesNotColouredYet) {
