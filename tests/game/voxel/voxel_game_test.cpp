@@ -20,6 +20,7 @@
 #include "game/coloring/boosters_data.h"
 #include "game/coloring/tutorial_window.h"
 #include "game/coloring/workbook_model.h"
+#include "game/core/app_data/app_data_keys.h"
 #include "game/economy/unlocking_controller_window.h"
 #include "game/saves/saved_work_data.h"
 #include "game/services/analytics_manager.h"
@@ -711,6 +712,38 @@ TEST_F(VoxelGameTest, TheWheelZoomsAboutThePointUnderThePointer) {
   EXPECT_NEAR(camera->OrthographicSize(), 10 / 1.1f, 1e-3f);
   const Vec3 after = camera->ScreenToWorld({pointer.x, pointer.y, 0});
   EXPECT_LT(glm::distance(before, after), 1e-3f);
+}
+
+// Whether a drag paints or turns the model: with simple swipe, by the cube it starts on, however long the press;
+// without, by how long the finger was held first.
+TEST_F(VoxelGameTest, ADragPaintsOrTurnsByTheSimpleSwipeSettingAndTheHold) {
+  struct Case {
+    bool simpleSwipe;
+    int startCube;  // Cube 20 is blue; red is chosen.
+    float held;
+    InputReceiver3D::TapState state;
+  };
+  using State = InputReceiver3D::TapState;
+  for (const Case& c : {Case{true, 10, 0, State::BrushMode}, Case{true, 20, 1, State::Drag},
+                        Case{false, 10, 0.05f, State::Drag}, Case{false, 10, 0.3f, State::BrushMode}}) {
+    SCOPED_TRACE(testing::Message() << c.simpleSwipe << " " << c.startCube << " " << c.held);
+    World::Reset();
+    World::CreateScene("Test");
+    AppData::SimpleSwipeEnabled.Set(c.simpleSwipe);
+    MVVoxelChunk grid = Block(40, 1, 1);
+    grid.At(20, 0, 0) = 2;
+    const auto at = OpenRowOfForty(grid);
+    const Handle<InputReceiver3D> input = World::FindComponent<InputReceiver3D>();
+    PointerEvent press{.position = at(c.startCube)};
+    input->OnPointerDown(press);
+    StepSeconds(c.held);
+    PointerEvent drag{.position = at(c.startCube + 1), .delta = at(c.startCube + 1) - at(c.startCube)};
+    input->OnDrag(drag);
+    EXPECT_EQ(input->CurrentTapState(), c.state);
+    EXPECT_EQ(Cube(c.startCube, 0, 0).isColored, c.state == State::BrushMode && c.startCube != 20);
+    input->OnPointerUp(drag);
+  }
+  AppData::SimpleSwipeEnabled.Set(true);
 }
 
 // A stroke with a booster armed passes the same cubes at every point it crosses: as on a flat picture, the booster
