@@ -297,6 +297,24 @@ TEST_F(VoxelGameTest, AFinishedWorkOpenedAgainKeepsItsCountsWithoutFinishingAgai
   EXPECT_EQ(game->colorsCounter, game->MaxVoxCount);
 }
 
+// Colours completed in their numbers' order make a sequence; any other order starts it again.
+TEST_F(VoxelGameTest, ColoursCompletedInTheirOrderMakeTheBestSequence) {
+  for (const auto& [order, best] : {std::pair{std::vector{1, 2, 3}, 2}, std::pair{std::vector{1, 3, 2}, 0}}) {
+    World::Reset();
+    World::CreateScene("Test");
+    MVVoxelChunk grid(3, 1, 1);
+    for (int x = 0; x < 3; ++x) grid.At(x, 0, 0) = static_cast<uint8_t>(x + 1);
+    const auto work = std::make_shared<SavedWorkData3D>("20240101_model");
+    Open(grid, PaletteOf({kRed, kBlue, kGreen}), work);
+    for (const int number : order) {
+      Choose(number);
+      coloring->TouchCube(Cube(number - 1, 0, 0), false, false);
+    }
+    EXPECT_EQ(work->MaxSequenceLevel, best);
+    EXPECT_EQ(work->LastSequenceIndex, order.back());
+  }
+}
+
 TEST_F(VoxelGameTest, AModelWhoseCountsLackAColourIsUnusable) {
   Open(Block(2, 1, 1), PaletteOf({kRed}));
   EXPECT_TRUE(game->IsModelUsable());
