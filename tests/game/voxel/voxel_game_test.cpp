@@ -377,6 +377,26 @@ TEST_F(VoxelGameTest, AFaceAgainstANeighbourShowsOnceTheNeighbourIsHiddenOrResiz
   EXPECT_TRUE(blue(centre()));
 }
 
+// A model seen into, as while the win screen builds it up cube by cube, shows the faces that lie against its buried
+// cubes: through a gap in a block's front, the back cube's inner face.
+TEST_F(VoxelGameTest, AGapInTheModelShowsTheFacesAgainstItsBuriedCubes) {
+  MVVoxelChunk grid = Block(3, 3, 3);
+  grid.At(1, 1, 2) = 2;  // Blue in the middle of the back, behind the buried centre.
+  Open(grid, PaletteOf({kRed, kBlue}));
+  for (VoxCubeItem& cube : game->voxCubeItems) cube.SetSuccessColorCube();
+  const Handle<Camera> camera = CameraManager3D::Instance()->MainCamera();
+  const auto centre = [&] {
+    const Vec3 p = camera->WorldToScreen(World::Find("3DVox")->Position());
+    return Shoot().At(int(p.x), int(p.y));
+  };
+  ASSERT_GT(int(centre().r), int(centre().b) + 60) << "the front's middle cube";
+  Cube(1, 1, 0).SetVisible(false);
+  const Color32 seen = centre();
+  EXPECT_GT(int(seen.b), int(seen.r) + 60) << "the gap shows nothing behind it";
+  Cube(1, 1, 0).SetVisible(true);
+  EXPECT_GT(int(centre().r), int(centre().b) + 60);
+}
+
 // Only a cube across a face covers it: one across an edge leaves the face open to the air, and it is drawn.
 TEST_F(VoxelGameTest, ACubeAcrossAnEdgeLeavesTheFaceItDoesNotTouchDrawn) {
   MVVoxelChunk grid(1, 2, 2);
