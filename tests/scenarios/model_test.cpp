@@ -4,10 +4,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/files.h"
 #include "engine/render/camera.h"
 #include "engine/scene/world.h"
+#include "game/catalogue/data_manager.h"
+#include "game/catalogue/records/image_info.h"
+#include "game/core/main_manager.h"
+#include "game/saves/saved_works_list.h"
 #include "game/voxel/camera_manager_3d.h"
 #include "game/voxel/game_controller.h"
+#include "game/voxel/game_scene.h"
+#include "game/voxel/progress_manager.h"
 #include "scenarios/scenario_fixture.h"
 
 namespace dotloom {
@@ -55,6 +62,37 @@ TEST_F(ModelTest, LeavingAModelsWinWindowWithANewFilterWritesTheIndexForTheCloud
   ASSERT_TRUE(std::filesystem::remove(index));
   Game().Run("tap header/back\nuntil scene MenuScene\n");
   EXPECT_TRUE(std::filesystem::exists(index));
+}
+
+// A model coloured again from the start keeps the save it replaces until its own first save is written, so that a
+// write that fails loses neither.
+TEST_F(ModelTest, ARestartKeepsThePreviousSaveUntilItsReplacementIsWritten) {
+  Start().Run(fmt::format("open {}\ndismiss\npaint 10\nback\nuntil scene MenuScene\nwait 2\n", kModel));
+  const std::shared_ptr<SavedWorksList> store = MainManager::Instance()->GetSavedWorksList();
+  const std::optional<std::string> first = store->LastSaveOfImageId(kModel);
+  ASSERT_TRUE(first);
+  std::shared_ptr<ImageInfo> picture;
+  for (const auto& image : DataManager::Instance().GetLoadedImages()->GetAllImages()) {
+    if (image->Id == kModel) picture = image;
+  }
+  ASSERT_TRUE(picture);
+  MainManager::Instance()->StartWorkbook(picture, nullptr, ImageOpenType::Restart, false, {});
+  Game().Until(
+      [] {
+        const Handle<GameScene> scene = World::FindComponent<GameScene>();
+        return scene && scene->IsOpened() && ProgressManager::Existing();
+      },
+      "the restart opens");
+  Game().Run("wait 2\ndismiss\n");
+  {
+    const ScopedWriteFault fullDisk(".dat");
+    Game().Run("paint 5\n");
+    ProgressManager::Existing()->SaveWork(true);
+    EXPECT_TRUE(store->CheckById(*first)) << "the old save goes only once its replacement is written";
+  }
+  ProgressManager::Existing()->SaveWork(true);
+  EXPECT_FALSE(store->CheckById(*first));
+  EXPECT_TRUE(store->LastSaveOfImageId(kModel));
 }
 
 }  // namespace

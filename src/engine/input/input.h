@@ -25,7 +25,7 @@ struct Touch {
   bool IsOver() const { return phase == TouchPhase::Ended || phase == TouchPhase::Canceled; }
 };
 
-enum class Key { None, Back, Enter, Tab, Backspace, Delete, Left, Right, Up, Down, Home, End, A, C, V, X, F1 };
+enum class Key { None, Back, Enter, Tab, Backspace, Delete, Left, Right, Up, Down, Home, End, A, B, C, V, X, F1 };
 
 // A key that went down or repeated, or (with Key::None) some typed text.
 struct Keystroke {

@@ -15,8 +15,9 @@ constexpr std::pair<SDL_Keycode, Key> kKeys[] = {
     {SDLK_RIGHT, Key::Right},   {SDLK_UP, Key::Up},
     {SDLK_DOWN, Key::Down},     {SDLK_HOME, Key::Home},
     {SDLK_END, Key::End},       {SDLK_a, Key::A},
-    {SDLK_c, Key::C},           {SDLK_v, Key::V},
-    {SDLK_x, Key::X},           {SDLK_F1, Key::F1},
+    {SDLK_b, Key::B},           {SDLK_c, Key::C},
+    {SDLK_v, Key::V},           {SDLK_x, Key::X},
+    {SDLK_F1, Key::F1},
 };
 
 // The mouse is reported in whole points. Its middle is meant, or the top row would lie just outside the screen.

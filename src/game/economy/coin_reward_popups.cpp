@@ -283,6 +283,10 @@ void CoinsTipAtStartPopup::OnCreate() {
   m_alphaGroup->SetAlpha(0);
 }
 
+void CoinsTipAtStartPopup::DebugInit(int param) {
+  if (m_rewardPriceText) m_rewardPriceText->SetText(RewardLine(param));
+}
+
 void CoinsTipAtStartPopup::Init(int reward) {
   if (m_rewardPriceText) m_rewardPriceText->SetText(RewardLine(reward));
   _timerTween = Tweens::Call(Owner(this), kShownSeconds, [this] { CloseWindow(this); }).UseUnscaledTime();

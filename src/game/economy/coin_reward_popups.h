@@ -124,7 +124,8 @@ class CoinsTipAtStartPopup : public WindowPopup {
   bool Close() override { return Close(WindowOpenStyle::Fade); }
   bool Close(WindowOpenStyle style) override;
   void CloseButtonClick() override;
-  void DebugInit(int param) override { Init(param); }
+  // The line alone: a preview stays until it is closed.
+  void DebugInit(int param) override;
   std::string WindowName() const override { return m_windowName; }
   void Describe(Fields& fields) override;
 

@@ -13,6 +13,7 @@
 #include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/image_info.h"
 #include "game/coloring/colors_panel.h"
+#include "game/coloring/game_screen_shared.h"
 #include "game/coloring/tutorial_window.h"
 #include "game/coloring/workbook_model.h"
 #include "game/core/app_data/app_data_keys.h"
@@ -320,11 +321,8 @@ void GameScene::CheatColorAll() {
       },
       true);
   if (m_numberColoring3d) m_numberColoring3d->SendLongtapsUsedEvent(true);
-  if (m_imageInfo && (AbCoins2::Instance().IsOn() || AbCoins::IsCoinReward())) {
-    CoinsManager& coins = CoinsManager::Instance();
-    const int reward = coins.GetRewardOfCoins(*m_imageInfo, 0);
-    coins.SetRewardOfCoins(reward);
-    coins.GetCoins().SetReward(reward);
+  if (m_imageInfo && (AbCoins2::Instance().IsOn() || AbCoins::IsCoinReward()) && CoinsManager::Instance().IsInit()) {
+    game_screen::CreditCompletionCoins(*m_imageInfo, 0);  // As the game screen credits a finished model.
   }
   if (const Handle<WinScreen> completion = WinScreen::Instance()) completion->AnimateWin();
 }

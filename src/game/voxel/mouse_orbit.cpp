@@ -60,6 +60,8 @@ void MouseOrbit::OnUpdate() {
     isZoom = isMove = false;
     touchDirectional.clear();
   }
+  // The B key switches the camera between its two projections, to compare them.
+  if (Input::KeyWentDown(Key::B) && selectedCamera) selectedCamera->SetOrthographic(!selectedCamera->IsOrthographic());
 }
 
 void MouseOrbit::OneTouch() {

@@ -10,6 +10,7 @@
 #include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/image_info.h"
 #include "game/core/main_manager.h"
+#include "game/core/storage/serializer.h"
 #include "game/saves/saved_work_data.h"
 #include "game/saves/saved_works_list.h"
 #include "game/voxel/game_controller.h"
@@ -83,19 +84,24 @@ void ProgressManager::OnShot(const Bytes& bytes) {
   if (!store || !info) return;
   if (m_savedWorkData) {
     m_savedWorkData->ColorUse = game->m_colorUse;
-  } else if (m_imageOpenType == ImageOpenType::Restart) {
-    // The restarted work replaces the picture's newest save once its own first save is written.
+  } else if (m_imageOpenType == ImageOpenType::Restart && !isSendRestartEvent) {
+    // The restarted work replaces the picture's newest save.
     isSendRestartEvent = true;
-    if (const std::optional<std::string> last = store->LastSaveOfImageIdWithCompleted(info->Id)) {
-      store->Delete(*last);
-      DataManager::Instance().OnDeleteSavedWork(info, *last);
-    }
+    m_replacedSave = store->LastSaveOfImageIdWithCompleted(info->Id);
   }
   m_savedWorkData =
       store->Save3D(info, bytes, m_timer, m_savedWorkData, completed, nullptr, *game->VoxCubeProgress, onExit);
   isStartSaveWork = false;
   m_timer = 0;
   onExit = false;
+  // The save it replaces goes only once the restarted work is written, so that a failed write loses nothing.
+  if (m_replacedSave && m_savedWorkData && !Serializer::Errors(m_savedWorkData->FullFileName())) {
+    const std::string replaced = *std::exchange(m_replacedSave, std::nullopt);
+    if (replaced != m_savedWorkData->Id) {
+      store->Delete(replaced);
+      DataManager::Instance().OnDeleteSavedWork(info, replaced);
+    }
+  }
 }
 
 void ProgressManager::SaveWork(SaveHandler callback, bool force) {

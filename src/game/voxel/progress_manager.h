@@ -4,6 +4,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "base/bytes.h"
 #include "base/event.h"
@@ -88,6 +90,7 @@ class ProgressManager : public OrrinSingleton<ProgressManager> {
   bool completed = false;
   Routine m_periodic;
   ImageOpenType m_imageOpenType = ImageOpenType::New;
+  std::optional<std::string> m_replacedSave;  // Of a restart: the save to delete once the new one is written.
 };
 
 }  // namespace dotloom

@@ -1,5 +1,7 @@
 #include "game/voxel/vox_cube_renderers.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "engine/render/material.h"
@@ -17,11 +19,15 @@ namespace {
 constexpr int kNumberQuality = 2;
 constexpr char kGrayProperty[] = "_Gray";
 
-// The face of a cube that looks towards a neighbour at that offset, numbered as the vertex stage numbers faces.
+// The face of a cube that a neighbour at that offset lies against, numbered as the vertex stage numbers faces. A
+// neighbour across an edge touches no face: none, so the face it looks past stays drawn.
 std::optional<int> FaceTowards(Vec3 offset) {
   const Vec3 size = glm::abs(offset);
   const int axis = size.x >= size.y && size.x >= size.z ? 0 : size.y >= size.z ? 1 : 2;
   if (size[axis] < 0.5f) return std::nullopt;
+  for (int other = 0; other < 3; ++other) {
+    if (other != axis && size[other] >= 0.5f) return std::nullopt;
+  }
   return axis * 2 + (offset[axis] > 0 ? 0 : 1);
 }
 
@@ -85,7 +91,8 @@ float VoxCubeRenderers::CoveredFaces(int slot) const {
   int bits = 0;
   for (int face = 0; face < kFaces; ++face) {
     const int neighbour = m_neighbours[slot][face];
-    if (neighbour == kBuriedNeighbour || (neighbour >= 0 && m_covers[neighbour])) bits |= 1 << face;
+    const bool buriedOutOfSight = neighbour == kBuriedNeighbour && m_openCubes == 0;
+    if (buriedOutOfSight || (neighbour >= 0 && m_covers[neighbour])) bits |= 1 << face;
   }
   return static_cast<float>(bits);
 }
@@ -93,14 +100,26 @@ float VoxCubeRenderers::CoveredFaces(int slot) const {
 void VoxCubeRenderers::SetCovers(int slot, bool covers) {
   if (m_covers[slot] == covers) return;
   m_covers[slot] = covers;
+  const bool wasWhole = m_openCubes == 0;
+  m_openCubes += covers ? -1 : 1;
+  if (wasWhole != (m_openCubes == 0)) {
+    // The model opens or closes: the faces against its buried cubes show or go everywhere.
+    for (int other = 0; other < static_cast<int>(m_neighbours.size()); ++other) UpdateCoveredFaces(other);
+    return;
+  }
   for (const int neighbour : m_neighbours[slot]) {
-    if (neighbour < 0) continue;
-    for (const View view : {kScene, kLoupe}) {
-      MeshInstance& instance = m_instances[view][neighbour];
-      if (instance.scale != 1) continue;  // Hidden, or showing every face while it is resized.
-      instance.data.z = CoveredFaces(neighbour);
-      if (m_renderers[view]) m_renderers[view]->SetInstance(neighbour, instance);
-    }
+    if (neighbour >= 0) UpdateCoveredFaces(neighbour);
+  }
+}
+
+void VoxCubeRenderers::UpdateCoveredFaces(int slot) {
+  for (const View view : {kScene, kLoupe}) {
+    MeshInstance& instance = m_instances[view][slot];
+    if (instance.scale != 1) continue;  // Hidden, or showing every face while it is resized.
+    const float covered = CoveredFaces(slot);
+    if (instance.data.z == covered) continue;
+    instance.data.z = covered;
+    if (m_renderers[view]) m_renderers[view]->SetInstance(slot, instance);
   }
 }
 
@@ -114,6 +133,7 @@ void VoxCubeRenderers::Build(std::vector<VoxCubeItem>& cubes) {
     cube.SetLooks(this, m_drawn++);
     m_covers.push_back(CoversNeighbours(cube));
   }
+  m_openCubes = static_cast<int>(std::ranges::count(m_covers, false));
   for (const VoxCubeItem& cube : cubes) {
     if (cube.Slot() < 0 || cube.IsCubeBlocked || !cube.RenderersActive()) continue;
     std::array<int, kFaces> across;

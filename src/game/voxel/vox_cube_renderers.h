@@ -1,7 +1,8 @@
 // Draws a model's cubes: one instanced renderer for each camera that shows them, so that a camera draws the whole
 // model in one call. The scene and the magnifier show numbered cubes that take on colour; the preview shot and the
 // win screen's replay show plain coloured or grey cubes. Only cubes with a side open to the air are drawn, and in the
-// scene and the magnifier a face that lies against a neighbour drawn at full size is left out.
+// scene and the magnifier a face that lies against a neighbour drawn at full size, or against a buried cube while
+// the model is whole, is left out.
 #pragma once
 
 #include <array>
@@ -45,6 +46,7 @@ class VoxCubeRenderers : public Component, public VoxCubeLooks {
   // The faces of the cube in that slot that a neighbour covers, as the bits that the vertex stage reads.
   float CoveredFaces(int slot) const;
   void SetCovers(int slot, bool covers);
+  void UpdateCoveredFaces(int slot);
 
   static constexpr int kFaces = 6;  // +x, -x, +y, -y, +z, -z, as the bits of the covered faces.
   static constexpr int kNoNeighbour = -1, kBuriedNeighbour = -2;
@@ -53,6 +55,9 @@ class VoxCubeRenderers : public Component, public VoxCubeLooks {
   std::array<std::vector<MeshInstance>, kViews> m_instances;
   std::vector<std::array<int, kFaces>> m_neighbours;  // By slot: the neighbour's slot across each face, or none.
   std::vector<bool> m_covers;  // By slot: the cube is drawn whole, so a face against it cannot be seen.
+  // Drawn cubes that do not fill their place. While there is one the model can be seen into, as while the win
+  // screen builds it up, and the faces against its buried cubes are drawn too.
+  int m_openCubes = 0;
   std::shared_ptr<Material> m_numberMaterial;
   bool m_built = false;
   int m_drawn = 0;

@@ -222,16 +222,21 @@ TEST_F(CoinPopupsTest, AHintWhoseFadeTheScreenCutShortIsGoneWhenItIsBack) {
   }
 }
 
-TEST_F(CoinPopupsTest, TheTipClosesByItselfAfterItsTime) {
+TEST_F(CoinPopupsTest, TheTipClosesByItselfAfterItsTimeButItsPreviewStays) {
   Remote(R"({"coins2_enabled_type":2})");
   CoinsManager::Instance().Initialization();
   const auto tip = Make<CoinsTipAtStartPopup>("coins_tip_at_start");
+  const auto preview = Make<CoinsTipAtStartPopup>("coins_tip_at_start");
   tip->Open();
   tip->Init(200);
+  preview->Open();
+  preview->DebugInit(250);
   StepSeconds(2.2f);
   EXPECT_TRUE(tip->GetNode()->IsActiveSelf());
   StepSeconds(0.6f);
   EXPECT_TRUE(!tip || !tip->GetNode()->IsActiveSelf());
+  ASSERT_TRUE(preview);
+  EXPECT_TRUE(preview->GetNode()->IsActiveSelf()) << "the debug tools' preview closed by itself";
 }
 
 TEST_F(CoinPopupsTest, TheTutorialGoesOnWithTheBackKeyAndIsDoneOnItsLastPage) {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 
+#include "engine/input/input.h"
 #include "engine/platform/application.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh.h"
@@ -19,6 +20,7 @@
 #include "game/coloring/boosters_data.h"
 #include "game/coloring/tutorial_window.h"
 #include "game/coloring/workbook_model.h"
+#include "game/core/app_data/app_data_keys.h"
 #include "game/economy/unlocking_controller_window.h"
 #include "game/saves/saved_work_data.h"
 #include "game/services/analytics_manager.h"
@@ -295,6 +297,24 @@ TEST_F(VoxelGameTest, AFinishedWorkOpenedAgainKeepsItsCountsWithoutFinishingAgai
   EXPECT_EQ(game->colorsCounter, game->MaxVoxCount);
 }
 
+// Colours completed in their numbers' order make a sequence; any other order starts it again.
+TEST_F(VoxelGameTest, ColoursCompletedInTheirOrderMakeTheBestSequence) {
+  for (const auto& [order, best] : {std::pair{std::vector{1, 2, 3}, 2}, std::pair{std::vector{1, 3, 2}, 0}}) {
+    World::Reset();
+    World::CreateScene("Test");
+    MVVoxelChunk grid(3, 1, 1);
+    for (int x = 0; x < 3; ++x) grid.At(x, 0, 0) = static_cast<uint8_t>(x + 1);
+    const auto work = std::make_shared<SavedWorkData3D>("20240101_model");
+    Open(grid, PaletteOf({kRed, kBlue, kGreen}), work);
+    for (const int number : order) {
+      Choose(number);
+      coloring->TouchCube(Cube(number - 1, 0, 0), false, false);
+    }
+    EXPECT_EQ(work->MaxSequenceLevel, best);
+    EXPECT_EQ(work->LastSequenceIndex, order.back());
+  }
+}
+
 TEST_F(VoxelGameTest, AModelWhoseCountsLackAColourIsUnusable) {
   Open(Block(2, 1, 1), PaletteOf({kRed}));
   EXPECT_TRUE(game->IsModelUsable());
@@ -355,6 +375,43 @@ TEST_F(VoxelGameTest, AFaceAgainstANeighbourShowsOnceTheNeighbourIsHiddenOrResiz
   EXPECT_TRUE(red(centre()));
   Cube(0, 0, 0).SetScale(0.5f);
   EXPECT_TRUE(blue(centre()));
+}
+
+// A model seen into, as while the win screen builds it up cube by cube, shows the faces that lie against its buried
+// cubes: through a gap in a block's front, the back cube's inner face.
+TEST_F(VoxelGameTest, AGapInTheModelShowsTheFacesAgainstItsBuriedCubes) {
+  MVVoxelChunk grid = Block(3, 3, 3);
+  grid.At(1, 1, 2) = 2;  // Blue in the middle of the back, behind the buried centre.
+  Open(grid, PaletteOf({kRed, kBlue}));
+  for (VoxCubeItem& cube : game->voxCubeItems) cube.SetSuccessColorCube();
+  const Handle<Camera> camera = CameraManager3D::Instance()->MainCamera();
+  const auto centre = [&] {
+    const Vec3 p = camera->WorldToScreen(World::Find("3DVox")->Position());
+    return Shoot().At(int(p.x), int(p.y));
+  };
+  ASSERT_GT(int(centre().r), int(centre().b) + 60) << "the front's middle cube";
+  Cube(1, 1, 0).SetVisible(false);
+  const Color32 seen = centre();
+  EXPECT_GT(int(seen.b), int(seen.r) + 60) << "the gap shows nothing behind it";
+  Cube(1, 1, 0).SetVisible(true);
+  EXPECT_GT(int(centre().r), int(centre().b) + 60);
+}
+
+// Only a cube across a face covers it: one across an edge leaves the face open to the air, and it is drawn.
+TEST_F(VoxelGameTest, ACubeAcrossAnEdgeLeavesTheFaceItDoesNotTouchDrawn) {
+  MVVoxelChunk grid(1, 2, 2);
+  grid.At(0, 0, 0) = 1;  // Red, with nothing on top of it.
+  grid.At(0, 1, 1) = 2;  // Blue, above and behind it: its edge meets the red cube's top edge.
+  Open(grid, PaletteOf({kRed, kBlue}));
+  for (VoxCubeItem& cube : game->voxCubeItems) cube.SetSuccessColorCube();
+  const Handle<Camera> camera = CameraManager3D::Instance()->MainCamera();
+  const Vec3 top = Cube(0, 0, 0).LocalPosition() + Vec3(0, 0.5f, 0);
+  camera->SetOrthographicSize(1.2f);
+  camera->GetNode()->SetPosition(top);
+  camera->GetNode()->SetRotation(FromEuler({90, 0, 0}));
+  const Vec3 p = camera->WorldToScreen(top);
+  const Color32 seen = Shoot().At(int(p.x), int(p.y));
+  EXPECT_GT(int(seen.r), int(seen.b) + 60) << "the red cube's top face is left out";
 }
 
 // A "1" seen from straight above, the camera turned about the up axis: the number stands upright on the screen,
@@ -493,6 +550,26 @@ TEST(MouseOrbitTest, TellsAPinchFromAMoveByTheFingersDirections) {
   EXPECT_EQ(MouseOrbit::CheckDirectional({D::right, D::up, D::left}), S::undefined);
 }
 
+class MouseOrbitKeyTest : public WorldTest {};
+
+TEST_F(MouseOrbitKeyTest, TheBKeySwitchesTheCamerasProjectionBackAndForth) {
+  const Handle<Node> root = Build(R"(
+<Node name="orbit">
+  <Node name="cam"><Camera orthographic="true" size="20"/></Node>
+  <MouseOrbit selectedCamera="#orbit/cam"/>
+</Node>)");
+  const Handle<Camera> camera = root->Find("cam")->GetComponent<Camera>();
+  StepFrames(2);
+  ASSERT_TRUE(camera->IsOrthographic());
+  for (const bool orthographic : {false, true}) {
+    Input::Push(Keystroke{.key = Key::B});
+    StepFrames(1);
+    EXPECT_EQ(camera->IsOrthographic(), orthographic);
+  }
+  StepFrames(3);  // Without the key it stays.
+  EXPECT_TRUE(camera->IsOrthographic());
+}
+
 TEST(Tutorial3DTest, HowToCubesTakeTheirNumbersCell) {
   EXPECT_EQ(Tutorial3DMoveVoxCube::NumberUvs(3)[0], Vec2(0, 0.6f));
   EXPECT_EQ(Tutorial3DMoveVoxCube::NumberUvs(6)[0], Vec2(0.2f, 0.2f));
@@ -620,6 +697,91 @@ TEST_F(VoxelGameTest, AStrokeColoursTheCubeItWasPressedOn) {
   EXPECT_FALSE(Cube(9, 0, 0).isColored);
   EXPECT_FALSE(Cube(13, 0, 0).isColored);
   input->OnPointerUp(first);
+}
+
+// A second finger ends a brush stroke and starts a pinch; fingers going from 200 to 100 pixels apart double the
+// camera's size, the size stops at its widest, and the gesture reads as a zoom out.
+TEST_F(VoxelGameTest, ASecondFingerEndsTheStrokeAndThePinchScalesTheCameraByTheFingers) {
+  const auto at = OpenRowOfForty();
+  const Handle<Camera> camera = CameraManager3D::Instance()->MainCamera();
+  const Handle<InputReceiver3D> input = World::FindComponent<InputReceiver3D>();
+  const auto brush = [] { return WorkbookModel::Instance()->colorizationModeModel.CurrentSpaceType(); };
+  PointerEvent press{.position = at(10)};
+  input->OnPointerDown(press);
+  PointerEvent stroke{.position = at(11), .delta = at(11) - at(10)};
+  input->OnDrag(stroke);
+  ASSERT_EQ(input->CurrentTapState(), InputReceiver3D::TapState::BrushMode);
+  ASSERT_EQ(brush(), ColorizationModeModel::BrushType::Plural);
+
+  camera->SetOrthographicSize(8);
+  const auto fingers = [](RawInput::Step step, float apart) {
+    Input::Push(RawInput::Finger{1, step, {300 - apart / 2, 600}});
+    Input::Push(RawInput::Finger{2, step, {300 + apart / 2, 600}});
+    StepFrames(1);
+  };
+  fingers(RawInput::Step::Down, 200);
+  EXPECT_EQ(input->CurrentTapState(), InputReceiver3D::TapState::Multitouch);
+  EXPECT_EQ(brush(), ColorizationModeModel::BrushType::Singular) << "the stroke goes on under the pinch";
+  for (const float apart : {180.0f, 140.0f, 100.0f}) {
+    fingers(RawInput::Step::Move, apart);
+    PointerEvent drag{.position = {300, 600}};
+    input->OnDrag(drag);
+  }
+  EXPECT_NEAR(camera->OrthographicSize(), 16, 1e-3f);
+  fingers(RawInput::Step::Move, 40);
+  PointerEvent drag{.position = {300, 600}};
+  input->OnDrag(drag);
+  EXPECT_FLOAT_EQ(camera->OrthographicSize(), 21);
+  EXPECT_EQ(input->GetAnalyticsParm(), "zoom_out");
+  fingers(RawInput::Step::Up, 40);
+}
+
+// A notch of the wheel zooms by 1.1 and leaves the point under the pointer where it was.
+TEST_F(VoxelGameTest, TheWheelZoomsAboutThePointUnderThePointer) {
+  Open(Block(5, 5, 5), PaletteOf({kRed}));
+  const Handle<Camera> camera = CameraManager3D::Instance()->MainCamera();
+  camera->SetOrthographicSize(10);
+  StepFrames(1);
+  const Handle<InputReceiver3D> input = World::FindComponent<InputReceiver3D>();
+  const Vec2 pointer = Vec2(camera->WorldToScreen(Vec3(1.5f, 0.5f, 0))) + Vec2(20, -30);
+  const Vec3 before = camera->ScreenToWorld({pointer.x, pointer.y, 0});
+  PointerEvent notch{.position = pointer, .scrollDelta = {0, 1}};
+  input->OnScroll(notch);
+  EXPECT_NEAR(camera->OrthographicSize(), 10 / 1.1f, 1e-3f);
+  const Vec3 after = camera->ScreenToWorld({pointer.x, pointer.y, 0});
+  EXPECT_LT(glm::distance(before, after), 1e-3f);
+}
+
+// Whether a drag paints or turns the model: with simple swipe, by the cube it starts on, however long the press;
+// without, by how long the finger was held first.
+TEST_F(VoxelGameTest, ADragPaintsOrTurnsByTheSimpleSwipeSettingAndTheHold) {
+  struct Case {
+    bool simpleSwipe;
+    int startCube;  // Cube 20 is blue; red is chosen.
+    float held;
+    InputReceiver3D::TapState state;
+  };
+  using State = InputReceiver3D::TapState;
+  for (const Case& c : {Case{true, 10, 0, State::BrushMode}, Case{true, 20, 1, State::Drag},
+                        Case{false, 10, 0.05f, State::Drag}, Case{false, 10, 0.3f, State::BrushMode}}) {
+    SCOPED_TRACE(testing::Message() << c.simpleSwipe << " " << c.startCube << " " << c.held);
+    World::Reset();
+    World::CreateScene("Test");
+    AppData::SimpleSwipeEnabled.Set(c.simpleSwipe);
+    MVVoxelChunk grid = Block(40, 1, 1);
+    grid.At(20, 0, 0) = 2;
+    const auto at = OpenRowOfForty(grid);
+    const Handle<InputReceiver3D> input = World::FindComponent<InputReceiver3D>();
+    PointerEvent press{.position = at(c.startCube)};
+    input->OnPointerDown(press);
+    StepSeconds(c.held);
+    PointerEvent drag{.position = at(c.startCube + 1), .delta = at(c.startCube + 1) - at(c.startCube)};
+    input->OnDrag(drag);
+    EXPECT_EQ(input->CurrentTapState(), c.state);
+    EXPECT_EQ(Cube(c.startCube, 0, 0).isColored, c.state == State::BrushMode && c.startCube != 20);
+    input->OnPointerUp(drag);
+  }
+  AppData::SimpleSwipeEnabled.Set(true);
 }
 
 // A stroke with a booster armed passes the same cubes at every point it crosses: as on a flat picture, the booster
