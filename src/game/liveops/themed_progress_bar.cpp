@@ -253,11 +253,11 @@ Task<> UIEventProgress::AnimateFill(float from, float to) {
 
 Task<> UIEventProgress::RewardSequence() {
   EventManager& event = EventManager::Instance();
+  co_await WaitSeconds(kBeforeRewardSeconds);
   if (!isCanGetReward) {
     if (event.IsEventComplete()) ShowCompletePanel(true);
     co_return;
   }
-  co_await WaitSeconds(kBeforeRewardSeconds);
   AnalyticsManager::Instance().LiveopsStageFinish();
   co_await WaitSeconds(kBeforeFlightSeconds);
   const Handle<UIEventRewards> box = Box(event.CurrentTargetInStage());
