@@ -14,6 +14,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
 #include "game/catalogue/data_manager.h"
+#include "game/coloring/boosters_data.h"
 #include "game/core/app_data/app_data.h"
 #include "game/core/app_data/player_prefs_wrapper.h"
 #include "game/core/main_manager.h"
@@ -72,7 +73,21 @@ TEST_F(ThemedEventTest, TheThirdPictureFliesItsBoxAndFourOfThreeThreeThreeFillTh
 
   // The third picture completes the first target: the bar fills up to its box, which flies to the window's middle
   // and grows there before the rewards open.
+  const auto boosters = DataManager::Instance().BoostersData();
+  ASSERT_TRUE(boosters);
+  const int bombs = boosters->Bombs, wands = boosters->Wands;
+  const auto bonusPictures = AppData::OpenedBonusPictures.Get();
   Colour(kPictures[2]);
+  // The first target's reward, two bombs and a wand, is granted once, as its third picture is completed.
+  EventManager& event = EventManager::Instance();
+  const std::string name = event.GetEventInfo()->NameEvent;
+  EXPECT_TRUE(PlayerPrefsWrapper::GetBool(name + "reward00"));
+  EXPECT_EQ(boosters->Bombs, bombs + 2);
+  EXPECT_EQ(boosters->Wands, wands + 1);
+  EXPECT_EQ(AppData::OpenedBonusPictures.Get(), bonusPictures) << "a reward of boosters opens no picture";
+  EXPECT_FALSE(PlayerPrefsWrapper::GetBool(name + "_badge"));
+  EXPECT_THAT(event.GetEventReward().RewardBoosters, testing::ElementsAre(2, 1));
+  EXPECT_EQ(boosters->Bombs, bombs + 2) << "asked again, the reward is not granted twice";
   const Handle<WinWindow> win = World::FindComponent<WinWindow>();
   ASSERT_TRUE(win);
   const Handle<UIEventProgress> progress = win->GetNode()->GetComponentInChildren<UIEventProgress>();

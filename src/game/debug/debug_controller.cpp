@@ -172,7 +172,7 @@ void DebugController::ExecuteEvents() {
   const EventManager& events = EventManager::Instance();
   std::vector<int> targets;
   for (int target = 0; target <= events.CurrentTargetInStage(); ++target) {
-    targets.push_back(events.GetImageInTarget(target));
+    targets.push_back(events.GetCountImageInTarget(target));
   }
   const std::shared_ptr<SavedWorksList> works = Works();
   const auto pictures =

@@ -389,7 +389,13 @@ int EventManager::GetCountImageInTarget(int stage, int target) const {
   return static_cast<int>(targets[target].TargetImagePack.size());
 }
 
-int EventManager::GetImageInTarget(int target) const { return GetCountImageInTarget(CurrentStage(), target); }
+std::vector<std::shared_ptr<ImageInfo>> EventManager::GetImageInTarget(int target) const {
+  const int stage = CurrentStage();
+  if (!m_info || stage < 0 || stage >= static_cast<int>(m_info->Stages.size())) return {};
+  const auto& targets = m_info->GetTargets(stage);
+  if (target < 0 || target >= static_cast<int>(targets.size())) return {};
+  return targets[target].TargetImagePack;
+}
 
 std::vector<std::string> EventManager::GetImageInEvent() const {
   if (!countImageinEvent) {

@@ -110,8 +110,9 @@ class EventManager : public Object {
   bool GetEventAnimationShow() const;
   void SetEventAnimationShow() const;
 
-  // How many pictures a target of the current stage asks for, from 0.
-  int GetImageInTarget(int target) const;
+  // The pictures of a target of the current stage, from 0, and how many they are.
+  std::vector<std::shared_ptr<ImageInfo>> GetImageInTarget(int target) const;
+  int GetCountImageInTarget(int target) const { return GetCountImageInTarget(CurrentStage(), target); }
   int GetCountImageInTarget(int stage, int target) const;
   // Where the player stands: the stage and the target within it, from 0.
   int CurrentStage() const { return m_progress ? m_progress->CurrentStage : 0; }

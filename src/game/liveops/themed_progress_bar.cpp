@@ -5,6 +5,7 @@
 
 #include "base/format.h"
 #include "base/math.h"
+#include "engine/render/render_assets.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/animator.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
 #include "game/liveops/event_manager.h"
@@ -59,12 +61,67 @@ int UIEventProgress::StaticTarget(int current, const std::vector<int>& cumulativ
   return target;
 }
 
+void UIEventRewards::Describe(Fields& fields) {
+  fields("topSprite", topSprite)("boxSprite", boxSprite)("checkObject", checkObject)("textImages", textImages)(
+      "imageTop", imageTop)("imageOpen", imageOpen)("imageBox", imageBox);
+}
+
+void UIEventRewards::OnCreate() {
+  if (imageTop) {
+    m_topPosition = imageTop->GetNode()->LocalPosition();
+    m_topSize = imageTop->GetNode()->Size();
+  }
+  if (textImages) m_textColor = textImages->GetColor();
+}
+
+void UIEventRewards::SetRewardStage(int stage, int countImages) {
+  const auto of = [stage](const std::vector<std::shared_ptr<Sprite>>& sprites) {
+    return stage >= 0 && stage < static_cast<int>(sprites.size()) ? sprites[stage] : nullptr;
+  };
+  // A box without pictures for its stages keeps the ones it was made with.
+  if (const auto top = of(topSprite)) {
+    if (imageTop) imageTop->SetSprite(top);
+    if (imageOpen) imageOpen->SetSprite(top);
+  }
+  if (const auto box = of(boxSprite); box && imageBox) imageBox->SetSprite(box);
+  if (textImages) textImages->SetText(std::to_string(countImages));
+}
+
+void UIEventRewards::ResetPosition() {
+  if (imageTop) {
+    const Handle<Node> lid = imageTop->GetNode();
+    lid->SetLocalPosition(m_topPosition);
+    lid->SetSize(m_topSize);
+    lid->SetLocalRotation(Quat());
+  }
+  if (textImages) textImages->SetColor(m_textColor);
+}
+
+void UIEventRewards::SetRewardComplete(bool state) {
+  if (checkObject) checkObject->SetActive(state);
+  if (imageTop) imageTop->GetNode()->SetActive(!state);
+  if (imageOpen) imageOpen->GetNode()->SetActive(state);
+  if (textImages) textImages->GetNode()->SetActive(!state);
+}
+
+DOTLOOM_COMPONENT(UIEventRewards)
+
 void UIEventProgress::Describe(Fields& fields) {
-  fields("fill", m_fill)("progressText", m_progressText)("progressTime", m_progressTime)("eventName", m_eventName)(
-      "progressPanel", m_progressPanel)("completePanel", m_completePanel)("completeInfo", m_completeInfo)(
-      "lockedUI", m_lockedUI)("box0", m_boxes[0])("box1", m_boxes[1])("box2", m_boxes[2])(
-      "animChangeStage", m_animChangeStage)("iconImages", iconImages)("completePanelImages", completePanelImages)(
-      "backPlain", backPlain)("infoButton", m_infoButton);
+  fields("sliderImage", sliderImage)("progressText", progressText)("progressTime", progressTime)(
+      "_eventName", _eventName)("progressPanel", progressPanel)("completePanel", completePanel)(
+      "completeInfo", completeInfo)("_lockedUI", _lockedUI)("rewards", rewards)("animations", animations)(
+      "animChangeStage", animChangeStage)("iconImages", iconImages)("completePanelImage1", completePanelImage1)(
+      "completePanelImage2", completePanelImage2)("backPlain", backPlain)("infoButton", m_infoButton);
+}
+
+Handle<UIEventRewards> UIEventProgress::Box(int target) const {
+  target = std::clamp(target, 0, kTargetsInStage - 1);
+  return target < static_cast<int>(rewards.size()) ? rewards[target] : nullptr;
+}
+
+Handle<Animator> UIEventProgress::BoxAnimation(int target) const {
+  target = std::clamp(target, 0, kTargetsInStage - 1);
+  return target < static_cast<int>(animations.size()) ? animations[target] : nullptr;
 }
 
 void UIEventProgress::OnCreate() {
@@ -88,14 +145,15 @@ void UIEventProgress::OnFirstFrame() {
   event.EventIconTextureChanged.Add(this, &UIEventProgress::ShowIcon);
   if (const auto info = event.GetEventInfo()) {
     const Color back = Color::Parse(info->ColorBack).value_or(Color::White());
-    for (const Handle<Graphic>& image : completePanelImages) {
+    for (const Handle<Graphic>& image : {completePanelImage1, completePanelImage2}) {
       if (image) image->SetColor(back);
     }
   }
   isCanGetReward = event.isCanShowAnimationReward;
-  if (m_lockedUI) m_lockedUI->SetActive(isCanGetReward && !InMenu());
+  if (_lockedUI) _lockedUI->SetActive(isCanGetReward && !InMenu());
   for (int k = 0; k < kTargetsInStage; ++k) {
-    if (m_boxes[k]) m_boxes[k]->SetAnchors({kSegmentEnds[k], 0.5f}, {kSegmentEnds[k], 0.5f});
+    if (const Handle<UIEventRewards> box = Box(k))
+      box->GetNode()->SetAnchors({kSegmentEnds[k], 0.5f}, {kSegmentEnds[k], 0.5f});
   }
   m_built = true;
   StartRoutine(Build());
@@ -118,8 +176,8 @@ void UIEventProgress::OnDestroy() {
 
 void UIEventProgress::OnUpdatedTime(const std::string& left, const std::string&) {
   const EventManager& event = EventManager::Instance();
-  if (m_progressTime && GetNode()->IsActiveInTree() && event.IsInit() && event.IsEnableEvent()) {
-    m_progressTime->SetText(left);
+  if (progressTime && GetNode()->IsActiveInTree() && event.IsInit() && event.IsEnableEvent()) {
+    progressTime->SetText(left);
   }
 }
 
@@ -134,12 +192,12 @@ float UIEventProgress::Share(bool before) const {
 }
 
 void UIEventProgress::SetFill(float share) {
-  if (m_fill) m_fill->SetAnchors({0, 0}, {std::clamp(share, 0.0f, 1.0f), 1});
+  if (sliderImage) sliderImage->SetAnchors({0, 0}, {std::clamp(share, 0.0f, 1.0f), 1});
 }
 
 void UIEventProgress::ShowCompletePanel(bool complete) {
-  if (m_completePanel) m_completePanel->SetActive(complete);
-  if (m_progressPanel) m_progressPanel->SetActive(!complete);
+  if (completePanel) completePanel->SetActive(complete);
+  if (progressPanel) progressPanel->SetActive(!complete);
 }
 
 Task<> UIEventProgress::Build() {
@@ -148,10 +206,10 @@ Task<> UIEventProgress::Build() {
   if (!event.IsInit() || !info) co_return;
   StageImageCout.clear();
   const LocalizationManager& texts = LocalizationManager::Instance();
-  if (m_eventName) m_eventName->SetText(texts.GetString(info->TitleStartEventKey));
-  if (m_completeInfo) {
-    ArabicFixer::SetText(*m_completeInfo, Format(texts.GetString("event_complete_info_progress"),
-                                                 texts.GetString(info->TitleCompletePanelEventKey)));
+  if (_eventName) _eventName->SetText(texts.GetString(info->TitleStartEventKey));
+  if (completeInfo) {
+    ArabicFixer::SetText(*completeInfo, Format(texts.GetString("event_complete_info_progress"),
+                                               texts.GetString(info->TitleCompletePanelEventKey)));
   }
   co_await NextFrame();
   if (isCanGetReward && !InMenu()) _reward = event.GetEventReward();
@@ -172,13 +230,13 @@ Task<> UIEventProgress::Build() {
   UpdateBoxView(false);
   co_await NextFrame();
   const int target = event.CurrentTargetInStage();
-  const Handle<Node> box = m_boxes[std::clamp(target, 0, kTargetsInStage - 1)];
-  const Handle<Animator> pulse = box ? box->GetComponent<Animator>() : nullptr;
+  const Handle<UIEventRewards> box = Box(target);
+  const Handle<Animator> pulse = BoxAnimation(target);
   if (pulse) pulse->Play(kPulseClip);
   co_await WaitSeconds(kFillSeconds);
   co_await AnimateFill(FilledShare(target, Share(true)), FilledShare(target, Share(false)));
   if (pulse) pulse->Stop();
-  if (box) box->SetLocalScale(Vec3(1));
+  if (box) box->GetNode()->SetLocalScale(Vec3(1));
   event.SetEventAnimationShow();
   co_await RewardSequence();
 }
@@ -195,15 +253,15 @@ Task<> UIEventProgress::AnimateFill(float from, float to) {
 
 Task<> UIEventProgress::RewardSequence() {
   EventManager& event = EventManager::Instance();
+  co_await WaitSeconds(kBeforeRewardSeconds);
   if (!isCanGetReward) {
     if (event.IsEventComplete()) ShowCompletePanel(true);
     co_return;
   }
-  co_await WaitSeconds(kBeforeRewardSeconds);
   AnalyticsManager::Instance().LiveopsStageFinish();
   co_await WaitSeconds(kBeforeFlightSeconds);
-  const Handle<Node> box = m_boxes[std::clamp(event.CurrentTargetInStage(), 0, kTargetsInStage - 1)];
-  co_await FlyBox(box);
+  const Handle<UIEventRewards> box = Box(event.CurrentTargetInStage());
+  co_await FlyBox(box ? box->GetNode() : nullptr);
 }
 
 // The box and its number leave the bar for the middle of the window, over a dimmed backdrop, and grow; the rewards
@@ -252,7 +310,7 @@ Task<> UIEventProgress::FlyBox(Handle<Node> box) {
     }
   }
   co_await WaitSeconds(kAfterFlightSeconds);
-  if (m_lockedUI) m_lockedUI->SetActive(false);
+  if (_lockedUI) _lockedUI->SetActive(false);
   const Handle<UIPopupEventRewards> popup =
       UIManager::Instance().CreateNewUIElement<UIPopupEventRewards>(UiElementType::EventReward);
   const auto putBack = [=, this] {
@@ -276,19 +334,15 @@ Task<> UIEventProgress::FlyBox(Handle<Node> box) {
     co_return;
   }
   popup->Init(_reward);
-  popup->PopupHide.Add(this, [this] {
-    isCanGetReward = false;
+  popup->PopupHide.Add(this, [this, oldColor] {
+    if (backPlain) backPlain->SetColor(oldColor);
     const EventManager& manager = EventManager::Instance();
-    if (!manager.IsEventComplete() && manager.IsLastTargetInStagesComplete()) {
-      // The clip shows the next stage at its moment; without one the bar turns at once.
-      if (m_animChangeStage) {
-        m_animChangeStage->Play(kNextStageClip);
-      } else {
-        UpdateBoxView(true);
-      }
+    if (manager.IsEventComplete() || !manager.IsLastTargetInStagesComplete()) return;
+    // The clip shows the next stage at its moment; without one the bar turns at once.
+    if (animChangeStage) {
+      animChangeStage->Play(kNextStageClip);
     } else {
-      UpdateBoxView(false);
-      if (manager.IsEventComplete()) ShowCompletePanel(true);
+      UpdateBoxView(true);
     }
   });
   co_await WaitSeconds(kBeforeReturnSeconds);
@@ -305,19 +359,20 @@ void UIEventProgress::UpdateBoxView(bool forceClose) {
   for (int k = 0; k < kTargetsInStage; ++k) {
     sum += event.GetCountImageInTarget(stage, k);
     if (!forceClose) StageImageCout.push_back(sum);
-    bool done = !forceClose && event.IsCurrentTargetComplete(k, isCanGetReward);
-    if (complete) done = !(k == kTargetsInStage - 1 && isCanGetReward);
-    if (!m_boxes[k]) continue;
-    if (const Handle<Node> number = m_boxes[k]->Find("number")) {
-      number->SetActive(!done);
-      if (const auto text = number->GetComponent<Text>()) text->SetText(std::to_string(sum));
+    const Handle<UIEventRewards> box = k < static_cast<int>(rewards.size()) ? rewards[k] : nullptr;
+    if (box) box->SetRewardStage(stage, sum);
+    bool done = event.IsCurrentTargetComplete(k, isCanGetReward);
+    if (forceClose) {
+      if (box) box->ResetPosition();
+      done = false;
     }
-    if (const Handle<Node> check = m_boxes[k]->Find("check")) check->SetActive(done);
+    if (complete) done = !(k == kTargetsInStage - 1 && isCanGetReward);
+    if (box) box->SetRewardComplete(done);
   }
   if (forceClose) SetFill(0);
-  if (m_progressText) {
-    const int done = forceClose ? 0 : event.GetSaveImageCountInStage(stage);
-    m_progressText->SetText(fmt::format("{}/{}", done, event.GetCountImageInStage(stage)));
+  if (progressText) {
+    progressText->SetText(
+        fmt::format("{}/{}", event.GetSaveImageCountInStage(stage), event.GetCountImageInStage(stage)));
   }
 }
 

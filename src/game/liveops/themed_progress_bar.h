@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "base/color.h"
+#include "base/math.h"
 #include "engine/scene/component.h"
 #include "engine/tasks/task.h"
 #include "game/liveops/themed_event.h"
@@ -14,16 +16,47 @@ namespace dotloom {
 class Animator;
 class Button;
 class Graphic;
+class Image;
 class Node;
 class RawImage;
+struct Sprite;
 class Text;
 class Texture;
 
-// Fields: fill, progressText, progressTime, eventName, progressPanel, completePanel, completeInfo, lockedUI, box0,
-// box1, box2 (each with the children "number" and "check"), animChangeStage (its clip "next_stage" turns to the next
-// stage through UIAnimEvent), iconImages (show the event's icon), completePanelImages (take the event's background
-// colour), backPlain (dims the window while a box flies to its middle), infoButton (opens the tutorial). A box's own
-// animator beats with "reward_box_pulse" while the bar fills up to it.
+// One target's reward box on the bar: the pictures needed up to it, or, once reached, its check mark and the open
+// box. Fields: topSprite and boxSprite (a picture for each stage, both optional), checkObject, textImages (the
+// number), imageTop (the lid), imageOpen (the open box), imageBox.
+class UIEventRewards : public Component {
+ public:
+  void Describe(Fields& fields) override;
+  // The stage's pictures, and the number of pictures needed up to this box.
+  void SetRewardStage(int stage, int countImages);
+  // Back from a flight: the lid in its place, the number in its colour.
+  void ResetPosition();
+  void SetRewardComplete(bool state);
+
+ protected:
+  void OnCreate() override;
+
+ private:
+  std::vector<std::shared_ptr<Sprite>> topSprite;
+  std::vector<std::shared_ptr<Sprite>> boxSprite;
+  Handle<Node> checkObject;
+  Handle<Text> textImages;
+  Handle<Image> imageTop;
+  Handle<Image> imageOpen;
+  Handle<Image> imageBox;
+  // As the box was made.
+  Vec3 m_topPosition;
+  Vec2 m_topSize;
+  Color m_textColor;
+};
+
+// Fields: sliderImage (the fill), progressText, progressTime, _eventName, progressPanel, completePanel, completeInfo,
+// _lockedUI, rewards (the three boxes), animations (each box's animator, which beats with "reward_box_pulse" while
+// the bar fills up to it), animChangeStage (its clip "next_stage" turns to the next stage through UIAnimEvent),
+// iconImages (show the event's icon), completePanelImage1 and completePanelImage2 (take the event's background
+// colour), backPlain (dims the window while a box flies to its middle), infoButton (opens the tutorial).
 class UIEventProgress : public Component {
  public:
   // The box of target k sits at the end of its segment: a third, two thirds and the whole of the bar.
@@ -62,18 +95,23 @@ class UIEventProgress : public Component {
   void ShowCompletePanel(bool complete);
   void OnUpdatedTime(const std::string& left, const std::string& toStart);
 
-  Handle<Node> m_fill;
-  Handle<Text> m_progressText;
-  Handle<Text> m_progressTime;
-  Handle<Text> m_eventName;
-  Handle<Node> m_progressPanel;
-  Handle<Node> m_completePanel;
-  Handle<Text> m_completeInfo;
-  Handle<Node> m_lockedUI;
-  Handle<Node> m_boxes[kTargetsInStage];
-  Handle<Animator> m_animChangeStage;
+  Handle<UIEventRewards> Box(int target) const;
+  Handle<Animator> BoxAnimation(int target) const;
+
+  Handle<Node> sliderImage;
+  Handle<Text> progressText;
+  Handle<Text> progressTime;
+  Handle<Text> _eventName;
+  Handle<Node> progressPanel;
+  Handle<Node> completePanel;
+  Handle<Text> completeInfo;
+  Handle<Node> _lockedUI;
+  std::vector<Handle<UIEventRewards>> rewards;
+  std::vector<Handle<Animator>> animations;
+  Handle<Animator> animChangeStage;
   std::vector<Handle<RawImage>> iconImages;
-  std::vector<Handle<Graphic>> completePanelImages;
+  Handle<Graphic> completePanelImage1;
+  Handle<Graphic> completePanelImage2;
   Handle<Graphic> backPlain;
   Handle<Button> m_infoButton;
 

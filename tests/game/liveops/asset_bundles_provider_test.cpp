@@ -130,5 +130,23 @@ TEST_F(AssetBundlesProviderTest, TheInternetComingBackRetriesAtOnceWithoutUsingU
   EXPECT_TRUE(*result);
 }
 
+TEST_F(AssetBundlesProviderTest, ARetriedDownloadThatDoesNotLoadEndsTheRetries) {
+  std::optional<BundlePtr> result;
+  int tries = 0;
+  Routine::Start(
+      Owner::Forever(),
+      [](AssetBundlesProvider* provider, std::string localPath, int* tries, std::optional<BundlePtr>* out) -> Task<> {
+        out->emplace(co_await provider->GetServerOrLocalAssetBundleWithRetryPolicyAsync(
+            kServerPath, localPath, DateTime::Min(), {}, [tries] { ++*tries; }));
+      }(&provider, localPath, &tries, &result));
+  server->Queue(kServerPath, {"<html>maintenance</html>", DateTime(2024, 2, 1)});
+  StepSeconds(61);
+  ASSERT_TRUE(StepUntil([&] { return result.has_value(); }));
+  EXPECT_FALSE(*result);
+  EXPECT_EQ(server->requests.size(), 3u) << "no retry after the download";
+  EXPECT_EQ(tries, 1);
+  EXPECT_FALSE(std::filesystem::exists(localPath));
+}
+
 }  // namespace
 }  // namespace dotloom

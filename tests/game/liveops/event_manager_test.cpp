@@ -3,7 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include "base/files.h"
+#include "engine/assets/embedded_files.h"
+#include "engine/platform/application.h"
+#include "game/analytics_stand_in.h"
+#include "game/core/app_paths_config.h"
+#include "game/liveops/themed_event.h"
+#include "game/sdk/facade_fixture.h"
 #include "game/ui/localization/localization_fixture.h"
+#include "support/temp_folder.h"
 
 namespace dotloom {
 namespace {
@@ -34,6 +44,57 @@ TEST_F(EventTimeTextTest, ShowsTheTwoLargestPartsAndZeroOnceThePastIsReached) {
       {span(-40, 0, 0, 0), "0d 0h"},
   };
   for (const Case& c : cases) EXPECT_EQ(EventManager::GetTimeFormat(c.left), c.text) << c.left.TotalSeconds();
+}
+
+class EventLoaderTest : public FacadeTest {
+ protected:
+  EventLoaderTest() {
+    Application::Configure({.dataFolder = folder.Path()});
+    std::filesystem::create_directories(AppPathsConfig::DownloadsPath());
+    StartFacade();
+  }
+  ~EventLoaderTest() override { Application::Configure({}); }
+
+  static Json Shipped() {
+    const auto file = TryReadFile(EmbeddedFiles::Root() / "event.bin");
+    return file ? Json::parse(std::string(file->begin(), file->end())) : Json::object();
+  }
+  static void Remote(const std::string& definition) { SendConfig(ToJsonText(Json{{"event_config", definition}})); }
+  int Errors() const { return static_cast<int>(std::ranges::count(sentAnalytics.Names(), "game_handled_exception")); }
+  static std::string Copy() { return AppPathsConfig::DownloadsPath() + AppPathsConfig::EventFile; }
+
+  TempFolder folder;
+  AnalyticsStandIn sentAnalytics;
+};
+
+TEST_F(EventLoaderTest, TheRemoteDefinitionComesFirstAndIsKeptElseTheShippedOneAfterOneReport) {
+  const std::string shippedName = Shipped().value("NameEvent", "");
+  ASSERT_FALSE(shippedName.empty());
+
+  // No remote definition: one report, however often it is asked, and the shipped definition.
+  for (int i = 0; i < 2; ++i) {
+    const auto info = EventLoader::LoadEvent();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->NameEvent, shippedName);
+  }
+  EXPECT_EQ(Errors(), 1);
+  EXPECT_FALSE(std::filesystem::exists(Copy()));
+
+  // One that does not parse is reported and passed over.
+  Remote("{ not json");
+  const auto fallback = EventLoader::LoadEvent();
+  ASSERT_TRUE(fallback);
+  EXPECT_EQ(fallback->NameEvent, shippedName);
+  EXPECT_EQ(Errors(), 2);
+
+  Json remote = Shipped();
+  remote["NameEvent"] = "remote_event";
+  Remote(ToJsonText(remote));
+  const auto info = EventLoader::LoadEvent();
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->NameEvent, "remote_event");
+  EXPECT_TRUE(std::filesystem::exists(Copy())) << "the remote definition is kept in the downloads folder";
+  EXPECT_EQ(Errors(), 2);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "base/files.h"
 #include "engine/platform/application.h"
 #include "engine/scene/node.h"
+#include "engine/scene/templates.h"
 #include "game/analytics_stand_in.h"
 #include "game/liveops/banners/ops_banner.h"
 #include "game/liveops/services/update_service.h"
@@ -287,6 +288,17 @@ TEST_F(OpsCoreTest, BannersAreListedOnceRemovedByEventNameAndForgottenByTheNextG
   StepFrames();
   StartCore();
   EXPECT_EQ(OpsCore::BannersModelsCount(), 0);
+}
+
+TEST_F(OpsCoreTest, TheStartTemplateCarriesTheInstallerThatMakesTheUpdateService) {
+  // The main manager makes the core from this template.
+  const Handle<Node> node = Template::Load("liveops/ops_core").Instantiate();
+  core = node->GetComponent<OpsCore>();
+  const Handle<ProjectInstaller> installer = node->GetComponent<ProjectInstaller>();
+  ASSERT_TRUE(core && installer);
+  core->InitOpsCore(nullptr, core);
+  ASSERT_TRUE(installer->GetUpdateService());
+  EXPECT_EQ(installer->GetUpdateService(), ServicesContainer::Container().Single<UpdateService>());
 }
 
 TEST_F(OpsCoreTest, TheCheckTimerStopsInTheBackgroundAndTicksOnceOnReturn) {

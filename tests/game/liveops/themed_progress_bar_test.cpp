@@ -35,5 +35,30 @@ TEST_F(ThemedProgressBarTest, TheStageChangeClipTurnsTheBarWhileTheStageIsFadedO
   EXPECT_FLOAT_EQ(bar->Find("progress/bar/box2")->LocalScale().x, 1);
 }
 
+TEST_F(ThemedProgressBarTest, ABoxShowsItsNumberUntilReachedThenItsCheckAndComesBackInItsColour) {
+  const Handle<Node> root = Build(R"(
+    <Node name="menu">
+      <Node name="Canvas" anchor="stretch"><Canvas/><Include template="themed/reward_box" name="box"/></Node>
+    </Node>)");
+  StepFrames();
+  const Handle<UIEventRewards> box = root->Find("Canvas/box")->GetComponent<UIEventRewards>();
+  ASSERT_TRUE(box);
+  const Handle<Text> number = root->Find("Canvas/box/number")->GetComponent<Text>();
+  const Handle<Node> check = root->Find("Canvas/box/check");
+  box->SetRewardStage(1, 6);
+  box->SetRewardComplete(false);
+  EXPECT_EQ(number->GetText(), "6");
+  EXPECT_TRUE(number->GetNode()->IsActiveSelf());
+  EXPECT_FALSE(check->IsActiveSelf());
+  box->SetRewardComplete(true);
+  EXPECT_FALSE(number->GetNode()->IsActiveSelf());
+  EXPECT_TRUE(check->IsActiveSelf());
+
+  const Color authored = number->GetColor();
+  number->SetColor(Color::White());
+  box->ResetPosition();
+  EXPECT_EQ(number->GetColor(), authored);
+}
+
 }  // namespace
 }  // namespace dotloom

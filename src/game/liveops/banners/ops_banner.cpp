@@ -6,7 +6,9 @@
 #include "engine/ui/layout/linear_layout_group.h"
 #include "engine/ui/text.h"
 #include "game/core/main_manager.h"
+#include "game/liveops/holiday/pfh_banner.h"
 #include "game/liveops/ops_core.h"
+#include "game/liveops/services/services_container.h"
 #include "game/ui/localization/localization_manager.h"
 
 namespace dotloom {
@@ -14,6 +16,18 @@ namespace {
 
 // The gradient runs up the banner, from its bottom colour to its top colour.
 constexpr float kBottomToTop = 90;
+
+Handle<OpsBanner> BuildPfhBanner(const OpsBannerModel& model, IPrefabLoadService& templates, Handle<Node> parent) {
+  const auto prefab = templates.LoadPrefabByName(OpsBannersFabric::PfhBannerKey);
+  if (!prefab) return nullptr;
+  const Handle<Node> node = prefab->Instantiate(parent);
+  const Handle<PfhBanner> banner = node->GetComponent<PfhBanner>();
+  if (!banner) return nullptr;
+  banner->SetResources(model);
+  banner->SetTimer(model.EventFinishDate);
+  banner->SetBottomBackground(model.BottomBackground);
+  return banner;
+}
 
 }  // namespace
 
@@ -50,7 +64,9 @@ void OpsBanner::ClickInternal() {
 }
 
 OpsBannersFabric::OpsBannersFabric(std::shared_ptr<IPrefabLoadService> prefabLoadService)
-    : _prefabLoadService(std::move(prefabLoadService)), _opsBannerModels(Builders()) {}
+    : _prefabLoadService(std::move(prefabLoadService)) {
+  _opsBannerModels[typeid(PfhBannerModel)] = BuildPfhBanner;
+}
 
 Handle<OpsBanner> OpsBannersFabric::GetBanner(const std::shared_ptr<OpsBannerModel>& model, Handle<Node> parent) const {
   if (!model || !_prefabLoadService) return nullptr;
@@ -60,16 +76,6 @@ Handle<OpsBanner> OpsBannersFabric::GetBanner(const std::shared_ptr<OpsBannerMod
   Handle<OpsBanner> banner = builder->second(*model, *_prefabLoadService, parent);
   if (banner && parent) banner->GetNode()->SetParent(parent, false);
   return banner;
-}
-
-bool OpsBannersFabric::AddBuilder(std::type_index modelClass, Builder builder) {
-  Builders()[modelClass] = std::move(builder);
-  return true;
-}
-
-std::map<std::type_index, OpsBannersFabric::Builder>& OpsBannersFabric::Builders() {
-  static std::map<std::type_index, Builder> builders;
-  return builders;
 }
 
 }  // namespace dotloom

@@ -79,12 +79,7 @@ class OpsBannersFabric {
   // None for a model of a class without a builder. The banner keeps its local placement under the parent.
   Handle<OpsBanner> GetBanner(const std::shared_ptr<OpsBannerModel>& model, Handle<Node> parent) const;
 
-  // An event type's folder names the builder of its model class once, when the program starts.
-  static bool AddBuilder(std::type_index modelClass, Builder builder);
-
  private:
-  static std::map<std::type_index, Builder>& Builders();
-
   std::shared_ptr<IPrefabLoadService> _prefabLoadService;
   std::map<std::type_index, Builder> _opsBannerModels;
 };

@@ -3,7 +3,6 @@
 #include "engine/assets/preferences.h"
 #include "engine/scene/node.h"
 #include "engine/ui/image.h"
-#include "game/liveops/services/services_container.h"
 #include "game/liveops/services/small_services.h"
 #include "game/menu/banners/top_banners_controller.h"
 
@@ -32,21 +31,4 @@ void PfhBanner::SetBottomBackground(std::shared_ptr<Sprite> picture) {
 }
 DOTLOOM_COMPONENT(PfhBanner)
 
-namespace {
-
-Handle<OpsBanner> BuildPfhBanner(const OpsBannerModel& model, IPrefabLoadService& templates, Handle<Node> parent) {
-  const auto prefab = templates.LoadPrefabByName(OpsBannersFabric::PfhBannerKey);
-  if (!prefab) return nullptr;
-  const Handle<Node> node = prefab->Instantiate(parent);
-  const Handle<PfhBanner> banner = node->GetComponent<PfhBanner>();
-  if (!banner) return nullptr;
-  banner->SetResources(model);
-  banner->SetTimer(model.EventFinishDate);
-  banner->SetBottomBackground(model.BottomBackground);
-  return banner;
-}
-
-[[maybe_unused]] const bool kBuilderAdded = OpsBannersFabric::AddBuilder(typeid(PfhBannerModel), BuildPfhBanner);
-
-}  // namespace
 }  // namespace dotloom

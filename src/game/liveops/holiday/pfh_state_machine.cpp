@@ -162,18 +162,4 @@ void PfhStateMachine::OnClearResourcesFinishedState() {
   m_finished.Raise();
 }
 
-bool RegisterPfhEvent() {
-  OpsFabric::AddCreator(OpsEventType::PFH, [](ServicesContainer& services, std::shared_ptr<OpsServerConfig> config) {
-    return std::make_shared<PfhStateMachine>(services, std::move(config));
-  });
-  ServicesRegisterer::ExtraRegistrations().push_back([](ServicesContainer& services) {
-    services.RegisterSingle<PfhBundleReader>(std::make_shared<PfhBundleReader>());
-  });
-  return true;
-}
-
-namespace {
-[[maybe_unused]] const bool kPfhRegistered = RegisterPfhEvent();
-}
-
 }  // namespace dotloom

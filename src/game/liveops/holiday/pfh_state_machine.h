@@ -133,7 +133,4 @@ class PfhStateMachine : public OpsStateMachine {
   Event<> m_finished;
 };
 
-// Registers the holiday event's machine, its services and its banner with the live-ops layer.
-bool RegisterPfhEvent();
-
 }  // namespace dotloom

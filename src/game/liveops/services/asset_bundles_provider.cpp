@@ -60,10 +60,9 @@ Task<BundlePtr> AssetBundlesProvider::GetServerOrLocalAssetBundleWithRetryPolicy
       wasAvailable = available;
     }
     if (!sameWaitRetry) ++retry;
+    // A download ends the retries, whether it loads or not.
     if (std::optional<Bytes> bytes = co_await LoadAssetBundleFromServerAsync(serverPath, localDate, token)) {
-      if (BundlePtr bundle = co_await LoadAndSave(*std::move(bytes), localPath, onDateNeedUpdate, token)) {
-        co_return bundle;
-      }
+      co_return co_await LoadAndSave(*std::move(bytes), localPath, onDateNeedUpdate, token);
     }
   }
   if (onTryFailed) onTryFailed();

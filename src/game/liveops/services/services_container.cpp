@@ -5,6 +5,8 @@
 #include "engine/scene/node.h"
 #include "game/catalogue/server_connector.h"
 #include "game/liveops/banners/ops_banner.h"
+#include "game/liveops/holiday/pfh_bundle_reader.h"
+#include "game/liveops/holiday/pfh_state_machine.h"
 #include "game/liveops/popups/reward_popup.h"
 #include "game/liveops/services/asset_bundles_provider.h"
 #include "game/liveops/services/data_service.h"
@@ -75,7 +77,7 @@ void ServicesRegisterer::RegisterServices(ServicesContainer& container, Handle<P
   container.RegisterSingle<ILibraryProvider>(std::make_shared<LibraryProvider>(server));
   container.RegisterSingle<ISavesService>(std::make_shared<SavesService>());
   const auto pages = container.RegisterSingle<RewardsPagesFabric>(std::make_shared<RewardsPagesFabric>(prefabs));
-  // The holiday event's bundle reader registers itself in its own folder, beside these.
+  container.RegisterSingle<PfhBundleReader>(std::make_shared<PfhBundleReader>());
   container.RegisterSingle<IImageProvider>(std::make_shared<ImageProvider>());
   container.RegisterSingle<IRewardPopupService>(std::make_shared<RewardPopupService>(pages));
   for (const auto& extra : ExtraRegistrations()) extra(container);
@@ -86,8 +88,16 @@ std::vector<std::function<void(ServicesContainer&)>>& ServicesRegisterer::ExtraR
   return registrations;
 }
 
-OpsFabric::OpsFabric(ServicesContainer& container, Handle<Component>)
-    : _servicesContainer(&container), _stateMachineCreator(Creators()) {}
+OpsFabric::OpsFabric(ServicesContainer& container, Handle<Component>) : _servicesContainer(&container) {
+  _stateMachineCreator[OpsEventType::PFH] = &OpsFabric::CreatePfhEvent;
+  // A creator put in place of the event type's own, for a test.
+  for (const auto& [type, creator] : Creators()) _stateMachineCreator[type] = creator;
+}
+
+std::shared_ptr<IStateMachine> OpsFabric::CreatePfhEvent(ServicesContainer& container,
+                                                         std::shared_ptr<OpsServerConfig> config) {
+  return std::make_shared<PfhStateMachine>(container, std::move(config));
+}
 
 std::shared_ptr<IStateMachine> OpsFabric::GetEvent(const std::shared_ptr<OpsServerConfig>& config) const {
   if (!config) return nullptr;
@@ -106,7 +116,8 @@ bool OpsFabric::AddCreator(OpsEventType type, Creator creator) {
 
 OpsFabric::Creator OpsFabric::CreatorOf(OpsEventType type) {
   const auto found = Creators().find(type);
-  return found == Creators().end() ? nullptr : found->second;
+  if (found != Creators().end()) return found->second;
+  return type == OpsEventType::PFH ? Creator(&OpsFabric::CreatePfhEvent) : nullptr;
 }
 
 std::map<OpsEventType, OpsFabric::Creator>& OpsFabric::Creators() {

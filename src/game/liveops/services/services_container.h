@@ -78,7 +78,7 @@ namespace ServicesRegisterer {
 // Fills every slot, in a fixed order; each service receives those registered before it.
 void RegisterServices(ServicesContainer& container, Handle<ProjectInstaller> projectInstaller,
                       ServerConnector* serverConnector, Handle<Component> routineHost);
-// Services of an event type's own folder, registered after the shared ones; added once, when the program starts.
+// Services registered after the shared ones, in place of theirs, for a test.
 std::vector<std::function<void(ServicesContainer&)>>& ExtraRegistrations();
 
 }  // namespace ServicesRegisterer
@@ -92,11 +92,13 @@ class OpsFabric {
   // None for a type without a creator.
   std::shared_ptr<IStateMachine> GetEvent(const std::shared_ptr<OpsServerConfig>& config) const;
 
-  // An event type's folder names its creator here, once, when the program starts.
+  // Puts a creator in place of the type's own for the fabrics made after it; a null creator gives the type's own back.
   static bool AddCreator(OpsEventType type, Creator creator);
   static Creator CreatorOf(OpsEventType type);
 
  private:
+  static std::shared_ptr<IStateMachine> CreatePfhEvent(ServicesContainer& container,
+                                                       std::shared_ptr<OpsServerConfig> config);
   static std::map<OpsEventType, Creator>& Creators();
 
   ServicesContainer* _servicesContainer;
