@@ -15,6 +15,8 @@
 #include "game/core/app_data/app_data.h"
 #include "game/core/main_manager.h"
 #include "game/core/transition/scene_transition.h"
+#include "game/menu/main_menu.h"
+#include "game/ui/window_manager.h"
 #include "scenarios/scenario_fixture.h"
 
 namespace dotloom {
@@ -133,6 +135,35 @@ TEST_F(StartTest, AnAbsenceOnTheMenuCoversNothingAndKeepsThePlayTime) {
   EXPECT_EQ(game.State()["scene"], kFirstScreen);
   EXPECT_GE(AppData::SecondsInGame.Get(), 2);
   EXPECT_NEAR((Clock::Now() - AppData::EndSessionTime.Get()).TotalSeconds(), 60 * 60, 1);
+}
+
+// On a picture the cover hides the board while the game is away. After a short absence it lifts and the picture stays;
+// after one longer than the return time the start screen shows, and the work is saved and left for the menu.
+TEST_F(StartTest, ALongAbsenceOnAPictureLeavesItThroughTheStartScreen) {
+  Driver& game = Start();
+  game.UntilScene(kFirstScreen);
+  game.Run("open 20261220_fox\ndismiss\npaint 10\n");
+  const Handle<MainManager> manager = MainManager::Instance();
+  const Handle<SceneTransition> cover = SceneTransition::Instance();
+  game.Pause(60);
+  EXPECT_EQ(cover->Alpha(), 0);
+  EXPECT_FALSE(manager->IsNeedRestartApplication);
+  EXPECT_EQ(game.State()["scene"], MainManager::kWorkbookScene);
+
+  game.Pause(60 * 60);
+  EXPECT_TRUE(manager->IsNeedRestartApplication);
+  EXPECT_EQ(cover->Alpha(), 1);
+  const double back = Time::Now();
+  game.Wait(4);  // The start screen's two waits and the fade between them.
+  EXPECT_EQ(game.State()["scene"], MainManager::kWorkbookScene);
+  EXPECT_THAT(game.State()["popups"], testing::Contains("SpalshWindow"));
+  EXPECT_EQ(cover->Alpha(), 0);
+  game.UntilScene(kFirstScreen);
+  EXPECT_LT(Time::Now() - back, 6);
+  game.Wait(1);  // The menu opens once its scene has settled.
+  EXPECT_FALSE(manager->IsNeedRestartApplication);
+  EXPECT_EQ(WindowManager::Instance()->GetMainMenu()->MenuPage(), MainMenuPage::InProgress);
+  EXPECT_EQ(game.State()["works_in_progress"], 1);
 }
 
 TEST_F(StartTest, TheFirstWeeksPlayTimeMarkIsSetOnlyWithinTheFirstWeek) {

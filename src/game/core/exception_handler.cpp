@@ -139,7 +139,7 @@ Handle<ExceptionHandler> ExceptionHandler::Instance() {
 }
 
 void ExceptionHandler::OnCreate() {
-  if (g_instance && g_instance.Get() != this) return GetNode()->Destroy();
+  if (g_instance && g_instance.Get() != this) return GetNode()->DestroyNow();
   g_instance = this;
   GetNode()->MakePersistent();
 }

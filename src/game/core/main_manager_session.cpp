@@ -164,7 +164,7 @@ Task<> MainManager::StartFakeStartScreen() {
   }
   co_await WaitSeconds(kFakeSplashLeaveSeconds);
 
-  if (World::ActiveSceneName() == kMenuScene) AdsWrapper::Instance().ShowBanner("menuScreen");
+  if (WindowManager::IsMenuScene()) AdsWrapper::Instance().ShowBanner("menuScreen");
   _fakeSplashActive = false;
 }
 

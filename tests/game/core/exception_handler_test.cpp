@@ -68,5 +68,14 @@ TEST_F(ExceptionLogTest, ALogThatCannotBeWrittenStopsNothingAndItsHeaderComesLat
   EXPECT_THAT(Logged(), testing::Not(HasSubstr("lost")));
 }
 
+// One log lives for the run: a second one that comes into being takes its node with it there and then.
+TEST_F(ExceptionLogTest, ASecondLogIsGoneAtOnceAndTheFirstStays) {
+  const Handle<Node> node = Node::Create("second");
+  const Handle<ExceptionHandler> second = node->AddComponent<ExceptionHandler>();
+  EXPECT_FALSE(node);
+  EXPECT_FALSE(second);
+  EXPECT_EQ(ExceptionHandler::Instance(), log);
+}
+
 }  // namespace
 }  // namespace dotloom

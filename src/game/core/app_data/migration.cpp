@@ -33,12 +33,17 @@ void RecordInstallAndUpgrade() {
   }
 }
 
-// With none of the old keys, as on a fresh install, completed pictures are hidden and models are shown.
+// The old keys said what is shown. With none of them, as on a fresh install, completed pictures are hidden and
+// models are shown.
 void MigrateFilters() {
   if (!Prefs::Exists(Hide3D.key)) {
-    const bool hasOldKeys = Prefs::Exists(kOldShow3D);
-    HideCompleted.Set(!hasOldKeys || !Prefs::GetBool(kOldShowCompleted));
-    Hide3D.Set(hasOldKeys && !Prefs::GetBool(kOldShow3D));
+    if (Prefs::Exists(kOldShow3D)) {
+      Hide3D.Set(!Prefs::GetBool(kOldShow3D));
+      HideCompleted.Set(!Prefs::GetBool(kOldShowCompleted));
+    } else {
+      HideCompleted.Set(true);
+      Hide3D.Set(false);
+    }
   }
   SetIfMissing(HideSparkles, false);
 }
