@@ -3,8 +3,10 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include "drive/sight.h"
 #include "engine/scene/templates.h"
 #include "engine/scene/world.h"
+#include "engine/ui/button.h"
 #include "game/core/main_manager.h"
 #include "game/ui/windows/base_window.h"
 #include "game/ui/windows/ui_element_type.h"
@@ -63,6 +65,39 @@ TEST_F(EveryWindowTest, EachTypeWithATemplateOpensOverTheLibraryAndCloses) {
     }
     game.Wait(0.5);
     if (!ComplainsWhenOpened(type)) EXPECT_THAT(m_errors, testing::IsEmpty());
+  }
+}
+
+// A tap on a window's close button closes it, whichever window it is: the command that the base registers for it has
+// to survive the window's own set-up.
+TEST_F(EveryWindowTest, EachCloseButtonClosesItsWindow) {
+  Driver& game = Start();
+  game.UntilScene(MainManager::kMenuScene);
+  game.UntilShown("tab_library");
+  game.Run("dismiss\nwait 1\n");
+
+  for (const auto& [type, path] : UiConstants::UiPrefabNames()) {
+    if (HasNoWindow(type)) continue;
+    SCOPED_TRACE(fmt::format("{} ({})", EnumName(type), path));
+    const Handle<BaseWindow> window = UIManager::Instance().CreateNewUIElement<BaseWindow>(type);
+    if (!window) continue;
+    game.Wait(1.5);
+    const Handle<Button> close = window->BtnClose;
+    std::optional<Vec2> point;
+    if (close) {
+      for (const ShownNode& shown : ShownNodes()) {
+        if (shown.node == close->GetNode() && !shown.rect.IsEmpty()) point = shown.rect.Center();
+      }
+    }
+    if (point) {
+      game.Tap(game.Geometry().ToWindow(*point));
+      game.Wait(1.5);
+      EXPECT_FALSE(window && window->GetNode()->IsActiveInTree()) << "still open after a tap on its close button";
+    }
+    while (!UIManager::Instance().OpenElements().empty()) {
+      UIManager::Instance().RemoveElement(UIManager::Instance().OpenElements().back());
+    }
+    game.Wait(0.5);
   }
 }
 

@@ -22,10 +22,12 @@ void PlayClick() {
 }  // namespace
 
 void UnlockBonusWindow::OnCreate() {
+  WindowPopup::OnCreate();
   if (m_goButton) m_goButton->OnClick.Add(this, &UnlockBonusWindow::GoToLibrary);
 }
 
 void UnlockBonusWindow::OnFirstFrame() {
+  WindowPopup::OnFirstFrame();
   LocalizationManager::Instance().LockitUpdated.Add(this, [this] { Fill(); });
 }
 

@@ -54,6 +54,7 @@ std::vector<Handle<UnlockingSubWindowBase>> UnlockingControllerWindow::SubWindow
 }
 
 void UnlockingControllerWindow::OnCreate() {
+  WindowPopup::OnCreate();
   m_subWindows.clear();
   const Handle<UnlockingControllerWindow> self(this);
   for (const Handle<UnlockingSubWindowBase>& sub : SubWindows()) {

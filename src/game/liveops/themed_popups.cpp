@@ -61,6 +61,7 @@ void UIPopupEventOver::OnCreate() {
 std::string UIPopupEventOver::PopupType() const { return m_complete ? "g_event_time_over" : "g_event_next_time"; }
 
 void UIPopupEventOver::OnFirstFrame() {
+  WindowPopup::OnFirstFrame();
   EventManager& event = EventManager::Instance();
   m_complete = event.IsEventComplete();
   AnalyticsManager& analytics = AnalyticsManager::Instance();
@@ -196,6 +197,7 @@ void UIPopupEventComplete::OnDestroy() {
 }
 
 void UIPopupEventComplete::OnFirstFrame() {
+  WindowPopup::OnFirstFrame();
   AnalyticsManager& analytics = AnalyticsManager::Instance();
   analytics.SendLiveopsFinish("win");
   const EventManager& event = EventManager::Instance();
