@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include "base/files.h"
 #include "drive/sight.h"
 #include "engine/scene/templates.h"
 #include "engine/scene/world.h"
@@ -99,6 +100,23 @@ TEST_F(EveryWindowTest, EachCloseButtonClosesItsWindow) {
     }
     game.Wait(0.5);
   }
+}
+
+// The unlocking window's close button runs the window's own close, which reports it, rather than the plain close.
+TEST_F(EveryWindowTest, TheUnlockingWindowsCloseButtonReportsTheClose) {
+  Driver& game = Start();
+  game.UntilScene(MainManager::kMenuScene);
+  game.UntilShown("tab_library");
+  game.Run("dismiss\nwait 1\n");
+  UIManager::Instance().CreateNewUIElement<BaseWindow>(UiElementType::Unlocking);
+  game.Wait(1);
+  game.Run("tap unlocking_window/box/close\nwait 1\nuntil gone unlocking_window\n");
+  const std::string analytics = ReadTextFile(m_options.game.application.dataFolder / "device" / "analytics.jsonl");
+  const size_t close = analytics.find(R"("action":"close")");
+  ASSERT_NE(close, std::string::npos);
+  const size_t line = analytics.rfind('\n', close) == std::string::npos ? 0 : analytics.rfind('\n', close);
+  EXPECT_NE(analytics.substr(line, analytics.find('\n', close) - line).find(R"("screen":"unlock_premium_popup")"),
+            std::string::npos);
 }
 
 }  // namespace

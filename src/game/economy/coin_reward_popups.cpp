@@ -281,6 +281,7 @@ void CoinsAtStartPopup::Describe(Fields& fields) {
 
 void CoinsTipAtStartPopup::OnCreate() {
   WindowPopup::OnCreate();
+  RouteCloseButtonToCloseButtonClick();
   if (!m_alphaGroup) m_alphaGroup = GetNode()->GetOrAddComponent<CanvasGroup>();
   m_alphaGroup->SetAlpha(0);
 }

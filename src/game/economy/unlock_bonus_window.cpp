@@ -23,6 +23,7 @@ void PlayClick() {
 
 void UnlockBonusWindow::OnCreate() {
   WindowPopup::OnCreate();
+  RouteCloseButtonToCloseButtonClick();
   if (m_goButton) m_goButton->OnClick.Add(this, &UnlockBonusWindow::GoToLibrary);
 }
 

@@ -55,6 +55,7 @@ void UIPopupEventOver::Describe(Fields& fields) {
 
 void UIPopupEventOver::OnCreate() {
   WindowPopup::OnCreate();
+  RouteCloseButtonToCloseButtonClick();
   if (m_okButton) m_okButton->OnClick.Add(this, &UIPopupEventOver::CloseButtonClick);
 }
 
@@ -186,6 +187,7 @@ bool UIPopupEventComplete::TryShow() {
 
 void UIPopupEventComplete::OnCreate() {
   WindowPopup::OnCreate();
+  RouteCloseButtonToCloseButtonClick();
   if (m_okButton) m_okButton->OnClick.Add(this, &UIPopupEventComplete::CloseButtonClick);
   EventManager::Instance().EventIconTextureChanged.Add(
       this, [this](const std::shared_ptr<Texture>& texture) { ShowEventIcon(m_icon, texture); });
