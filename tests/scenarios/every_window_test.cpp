@@ -3,8 +3,11 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include "base/files.h"
+#include "drive/sight.h"
 #include "engine/scene/templates.h"
 #include "engine/scene/world.h"
+#include "engine/ui/button.h"
 #include "game/core/main_manager.h"
 #include "game/ui/windows/base_window.h"
 #include "game/ui/windows/ui_element_type.h"
@@ -64,6 +67,56 @@ TEST_F(EveryWindowTest, EachTypeWithATemplateOpensOverTheLibraryAndCloses) {
     game.Wait(0.5);
     if (!ComplainsWhenOpened(type)) EXPECT_THAT(m_errors, testing::IsEmpty());
   }
+}
+
+// A tap on a window's close button closes it, whichever window it is: the command that the base registers for it has
+// to survive the window's own set-up.
+TEST_F(EveryWindowTest, EachCloseButtonClosesItsWindow) {
+  Driver& game = Start();
+  game.UntilScene(MainManager::kMenuScene);
+  game.UntilShown("tab_library");
+  game.Run("dismiss\nwait 1\n");
+
+  for (const auto& [type, path] : UiConstants::UiPrefabNames()) {
+    if (HasNoWindow(type)) continue;
+    SCOPED_TRACE(fmt::format("{} ({})", EnumName(type), path));
+    const Handle<BaseWindow> window = UIManager::Instance().CreateNewUIElement<BaseWindow>(type);
+    if (!window) continue;
+    game.Wait(1.5);
+    const Handle<Button> close = window->BtnClose;
+    std::optional<Vec2> point;
+    if (close) {
+      for (const ShownNode& shown : ShownNodes()) {
+        if (shown.node == close->GetNode() && !shown.rect.IsEmpty()) point = shown.rect.Center();
+      }
+    }
+    if (point) {
+      game.Tap(game.Geometry().ToWindow(*point));
+      game.Wait(1.5);
+      EXPECT_FALSE(window && window->GetNode()->IsActiveInTree()) << "still open after a tap on its close button";
+    }
+    while (!UIManager::Instance().OpenElements().empty()) {
+      UIManager::Instance().RemoveElement(UIManager::Instance().OpenElements().back());
+    }
+    game.Wait(0.5);
+  }
+}
+
+// The unlocking window's close button runs the window's own close, which reports it, rather than the plain close.
+TEST_F(EveryWindowTest, TheUnlockingWindowsCloseButtonReportsTheClose) {
+  Driver& game = Start();
+  game.UntilScene(MainManager::kMenuScene);
+  game.UntilShown("tab_library");
+  game.Run("dismiss\nwait 1\n");
+  UIManager::Instance().CreateNewUIElement<BaseWindow>(UiElementType::Unlocking);
+  game.Wait(1);
+  game.Run("tap unlocking_window/box/close\nwait 1\nuntil gone unlocking_window\n");
+  const std::string analytics = ReadTextFile(m_options.game.application.dataFolder / "device" / "analytics.jsonl");
+  const size_t close = analytics.find(R"("action":"close")");
+  ASSERT_NE(close, std::string::npos);
+  const size_t line = analytics.rfind('\n', close) == std::string::npos ? 0 : analytics.rfind('\n', close);
+  EXPECT_NE(analytics.substr(line, analytics.find('\n', close) - line).find(R"("screen":"unlock_premium_popup")"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -64,6 +64,7 @@ void CloseWindow(BaseWindow* window) {
 // ---- The video popups
 
 void CoinsVideoPopup::OnCreate() {
+  WindowPopup::OnCreate();
   if (m_adsButton) m_adsButton->OnClick.Add(this, &CoinsVideoPopup::StartRewarded);
   if (m_claimButton) m_claimButton->OnClick.Add(this, [this] { Claim(); });
   if (m_tryAgainButton) m_tryAgainButton->OnClick.Add(this, &CoinsVideoPopup::NoAdsStateClickTryAgain);
@@ -279,6 +280,8 @@ void CoinsAtStartPopup::Describe(Fields& fields) {
 // ---- The tip
 
 void CoinsTipAtStartPopup::OnCreate() {
+  WindowPopup::OnCreate();
+  RouteCloseButtonToCloseButtonClick();
   if (!m_alphaGroup) m_alphaGroup = GetNode()->GetOrAddComponent<CanvasGroup>();
   m_alphaGroup->SetAlpha(0);
 }
@@ -350,6 +353,7 @@ void CoinsTipAtStartPopup::Describe(Fields& fields) {
 // ---- The automatic popup after a finished picture
 
 void CoinsWinscreenAutoPopup::OnCreate() {
+  WindowPopup::OnCreate();
   if (!m_alphaGroup) m_alphaGroup = GetNode()->GetOrAddComponent<CanvasGroup>();
   m_alphaGroup->SetAlpha(0);
 }

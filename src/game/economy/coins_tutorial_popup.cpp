@@ -34,6 +34,7 @@ void CoinsTutorialStep::Describe(Fields& fields) {
 }
 
 void CoinsTutorialPopup::OnCreate() {
+  WindowPopup::OnCreate();
   const Handle<Node> root = m_pages ? m_pages : GetNode();
   _steps = root->GetComponentsInChildren<CoinsTutorialStep>(true);
   const Vec2 size = GetNode()->Size();
@@ -46,6 +47,7 @@ void CoinsTutorialPopup::OnCreate() {
 }
 
 void CoinsTutorialPopup::OnFirstFrame() {
+  WindowPopup::OnFirstFrame();
   if (m_skeinScrollRect) {
     m_skeinScrollRect->Reinit(0);
     m_skeinScrollRect->SetIndex(_stepIndex);

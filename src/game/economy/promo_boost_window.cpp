@@ -23,6 +23,7 @@ constexpr char kLassoButton[] = "lasso_button";
 }  // namespace
 
 void PromoBoostWindow::OnCreate() {
+  BaseWindow::OnCreate();
   if (m_bombButton) m_bombButton->OnClick.Add(this, &PromoBoostWindow::BombOnClick);
   if (m_lassoButton) m_lassoButton->OnClick.Add(this, &PromoBoostWindow::LassoOnClick);
   if (m_collectButton) m_collectButton->OnClick.Add(this, &PromoBoostWindow::Collect);

@@ -22,10 +22,13 @@ void PlayClick() {
 }  // namespace
 
 void UnlockBonusWindow::OnCreate() {
+  WindowPopup::OnCreate();
+  RouteCloseButtonToCloseButtonClick();
   if (m_goButton) m_goButton->OnClick.Add(this, &UnlockBonusWindow::GoToLibrary);
 }
 
 void UnlockBonusWindow::OnFirstFrame() {
+  WindowPopup::OnFirstFrame();
   LocalizationManager::Instance().LockitUpdated.Add(this, [this] { Fill(); });
 }
 

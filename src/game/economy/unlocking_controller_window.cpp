@@ -54,6 +54,8 @@ std::vector<Handle<UnlockingSubWindowBase>> UnlockingControllerWindow::SubWindow
 }
 
 void UnlockingControllerWindow::OnCreate() {
+  WindowPopup::OnCreate();
+  RouteCloseButtonToCloseButtonClick();
   m_subWindows.clear();
   const Handle<UnlockingControllerWindow> self(this);
   for (const Handle<UnlockingSubWindowBase>& sub : SubWindows()) {

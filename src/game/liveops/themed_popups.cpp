@@ -55,12 +55,14 @@ void UIPopupEventOver::Describe(Fields& fields) {
 
 void UIPopupEventOver::OnCreate() {
   WindowPopup::OnCreate();
+  RouteCloseButtonToCloseButtonClick();
   if (m_okButton) m_okButton->OnClick.Add(this, &UIPopupEventOver::CloseButtonClick);
 }
 
 std::string UIPopupEventOver::PopupType() const { return m_complete ? "g_event_time_over" : "g_event_next_time"; }
 
 void UIPopupEventOver::OnFirstFrame() {
+  WindowPopup::OnFirstFrame();
   EventManager& event = EventManager::Instance();
   m_complete = event.IsEventComplete();
   AnalyticsManager& analytics = AnalyticsManager::Instance();
@@ -185,6 +187,7 @@ bool UIPopupEventComplete::TryShow() {
 
 void UIPopupEventComplete::OnCreate() {
   WindowPopup::OnCreate();
+  RouteCloseButtonToCloseButtonClick();
   if (m_okButton) m_okButton->OnClick.Add(this, &UIPopupEventComplete::CloseButtonClick);
   EventManager::Instance().EventIconTextureChanged.Add(
       this, [this](const std::shared_ptr<Texture>& texture) { ShowEventIcon(m_icon, texture); });
@@ -196,6 +199,7 @@ void UIPopupEventComplete::OnDestroy() {
 }
 
 void UIPopupEventComplete::OnFirstFrame() {
+  WindowPopup::OnFirstFrame();
   AnalyticsManager& analytics = AnalyticsManager::Instance();
   analytics.SendLiveopsFinish("win");
   const EventManager& event = EventManager::Instance();

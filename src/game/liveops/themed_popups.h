@@ -129,7 +129,10 @@ class UIPopupEventStart : public WindowPopup {
 
  protected:
   void OnCreate() override;
-  void OnFirstFrame() override { Fill(); }
+  void OnFirstFrame() override {
+    WindowPopup::OnFirstFrame();
+    Fill();
+  }
   void OnDestroy() override;
 
  private:

@@ -339,6 +339,7 @@ DOTLOOM_COMPONENT(MetaCoinsPopupStateComplete)
 // ---- Welcome
 
 void MetaWelcomeWindow::OnCreate() {
+  WindowPopup::OnCreate();
   if (m_playButton) m_playButton->OnClick.Add(this, &MetaWelcomeWindow::PlayClick);
   if (m_laterButton) m_laterButton->OnClick.Add(this, &MetaWelcomeWindow::LaterClick);
 }

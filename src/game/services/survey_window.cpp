@@ -74,6 +74,7 @@ void SurveyRequestPopup::Describe(Fields& fields) {
 }
 
 void SurveyRequestPopup::OnCreate() {
+  WindowPopup::OnCreate();
   Log::Error(kDisabled);
   if (_acceptButton) _acceptButton->OnClick.Add(this, &SurveyRequestPopup::Accept);
   if (_declineButton) _declineButton->OnClick.Add(this, [this] { CloseWithResult(false); });
@@ -117,6 +118,7 @@ void SurveyWindow::Describe(Fields& fields) {
 }
 
 void SurveyWindow::OnCreate() {
+  BaseWindow::OnCreate();
   Log::Error(kDisabled);
   if (_continueButton) _continueButton->OnClick.Add(this, &SurveyWindow::Continue);
   for (const Handle<SurveyPage>& page : _pages) {

@@ -38,7 +38,7 @@ void SceneTransition::SetAlpha(float value) {
   _currentAlpha = value;
   const Handle<RawImage> overlay = Image();
   if (!overlay || !overlay->GetMaterial()) return;
-  overlay->GetMaterial()->SetFloat(kAlphaProperty, value);
+  overlay->GetMaterial()->SetFloat(AlphaPropertyId, value);
   World::RequestRedraw();
 }
 

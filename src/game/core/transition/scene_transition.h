@@ -12,7 +12,7 @@ class RawImage;
 class SceneTransition : public Component {
  public:
   static constexpr float kFadeSeconds = 0.2f;
-  static constexpr const char* kAlphaProperty = "_Alpha";
+  static constexpr const char* AlphaPropertyId = "_Alpha";  // The overlay material's opacity.
 
   // The latest created; before that, the first one in the loaded scenes.
   static Handle<SceneTransition> Instance();

@@ -57,6 +57,7 @@ std::string TranslatableText::EmbededKey() const {
 
 void TranslatableText::Translate() {
   if (!m_text) return;
+  m_text->SetEnabled(false);  // Until the new text is fitted.
   if (!Key().empty()) {
     const std::string translation = LookUp(m_text->GetText());
     const bool isMissing = translation == m_text->GetText();
@@ -96,6 +97,7 @@ DOTLOOM_COMPONENT(CompositTranslatableText)
 void CompositTranslatableText::Translate() {
   m_text = GetComponent<Text>();
   if (!m_text) return;
+  m_text->SetEnabled(false);
   if (!m_text->GetText().empty()) {
     m_savedKey = m_text->GetText();
     std::vector<FormatArgument> translations;

@@ -40,6 +40,12 @@ void BaseWindow::InitUIHandlers() {
   }));
 }
 
+void BaseWindow::RouteCloseButtonToCloseButtonClick() {
+  if (!BtnClose) return;
+  Commands[BtnClose->GetNode()->Name()] =
+      std::make_shared<SimpleActionClickCommand>(Bind(this, [this] { CloseButtonClick(); }));
+}
+
 void BaseWindow::OnEnable() {
   if (m_currentWindowState == WindowState::Opened) GetNode()->SetAnchoredPosition(m_openedPosition);
   // A slide ends with a deactivation, as every routine does, so a window hidden half-way (a page behind the settings

@@ -91,6 +91,9 @@ class BaseWindow : public UiContainerElement, public IBaseWindow {
  protected:
   void InitUIHandlers() override;
   void FillUIElementsInfo() override {}
+  // For a window whose close button runs the window's own close steps (its report, its sound, its caller's answer):
+  // the close button's command calls CloseButtonClick in place of the plain close. Call it after InitUIHandlers.
+  void RouteCloseButtonToCloseButtonClick();
   void OnEnable() override;
 
   // Each runs on the window, a step a frame; popups give them their animations. In the base they open or close at

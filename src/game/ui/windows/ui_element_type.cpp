@@ -5,7 +5,7 @@ namespace dotloom::UiConstants {
 const std::map<UiElementType, std::string>& UiPrefabNames() {
   using enum UiElementType;
   static const std::map<UiElementType, std::string> names = {
-      {Creation, "photo/creation_window"},
+      {Creation, "creation_window"},
       {Tutorial2D, "tutorial_window"},
       {Tutorial3D, "tutorial_window_3d"},
       {TutorialAtStartX, "tutorial_window_at_start_X"},

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/text.h"
+
 #include "windows_fixture.h"
 
 namespace dotloom {
@@ -49,6 +52,33 @@ TEST_F(HintToastTest, RisesUnderAShortListAndStaysBelowALongOne) {
   manager->ShowToastBelow("hold", list);
   StepSeconds(1.2f);
   EXPECT_NEAR(box->WorldRect().y, rest.y, 0.5f);
+}
+
+TEST_F(HintToastTest, WaitsBeforeItFadesInAndIsGoneOnceHidden) {
+  const Handle<CanvasGroup> group = toast->GetNode()->GetComponent<CanvasGroup>();
+  const Handle<Node> node = toast->GetNode();
+  manager->ShowAnchoredToast("level", list, 0);
+  EXPECT_FLOAT_EQ(node->Position().y, list->Position().y) << "at the anchor's height";
+  const float level = node->AnchoredPosition().y;
+  manager->ShowAnchoredToast("up", list, 40);
+  EXPECT_FLOAT_EQ(node->AnchoredPosition().y, level + 40);
+  StepSeconds(0.68f);
+  EXPECT_EQ(group->Alpha(), 0) << "nothing shows for 0.7 s";
+  StepSeconds(0.02f + 13.0f / Time::kFramesPerSecond);
+  EXPECT_EQ(group->Alpha(), 1);
+  toast->GetNode()->SetActive(false);
+  EXPECT_EQ(group->Alpha(), 0);
+}
+
+TEST_F(HintToastTest, APolyToastRemovesItselfOnceFadedOut) {
+  manager->ShowPolyToast("once");
+  const Handle<Node> poly = popups->Find("poly_toast");
+  ASSERT_TRUE(poly);
+  EXPECT_EQ(poly->Find("pill/text")->GetComponent<Text>()->GetText(), "once");
+  StepFrames(7);
+  EXPECT_EQ(poly->GetComponent<CanvasGroup>()->Alpha(), 1);
+  StepSeconds(2.3f);
+  EXPECT_FALSE(poly) << "the toast's object is destroyed after its fade-out";
 }
 
 }  // namespace
