@@ -375,5 +375,17 @@ TEST_F(MenuScenario, DeletingABonusPicturesWorkLowersItsPacksProgress) {
   EXPECT_EQ(progress(), "0/6");
 }
 
+// Offline, holding a bonus picture whose file never came tells the player so, even before the picture was started.
+TEST_F(MenuScenario, HoldingABonusPictureThatIsNotHereOfflineSaysThereIsNoConnection) {
+  Driver& game = OpenMenu();
+  game.SetOnline(false);
+  AppData::OpenedBonuses.Set({"pack_sports"});
+  WindowManager::Instance()->GetMainMenu()->UpdateBonusTab(true);
+  game.Wait(1);
+  ASSERT_EQ(Page(), MainMenuPage::Bonus);
+  game.Run("hold bonus_list/pack/childs/cell 1.2\nwait 1");
+  EXPECT_TRUE(game.IsShown("\"No internet connection. Please check your network and try again.\""));
+}
+
 }  // namespace
 }  // namespace dotloom
