@@ -2,7 +2,9 @@
 #include "engine/assets/image_codec.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
+#include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/image_kinds.h"
+#include "game/catalogue/view_info_manager.h"
 #include "game/core/app_data/app_data.h"
 #include "game/core/main_manager.h"
 #include "game/menu/main_menu.h"
@@ -67,6 +69,17 @@ TEST_F(BookTest, FinishingTheFirstPictureOpensTheSecondRow) {
   };
   EXPECT_EQ(text("book_badge/counter/done"), "1");
   EXPECT_EQ(text("book_badge/counter/all"), "8");
+}
+
+// The window is a popup, and its pictures are seen while it is open: the second picture, which no list outside the
+// window shows, counts its view.
+TEST_F(BookTest, ThePicturesOfAnOpenBookCountTheirViews) {
+  OpenFirstBook();
+  ViewInfoManager* views = DataManager::Instance().GetViewInfoManager();
+  ASSERT_TRUE(views);
+  const ViewInfo* second = views->GetViewInfo(Book()->CurrentBookImages().at(1)->Id);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->allViews, 1);
 }
 
 // In Arabic the locked pictures' line is laid out for the cell's own width, not for the size it was made at.

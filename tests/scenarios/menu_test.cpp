@@ -11,6 +11,7 @@
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
+#include "game/analytics_stand_in.h"
 #include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/image_info.h"
 #include "game/catalogue/records/images_info.h"
@@ -23,6 +24,7 @@
 #include "game/menu/main_menu.h"
 #include "game/menu/tabs/library_tabs.h"
 #include "game/menu/top_banner.h"
+#include "game/saves/saved_works_list.h"
 #include "game/ui/localization/localization_manager.h"
 #include "game/ui/window_manager.h"
 #include "scenarios/scenario_fixture.h"
@@ -339,6 +341,50 @@ TEST_F(MenuScenario, TheBonusTabsMarkGoesOnceThePlayerOpensIt) {
   EXPECT_EQ(Page(), MainMenuPage::Bonus);
   EXPECT_FALSE(AppData::IsUnseenBonuses());
   EXPECT_EQ(AppData::SeeCurrentPromoBanner.Get(), std::vector<std::string>{"pack_music"});
+}
+
+// Deleting the only work of a bonus picture from its long-tap sheet lowers its pack's progress at once.
+TEST_F(MenuScenario, DeletingABonusPicturesWorkLowersItsPacksProgress) {
+  {
+    Application::Configure({.dataFolder = m_options.game.application.dataFolder});
+    const AnalyticsStandIn analytics;  // The store reports its saves.
+    SavedWorksList store;
+    store.Init();
+    auto picture = std::make_shared<BonusImageInfo>();
+    picture->Id = "20261130_music_guitar";
+    picture->Pack = SharedText("pack_music");
+    store.Save(picture, EncodePng(Bitmap::Filled(4, 3, Color32{200, 30, 60, 255})), 5, nullptr, true, false, false,
+               Clock::Now());
+    Application::Configure({});
+  }
+  Driver& game = OpenMenu();
+  AppData::OpenedBonuses.Set({"pack_music"});
+  WindowManager::Instance()->GetMainMenu()->UpdateBonusTab(true);
+  game.Wait(1);
+  ASSERT_EQ(Page(), MainMenuPage::Bonus);
+  const auto progress = [] {
+    return World::Find("bonus_list/pack/title_bar/progress")->GetComponent<Text>()->GetText();
+  };
+  ASSERT_TRUE(World::Find("bonus_list/pack/title_bar/progress"));
+  ASSERT_EQ(progress(), "1/6");
+  game.Run("hold bonus_list/pack/childs/cell 1.2\nwait 1.5");
+  game.Tap("\"Delete\"");
+  game.Wait(0.5f);
+  game.Tap("\"Delete\"");  // The confirmation.
+  game.Wait(0.5f);
+  EXPECT_EQ(progress(), "0/6");
+}
+
+// Offline, holding a bonus picture whose file never came tells the player so, even before the picture was started.
+TEST_F(MenuScenario, HoldingABonusPictureThatIsNotHereOfflineSaysThereIsNoConnection) {
+  Driver& game = OpenMenu();
+  game.SetOnline(false);
+  AppData::OpenedBonuses.Set({"pack_sports"});
+  WindowManager::Instance()->GetMainMenu()->UpdateBonusTab(true);
+  game.Wait(1);
+  ASSERT_EQ(Page(), MainMenuPage::Bonus);
+  game.Run("hold bonus_list/pack/childs/cell 1.2\nwait 1");
+  EXPECT_TRUE(game.IsShown("\"No internet connection. Please check your network and try again.\""));
 }
 
 }  // namespace

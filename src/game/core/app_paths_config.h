@@ -49,6 +49,8 @@ inline constexpr char kStoreAppId[] = "com.halvemoor.zeraduv";
 inline constexpr char kMoreAppsUrl[] = "";
 inline constexpr char kWebsiteUrl[] = "";
 inline constexpr char kSocialPageUrl[] = "";
+// The same social page in the social network's own app, opened in place of the web page when that app is installed.
+inline constexpr char kSocialPageAppLink[] = "fb://page/dotloom";
 inline bool HasPage(std::string_view url) { return !url.empty(); }
 // Where messages to support go.
 inline constexpr char kSupportEmail[] = "support@dotloom.example";

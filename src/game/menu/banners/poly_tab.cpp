@@ -7,6 +7,7 @@
 #include "engine/scene/time.h"
 #include "engine/text/text_case.h"
 #include "engine/ui/animator.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
 #include "game/core/app_data/app_data.h"
@@ -95,6 +96,25 @@ Task<> PolyViewElement::AnimateUnBlocking() {
   m_isAnimating = false;
 }
 
+void PolyViewElement::SetupParents(Handle<Node> container, Handle<Node> contentParent) {
+  m_container = std::move(container);
+  m_transform = GetNode();
+  m_transformParent = std::move(contentParent);
+  m_isSetuped = true;
+}
+
+void PolyViewElement::CheckIsVisible() {
+  if (!Loaded() || !m_isSetuped || !m_transform || !m_transformParent || !m_container || !m_packBlockTransform ||
+      !GetNode()->IsActiveInTree())
+    return;
+  const float y = m_transform->AnchoredPosition().y + m_transformParent->AnchoredPosition().y +
+                  m_packBlockTransform->AnchoredPosition().y - kTitleOffset;
+  const float height = m_transform->Size().y;
+  const bool visible = y < kVisibleAboveShare * height && y - kVisibleBelowShare * height > -m_container->Size().y;
+  if (visible && !Visible) BecomeVisible();
+  Visible = visible;
+}
+
 void PolyViewElement::PlayCompleteAnimation(const Handle<Node>& parent) {
   if (m_elementContainer) m_elementContainer->SetParent(parent, true);
   if (!m_animator) return;
@@ -142,6 +162,9 @@ void PolyViewPackBlock::Init(int packName, std::vector<std::shared_ptr<ImageInfo
     grid->SetRowCount(MySystemInfo::IsTablet() ? (count + columns - 1) / columns : (count + 1) / columns);
   }
   m_contentRt = std::move(content);
+  m_packRt = GetNode();
+  const Handle<Canvas> canvas = m_foldSprite ? m_foldSprite->GetComponentInParents<Canvas>() : nullptr;
+  m_canvasRt = canvas ? canvas->GetNode() : nullptr;
   for (size_t i = 0; i < m_polyElements.size() && i < m_imageInfos.size(); ++i) {
     const Handle<PolyViewElement>& cell = m_polyElements[i];
     if (!cell) continue;
@@ -176,7 +199,8 @@ void PolyViewPackBlock::SetCorrectPosition(float positionY) {
 void PolyViewPackBlock::UpdateChilds() {
   if (!m_childsBlock || !m_childsBlock->IsActiveSelf() || !m_contentRt) return;
   const Handle<CustomGrid> grid = m_grid ? m_grid->GetComponent<CustomGrid>() : nullptr;
-  const Handle<Node> view = m_contentRt->Parent();
+  // Cells within a screen's height of the view, and the update distance beyond, stay on.
+  const Handle<Node> view = m_canvasRt ? m_canvasRt : m_contentRt->Parent();
   const float viewHeight = view ? view->Size().y : 0;
   const float top =
       m_childsBlock->AnchoredPosition().y + GetNode()->AnchoredPosition().y + m_contentRt->AnchoredPosition().y;

@@ -56,6 +56,10 @@ class PolyViewElement : public LibrarySubPageViewElement {
   void AnimatingTime(bool value);
   Task<> AnimateUnBlocking();
   void SetupPackBlockTransform(Handle<Node> block) { m_packBlockTransform = std::move(block); }
+  // The list's viewport and scroll content, which the visibility test measures against.
+  void SetupParents(Handle<Node> container, Handle<Node> contentParent);
+  // Measured from the top of its block's grid, under the block's header.
+  void CheckIsVisible() override;
   void PlayCompleteAnimation(const Handle<Node>& parent);
   void FinishAnimation();
 
@@ -63,8 +67,12 @@ class PolyViewElement : public LibrarySubPageViewElement {
 
  private:
   bool m_isAnimating = false;
+  // The block's header lies above its grid.
+  static constexpr float kTitleOffset = 125;
+
   int m_segment = 0;
   Handle<Node> m_packBlockTransform;
+  bool m_isSetuped = false;
   Handle<Node> m_elementContainer;
   Handle<class Animator> m_animator;
   Handle<Text> m_text;
@@ -117,7 +125,7 @@ class PolyViewPackBlock : public Component {
   Handle<Node> m_foldSprite, m_unfoldSprite;  // The fold mark's two faces.
   Handle<Text> m_title, m_progressText;
   Handle<Node> m_childsBlock;
-  Handle<Node> m_contentRt;
+  Handle<Node> m_packRt, m_contentRt, m_canvasRt;
   bool IsBanner = false;
   int m_segmentIndex = 0;
 };

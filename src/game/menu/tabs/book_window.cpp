@@ -144,6 +144,27 @@ void BookWindowElement::OnRectChanged() {
   if (m_islocked && LocalizationManager::Instance().IsArabicLocale()) SetupLockedText(0);
 }
 
+void BookWindowElement::SetupTransforms() {
+  m_transform = GetNode();
+  const Handle<Node> grid = m_transform->Parent();
+  m_transformParent = grid ? grid->Parent() : nullptr;
+  m_container = m_transformParent ? m_transformParent->Parent() : nullptr;
+  m_transformSetuped = true;
+}
+
+void BookWindowElement::OnScroll() {
+  if (m_transformSetuped) CheckIsVisible();
+}
+
+void BookWindowElement::CheckIsVisible() {
+  if (!Loaded() || !m_transform || !m_transformParent || !m_container || !GetNode()->IsActiveInTree()) return;
+  const float top = m_transform->AnchoredPosition().y + m_transformParent->AnchoredPosition().y;
+  const float height = m_transform->Size().y;
+  const bool visible = top < kVisibleAboveShare * height && top - kVisibleBelowShare * height > -m_container->Size().y;
+  if (visible && !Visible) BecomeVisible();
+  Visible = visible;
+}
+
 void BookWindowElement::OnTapCell() {
   GameClickEvent();
   if (!m_islocked && m_window) m_window->TapElementHandler(m_bookImageInfo, Handle<BookWindowElement>(this));
@@ -304,8 +325,10 @@ void BookWindow::DrawAction(const std::shared_ptr<BookImageInfo>& picture, Handl
     return;
   }
   const std::shared_ptr<SavedWorksList> works = Works();
-  if (m_lock || !works || !works->LastSaveOfImageIdWithCompleted(picture->Id) || !cell) return;
+  const std::optional<std::string> saveId = works ? works->LastSaveOfImageIdWithCompleted(picture->Id) : std::nullopt;
+  if (m_lock || !saveId || !cell) return;
   m_lock = true;
+  works->LoadById(*saveId);
   ActionSheetWrapper::ShowBookActionSheet(cell->GetImagePreviewData(),
                                           [self = Handle<BookWindow>(this), picture](ActionSheetResult result) {
                                             if (!self) return;
@@ -348,7 +371,7 @@ void BookWindow::LoadSavedImage(const std::shared_ptr<BookImageInfo>& picture, I
   if (openType != ImageOpenType::Restart && saveId && manager) {
     if (std::shared_ptr<ISavedWorkData> work = works->Load(SavedWorksList::GetPathToSave(*saveId))) {
       MainMenu::LastBookImage = picture;
-      MainMenu::ImageId = picture->Id;
+      MainMenu::ImageId = work->ImageInfo() ? work->ImageInfo()->Id : picture->Id;
       MainMenu::WorkId = work->Id;
       manager->StartWorkbook(
           std::move(work), ImageOpenType::Continued,

@@ -27,6 +27,11 @@ class BookWindowElement : public LibrarySubPageViewElement {
   void SetupLockedText(int need);
   bool IsPictureLocked() const { return m_islocked; }
   void ReinitLocks() override {}
+  // Measured against the grid's scroll content and the window's list, which the grid fills.
+  void SetupTransforms() override;
+  void OnScroll() override;
+  // The window is a popup itself, so its cells are seen while it is open.
+  void CheckIsVisible() override;
   void OnTapCell();
   void OnLongTapCell();
   // Reports the tap from the library and books pages.
@@ -40,6 +45,7 @@ class BookWindowElement : public LibrarySubPageViewElement {
   static constexpr char kClickPlacement[] = "BookWindow";
   static constexpr int kNoImpressions = -1;  // The click reports none from the book window.
 
+  bool m_transformSetuped = false;
   bool m_islocked = false;
   Handle<BookWindow> m_window;
   bool m_isLastElement = false;

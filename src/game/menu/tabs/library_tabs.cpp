@@ -39,7 +39,6 @@ namespace {
 constexpr float kTabletBadgeScale = 0.8f;
 // The social network's app, and the link that opens the maker's page in it.
 constexpr char kSocialAppPackage[] = "com.facebook.katana";
-constexpr char kSocialPageAppLink[] = "fb://page/dotloom";
 
 // Slides in from the right when coming from one of these pages, else from the left: the order of the pages.
 WindowOpenStyle FromRightAfter(MainMenuPage previous, std::initializer_list<MainMenuPage> before) {
@@ -385,7 +384,7 @@ void BonusView::OnCreate() {
 
 void BonusView::OpenFbPage() {
   if (SystemToolsWrapper::IsOtherAppInstalled(kSocialAppPackage)) {
-    SystemToolsWrapper::OpenUrl(kSocialPageAppLink);
+    SystemToolsWrapper::OpenUrl(AppPathsConfig::kSocialPageAppLink);
   } else {
     SystemToolsWrapper::OpenUrl(AppPathsConfig::kSocialPageUrl);
   }
@@ -475,6 +474,102 @@ void BonusView::OnScrollRectScrolled(Vec2) {
   if (!m_contentParent) return;
   if (PackListMovedFarEnough(savedScrollPosition, m_contentParent->AnchoredPosition())) UpdateContentByRow(false);
   ScrollPackCells(Blocks());
+}
+
+void BonusView::StartNewImage(const std::shared_ptr<ImageInfo>& picture, ImageOpenType openType) {
+  if (!picture) return;
+  MainMenu::ImageId = picture->Id;
+  StartRoutine(StartRoutineFor(picture, openType));
+}
+
+void BonusView::LoadSavedImage(const std::shared_ptr<ImageInfo>& picture) {
+  m_lock = true;
+  AdsWrapper::Instance().UpdateBannerState();
+  const std::shared_ptr<SavedWorksList> works = Works();
+  const std::optional<std::string> saveId = works ? works->LastSaveOfImageIdWithCompleted(picture->Id) : std::nullopt;
+  std::shared_ptr<ISavedWorkData> work = saveId ? works->Load(SavedWorksList::GetPathToSave(*saveId)) : nullptr;
+  const Handle<MainManager> manager = MainManager::Instance();
+  if (!work || !manager) {
+    m_lock = false;
+    Log::Error("The bonus tab could not read the work " + saveId.value_or("<none>") + " of " + picture->Id);
+    return;
+  }
+  const std::shared_ptr<ImageInfo> workPicture = work->ImageInfo();
+  MainMenu::ImageId = workPicture ? workPicture->Id : picture->Id;
+  MainMenu::WorkId = work->Id;
+  manager->StartWorkbook(
+      std::move(work), ImageOpenType::Continued,
+      [self = Handle<BonusView>(this)] {
+        if (!self) return;
+        self->CloseBigPreview();
+        self->m_lock = false;
+      },
+      true);
+}
+
+void BonusView::LongTapElementHandler(std::shared_ptr<ImageInfo> picture, Handle<Cell> cell) {
+  if (picture) DrawAction(picture, cell);
+}
+
+void BonusView::DrawAction(const std::shared_ptr<ImageInfo>& picture, Handle<Cell> cell) {
+  if (!InternetReachabilityController::IsAvailable() && !DataManager::Instance().CheckLocalAsset(*picture)) {
+    DialogToolWrapper::ShowNoInternetDialog();
+    return;
+  }
+  const std::shared_ptr<SavedWorksList> works = Works();
+  const std::optional<std::string> saveId = works ? works->LastSaveOfImageIdWithCompleted(picture->Id) : std::nullopt;
+  if (m_lock || !saveId) return;
+  m_lock = true;
+  works->LoadById(*saveId);
+  const Handle<LibrarySubPageViewElement> library = cell.As<LibrarySubPageViewElement>();
+  ActionSheetWrapper::ShowSavedWorkActionSheet(
+      library ? library->GetImagePreviewData() : ImagePreviewData{},
+      [self = Handle<BonusView>(this), picture, id = *saveId](ActionSheetResult result) {
+        if (self) self->OnBonusActionSheetResult(result, picture, id);
+      });
+  m_lock = false;  // The sheet answers later.
+}
+
+void BonusView::OnBonusActionSheetResult(ActionSheetResult result, const std::shared_ptr<ImageInfo>& picture,
+                                         const std::string& saveId) {
+  AnalyticsManager& analytics = AnalyticsManager::Instance();
+  switch (result) {
+    case ActionSheetResult::Restart:
+      analytics.PictureRestarted();
+      AdsWrapper::Instance().UpdateBannerState();
+      StartNewImage(picture, ImageOpenType::Restart);
+      break;
+    case ActionSheetResult::Continue:
+      LoadSavedImage(picture);
+      analytics.PictureContinued();
+      break;
+    case ActionSheetResult::Delete: DeleteBonusAction(picture, saveId); break;
+    case ActionSheetResult::Cancel: analytics.PictureCanceled(); break;
+    default: break;
+  }
+}
+
+void BonusView::DeleteBonusAction(const std::shared_ptr<ImageInfo>& picture, const std::string& saveId) {
+  DialogToolWrapper::ShowDeleteDialog([self = Handle<BonusView>(this), picture, saveId](bool yes) {
+    if (yes && self) {
+      const std::shared_ptr<SavedWorksList> works = Works();
+      const std::shared_ptr<ISavedWorkData> work = works ? works->LoadById(saveId) : nullptr;
+      const auto bonus = work ? std::dynamic_pointer_cast<BonusImageInfo>(work->ImageInfo()) : nullptr;
+      AnalyticsManager::Instance().PictureDeleted();
+      if (works) works->Delete(saveId);
+      if (const Handle<WindowManager> windows = WindowManager::Instance(); windows && windows->GetMainMenu())
+        windows->GetMainMenu()->MyWorksViewReinit(false);
+      self->ForceUpdateWork(saveId, saveId);
+      DataManager::Instance().OnDeleteSavedWork(picture, saveId);
+      // The pack's progress drops with the work.
+      if (bonus) {
+        const std::string pack = bonus->Pack.Text();
+        const auto block = std::ranges::find(self->m_packBlocks, pack, &decltype(m_packBlocks)::value_type::first);
+        if (block != self->m_packBlocks.end() && block->second) block->second->SetupPackText(pack);
+      }
+    }
+    AdsWrapper::Instance().UpdateBannerStateDelay();
+  });
 }
 
 Handle<PackViewElement> BonusView::GetFreeBonusViewElement() {

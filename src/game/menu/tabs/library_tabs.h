@@ -93,6 +93,13 @@ class BonusView : public LibrarySubPageView<ImageInfo> {
   using LibrarySubPageView::Init;
   void UpdateContentByRow(bool force) override;
   void OnScrollRectScrolled(Vec2 position) override;
+  void LongTapElementHandler(std::shared_ptr<ImageInfo> picture, Handle<Cell> cell) override;
+  // A bonus picture needs no unlocking: it opens at once, and the colouring screen comes back to this tab.
+  void StartNewImage(const std::shared_ptr<ImageInfo>& picture, ImageOpenType openType) override;
+  // Continues the picture's newest work, finished or not.
+  void LoadSavedImage(const std::shared_ptr<ImageInfo>& picture) override;
+  // The long tap's sheet of a started picture; offline, a picture whose file is not kept here says so instead.
+  void DrawAction(const std::shared_ptr<ImageInfo>& picture, Handle<Cell> cell);
   void ResizeAll();
   void ResizeAllInternal();
   void ShowPromoBlock();
@@ -122,6 +129,10 @@ class BonusView : public LibrarySubPageView<ImageInfo> {
   static constexpr float kContentMargin = 20;
 
   Handle<PackViewElement> GetFreeBonusViewElement();
+  void OnBonusActionSheetResult(ActionSheetResult result, const std::shared_ptr<ImageInfo>& picture,
+                                const std::string& saveId);
+  // Deletes the work once the player confirms, and lowers the progress of its pack's block.
+  void DeleteBonusAction(const std::shared_ptr<ImageInfo>& picture, const std::string& saveId);
   Handle<BonusViewPackBlock> MakeBlock(const Template& blockTemplate);
 
   Vec2 savedScrollPosition{0, 0};

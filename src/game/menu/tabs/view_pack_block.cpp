@@ -10,11 +10,14 @@
 #include "game/core/my_system_info.h"
 #include "game/core/session_data.h"
 #include "game/liveops/event_manager.h"
+#include "game/menu/banners/top_banners_controller.h"
 #include "game/menu/lists/custom_grid.h"
+#include "game/menu/main_menu.h"
 #include "game/menu/tabs/tab_lists.h"
 #include "game/saves/saved_works_list.h"
 #include "game/services/system_tools_wrapper.h"
 #include "game/ui/localization/localization_manager.h"
+#include "game/ui/window_manager.h"
 
 namespace dotloom {
 
@@ -275,7 +278,13 @@ void BonusViewPromoBlock::OnEnable() {
 }
 
 void BonusViewPromoBlock::OnClickBanner() {
-  // The strip's own bonus banner would take the click first; without a strip the banner's link opens the pack.
+  // The strip's own bonus banner takes the click when the strip holds it (the banner counts its own taps, so this one
+  // is not counted again); without it the banner's link opens the pack.
+  const Handle<WindowManager> windows = WindowManager::Instance();
+  const Handle<MainMenu> menu = windows ? windows->GetMainMenu() : nullptr;
+  if (IBannersAdapter* banners = menu ? menu->BannersAdapter() : nullptr;
+      banners && banners->TryInvokeBonusBannerClick())
+    return;
   if (!SessionData::ActualBonusLink.empty()) SystemToolsWrapper::OpenUrl(SessionData::ActualBonusLink);
 }
 
