@@ -8,6 +8,7 @@
 
 #include "base/files.h"
 #include "engine/assets/image_codec.h"
+#include "engine/audio/mixer.h"
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
@@ -140,6 +141,21 @@ TEST_F(MenuScenario, TheGearOpensTheSettingsOverTheMenuAndDoneComesBack) {
   game.Wait(0.5f);
   EXPECT_TRUE(game.IsShown("tab_library"));
   EXPECT_EQ(Page(), MainMenuPage::Library);
+}
+
+// A fresh install is silent; the sound switch's own click is the first thing heard once it is on.
+TEST_F(MenuScenario, TheMenuClicksOnlyOnceSoundsAreSwitchedOn) {
+  Object listener;
+  std::vector<std::string> played;
+  Mixer::Played().Add(&listener, [&played](const AudioClip& clip) { played.push_back(clip.name); });
+  Driver& game = OpenMenu();
+  game.Tap("settings_button");
+  game.UntilShown("settings_window");
+  game.Wait(0.5f);
+  EXPECT_THAT(played, testing::IsEmpty());
+  game.Tap("sounds");
+  game.Wait(0.2f);
+  EXPECT_THAT(played, testing::ElementsAre("sounds/click.wav"));
 }
 
 TEST_F(MenuScenario, TheSettingsSpeakTheSystemsLanguage) {

@@ -142,6 +142,13 @@ TEST_F(GameLayoutTest, BestFitShrinksALongTextAndSwitchesItselfOff) {
   node->GetComponent<BestFit>()->MinSize = 14;
   node->GetComponent<BestFit>()->Refit();
   EXPECT_EQ(text->Layout().fontSize, 14);
+
+  // A text hidden when a fit begins stays hidden, even where the layout asks to show it after a measured fit.
+  const auto hidden =
+      Show(R"(<Node size="300 70"><Text text="Go" enabled="false"/><BestFit enableAfterRefit="true"/></Node>)");
+  hidden->GetComponent<Text>()->SetText("Gone");
+  StepFrames(2);
+  EXPECT_FALSE(hidden->GetComponent<Text>()->IsEnabled());
 }
 
 TEST_F(GameLayoutTest, AGroupOfTextsTakesTheSmallestSizeThatOneNeeds) {

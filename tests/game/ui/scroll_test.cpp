@@ -107,6 +107,17 @@ TEST_F(StripTest, AHardEndDoesNotGive) {
   }
 }
 
+TEST_F(StripTest, AVerticalHardEndKeepsTheLastElement) {
+  const auto strip = Open(3, R"(elasticity="0")");
+  strip->SetIndex(2);
+  Press();
+  Move({0, 60});
+  Release();
+  StepSeconds(1);
+  EXPECT_EQ(strip->CurrentElement(), 2);
+  EXPECT_EQ(Offset().y, 2 * kStep);
+}
+
 TEST_F(StripTest, TheWheelTurnsPagesWithinTheEnds) {
   for (const bool horizontal : {true, false}) {
     const auto strip = Open(3, horizontal ? R"(horizontal="true")" : "");

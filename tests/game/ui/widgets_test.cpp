@@ -1,6 +1,7 @@
 #include "engine/ui/image.h"
 #include "game/core/md5_converter.h"
 #include "game/menu/full_page_scroll.h"
+#include "game/ui/coroutine_controller.h"
 #include "game/ui/ui_helpers.h"
 #include "game/ui/widgets/drag_detectors.h"
 #include "game/ui/widgets/indicators.h"
@@ -41,6 +42,18 @@ TEST(UiHelpersTest, DarknessGoesByBrightnessToTheEye) {
   EXPECT_TRUE(UIExtents::IsDark({1, 0, 0}));
   EXPECT_FALSE(UIExtents::IsDark({0, 1, 0}));
   EXPECT_TRUE(UIExtents::IsDark({0.5f, 0.5f, 0.5f}));
+}
+
+// The routines that outlive a page run on one host: one made later goes, and leaves the first one's routines alone.
+TEST_F(WidgetTest, ALaterRoutineHostGoesAndTheFirstKeepsItsRoutines) {
+  const auto first = Node::Create("host")->AddComponent<CoroutineController>();
+  first->StartDelayed(0.5f, Note('r'));
+  const Handle<Node> later = Node::Create("later");
+  later->AddComponent<CoroutineController>();
+  StepSeconds(1);
+  EXPECT_EQ(CoroutineController::Instance(), first);
+  EXPECT_FALSE(later);
+  EXPECT_EQ(m_heard, "r");
 }
 
 TEST_F(WidgetTest, TheSpinnerEasesOutAndStartsAgain) {

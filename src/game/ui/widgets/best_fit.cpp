@@ -33,7 +33,9 @@ void BestFit::Refit() {
   m_rect = GetNode()->GetRect();
   m_text->SetBestFitRange(MinSize, MaxSize);
   m_text->SetBestFit(true);
-  m_text->SetEnabled(m_textEnabled || m_enableAfterRefit);
+  // Every font here is drawn at any size, so the text's own fit is all it takes and it keeps the shown state it had;
+  // enableAfterRefit is for the measured fit of a font drawn at one size.
+  m_text->SetEnabled(m_textEnabled);
 }
 
 void BestFit::HideAndRefit() {
