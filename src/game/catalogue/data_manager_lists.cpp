@@ -48,8 +48,8 @@ Task<> DataManager::LoadBookList(bool force, BooksHandler handler, bool onlyLoca
     const auto old = GetLoadedBooksInfo();
     const size_t oldCount = old ? old->BookInfos.size() : 0;
     SetBooksInfo(books);
-    StoreDownloadedFile(AppPathsConfig::kBookListFile, *books);
-    AppData::BookFileDate.Set(date);
+    // The date moves on only with the copy, so that a copy that could not be written is fetched again.
+    if (StoreDownloadedFile(AppPathsConfig::kBookListFile, *books)) AppData::BookFileDate.Set(date);
     if (books->BookInfos.size() != oldCount) {
       if (handler) handler(books);
       OnLibraryUpdated.Raise();
@@ -81,8 +81,7 @@ Task<> DataManager::LoadCategories(bool force, Action<std::shared_ptr<Categories
         if (!categories) return;
         const size_t oldCount = m_categoriesInfo ? m_categoriesInfo->Categories().size() : 0;
         m_categoriesInfo = categories;
-        StoreDownloadedFile(AppPathsConfig::kCategoriesFile, *categories);
-        AppData::CategoryFileDate.Set(date);
+        if (StoreDownloadedFile(AppPathsConfig::kCategoriesFile, *categories)) AppData::CategoryFileDate.Set(date);
         if (categories->Categories().size() != oldCount) {
           if (handler) handler(categories);
           OnLibraryUpdated.Raise();

@@ -79,7 +79,6 @@ bool DataManager::MigrateBoostersIfNeed(const std::shared_ptr<dotloom::BoostersD
   if (!hasLassos && !hasBombs) return false;
   if (hasLassos) boostersData->Wands = PlayerPrefsWrapper::GetInt(kOldLassos);
   if (hasBombs) boostersData->Bombs = PlayerPrefsWrapper::GetInt(kOldBombs);
-  if (boostersData->Timestamp != 0) boostersData->Timestamp = static_cast<int32_t>(AppData::GetEpochTimeNow());
   if (SaveBoosters(*boostersData)) {
     PlayerPrefsWrapper::DeleteKey(kOldLassos);
     PlayerPrefsWrapper::DeleteKey(kOldBombs);
@@ -115,7 +114,7 @@ bool DataManager::SaveGlitterData() {
 void DataManager::LoadImagesWithCoinDoubleReward() {
   const std::string path = SavesFile(AppPathsConfig::kImagesDoubleCoinsReward);
   std::shared_ptr<std::set<std::string>> loaded;
-  if (std::filesystem::exists(path)) loaded = Serializer::LoadFromFile<std::set<std::string>>(path);
+  if (std::filesystem::exists(path)) loaded = Serializer::LoadFromFile<std::set<std::string>>(path, true);
   m_coinsDoubleReward = loaded ? loaded : std::make_shared<std::set<std::string>>();
 }
 
@@ -128,13 +127,13 @@ bool DataManager::SaveImagesWithDoubleReward() {
 }
 
 void DataManager::AddIdToImagesWithDoubleCoinsReward(const std::string& id) {
-  if (!m_coinsDoubleReward) return Log::Error(kNoDoubleCoins);
+  if (!m_coinsDoubleReward) return DebugLogger::LogException(std::runtime_error(kNoDoubleCoins));
   m_coinsDoubleReward->insert(id);
   SaveImagesWithDoubleReward();
 }
 
 void DataManager::RemoveIdFromImagesWithDoubleCoinsReward(const std::string& id) {
-  if (!m_coinsDoubleReward) return Log::Error(kNoDoubleCoins);
+  if (!m_coinsDoubleReward) return DebugLogger::LogException(std::runtime_error(kNoDoubleCoins));
   if (m_coinsDoubleReward->erase(id) != 0) SaveImagesWithDoubleReward();
 }
 

@@ -148,14 +148,14 @@ Task<> ServerConnector::GetRequestForTextResponseEnumerator(std::string targetFi
 
 Task<> ServerConnector::TextRequest(std::string targetFile, DateTime stored, TextHandler handler,
                                     Callback actualVersionHandler, bool parseJson, Callback onFailed, float timeout) {
-  if (const auto running = m_requestsInProgress.find(targetFile); running != m_requestsInProgress.end()) {
+  if (const auto running = _requestsInProgress.find(targetFile); running != _requestsInProgress.end()) {
     AddOnce(running->second.handlers, handler);
     AddOnce(running->second.actualVersionHandlers, actualVersionHandler);
     AddOnce(running->second.onFailed, onFailed);
     co_return;
   }
   // Made before the hosts are asked for, because the host list itself comes by a text request.
-  Entry& created = m_requestsInProgress[targetFile];
+  Entry& created = _requestsInProgress[targetFile];
   AddOnce(created.handlers, handler);
   AddOnce(created.onFailed, onFailed);
   AddOnce(created.actualVersionHandlers, actualVersionHandler);
@@ -163,7 +163,7 @@ Task<> ServerConnector::TextRequest(std::string targetFile, DateTime stored, Tex
   bool finished = false;
   const auto finish = [this, targetFile, &finished] {
     finished = true;
-    const auto node = m_requestsInProgress.extract(targetFile);
+    const auto node = _requestsInProgress.extract(targetFile);
     return node ? std::move(node.mapped()) : Entry();
   };
   // A request that is stopped or fails on its way must not leave its entry behind: every later request for the file
@@ -174,7 +174,7 @@ Task<> ServerConnector::TextRequest(std::string targetFile, DateTime stored, Tex
     const bool& finished;
     Owner life;
     ~Unfinished() {
-      if (!finished && life.IsAlive()) self->m_requestsInProgress.erase(file);
+      if (!finished && life.IsAlive()) self->_requestsInProgress.erase(file);
     }
   } unfinished{this, targetFile, finished, this};
 
@@ -217,7 +217,7 @@ Task<> ServerConnector::TextRequest(std::string targetFile, DateTime stored, Tex
     // A handler may ask for the same file again, which adds to this list while it is walked: one that joins is offered
     // the same content in turn.
     const DateTime fileDate = DateOfDownload(got);
-    auto& handlers = m_requestsInProgress.at(targetFile).handlers;
+    auto& handlers = _requestsInProgress.at(targetFile).handlers;
     std::vector<TextHandler> refused;
     while (!handlers.empty() && handlers.size() > refused.size()) {
       const auto next = std::ranges::find_if(
@@ -280,8 +280,8 @@ Task<> ServerConnector::BytesRequest(std::string targetFile, DateTime stored, By
       continue;
     }
     const DateTime date = withTimeCheck ? DateOfDownload(got) : Clock::UtcNow();
-    if (!candidates.onDefaultHost) AppPathsConfig::SetHost(host);
     if (handler) handler(std::move(got.body), date);
+    if (!candidates.onDefaultHost) AppPathsConfig::SetHost(host);
     co_return;
   }
   if (onFailed) onFailed();
@@ -301,8 +301,8 @@ Task<> ServerConnector::LastModifiedCheck(std::string targetFile, DateTime store
     ContentFailureLog::ReportTransfer(url, "HEAD", head);
     if (!head.Succeeded()) continue;
     if (!head.Header(LAST_MODIFIED_KEY)) ContentFailureLog::Report(url, "no date", "HEAD gave no Last-Modified");
-    if (!candidates.onDefaultHost) AppPathsConfig::SetHost(host);
     if (handler) handler(LastModifiedOf(head).value_or(DateTime::Min()));
+    if (!candidates.onDefaultHost) AppPathsConfig::SetHost(host);
     co_return;
   }
   if (handler) handler(stored);

@@ -121,7 +121,7 @@ class ServerConnector : public Object {
   static std::shared_ptr<ImagesInfo> OnLibraryNeedToUpdate(const Json& response);
 
   // How many text requests are under way, by file.
-  size_t RequestsInProgress() const { return m_requestsInProgress.size(); }
+  size_t RequestsInProgress() const { return _requestsInProgress.size(); }
 
  private:
   struct Entry {
@@ -145,7 +145,7 @@ class ServerConnector : public Object {
   void RequestJson(std::string_view path, DateTime stored, std::function<bool(const Json&, DateTime)> handler,
                    Callback actualVersionHandler = nullptr);
 
-  std::map<std::string, Entry, std::less<>> m_requestsInProgress;
+  std::map<std::string, Entry, std::less<>> _requestsInProgress;
   bool m_internetAvailable = false;
   bool m_watching = false;
 };

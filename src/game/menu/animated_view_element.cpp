@@ -35,7 +35,12 @@ void AnimatedViewElement::ShowFrame(int index) {
   const AnimationFrame& frame = (*_gifTextures)[index];
   if (m_frameTextures.size() != _gifTextures->size()) m_frameTextures.resize(_gifTextures->size());
   std::shared_ptr<Texture>& texture = m_frameTextures[index];
-  if (!texture) texture = Texture::FromBitmap(frame.bitmap);
+  if (!texture) {
+    // A small picture drawn large: its cells stay sharp, as the still preview's do.
+    texture = Texture::FromBitmap(frame.bitmap);
+    texture->SetFilter(TextureFilter::Point);
+    texture->SetWrap(TextureWrap::Clamp);
+  }
   if (_image) _image->SetTexture(texture);
   _delayTime = Time::Now() + frame.seconds;
 }

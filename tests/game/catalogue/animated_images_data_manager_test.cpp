@@ -1,8 +1,11 @@
 #include "game/catalogue/animated_images_data_manager.h"
 
 #include "base/files.h"
+#include "engine/render/texture.h"
+#include "engine/scene/node.h"
 #include "game/catalogue/content_server_fixture.h"
 #include "game/catalogue/retry_backoff.h"
+#include "game/menu/animated_view_element.h"
 
 namespace dotloom {
 namespace {
@@ -40,6 +43,22 @@ TEST_F(AnimatedImagesTest, DownloadsOnceAndThenPlaysFromTheCache) {
   EXPECT_EQ(ReadTextFile(CacheFile()), ShippedGif());
   EXPECT_TRUE(Frames().first);
   EXPECT_EQ(good.Gets(ServerFile()), 1);
+}
+
+// A preview's animation is a small picture drawn large: its cells stay sharp, as the still preview's do.
+TEST_F(AnimatedImagesTest, TheFramesPlayAsSharpCellsThatDoNotWrap) {
+  good.Put(ServerFile(), ShippedGif());
+  std::vector<AnimationFrame> frames;
+  animated.GetGifTextureWithId(kId, [&](bool, std::vector<AnimationFrame> answer) { frames = std::move(answer); });
+  ASSERT_TRUE(StepUntil([&] { return !frames.empty(); }));
+  const auto image = Node::Create("preview")->AddComponent<RawImage>();
+  AnimatedViewElement view(image);
+  view.Reinit(std::make_shared<const std::vector<AnimationFrame>>(std::move(frames)));
+  StepSeconds(1);
+  view.Animate();
+  ASSERT_TRUE(image->GetTexture());
+  EXPECT_EQ(image->GetTexture()->Filter(), TextureFilter::Point);
+  EXPECT_EQ(image->GetTexture()->Wrap(), TextureWrap::Clamp);
 }
 
 TEST_F(AnimatedImagesTest, AnEmptyOrCorruptCacheIsFetchedAgainAndRewritten) {

@@ -559,5 +559,51 @@ TEST_F(ContentServerTest, TheMetaBundlesDateIsKeptOnlyOnceItsFileIsHere) {
   EXPECT_EQ(AppData::MetaBundleVersion.Get(), 1);
 }
 
+// A list whose copy on the device could not be written keeps the date of the copy that is there, so that the next
+// request fetches it again rather than take the old copy for the server's latest.
+TEST_F(ContentServerTest, AListThatCouldNotBeKeptOnTheDeviceIsFetchedAgain) {
+  const auto shipped = [](const std::string& path) {
+    const Bytes file = ReadFile(EmbeddedFiles::ContentRoot() / path);
+    return std::string(file.begin(), file.end());
+  };
+  struct List {
+    std::string localFile;
+    std::string serverFile;
+    std::function<DateTime()> storedDate;
+    // Asks for the list, and counts the answers that bring one.
+    std::function<void(DataManager&, int&)> request;
+  };
+  const List lists[] = {
+      {std::string(AppPathsConfig::kBookListFile), std::string(ServerPaths::kBookList),
+       [] { return AppData::BookFileDate.Get(); },
+       [](DataManager& manager, int& answers) { manager.GetBooksInfo(true, [&](auto) { ++answers; }, false); }},
+      {std::string(AppPathsConfig::kCategoriesFile), std::string(ServerPaths::kCategories),
+       [] { return AppData::CategoryFileDate.Get(); },
+       [](DataManager& manager, int& answers) { manager.GetCaterories(true, [&](auto) { ++answers; }, false); }},
+      {"lockit_de_DE.bin", "data/lockit/lockit_de_DE.bin", [] { return AppData::LockitFileDate.Get(); },
+       [](DataManager& manager, int& answers) {
+         manager.GetOneLanguageLockit(true, "de-DE", [&](auto) { ++answers; });
+       }},
+  };
+  for (const List& list : lists) {
+    SCOPED_TRACE(list.localFile);
+    good.Put(list.serverFile, shipped(list.serverFile));
+    const std::string copy = AppPathsConfig::DownloadsPath() + list.localFile;
+    int answers = 0;
+    {
+      const ScopedWriteFault fullDisk(list.localFile);
+      list.request(manager, answers);
+      ASSERT_TRUE(StepUntil([&] { return answers == 1; }));
+    }
+    EXPECT_FALSE(std::filesystem::exists(copy));
+    EXPECT_EQ(list.storedDate(), DateTime::Min());
+
+    list.request(manager, answers);
+    ASSERT_TRUE(StepUntil([&] { return std::filesystem::exists(copy); }));
+    EXPECT_EQ(good.Gets(list.serverFile), 2);
+    EXPECT_EQ(list.storedDate(), *DateTime::Parse(kServerDate));
+  }
+}
+
 }  // namespace
 }  // namespace dotloom
