@@ -17,6 +17,7 @@
 #include "game/menu/banners/top_banner_scrolling.h"
 #include "game/menu/banners/top_banners_controller.h"
 #include "game/services/helpers.h"
+#include "game/ui/localization/localization_fixture.h"
 #include "support/pointer_fixture.h"
 
 namespace dotloom {
@@ -46,6 +47,8 @@ Template Banner(const std::string& id, int order, const std::string& extra = {})
 class TopBannersTest : public PointerTest {
  protected:
   TopBannersTest() {
+    // The strip takes the events' template service when it is made.
+    ServicesContainer::Container().RegisterSingle<IPrefabLoadService>(std::make_shared<PrefabLoadService>());
     m_strip = Show(kStrip);
     m_controller = m_strip->GetComponent<TopBannersController>();
   }
@@ -128,7 +131,6 @@ TEST_F(TopBannersTest, TheStripPlacesEachShownTemplateOnceWithAPointAndItsNumber
 
 // The running events' banners open the strip, without a meta-game banner, in the order the events gave them.
 TEST_F(TopBannersTest, EventBannersOpenTheStripInTheOrderOfTheirModels) {
-  ServicesContainer::Container().RegisterSingle<IPrefabLoadService>(std::make_shared<PrefabLoadService>());
   OpsCore::BannersModels = std::make_shared<std::vector<std::shared_ptr<OpsBannerModel>>>();
   for (const char* name : {"first", "second", "third"}) {
     OpsCore::BannersModels->push_back(std::make_shared<PfhBannerModel>(name, name, Color::White(), Color::White(),
@@ -290,6 +292,27 @@ TEST(BannerHandOverTest, ADragStepGoesToTheScrollThatItsEdgeCalls) {
     EXPECT_EQ(ChooseBannerHandOver(c.dy, c.shown, c.hidden, c.listAtTop, c.listEnabled, c.pageEnabled), c.handOver)
         << c.dy << " shown " << c.shown << " hidden " << c.hidden;
   }
+}
+
+}  // namespace
+}  // namespace dotloom
+
+namespace dotloom {
+namespace {
+
+// In Arabic the title and the subtitle are re-broken each on its own: a title that cannot be laid out yet does not
+// hold the subtitle back.
+TEST_F(LocalizationTest, ABannersSubtitleIsReBrokenWhileItsTitleStillWaitsForAWidth) {
+  Speak("ar", {{"title", "aaaa bbbb cccc"}, {"subtitle", "aaaa bbbb cccc"}});
+  const Handle<Node> banner = Build(R"(<Node size="400 400">
+      <TopBannerUrl header="#title" description="#subtitle" headerString="title" descriptionString="subtitle"/>
+      <Node name="title" size="0 60"><Text overflow="Truncate"/></Node>
+      <Node name="subtitle" size="150 60"><Text overflow="Truncate"/></Node>
+    </Node>)");
+  StepFrames(3);
+  EXPECT_EQ(banner->Find("subtitle")->GetComponent<Text>()->GetText(), "cccc\nbbbb \naaaa");
+  EXPECT_EQ(banner->Find("title")->GetComponent<Text>()->GetText(), "aaaa bbbb cccc");
+  EXPECT_FALSE(banner->GetComponent<TopBanner>()->IsArabicFixCompleted());
 }
 
 }  // namespace
