@@ -232,9 +232,9 @@ void TopBannersController::SortTopBanners(Vec2 size) {
   const std::vector<Handle<TopBanner>> pair = Banners;
   for (const Handle<TopBanner>& banner : pair) {
     if (!banner) continue;
-    const Handle<Node> copy = banner->GetNode()->Clone(m_topBannerContainer);
-    copy->SetSize({size.x, size.y});
-    Adopt(copy, {size.x, copy->Size().y}, false);
+    // A copy keeps its original's height, as every banner keeps its template's: our row does not size its banners'
+    // heights, so the build height would leave a copy a sliver of the strip.
+    Adopt(banner->GetNode()->Clone(m_topBannerContainer), size, false);
   }
   // Each copy takes its original's place among the two points, so the lit point follows the banner in view.
   for (size_t i = 0; i < Banners.size(); ++i) {

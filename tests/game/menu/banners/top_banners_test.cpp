@@ -160,6 +160,8 @@ TEST_F(TopBannersTest, ThreeBannersAdvanceEveryThreeSecondsWithoutEnd) {
 
 TEST_F(TopBannersTest, TwoBannersTakeTurnsAndTheLitPointFollowsTheBannerInView) {
   BuildAndSettle({Banner("a", 10), Banner("b", 20)});
+  // The copies that let the pair loop are whole banners, as tall as their originals.
+  for (const Handle<TopBanner>& banner : m_controller->Banners) EXPECT_EQ(banner->GetNode()->Size().y, 400);
   EXPECT_EQ(Advance(4), (std::vector<std::pair<std::string, int>>{{"b", 1}, {"a", 0}, {"b", 1}, {"a", 0}}));
 }
 
