@@ -219,6 +219,49 @@ TEST_F(TopBannersTest, AFailedTrackingRequestOpensNothingAndFreesTheBanner) {
   EXPECT_EQ(opened, 0);
 }
 
+// An installed app is launched by its id or opened by its link, else the no-app link opens; a banner that hides once
+// the app is installed is left out. With no tracking link the link opens at once, even when it waits for tracking.
+TEST_F(TopBannersTest, TheOtherAppBannerLaunchesOrLinksAsTheAppIsInstalled) {
+  struct Case {
+    bool installed, byId, hideIfInstalled;
+    const char* appLink;
+    bool shown;
+    const char* launched;
+    const char* opened;
+  };
+  for (const Case& c : {Case{true, true, false, "app://open", true, "com.example.other", ""},
+                        Case{true, false, false, "app://open", true, "", "app://open"},
+                        Case{true, false, false, "", true, "", "https://example.invalid/store"},
+                        Case{false, true, false, "app://open", true, "", "https://example.invalid/store"},
+                        Case{true, false, true, "app://open", false, "", "app://open"},
+                        Case{false, false, true, "app://open", true, "", "https://example.invalid/store"}}) {
+    const Handle<Node> node = Build(fmt::format(R"(<Node size="400 400">
+        <TopBannerOtherApp bannerId="app" actualBanner="true" isOpenOnlyIfAnalyticsSent="true">
+          <settings><android appId="com.example.other" appLink="{}" noAppLinks="https://example.invalid/store"
+                             isOpenAppById="{}" hideIfInstalled="{}"/></settings>
+        </TopBannerOtherApp>
+      </Node>)",
+                                                c.appLink, c.byId, c.hideIfInstalled));
+    StepFrames();
+    const Handle<TopBannerOtherApp> banner = node->GetComponent<TopBannerOtherApp>();
+    std::string launched, opened;
+    NativeBridge::Register(node.Get(), Helpers::SystemTool, "isPackageInstalled",
+                           [&](const std::string&) { return c.installed; });
+    NativeBridge::Register(node.Get(), Helpers::SystemTool, "LaunchPackageInstalled", [&](const std::string& id) {
+      launched = id;
+      return true;
+    });
+    NativeBridge::Register(node.Get(), Helpers::Application, "OpenURL", [&](const std::string& url) { opened = url; });
+    EXPECT_EQ(banner->IsNeedToShow(), c.shown) << c.installed << c.byId << c.hideIfInstalled;
+    banner->ClickWithoutAnalitics();
+    StepFrames(2);
+    EXPECT_EQ(launched, c.launched) << c.installed << c.byId << c.appLink;
+    EXPECT_EQ(opened, c.opened) << c.installed << c.byId << c.appLink;
+    EXPECT_FALSE(banner->IsOpening());
+    node->DestroyNow();
+  }
+}
+
 // The my-works strip of three banners, whose slider takes the pointer.
 constexpr char kMyWorksStrip[] = R"(
     <Node name="strip" size="1000 490">
