@@ -147,6 +147,17 @@ TEST_F(TopBannersTest, EventBannersOpenTheStripInTheOrderOfTheirModels) {
   EXPECT_EQ(Indexes(), (std::vector<int>{0, 1, 2, 3}));
 }
 
+// A strip rebuilt again before its carousel has started, as the sources at the menu's start do, opens on its first
+// banner.
+TEST_F(TopBannersTest, AStripRebuiltTwiceInARowOpensOnItsFirstBanner) {
+  m_controller->BuildStrip({Banner("a", 10), Banner("b", 20), Banner("c", 30)});
+  StepFrames();
+  BuildAndSettle({Banner("a", 10), Banner("b", 20), Banner("c", 30)});
+  ASSERT_TRUE(m_controller->CurrentBanner());
+  EXPECT_EQ(m_controller->CurrentBanner()->BannerId(), "a");
+  EXPECT_EQ(m_controller->Points().front()->GetColor().a, 1);
+}
+
 TEST_F(TopBannersTest, ThreeBannersAdvanceEveryThreeSecondsWithoutEnd) {
   BuildAndSettle({Banner("a", 10), Banner("b", 20), Banner("c", 30)});
   EXPECT_EQ(m_controller->CurrentBanner()->BannerId(), "a");
