@@ -20,6 +20,7 @@
 #include "game/core/session_data.h"
 #include "game/core/storage/serializer.h"
 #include "game/core/transition/scene_transition.h"
+#include "game/menu/banners/content_banners.h"
 #include "game/menu/banners/top_banners_controller.h"
 #include "game/menu/lists/image_counters.h"
 #include "game/menu/main_menu.h"
@@ -401,6 +402,43 @@ TEST_F(MenuScenario, HoldingABonusPictureThatIsNotHereOfflineSaysThereIsNoConnec
   ASSERT_EQ(Page(), MainMenuPage::Bonus);
   game.Run("hold bonus_list/pack/childs/cell 1.2\nwait 1");
   EXPECT_TRUE(game.IsShown("\"No internet connection. Please check your network and try again.\""));
+}
+
+}  // namespace
+}  // namespace dotloom
+
+namespace dotloom {
+namespace {
+
+std::vector<std::string> LibraryStrip() {
+  std::vector<std::string> ids;
+  const Handle<Node> strip = World::Find("top_banners");
+  const Handle<TopBannersController> controller = strip ? strip->GetComponent<TopBannersController>() : nullptr;
+  if (!controller) return ids;
+  for (const Handle<TopBanner>& banner : controller->Banners) {
+    if (banner) ids.push_back(banner->BannerId());
+  }
+  return ids;
+}
+
+// The promoted book's banner opens its book, and is no longer promoted once one of the book's pictures is finished.
+TEST_F(MenuScenario, ThePromotedBooksBannerOpensItsBookAndGoesOnceOneOfItsPicturesIsFinished) {
+  Driver& game = OpenMenu();
+  game.Wait(1);
+  EXPECT_THAT(LibraryStrip(), testing::Contains("book"));
+  const Handle<TopBannerBook> book = World::FindComponent<TopBannerBook>();
+  ASSERT_TRUE(book);
+  book->Click();
+  game.Wait(1);
+  EXPECT_THAT(game.State()["popups"].dump(), testing::HasSubstr("BookWindow"));
+
+  game.Run("back\nwait 1\nopen 20261210_book1_tropical_fish\ndismiss\npaint 100\nuntil shown completion/skip/button\n");
+  game.Run("tap completion/skip/button\nwait 1\ndismiss\n");
+  game.UntilScene(MainManager::kMenuScene);
+  game.Wait(2);
+  const std::vector<std::string> strip = LibraryStrip();
+  EXPECT_THAT(strip, testing::Contains("daily"));
+  EXPECT_THAT(strip, testing::Not(testing::Contains("book")));
 }
 
 }  // namespace

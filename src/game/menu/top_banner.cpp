@@ -1,5 +1,7 @@
 #include "game/menu/top_banner.h"
 
+#include <vector>
+
 #include "engine/scene/fields.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
@@ -86,15 +88,23 @@ void TopBanner::FixArabicLinesIfNeed() {
   if (GetNode() && GetNode()->IsActiveInTree()) StartRoutine(FixArabicLines());
 }
 
-// Each text is tried once a frame until its lines can be re-broken; a switch to another locale ends the wait.
+// Both texts are tried together, each once a frame until its lines can be re-broken; a switch to another locale ends
+// the wait.
 Task<> TopBanner::FixArabicLines() {
   const Handle<TopBanner> self = this;
-  co_await NextFrame();
+  std::vector<Routine> fixes;
   for (const Handle<Text>& text : _localizableTexts) {
-    while (self && text && !_arabicFixCompleted && !ArabicSupportHelper::TryFixArabicLinesImmediate(*text))
-      co_await NextFrame();
+    if (text) fixes.push_back(StartRoutine(FixArabicText(text)));
   }
+  for (const Routine& fix : fixes) co_await fix;
   if (self) _arabicFixCompleted = true;
+}
+
+Task<> TopBanner::FixArabicText(Handle<Text> text) {
+  const Handle<TopBanner> self = this;
+  co_await NextFrame();
+  while (self && text && !_arabicFixCompleted && !ArabicSupportHelper::TryFixArabicLinesImmediate(*text))
+    co_await NextFrame();
 }
 
 void TopBanner::OnTemplateUpdatedHandler() {

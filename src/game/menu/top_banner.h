@@ -91,6 +91,7 @@ class TopBanner : public Component {
   void OnDestroy() override;
   Handle<Button> ButtonPtr();
   Task<> FixArabicLines();
+  Task<> FixArabicText(Handle<Text> text);
 
   bool m_isActive = true;
   std::string m_bannerId;

@@ -34,22 +34,25 @@ void BannerSlider::PushDeadline() { m_timeNextBanner = Time::Now() + m_deltaTime
 
 void BannerSlider::Init(const std::vector<Handle<TopBanner>>&) {
   m_initialized = false;
+  const int start = ++m_starts;
   if (const Handle<RoutineController> host = RoutineController::Instance()) {
-    Routine::Start(host, [](Handle<BannerSlider> self) -> Task<> {
-      if (self) co_await self->Start();
-    }(this));
+    Routine::Start(host, [](Handle<BannerSlider> self, int start) -> Task<> {
+      if (self) co_await self->Start(start);
+    }(this, start));
   } else {
-    StartRoutine(Start());
+    StartRoutine(Start(start));
   }
 }
 
-Task<> BannerSlider::Start() {
+// Two rebuilds a frame apart leave two starts waiting on the same row: only the last may take it, or the row would be
+// looped twice and open on its last banner.
+Task<> BannerSlider::Start(int start) {
   const Handle<BannerSlider> self = this;
   co_await NextFrame();
-  if (!self) co_return;
+  if (!self || start != m_starts) co_return;
   UpdatePoint();
   co_await NextFrame();
-  if (!self || BannerCount() == 0) co_return;
+  if (!self || start != m_starts || BannerCount() == 0) co_return;
   Reinit();
   m_initialized = true;
   OnIndexChanged(0, true);

@@ -44,7 +44,8 @@ class BannerSlider : public SkeinScrollRectInfinity, public IBannerSlider {
   void OnLateUpdate() override;
 
  private:
-  Task<> Start();
+  // `start` numbers the Init that began it: a later Init supersedes it.
+  Task<> Start(int start);
   int BannerCount() const;
   bool MayReport() const;
   void SendBannerOpenAnalytics(const Handle<TopBanner>& previous, const Handle<TopBanner>& next);
@@ -55,6 +56,7 @@ class BannerSlider : public SkeinScrollRectInfinity, public IBannerSlider {
   std::string m_lastAction = "none";
   bool m_autoScrollEnabled = true;
   bool m_initialized = false;
+  int m_starts = 0;  // Inits so far.
   Handle<TopBanner> m_nearestBanner;
   int m_currentBannerOrder = 0;
   bool m_fullPopupWasOpened = false;

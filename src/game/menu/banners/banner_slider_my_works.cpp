@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/render/screen.h"
-#include "engine/scene/time.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout/linear_layout_group.h"
 #include "game/core/main_manager.h"
@@ -16,8 +15,8 @@ void BannerSliderMyWorks::Init(const std::vector<Handle<TopBanner>>& banners) {
   _initialized = false;
   if (banners.empty() || !banners.front() || !GetNode()->IsActiveInTree() || !Content()) return;
   _banners = banners;
-  const Handle<LinearLayoutGroup> group = Content()->GetComponent<LinearLayoutGroup>();
-  const float spacing = group ? group->Spacing() : 0;
+  _layoutGroup = Content()->GetComponent<LinearLayoutGroup>();
+  const float spacing = _layoutGroup ? _layoutGroup->Spacing() : 0;
   _screenWidth = banners.front()->GetNode()->Size().x;
   _slideWidth = _screenWidth + spacing;
   float width = spacing * (Count() - 1);
@@ -27,9 +26,10 @@ void BannerSliderMyWorks::Init(const std::vector<Handle<TopBanner>>& banners) {
   Content()->SetAnchoredPosition({0, Content()->AnchoredPosition().y});
   _currentBanner = banners.front();  // Not reported: the carousel is not ready yet.
   UpdatePoints();
-  if (!m_timerStarted) {
-    m_timerStarted = true;
-    _timeToNextBanner = DeltaTimeNextBanner;
+  if (!_moveNextBannerTimer) {
+    _moveNextBannerTimer.emplace(DeltaTimeNextBanner, true);
+    _moveNextBannerTimer->OnTick.Add(this, &BannerSliderMyWorks::MoveToNextBanner);
+    _moveNextBannerTimer->Start();
   }
   _initialized = true;
 }
@@ -122,6 +122,7 @@ void BannerSliderMyWorks::OnBeginDrag(PointerEvent& event) {
   _startDragPos = event.position;
   Content()->SetAnchoredPosition(Content()->AnchoredPosition() + Vec2{PixelsToUnits(event.delta.x), 0});
   _movingTween.Kill();  // Left where it is.
+  if (_moveNextBannerTimer) _moveNextBannerTimer->Pause();
 }
 
 void BannerSliderMyWorks::OnDrag(PointerEvent& event) {
@@ -139,19 +140,15 @@ void BannerSliderMyWorks::OnEndDrag(PointerEvent& event) {
   // The drag's length in pixels against the banner's width in units: a longer drag leaves a shorter move.
   const float travelled = _screenWidth > 0 ? std::abs(moved) * SwipeSpeed / _screenWidth : 0;
   SwipeToBanner(target, SwipeSpeed - travelled, "swipe");
-  _timeToNextBanner = DeltaTimeNextBanner;
+  if (_moveNextBannerTimer) _moveNextBannerTimer->Start();
   _isDragging = false;
 }
 
 void BannerSliderMyWorks::OnLateUpdate() {
   if (!GetNode()->IsActiveInTree() || !_initialized) return;
   ScrollRect::OnLateUpdate();
-  // The timer stands still while a finger drags and while a full-screen popup covers the strip.
-  if (_isDragging || IsFullScreenPopupShown()) return;
-  _timeToNextBanner -= Time::Delta();
-  if (_timeToNextBanner > 0) return;
-  _timeToNextBanner += DeltaTimeNextBanner;
-  MoveToNextBanner();
+  // The timer stands still while a full-screen popup covers the strip, as it does while a finger drags (paused).
+  if (_moveNextBannerTimer && !IsFullScreenPopupShown()) _moveNextBannerTimer->Update();
 }
 
 }  // namespace dotloom

@@ -2,13 +2,17 @@
 // tween, and loops by moving the banner at one end of the row to the other end just when it is needed.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/tween/tween.h"
 #include "engine/ui/scroll_rect.h"
+#include "game/liveops/services/update_service.h"
 #include "game/menu/banners/top_banners_controller.h"
 
 namespace dotloom {
+
+class LinearLayoutGroup;
 
 class BannerSliderMyWorks : public ScrollRect, public IBannerSlider {
  public:
@@ -50,15 +54,15 @@ class BannerSliderMyWorks : public ScrollRect, public IBannerSlider {
   float PixelsToUnits(float pixels) const;
 
   bool _initialized = false;
-  bool m_timerStarted = false;
   Handle<TopBanner> _currentBanner;
   std::string m_lastAction = "none";
   bool m_autoScrollEnabled = true;
   Handle<TopBannersController> _topBannersControllerPtr;
   std::vector<Handle<TopBanner>> _banners;
+  Handle<LinearLayoutGroup> _layoutGroup;
   float _screenWidth = 0;
   Vec2 _startDragPos{};
-  float _timeToNextBanner = DeltaTimeNextBanner;
+  std::optional<Timer> _moveNextBannerTimer;  // Made at the first Init; ticked by the frame step.
   float _slideWidth = 0;
   Tween _movingTween;
   bool _isDragging = false;

@@ -176,7 +176,7 @@ void TopBannerDaily::OnCreate() {
   const Handle<ButtonPointer> pointer = GetNode()->AddComponent<ButtonPointer>();
   pointer->InitTap([this] { OnTap(); });
   pointer->InitLongTap([this] { OnLongTap(); });
-  m_lastDate = Clock::Today();
+  _lastDate = Clock::Today();
 }
 
 void TopBannerDaily::OnTap() { BannerClickActions::Daily(); }
@@ -261,10 +261,10 @@ Task<> TopBannerDaily::WatchDate() {
   while (true) {
     co_await WaitRealSeconds(kDateCheckSeconds);
     const DateTime today = Clock::Today();
-    if (today == m_lastDate) continue;
+    if (today == _lastDate) continue;
     const Handle<MainMenu> menu = GetMainMenu();
     if (const Handle<DailyView> daily = menu ? menu->GetDailyView() : nullptr) daily->Init();
-    m_lastDate = today;
+    _lastDate = today;
     OnDateChanged();
   }
 }

@@ -94,7 +94,7 @@ class TopBannerDaily : public TopBanner {
 
   Handle<MainMenu> m_mainMenu;
   std::string m_shownPic;
-  DateTime m_lastDate;
+  DateTime _lastDate;
   Handle<RawImage> m_todayPic;
   Handle<RawImage> m_todayLayer;  // The coloured layer over today's picture.
   Handle<Node> m_imageWaiter;

@@ -1,6 +1,7 @@
 #include "game/menu/banners/hint_window.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/scene/fields.h"
 #include "engine/scene/time.h"
@@ -94,7 +95,8 @@ void HintWindow::Move(const Handle<Node>& piece, const Handle<Node>& from, const
 Task<> HintWindow::MoveFromTo(Handle<Node> piece, Vec3 from, Vec3 to, float pieceSpeed) {
   const float distance = glm::distance(from, to);
   const float fixedStep = 1.0f / Time::kFramesPerSecond;
-  const float step = distance > 0 ? pieceSpeed / distance * fixedStep : 1;
+  // A piece already at its target has arrived: its first step takes it past the end.
+  const float step = distance > 0 ? pieceSpeed / distance * fixedStep : std::numeric_limits<float>::infinity();
   float t = step;
   if (piece) piece->SetPosition(from + (to - from) * std::min(t, 1.0f));
   co_await NextFrame();

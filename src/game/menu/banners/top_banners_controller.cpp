@@ -60,17 +60,24 @@ std::string TopBannersController::LastAction() const {
 
 float TopBannersController::Width() const { return GetNode()->Size().x; }
 
-void TopBannersController::OnCreate() {
-  if (m_bannerSliderGo) {
-    for (const auto& component : m_bannerSliderGo->ComponentList()) {
-      if (auto* slider = dynamic_cast<IBannerSlider*>(component.get())) {
-        _bannerSlider = slider;
-        _bannerSliderHandle = component.get();
-        slider->SetController(this);
-        break;
-      }
+void TopBannersController::FetchBannerSlider() {
+  _bannerSlider = nullptr;
+  _bannerSliderHandle = nullptr;
+  if (!m_bannerSliderGo) return;
+  for (const auto& component : m_bannerSliderGo->ComponentList()) {
+    if (auto* slider = dynamic_cast<IBannerSlider*>(component.get())) {
+      _bannerSlider = slider;
+      _bannerSliderHandle = component.get();
+      return;
     }
   }
+}
+
+void TopBannersController::OnCreate() {
+  _templateLoadService = ServicesContainer::Container().Single<IPrefabLoadService>();
+  _opsBannersFabric.emplace(_templateLoadService);
+  FetchBannerSlider();
+  if (_bannerSlider) _bannerSlider->SetController(this);
   if (m_movementComponent) {
     m_movementComponent->OnChanging.Add(this, &TopBannersController::OnMovementChanging);
     m_movementComponent->VerticalVisibleChanged.Add(this, [this](bool visible) { OnVerticalVisibleChanged(visible); });
@@ -120,6 +127,7 @@ void TopBannersController::RemoveBannersListeners() {
 
 void TopBannersController::Reinit() {
   if (!IsAlive() || !IsEnabled()) return;
+  FetchBannerSlider();
   if (const Handle<RoutineController> host = RoutineController::Instance()) {
     // Keeping this controller as the owner ends the rebuild with it; the host keeps it going while the strip hides.
     Routine::Start(host, [](Handle<TopBannersController> self) -> Task<> {
@@ -203,15 +211,14 @@ void TopBannersController::InstantiateTopBanners(const std::vector<Template>& te
 }
 
 void TopBannersController::AddOpsBanners() {
-  if (OpsCore::BannersModelsCount() == 0) return;
-  const OpsBannersFabric fabric(ServicesContainer::Container().Single<IPrefabLoadService>());
+  if (OpsCore::BannersModelsCount() == 0 || !_opsBannersFabric) return;
   const Vec2 size{Width(), kBuildHeight};
   // They follow the first meta-game banner, or open the strip without one, in the order of their models.
   const auto meta = std::ranges::find_if(
       Banners, [](const Handle<TopBanner>& shown) { return shown && shown->BannerType() == TopBannerTypes::MetaGame; });
   int at = meta == Banners.end() ? -1 : static_cast<int>(meta - Banners.begin());
   for (const auto& model : *OpsCore::BannersModels) {
-    const Handle<OpsBanner> banner = fabric.GetBanner(model, m_topBannerContainer);
+    const Handle<OpsBanner> banner = _opsBannersFabric->GetBanner(model, m_topBannerContainer);
     if (!banner) continue;  // A model of a kind that has no banner.
     if (Adopt(banner->GetNode(), size, true, at + 1)) ++at;
   }
@@ -225,9 +232,9 @@ void TopBannersController::SortTopBanners(Vec2 size) {
   const std::vector<Handle<TopBanner>> pair = Banners;
   for (const Handle<TopBanner>& banner : pair) {
     if (!banner) continue;
-    const Handle<Node> copy = banner->GetNode()->Clone(m_topBannerContainer);
-    copy->SetSize({size.x, size.y});
-    Adopt(copy, {size.x, copy->Size().y}, false);
+    // A copy keeps its original's height, as every banner keeps its template's: our row does not size its banners'
+    // heights, so the build height would leave a copy a sliver of the strip.
+    Adopt(banner->GetNode()->Clone(m_topBannerContainer), size, false);
   }
   // Each copy takes its original's place among the two points, so the lit point follows the banner in view.
   for (size_t i = 0; i < Banners.size(); ++i) {

@@ -12,6 +12,7 @@
 #include "base/color.h"
 #include "engine/scene/node.h"
 #include "engine/scene/templates.h"
+#include "game/liveops/banners/ops_banner.h"
 #include "game/menu/top_banner.h"
 
 namespace dotloom {
@@ -105,6 +106,8 @@ class TopBannersController : public Component {
   void OnMovementChanging(float cover);
   void OnOpsBannersUpdated();
   void OnBannersDisposed();
+  // Takes the carousel that the slider's node carries.
+  void FetchBannerSlider();
 
   Handle<TopBannersMovement> m_movementComponent;
   Handle<Node> m_bannerSliderGo;
@@ -119,6 +122,8 @@ class TopBannersController : public Component {
   IBannerSlider* _bannerSlider = nullptr;
   Handle<Component> _bannerSliderHandle;  // Tells whether the carousel still exists.
   std::vector<Handle<Graphic>> m_points;
+  std::shared_ptr<IPrefabLoadService> _templateLoadService;
+  std::optional<OpsBannersFabric> _opsBannersFabric;
 };
 
 // The library's strip: ties the daily banner's picture views to the strip's visibility and the banner in view.

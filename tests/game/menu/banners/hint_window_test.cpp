@@ -46,3 +46,21 @@ TEST_F(HintWindowTest, ATapWhileThePiecesMoveIsIgnoredAndThePiecesEndAtTheirAnch
 
 }  // namespace
 }  // namespace dotloom
+
+namespace dotloom {
+namespace {
+
+// Pieces that already stand at their targets end their moves at the first step, and the switch is free again.
+TEST_F(HintWindowTest, PiecesAlreadyAtTheirTargetsFreeTheSwitchAtTheFirstStep) {
+  ASSERT_TRUE(m_window);
+  const Handle<Node> mosaic = m_node->Find("box/content/mosaic");
+  ASSERT_TRUE(mosaic);
+  for (const Handle<Node>& child : mosaic->Children()) child->SetPosition(mosaic->Position());
+  m_window->OnClickSwitcher();
+  ASSERT_TRUE(m_window->IsMoving());
+  StepFrames();
+  EXPECT_FALSE(m_window->IsMoving());
+}
+
+}  // namespace
+}  // namespace dotloom

@@ -17,6 +17,7 @@
 #include "game/menu/banners/top_banner_scrolling.h"
 #include "game/menu/banners/top_banners_controller.h"
 #include "game/services/helpers.h"
+#include "game/ui/localization/localization_fixture.h"
 #include "support/pointer_fixture.h"
 
 namespace dotloom {
@@ -46,6 +47,8 @@ Template Banner(const std::string& id, int order, const std::string& extra = {})
 class TopBannersTest : public PointerTest {
  protected:
   TopBannersTest() {
+    // The strip takes the events' template service when it is made.
+    ServicesContainer::Container().RegisterSingle<IPrefabLoadService>(std::make_shared<PrefabLoadService>());
     m_strip = Show(kStrip);
     m_controller = m_strip->GetComponent<TopBannersController>();
   }
@@ -128,7 +131,6 @@ TEST_F(TopBannersTest, TheStripPlacesEachShownTemplateOnceWithAPointAndItsNumber
 
 // The running events' banners open the strip, without a meta-game banner, in the order the events gave them.
 TEST_F(TopBannersTest, EventBannersOpenTheStripInTheOrderOfTheirModels) {
-  ServicesContainer::Container().RegisterSingle<IPrefabLoadService>(std::make_shared<PrefabLoadService>());
   OpsCore::BannersModels = std::make_shared<std::vector<std::shared_ptr<OpsBannerModel>>>();
   for (const char* name : {"first", "second", "third"}) {
     OpsCore::BannersModels->push_back(std::make_shared<PfhBannerModel>(name, name, Color::White(), Color::White(),
@@ -145,6 +147,17 @@ TEST_F(TopBannersTest, EventBannersOpenTheStripInTheOrderOfTheirModels) {
   EXPECT_EQ(Indexes(), (std::vector<int>{0, 1, 2, 3}));
 }
 
+// A strip rebuilt again before its carousel has started, as the sources at the menu's start do, opens on its first
+// banner.
+TEST_F(TopBannersTest, AStripRebuiltTwiceInARowOpensOnItsFirstBanner) {
+  m_controller->BuildStrip({Banner("a", 10), Banner("b", 20), Banner("c", 30)});
+  StepFrames();
+  BuildAndSettle({Banner("a", 10), Banner("b", 20), Banner("c", 30)});
+  ASSERT_TRUE(m_controller->CurrentBanner());
+  EXPECT_EQ(m_controller->CurrentBanner()->BannerId(), "a");
+  EXPECT_EQ(m_controller->Points().front()->GetColor().a, 1);
+}
+
 TEST_F(TopBannersTest, ThreeBannersAdvanceEveryThreeSecondsWithoutEnd) {
   BuildAndSettle({Banner("a", 10), Banner("b", 20), Banner("c", 30)});
   EXPECT_EQ(m_controller->CurrentBanner()->BannerId(), "a");
@@ -158,6 +171,8 @@ TEST_F(TopBannersTest, ThreeBannersAdvanceEveryThreeSecondsWithoutEnd) {
 
 TEST_F(TopBannersTest, TwoBannersTakeTurnsAndTheLitPointFollowsTheBannerInView) {
   BuildAndSettle({Banner("a", 10), Banner("b", 20)});
+  // The copies that let the pair loop are whole banners, as tall as their originals.
+  for (const Handle<TopBanner>& banner : m_controller->Banners) EXPECT_EQ(banner->GetNode()->Size().y, 400);
   EXPECT_EQ(Advance(4), (std::vector<std::pair<std::string, int>>{{"b", 1}, {"a", 0}, {"b", 1}, {"a", 0}}));
 }
 
@@ -213,6 +228,49 @@ TEST_F(TopBannersTest, AFailedTrackingRequestOpensNothingAndFreesTheBanner) {
     EXPECT_FALSE(banner->IsOpening()) << "attempt " << attempt;
   }
   EXPECT_EQ(opened, 0);
+}
+
+// An installed app is launched by its id or opened by its link, else the no-app link opens; a banner that hides once
+// the app is installed is left out. With no tracking link the link opens at once, even when it waits for tracking.
+TEST_F(TopBannersTest, TheOtherAppBannerLaunchesOrLinksAsTheAppIsInstalled) {
+  struct Case {
+    bool installed, byId, hideIfInstalled;
+    const char* appLink;
+    bool shown;
+    const char* launched;
+    const char* opened;
+  };
+  for (const Case& c : {Case{true, true, false, "app://open", true, "com.example.other", ""},
+                        Case{true, false, false, "app://open", true, "", "app://open"},
+                        Case{true, false, false, "", true, "", "https://example.invalid/store"},
+                        Case{false, true, false, "app://open", true, "", "https://example.invalid/store"},
+                        Case{true, false, true, "app://open", false, "", "app://open"},
+                        Case{false, false, true, "app://open", true, "", "https://example.invalid/store"}}) {
+    const Handle<Node> node = Build(fmt::format(R"(<Node size="400 400">
+        <TopBannerOtherApp bannerId="app" actualBanner="true" isOpenOnlyIfAnalyticsSent="true">
+          <settings><android appId="com.example.other" appLink="{}" noAppLinks="https://example.invalid/store"
+                             isOpenAppById="{}" hideIfInstalled="{}"/></settings>
+        </TopBannerOtherApp>
+      </Node>)",
+                                                c.appLink, c.byId, c.hideIfInstalled));
+    StepFrames();
+    const Handle<TopBannerOtherApp> banner = node->GetComponent<TopBannerOtherApp>();
+    std::string launched, opened;
+    NativeBridge::Register(node.Get(), Helpers::SystemTool, "isPackageInstalled",
+                           [&](const std::string&) { return c.installed; });
+    NativeBridge::Register(node.Get(), Helpers::SystemTool, "LaunchPackageInstalled", [&](const std::string& id) {
+      launched = id;
+      return true;
+    });
+    NativeBridge::Register(node.Get(), Helpers::Application, "OpenURL", [&](const std::string& url) { opened = url; });
+    EXPECT_EQ(banner->IsNeedToShow(), c.shown) << c.installed << c.byId << c.hideIfInstalled;
+    banner->ClickWithoutAnalitics();
+    StepFrames(2);
+    EXPECT_EQ(launched, c.launched) << c.installed << c.byId << c.appLink;
+    EXPECT_EQ(opened, c.opened) << c.installed << c.byId << c.appLink;
+    EXPECT_FALSE(banner->IsOpening());
+    node->DestroyNow();
+  }
 }
 
 // The my-works strip of three banners, whose slider takes the pointer.
@@ -290,6 +348,27 @@ TEST(BannerHandOverTest, ADragStepGoesToTheScrollThatItsEdgeCalls) {
     EXPECT_EQ(ChooseBannerHandOver(c.dy, c.shown, c.hidden, c.listAtTop, c.listEnabled, c.pageEnabled), c.handOver)
         << c.dy << " shown " << c.shown << " hidden " << c.hidden;
   }
+}
+
+}  // namespace
+}  // namespace dotloom
+
+namespace dotloom {
+namespace {
+
+// In Arabic the title and the subtitle are re-broken each on its own: a title that cannot be laid out yet does not
+// hold the subtitle back.
+TEST_F(LocalizationTest, ABannersSubtitleIsReBrokenWhileItsTitleStillWaitsForAWidth) {
+  Speak("ar", {{"title", "aaaa bbbb cccc"}, {"subtitle", "aaaa bbbb cccc"}});
+  const Handle<Node> banner = Build(R"(<Node size="400 400">
+      <TopBannerUrl header="#title" description="#subtitle" headerString="title" descriptionString="subtitle"/>
+      <Node name="title" size="0 60"><Text overflow="Truncate"/></Node>
+      <Node name="subtitle" size="150 60"><Text overflow="Truncate"/></Node>
+    </Node>)");
+  StepFrames(3);
+  EXPECT_EQ(banner->Find("subtitle")->GetComponent<Text>()->GetText(), "cccc\nbbbb \naaaa");
+  EXPECT_EQ(banner->Find("title")->GetComponent<Text>()->GetText(), "aaaa bbbb cccc");
+  EXPECT_FALSE(banner->GetComponent<TopBanner>()->IsArabicFixCompleted());
 }
 
 }  // namespace
