@@ -56,6 +56,8 @@ class ReplayPainter {
   std::vector<bool> allCoords;
   size_t m_step = 0;
   int m_stepSize = 0;
+  int m_counter = 0;
+  bool m_anyStillClear = false;
   std::optional<std::vector<int>> m_fillOrder;
   size_t m_fillAt = 0;
   int m_fillSize = 0;
