@@ -442,7 +442,7 @@ void WinWindow::ShareButtonClick() {
   ScreenAction("share");
   ShareWrapper::CopyToClipboard(kHashtag);
   Vec3 anchor = m_shareButton ? m_shareButton->Position() : Vec3{};
-  if (m_canvas) anchor.x += m_canvas->GetNode()->Size().x / 2;
+  if (m_canvas) anchor.x += m_canvas->PixelRect().width / 2;
   // A work's id comes from its file, which a synced folder may have brought: it must stay a plain name.
   if (!IsSafeFileName(m_savedWorkData->Id)) {
     Log::Error("A work whose id is no file name is not shared");
