@@ -793,7 +793,8 @@ Task<> WinWindow::ColoringRoutine(bool renderToScreen, bool generateVideo) {
   std::vector<Color32> pixels = picture->GetPixels();
   co_await WaitSeconds(kReplayPause);
   const History* history = work->History2();
-  const std::vector<HistoryStep>* steps = history && !history->Steps.empty() ? &history->Steps : nullptr;
+  // A log of no steps still closes its step phase with a frame; only a work without a log goes straight to the fill.
+  const std::vector<HistoryStep>* steps = history ? &history->Steps : nullptr;
   ReplayPainter painter(resTex, std::move(pixels), picture->Width(), steps,
                         work->Completed ? ReplayPainter::Fill::StillClear : ReplayPainter::Fill::None, true);
   const auto sendFrame = [&] {
