@@ -801,7 +801,7 @@ Task<> WinWindow::ColoringRoutine(bool renderToScreen, bool generateVideo) {
     if (generateVideo && !m_completed) VideoCreatorWrapper::AddHistoryStep(work->Completed ? nullptr : picture, resTex);
   };
   while (painter.NextChunk()) {
-    sendFrame();
+    if (!painter.LastChunkWasPause()) sendFrame();
     co_await NextFrame();
   }
   if (generateVideo && !m_completed) {

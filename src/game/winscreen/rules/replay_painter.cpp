@@ -40,6 +40,7 @@ void ReplayPainter::PaintCell(int index) {
 }
 
 bool ReplayPainter::NextChunk() {
+  m_pause = false;
   if (NextStepChunk() || NextFillChunk()) {
     ++m_chunks;
     return true;
@@ -101,7 +102,10 @@ bool ReplayPainter::NextFillChunk() {
   if (!m_fillOrder) {
     PrepareFill();
     // The window's replay waits a frame before it looks at what is still clear.
-    if (m_anyStillClear) return true;
+    if (m_anyStillClear) {
+      m_pause = true;
+      return true;
+    }
   }
   while (m_fillAt < m_fillOrder->size()) {
     const int index = (*m_fillOrder)[m_fillAt++];

@@ -93,7 +93,10 @@ TEST_F(ReplayPainterTest, TheWindowFillsOnlyWhatIsStillClearOfACompletedWork) {
   auto covered = Target(4, 1, kClear);
   ReplayPainter full(covered, Picture(4, 1), 4, &steps, ReplayPainter::Fill::StillClear, true);
   // The steps, their closing frame, and the frame it waits because the white cell is still clear.
-  EXPECT_EQ(CountChunks(full), 3 + 1 + 1);
+  int pauses = 0, chunks = 0;
+  for (; full.NextChunk(); ++chunks) pauses += full.LastChunkWasPause();
+  EXPECT_EQ(chunks, 3 + 1 + 1);
+  EXPECT_EQ(pauses, 1);
 
   // Without a log a completed work appears through the fill alone; an unfinished one stays clear.
   auto completed = Target(4, 1, kClear);
