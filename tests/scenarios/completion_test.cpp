@@ -12,9 +12,11 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
+#include "game/catalogue/records/image_info.h"
 #include "game/coloring/new_workbook_manager.h"
 #include "game/coloring/number_coloring.h"
 #include "game/economy/coins_manager.h"
+#include "game/winscreen/next_picture_element.h"
 #include "game/winscreen/win_screen.h"
 #include "game/winscreen/win_window.h"
 #include "scenarios/scenario_fixture.h"
@@ -169,6 +171,38 @@ TEST_F(CompletionTest, TheWinWindowTakesThePictureOverWhereTheReplayLeftIt) {
   const std::vector<ShownNode> back = FindShown("win_window/header/back");
   ASSERT_EQ(back.size(), 1u);
   EXPECT_TRUE(taken.Intersection(ScreenRect(*back.front().node)).IsEmpty());
+}
+
+// Each suggestion says what it pays; where the coin rules offer locked pictures here, a locked one also shows its
+// price and is dimmed until it is unlocked.
+TEST_F(CompletionTest, TheSuggestionsShowWhatTheyPayAndALockedOneItsPrice) {
+  WriteFileAtomically(m_folder.Path() / "facts.json", R"({"remote": {"better_coins_visibility": 1}})");
+  m_options.game.application.deviceFile = m_folder.Path() / "facts.json";
+  Start().Run(fmt::format(
+      "open {}\ndismiss\npaint 100\nuntil shown completion/skip/button\nwait 0.3\ntap completion/skip/button\n"
+      "until shown claim\nwait 1\ntap claim\nwait 4\n",
+      kPicture));
+  int locked = 0;
+  for (const char* name : {"cell_0", "cell_1"}) {
+    const Handle<Node> cell = World::Find(fmt::format("win_window/next/row/{}", name));
+    ASSERT_TRUE(cell) << name;
+    const auto picture = cell->GetComponent<WinWindowNextPictureElement>()->Picture();
+    ASSERT_TRUE(picture) << name;
+    const int height = cell->Find("frame/picture")->GetComponent<RawImage>()->GetTexture()->Height();
+    const std::string path = fmt::format("win_window/next/row/{}/", name);
+    ASSERT_TRUE(Game().IsShown(path + "coins")) << name;
+    EXPECT_EQ(cell->Find("coins/amount")->GetComponent<Text>()->GetText(),
+              fmt::format("+{}", CoinsManager::Instance().GetRewardOfCoins(*picture, height)));
+    const bool premium = picture->AccessStatus == AccessStatus::Premium;
+    locked += premium;
+    EXPECT_EQ(Game().IsShown(path + "price"), premium) << name;
+    EXPECT_FALSE(Game().IsShown(path + "lock")) << name;
+    if (premium) {
+      EXPECT_EQ(cell->Find("price/amount")->GetComponent<Text>()->GetText(),
+                std::to_string(CoinsManager::Instance().GetWasteOfCoins(*picture, height)));
+    }
+  }
+  EXPECT_EQ(locked, 1) << "the right one is a locked picture of the catalogue";
 }
 
 }  // namespace

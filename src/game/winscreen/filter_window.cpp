@@ -20,6 +20,7 @@
 #include "game/ui/localization/arabic_support_helper.h"
 #include "game/ui/localization/localization_manager.h"
 #include "game/ui/scroll/skein_scroll_rect.h"
+#include "game/ui/settings/audio_manager.h"
 #include "game/ui/window_manager.h"
 #include "game/winscreen/filter_manager.h"
 #include "game/winscreen/free_image_saver.h"
@@ -30,6 +31,10 @@ namespace {
 
 constexpr char kResultTexture[] = "_ResTex";
 constexpr Rect kWholePicture{0, 0, 1, 1};
+
+void PlayClick() {
+  if (const Handle<AudioManager> audio = AudioManager::Instance()) audio->PlayClick();
+}
 
 bool IsEmptyCrop(const Rect& crop) { return crop.x == 0 && crop.y == 0 && crop.width == 0 && crop.height == 0; }
 
@@ -227,11 +232,13 @@ void FilterWindow::OkButtonClick() {
     m_savedWorkData->FilterId = m_currentIndex;
   }
   if (const Handle<WindowManager> windows = WindowManager::Instance()) windows->CloseMe(this);
+  PlayClick();
   AnalyticsManager::Instance().ScreenAction(kName, fmt::format("apply_{}", m_currentIndex), false);
 }
 
 void FilterWindow::CloseButtonClick() {
   if (const Handle<WindowManager> windows = WindowManager::Instance()) windows->CloseMe(this);
+  PlayClick();
   AnalyticsManager::Instance().ScreenAction(kName, "back", false);
 }
 

@@ -52,6 +52,8 @@ void FreeImageSaver::GetFilteredImage(std::shared_ptr<ISavedWorkData> work, Byte
 void FreeImageSaver::GetFilteredImage(std::shared_ptr<Texture> grayTex, std::shared_ptr<Texture> resTex,
                                       std::shared_ptr<Texture> filter, Rect crop, int size, const BytesHandler& handler,
                                       bool antialiasing) {
+  m_filterLayer = filter;
+  m_filterCells = resTex ? Vec2(resTex->Size()) : Vec2{0, 0};
   const FinishedImageLayers layers{
       .Picture = std::move(grayTex), .Result = std::move(resTex), .Filter = std::move(filter), .Crop = crop};
   Bytes encoded = EncodeJpeg(ComposeFinishedImage(layers, size), kJpegQuality);
@@ -81,8 +83,13 @@ std::shared_ptr<Texture> FreeImageSaver::MakeTexFromOurVirtualThingy(int, int, i
   return ReadBack(size, std::move(camera), 1);
 }
 
-void FreeImageSaver::Get3DImage(ByteView encoded, int size, const BytesHandler& handler, bool antialiasing) {
-  GetFilteredImage(nullptr, LoadResult(encoded), nullptr, Rect{0, 0, 1, 1}, size, handler, antialiasing);
+// The image is both the picture and the result; the filter layer is not laid out again.
+void FreeImageSaver::Get3DImage(ByteView encoded, int size, const BytesHandler& handler, bool) {
+  const std::shared_ptr<Texture> image = LoadResult(encoded);
+  const FinishedImageLayers layers{
+      .Picture = image, .Result = image, .Filter = m_filterLayer, .FilterCells = m_filterCells, .Crop = {0, 0, 1, 1}};
+  Bytes bytes = EncodeJpeg(ComposeFinishedImage(layers, size), kJpegQuality);
+  if (handler) handler(std::move(bytes));
 }
 
 }  // namespace dotloom

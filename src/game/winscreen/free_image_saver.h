@@ -38,7 +38,7 @@ class FreeImageSaver : public Component {
   Bytes MakePngFromOurVirtualThingy(int width, int height, int size, Handle<Camera> camera, bool antialiasing);
   // A new size x size texture of what the camera sees; it belongs to the caller.
   std::shared_ptr<Texture> MakeTexFromOurVirtualThingy(int width, int height, int size, Handle<Camera> camera);
-  // A size x size JPEG of an encoded image.
+  // A size x size JPEG of an encoded image, under the filter layer as the last export laid it out.
   void Get3DImage(ByteView encoded, int size, const BytesHandler& handler, bool antialiasing);
 
   // The one-cell-a-pixel result of a work's preview; none when the preview does not decode.
@@ -55,6 +55,10 @@ class FreeImageSaver : public Component {
   std::shared_ptr<Texture> ReadBack(int size, Handle<Camera> camera, int samples);
 
   Handle<Camera> m_freeImageCamera;
+  // The filter layer of the export as the last filtered image left it: its texture, none while it is off, and its
+  // repeats.
+  std::shared_ptr<Texture> m_filterLayer;
+  Vec2 m_filterCells{0, 0};
 };
 
 }  // namespace dotloom

@@ -214,7 +214,9 @@ void WinWindowNextPictureElement::OnImageLoaded(std::shared_ptr<Texture> picture
     coins->SetReward("+" + LocalizationManager::LocalizationNumber(std::to_string(reward)));
   }
   const bool premium = m_imageInfo->AccessStatus == AccessStatus::Premium;
-  if (AbCoins3::Instance().IsPremiumRecommendedImagesOnWinWindow() && premium && _coinsPrice) {
+  const bool priced = AbCoins3::Instance().IsPremiumRecommendedImagesOnWinWindow() && premium && _coinsPrice;
+  if (_coinsPrice) _coinsPrice->GetNode()->SetActive(priced);
+  if (priced) {
     _coinsPrice->SetPrice(CoinsManager::Instance().GetWasteOfCoins(*m_imageInfo, height));
     const bool unlocked = AppData::UnlockedImages.Get().contains(m_imageInfo->Id);
     m_image->SetColor(unlocked ? Color::White() : AbCoins2::LockedImageColor);

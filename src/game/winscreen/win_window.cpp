@@ -442,7 +442,7 @@ void WinWindow::ShareButtonClick() {
   ScreenAction("share");
   ShareWrapper::CopyToClipboard(kHashtag);
   Vec3 anchor = m_shareButton ? m_shareButton->Position() : Vec3{};
-  if (m_canvas) anchor.x += m_canvas->GetNode()->Size().x / 2;
+  if (m_canvas) anchor.x += m_canvas->PixelRect().width / 2;
   // A work's id comes from its file, which a synced folder may have brought: it must stay a plain name.
   if (!IsSafeFileName(m_savedWorkData->Id)) {
     Log::Error("A work whose id is no file name is not shared");
@@ -793,14 +793,15 @@ Task<> WinWindow::ColoringRoutine(bool renderToScreen, bool generateVideo) {
   std::vector<Color32> pixels = picture->GetPixels();
   co_await WaitSeconds(kReplayPause);
   const History* history = work->History2();
-  const std::vector<HistoryStep>* steps = history && !history->Steps.empty() ? &history->Steps : nullptr;
+  // A log of no steps still closes its step phase with a frame; only a work without a log goes straight to the fill.
+  const std::vector<HistoryStep>* steps = history ? &history->Steps : nullptr;
   ReplayPainter painter(resTex, std::move(pixels), picture->Width(), steps,
                         work->Completed ? ReplayPainter::Fill::StillClear : ReplayPainter::Fill::None, true);
   const auto sendFrame = [&] {
     if (generateVideo && !m_completed) VideoCreatorWrapper::AddHistoryStep(work->Completed ? nullptr : picture, resTex);
   };
   while (painter.NextChunk()) {
-    sendFrame();
+    if (!painter.LastChunkWasPause()) sendFrame();
     co_await NextFrame();
   }
   if (generateVideo && !m_completed) {

@@ -50,5 +50,23 @@ TEST_F(FreeImageSaverTest, AnImageIsReExportedAtTheAskedSize) {
   EXPECT_THAT(image->At(320, 320), IsColor(Color(0, 0, 1), 4));
 }
 
+// The re-export of a 3D image leaves the filter layer as the last filtered image laid it out.
+TEST_F(FreeImageSaverTest, AReExportKeepsTheFilterOfTheLastFilteredImage) {
+  const Bytes blue = EncodePng(Bitmap::Filled(4, 4, {0, 0, 255, 255}));
+  auto red = Texture::Create(1, 1);
+  red->Fill({255, 0, 0, 255});
+  const auto centre = [&] {
+    Bytes out;
+    saver->Get3DImage(blue, 64, [&out](Bytes bytes) { out = std::move(bytes); }, false);
+    const std::optional<Bitmap> image = DecodeImage(out);
+    return image ? image->At(32, 32) : Color32{};
+  };
+  for (const bool filtered : {true, false}) {
+    saver->GetFilteredImage(nullptr, FreeImageSaver::LoadResult(blue), filtered ? red : nullptr, Rect{0, 0, 1, 1}, 64,
+                            {}, false);
+    EXPECT_THAT(centre(), IsColor(filtered ? Color(1, 0, 0) : Color(0, 0, 1), 4)) << filtered;
+  }
+}
+
 }  // namespace
 }  // namespace dotloom

@@ -198,6 +198,10 @@ TEST_F(WinWindowTest, AWorkWhoseIdIsNoFileNameIsNotShared) {
 }
 
 TEST_F(WinWindowTest, TheChosenFilterIsStoredAndDrawnOncePerCell) {
+  Template::Load("sound/audio_manager").Instantiate();
+  AppData::SoundsEnabled.Set(true);
+  int clicks = 0;
+  Mixer::Played().Add(&sentAnalytics, [&](const AudioClip& clip) { clicks += clip.name == "sounds/click.wav"; });
   Handle<FilterWindow> filters;
   window->FiltersButtonClick();
   StepSeconds(0.5f);
@@ -210,8 +214,16 @@ TEST_F(WinWindowTest, TheChosenFilterIsStoredAndDrawnOncePerCell) {
   filters->Elements().back()->GetNode()->GetComponent<Button>()->Click();
   StepSeconds(1);
   EXPECT_EQ(filters->CurrentIndex(), 4);
+  const int before = clicks;
   filters->OkButtonClick();
   StepSeconds(0.5f);
+  EXPECT_EQ(clicks, before + 1);
+  const auto reported = [&](const char* action) {
+    return std::ranges::count_if(sentAnalytics.events, [&](const auto& event) {
+      return event.json && Contains(*event.json, "filtersWindow") && Contains(*event.json, action);
+    });
+  };
+  EXPECT_EQ(reported("apply_4"), 1);
   EXPECT_EQ(work->FilterId, 4);
   EXPECT_FLOAT_EQ(work->UvRect1().width, 1);
   EXPECT_TRUE(window->IsFilterChanged());
@@ -220,6 +232,21 @@ TEST_F(WinWindowTest, TheChosenFilterIsStoredAndDrawnOncePerCell) {
   EXPECT_EQ(filterImage->GetTexture(), FilterManager::Instance()->GetFilter(4));
   EXPECT_FLOAT_EQ(filterImage->UvRect().width, kCells);
   SaveShot("win_window_filtered.png");
+
+  // Closed without OK after another choice: the work keeps its filter.
+  window->FiltersButtonClick();
+  StepSeconds(0.5f);
+  filters = WindowManager::Instance()->TopWindow().As<FilterWindow>();
+  ASSERT_TRUE(filters);
+  EXPECT_EQ(filters->CurrentIndex(), 4);
+  filters->Elements().front()->GetNode()->GetComponent<Button>()->Click();
+  StepSeconds(1);
+  EXPECT_EQ(filters->CurrentIndex(), 0);
+  filters->CloseButtonClick();
+  StepSeconds(0.5f);
+  EXPECT_EQ(clicks, before + 2);
+  EXPECT_EQ(reported("\"back\""), 1);
+  EXPECT_EQ(work->FilterId, 4);
 }
 
 TEST_F(WinWindowTest, AnUnfinishedWorkSaysSoAndBackClosesOnlyTheWindow) {

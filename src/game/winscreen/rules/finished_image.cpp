@@ -39,8 +39,9 @@ Bitmap ComposeFinishedImage(const FinishedImageLayers& layers, int size) {
   Bitmap image = Bitmap::Filled(size, size, Color::White().ToBytes());
   if (!layers.Result) return image;
   const Rect& crop = layers.Crop;
-  const float cellsAcross = static_cast<float>(layers.Result->Width());
-  const float cellsDown = static_cast<float>(layers.Result->Height());
+  const bool ownCells = layers.FilterCells.x > 0 && layers.FilterCells.y > 0;
+  const float cellsAcross = ownCells ? layers.FilterCells.x : static_cast<float>(layers.Result->Width());
+  const float cellsDown = ownCells ? layers.FilterCells.y : static_cast<float>(layers.Result->Height());
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
       const float u = crop.x + (x + 0.5f) / size * crop.width;

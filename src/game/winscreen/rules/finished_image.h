@@ -15,6 +15,7 @@ struct FinishedImageLayers {
   std::shared_ptr<Texture> Picture;  // May be none: cells that are not coloured then stay white.
   std::shared_ptr<Texture> Result;   // One pixel a cell, opaque where coloured.
   std::shared_ptr<Texture> Filter;   // May be none.
+  Vec2 FilterCells{0, 0};            // The filter's repeats across and down; none given, one a cell of the result.
   Rect Crop{0, 0, 1, 1};
   bool HidePicture = false;  // A completed work shows only its colouring.
 };

@@ -40,6 +40,7 @@ void ReplayPainter::PaintCell(int index) {
 }
 
 bool ReplayPainter::NextChunk() {
+  m_pause = false;
   if (NextStepChunk() || NextFillChunk()) {
     ++m_chunks;
     return true;
@@ -52,14 +53,10 @@ void ReplayPainter::Finish() {
   }
 }
 
-// The logged steps, a chunk of stepSize cells at a time; then one more chunk that closes the phase.
+// The logged steps, a chunk of stepSize cells at a time; then one more chunk that closes the phase, which also takes
+// the last steps when they fall short of a chunk.
 bool ReplayPainter::NextStepChunk() {
   if (!m_steps || m_step > m_steps->size()) return false;
-  if (m_step == m_steps->size()) {
-    ++m_step;
-    return true;
-  }
-  int counter = 0;
   while (m_step < m_steps->size()) {
     const HistoryStep& step = (*m_steps)[m_step++];
     for (const ShortVector2& cell : step.Vectors) {
@@ -69,9 +66,15 @@ bool ReplayPainter::NextStepChunk() {
       }
       PaintCell(cell.X + m_width * cell.Y);
     }
-    counter += static_cast<int>(step.Vectors.size());
-    if (counter >= m_stepSize) return true;
+    m_counter += static_cast<int>(step.Vectors.size());
+    if (m_counter >= m_stepSize) {
+      m_counter = 0;
+      return true;
+    }
   }
+  ++m_step;
+  // The board's sequence starts its fill from nothing; the window's carries on counting what the steps left over.
+  if (m_fill == Fill::AllUnlogged) m_counter = 0;
   return true;
 }
 
@@ -84,7 +87,9 @@ void ReplayPainter::PrepareFill() {
   } else if (m_fill == Fill::StillClear) {
     const std::vector<Color32> now = m_target->GetPixels();
     for (int i = 0; i < static_cast<int>(m_full.size()); ++i) {
-      if (now[i].a < kHalfAlpha && !IsWhite(m_full[i])) order.push_back(i);
+      if (now[i].a >= kHalfAlpha) continue;
+      m_anyStillClear = true;
+      if (!IsWhite(m_full[i])) order.push_back(i);
     }
   }
   Random::Shuffle(order);
@@ -96,15 +101,20 @@ bool ReplayPainter::NextFillChunk() {
   if (m_fill == Fill::None) return false;
   if (!m_fillOrder) {
     PrepareFill();
-    // The window's replay waits a frame before it fills what is still clear.
-    if (m_fill == Fill::StillClear && !m_fillOrder->empty()) return true;
+    // The window's replay waits a frame before it looks at what is still clear.
+    if (m_anyStillClear) {
+      m_pause = true;
+      return true;
+    }
   }
-  int counter = 0;
   while (m_fillAt < m_fillOrder->size()) {
     const int index = (*m_fillOrder)[m_fillAt++];
     if (allCoords[index] && m_fill == Fill::AllUnlogged) continue;  // The log painted it already.
     PaintCell(index);
-    if (++counter >= m_fillSize) return true;
+    if (++m_counter >= m_fillSize) {
+      m_counter = 0;
+      return true;
+    }
   }
   return false;  // The caller applies the last, partial chunk.
 }

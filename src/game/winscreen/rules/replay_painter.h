@@ -35,6 +35,8 @@ class ReplayPainter {
   // Paints all that is left at once.
   void Finish();
   int ChunksPainted() const { return m_chunks; }
+  // The last chunk only waited a frame and painted nothing: the window's pause before it fills what is still clear.
+  bool LastChunkWasPause() const { return m_pause; }
   // Cells of steps that lay outside the picture; they are passed over.
   int SkippedCells() const { return m_skipped; }
 
@@ -56,6 +58,9 @@ class ReplayPainter {
   std::vector<bool> allCoords;
   size_t m_step = 0;
   int m_stepSize = 0;
+  int m_counter = 0;
+  bool m_anyStillClear = false;
+  bool m_pause = false;
   std::optional<std::vector<int>> m_fillOrder;
   size_t m_fillAt = 0;
   int m_fillSize = 0;

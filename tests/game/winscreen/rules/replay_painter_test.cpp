@@ -67,6 +67,15 @@ TEST_F(ReplayPainterTest, ItsLengthDoesNotGrowWithThePicture) {
   }
 }
 
+TEST_F(ReplayPainterTest, LastStepsThatFallShortOfAChunkShareTheClosingFrame) {
+  // 27 steps: chunks of 27 / 25 = 1 cell, and the last step has none.
+  std::vector<HistoryStep> steps;
+  for (int i = 0; i < 26; ++i) steps.push_back(Step({{i % 10, i / 10}}));
+  steps.push_back(Step({}));
+  ReplayPainter painter(Target(10, 10, kWhite), Picture(10, 10), 10, &steps, ReplayPainter::Fill::None, false);
+  EXPECT_EQ(CountChunks(painter), 26 + 1);
+}
+
 TEST_F(ReplayPainterTest, CellsOutsideThePictureArePassedOver) {
   const std::vector<HistoryStep> steps = {Step({{1, 0}, {50, 0}, {0, 9}}), Step({{2, 0}})};
   auto target = Target(4, 2, kWhite);
@@ -83,7 +92,11 @@ TEST_F(ReplayPainterTest, TheWindowFillsOnlyWhatIsStillClearOfACompletedWork) {
   for (int i = 1; i < 4; ++i) steps.push_back(Step({{i, 0}}));
   auto covered = Target(4, 1, kClear);
   ReplayPainter full(covered, Picture(4, 1), 4, &steps, ReplayPainter::Fill::StillClear, true);
-  EXPECT_EQ(CountChunks(full), 3 + 1);
+  // The steps, their closing frame, and the frame it waits because the white cell is still clear.
+  int pauses = 0, chunks = 0;
+  for (; full.NextChunk(); ++chunks) pauses += full.LastChunkWasPause();
+  EXPECT_EQ(chunks, 3 + 1 + 1);
+  EXPECT_EQ(pauses, 1);
 
   // Without a log a completed work appears through the fill alone; an unfinished one stays clear.
   auto completed = Target(4, 1, kClear);
