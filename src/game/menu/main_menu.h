@@ -177,6 +177,7 @@ class MainMenu : public BaseWindow {
   Handle<LibraryTabButton> TabOf(MainMenuPage page) const;
   static BaseWindow* AsWindow(IMainMenuSubWindow* window);
   static void PlayClick();
+  static void SetDefaultStatusBar();
 
   Handle<LibraryPageView> m_libraryPageView;
   Handle<MyWorksPageView> m_myWorksPageView;

@@ -3,6 +3,7 @@
 #include "engine/ui/text.h"
 #include "game/analytics_stand_in.h"
 #include "game/core/app_data/app_data.h"
+#include "game/menu/my_works/my_works_page_view.h"
 #include "game/ui/window_manager.h"
 #include "game/ui/windows/ui_manager.h"
 #include "support/pointer_fixture.h"
@@ -75,6 +76,20 @@ TEST_F(MainMenuTest, TheLibraryBadgeCountsNewPicturesBelowAThousand) {
   EXPECT_EQ(AppData::LastNewContentCount.Get(), MainMenu::NewContentCount) << "visiting the library sees them";
   menu->UpdateTabs();
   EXPECT_EQ(LibraryBadge(), "");
+}
+
+TEST_F(MainMenuTest, TheMyWorksTabComesBackToTheListLeftOpen) {
+  menu->MyWorkButtonClick();
+  StepSeconds(0.5f);
+  menu->GetMyWorkPageView()->InProgressSegmentedClick();
+  StepSeconds(0.5f);
+  ASSERT_EQ(menu->MenuPage(), MainMenuPage::InProgress);
+  menu->DailyButtonClick();
+  StepSeconds(0.5f);
+  menu->MyWorkButtonClick();
+  StepSeconds(0.5f);
+  EXPECT_EQ(menu->MenuPage(), MainMenuPage::InProgress);
+  EXPECT_TRUE(Find("pages/my_works")->IsActiveInTree());
 }
 
 TEST_F(MainMenuTest, TheFooterLightsTheTabOfThePageShown) {
