@@ -4,6 +4,7 @@
 #include "game/analytics_stand_in.h"
 #include "game/core/app_data/app_data.h"
 #include "game/menu/my_works/my_works_page_view.h"
+#include "game/menu/screen/library_page_view.h"
 #include "game/ui/window_manager.h"
 #include "game/ui/windows/ui_manager.h"
 #include "support/pointer_fixture.h"
@@ -90,6 +91,20 @@ TEST_F(MainMenuTest, TheMyWorksTabComesBackToTheListLeftOpen) {
   StepSeconds(0.5f);
   EXPECT_EQ(menu->MenuPage(), MainMenuPage::InProgress);
   EXPECT_TRUE(Find("pages/my_works")->IsActiveInTree());
+}
+
+TEST_F(MainMenuTest, ABonusTapHeldBackByAPageSwitchIsNoVisit) {
+  menu->DailyButtonClick();
+  ASSERT_TRUE(menu->ButtonsBlocked());
+  menu->GetLibraryPageView()->BonusButtonClick();
+  EXPECT_FALSE(AppData::BonusTabWasOpened_v2.Get());
+  StepSeconds(0.5f);
+  menu->LibraryButtonClick();
+  StepSeconds(0.5f);
+  menu->GetLibraryPageView()->BonusButtonClick();
+  StepSeconds(0.5f);
+  EXPECT_TRUE(AppData::BonusTabWasOpened_v2.Get());
+  EXPECT_EQ(menu->MenuPage(), MainMenuPage::Bonus);
 }
 
 TEST_F(MainMenuTest, TheFooterLightsTheTabOfThePageShown) {
