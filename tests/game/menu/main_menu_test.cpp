@@ -3,8 +3,10 @@
 #include "engine/ui/text.h"
 #include "game/analytics_stand_in.h"
 #include "game/core/app_data/app_data.h"
+#include "game/menu/banners/top_banners_movement.h"
 #include "game/menu/my_works/my_works_page_view.h"
 #include "game/menu/screen/library_page_view.h"
+#include "game/menu/tabs/library_tabs.h"
 #include "game/ui/window_manager.h"
 #include "game/ui/windows/ui_manager.h"
 #include "support/pointer_fixture.h"
@@ -27,6 +29,7 @@ class MainMenuTest : public PointerTest {
   ~MainMenuTest() override {
     MainMenu::NewContentCount = 0;
     MainMenu::LastPage = MainMenuPage::None;
+    MainMenu::ForceOpenLibrary = false;
     World::Reset();
     AppData::Reset();
     Application::Configure({});
@@ -105,6 +108,16 @@ TEST_F(MainMenuTest, ABonusTapHeldBackByAPageSwitchIsNoVisit) {
   StepSeconds(0.5f);
   EXPECT_TRUE(AppData::BonusTabWasOpened_v2.Get());
   EXPECT_EQ(menu->MenuPage(), MainMenuPage::Bonus);
+}
+
+TEST_F(MainMenuTest, ALibraryForcedOpenInPlaceOfABookStartsUnderOpenBanners) {
+  const Handle<NewView> list = menu->GetLibraryPageView()->GetNewView();
+  MainMenu::ForceOpenLibrary = true;
+  MainMenu::LastPage = MainMenuPage::Daily;
+  TopBannersMovement::SavedIsOpenedState = false;
+  list->Init(std::make_shared<ImagesInfo>(), true);
+  EXPECT_TRUE(TopBannersMovement::SavedIsOpenedState);
+  EXPECT_EQ(list->CurrentIndexAfterUpdateSettings(), 0);
 }
 
 TEST_F(MainMenuTest, TheFooterLightsTheTabOfThePageShown) {
