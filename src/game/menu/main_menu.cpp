@@ -301,6 +301,25 @@ void MainMenu::OpenWindow(IMainMenuSubWindow* window, bool isShowAds, WindowOpen
   UpdateTabs();
 }
 
+void MainMenu::OpenWindowFast(IMainMenuSubWindow* window, bool isShowAds) {
+  BaseWindow* incoming = AsWindow(window);
+  if (!incoming) return;
+  m_buttonsBlocked = true;
+  if (isShowAds) AdsWrapper::Instance().ShowInter(InterstitialPlacementType::TabChange, true);
+  if (m_currentWindow) {
+    if (const Handle<WindowManager> windows = WindowManager::Instance()) {
+      windows->CloseMeFast(m_currentWindow);
+    } else {
+      m_currentWindow->FastClose();
+    }
+  }
+  incoming->FastOpen(true);
+  m_currentWindow = incoming;
+  // A window opened at once raises no start of opening, which would unblock the tabs.
+  m_buttonsBlocked = false;
+  UpdateTabs();
+}
+
 void MainMenu::LibraryButtonClick() {
   if (m_buttonsBlocked || !m_libraryPageView) return;
   m_libraryPageView->LibraryButtonClick();

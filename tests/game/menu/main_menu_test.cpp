@@ -6,6 +6,7 @@
 #include "game/menu/banners/top_banners_movement.h"
 #include "game/menu/my_works/my_works_page_view.h"
 #include "game/menu/screen/library_page_view.h"
+#include "game/menu/tabs/daily_view.h"
 #include "game/menu/tabs/library_tabs.h"
 #include "game/ui/window_manager.h"
 #include "game/ui/windows/ui_manager.h"
@@ -118,6 +119,21 @@ TEST_F(MainMenuTest, ALibraryForcedOpenInPlaceOfABookStartsUnderOpenBanners) {
   list->Init(std::make_shared<ImagesInfo>(), true);
   EXPECT_TRUE(TopBannersMovement::SavedIsOpenedState);
   EXPECT_EQ(list->CurrentIndexAfterUpdateSettings(), 0);
+}
+
+TEST_F(MainMenuTest, TheDeveloperHookShowsAPageAtOnceAndLeavesTheTabsWorking) {
+  menu->DebugOpenPage(MainMenuPage::Daily, 0);
+  EXPECT_EQ(menu->MenuPage(), MainMenuPage::Daily);
+  EXPECT_EQ(menu->CurrentPageWindow(), Handle<BaseWindow>(menu->GetDailyView()));
+  EXPECT_FALSE(Find("pages/library")->IsActiveSelf());
+  menu->DebugOpenPage(MainMenuPage::Books, 0);
+  EXPECT_EQ(menu->MenuPage(), MainMenuPage::Books);
+  EXPECT_EQ(menu->CurrentPageWindow(), Handle<BaseWindow>(menu->GetLibraryPageView()));
+  EXPECT_FALSE(Find("pages/daily")->IsActiveSelf());
+  EXPECT_FALSE(menu->ButtonsBlocked());
+  menu->MyWorkButtonClick();
+  StepSeconds(0.5f);
+  EXPECT_EQ(menu->MenuPage(), MainMenuPage::MyWorks);
 }
 
 TEST_F(MainMenuTest, TheFooterLightsTheTabOfThePageShown) {
