@@ -524,12 +524,15 @@ void MainMenu::TryFindColoredPic() {
   if (m_dailyView) m_dailyView->TryFindColoredPic();
 }
 
+// The daily banner's tap counts as seeing today's picture, so the daily tab's badge goes.
 void MainMenu::TodayPicClicked() {
-  if (m_dailyView) m_dailyView->OpenTodayPicture();
+  if (!IsTodayPicExist()) return;
+  AppData::LastTodayImageId.Set(m_dailyView->TodayPicId().value_or(""));
+  m_dailyView->OpenTodayPicture();
 }
 
 void MainMenu::TodayPicLongTapped() {
-  if (m_dailyView) m_dailyView->LongTapTodayPicture();
+  if (IsTodayPicExist()) m_dailyView->LongTapTodayPicture();
 }
 
 void MainMenu::ReinitTodayPic() {
