@@ -131,7 +131,7 @@ void LibraryPageView::EventChange(EventState state) {
 Task<> LibraryPageView::EventChangeRoutine(EventState state) {
   co_await NextFrame();
   _eventChangeRoutine = false;
-  // A template without the event's tab or list is a broken one: say which part is missing.
+  // A template without the event's tab or list is a broken one: say which of the two is missing.
   if (!m_eventTab) {
     Log::Error("m_eventTab.gameObject is null");
     co_return;
