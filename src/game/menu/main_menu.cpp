@@ -25,6 +25,8 @@
 #include "game/sdk/corva_lune_plugin_wrapper.h"
 #include "game/services/analytics_manager.h"
 #include "game/services/dialog_tool_wrapper.h"
+#include "game/services/system_tools_wrapper.h"
+#include "game/ui/coroutine_controller.h"
 #include "game/ui/settings/audio_manager.h"
 #include "game/ui/windows/ui_manager.h"
 
@@ -119,6 +121,10 @@ void MainMenu::SetBlockPlane(bool active) {
 
 BaseWindow* MainMenu::AsWindow(IMainMenuSubWindow* window) { return dynamic_cast<BaseWindow*>(window); }
 
+void MainMenu::SetDefaultStatusBar() {
+  SystemToolsWrapper::SetStatusBarStyle(SystemToolsWrapper::kDefaultStatusBarStyle, /*defaultStyle=*/true);
+}
+
 void MainMenu::PlayClick() {
   if (const Handle<AudioManager> audio = AudioManager::Instance()) audio->PlayClick();
 }
@@ -174,6 +180,7 @@ void MainMenu::OnPageStartOpen() {
 }
 
 void MainMenu::Init(MainMenuPage page, bool fromGameScene) {
+  SetDefaultStatusBar();
   GetNode()->SetActive(true);
   if (const Handle<BackButtonManager> back = BackButtonManager::Instance()) {
     back->BackButtonAction.Remove(this, "menu");
@@ -187,7 +194,14 @@ void MainMenu::Init(MainMenuPage page, bool fromGameScene) {
   if (page == MainMenuPage::Event && EventManager::Instance().State() == EventState::Expired)
     page = MainMenuPage::Library;
   SetMenuPage(page);
-  if (!std::exchange(m_inited, true)) Routine::Start(this, FirstOpenRoutine());
+  // The wait outlives the menu's own routines: it runs on the app's routine host and ends with the library page.
+  if (!std::exchange(m_inited, true)) {
+    if (const Handle<RoutineController> host = RoutineController::Instance()) {
+      host->StartRoutine(FirstOpenRoutine());
+    } else {
+      Routine::Start(this, FirstOpenRoutine());
+    }
+  }
   if (m_libraryPageView) m_libraryPageView->Init(page);
   if (m_myWorksPageView) m_myWorksPageView->Init(page);
   if (m_dailyView) {
@@ -287,6 +301,25 @@ void MainMenu::OpenWindow(IMainMenuSubWindow* window, bool isShowAds, WindowOpen
   UpdateTabs();
 }
 
+void MainMenu::OpenWindowFast(IMainMenuSubWindow* window, bool isShowAds) {
+  BaseWindow* incoming = AsWindow(window);
+  if (!incoming) return;
+  m_buttonsBlocked = true;
+  if (isShowAds) AdsWrapper::Instance().ShowInter(InterstitialPlacementType::TabChange, true);
+  if (m_currentWindow) {
+    if (const Handle<WindowManager> windows = WindowManager::Instance()) {
+      windows->CloseMeFast(m_currentWindow);
+    } else {
+      m_currentWindow->FastClose();
+    }
+  }
+  incoming->FastOpen(true);
+  m_currentWindow = incoming;
+  // A window opened at once raises no start of opening, which would unblock the tabs.
+  m_buttonsBlocked = false;
+  UpdateTabs();
+}
+
 void MainMenu::LibraryButtonClick() {
   if (m_buttonsBlocked || !m_libraryPageView) return;
   m_libraryPageView->LibraryButtonClick();
@@ -302,16 +335,17 @@ void MainMenu::DailyButtonClick() {
   SetMenuPage(MainMenuPage::Daily);
   OpenWindow(m_dailyView.Get(), true, WindowOpenStyle::FromRight);
   PlayClick();
+  SetDefaultStatusBar();
 }
 
 void MainMenu::MyWorkButtonClick() {
   if (m_buttonsBlocked || !m_myWorksPageView) return;
+  // The page re-opens its current list, which sets the menu's page and asks for the tab-change advert.
   m_myWorksPageView->MyWorkButtonClick();
   if (m_currentWindow != Handle<BaseWindow>(m_myWorksPageView)) {
-    m_myWorksPageView->Init(MainMenuPage::MyWorks);
-    SetMenuPage(MainMenuPage::MyWorks);
     OpenWindow(m_myWorksPageView.Get(), false, WindowOpenStyle::FromRight);
   }
+  SetDefaultStatusBar();
 }
 
 void MainMenu::CreateButtonClick() {
@@ -323,6 +357,7 @@ void MainMenu::CreateButtonClick() {
   SetMenuPage(MainMenuPage::Photos);
   OpenWindow(m_photosView.Get(), true, WindowOpenStyle::FromRight);
   PlayClick();
+  SetDefaultStatusBar();
 }
 
 void MainMenu::SettingsButtonClick() {
@@ -368,7 +403,8 @@ void MainMenu::UpdateTabs() {
   CheckPhotosBadge();
   CheckBonusBadge();
   if (m_libraryPageView) m_libraryPageView->SwitchEventShadow(m_menuPage);
-  if (const Handle<LibraryTabButton> event = TabOf(MainMenuPage::Event); event && m_menuPage == MainMenuPage::Event) {
+  if (const Handle<LibraryTabButton> event = TabOf(MainMenuPage::Event);
+      event && (EventManager::Instance().IsNeedToHideEventBadge() || m_menuPage == MainMenuPage::Event)) {
     event->ShowBadge(false);
   }
   if (const Handle<LibraryTabButton> bonus = TabOf(MainMenuPage::Bonus)) bonus->ShowBadge(AppData::IsUnseenBonuses());
@@ -397,11 +433,12 @@ void MainMenu::CheckBonusBadge() {
 void MainMenu::CheckDailyBadge() {
   const Handle<LibraryTabButton> tab = TabOf(MainMenuPage::Daily);
   if (!tab) return;
-  if (!m_dailyView || !m_dailyView->IsTodayPictureExist()) {
+  const std::optional<std::string> todayId = m_dailyView ? m_dailyView->TodayPicId() : std::nullopt;
+  if (!todayId) {
     tab->ShowBadge(false);
     return;
   }
-  const std::string today = m_dailyView->TodayPicId().value_or("");
+  const std::string& today = *todayId;
   bool unseen = today != AppData::LastTodayImageId.Get();
   if (m_menuPage == MainMenuPage::Daily) {
     AppData::LastTodayImageId.Set(today);
@@ -438,7 +475,8 @@ void MainMenu::MyWorksViewReinit(bool widthOldSaves) {
   // The list on screen is rebuilt only once the player has left it.
   m_myWorksPageView->Reinit(shown == MainMenuPage::MyWorks ? MainMenuPage::InProgress : MainMenuPage::MyWorks,
                             widthOldSaves);
-  StartRoutine(ReinitWhenLeft(shown, widthOldSaves));
+  // Not a routine of the menu's node: the settings window hides the menu, and the rebuild must still come.
+  Routine::Start(this, ReinitWhenLeft(shown, widthOldSaves));
 }
 
 Task<> MainMenu::ReinitWhenLeft(MainMenuPage shown, bool widthOldSaves) {
@@ -486,12 +524,15 @@ void MainMenu::TryFindColoredPic() {
   if (m_dailyView) m_dailyView->TryFindColoredPic();
 }
 
+// The daily banner's tap counts as seeing today's picture, so the daily tab's badge goes.
 void MainMenu::TodayPicClicked() {
-  if (m_dailyView) m_dailyView->OpenTodayPicture();
+  if (!IsTodayPicExist()) return;
+  AppData::LastTodayImageId.Set(m_dailyView->TodayPicId().value_or(""));
+  m_dailyView->OpenTodayPicture();
 }
 
 void MainMenu::TodayPicLongTapped() {
-  if (m_dailyView) m_dailyView->LongTapTodayPicture();
+  if (IsTodayPicExist()) m_dailyView->LongTapTodayPicture();
 }
 
 void MainMenu::ReinitTodayPic() {

@@ -165,6 +165,8 @@ class MainMenu : public BaseWindow {
   Task<> FirstOpenRoutine();
   Task<> ReinitWhenLeft(MainMenuPage shown, bool widthOldSaves);
   void OpenWindow(IMainMenuSubWindow* window, bool isShowAds, WindowOpenStyle openStyle);
+  // The same at once, for the developer hook.
+  void OpenWindowFast(IMainMenuSubWindow* window, bool isShowAds);
   void OnLibraryStartOpenHandler() { OnPageStartOpen(); }
   void OnDailyViewStartOpenHandler() { OnPageStartOpen(); }
   void OnCreationTabStartOpenHandler() { OnPageStartOpen(); }
@@ -177,6 +179,7 @@ class MainMenu : public BaseWindow {
   Handle<LibraryTabButton> TabOf(MainMenuPage page) const;
   static BaseWindow* AsWindow(IMainMenuSubWindow* window);
   static void PlayClick();
+  static void SetDefaultStatusBar();
 
   Handle<LibraryPageView> m_libraryPageView;
   Handle<MyWorksPageView> m_myWorksPageView;

@@ -17,12 +17,25 @@ Handle<PageRemember> MainMenu::FindPageRemember(MainMenuPage page) const {
 void MainMenu::DebugOpenPage(MainMenuPage page, int param) {
   const Handle<PageRemember> remember = FindPageRemember(page);
   if (!remember) return;
-  const Handle<Node> parent = remember->GetNode()->Parent();
-  const Handle<BaseWindow> container = parent ? parent->GetComponentInParents<PageViewContainerBase>() : nullptr;
-  for (const Handle<BaseWindow>& window : {container, remember->GetComponent<BaseWindow>()}) {
-    if (!window) continue;
-    window->FastOpen(false);
-    window->DebugInit(param);
+  // The memory sits on the page's list or below it: the page is the nearest window above that stands for a page.
+  Handle<BaseWindow> window;
+  for (Handle<Node> node = remember->GetNode(); node && !window; node = node->Parent()) {
+    const Handle<BaseWindow> found = node->GetComponent<BaseWindow>();
+    if (found && dynamic_cast<IMainMenuSubWindow*>(found.Get())) window = found;
+  }
+  if (!window) return;
+  const Handle<Node> parent = window->GetNode()->Parent();
+  const Handle<PageViewContainerBase> container =
+      parent ? parent->GetComponentInParents<PageViewContainerBase>() : nullptr;
+  // A sub page opens inside its container, which the menu shows as the page window.
+  if (container) {
+    OpenWindowFast(dynamic_cast<IMainMenuSubWindow*>(container.Get()), false);
+    container->OpenSubWindowFast(window.Get());
+  } else {
+    OpenWindowFast(dynamic_cast<IMainMenuSubWindow*>(window.Get()), false);
+  }
+  for (const Handle<BaseWindow>& shown : {Handle<BaseWindow>(container), window}) {
+    if (shown) shown->DebugInit(param);
   }
   DebugUpdatePage(page);
 }
@@ -31,6 +44,7 @@ void MainMenu::DebugUpdatePage(MainMenuPage page) {
   SetMenuPage(page);
   if (IBannersAdapter* banners = BannersAdapter()) banners->Reinit();
   PlayClick();
+  SetDefaultStatusBar();
   for (const Handle<TextTranslator>& text : GetNode()->GetComponentsInChildren<TextTranslator>(true)) text->Translate();
 }
 

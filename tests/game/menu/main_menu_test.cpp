@@ -3,6 +3,11 @@
 #include "engine/ui/text.h"
 #include "game/analytics_stand_in.h"
 #include "game/core/app_data/app_data.h"
+#include "game/menu/banners/top_banners_movement.h"
+#include "game/menu/my_works/my_works_page_view.h"
+#include "game/menu/screen/library_page_view.h"
+#include "game/menu/tabs/daily_view.h"
+#include "game/menu/tabs/library_tabs.h"
 #include "game/ui/window_manager.h"
 #include "game/ui/windows/ui_manager.h"
 #include "support/pointer_fixture.h"
@@ -25,6 +30,7 @@ class MainMenuTest : public PointerTest {
   ~MainMenuTest() override {
     MainMenu::NewContentCount = 0;
     MainMenu::LastPage = MainMenuPage::None;
+    MainMenu::ForceOpenLibrary = false;
     World::Reset();
     AppData::Reset();
     Application::Configure({});
@@ -75,6 +81,59 @@ TEST_F(MainMenuTest, TheLibraryBadgeCountsNewPicturesBelowAThousand) {
   EXPECT_EQ(AppData::LastNewContentCount.Get(), MainMenu::NewContentCount) << "visiting the library sees them";
   menu->UpdateTabs();
   EXPECT_EQ(LibraryBadge(), "");
+}
+
+TEST_F(MainMenuTest, TheMyWorksTabComesBackToTheListLeftOpen) {
+  menu->MyWorkButtonClick();
+  StepSeconds(0.5f);
+  menu->GetMyWorkPageView()->InProgressSegmentedClick();
+  StepSeconds(0.5f);
+  ASSERT_EQ(menu->MenuPage(), MainMenuPage::InProgress);
+  menu->DailyButtonClick();
+  StepSeconds(0.5f);
+  menu->MyWorkButtonClick();
+  StepSeconds(0.5f);
+  EXPECT_EQ(menu->MenuPage(), MainMenuPage::InProgress);
+  EXPECT_TRUE(Find("pages/my_works")->IsActiveInTree());
+}
+
+TEST_F(MainMenuTest, ABonusTapHeldBackByAPageSwitchIsNoVisit) {
+  menu->DailyButtonClick();
+  ASSERT_TRUE(menu->ButtonsBlocked());
+  menu->GetLibraryPageView()->BonusButtonClick();
+  EXPECT_FALSE(AppData::BonusTabWasOpened_v2.Get());
+  StepSeconds(0.5f);
+  menu->LibraryButtonClick();
+  StepSeconds(0.5f);
+  menu->GetLibraryPageView()->BonusButtonClick();
+  StepSeconds(0.5f);
+  EXPECT_TRUE(AppData::BonusTabWasOpened_v2.Get());
+  EXPECT_EQ(menu->MenuPage(), MainMenuPage::Bonus);
+}
+
+TEST_F(MainMenuTest, ALibraryForcedOpenInPlaceOfABookStartsUnderOpenBanners) {
+  const Handle<NewView> list = menu->GetLibraryPageView()->GetNewView();
+  MainMenu::ForceOpenLibrary = true;
+  MainMenu::LastPage = MainMenuPage::Daily;
+  TopBannersMovement::SavedIsOpenedState = false;
+  list->Init(std::make_shared<ImagesInfo>(), true);
+  EXPECT_TRUE(TopBannersMovement::SavedIsOpenedState);
+  EXPECT_EQ(list->CurrentIndexAfterUpdateSettings(), 0);
+}
+
+TEST_F(MainMenuTest, TheDeveloperHookShowsAPageAtOnceAndLeavesTheTabsWorking) {
+  menu->DebugOpenPage(MainMenuPage::Daily, 0);
+  EXPECT_EQ(menu->MenuPage(), MainMenuPage::Daily);
+  EXPECT_EQ(menu->CurrentPageWindow(), Handle<BaseWindow>(menu->GetDailyView()));
+  EXPECT_FALSE(Find("pages/library")->IsActiveSelf());
+  menu->DebugOpenPage(MainMenuPage::Books, 0);
+  EXPECT_EQ(menu->MenuPage(), MainMenuPage::Books);
+  EXPECT_EQ(menu->CurrentPageWindow(), Handle<BaseWindow>(menu->GetLibraryPageView()));
+  EXPECT_FALSE(Find("pages/daily")->IsActiveSelf());
+  EXPECT_FALSE(menu->ButtonsBlocked());
+  menu->MyWorkButtonClick();
+  StepSeconds(0.5f);
+  EXPECT_EQ(menu->MenuPage(), MainMenuPage::MyWorks);
 }
 
 TEST_F(MainMenuTest, TheFooterLightsTheTabOfThePageShown) {

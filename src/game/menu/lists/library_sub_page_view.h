@@ -13,6 +13,7 @@
 #include "game/core/main_manager.h"
 #include "game/economy/coins_tutorial_popup.h"
 #include "game/economy/unlocking_controller_window.h"
+#include "game/menu/banners/top_banners_movement.h"
 #include "game/menu/lists/image_counters.h"
 #include "game/menu/lists/images_view.h"
 #include "game/menu/lists/library_sub_page_view_element.h"
@@ -91,7 +92,9 @@ class LibrarySubPageView : public ImagesView<T>, public ILibraryPageSubWindow {
     Init(FilterAndOrderImages(*imagesInfo));
     const MainMenuPage page = GetMenuPage();
     if (MainMenu::ForceOpenLibrary && MainMenu::LastPage != MainMenuPage::Library) {
+      // Sent to the library in place of the last book: the list starts at its top, under open banners.
       this->m_currentIndexAfterUpdateSettings = 0;
+      TopBannersMovement::SavedIsOpenedState = true;
     } else {
       this->m_currentIndexAfterUpdateSettings = std::max(0, GetCurrentIndexAfterUpdateSettings());
       if (MainMenu::LastPage == page || MainMenu::LastPage == MainMenuPage::Event ||
@@ -223,6 +226,7 @@ class LibrarySubPageView : public ImagesView<T>, public ILibraryPageSubWindow {
     OpenUnlockingWindow(picture);
   }
   virtual void LoadSavedImage(const std::shared_ptr<ImageInfo>& picture) {
+    AdsWrapper::Instance().UpdateBannerState();
     m_lock = true;
     const std::shared_ptr<SavedWorksList> works = Works();
     const std::optional<std::string> saveId = works ? works->LastSaveOfImageId(picture->Id) : std::nullopt;
@@ -308,7 +312,7 @@ class LibrarySubPageView : public ImagesView<T>, public ILibraryPageSubWindow {
         }
         DataManager::Instance().OnDeleteSavedWork(picture, saveId);
       }
-      AdsWrapper::Instance().UpdateBannerState();
+      AdsWrapper::Instance().UpdateBannerStateDelay();
     });
   }
   void SendImageClick(const std::shared_ptr<T>& picture) {
@@ -364,6 +368,13 @@ class LibrarySubPageView : public ImagesView<T>, public ILibraryPageSubWindow {
  protected:
   // The banner strip shows while the remembered picture lies in the first rows.
   static constexpr int kBannerRows = 2;
+  static constexpr char kBooksTabWindow[] = "mainMenu_booksTab";
+
+  void OnCreate() override {
+    Base::OnCreate();
+    const Handle<Button> button = m_newContentButton ? m_newContentButton->GetComponent<Button>() : nullptr;
+    if (button) button->OnClick.Add(this, [this] { NewContentButtonClick(); });
+  }
 
   void OnFirstFrame() override {
     Base::OnFirstFrame();
@@ -433,7 +444,7 @@ class LibrarySubPageView : public ImagesView<T>, public ILibraryPageSubWindow {
     if (!windows) return;
     Handle<CoinsTutorialPopup> tutorial;
     windows->TryOpenCoinsTutorial(tutorial);
-    const std::string source = MainMenu::LastPage == MainMenuPage::Books ? "books" : "library";
+    const std::string source = this->WindowName() == kBooksTabWindow ? "books" : "library";
     const int position = GetLibraryPosition(*picture);
     windows->template EnqueuePopup<UnlockingControllerWindow>(
         UiElementType::Unlocking, [picture, source, position](Handle<UnlockingControllerWindow> window) {

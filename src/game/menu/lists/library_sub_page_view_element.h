@@ -44,7 +44,8 @@ class LibrarySubPageViewElement : public ViewableImageRenderer<ImageInfo> {
   void ReloadContent();
   void ForceUpdateIfThis(const std::string& saveId, const std::string& id);
   void UpdateLocks(const std::shared_ptr<ImageInfo>& picture);
-  std::optional<std::string> GetSaveId() const;
+  // The saved work the cell shows; a cell lent to a block shows finished works too.
+  virtual std::optional<std::string> GetSaveId() const;
   void ClearTextures();
   void SetupBookIcons(const std::shared_ptr<ImageInfo>& picture, bool afterload);
   void ResetCoins();

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "base/log.h"
 #include "engine/scene/time.h"
 #include "engine/tasks/waits.h"
 #include "engine/ui/button.h"
@@ -56,6 +57,7 @@ void LibraryPageView::Describe(Fields& fields) {
 
 void LibraryPageView::OnCreate() {
   PageViewContainer::OnCreate();
+  if (m_topBannersController) m_topBannersController->GetNode()->SetActive(true);
   if (m_topBannersController) m_bannersAdapter = std::make_unique<OldBannersAdapter>(m_topBannersController);
   if (m_newButton) m_newButton->OnClick.Add(this, &LibraryPageView::NewButtonClick);
   if (m_bonusButton) m_bonusButton->OnClick.Add(this, &LibraryPageView::BonusButtonClick);
@@ -86,17 +88,24 @@ void LibraryPageView::Init(MainMenuPage page) {
   page = HandleEventPage(page);
   SetBannerPanelHeight(MainMenu::BannerHeight);
   PageViewContainer::Init(page);
+  HandleEventLogic(page);
+  EventManager& events = EventManager::Instance();
+  if (IsActiveAndEnabled() && events.IsInit()) EventChange(events.State());
+  MainMenu::ForceOpenLibrary = false;
+}
+
+void LibraryPageView::HandleEventLogic(MainMenuPage page) {
   EventManager& events = EventManager::Instance();
   if (page == MainMenuPage::Event) {
     events.OpenEventView();
     if (m_mainMenu) m_mainMenu->EventUpdate();
   }
   if (_isMoveToTop && m_eventView) m_eventView->MoveToTop();
-  UIPopupEventComplete::TryShow();
+  TryShowLiveopsCompletePopup();
   if (m_eventTab) m_eventTab->GetNode()->SetActive(events.State() == EventState::Active);
-  if (IsActiveAndEnabled() && events.IsInit()) EventChange(events.State());
-  MainMenu::ForceOpenLibrary = false;
 }
+
+bool LibraryPageView::TryShowLiveopsCompletePopup() { return UIPopupEventComplete::TryShow(); }
 
 void LibraryPageView::OnEnable() {
   PageViewContainer::OnEnable();
@@ -122,23 +131,34 @@ void LibraryPageView::EventChange(EventState state) {
 Task<> LibraryPageView::EventChangeRoutine(EventState state) {
   co_await NextFrame();
   _eventChangeRoutine = false;
-  if (!m_eventTab) co_return;
+  // A template without the event's tab or list is a broken one: say which of the two is missing.
+  if (!m_eventTab) {
+    Log::Error("m_eventTab.gameObject is null");
+    co_return;
+  }
   EventManager& events = EventManager::Instance();
   if (!events.IsNeedToHideEventBadge()) m_eventTab->ShowBadge(true);
   m_eventTab->GetNode()->SetActive(state == EventState::Active);
   if (state == EventState::Active) {
-    if (m_eventView && !m_eventView->Inited()) {
+    if (!m_eventView) {
+      Log::Error("M_eventView is null");
+      co_return;
+    }
+    if (!m_eventView->Inited()) {
       DataManager::Instance().GetImages(
           false, [self = Handle<LibraryPageView>(this)](std::shared_ptr<dotloom::ImagesInfo> catalogue) {
-            if (self && catalogue && self->m_eventView && EventManager::Instance().IsInit()) {
-              self->m_eventView->Init(catalogue, true);
+            if (!self || !catalogue || !EventManager::Instance().IsInit()) return;
+            if (!self->m_eventView) {
+              Log::Error("m_eventView is null inside callback");
+              return;
             }
+            self->m_eventView->Init(catalogue, true);
           });
     }
   } else if (m_currentWindow && m_currentWindow->GetMenuPage() == MainMenuPage::Event) {
     NewButtonClick();
   }
-  UIPopupEventComplete::TryShow();
+  TryShowLiveopsCompletePopup();
 }
 
 // The event page opens only while the themed event runs; its tab shows exactly then.
@@ -240,10 +260,11 @@ void LibraryPageView::LibraryButtonClick() {
   OpenWindow(m_currentWindow ? m_currentWindow : Handle<ILibraryPageSubWindow>(m_newView), true, false, false);
 }
 
-bool LibraryPageView::OpenHeaderPage(const Handle<ILibraryPageSubWindow>& view) {
+bool LibraryPageView::OpenHeaderPage(const Handle<ILibraryPageSubWindow>& view, const std::function<void()>& before) {
   if (!view || (m_mainMenu && m_mainMenu->ButtonsBlocked())) return false;
   if (m_mainMenu && m_mainMenu->MenuPage() == view->GetMenuPage()) return false;
   DisableCategoryTab();
+  if (before) before();
   InitSubView(view);
   OpenWindow(view, false, false, true);
   return true;
@@ -252,8 +273,8 @@ bool LibraryPageView::OpenHeaderPage(const Handle<ILibraryPageSubWindow>& view) 
 void LibraryPageView::NewButtonClick() { OpenHeaderPage(m_newView); }
 
 void LibraryPageView::BonusButtonClick() {
-  AppData::BonusTabWasOpened_v2.Set(true);
-  if (!OpenHeaderPage(m_bonusView)) return;
+  // A tap that a page switch holds back does not count as a visit.
+  if (!OpenHeaderPage(m_bonusView, [] { AppData::BonusTabWasOpened_v2.Set(true); })) return;
   // The packs now on the page count as seen, and so does the event's reward, so their dots go.
   if (!AppData::OpenedBonuses.Get().empty()) AppData::SeeCurrentPromoBanner.Set(AppData::OpenedBonuses.Get());
   EventManager::Instance().OpenBonusView();
@@ -301,10 +322,14 @@ bool LibraryPageView::SetViewCategoryOrNew() {
   return false;
 }
 
+// Unlike the other header tabs, a tap on the event tab while its page is shown re-shows the page.
 void LibraryPageView::EventButtonClick(bool isTopMove) {
+  if (m_mainMenu && m_mainMenu->ButtonsBlocked()) return;
   SendFirstEventVisit();
   EventManager::Instance().OpenEventView();
-  OpenHeaderPage(m_eventView);
+  DisableCategoryTab();
+  InitSubView(m_eventView);
+  if (m_eventView) OpenWindow(m_eventView, false, false, true);
   if (isTopMove && m_eventView) m_eventView->MoveToTop();
   UIPopupEventTutor::OpenIfDue();
 }

@@ -6,6 +6,7 @@
 // bonusButton, booksButton, eventButton.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "game/liveops/event_manager.h"
@@ -90,10 +91,14 @@ class LibraryPageView : public PageViewContainer<ILibraryPageSubWindow> {
   void InitImageCounter();
   void InitSubPages(MainMenuPage page);
   MainMenuPage HandleEventPage(MainMenuPage page);
+  void HandleEventLogic(MainMenuPage page);
+  // The event-complete popup, once, when the event has ended; true when it was due.
+  static bool TryShowLiveopsCompletePopup();
   Task<> AfterFirstCatalogue(MainMenuPage page);
   void InitSubView(const Handle<ILibraryPageSubWindow>& view);
   // Answers whether the page opened: not while the buttons are blocked or when it is already shown.
-  bool OpenHeaderPage(const Handle<ILibraryPageSubWindow>& view);
+  // A header tab's page, unless the buttons are held or the page is shown; before runs just ahead of the switch.
+  bool OpenHeaderPage(const Handle<ILibraryPageSubWindow>& view, const std::function<void()>& before = {});
 
   Handle<NewView> m_newView;
   Handle<BonusView> m_bonusView;

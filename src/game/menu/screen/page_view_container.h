@@ -19,6 +19,8 @@ void ReopenLastBookWindow();
 class PageViewContainerBase : public BaseWindow {
  public:
   virtual void CloseCurrentSubWindow() {}
+  // Shows the sub page that this window is, at once; for the developer hook, which knows no sub page type.
+  virtual void OpenSubWindowFast(BaseWindow* window) {}
 
  protected:
   bool IsMenuPageView() const override { return true; }
@@ -110,6 +112,12 @@ class PageViewContainer : public PageViewContainerBase, public IMainMenuSubWindo
     }
     m_currentWindow = window;
     PlayClick();
+  }
+
+  void OpenSubWindowFast(BaseWindow* window) override {
+    for (const Handle<T>& view : SubViews()) {
+      if (dynamic_cast<BaseWindow*>(view.Get()) == window) return OpenWindowFast(view);
+    }
   }
 
   virtual void OnViewStartOpenHandler() {

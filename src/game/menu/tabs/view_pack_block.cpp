@@ -61,6 +61,12 @@ void PackViewElement::CheckIsVisible() {
   Visible = visible;
 }
 
+std::optional<std::string> PackViewElement::GetSaveId() const {
+  const Handle<MainManager> manager = MainManager::Instance();
+  const std::shared_ptr<SavedWorksList> works = manager ? manager->GetSavedWorksList() : nullptr;
+  return works && m_viewableInfo ? works->LastSaveOfImageIdWithCompleted(m_viewableInfo->Id) : std::nullopt;
+}
+
 // ---- ViewPackBlock
 
 void ViewPackBlock::Describe(Fields& fields) {

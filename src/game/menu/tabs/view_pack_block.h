@@ -59,6 +59,7 @@ class PackViewElement : public LibrarySubPageViewElement {
   void SetupPackBlockTransform(Handle<Node> block) { m_packBlockTransform = std::move(block); }
   void SetupTransforms() override {}
   void CheckIsVisible() override;
+  std::optional<std::string> GetSaveId() const override;
 
  private:
   // The cells are measured from the top of their block's grid, under the title bar.
