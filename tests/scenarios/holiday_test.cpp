@@ -427,9 +427,22 @@ TEST_F(HolidayTest, ALevelLeftUnfinishedIsOfferedToGoOnOverACrispPreview) {
   m_options.game.window.size = {540, 960};
   ASSERT_NO_FATAL_FAILURE(StartPastTheFirstPicture());
   TapBanner();
+  // A new level's "play" is reported once the level is entered, behind the screen's fade, not as the button is pressed.
+  const std::filesystem::path analytics = m_options.game.application.dataFolder / "device" / "analytics.jsonl";
+  const auto plays = [&analytics] {
+    const std::string text = ReadTextFile(analytics);
+    int count = 0;
+    for (size_t at = text.find(R"("action":"play")"); at != std::string::npos;
+         at = text.find(R"("action":"play")", at + 1))
+      ++count;
+    return count;
+  };
+  Game().Run("until scene PreparationForHolidays\nuntil shown \"Color now\"\nwait 1\ntap \"Color now\"\nwait 0.05\n");
+  EXPECT_EQ(plays(), 0) << "the fade is still closing";
+  Game().Run("until scene WorkbookScene\nwait 0.5\n");
+  EXPECT_EQ(plays(), 1);
   Game().Run(
-      "until scene PreparationForHolidays\nuntil shown \"Color now\"\nwait 1\ntap \"Color now\"\n"
-      "until scene WorkbookScene\ndismiss\npaint 30\nwait 1\nback\nuntil scene PreparationForHolidays\n"
+      "dismiss\npaint 30\nwait 1\nback\nuntil scene PreparationForHolidays\n"
       "until shown \"Color now\"\nwait 1\ntap \"Color now\"\n");
   UntilPopup("ActionSheet");
   const Handle<ImageActionSheetPopup> sheet = World::FindComponent<ImageActionSheetPopup>();

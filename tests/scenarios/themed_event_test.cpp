@@ -9,6 +9,7 @@
 #include "engine/assets/embedded_files.h"
 #include "engine/assets/image_codec.h"
 #include "engine/scene/world.h"
+#include "engine/ui/animator.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -66,10 +67,26 @@ class ThemedEventTest : public ScenarioTest {
 
 TEST_F(ThemedEventTest, TheThirdPictureFliesItsBoxAndFourOfThreeThreeThreeFillTheBarPastTheFirstBox) {
   Start().Run("until scene MenuScene\nwait 1\ndismiss\n");
-  for (int i = 0; i < 2; ++i) {
-    Colour(kPictures[i]);
-    BackToMenu();
+  // The win screen's bar counts the new picture as shown as soon as its fill starts: a player who leaves while the
+  // first box beats does not see the same fill again.
+  Game().Run(
+      fmt::format("open {}\ndismiss\npaint 100\nuntil shown completion/skip/button\nwait 0.3\n"
+                  "tap completion/skip/button\n",
+                  kPictures[0]));
+  Handle<Animator> pulse;
+  for (int step = 0; step < 300 && !(pulse && pulse->CurrentClip() == "reward_box_pulse"); ++step) {
+    Game().Run("wait 0.02\n");
+    const Handle<WinWindow> win = World::FindComponent<WinWindow>();
+    const Handle<UIEventProgress> bar = win ? win->GetNode()->GetComponentInChildren<UIEventProgress>() : nullptr;
+    const Handle<Node> box = bar ? bar->GetNode()->Find("progress/bar/box0") : nullptr;
+    pulse = box ? box->GetComponent<Animator>() : nullptr;
   }
+  ASSERT_TRUE(pulse && pulse->CurrentClip() == "reward_box_pulse") << "the bar fills up to the first box";
+  EXPECT_FALSE(EventManager::Instance().GetEventAnimationShow());
+  Game().Run("wait 0.5\n");
+  BackToMenu();
+  Colour(kPictures[1]);
+  BackToMenu();
 
   // The third picture completes the first target: the bar fills up to its box, which flies to the window's middle
   // and grows there before the rewards open.

@@ -195,6 +195,8 @@ void UIEventProgress::SetFill(float share) {
   if (sliderImage) sliderImage->SetAnchors({0, 0}, {std::clamp(share, 0.0f, 1.0f), 1});
 }
 
+float UIEventProgress::FillShare() const { return sliderImage ? sliderImage->AnchorMax().x : 0; }
+
 void UIEventProgress::ShowCompletePanel(bool complete) {
   if (completePanel) completePanel->SetActive(complete);
   if (progressPanel) progressPanel->SetActive(!complete);
@@ -232,19 +234,21 @@ Task<> UIEventProgress::Build() {
   const int target = event.CurrentTargetInStage();
   const Handle<UIEventRewards> box = Box(target);
   const Handle<Animator> pulse = BoxAnimation(target);
+  // The pictures count as shown once their fill starts, even if the win screen is left while it runs.
+  event.SetEventAnimationShow();
   if (pulse) pulse->Play(kPulseClip);
   co_await WaitSeconds(kFillSeconds);
-  co_await AnimateFill(FilledShare(target, Share(true)), FilledShare(target, Share(false)));
+  co_await AnimateFill(FilledShare(target, Share(false)));
   if (pulse) pulse->Stop();
   if (box) box->GetNode()->SetLocalScale(Vec3(1));
-  event.SetEventAnimationShow();
   co_await RewardSequence();
 }
 
-Task<> UIEventProgress::AnimateFill(float from, float to) {
+// Each frame blends from where the fill stands towards the target.
+Task<> UIEventProgress::AnimateFill(float to) {
   float elapsed = 0;
   while (elapsed < kFillSeconds) {
-    SetFill(from + (to - from) * std::min(1.0f, elapsed / kFillSeconds));
+    SetFill(std::lerp(FillShare(), to, std::min(1.0f, elapsed / kFillSeconds)));
     co_await NextFrame();
     elapsed += Time::Delta();
   }

@@ -86,7 +86,8 @@ class UIEventProgress : public Component {
 
  private:
   Task<> Build();
-  Task<> AnimateFill(float from, float to);
+  Task<> AnimateFill(float to);
+  float FillShare() const;
   Task<> RewardSequence();
   Task<> FlyBox(Handle<Node> box);
   void ShowIcon(const std::shared_ptr<Texture>& texture);

@@ -227,11 +227,11 @@ std::string NotificationHelper::TextKey(int day) const {
     const Day& entry = Days()[k];
     if (entry.day != day) continue;
     // The index comes from the preferences, which may hold anything.
-    if (indices[k] < 0) {
+    if (indices[k] < 0 || indices[k] >= static_cast<int>(entry.keys.size())) {
       Log::Warning(fmt::format("LocalNotificationWrapper = no text {} for day {}", indices[k], day));
       return {};
     }
-    return indices[k] < static_cast<int>(entry.keys.size()) ? entry.keys[indices[k]] : "";
+    return entry.keys[indices[k]];
   }
   return {};
 }

@@ -422,12 +422,12 @@ void PfhEventScreenState::OnColorNowButtonClicked() {
     AnalyticsManager::Instance().SendPreparationScreenAction(kScreen, "play");
     return;
   }
-  Routine::Start(this, StartLevelAsync(nullptr, ImageOpenType::New, token));
-  AnalyticsManager::Instance().SendPreparationScreenAction(kScreen, "play");
+  // A new level is reported once it is entered, behind the fade; a level the sheet offered, as the sheet opens.
+  Routine::Start(this, StartLevelAsync(nullptr, ImageOpenType::New, token, true));
 }
 
 Task<> PfhEventScreenState::StartLevelAsync(std::shared_ptr<ISavedWorkData> savedWork, ImageOpenType openType,
-                                            CancellationToken token) {
+                                            CancellationToken token, bool reportPlay) {
   m_leaving = true;
   const PfhEventProgress& progress = Progress().EventProgress();
   const auto& milestones = m_data->BalanceConfig->milestones;
@@ -451,6 +451,7 @@ Task<> PfhEventScreenState::StartLevelAsync(std::shared_ptr<ISavedWorkData> save
   }
   token.ThrowIfCanceled();
   Machine().Enter<LoadWorkbookState<LoadWorkbookStateData>>(std::move(payload));
+  if (reportPlay) AnalyticsManager::Instance().SendPreparationScreenAction(kScreen, "play");
 }
 
 void PfhEventScreenState::OnBackButtonClicked() {

@@ -368,7 +368,8 @@ class PfhEventScreenState : public EventScreenState<EventScreenStateData>, priva
   void OnColorNowButtonClicked();
   void OnGoToMainButtonClicked();
   void OnCanvasDestroyed();
-  Task<> StartLevelAsync(std::shared_ptr<ISavedWorkData> savedWork, ImageOpenType openType, CancellationToken token);
+  Task<> StartLevelAsync(std::shared_ptr<ISavedWorkData> savedWork, ImageOpenType openType, CancellationToken token,
+                         bool reportPlay = false);
   Task<> GoToMainMenuAsync();
   void CancelAnimations();
 
