@@ -109,8 +109,7 @@ void FirstOpen(benchmark::State& state) {
   const TempFolder folder;
   const std::filesystem::path content = folder.Path() / "content", left = folder.Path() / "left";
   std::filesystem::copy(Beside("content"), content, std::filesystem::copy_options::recursive);
-  if (std::system(fmt::format("'{}' '{}' '{}'", Beside("bench_content").string(), DOTLOOM_SOURCE_DIR,
-                              content.string())
+  if (std::system(fmt::format("'{}' '{}' '{}'", Beside("bench_content").string(), DOTLOOM_SOURCE_DIR, content.string())
                       .c_str()) != 0) {
     return state.SkipWithError("bench_content failed");
   }
@@ -120,9 +119,10 @@ void FirstOpen(benchmark::State& state) {
   const std::string host = "http://127.0.0.1:" + port;
   {
     Child player(Driver(left / "data", host));
-    player.Send(fmt::format("until scene MenuScene\nuntil shown tab_library\nopen {}\ndismiss\npaint 1\nback\n"
-                            "until scene MenuScene\nstate\n",
-                            kPicture));
+    player.Send(
+        fmt::format("until scene MenuScene\nuntil shown tab_library\nopen {}\ndismiss\npaint 1\nback\n"
+                    "until scene MenuScene\nstate\n",
+                    kPicture));
     if (player.ReadLine().empty()) return state.SkipWithError("the work was not left under way");
   }
   int launch = 0;
