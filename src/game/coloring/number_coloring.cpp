@@ -376,11 +376,21 @@ NumberQuads LayOutNumbers(int width, int height, const std::vector<int>& cellCol
 }  // namespace
 
 Task<> NumberColoring::GenerateNumbers() {
+  // Whichever way the numbers end, the board's start then stops waiting for them.
+  try {
+    co_await BuildNumbers();
+  } catch (...) {
+    m_numbersBuilt = true;
+    throw;
+  }
+  m_numbersBuilt = true;
+}
+
+Task<> NumberColoring::BuildNumbers() {
   co_await NextFrame();
   Numbers2DSettings settings = Numbers2DSettings::GetSettingsByQuality(MySystemInfo::AppTextureQuality());
   if (Handle<NewWorkbookManager> session = NewWorkbookManager::Instance(); session && session->IsMeditateMode()) {
     GenerateMeditateNumbers(std::move(settings));
-    m_numbersBuilt = true;
     ScaleToAspect();
     co_return;
   }
@@ -413,11 +423,9 @@ Task<> NumberColoring::GenerateNumbers() {
         });
     BuildNumbersMesh(std::move(quads), uvs);
   } catch (const std::exception&) {
-    m_numbersBuilt = true;
     std::throw_with_nested(std::invalid_argument(
         fmt::format("Image id: {}; Size: ({}, {})", ImageId(), m_board.Width(), m_board.Height())));
   }
-  m_numbersBuilt = true;
   ScaleToAspect();
 }
 

@@ -194,6 +194,7 @@ class NumberColoring final : public Component {
   void BuildObjects();
   Handle<MeshRenderer> MakeLayer(const std::string& name, const std::string& shader, float z, int queue);
   Task<> GenerateNumbers();
+  Task<> BuildNumbers();
   void ScaleToAspect();
   void GenerateMeditateNumbers(Numbers2DSettings settings);
   std::shared_ptr<Texture> MeditateBoardImage(int colorIndex);
