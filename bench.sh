@@ -6,8 +6,8 @@ set -euo pipefail
 source "$(dirname "$0")/scripts/setup.sh"
 cd "$root"
 
-readonly benches=(board_bench board_draw_bench menu_list_bench save_bench voxel_bench startup_bench catalogue_bench
-  model_import_bench photo_preview_bench)
+readonly benches=(board_bench board_draw_bench menu_list_bench save_bench open_bench voxel_bench startup_bench
+  catalogue_bench model_import_bench photo_preview_bench)
 readonly repetitions=3 idle_seconds=30 size=540x960
 release=$root/build/release
 run=$release/bench-run
@@ -75,6 +75,7 @@ figure scroll_cost_ratio "$(median menu_list_bench ScrollCost/iterations:1 ratio
 figure scroll_frame_p99_ms "$(median menu_list_bench ScrollCost/iterations:1 p99_us_50000 0.001)"
 figure autosave_main_ms_20000 "$(median save_bench Autosave/20000/1/iterations:20/manual_time real_time)"
 figure autosave_total_ms_2000 "$(median save_bench Autosave/2000/1/iterations:20/manual_time total_ms)"
+figure first_open_ms "$(median open_bench FirstOpen/iterations:5/manual_time real_time)"
 figure startup_overhead_ms "$(median startup_bench LaunchToLibrary/iterations:5/manual_time real_time)"
 figure idle_cpu_percent "$idle_percent"
 figure peak_rss_mb "$(awk -v kb="$peak_kb" 'BEGIN { print kb / 1024 }')"

@@ -12,6 +12,7 @@
 #include "engine/render/texture.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/time.h"
+#include "engine/tasks/workers.h"
 #include "engine/text/font_library.h"
 #include "game/catalogue/records/image_info.h"
 #include "game/catalogue/records/image_info_helper.h"
@@ -261,13 +262,7 @@ void NumberColoring::Init(std::shared_ptr<ImageInfo> imageInfo, ImageOpenType op
   m_inited = true;
 
   StartRoutine(GenerateNumbers());
-  m_highlightedTextures.clear();
-  for (int index = 0; index < static_cast<int>(m_board.Colors().size()); ++index) {
-    auto texture = Texture::Create(width, height);
-    texture->SetFilter(TextureFilter::Point);
-    texture->SetPixels(m_board.HighlightPixels(index));
-    m_highlightedTextures.push_back(std::move(texture));
-  }
+  m_highlightedTextures.assign(m_board.Colors().size(), nullptr);
   StartRoutine(DeferredStart(isImageContinueLaunchAnalytic));
   for (const auto& renderer :
        {m_highlightedTextureRenderer, m_newHighlightedTextureRenderer, m_highligthedColoredTextureRenderer}) {
@@ -329,10 +324,69 @@ std::vector<Color> NumberColoring::GetColors() const {
 
 std::shared_ptr<Texture> NumberColoring::HighlightTexture(int colorIndex) {
   if (colorIndex < 0 || colorIndex >= static_cast<int>(m_highlightedTextures.size())) return nullptr;
-  return m_highlightedTextures[colorIndex];
+  std::shared_ptr<Texture>& texture = m_highlightedTextures[colorIndex];
+  if (!texture) {
+    texture = Texture::Create(m_board.Width(), m_board.Height());
+    texture->SetFilter(TextureFilter::Point);
+    texture->SetPixels(m_board.HighlightPixels(colorIndex));
+  }
+  return texture;
 }
 
+// The numbers' quads, laid out away from the main thread: on a large picture this is much of an open's work.
+struct NumberQuads {
+  std::vector<MeshVertex> vertices;
+  std::vector<uint32_t> indices;
+  std::vector<int> rowStarts{0};
+};
+
+namespace {
+
+NumberQuads LayOutNumbers(int width, int height, const std::vector<int>& cellColors, const std::vector<Rect>& uvs) {
+  float cw = 2.0f / width, ch = 2.0f / height;
+  // A quad for each cell to colour, in index order: row by row from the bottom, as the renderer draws the rows in view.
+  // The cells of the colours from kFirstNumberWithoutDigits on would show the blank cell, and have none.
+  NumberQuads quads;
+  std::vector<int>& rowStarts = quads.rowStarts;
+  std::vector<MeshVertex>& vertices = quads.vertices;
+  std::vector<uint32_t>& indices = quads.indices;
+  rowStarts.reserve(height + 1);
+  vertices.reserve(cellColors.size() * 4);
+  indices.reserve(cellColors.size() * 6);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      int colour = cellColors[static_cast<size_t>(y) * width + x];
+      if (colour < 0 || colour + 1 >= kFirstNumberWithoutDigits) continue;
+      const Rect& uv = uvs.at(colour + 1);
+      Vec3 centre(cw * (x + 0.5f - width / 2.0f), ch * (y + 0.5f - height / 2.0f), 0);
+      auto base = static_cast<uint32_t>(vertices.size());
+      Vec3 normal(0, 0, 1);
+      vertices.push_back({centre + Vec3(-cw / 2, -ch / 2, 0), {uv.x, uv.y}, {255, 255, 255, 255}, normal});
+      vertices.push_back({centre + Vec3(-cw / 2, ch / 2, 0), {uv.x, uv.y + uv.height}, {255, 255, 255, 255}, normal});
+      vertices.push_back({centre + Vec3(cw / 2, -ch / 2, 0), {uv.x + uv.width, uv.y}, {255, 255, 255, 255}, normal});
+      vertices.push_back(
+          {centre + Vec3(cw / 2, ch / 2, 0), {uv.x + uv.width, uv.y + uv.height}, {255, 255, 255, 255}, normal});
+      for (uint32_t corner : {0u, 1u, 2u, 3u, 2u, 1u}) indices.push_back(base + corner);
+    }
+    rowStarts.push_back(static_cast<int>(vertices.size() / 4));
+  }
+  return quads;
+}
+
+}  // namespace
+
 Task<> NumberColoring::GenerateNumbers() {
+  // Whichever way the numbers end, the board's start then stops waiting for them.
+  try {
+    co_await BuildNumbers();
+  } catch (...) {
+    m_numbersBuilt = true;
+    throw;
+  }
+  m_numbersBuilt = true;
+}
+
+Task<> NumberColoring::BuildNumbers() {
   co_await NextFrame();
   Numbers2DSettings settings = Numbers2DSettings::GetSettingsByQuality(MySystemInfo::AppTextureQuality());
   if (Handle<NewWorkbookManager> session = NewWorkbookManager::Instance(); session && session->IsMeditateMode()) {
@@ -362,9 +416,12 @@ Task<> NumberColoring::GenerateNumbers() {
                    static_cast<float>(area.height) / m_atlas->Height()});
   }
   RuntimeAtlasPaddingBleed::BleedEdges(*m_atlas, kAtlasPadding, placed);
-  co_await NextFrame();
   try {
-    BuildNumbersMesh(uvs);
+    NumberQuads quads =
+        co_await RunOnWorker([width = m_board.Width(), height = m_board.Height(), cells = m_board.CellColors(), uvs] {
+          return LayOutNumbers(width, height, cells, uvs);
+        });
+    BuildNumbersMesh(std::move(quads), uvs);
   } catch (const std::exception&) {
     std::throw_with_nested(std::invalid_argument(
         fmt::format("Image id: {}; Size: ({}, {})", ImageId(), m_board.Width(), m_board.Height())));
@@ -450,37 +507,11 @@ Task<> NumberColoring::AnimateNextColor() {
   material->SetFloat("Animate", 0);
 }
 
-void NumberColoring::BuildNumbersMesh(const std::vector<Rect>& uvs) {
+void NumberColoring::BuildNumbersMesh(NumberQuads quads, const std::vector<Rect>& uvs) {
   int width = m_board.Width(), height = m_board.Height();
-  float cw = 2.0f / width, ch = 2.0f / height;
-  // A quad for each cell to colour, in index order: row by row from the bottom, as the renderer draws the rows in view.
-  // The cells of the colours from kFirstNumberWithoutDigits on would show the blank cell, and have none.
-  const std::vector<int>& cellColors = m_board.CellColors();
-  std::vector<int> rowStarts{0};
-  rowStarts.reserve(height + 1);
-  std::vector<MeshVertex> vertices;
-  std::vector<uint32_t> indices;
-  vertices.reserve(cellColors.size() * 4);
-  indices.reserve(cellColors.size() * 6);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      int colour = cellColors[static_cast<size_t>(y) * width + x];
-      if (colour < 0 || colour + 1 >= kFirstNumberWithoutDigits) continue;
-      const Rect& uv = uvs.at(colour + 1);
-      Vec3 centre(cw * (x + 0.5f - width / 2.0f), ch * (y + 0.5f - height / 2.0f), 0);
-      auto base = static_cast<uint32_t>(vertices.size());
-      Vec3 normal(0, 0, 1);
-      vertices.push_back({centre + Vec3(-cw / 2, -ch / 2, 0), {uv.x, uv.y}, {255, 255, 255, 255}, normal});
-      vertices.push_back({centre + Vec3(-cw / 2, ch / 2, 0), {uv.x, uv.y + uv.height}, {255, 255, 255, 255}, normal});
-      vertices.push_back({centre + Vec3(cw / 2, -ch / 2, 0), {uv.x + uv.width, uv.y}, {255, 255, 255, 255}, normal});
-      vertices.push_back(
-          {centre + Vec3(cw / 2, ch / 2, 0), {uv.x + uv.width, uv.y + uv.height}, {255, 255, 255, 255}, normal});
-      for (uint32_t corner : {0u, 1u, 2u, 3u, 2u, 1u}) indices.push_back(base + corner);
-    }
-    rowStarts.push_back(static_cast<int>(vertices.size() / 4));
-  }
+  std::vector<int> rowStarts = std::move(quads.rowStarts);
   auto mesh = std::make_shared<Mesh>();
-  mesh->Set(std::move(vertices), std::move(indices));
+  mesh->Set(std::move(quads.vertices), std::move(quads.indices));
   Handle<Node> numbers = Node::Create("numbers", m_numbersContent->Parent());
   numbers->SetLocalPosition(m_numbersContent->LocalPosition());
   Handle<CellNumbersRenderer> renderer = numbers->AddComponent<CellNumbersRenderer>();
@@ -528,7 +559,8 @@ Task<> NumberColoring::DeferredStart(bool isImageContinueLaunchAnalytic) {
     m_content->SetActive(true);
   else
     Log::Warning("m_content is null");
-  while (!m_isLoadedProgress) co_await NextFrame();
+  // The board takes input once its numbers are laid out too.
+  while (!m_isLoadedProgress || !m_numbersBuilt) co_await NextFrame();
   co_await NextFrame();
   if (!m_resMaterial) throw std::runtime_error("m_resMaterial is null");
   if (!m_resTexture) throw std::runtime_error("m_resMaterial.mainTexture is null");

@@ -19,6 +19,8 @@
 
 namespace dotloom {
 
+struct NumberQuads;  // The numbers' quads as they are laid out.
+
 class CameraManager;
 class History;
 class ImageInfo;
@@ -96,8 +98,10 @@ class NumberColoring final : public Component {
   void AddHistoryStep(const HistoryStep& step);
   void ClearTextures();
   std::shared_ptr<Texture> GetFullTexture() const { return m_tex; }
-  // One a palette colour, made when the board is built.
-  const std::vector<std::shared_ptr<Texture>>& HighlightedTextures() const { return m_highlightedTextures; }
+  // One a palette colour, made when the colour is first picked: a picture of many colours would otherwise build as
+  // many board-sized textures while it opens. Null for a colour not picked yet or off the palette.
+  std::shared_ptr<Texture> HighlightTexture(int colorIndex);
+  int HighlightCount() const { return static_cast<int>(m_highlightedTextures.size()); }
 
   // Drawing.
   void SetColor(Color color);
@@ -155,6 +159,7 @@ class NumberColoring final : public Component {
   int MHeight() const { return m_board.Height(); }
   bool Completed() const { return m_board.Completed; }
   bool Initialized() const { return m_initialized; }
+  bool NumbersLaidOut() const { return m_numbersBuilt; }  // They are laid out on a worker; input waits for them.
   bool AnyProgressInSession() const { return m_board.AnyProgressInSession; }
   int ColoredPixCount() const { return m_board.ColoredPixCount; }
   int AllPixelsCount() const { return m_board.AllPixelsCount; }
@@ -189,12 +194,13 @@ class NumberColoring final : public Component {
   void BuildObjects();
   Handle<MeshRenderer> MakeLayer(const std::string& name, const std::string& shader, float z, int queue);
   Task<> GenerateNumbers();
+  Task<> BuildNumbers();
   void ScaleToAspect();
   void GenerateMeditateNumbers(Numbers2DSettings settings);
   std::shared_ptr<Texture> MeditateBoardImage(int colorIndex);
   Task<> AnimateNextColor();
   Task<> PulseHighlight();
-  void BuildNumbersMesh(const std::vector<Rect>& uvs);
+  void BuildNumbersMesh(NumberQuads quads, const std::vector<Rect>& uvs);
   Task<> DeferredStart(bool isImageContinueLaunchAnalytic);
   void OnUpdateCameraView();
   void ShowHighlight(Color color);
@@ -211,7 +217,6 @@ class NumberColoring final : public Component {
   void OpenAddBombPopup();
   void OpenAddLassoPopup();
   float ToleranceRadius(Vec2 cell, Vec2 scale) const;
-  std::shared_ptr<Texture> HighlightTexture(int colorIndex);
   void UploadResult();
   Vec2 BoardToWorld(Vec2 boardPosition) const;
 
@@ -238,6 +243,7 @@ class NumberColoring final : public Component {
   bool m_inited = false;
   bool m_initialized = false;
   bool m_isLoadedProgress = false;
+  bool m_numbersBuilt = false;
   bool isSaveForFirstTime = false;
   bool m_swdIsCached = false;
   bool m_isEmpty = true;

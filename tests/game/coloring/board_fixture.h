@@ -2,6 +2,7 @@
 // the shots written as PNG files to the folder in DOTLOOM_SHOTS when it is set.
 #pragma once
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -55,6 +56,10 @@ class BoardTest : public GlTest {
     } else
       board->SetNoProgress();
     StepFrames(4);
+    // The numbers are laid out on a worker: the board's start ends in the frames after they are back.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (board && !board->NumbersLaidOut() && std::chrono::steady_clock::now() < giveUp) StepFrames(1);
+    StepFrames(2);
   }
   virtual void BeforeProgress() {}
 

@@ -192,16 +192,19 @@ TEST_F(NumberColoringTest, AContinuedWorkSparklesAsItsSavedRecordSays) {
   GlitterFacade::Reset();
 }
 
-TEST_F(NumberColoringTest, EveryColourHasItsHighlightOnceTheBoardIsBuilt) {
+TEST_F(NumberColoringTest, EveryColourHasItsHighlightMadeOnceWhenAskedFor) {
   Open(4, 2, true);
-  const auto& textures = board->HighlightedTextures();
-  ASSERT_EQ(textures.size(), 2u);
-  ASSERT_TRUE(textures[0] && textures[1]);
-  EXPECT_EQ(textures[1]->GetPixel(3, 0), (Color32{190, 190, 190, 255}));  // A blue cell.
-  EXPECT_EQ(textures[1]->GetPixel(0, 0), (Color32{255, 255, 255, 0}));
-  EXPECT_EQ(textures[0]->GetPixel(0, 1), (Color32{190, 190, 190, 255}));
+  ASSERT_EQ(board->HighlightCount(), 2);
+  const std::shared_ptr<Texture> first = board->HighlightTexture(0), second = board->HighlightTexture(1);
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(second->GetPixel(3, 0), (Color32{190, 190, 190, 255}));  // A blue cell.
+  EXPECT_EQ(second->GetPixel(0, 0), (Color32{255, 255, 255, 0}));
+  EXPECT_EQ(first->GetPixel(0, 1), (Color32{190, 190, 190, 255}));
+  EXPECT_EQ(board->HighlightTexture(1), second);  // Made once.
+  EXPECT_FALSE(board->HighlightTexture(2));
+  EXPECT_FALSE(board->HighlightTexture(-1));
   board->ClearTextures();
-  EXPECT_TRUE(board->HighlightedTextures().empty());
+  EXPECT_EQ(board->HighlightCount(), 0);
 }
 
 TEST_F(NumberColoringTest, TheCurrentColoursHighlightShowsWhiteHidesItAndAColourOffThePaletteIsAnError) {
@@ -211,7 +214,7 @@ TEST_F(NumberColoringTest, TheCurrentColoursHighlightShowsWhiteHidesItAndAColour
   EXPECT_TRUE(shown("upper_highlight"));
   EXPECT_TRUE(shown("coloured_highlight"));
   EXPECT_EQ(board->GetNode()->Find("upper_highlight")->GetComponent<MeshRenderer>()->SharedMaterial()->GetTexture(),
-            board->HighlightedTextures()[1]);
+            board->HighlightTexture(1));
   board->SetColor(Color::White());
   EXPECT_FALSE(shown("upper_highlight"));
   EXPECT_FALSE(shown("coloured_highlight"));
