@@ -262,7 +262,9 @@ void NumberColoring::Init(std::shared_ptr<ImageInfo> imageInfo, ImageOpenType op
   m_inited = true;
 
   StartRoutine(GenerateNumbers());
+  // Every colour's highlight is made here, with the board, so that picking a colour later costs nothing.
   m_highlightedTextures.assign(m_board.Colors().size(), nullptr);
+  for (int index = 0; index < static_cast<int>(m_highlightedTextures.size()); ++index) HighlightTexture(index);
   StartRoutine(DeferredStart(isImageContinueLaunchAnalytic));
   for (const auto& renderer :
        {m_highlightedTextureRenderer, m_newHighlightedTextureRenderer, m_highligthedColoredTextureRenderer}) {

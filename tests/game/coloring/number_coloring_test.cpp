@@ -192,7 +192,7 @@ TEST_F(NumberColoringTest, AContinuedWorkSparklesAsItsSavedRecordSays) {
   GlitterFacade::Reset();
 }
 
-TEST_F(NumberColoringTest, EveryColourHasItsHighlightMadeOnceWhenAskedFor) {
+TEST_F(NumberColoringTest, EveryColourHasItsHighlightMadeOnceWithTheBoard) {
   Open(4, 2, true);
   ASSERT_EQ(board->HighlightCount(), 2);
   const std::shared_ptr<Texture> first = board->HighlightTexture(0), second = board->HighlightTexture(1);
