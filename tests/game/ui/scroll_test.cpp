@@ -123,7 +123,7 @@ TEST_F(StripTest, AVerticalHardEndHoldsEitherEndAgainstAPull) {
     const auto strip = Open(3, R"(elasticity="0")");
     strip->SetIndex(end);
     Press();
-    Move({0, end == 0 ? -60.0f : 60.0f});  // Outwards: up the screen at the top, down it at the bottom.
+    Move({0, end == 0 ? -60.0f : 60.0f});  // Outwards: down the screen at the top, up it at the bottom.
     Release();
     StepSeconds(1);
     EXPECT_EQ(strip->CurrentElement(), end);
