@@ -118,6 +118,20 @@ TEST_F(StripTest, AVerticalHardEndKeepsTheLastElement) {
   EXPECT_EQ(Offset().y, 2 * kStep);
 }
 
+TEST_F(StripTest, AVerticalHardEndHoldsEitherEndAgainstAPull) {
+  for (const int end : {0, 2}) {
+    const auto strip = Open(3, R"(elasticity="0")");
+    strip->SetIndex(end);
+    Press();
+    Move({0, end == 0 ? -60.0f : 60.0f});  // Outwards: down the screen at the top, up it at the bottom.
+    Release();
+    StepSeconds(1);
+    EXPECT_EQ(strip->CurrentElement(), end);
+    EXPECT_NEAR(Offset().y, end * kStep, 0.01f);
+    strip->GetNode()->DestroyNow();
+  }
+}
+
 TEST_F(StripTest, TheWheelTurnsPagesWithinTheEnds) {
   for (const bool horizontal : {true, false}) {
     const auto strip = Open(3, horizontal ? R"(horizontal="true")" : "");

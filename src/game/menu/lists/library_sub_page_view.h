@@ -447,9 +447,11 @@ class LibrarySubPageView : public ImagesView<T>, public ILibraryPageSubWindow {
     const std::string source = this->WindowName() == kBooksTabWindow ? "books" : "library";
     const int position = GetLibraryPosition(*picture);
     windows->template EnqueuePopup<UnlockingControllerWindow>(
-        UiElementType::Unlocking, [picture, source, position](Handle<UnlockingControllerWindow> window) {
+        UiElementType::Unlocking,
+        [self = Handle<LibrarySubPageView>(this), picture, source, position](Handle<UnlockingControllerWindow> window) {
           MainMenu::LastOpenPosition = position;
           if (window) window->Init(picture, source, 0, nullptr);
+          if (self) self->m_lock = false;  // The page takes taps again once the window stands over it.
         });
   }
   // Counts the impressions of the pool's cells of this kind into the library page's counters; the first call only.

@@ -211,7 +211,7 @@ void PagedStrip::OnEndDrag(PointerEvent& event) {
 void PagedStrip::Snap(float travel) {
   const bool pastEnd = IsPastEnd(travel);
   if (pastEnd && HasHardEnds()) {
-    SetNormalizedPosition(static_cast<Axis>(Along()), (travel > 0) == IsHorizontal() ? 0 : 1);
+    SetNormalizedPosition(static_cast<Axis>(Along()), travel > 0 ? 0 : 1);
     UpdateIndex();
   } else if (std::abs(travel) < kSpringBackDistance) {
     SlideBy(-travel);
