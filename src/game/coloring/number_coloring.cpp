@@ -1157,6 +1157,8 @@ void NumberColoring::SendLongtapsUsedEvent(bool isFinished) {
 }
 
 void NumberColoring::CheatComplete() {
+  // Set before the first save, so that a work completed without a coloured cell is not saved as one with no progress.
+  m_board.ColoredPixCount = 2;
   m_board.AnyProgressInSession = true;
   const std::shared_ptr<SavedWorksList> store =
       MainManager::Instance() ? MainManager::Instance()->GetSavedWorksList() : nullptr;
@@ -1176,7 +1178,6 @@ void NumberColoring::CheatComplete() {
       if (m_board.IsPixelInteractable({x, y})) m_board.SetResult({x, y}, m_board.Pixels()[m_board.Index({x, y})]);
   for (size_t k = 0; k < all.size(); ++k)
     if (current[k].amount < all[k].amount) OnColorComplete.Raise(Color(all[k].color), false);
-  m_board.ColoredPixCount = 2;
   HandleOnComplete(!completedBefore, true);
 }
 

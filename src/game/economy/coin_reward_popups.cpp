@@ -17,6 +17,7 @@
 #include "game/economy/fly_coin.h"
 #include "game/economy/meta_waiter.h"
 #include "game/economy/unlocking_no_ads_state.h"
+#include "game/meta/meta_popups.h"
 #include "game/sdk/ads_wrapper.h"
 #include "game/services/analytics_manager.h"
 #include "game/ui/localization/localization_manager.h"
@@ -26,6 +27,9 @@
 
 namespace dotloom {
 namespace {
+
+// What the debug tools' preview of the popup after a finished picture shows as its reward.
+constexpr int kDebugReward = 200;
 
 void ShowNode(const Handle<Node>& node, bool shown) {
   if (node) node->SetActive(shown);
@@ -470,6 +474,14 @@ std::string CoinsWinscreenPopup::TitleLine() {
   return words[m_titleDraws.Range(0, static_cast<int>(words.size()))];
 }
 
+// The complete panel shows the reward and the win screen's title; with no title to take, a line of its own.
+void CoinsWinscreenPopup::FillCompletePanel(int reward) {
+  m_completeState->InitState(reward);
+  if (const Handle<Text> line = m_completeState->CongratilationText(); line && m_completeState->GetText().empty()) {
+    line->SetText(CongratulationLine());
+  }
+}
+
 void CoinsWinscreenPopup::Init(std::shared_ptr<ImageInfo> imageInfo, int height, std::function<void()> closeHandler) {
   _imageInfo = std::move(imageInfo);
   m_closeHandler = std::move(closeHandler);
@@ -532,12 +544,14 @@ void CoinsWinscreenPopup::OnRequestVideo(RewardedRequestStatus status) {
 void CoinsWinscreenPopup::ExtraReward() {
   ShowComponent(m_noAdsState, false);
   ShowNode(m_mainState, false);
-  ShowNode(m_completeState, true);
+  ShowComponent(m_completeState, true);
   Coins& coins = Balance();
   coins.SetReward(coins.Reward() * 2);
   CoinsManager::Instance().SetRewardOfCoins(m_currentReward);
-  if (m_completeCongratulationText) m_completeCongratulationText->SetText(CongratulationLine());
-  if (m_completeRewardText) m_coinsReward = m_completeRewardText;
+  if (m_completeState) {
+    FillCompletePanel(m_currentReward);
+    if (m_completeState->RewardText()) m_coinsReward = m_completeState->RewardText();
+  }
   if (m_coinsReward) m_coinsReward->SetText("+" + Number(coins.Reward()));
   _usedRewardedBooster = true;
   AnalyticsManager::Instance().CoinsGet(m_currentReward, coins.Value(), true, _imageInfo->Id,
@@ -546,12 +560,7 @@ void CoinsWinscreenPopup::ExtraReward() {
 }
 
 void CoinsWinscreenPopup::SetAnimatingLook() {
-  if (m_completeState && m_completeState->IsActiveSelf() && m_completeClaimButton) {
-    m_completeClaimButton->SetInteractable(false);
-    if (const Handle<Graphic> image = m_completeClaimButton->GetNode()->GetComponent<Graphic>()) {
-      image->SetColor(kAnimatingColor);
-    }
-  }
+  if (IsShown(m_completeState)) m_completeState->SetAnimatingState(kAnimatingColor);
   if (m_adButtonBg) m_adButtonBg->SetColor(kAnimatingColor);
   if (m_claimButton) {
     if (const Handle<Text> label = m_claimButton->GetNode()->GetComponentInChildren<Text>()) {
@@ -585,15 +594,14 @@ bool CoinsWinscreenPopup::Close() {
 void CoinsWinscreenPopup::DebugInit(int param) {
   ShowComponent(m_noAdsState, false);
   ShowNode(m_mainState, false);
-  ShowNode(m_completeState, false);
+  ShowComponent(m_completeState, false);
   SetDefaultState();
   if (m_congratulationText) m_congratulationText->SetText(TitleLine());
-  if (m_coinsReward) m_coinsReward->SetText("+200");
+  if (m_coinsReward) m_coinsReward->SetText("+" + std::to_string(kDebugReward));
   if (param == 0) ShowNode(m_mainState, true);
   if (param == 1) {
-    ShowNode(m_completeState, true);
-    if (m_completeRewardText) m_completeRewardText->SetText("+200");
-    if (m_completeCongratulationText) m_completeCongratulationText->SetText(CongratulationLine());
+    ShowComponent(m_completeState, true);
+    if (m_completeState) FillCompletePanel(kDebugReward);
   }
   if (param == 2) {
     ShowNode(m_mainState, true);
@@ -611,7 +619,6 @@ void CoinsWinscreenPopup::Describe(Fields& fields) {
   CoinsVideoPopup::Describe(fields);
   fields("congratulationText", m_congratulationText)("coinsReward", m_coinsReward);
   fields("coinsRewardAnimator", m_coinsRewardAnimator)("completeState", m_completeState);
-  fields("completeRewardText", m_completeRewardText)("completeCongratulationText", m_completeCongratulationText);
   fields("completeClaimButton", m_completeClaimButton)("noWiFiButton", m_NoWiFiButton);
   fields("noWifiButtonCoins2", m_noWifiButtonCoins2)("noThanksButton", m_NoThanksButton)("coinsPanel", coinsPanel);
 }

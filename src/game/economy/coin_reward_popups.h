@@ -19,6 +19,7 @@ class Button;
 class CoinsRewardAnimator;
 class Graphic;
 class ImageInfo;
+class MetaCoinsPopupStateComplete;
 class MetaWaiter;
 class Text;
 class UnlockingNoAdsState;
@@ -185,8 +186,7 @@ class CoinsWinscreenAutoPopup : public WindowPopup {
 };
 
 // Fields as CoinsVideoPopup's, and congratulationText, coinsReward, coinsRewardAnimator, completeState,
-// completeRewardText, completeCongratulationText, completeClaimButton, noWiFiButton, noWifiButtonCoins2,
-// noThanksButton, coinsPanel.
+// completeClaimButton, noWiFiButton, noWifiButtonCoins2, noThanksButton, coinsPanel.
 class CoinsWinscreenPopup : public CoinsVideoPopup {
  public:
   static constexpr char kWindowName[] = "CoinsWinscreenPopup";
@@ -211,6 +211,7 @@ class CoinsWinscreenPopup : public CoinsVideoPopup {
 
  private:
   void ExtraReward();
+  void FillCompletePanel(int reward);
   void SetAnimatingLook();
   std::string CongratulationLine() const;
   std::string TitleLine();
@@ -221,9 +222,7 @@ class CoinsWinscreenPopup : public CoinsVideoPopup {
   Handle<Text> m_congratulationText;
   Handle<Text> m_coinsReward;
   Handle<CoinsRewardAnimator> m_coinsRewardAnimator;
-  Handle<Node> m_completeState;
-  Handle<Text> m_completeRewardText;
-  Handle<Text> m_completeCongratulationText;
+  Handle<MetaCoinsPopupStateComplete> m_completeState;
   Handle<Button> m_completeClaimButton;
   Handle<Button> m_NoWiFiButton;
   Handle<Button> m_noWifiButtonCoins2;

@@ -65,6 +65,8 @@ void MetaDefaultWindow::FillUIInfo(const std::string& title, std::shared_ptr<Spr
 }
 
 void MetaDefaultWindow::DebugInit(int param) {
+  // The not-enough-coins popup is made of the same window, and keeps its own texts.
+  if (Type != UiElementType::MetaDefaultPopup) return;
   if (param == 1) {
     FillUIInfo(Localized("meta_complete_title"), Localized("meta_complete_info"));
   } else if (param == 0) {

@@ -204,6 +204,7 @@ class MetaCoinsPopupStateComplete : public Component {
   void SetAnimatingState(Color disabled);
   std::string GetText() const;
   Handle<Text> CongratilationText() const { return m_congratulationText; }
+  Handle<Text> RewardText() const { return m_coinsReward; }
   void Describe(Fields& fields) override;
 
  private:

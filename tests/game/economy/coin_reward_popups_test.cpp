@@ -9,13 +9,16 @@
 #include "engine/input/input.h"
 #include "engine/net/network.h"
 #include "engine/scene/templates.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
 #include "game/core/app_data/app_data_keys.h"
 #include "game/economy/coins_tutorial_popup.h"
 #include "game/economy/fly_coin.h"
 #include "game/economy/helper_coins.h"
 #include "game/economy/info_header.h"
+#include "game/meta/meta_popups.h"
 #include "game/sdk/ads_wrapper.h"
 #include "game/ui/localization/localization_manager.h"
 #include "game/ui/localization/lockit_info.h"
@@ -114,6 +117,15 @@ TEST_F(CoinPopupsTest, AVideoAfterAFinishedPicturePaysTheRewardAgainAndFliesBoth
   EXPECT_EQ(Balance().Reward(), 1000);
   EXPECT_TRUE(popup->UsedRewardedBooster());
   EXPECT_EQ(Label(popup->GetNode(), "box/complete/amount"), "+1,000");
+  // The complete panel fills itself and holds its claim while the coins fly.
+  const Handle<Node> complete = popup->GetNode()->Find("box/complete");
+  const auto panel = complete->GetComponent<MetaCoinsPopupStateComplete>();
+  ASSERT_TRUE(panel);
+  EXPECT_FALSE(panel->GetText().empty());
+  EXPECT_EQ(panel->GetText(), Label(complete, "title"));
+  const Handle<Button> claim = complete->Find("claim")->GetComponent<Button>();
+  EXPECT_FALSE(claim->IsInteractable());
+  EXPECT_EQ(claim->GetNode()->GetComponent<Graphic>()->GetColor(), CoinsWinscreenPopup::kAnimatingColor);
   StepSeconds(5);
   EXPECT_EQ(Balance().Reward(), 0);
   EXPECT_THAT(sentAnalytics.Names(), testing::Contains("coins_get"));
