@@ -131,6 +131,30 @@ TEST_F(MenuScenario, BackFromAPictureTheLibraryShowsTheRowItWasLeftAt) {
   EXPECT_FALSE(game.IsShown("\"Picture of the day\""));
 }
 
+// A catalogue with more pictures than the list was built from, arriving while the player is down the list, shows the
+// pill at the list's top; its tap rebuilds the list and the pill goes.
+TEST_F(MenuScenario, NewPicturesInTheCatalogueShowAPillOverTheListThatRebuildsIt) {
+  Driver& game = OpenMenu();
+  const Vec2 middle = game.Geometry().ToWindow(ScreenRect(*World::Find("new_list")).Center());
+  game.Wheel(middle, -6);
+  game.Wait(1.5f);
+  std::shared_ptr<ImagesInfo> shown;
+  DataManager::Instance().GetImages(false, [&](std::shared_ptr<ImagesInfo> images) { shown = std::move(images); });
+  game.Wait(0.5f);
+  ASSERT_TRUE(shown);
+  auto newer = std::make_shared<ImagesInfo>();
+  for (const auto& picture : shown->GetAllImages()) newer->Add(picture);
+  auto extra = std::make_shared<ImageInfo>(*shown->Images().front());
+  extra->Id = "20991231_new";
+  newer->Add(extra);
+  EXPECT_FALSE(game.IsShown("new_content"));
+  WindowManager::Instance()->GetMainMenu()->UpdateLibrary(newer);
+  game.Wait(0.5f);
+  ASSERT_TRUE(game.IsShown("\"New pictures\""));
+  game.Run("tap \"New pictures\"\nwait 1\n");
+  EXPECT_FALSE(game.IsShown("new_content"));
+}
+
 TEST_F(MenuScenario, TheGearOpensTheSettingsOverTheMenuAndDoneComesBack) {
   Driver& game = OpenMenu();
   game.Tap("settings_button");
