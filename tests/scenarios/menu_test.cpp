@@ -187,6 +187,19 @@ TEST_F(LibraryScrollScenario, AFlingUpFoldsTheStripAndCarriesOnIntoTheListAndADr
   EXPECT_FLOAT_EQ(Page(), kOpen);
 }
 
+// A drag down on the list at its top, with the strip open, pulls the lists down after the finger; they spring back to
+// where they were.
+TEST_F(LibraryScrollScenario, APullDownAtTheTopSpringsTheListsBackToTheirPlace) {
+  Driver& game = OpenMenu();
+  const Rect before = ScreenRect(*World::Find("new_list"));
+  const Vec2 middle = game.Geometry().ToWindow(before.Center());
+  const float finger = static_cast<float>(game.Geometry().points.y) / 8;
+  game.Drag(middle, middle + Vec2(0, finger), 0.5f);
+  game.Wait(1);
+  EXPECT_EQ(ScreenRect(*World::Find("new_list")), before);
+  EXPECT_FLOAT_EQ(Page(), kOpen);
+}
+
 // A finger that lets go with the strip part-way folded and the page still leaves it to be driven on to the end it last
 // moved towards.
 TEST_F(LibraryScrollScenario, AStripLeftPartWayIsDrivenOnToTheEndItMovedTowards) {
