@@ -11,6 +11,7 @@
 #include "engine/audio/mixer.h"
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "game/analytics_stand_in.h"
 #include "game/catalogue/data_manager.h"
@@ -129,6 +130,110 @@ TEST_F(MenuScenario, BackFromAPictureTheLibraryShowsTheRowItWasLeftAt) {
   game.Wait(2);
   EXPECT_EQ(World::FindComponent<NewView>()->CurrentRowIndex(), row);
   EXPECT_FALSE(game.IsShown("\"Picture of the day\""));
+}
+
+// The library's strip and its list play as one scroll, of which only one part is enabled at a time: scrolling down
+// folds the strip before the list moves, and scrolling up takes the list to its top before the strip opens; a fling
+// that folds the strip carries on into the list.
+class LibraryScrollScenario : public MenuScenario {
+ protected:
+  static float Page() { return World::Find("page_scroll/body")->AnchoredPosition().y; }
+  static float List() { return World::Find("new_list/grid")->AnchoredPosition().y; }
+  static bool ListActive() { return World::Find("new_list")->GetComponent<ScrollRect>()->IsEnabled(); }
+  static bool PageActive() { return World::Find("page_scroll")->GetComponent<ScrollRect>()->IsEnabled(); }
+  static constexpr float kOpen = -245, kFolded = 245, kCanvasHeight = 1920;
+};
+
+TEST_F(LibraryScrollScenario, TheWheelFoldsTheStripBeforeTheListMovesAndOpensItPastTheListsTop) {
+  Driver& game = OpenMenu();
+  const Vec2 middle = game.Geometry().ToWindow(ScreenRect(*World::Find("new_list")).Center());
+  EXPECT_FLOAT_EQ(Page(), kOpen);
+  EXPECT_TRUE(ListActive());
+  EXPECT_FALSE(PageActive());
+  game.Wheel(middle, -1);
+  game.Wait(1.5f);
+  EXPECT_FLOAT_EQ(Page(), kFolded);
+  EXPECT_NEAR(List(), 0, 1);
+  game.Wheel(middle, -3);
+  game.Wait(1);
+  EXPECT_FLOAT_EQ(Page(), kFolded);
+  EXPECT_GT(List(), 400);
+  EXPECT_TRUE(ListActive());
+  for (int notch = 0; notch < 20 && Page() != kOpen; ++notch) {
+    game.Wheel(middle, 1);
+    game.Wait(0.3f);
+  }
+  EXPECT_NEAR(List(), 0, 1);
+  EXPECT_FLOAT_EQ(Page(), kOpen);
+}
+
+TEST_F(LibraryScrollScenario, AFlingUpFoldsTheStripAndCarriesOnIntoTheListAndADragDownBringsBothBack) {
+  Driver& game = OpenMenu();
+  const Vec2 middle = game.Geometry().ToWindow(ScreenRect(*World::Find("new_list")).Center());
+  const float finger = static_cast<float>(game.Geometry().points.y) / 4;  // Window pixels.
+  const float units = finger * kCanvasHeight / static_cast<float>(game.Geometry().points.y);
+  game.Drag(middle + Vec2(0, finger / 2), middle - Vec2(0, finger / 2), 0.2f);
+  game.Wait(2);
+  EXPECT_FLOAT_EQ(Page(), kFolded);
+  EXPECT_TRUE(ListActive());
+  EXPECT_FALSE(PageActive());
+  const float flung = List();
+  EXPECT_GT(flung, 2 * (units - (kFolded - kOpen))) << "the list coasts on, well past the finger's way";
+  for (int drag = 0; drag < 12 && Page() != kOpen; ++drag) {
+    game.Drag(middle - Vec2(0, finger / 2), middle + Vec2(0, finger / 2), 0.5f);
+    game.Wait(1);
+  }
+  EXPECT_NEAR(List(), 0, 1);
+  EXPECT_FLOAT_EQ(Page(), kOpen);
+}
+
+// A drag down on the list at its top, with the strip open, pulls the lists down after the finger; they spring back to
+// where they were.
+TEST_F(LibraryScrollScenario, APullDownAtTheTopSpringsTheListsBackToTheirPlace) {
+  Driver& game = OpenMenu();
+  const Rect before = ScreenRect(*World::Find("new_list"));
+  const Vec2 middle = game.Geometry().ToWindow(before.Center());
+  const float finger = static_cast<float>(game.Geometry().points.y) / 8;
+  game.Drag(middle, middle + Vec2(0, finger), 0.5f);
+  game.Wait(1);
+  EXPECT_EQ(ScreenRect(*World::Find("new_list")), before);
+  EXPECT_FLOAT_EQ(Page(), kOpen);
+}
+
+// A finger that lets go with the strip part-way folded and the page still leaves it to be driven on to the end it last
+// moved towards.
+TEST_F(LibraryScrollScenario, AStripLeftPartWayIsDrivenOnToTheEndItMovedTowards) {
+  Driver& game = OpenMenu();
+  const Vec2 middle = game.Geometry().ToWindow(ScreenRect(*World::Find("new_list")).Center());
+  const float finger = static_cast<float>(game.Geometry().points.y) / 16;
+  game.Run(fmt::format("drag {} {} {} {} 0.6\n", middle.x, middle.y, middle.x, middle.y - finger));
+  game.Wait(2);
+  EXPECT_FLOAT_EQ(Page(), kFolded);
+  EXPECT_NEAR(List(), 0, 1);
+}
+
+// A catalogue with more pictures than the list was built from, arriving while the player is down the list, shows the
+// pill at the list's top; its tap rebuilds the list and the pill goes.
+TEST_F(MenuScenario, NewPicturesInTheCatalogueShowAPillOverTheListThatRebuildsIt) {
+  Driver& game = OpenMenu();
+  const Vec2 middle = game.Geometry().ToWindow(ScreenRect(*World::Find("new_list")).Center());
+  game.Wheel(middle, -6);
+  game.Wait(1.5f);
+  std::shared_ptr<ImagesInfo> shown;
+  DataManager::Instance().GetImages(false, [&](std::shared_ptr<ImagesInfo> images) { shown = std::move(images); });
+  game.Wait(0.5f);
+  ASSERT_TRUE(shown);
+  auto newer = std::make_shared<ImagesInfo>();
+  for (const auto& picture : shown->GetAllImages()) newer->Add(picture);
+  auto extra = std::make_shared<ImageInfo>(*shown->Images().front());
+  extra->Id = "20991231_new";
+  newer->Add(extra);
+  EXPECT_FALSE(game.IsShown("new_content"));
+  WindowManager::Instance()->GetMainMenu()->UpdateLibrary(newer);
+  game.Wait(0.5f);
+  ASSERT_TRUE(game.IsShown("\"New pictures\""));
+  game.Run("tap \"New pictures\"\nwait 1\n");
+  EXPECT_FALSE(game.IsShown("new_content"));
 }
 
 TEST_F(MenuScenario, TheGearOpensTheSettingsOverTheMenuAndDoneComesBack) {

@@ -6,6 +6,7 @@
 
 #include "base/files.h"
 #include "engine/assets/image_codec.h"
+#include "engine/input/input.h"
 #include "engine/native/native_bridge.h"
 #include "engine/render/screen.h"
 #include "engine/render/texture.h"
@@ -161,6 +162,23 @@ TEST_F(PhotosScenario, ADragAcrossTheWholeScreenMovesTheCropByItsOwnWidth) {
   // The photo moves under the crop at the scale of the canvas, not of the preview.
   EXPECT_NEAR(Window()->Crop().x - before.x, kDistance * before.width / static_cast<float>(Screen::Width()), 1e-3f);
   EXPECT_FLOAT_EQ(Window()->Crop().y, before.y);
+}
+
+// The menu takes one finger at a time; the photo's preview over it takes two for a pinch, and gives them back.
+TEST_F(PhotosScenario, APinchZoomsThePhotoOverAMenuThatTakesOneFinger) {
+  Driver& game = OpenCreatePage();
+  EXPECT_FALSE(Input::IsMultiTouchEnabled());
+  game.Run("tap \"New picture\"\nwait 1\ntap gallery\nwait 1\n");
+  ASSERT_TRUE(Window()->IsConfirmMode());
+  EXPECT_TRUE(Input::IsMultiTouchEnabled());
+  const float before = Window()->Zoom();
+  const Rect preview = World::Find("creation_window/frame/view")->WorldRect();
+  const float y = static_cast<float>(Screen::Height()) - preview.Center().y;
+  game.Run(fmt::format("pinch {} {} 1.5\nwait 1\n", preview.Center().x, y));
+  EXPECT_GT(Window()->Zoom(), before * 1.2f);
+  game.Run("back\nwait 1\nback\nwait 1\n");
+  ASSERT_FALSE(Window());
+  EXPECT_FALSE(Input::IsMultiTouchEnabled());
 }
 
 TEST_F(PhotosScenario, AFailedWriteAddsNoPhotoAndLetsOkBePressedAgain) {

@@ -30,6 +30,7 @@ class Tracker {
   Vec2 wheel;
   bool mouseUsedLast = false;
   bool textEntry = false;
+  bool multiTouch = true;
 
   void BeginFrame() {
     AgeTouches();
@@ -101,7 +102,11 @@ class Tracker {
 
   bool ApplyStep(Source source, Step step, Vec2 position) {
     const auto found = std::ranges::find(m_sources, source);
-    if (found == m_sources.end()) return step != Step::Down || Begin(source, position);
+    if (found == m_sources.end()) {
+      if (step != Step::Down) return true;  // A touch that was never begun, or one that is ignored.
+      if (!multiTouch && std::ranges::any_of(touches, [](const Touch& touch) { return !touch.IsOver(); })) return true;
+      return Begin(source, position);
+    }
 
     Touch& touch = touches[found - m_sources.begin()];
     // A touch shows where it began, and where it ended, for one frame each.
@@ -171,6 +176,9 @@ void ConsumeKey(Key key) {
     if (stroke.key == key) stroke.key = Key::None;
   }
 }
+
+void SetMultiTouchEnabled(bool enabled) { State().multiTouch = enabled; }
+bool IsMultiTouchEnabled() { return State().multiTouch; }
 
 void SetTextEntry(bool active) { State().textEntry = active; }
 bool IsTextEntryActive() { return State().textEntry; }

@@ -85,6 +85,11 @@ inline bool BackPressed() { return KeyWentDown(Key::Back); }
 // Hides a key from those who ask later in this frame.
 void ConsumeKey(Key key);
 
+// While off, every touch that begins while another is held is ignored to its end, so at most one touch is seen: a
+// screen that takes one finger cannot be confused by a second. On at the start.
+void SetMultiTouchEnabled(bool enabled);
+bool IsMultiTouchEnabled();
+
 // A text field switches this on while it is edited, which lets the desktop offer its input method.
 void SetTextEntry(bool active);
 bool IsTextEntryActive();

@@ -1,6 +1,7 @@
 #include "game/menu/main_menu.h"
 
 #include "base/clock.h"
+#include "engine/input/input.h"
 #include "engine/platform/application.h"
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
@@ -134,6 +135,7 @@ void MainMenu::PlayClick() {
 void MainMenu::OnCreate() {
   BaseWindow::OnCreate();
   SetBlockPlane(true);
+  Input::SetMultiTouchEnabled(false);  // The menu takes one finger at a time.
   if (m_myWorksPageView) m_myWorksPageView->OnStartOpen.Add(this, &MainMenu::OnMyWorksStartOpenHandler);
   if (m_dailyView) m_dailyView->OnStartOpen.Add(this, &MainMenu::OnDailyViewStartOpenHandler);
   if (m_libraryPageView) m_libraryPageView->OnStartOpen.Add(this, &MainMenu::OnLibraryStartOpenHandler);
@@ -155,6 +157,8 @@ void MainMenu::OnCreate() {
 }
 
 void MainMenu::OnDisable() {
+  // The settings window over the menu, and every scene after it, may take two fingers.
+  Input::SetMultiTouchEnabled(true);
   OnTodayPicLoaded.Remove(this, "daily");
   BaseWindow::OnDisable();
 }

@@ -64,6 +64,9 @@ float CreationWindowInputReceiver::TouchDistance() {
   return touches.size() < 2 ? 0 : glm::distance(touches[0].position, touches[1].position);
 }
 
+void CreationWindowInputReceiver::OnEnable() { Input::SetMultiTouchEnabled(true); }
+void CreationWindowInputReceiver::OnDisable() { Input::SetMultiTouchEnabled(false); }
+
 void CreationWindowInputReceiver::OnUpdate() {
   if (m_currentTapState != TapState::Multitouch && Input::TouchCount() >= 2) {
     m_touchesDelta = TouchDistance();

@@ -46,6 +46,9 @@ class CreationWindowInputReceiver : public Component,
   void OnScroll(PointerEvent& event) override;
 
  protected:
+  // Two fingers pinch the preview while it shows, though the menu under it takes one.
+  void OnEnable() override;
+  void OnDisable() override;
   void OnUpdate() override;
 
  private:

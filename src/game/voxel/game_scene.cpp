@@ -66,7 +66,9 @@ void GameScene::Describe(Fields& fields) {
 }
 
 void GameScene::Start() {
-  BaseScene::Start();  // Hands the arguments to OnNavigatedTo, which starts the opening.
+  // The arguments go to OnNavigatedTo, which starts the opening.
+  BaseScene::Start();
+  Input::SetMultiTouchEnabled(true);  // A pinch zooms the model.
   AppData::LevelAttempt.Set(AppData::LevelAttempt.Get() + 1);
   AnalyticsManager::Instance().LastInfo.SetCurrentWindowForGameScreen();
   StartRoutine(InterstitialStep());

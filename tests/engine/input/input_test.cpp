@@ -40,6 +40,19 @@ TEST_F(InputTest, TheRightButtonIsTwoFingersThatMoveTogether) {
   EXPECT_EQ(Play({MouseButton{Button::Right, false, {130, 90}}}, 2), "0E1E||");
 }
 
+// With multi-touch off a second finger, or the right button's pair, is one touch; a finger that begins once the first
+// has ended is seen again.
+TEST_F(InputTest, WithMultiTouchOffOnlyTheFirstTouchIsSeen) {
+  Input::SetMultiTouchEnabled(false);
+  EXPECT_EQ(Play({Finger{7, Step::Down}, Finger{8, Step::Down, {5, 5}}, Finger{8, Step::Move, {9, 9}}}, 2), "0B|0S|");
+  EXPECT_EQ(Play({Finger{7, Step::Up}, Finger{8, Step::Up}}, 2), "0E||");
+  EXPECT_EQ(Play({Finger{8, Step::Down}, Finger{8, Step::Up}}, 3), "0B|0E||");
+  EXPECT_EQ(Play({MouseButton{Button::Right, true, {100, 100}}, MouseMove{{110, 100}}}, 2), "0B|0M|");
+  EXPECT_EQ(Play({MouseButton{Button::Right, false, {110, 100}}}, 2), "0E||");
+  Input::SetMultiTouchEnabled(true);
+  EXPECT_EQ(Play({Finger{7, Step::Down}, Finger{8, Step::Down}}, 1), "0B1B|");
+}
+
 TEST_F(InputTest, EachBackPressCountsOnceAndRepeatsDoNot) {
   for (const bool repeat : {false, false, true}) Input::Push(Keystroke{.key = Key::Back, .repeat = repeat});
   int presses = 0;

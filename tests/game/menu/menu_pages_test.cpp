@@ -1,6 +1,5 @@
 #include "game/menu/screen/menu_pages.h"
 #include "game/menu/main_menu.h"
-#include "game/menu/screen/library_list_scroll.h"
 #include "game/menu/screen/library_page_view.h"
 #include "game/menu/screen/page_remember.h"
 #include "game/menu/tabs/daily_view.h"
@@ -130,105 +129,6 @@ TEST_F(MenuPagesTest, APullFollowsTheFingerAtHalfSpeedAndSpringsBack) {
     StepSeconds(0.2f);
     EXPECT_FLOAT_EQ(target->AnchoredPosition().y, c.after) << c.pull;
   }
-}
-
-}  // namespace
-}  // namespace dotloom
-
-namespace dotloom {
-namespace {
-
-// A library page in small: the outer scroll over a body one panel taller than its view, and a list inside it, with
-// whatever the test places above the list.
-class LibraryPageTest : public PointerTest {
- protected:
-  void MakePage(std::string_view aboveList, int listHeight) {
-    const Handle<Node> page = Show(fmt::format(R"(<Node name="page" size="1080 1500"><Image/><RectMask/>
-        <ScrollRect content="#body" horizontal="false" movement="Clamped"/>
-        <LibraryPageScroll scrollRect="#."/>
-        <Node name="body" anchor="stretch" pos="0 -245" size="0 490">{}
-          <Node name="list" anchor="stretch" inset="0 610 0 0"><Image/><RectMask/>
-            <LibraryListScroll content="#grid" horizontal="false" pageScroll="#page"/>
-            <Node name="grid" anchor="stretch-top" size="0 {}"/>
-          </Node>
-        </Node></Node>)",
-                                               aboveList, listHeight));
-    body = page->Find("body");
-    grid = page->Find("body/list/grid");
-  }
-  float Page() const { return body->AnchoredPosition().y; }
-  float List() const { return grid->AnchoredPosition().y; }
-
-  Handle<Node> body, grid;
-};
-
-class PageHandOverTest : public LibraryPageTest {
- protected:
-  PageHandOverTest() { MakePage("", 6000); }
-};
-
-TEST_F(PageHandOverTest, TheWheelFoldsThePanelBeforeTheListMovesAndOpensItPastTheTop) {
-  ASSERT_FLOAT_EQ(Page(), -245);
-  Wheel({0, -1});  // One notch down the list.
-  StepSeconds(1);
-  EXPECT_FLOAT_EQ(Page(), -45);
-  EXPECT_FLOAT_EQ(List(), 0);
-  Wheel({0, -3});
-  StepSeconds(1);
-  EXPECT_FLOAT_EQ(Page(), 245);
-  EXPECT_NEAR(List(), 600 - 290, 1);
-  Wheel({0, 5});  // Up: the list to its top, and then the panel.
-  StepSeconds(1);
-  EXPECT_NEAR(List(), 0, 1);
-  Wheel({0, 5});
-  StepSeconds(1);
-  EXPECT_FLOAT_EQ(Page(), -245);
-}
-
-TEST_F(PageHandOverTest, ADragFoldsThePanelAndAPullAtTheTopOpensIt) {
-  Press();
-  for (int step = 0; step < 10; ++step) Move({0, 60});  // The finger goes up 600 pixels.
-  Release();
-  StepSeconds(2);
-  EXPECT_FLOAT_EQ(Page(), 245);
-  EXPECT_GT(List(), 0);
-  for (int pull = 0; pull < 4; ++pull) {  // Down to the list's top, and on.
-    Press({540, 1200});
-    for (int step = 0; step < 12; ++step) Move({0, -60});
-    Release();
-  }
-  StepSeconds(2);
-  EXPECT_FLOAT_EQ(Page(), -245);
-  EXPECT_NEAR(List(), 0, 1);
-}
-
-}  // namespace
-}  // namespace dotloom
-
-namespace dotloom {
-namespace {
-
-// The same page with the banner strip's movement, which drives a panel left half-way on to an end.
-class PageDriveTest : public LibraryPageTest {
- protected:
-  PageDriveTest() {
-    MakePage(R"(
-          <Node name="strip" anchor="stretch-top" size="0 490">
-            <TopBannersMovement pageContentParent="#body/list" pageScroll="#page" velocityCurve="0 0.3; 0.5 1; 1 0.3"/>
-          </Node>)",
-             60000);
-  }
-};
-
-// The list moves the panel by its own motion: the drive must take that way too, not push the panel back open against
-// the list's fling and leave it open half-way over a list far from its top.
-TEST_F(PageDriveTest, AFlingOfTheListOverAHalfFoldedPanelFoldsItForGood) {
-  body->SetAnchoredPosition({0, 100});
-  grid->SetAnchoredPosition({0, 500});
-  grid->Parent()->GetComponent<LibraryListScroll>()->SetVelocity({0, 3000});
-  StepSeconds(4);
-  EXPECT_FLOAT_EQ(body->AnchoredPosition().y, 245);
-  EXPECT_GT(grid->AnchoredPosition().y, 500);
 }
 
 }  // namespace

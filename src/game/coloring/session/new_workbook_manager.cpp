@@ -5,6 +5,7 @@
 
 #include "base/log.h"
 #include "engine/input/event_system.h"
+#include "engine/input/input.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/time.h"
 #include "engine/scene/world.h"
@@ -75,6 +76,7 @@ void NewWorkbookManager::Describe(Fields& fields) {
 }
 
 void NewWorkbookManager::OnCreate() {
+  Input::SetMultiTouchEnabled(true);  // A pinch zooms the picture.
   Live() = this;
   WorkbookModel::Init();
   WorkbookModel::Instance()->currentColorModel.OnStateChanged.Add(this,

@@ -99,6 +99,25 @@ void TopBannerScrolling::OnEndDrag(PointerEvent& event) {
   isDragging = false;
 }
 
+void TopBannerScrolling::OnScroll(PointerEvent& event) {
+  IBannersAdapter* banners = Banners();
+  ScrollRect* outer = Outer();
+  if (!banners || !outer || !m_scrollRect || isDragging) return;
+  const bool listHeard = m_scrollRect->IsEnabled();  // The dispatch gave the notch to the list's own scroll too.
+  // A notch away from the player moves the content down, as a finger moving down would.
+  const float dy = -event.scrollDelta.y;
+  lastEventData.reset();
+  lastSpeed = 0;
+  const std::optional<BannerHandOver> handOver = ChooseBannerHandOver(
+      dy, banners->IsShown(), banners->IsHidden(), IsListAtTop(), m_scrollRect->IsEnabled(), outer->IsEnabled());
+  if (handOver) SetScrollActiveAndTranslateVelocity(handOver->toList, handOver->force);
+  if (m_scrollRect->IsEnabled()) {
+    if (!listHeard) m_scrollRect->OnScroll(event);
+  } else if (outer->IsEnabled()) {
+    outer->OnScroll(event);
+  }
+}
+
 void TopBannerScrolling::OnScrollValueChanged(Vec2 position) {
   IBannersAdapter* banners = Banners();
   if (isDragging || !banners || position.y < 1) return;

@@ -1,6 +1,7 @@
 // Couples a library list's own scroll with the page's outer scroll that carries the banner strip, so that the player
 // sees one continuous scroll: upwards a drag first closes the strip and then scrolls the list; downwards it scrolls
 // the list to its top and then opens the strip. The drag and its speed pass from one scroll to the other at the edges.
+// The wheel takes the same road as a drag.
 // Fields: scrollRect, libraryPageScroll, libraryPageView.
 #pragma once
 
@@ -22,11 +23,12 @@ inline std::optional<BannerHandOver> ChooseBannerHandOver(float dy, bool shown, 
   return ChooseHandOver(dy, shown, hidden, listAtTop, listEnabled, pageEnabled);
 }
 
-class TopBannerScrolling : public StripListScroll {
+class TopBannerScrolling : public StripListScroll, public ScrollHandler {
  public:
   void OnBeginDrag(PointerEvent& event) override;
   void OnDrag(PointerEvent& event) override;
   void OnEndDrag(PointerEvent& event) override;
+  void OnScroll(PointerEvent& event) override;
   void SetScrollActiveAndTranslateVelocity(bool isActive, bool isForce);
 
   void Describe(Fields& fields) override;
