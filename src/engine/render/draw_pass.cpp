@@ -95,8 +95,10 @@ void DrawPass::DrawInstances(const Mesh& mesh, const Material& material, const M
 }
 
 UiBatch DrawPass::NewBatch() const {
-  return m_surface.clip ? UiBatch(m_surface.size, m_worldToClip, *m_surface.clip)
-                        : UiBatch(m_surface.size, m_worldToClip);
+  UiBatch batch =
+      m_surface.clip ? UiBatch(m_surface.size, m_worldToClip, *m_surface.clip) : UiBatch(m_surface.size, m_worldToClip);
+  if (m_surface.window) batch.NoteShownMaterials();
+  return batch;
 }
 
 void DrawPass::DrawBatch(const UiBatch& batch) {

@@ -21,6 +21,7 @@ struct Surface {
   bool depthInUse = false;
   // Only this part of the surface is drawn, in its pixels; absent for the whole.
   std::optional<Rect> clip;
+  bool window = false;  // The surface is the window's.
 };
 
 class DrawPass {

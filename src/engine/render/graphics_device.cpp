@@ -5,6 +5,7 @@
 #include "engine/render/draw_pass.h"
 #include "engine/render/drawable.h"
 #include "engine/render/gpu/gpu_state.h"
+#include "engine/render/material.h"
 #include "engine/render/screen.h"
 #include "engine/render/texture.h"
 #include "engine/scene/world.h"
@@ -79,7 +80,8 @@ void DrawTargetTextures(GpuState& gpu) {
 }
 
 void DrawScreen(GpuState& gpu, Vec2i origin, Color backdrop, std::optional<Rect> clip = std::nullopt) {
-  Surface surface{origin, Screen::Size(), false, clip};
+  Surface surface{origin, Screen::Size(), false, clip, true};
+  if (!clip) Material::ForgetShownAreas();  // Each is drawn anew, or not at all.
   DrawPass(gpu, surface, nullptr).ClearColor(backdrop);
   for (const Handle<Camera>& camera : Camera::AllEnabled()) {
     if (camera && !camera->Target()) DrawCamera(gpu, surface, *camera);

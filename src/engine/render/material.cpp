@@ -12,6 +12,12 @@ std::shared_ptr<Material> Material::Create(const std::string& shaderName) {
   return std::make_shared<Material>(Shader::Load(shaderName));
 }
 
+std::shared_ptr<Material> Material::Clone() const {
+  auto copy = std::make_shared<Material>(*this);
+  copy->m_shownInFrame = 0;  // The copy has not been drawn anywhere yet.
+  return copy;
+}
+
 const Material& Material::Plain() {
   static const Material plain(Shader::Load("unlit"));
   return plain;
@@ -73,5 +79,25 @@ void Material::SetKeyword(std::string_view keyword, bool enabled) {
 void Material::SetRenderQueue(int queue) {
   if (std::exchange(m_queue, queue) != queue) World::RequestRedraw();
 }
+
+namespace {
+uint64_t g_wholeWindowFrames = 1;
+}  // namespace
+
+std::optional<Rect> Material::ShownArea() const {
+  if (m_shownInFrame != g_wholeWindowFrames) return std::nullopt;
+  return m_shown;
+}
+
+void Material::NoteShown(const Rect& area) {
+  if (m_shownInFrame != g_wholeWindowFrames) {
+    m_shownInFrame = g_wholeWindowFrames;
+    m_shown = area;
+  } else {
+    m_shown = Rect::FromCorners(glm::min(m_shown.Min(), area.Min()), glm::max(m_shown.Max(), area.Max()));
+  }
+}
+
+void Material::ForgetShownAreas() { ++g_wholeWindowFrames; }
 
 }  // namespace dotloom

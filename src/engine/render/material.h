@@ -22,7 +22,7 @@ class Material {
   // "unlit" is the main texture times the vertex colour times _Color. Throws when there is no such shader.
   static std::shared_ptr<Material> Create(const std::string& shaderName = "unlit");
   static const Material& Plain();  // An "unlit" one as it is made.
-  std::shared_ptr<Material> Clone() const { return std::make_shared<Material>(*this); }
+  std::shared_ptr<Material> Clone() const;
 
   const std::shared_ptr<const Shader>& GetShader() const { return m_shader; }
   void SetShader(std::shared_ptr<const Shader> shader);
@@ -50,6 +50,14 @@ class Material {
   int RenderQueue() const { return m_queue.value_or(m_shader->Queue()); }
   void SetRenderQueue(int queue);
 
+  // Where in the window this material was drawn, in the window's pixels, since the last frame that drew the whole
+  // window (the frames that draw an area add to it); none when it was not drawn there. What a material shows
+  // changes the screen only there.
+  std::optional<Rect> ShownArea() const;
+  void NoteShown(const Rect& area);
+  // A frame that draws the whole window begins: every material is drawn anew, or not at all.
+  static void ForgetShownAreas();
+
  private:
   struct TextureSlot {
     std::shared_ptr<Texture> texture;
@@ -65,6 +73,8 @@ class Material {
   std::map<std::string, TextureSlot, std::less<>> m_textures;
   KeywordSet m_keywords;
   std::optional<int> m_queue;
+  Rect m_shown;
+  uint64_t m_shownInFrame = 0;  // The whole window's frame in which m_shown was begun; 0 for none.
 };
 
 }  // namespace dotloom

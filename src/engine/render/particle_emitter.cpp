@@ -70,9 +70,14 @@ void ParticleEmitter::Play() {
   m_birthsOwed = 0;
 }
 
+void ParticleEmitter::Redraw() const {
+  const World::ConfinedRedraws confined(m_redrawArea);
+  World::RequestRedraw();
+}
+
 void ParticleEmitter::Clear() {
   m_particles.clear();
-  World::RequestRedraw();
+  Redraw();
 }
 
 void ParticleEmitter::Emit(int count) {
@@ -91,7 +96,7 @@ void ParticleEmitter::Emit(int count) {
     particle.color = colors == 0 ? Color::White() : settings.colors[Random::Range(0, colors)];
     if (particle.lifetime <= 0 || !Place(particle)) continue;
     m_particles.push_back(particle);
-    World::RequestRedraw();
+    Redraw();
   }
 }
 
@@ -162,7 +167,7 @@ void ParticleEmitter::Move(float delta) {
     particle.rotation += particle.spin * delta;
   }
   std::erase_if(m_particles, [](const Particle& particle) { return particle.age >= particle.lifetime; });
-  World::RequestRedraw();
+  Redraw();
 }
 
 void ParticleEmitter::EmitFor(float delta) {

@@ -4,6 +4,7 @@
 //                    gravity="0 -9" spin="-360 360" colors="$coin $accent" alphaOverLife="0.7 1; 1 0"/>
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/render/renderers.h"
@@ -68,6 +69,9 @@ class ParticleEmitter final : public Renderer {
 
   // For a canvas that draws the particles among its graphics, in place of the cameras. They are in the node's space.
   void HideFromCameras() { m_hiddenFromCameras = true; }
+  // For particles drawn into a texture that the screen shows only within this area: the redraws their changes ask
+  // for are kept to it, and an empty area asks for none. Absent, as it starts, they redraw the whole screen.
+  void ConfineRedraws(std::optional<Rect> area) { m_redrawArea = area; }
   void AddTo(UiBatch& batch, Color tint) const;
   Rect Bounds() const;
 
@@ -87,6 +91,7 @@ class ParticleEmitter final : public Renderer {
   void OnDisable() override;
   void OnUpdate() override;
 
+  void Redraw() const;
   void Move(float delta);
   void EmitFor(float delta);
   bool Place(Particle& particle) const;
@@ -99,6 +104,7 @@ class ParticleEmitter final : public Renderer {
   bool m_burstDue = false;
   bool m_emitting = false;
   bool m_hiddenFromCameras = false;
+  std::optional<Rect> m_redrawArea;
 };
 
 }  // namespace dotloom

@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "base/math.h"
 #include "engine/render/gpu_slot.h"
@@ -52,6 +53,8 @@ class Shader {
   Vec4 Default(std::string_view property) const;  // Zero when it has none.
   // The property that, at zero, makes the shader draw nothing; empty when there is none.
   const std::string& FadeProperty() const { return m_fade; }
+  // Whether its code names the word at all, its includes' included: a keyword it tests or a property it reads.
+  bool Names(std::string_view word) const { return m_code.find(word) != std::string::npos; }
 
  private:
   friend class GpuPrograms;

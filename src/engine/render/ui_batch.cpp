@@ -169,6 +169,8 @@ void UiBatch::Add(std::span<const UiVertex> vertices, size_t corners, const Text
   const Rect pixels = PixelBounds(BoundsOf(vertices, [](const UiVertex& vertex) { return vertex.position; }));
   const Rect area = pixels.Intersection(m_clips.back().scissor);
   if (area.IsEmpty()) return;
+  // Clear geometry shows nothing of what its material does, with every shader that changes by itself over time.
+  if (m_notesShown && m_material && !std::ranges::all_of(vertices, isClear)) m_material->NoteShown(area);
 
   State state{texture == Texture::White() && !m_material ? nullptr : texture, m_material, ClipFor(pixels),
               shape != nullptr};

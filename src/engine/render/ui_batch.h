@@ -47,6 +47,8 @@ class UiBatch {
   UiBatch(Vec2i targetSize, const Mat4& worldToClip);
   // Nothing is drawn outside this part of the target, in its pixels, and nothing wholly outside it is built.
   UiBatch(Vec2i targetSize, const Mat4& worldToClip, const Rect& drawnArea);
+  // The target is the window: each material added notes where it is drawn (Material::NoteShown).
+  void NoteShownMaterials() { m_notesShown = true; }
 
   // ---- State, which holds for everything added afterwards. Positions, sizes and radii are in local space.
   void SetTransform(const Mat4& localToWorld);
@@ -131,6 +133,7 @@ class UiBatch {
   float m_pixelsPerUnit = 1;
   float m_opacity = 1;
   std::shared_ptr<Material> m_material;
+  bool m_notesShown = false;
   std::vector<Clip> m_clips;
   std::vector<Call> m_calls;
 };

@@ -112,6 +112,7 @@ void World::RequestRedraw() {
 }
 
 void World::RequestRedraw(const Rect& area) {
+  if (area.IsEmpty()) return;  // Nothing on the screen changes.
   std::optional<Rect>& held = State().redrawArea;
   held = held ? Rect::FromCorners(glm::min(held->Min(), area.Min()), glm::max(held->Max(), area.Max())) : area;
 }

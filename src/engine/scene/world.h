@@ -38,8 +38,9 @@ class World {
 
   // Something visible changed. Nodes ask for themselves; a frame in which nobody asked is not drawn.
   static void RequestRedraw();
-  // Something changed within that area of the screen only, in screen points. The areas asked for in a frame are
-  // drawn as one rectangle that holds them all, and a whole request in the frame draws everything.
+  // Something changed within that area of the screen only, in screen points; an empty area changes nothing. The areas
+  // asked for in a frame are drawn as one rectangle that holds them all, and a whole request in the frame draws
+  // everything.
   static void RequestRedraw(const Rect& area);
   // What the next TakeRedrawRequest answers for: an area, or nothing for the whole screen.
   static std::optional<Rect> RedrawArea();

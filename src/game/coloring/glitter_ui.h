@@ -60,6 +60,7 @@ class GlitterLayerUi final : public Component {
   void OnCreate() override;
   void OnUpdate() override;
   void OnDestroy() override;
+  Rect ShownArea() const;  // Where the bound materials were drawn; empty when nowhere.
 
   Handle<Camera> camera;
   Handle<ParticleEmitter> particles;

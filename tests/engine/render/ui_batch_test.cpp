@@ -115,6 +115,32 @@ TEST_F(UiBatchTest, ClipsNestAndCutCustomMaterialsToo) {
   EXPECT_THAT(shot.At(97, 97), IsColor(kGreen));
 }
 
+// What a material shows changes the window only where it was drawn there: visible, within its clips.
+TEST_F(UiBatchTest, TheWindowNotesWhereEachMaterialIsDrawn) {
+  auto shown = Material::Create(), clear = Material::Create(), clipped = Material::Create();
+  Paint([&](UiBatch& batch) {
+    batch.SetMaterial(shown);
+    batch.AddQuad({10, 10, 20, 30}, kWhite);
+    batch.SetMaterial(clear);
+    batch.AddQuad({10, 10, 20, 30}, kWhite.WithAlpha(0));
+    batch.PushClip({0, 0, 50, 50});
+    batch.SetMaterial(clipped);
+    batch.AddQuad({40, 40, 20, 20}, kWhite);
+    batch.PopClip();
+  });
+  ASSERT_TRUE(shown->ShownArea() && clipped->ShownArea());
+  EXPECT_NEAR(shown->ShownArea()->width, 20, 0.01);
+  EXPECT_NEAR(shown->ShownArea()->height, 30, 0.01);
+  EXPECT_NEAR(clipped->ShownArea()->width, 10, 0.01);
+  EXPECT_NEAR(clipped->ShownArea()->height, 10, 0.01);
+  EXPECT_FALSE(clear->ShownArea());
+  EXPECT_FALSE(shown->Clone()->ShownArea());
+
+  Paint([](UiBatch&) {});  // The next whole frame draws none of them.
+  EXPECT_FALSE(shown->ShownArea());
+  EXPECT_FALSE(clipped->ShownArea());
+}
+
 TEST_F(UiBatchTest, RegroupingNeverChangesWhatIsOnTop) {
   const std::shared_ptr<Texture> swatches[] = {Swatch(kRed), Swatch(kGreen), Swatch(kBlue)};
   constexpr int kQuads = 200;

@@ -10,6 +10,7 @@
 #include "engine/render/particle_emitter.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/time.h"
+#include "engine/scene/world.h"
 #include "engine/ui/graphic.h"
 #include "game/core/app_data/app_data_keys.h"
 
@@ -211,7 +212,25 @@ void GlitterLayerUi::SetSparksMaxLifetime(float seconds) { particles->Settings()
 
 void GlitterLayerUi::SetAnimationPercentage(float peak) { particles->Settings().sizeOverLife = SwellCurve(peak); }
 
+// The layer's sparks and noise change the screen only where its materials are drawn with a shader that sparkles: a
+// layer whose previews are scrolled away, covered or shown plain asks for no frames, and one whose previews sparkle
+// redraws only them.
+Rect GlitterLayerUi::ShownArea() const {
+  std::optional<Rect> area;
+  for (const std::shared_ptr<Material>& material : _bindings) {
+    // A material whose shader has no glitter shows none of it, whatever it is bound to.
+    if (!material || !material->GetShader()->Names(GlitterOnKeyword)) continue;
+    const std::optional<Rect> shown = material->ShownArea();
+    if (!shown) continue;
+    area = area ? Rect::FromCorners(glm::min(area->Min(), shown->Min()), glm::max(area->Max(), shown->Max())) : *shown;
+  }
+  return area.value_or(Rect());
+}
+
 void GlitterLayerUi::OnUpdate() {
+  const Rect shown = ShownArea();
+  if (particles) particles->ConfineRedraws(shown);
+  const World::ConfinedRedraws confined(shown);
   if (m_noise) m_noise->Update(Time::Delta());
 }
 

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/material.h"
+#include "engine/scene/world.h"
 #include "game/coloring/glitter/glitter_layer_settings.h"
 #include "game/coloring/glitter/glitter_noise.h"
 #include "game/coloring/glitter_ui.h"
 #include "game/core/app_data/app_data_keys.h"
 #include "game/data_folder_fixture.h"
+#include "support/world_fixture.h"
 
 namespace dotloom {
 namespace {
@@ -101,6 +103,40 @@ TEST_F(GlitterUiTest, MaterialsAreSpreadOverThreeSharedLayers) {
   ui->Unbind(GlitterLayerType::Preview, palette);
   EXPECT_FALSE(palette->HasKeyword("GLITTER_ON"));
   EXPECT_FALSE(palette->GetTexture("_SparksTex"));
+}
+
+// Sparks and noise change the screen only where a material that sparkles is drawn: elsewhere they ask for no frame.
+TEST_F(GlitterUiTest, ALayerRedrawsOnlyWhereItsSparklingMaterialsWereDrawn) {
+  auto sparkling = Material::Create(), plain = Material::Create("My/GrayShader");
+  ui->Bind(GlitterLayerType::Preview, sparkling);
+  ui->Bind(GlitterLayerType::Preview, plain);
+  // What 30 frames ask for, after one in which the sparks may still go by where the layer's materials were before.
+  const auto redrawsOverFrames = [] {
+    StepFrames();
+    World::TakeRedrawRequest();
+    std::optional<Rect> area;
+    bool whole = false;
+    for (int frame = 0; frame < 30; ++frame) {
+      StepFrames();
+      const std::optional<Rect> asked = World::RedrawArea();
+      if (!World::TakeRedrawRequest()) continue;
+      if (!asked) whole = true;
+      if (asked && !area) area = asked;
+      if (asked && area)
+        area = Rect::FromCorners(glm::min(area->Min(), asked->Min()), glm::max(area->Max(), asked->Max()));
+    }
+    return std::pair(whole, area);
+  };
+  redrawsOverFrames();                                                      // The binding itself redraws.
+  EXPECT_EQ(redrawsOverFrames(), std::pair(false, std::optional<Rect>()));  // Drawn nowhere yet.
+
+  plain->NoteShown({0, 0, 500, 500});  // Its shader has no glitter: nothing of it changes.
+  sparkling->NoteShown({10, 20, 30, 40});
+  sparkling->NoteShown({50, 20, 10, 10});
+  EXPECT_EQ(redrawsOverFrames(), std::pair(false, std::optional<Rect>(Rect{10, 20, 50, 40})));
+
+  Material::ForgetShownAreas();  // A whole frame that did not draw it: scrolled away.
+  EXPECT_EQ(redrawsOverFrames(), std::pair(false, std::optional<Rect>()));
 }
 
 // The scenes' cameras see every render layer: a layer's sparks must lie far outside what they frame, and apart.
