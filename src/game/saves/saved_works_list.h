@@ -6,11 +6,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
+#include <variant>
 #include <vector>
 
 #include "base/bytes.h"
 #include "base/date_time.h"
 #include "base/event.h"
+#include "engine/assets/image_codec.h"
 #include "engine/tasks/task.h"
 #include "game/saves/cloud_info.h"
 #include "game/saves/saved_work_data.h"
@@ -21,6 +24,9 @@ class BookImageInfo;
 class ImageInfo;
 class IndexCopier;
 class NumberColoring;
+
+// A work's picture as coloured so far: its PNG, or its pixels, which an autosave encodes on the thread that writes.
+using WorkPreview = std::variant<Bytes, Bitmap>;
 
 class SavedWorksList : public Object {
  public:
@@ -72,7 +78,7 @@ class SavedWorksList : public Object {
   // ---- Saving works
 
   // timer: seconds coloured since the last save. didntSaveSwl: change the row in memory only, and raise nothing.
-  std::shared_ptr<SavedWorkData> Save(std::shared_ptr<ImageInfo> imageInfo, Bytes preview, float timer,
+  std::shared_ptr<SavedWorkData> Save(std::shared_ptr<ImageInfo> imageInfo, WorkPreview preview, float timer,
                                       std::shared_ptr<SavedWorkData> savedWorkData, bool completed, bool onExit,
                                       bool emptyProgress, std::optional<DateTime> dateTime = std::nullopt,
                                       bool didntSaveSwl = false);
@@ -82,6 +88,9 @@ class SavedWorksList : public Object {
                                           const std::vector<HistoryStep>* history, std::vector<bool> progress,
                                           bool onExit, std::optional<DateTime> dateTime = std::nullopt,
                                           bool didntSaveSwl = false);
+  // Brings the autosave's copy of the index up to date, a few pictures at a time: once a frame while a picture is
+  // open, so that an autosave copies only what changed.
+  void RefreshIndexCopy();
   // A new 2D work, flagged as a meta or event picture.
   std::shared_ptr<SavedWorkData> CreateNewSwdBeforeSave(const std::shared_ptr<ImageInfo>& imageInfo);
   // A completed work rebuilt from an index row, for the cloud merge.
@@ -194,6 +203,9 @@ class SavedWorksList : public Object {
   bool m_photosLoaded = false;
   std::shared_ptr<CloudInfo> m_cloudInfo;
   std::shared_ptr<IndexCopier> m_indexCopier;  // For the autosave's writes of the index.
+  // The pictures whose rows were changed or handed out for changing since the autosave last copied the index.
+  std::unordered_set<std::string> m_changedPictures;
+  uint64_t m_worksSaved = 0;  // 2D saves, so that an autosave's preview reaches its work only while it is the latest.
 };
 
 }  // namespace dotloom

@@ -54,7 +54,9 @@ Rows SavedWorksList::GetSavedWorkInfosWithId() {
 
 Rows* SavedWorksList::GetSavedWorkInfoById(const std::string& id) {
   const auto found = m_dict->find(id);
-  return found == m_dict->end() ? nullptr : &found->second;
+  if (found == m_dict->end()) return nullptr;
+  m_changedPictures.insert(id);  // The list is handed out for changing.
+  return &found->second;
 }
 
 std::shared_ptr<SavedWorkInfo> SavedWorksList::GetSwi(const std::string& imageInfoId,
