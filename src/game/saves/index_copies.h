@@ -56,8 +56,10 @@ class IndexCopier {
   static constexpr size_t kPicturesPerRefresh = 64;
 
   void Refresh(const SavedWorksDict& index, size_t pictures = kPicturesPerRefresh);
-  // `changed`: the pictures whose rows may have changed since the last copy or refresh.
-  std::shared_ptr<const IndexCopy> CopyOf(const SavedWorksDict& index, const std::unordered_set<std::string>& changed);
+  // The picture's rows may have changed: the next copy copies them afresh, unless a round of the walk that began
+  // after this has ended first.
+  void Changed(const std::string& picture) { m_named.insert(picture); }
+  std::shared_ptr<const IndexCopy> CopyOf(const SavedWorksDict& index);
   // Whether the walk has gone round since the index last gained or lost a picture.
   bool IsCaughtUp(const SavedWorksDict& index) const { return m_caughtUp && m_version == index.KeysVersion(); }
 
@@ -72,6 +74,9 @@ class IndexCopier {
   bool m_caughtUp = false;
   SavedWorksDict::const_iterator m_next;
   size_t m_nextPlace = 0;
+  // The pictures named since the walk's round began, and those named in the round before it.
+  std::unordered_set<std::string> m_named;
+  std::unordered_set<std::string> m_namedBefore;
 };
 
 }  // namespace dotloom

@@ -202,9 +202,7 @@ std::shared_ptr<SavedWorkData> SavedWorksList::Save(std::shared_ptr<ImageInfo> i
   UpdateRow(*record, dateTime, true);
   if (didntSaveSwl) return record;
   if (unwaited) {
-    if (!m_indexCopier) m_indexCopier = std::make_shared<IndexCopier>();
-    SavesInOrder::Save(m_indexPath, m_indexCopier->CopyOf(*m_dict, m_changedPictures));
-    m_changedPictures.clear();
+    SavesInOrder::Save(m_indexPath, IndexCopierOf().CopyOf(*m_dict));
   } else {
     Save(false);
   }
@@ -256,15 +254,17 @@ std::shared_ptr<SavedWorkData3D> SavedWorksList::Save3D(std::shared_ptr<ImageInf
   return record;
 }
 
-void SavedWorksList::RefreshIndexCopy() {
+void SavedWorksList::RefreshIndexCopy() { IndexCopierOf().Refresh(*m_dict); }
+
+IndexCopier& SavedWorksList::IndexCopierOf() {
   if (!m_indexCopier) m_indexCopier = std::make_shared<IndexCopier>();
-  m_indexCopier->Refresh(*m_dict);
+  return *m_indexCopier;
 }
 
 // A 3D save leaves the was-completed flag, the filter, the meta flag and the book fields of a found row alone.
 void SavedWorksList::UpdateRow(const ISavedWorkData& record, std::optional<DateTime> dateTime, bool allFields) {
   auto& rows = (*m_dict)[record.ImageInfo()->Id];
-  m_changedPictures.insert(record.ImageInfo()->Id);
+  IndexCopierOf().Changed(record.ImageInfo()->Id);
   const auto row = FindRow(rows, record.Id);
   if (!row) {
     rows.push_back(CreateNewSwi(record));

@@ -6,7 +6,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_set>
 #include <variant>
 #include <vector>
 
@@ -191,6 +190,7 @@ class SavedWorksList : public Object {
   Task<> WaitForWork(std::string saveId, LoadHandler endCallBack);
   Task<> RewriteBooks(bool afterSync);
   Owner RoutineHost() const;
+  IndexCopier& IndexCopierOf();
   int CountRows(const Filter& filter, bool deletedToo) const;
   int CountFromList(const std::vector<std::string>& imageIds, const Filter& filter) const;
 
@@ -203,8 +203,6 @@ class SavedWorksList : public Object {
   bool m_photosLoaded = false;
   std::shared_ptr<CloudInfo> m_cloudInfo;
   std::shared_ptr<IndexCopier> m_indexCopier;  // For the autosave's writes of the index.
-  // The pictures whose rows were changed or handed out for changing since the autosave last copied the index.
-  std::unordered_set<std::string> m_changedPictures;
   uint64_t m_worksSaved = 0;  // 2D saves, so that an autosave's preview reaches its work only while it is the latest.
 };
 
