@@ -1,12 +1,15 @@
 // One autosave of a picture being coloured, in the real game, with a long-time player's index of works: the work's
 // file, its step log and the whole index are written each time. The main thread takes its copies and goes on; the
 // encoding and the writes run on the thread of in-order writes. Two figures: the main thread's time with 20,000 works
-// (budget 2 ms), and the time until every write has landed, fsync included, with 2,000 works (budget 30 ms).
+// (budget 2 ms), and the time until every write has landed, fsync included, with 2,000 works (budget 30 ms), both on
+// a picture of 200 cells a side; the other sides and counts are for the table in docs/performance.md.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
 #include <chrono>
 
+#include "engine/assets/image_codec.h"
+#include "engine/net/built_in_host.h"
 #include "game/coloring/new_workbook_manager.h"
 #include "game/core/storage/saves_in_order.h"
 #include "made_up_works.h"
@@ -15,30 +18,58 @@
 namespace dotloom {
 namespace {
 
-constexpr char kPicture[] = "20261220_fox";
+constexpr char kPicture[] = "20261206_shark";
+constexpr char kPictureFile[] = "images/20261206_shark.png";
 
 using Clock = std::chrono::steady_clock;
 
 double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
+// The shipped picture, served scaled to `side` cells a side with its own colours, for as long as it lives.
+class PictureOfSide {
+ public:
+  explicit PictureOfSide(int side) {
+    BuiltInHost::SetRework(kPictureFile, [side](Bytes& body, DateTime&) {
+      const std::optional<Bitmap> shipped = DecodeImage(body);
+      if (!shipped) throw std::runtime_error("the shipped picture does not decode");
+      Bitmap scaled = Bitmap::Filled(side, side);
+      for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x)
+          scaled.At(x, y) = shipped->At(x * shipped->width / side, y * shipped->height / side);
+      }
+      body = EncodePng(scaled);
+    });
+  }
+  ~PictureOfSide() { BuiltInHost::SetRework(kPictureFile, {}); }
+  PictureOfSide(const PictureOfSide&) = delete;
+  PictureOfSide& operator=(const PictureOfSide&) = delete;
+};
+
 // The game in its menu with `works` made-up works, and the picture open and coloured a fifth of the way.
-Handle<NewWorkbookManager> OpenOverIndex(Driver& game, int works) {
+Handle<NewWorkbookManager> OpenOverIndex(Driver& game, int works, int side) {
   game.Run("until scene MenuScene\nuntil shown tab_library\n");
   bench::AddMadeUpWorks(works);
   game.Run(fmt::format("open {}\ndismiss\npaint 20\n", kPicture));
+  // The first autosave comes this long after the open, as here.
+  game.Wait(NewWorkbookManager::kAutosaveSeconds);
   const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
-  return session && bench::WorksInIndex() >= works ? session : nullptr;
+  const NumberColoring* board = session ? session->GetNumberColoring() : nullptr;
+  const bool sized = board && board->AllPixelsCount() > 0 && board->Board().Width() == side;
+  return sized && bench::WorksInIndex() >= works ? session : nullptr;
 }
 
 // range(0): the works in the index; range(1): 1 for the autosave, 0 for the same save made at once, as leaving the
-// picture makes it. The iteration's time is the main thread's; `total_ms` runs until every write has landed.
+// picture makes it; range(2): the picture's side in cells. The iteration's time is the main thread's; `total_ms`
+// runs until every write has landed. Only the frames in play between autosaves are left out.
 void Autosave(benchmark::State& state) {
   const int works = static_cast<int>(state.range(0));
   const bool unwaited = state.range(1) != 0;
+  const int side = static_cast<int>(state.range(2));
   const TempFolder folder;
+  const PictureOfSide picture(side);
   Driver game(bench::GameOn(folder.Path()));
-  const Handle<NewWorkbookManager> session = OpenOverIndex(game, works);
-  if (!session) return state.SkipWithError("the picture did not open over a full index");
+  const Handle<NewWorkbookManager> session = OpenOverIndex(game, works, side);
+  if (!session) return state.SkipWithError("the picture did not open at its side over a full index");
   double total = 0;
   for (auto _ : state) {
     const auto start = Clock::now();
@@ -49,12 +80,16 @@ void Autosave(benchmark::State& state) {
     state.SetIterationTime(SecondsSince(start));
     SavesInOrder::WaitForAll();
     total += SecondsSince(start);
+    state.PauseTiming();
+    game.Wait(1);  // The frames between autosaves, fewer than in play.
+    state.ResumeTiming();
   }
   state.counters["total_ms"] = benchmark::Counter(total * 1000 / static_cast<double>(state.iterations()));
   state.counters["works"] = bench::WorksInIndex();
 }
 BENCHMARK(Autosave)
-    ->ArgsProduct({{10, 2000, 20000}, {1, 0}})
+    ->ArgsProduct({{10, 2000, 20000}, {1}, {25, 100, 200, 400}})
+    ->ArgsProduct({{10, 2000, 20000}, {0}, {200}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);

@@ -1,6 +1,8 @@
 // A map that is walked in the order its keys were first inserted.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <initializer_list>
 #include <list>
 #include <map>
@@ -10,6 +12,8 @@
 namespace dotloom {
 
 // Reads like a standard map. References and iterators stay valid until their own entry is erased.
+// `KeysVersion` changes whenever a key comes, goes or the map is assigned, and no two maps share one: a reader that
+// walks the map over several frames knows from it whether its place is still good.
 template <class Key, class Value>
 class OrderedMap {
  public:
@@ -26,12 +30,17 @@ class OrderedMap {
   OrderedMap(const OrderedMap& other) {
     for (const auto& [key, value] : other) try_emplace(key, value);
   }
-  OrderedMap(OrderedMap&&) noexcept = default;
+  OrderedMap(OrderedMap&& other) noexcept : m_entries(std::move(other.m_entries)), m_index(std::move(other.m_index)) {
+    other.Changed();
+  }
   OrderedMap& operator=(OrderedMap other) noexcept {
     m_entries.swap(other.m_entries);
     m_index.swap(other.m_index);
+    Changed();
     return *this;
   }
+
+  uint64_t KeysVersion() const { return m_version; }
 
   iterator begin() { return m_entries.begin(); }
   iterator end() { return m_entries.end(); }
@@ -56,6 +65,7 @@ class OrderedMap {
     const auto added = m_entries.emplace(end(), std::piecewise_construct, std::forward_as_tuple(key),
                                          std::forward_as_tuple(std::forward<Args>(args)...));
     m_index.emplace(key, added);
+    Changed();
     return {added, true};
   }
 
@@ -70,6 +80,7 @@ class OrderedMap {
 
   iterator erase(const_iterator entry) {
     m_index.erase(entry->first);
+    Changed();
     return m_entries.erase(entry);
   }
   size_t erase(const Key& key) {
@@ -81,14 +92,22 @@ class OrderedMap {
   void clear() {
     m_index.clear();
     m_entries.clear();
+    Changed();
   }
 
   // The order counts.
   bool operator==(const OrderedMap& other) const { return m_entries == other.m_entries; }
 
  private:
+  static uint64_t NextVersion() {
+    static std::atomic<uint64_t> versions{0};
+    return versions.fetch_add(1, std::memory_order_relaxed) + 1;
+  }
+  void Changed() { m_version = NextVersion(); }
+
   std::list<value_type> m_entries;
   std::map<Key, iterator> m_index;
+  uint64_t m_version = NextVersion();
 };
 
 }  // namespace dotloom

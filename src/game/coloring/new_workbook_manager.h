@@ -115,6 +115,7 @@ class NewWorkbookManager final : public Component {
   void EnqueueStartPopups();
   void OnDoubleTapTutorialOpened(Handle<dotloom::TutorialDoubleTap> window);
   Task<> AutosaveRoutine();
+  Task<> KeepIndexCopyRoutine();
   Task<> LeaveRoutine(bool isNeedFadeIn, bool isShowInter, MainMenuPage forcePage);
   void OnCurrentColorChangedHandler(CurrentColorModel& model, bool changed);
   void OnColorPageIndexOpened(int index);

@@ -87,6 +87,7 @@ class NumberColoring final : public Component {
   void SetNoProgress() { m_isLoadedProgress = true; }
   void SaveTempHistorySteps();
   Bytes GetRes() const { return m_board.GetRes(); }
+  Bitmap GetResPixels() const { return m_board.GetResPixels(); }
   bool IsEmpty();
   const std::shared_ptr<History>& GetHistory() const { return m_history; }
   // A new work's step log, once its first save has opened it; one the board already has stays.

@@ -37,7 +37,60 @@ std::shared_ptr<const IndexCopy::Entry> Fresh(const std::string& key, const Inde
 
 }  // namespace
 
+void IndexCopier::Refresh(const SavedWorksDict& index, size_t pictures) {
+  if (m_version != index.KeysVersion()) {
+    // A new round begins: what was named before it stays named until the round ends.
+    m_namedBefore.merge(m_named);
+    m_named.clear();
+    m_version = index.KeysVersion();
+    m_entries.clear();
+    m_places.clear();
+    m_caughtUp = false;
+    m_next = index.begin();
+    m_nextPlace = 0;
+  }
+  for (; pictures > 0; --pictures) {
+    if (m_next == index.end()) {
+      // The round compared every picture after the names made before it began.
+      m_caughtUp = true;
+      m_namedBefore = std::exchange(m_named, {});
+      m_next = index.begin();
+      m_nextPlace = 0;
+      if (index.empty()) return;
+    }
+    const auto& [key, rows] = *m_next;
+    if (m_nextPlace == m_entries.size()) {
+      m_entries.push_back(Fresh(key, rows));
+      m_places.emplace(key, m_nextPlace);
+    } else if (!SameRows(rows, m_entries[m_nextPlace]->second)) {
+      m_entries[m_nextPlace] = Fresh(key, rows);
+    }
+    ++m_next;
+    ++m_nextPlace;
+  }
+}
+
 std::shared_ptr<const IndexCopy> IndexCopier::CopyOf(const SavedWorksDict& index) {
+  if (!IsCaughtUp(index)) return CompareAll(index);
+  for (const auto* named : {&m_namedBefore, &m_named}) {
+    for (const std::string& key : *named) {
+      const auto place = m_places.find(key);
+      const auto rows = index.find(key);
+      // The index has the same pictures in the same order as the walk's copy, so both are found.
+      if (place == m_places.end() || rows == index.end()) return CompareAll(index);
+      m_entries[place->second] = Fresh(key, rows->second);
+    }
+  }
+  m_named.clear();
+  m_namedBefore.clear();
+  auto copy = std::make_shared<IndexCopy>();
+  copy->entries = m_entries;
+  m_last = copy;
+  return copy;
+}
+
+// Every picture compared with the last copy; a picture whose rows are as they were there shares its entry.
+std::shared_ptr<const IndexCopy> IndexCopier::CompareAll(const SavedWorksDict& index) {
   auto copy = std::make_shared<IndexCopy>();
   copy->entries.reserve(index.size());
   const IndexCopy* last = m_last.get();

@@ -3,6 +3,8 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -44,14 +46,37 @@ class IndexCopy {
   std::vector<std::shared_ptr<const Entry>> entries;
 };
 
-// A picture whose rows are as they were at the last copy shares that copy's entry, so that a copy of a large index
-// costs a walk over it and the copies of the few rows that changed.
+// Keeps a copy of the index up to date a few pictures at a time, so that a copy of the whole index costs the copies of
+// the pictures named as changed and the shared entries of the rest. `Refresh`, called each frame, walks on over the
+// index from where it stopped, comparing each picture's rows with its copy and copying those that differ; a change
+// that nothing named is so found within a round of the walk. Once the index gains or loses a picture, the walk begins
+// again from its start, and until it has gone round a copy compares every picture as it goes.
 class IndexCopier {
  public:
+  static constexpr size_t kPicturesPerRefresh = 64;
+
+  void Refresh(const SavedWorksDict& index, size_t pictures = kPicturesPerRefresh);
+  // The picture's rows may have changed: the next copy copies them afresh, unless a round of the walk that began
+  // after this has ended first.
+  void Changed(const std::string& picture) { m_named.insert(picture); }
   std::shared_ptr<const IndexCopy> CopyOf(const SavedWorksDict& index);
+  // Whether the walk has gone round since the index last gained or lost a picture.
+  bool IsCaughtUp(const SavedWorksDict& index) const { return m_caughtUp && m_version == index.KeysVersion(); }
 
  private:
-  std::shared_ptr<const IndexCopy> m_last;
+  std::shared_ptr<const IndexCopy> CompareAll(const SavedWorksDict& index);
+
+  std::shared_ptr<const IndexCopy> m_last;  // Of CompareAll.
+  // The walk's copy, in the index's order while `m_version` is the index's.
+  std::vector<std::shared_ptr<const IndexCopy::Entry>> m_entries;
+  std::unordered_map<std::string, size_t> m_places;
+  uint64_t m_version = 0;
+  bool m_caughtUp = false;
+  SavedWorksDict::const_iterator m_next;
+  size_t m_nextPlace = 0;
+  // The pictures named since the walk's round began, and those named in the round before it.
+  std::unordered_set<std::string> m_named;
+  std::unordered_set<std::string> m_namedBefore;
 };
 
 }  // namespace dotloom

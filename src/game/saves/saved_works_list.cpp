@@ -7,6 +7,7 @@
 #include "base/log.h"
 #include "engine/scene/world.h"
 #include "engine/tasks/waits.h"
+#include "engine/tasks/workers.h"
 #include "game/catalogue/records/image_info.h"
 #include "game/catalogue/records/image_kinds.h"
 #include "game/coloring/new_workbook_manager.h"
@@ -142,26 +143,45 @@ std::shared_ptr<CloudInfo> SavedWorksList::ToCloudInfo() const {
 
 // ---- Saving works
 
-std::shared_ptr<SavedWorkData> SavedWorksList::Save(std::shared_ptr<ImageInfo> imageInfo, Bytes preview, float timer,
-                                                    std::shared_ptr<SavedWorkData> savedWorkData, bool completed,
-                                                    bool onExit, bool emptyProgress, std::optional<DateTime> dateTime,
-                                                    bool didntSaveSwl) {
+std::shared_ptr<SavedWorkData> SavedWorksList::Save(std::shared_ptr<ImageInfo> imageInfo, WorkPreview preview,
+                                                    float timer, std::shared_ptr<SavedWorkData> savedWorkData,
+                                                    bool completed, bool onExit, bool emptyProgress,
+                                                    std::optional<DateTime> dateTime, bool didntSaveSwl) {
   auto record = savedWorkData ? std::move(savedWorkData) : CreateNewSwdBeforeSave(imageInfo);
   const bool firstCompletion = completed && !record->Completed;
-  record->Init(imageInfo, std::move(preview), timer, completed);
+  // An autosave's files are written in order on another thread, from copies that are the writer's alone: the game
+  // goes on changing the work, its picture's record and the rows while they are encoded. Its preview is encoded
+  // there too, and reaches the work here on a later frame.
+  const bool unwaited = !onExit && !didntSaveSwl && SavesInOrder::Unwaited::Active();
+  std::optional<Bitmap> pixels;
+  if (Bitmap* given = std::get_if<Bitmap>(&preview); given && unwaited) {
+    pixels = std::move(*given);
+  } else if (given) {
+    preview = EncodePng(*given);
+  }
+  Bytes encoded = pixels ? std::move(record->Preview) : std::move(std::get<Bytes>(preview));
+  record->Init(imageInfo, std::move(encoded), timer, completed);
   if (completed) record->WasCompleted = true;
   record->EmptyProgress = emptyProgress;
 
   // A record of an old version may have no file name while its file exists; it is written all the same, or the
   // progress of this session would be lost.
   if (record->FileName.empty()) record->SetFile(imageInfo->Id);
-  // An autosave's files are written in order on another thread, from copies that are the writer's alone: the game
-  // goes on changing the work and the rows while they are encoded. The picture's record, of one of several kinds,
-  // is shared as it is: nothing changes it while its work is open.
-  const bool unwaited = !onExit && !didntSaveSwl && SavesInOrder::Unwaited::Active();
+  const uint64_t save = ++m_worksSaved;
   if (unwaited) {
     auto copy = std::make_shared<SavedWorkData>(*record);
-    SavesInOrder::Save<SavedWorkData>(record->FullFileName(), std::move(copy));
+    copy->SetImageInfo(CopyOfRecord(*imageInfo));
+    const std::string path = record->FullFileName();
+    SavesInOrder::Post(path, [this, path, copy, pixels = std::move(pixels), save,
+                              live = std::weak_ptr<SavedWorkData>(record)]() mutable {
+      if (pixels) copy->Preview = EncodePng(*pixels);
+      Serializer::SaveToFile(path, *copy);
+      if (!pixels) return;
+      MainThread::Post(this, [this, save, live, bytes = std::move(copy->Preview)]() mutable {
+        const auto work = live.lock();
+        if (work && save == m_worksSaved) work->Preview = std::move(bytes);
+      });
+    });
   } else {
     Serializer::SaveToFile(record->FullFileName(), *record);
   }
@@ -182,8 +202,7 @@ std::shared_ptr<SavedWorkData> SavedWorksList::Save(std::shared_ptr<ImageInfo> i
   UpdateRow(*record, dateTime, true);
   if (didntSaveSwl) return record;
   if (unwaited) {
-    if (!m_indexCopier) m_indexCopier = std::make_shared<IndexCopier>();
-    SavesInOrder::Save(m_indexPath, m_indexCopier->CopyOf(*m_dict));
+    SavesInOrder::Save(m_indexPath, IndexCopierOf().CopyOf(*m_dict));
   } else {
     Save(false);
   }
@@ -235,9 +254,17 @@ std::shared_ptr<SavedWorkData3D> SavedWorksList::Save3D(std::shared_ptr<ImageInf
   return record;
 }
 
+void SavedWorksList::RefreshIndexCopy() { IndexCopierOf().Refresh(*m_dict); }
+
+IndexCopier& SavedWorksList::IndexCopierOf() {
+  if (!m_indexCopier) m_indexCopier = std::make_shared<IndexCopier>();
+  return *m_indexCopier;
+}
+
 // A 3D save leaves the was-completed flag, the filter, the meta flag and the book fields of a found row alone.
 void SavedWorksList::UpdateRow(const ISavedWorkData& record, std::optional<DateTime> dateTime, bool allFields) {
   auto& rows = (*m_dict)[record.ImageInfo()->Id];
+  IndexCopierOf().Changed(record.ImageInfo()->Id);
   const auto row = FindRow(rows, record.Id);
   if (!row) {
     rows.push_back(CreateNewSwi(record));

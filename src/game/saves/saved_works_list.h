@@ -6,11 +6,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "base/bytes.h"
 #include "base/date_time.h"
 #include "base/event.h"
+#include "engine/assets/image_codec.h"
 #include "engine/tasks/task.h"
 #include "game/saves/cloud_info.h"
 #include "game/saves/saved_work_data.h"
@@ -21,6 +23,9 @@ class BookImageInfo;
 class ImageInfo;
 class IndexCopier;
 class NumberColoring;
+
+// A work's picture as coloured so far: its PNG, or its pixels, which an autosave encodes on the thread that writes.
+using WorkPreview = std::variant<Bytes, Bitmap>;
 
 class SavedWorksList : public Object {
  public:
@@ -72,7 +77,7 @@ class SavedWorksList : public Object {
   // ---- Saving works
 
   // timer: seconds coloured since the last save. didntSaveSwl: change the row in memory only, and raise nothing.
-  std::shared_ptr<SavedWorkData> Save(std::shared_ptr<ImageInfo> imageInfo, Bytes preview, float timer,
+  std::shared_ptr<SavedWorkData> Save(std::shared_ptr<ImageInfo> imageInfo, WorkPreview preview, float timer,
                                       std::shared_ptr<SavedWorkData> savedWorkData, bool completed, bool onExit,
                                       bool emptyProgress, std::optional<DateTime> dateTime = std::nullopt,
                                       bool didntSaveSwl = false);
@@ -82,6 +87,9 @@ class SavedWorksList : public Object {
                                           const std::vector<HistoryStep>* history, std::vector<bool> progress,
                                           bool onExit, std::optional<DateTime> dateTime = std::nullopt,
                                           bool didntSaveSwl = false);
+  // Brings the autosave's copy of the index up to date, a few pictures at a time: once a frame while a picture is
+  // open, so that an autosave copies only what changed.
+  void RefreshIndexCopy();
   // A new 2D work, flagged as a meta or event picture.
   std::shared_ptr<SavedWorkData> CreateNewSwdBeforeSave(const std::shared_ptr<ImageInfo>& imageInfo);
   // A completed work rebuilt from an index row, for the cloud merge.
@@ -182,6 +190,7 @@ class SavedWorksList : public Object {
   Task<> WaitForWork(std::string saveId, LoadHandler endCallBack);
   Task<> RewriteBooks(bool afterSync);
   Owner RoutineHost() const;
+  IndexCopier& IndexCopierOf();
   int CountRows(const Filter& filter, bool deletedToo) const;
   int CountFromList(const std::vector<std::string>& imageIds, const Filter& filter) const;
 
@@ -194,6 +203,7 @@ class SavedWorksList : public Object {
   bool m_photosLoaded = false;
   std::shared_ptr<CloudInfo> m_cloudInfo;
   std::shared_ptr<IndexCopier> m_indexCopier;  // For the autosave's writes of the index.
+  uint64_t m_worksSaved = 0;  // 2D saves, so that an autosave's preview reaches its work only while it is the latest.
 };
 
 }  // namespace dotloom

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "game/catalogue/records/image_kinds.h"
+#include "game/saves/index_copies.h"
 #include "game/saves/saved_work_rows.h"
 #include "game/saves/saved_works_list.h"
 
@@ -54,7 +55,9 @@ Rows SavedWorksList::GetSavedWorkInfosWithId() {
 
 Rows* SavedWorksList::GetSavedWorkInfoById(const std::string& id) {
   const auto found = m_dict->find(id);
-  return found == m_dict->end() ? nullptr : &found->second;
+  if (found == m_dict->end()) return nullptr;
+  IndexCopierOf().Changed(id);  // The list is handed out for changing.
+  return &found->second;
 }
 
 std::shared_ptr<SavedWorkInfo> SavedWorksList::GetSwi(const std::string& imageInfoId,

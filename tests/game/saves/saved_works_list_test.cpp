@@ -4,14 +4,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fmt/format.h>
+
+#include <functional>
 #include <future>
 #include <thread>
 
 #include "base/clock.h"
 #include "engine/scene/world.h"
 #include "engine/tasks/in_order.h"
+#include "engine/tasks/workers.h"
 #include "game/core/app_data/app_data.h"
 #include "game/core/storage/saves_in_order.h"
+#include "game/saves/index_copies.h"
 #include "saves_fixture.h"
 
 namespace dotloom {
@@ -169,6 +174,149 @@ TEST_F(SavedWorksListTest, EachAutosaveWritesTheIndexWithEveryChangeSinceTheLast
   EXPECT_FALSE(store->LastSaveOfImageId("20240103_fox"));
   EXPECT_TRUE(store->LastSaveOfImageId("20240104_owl"));
   EXPECT_THAT(store->GetSavedWorkInfos(), SizeIs(3));
+}
+
+// Once the autosave's copy of the index has been kept up to date over a round of frames, an autosave copies only the
+// pictures named as changed; a change that nothing named, to any field of any row, is found by the next round, and
+// a picture that comes or goes makes the next copy compare everything. Each time the written index is the live one.
+TEST_F(SavedWorksListTest, WithTheIndexCopyKeptUpToDateEveryChangeReachesTheWrittenIndex) {
+  constexpr int kPictures = 80;  // More than a frame's share of the walk.
+  std::vector<std::shared_ptr<SavedWorkData>> works;
+  for (int i = 0; i < kPictures; ++i) {
+    works.push_back(store->Save(Picture(fmt::format("20240101_p{}", i)), Preview(1), 1, nullptr, false, false, false));
+  }
+  const auto cat = works[7];
+  const auto round = [&] {
+    for (int i = 0; i <= kPictures / static_cast<int>(IndexCopier::kPicturesPerRefresh) + 1; ++i) {
+      store->RefreshIndexCopy();
+    }
+  };
+  const auto autosave = [&] {
+    const SavesInOrder::Unwaited unwaited;
+    store->Save(cat->ImageInfo(), Preview(4), 1, cat, false, false, false);
+    SavesInOrder::WaitForAll();
+  };
+  const auto expectWrittenIsLive = [&](const std::string& change) {
+    Serializer::SaveToFile(Saves() + "live.swl", store->Dict());
+    EXPECT_EQ(ReadFile(Saves() + "swl.swl"), ReadFile(Saves() + "live.swl")) << change;
+  };
+  const auto row = [&](int i) {
+    return store->GetSavedWorkInfos([&](const SavedWorkInfo& r) { return r.Id == works[i]->Id; }).front();
+  };
+  round();
+  autosave();
+  expectWrittenIsLive("the autosave's own row");
+
+  using Change = std::function<void(SavedWorkInfo&)>;
+  const std::vector<std::pair<std::string, Change>> fields = {
+      {"Id", [](SavedWorkInfo& r) { r.Id += "x"; }},
+      {"ImageInfoId", [](SavedWorkInfo& r) { r.ImageInfoId = "elsewhere"; }},
+      {"DateTime", [](SavedWorkInfo& r) { r.DateTime = r.DateTime + TimeSpan::FromMilliseconds(1); }},
+      {"Completed", [](SavedWorkInfo& r) { r.Completed = !r.Completed; }},
+      {"IsPhoto", [](SavedWorkInfo& r) { r.IsPhoto = !r.IsPhoto; }},
+      {"Is3D", [](SavedWorkInfo& r) { r.Is3D = !r.Is3D; }},
+      {"FilterId", [](SavedWorkInfo& r) { ++r.FilterId; }},
+      {"IsCloudUpdated", [](SavedWorkInfo& r) { r.IsCloudUpdated = !r.IsCloudUpdated; }},
+      {"IsBook", [](SavedWorkInfo& r) { r.IsBook = !r.IsBook; }},
+      {"IndexInBook", [](SavedWorkInfo& r) { ++r.IndexInBook; }},
+      {"BookId", [](SavedWorkInfo& r) { ++r.BookId; }},
+      {"IsEmptyProgress", [](SavedWorkInfo& r) { r.IsEmptyProgress = !r.IsEmptyProgress; }},
+      {"PixelCount", [](SavedWorkInfo& r) { ++r.PixelCount; }},
+      {"PixelCurrentCount", [](SavedWorkInfo& r) { ++r.PixelCurrentCount; }},
+      {"IsEventImage", [](SavedWorkInfo& r) { r.IsEventImage = !r.IsEventImage; }},
+      {"IsWasCompleted", [](SavedWorkInfo& r) { r.IsWasCompleted = !r.IsWasCompleted; }},
+      {"IsMeta", [](SavedWorkInfo& r) { r.IsMeta = !r.IsMeta; }},
+      {"LastGameQuit", [](SavedWorkInfo& r) { r.LastGameQuit = r.LastGameQuit + TimeSpan::FromMilliseconds(1); }},
+      {"BookListID", [](SavedWorkInfo& r) { r.BookListID = std::vector<std::string>{"list"}; }},
+  };
+  for (size_t i = 0; i < fields.size(); ++i) {
+    // Changed in place through a row handed out earlier, with nothing told: a row far from the autosave's own.
+    fields[i].second(*row(static_cast<int>(kPictures - 1 - i)));
+    round();
+    autosave();
+    expectWrittenIsLive("a row's " + fields[i].first + " changed in place");
+  }
+
+  // Named: a picture's list handed out for changing reaches the very next autosave.
+  store->GetSavedWorkInfoById("20240101_p3")->front()->PixelCount = 99;
+  autosave();
+  expectWrittenIsLive("a row of a list handed out");
+
+  // Pictures that come and go through the dictionary itself, with no round between.
+  store->Dict().erase("20240101_p5");
+  autosave();
+  expectWrittenIsLive("a picture gone");
+  store->Dict()["20240101_new"].push_back(std::make_shared<SavedWorkInfo>(*row(9)));
+  autosave();
+  expectWrittenIsLive("a picture come");
+  round();
+  store->Dict().at("20240101_new").front()->PixelCount = 3;
+  round();
+  autosave();
+  expectWrittenIsLive("a change to the new picture");
+}
+
+// The autosave's preview is encoded on the thread that writes, and reaches the work on a later frame, unless a later
+// save has given the work another meanwhile.
+TEST_F(SavedWorksListTest, AnAutosavesPreviewIsEncodedByTheWriterAndReachesTheWorkAfter) {
+  const auto picture = Picture("20240101_cat");
+  auto work = store->Save(picture, Preview(2), 1, nullptr, false, false, false);
+  Bitmap pixels = Bitmap::Filled(4, 3, kClear);
+  pixels.pixels[0] = pixels.pixels[1] = pixels.pixels[2] = kInk;
+  {
+    const SavesInOrder::Unwaited unwaited;
+    work = store->Save(picture, pixels, 1, work, false, false, false);
+  }
+  EXPECT_EQ(work->Preview, Preview(2));  // Not yet encoded here.
+  SavesInOrder::WaitForAll();
+  MainThread::RunPosted();
+  EXPECT_EQ(work->Preview, Preview(3));
+  const auto saved = std::dynamic_pointer_cast<SavedWorkData>(store->LoadById(work->Id));
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->Preview, Preview(3));
+
+  pixels.pixels[3] = kInk;
+  {
+    HeldWriter writer;
+    {
+      const SavesInOrder::Unwaited unwaited;
+      work = store->Save(picture, pixels, 1, work, false, false, false);
+    }
+    writer.Release();
+    store->Save(picture, Preview(6), 1, work, false, true, false);  // Leaving the picture.
+  }
+  SavesInOrder::WaitForAll();
+  MainThread::RunPosted();
+  EXPECT_EQ(work->Preview, Preview(6));
+  EXPECT_EQ(std::dynamic_pointer_cast<SavedWorkData>(store->LoadById(work->Id))->Preview, Preview(6));
+}
+
+// The writer encodes a copy of the picture's record, of its own kind: the game may change the record, as a book's
+// record is resolved when the book list comes, while the autosave is still to be written.
+TEST_F(SavedWorksListTest, AnAutosaveWritesThePicturesRecordAsItWasWhenItWasMade) {
+  auto book = std::make_shared<BookImageInfo>();
+  book->Id = "20240101_book_cat";
+  book->BookId = 4;
+  book->SetPack("Cats");
+  auto work = store->Save(book, Preview(2), 1, nullptr, false, false, false);
+  {
+    HeldWriter writer;
+    {
+      const SavesInOrder::Unwaited unwaited;
+      work = store->Save(book, Preview(3), 1, work, false, false, false);
+    }
+    book->SetPack("Dogs");
+    book->Likes = 12;
+  }
+  SavesInOrder::WaitForAll();
+  const auto saved = store->LoadById(work->Id);
+  ASSERT_TRUE(saved);
+  const auto savedBook = std::dynamic_pointer_cast<BookImageInfo>(saved->ImageInfo());
+  ASSERT_TRUE(savedBook);
+  EXPECT_EQ(savedBook->Pack.Text(), "Cats");
+  EXPECT_EQ(savedBook->Likes, 0);
+  EXPECT_EQ(savedBook->BookId, 4);
+  EXPECT_EQ(work->ImageInfo(), book);  // The game's work keeps the game's record.
 }
 
 // A save or load of a file that an autosave has still to write waits for it, and so never meets an older file nor

@@ -1,6 +1,8 @@
 #include "game/catalogue/records/image_kinds.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <typeinfo>
 
 #include "base/format.h"
 #include "game/catalogue/data_manager.h"
@@ -100,6 +102,19 @@ void BookImageInfo::ResolveBook(const std::shared_ptr<BooksInfo>& books) {
   const auto book = books ? books->Find(BookId) : nullptr;
   Pack = book ? book->BookName : SharedText(GuessedName(BookId));
   BookAccessStatus = book ? AccessOf(*book) : GuessedAccess(BookId);
+}
+
+std::shared_ptr<ImageInfo> CopyOfRecord(const ImageInfo& picture) {
+  const std::type_info& kind = typeid(picture);
+  if (kind == typeid(BookImageInfo)) return std::make_shared<BookImageInfo>(static_cast<const BookImageInfo&>(picture));
+  if (kind == typeid(BonusImageInfo)) {
+    return std::make_shared<BonusImageInfo>(static_cast<const BonusImageInfo&>(picture));
+  }
+  if (kind == typeid(DailyImageInfo)) {
+    return std::make_shared<DailyImageInfo>(static_cast<const DailyImageInfo&>(picture));
+  }
+  if (kind == typeid(ImageInfo)) return std::make_shared<ImageInfo>(picture);
+  throw std::logic_error(std::string("No copy is made of a picture's record of the kind ") + kind.name());
 }
 
 }  // namespace dotloom

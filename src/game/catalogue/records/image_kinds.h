@@ -77,4 +77,7 @@ class BookImageInfo : public ImageInfo, public Object {
 };
 DOTLOOM_RECORD(BookImageInfo)
 
+// A copy of a picture's record of any kind, which shares nothing that the record's owner may change.
+std::shared_ptr<ImageInfo> CopyOfRecord(const ImageInfo& picture);
+
 }  // namespace dotloom

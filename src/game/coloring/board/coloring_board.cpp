@@ -108,13 +108,18 @@ void ColoringBoard::SetResult(Vec2i cell, Color32 color) {
   MarkChanged(index);
 }
 
-Bytes ColoringBoard::GetRes() const {
+Bitmap ColoringBoard::GetResPixels() const {
   if (!IsInited()) return {};
   Bitmap preview{m_width, m_height, m_result};
   // Open cells and wrong marks alike are stored clear: a wrong mark is not kept across saves.
   for (Color32& pixel : preview.pixels)
     if (pixel.a < 255) pixel.a = 0;
-  return EncodePng(preview);
+  return preview;
+}
+
+Bytes ColoringBoard::GetRes() const {
+  if (!IsInited()) return {};
+  return EncodePng(GetResPixels());
 }
 
 bool ColoringBoard::ApplyPreview(ByteView png) {

@@ -14,6 +14,7 @@
 #include "base/color.h"
 #include "base/event.h"
 #include "base/math.h"
+#include "engine/assets/image_codec.h"
 #include "engine/render/texture.h"
 #include "game/coloring/board/board_colors.h"
 #include "game/saves/history_step.h"
@@ -85,6 +86,8 @@ class ColoringBoard : public Object {
   void SetResult(Vec2i cell, Color32 color);
   // The preview saved with the work: PNG of the result with every cell that is not fully coloured made clear.
   Bytes GetRes() const;
+  // What GetRes encodes; empty before the board is set up.
+  Bitmap GetResPixels() const;
   // Takes a saved preview as the result. False, changing nothing, when it does not decode or is not W x H.
   bool ApplyPreview(ByteView png);
   // A cell-per-pixel image of the cells of colour k: grey where they are, clear elsewhere.

@@ -192,6 +192,7 @@ void NewWorkbookManager::OpenImage() {
     if (_colorPanel) _colorPanel->OnColorPageIndexOpened.Add(this, &NewWorkbookManager::OnColorPageIndexOpened);
   }
   StartRoutine(AutosaveRoutine());
+  StartRoutine(KeepIndexCopyRoutine());
 }
 
 void NewWorkbookManager::EnqueueStartPopups() {
@@ -322,6 +323,14 @@ Task<> NewWorkbookManager::AutosaveRoutine() {
   }
 }
 
+// The autosave's copy of the index is kept up to date over the frames between autosaves.
+Task<> NewWorkbookManager::KeepIndexCopyRoutine() {
+  while (true) {
+    co_await NextFrame();
+    if (const std::shared_ptr<SavedWorksList> store = Store()) store->RefreshIndexCopy();
+  }
+}
+
 bool NewWorkbookManager::IsNeedToSave() const {
   return (m_numberColoring && m_numberColoring->AnyProgressInSession()) || FilterChanged;
 }
@@ -334,8 +343,9 @@ std::shared_ptr<ISavedWorkData> NewWorkbookManager::SaveWork(bool force, bool on
   const std::shared_ptr<SavedWorksList> store = Store();
   if (!store) return m_savedWorkData;
   m_numberColoring->SaveTempHistorySteps();
-  Bytes preview = m_numberColoring->GetRes();
-  if (preview.empty()) return m_savedWorkData;
+  // An autosave encodes the preview on the thread that writes.
+  Bitmap preview = m_numberColoring->GetResPixels();
+  if (preview.pixels.empty()) return m_savedWorkData;
   bool emptyProgress = m_numberColoring->ColoredPixCount() == 0;
   if (m_savedWorkData) {
     emptyProgress = emptyProgress && !m_savedWorkData->Completed;
