@@ -4,8 +4,10 @@
 // window to the front, as a phone opens the app. A window without a person in front of it only writes them down.
 #include <condition_variable>
 #include <list>
+#include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <thread>
 
 #include "base/clock.h"
@@ -17,6 +19,7 @@
 #include "device/device_files.h"
 #include "engine/native/programs.h"
 #include "engine/platform/application.h"
+#include "engine/tasks/in_order.h"
 
 namespace dotloom {
 namespace {
@@ -91,6 +94,7 @@ class DeviceNotifications : public DevicePart {
     // are all told at once, as each may take a moment to take its notification away.
     for (Shown& shown : m_shown) shown.thread.request_stop();
     m_shown.clear();
+    InOrder::Drain();  // The schedule and its pictures are on the disk for the next start.
   }
 
   ~DeviceNotifications() override { OnQuit(); }
@@ -107,23 +111,28 @@ class DeviceNotifications : public DevicePart {
     std::lock_guard lock(m_mutex);
     std::erase_if(m_items, [&](const Scheduled& item) { return item.id == id; });
     SaveLocked();
-    std::error_code ignored;
-    std::filesystem::remove(PictureFolder() / PictureName(id), ignored);
+    InOrder::Post([id] {  // After a write of the same picture that is still due.
+      std::error_code ignored;
+      std::filesystem::remove(PictureFolder() / PictureName(id), ignored);
+    });
   }
 
   static std::string PictureName(int id) { return std::to_string(id) + ".png"; }
 
-  // Kept until the id is cancelled or scheduled again: the desktop may read it while it shows the notification.
+  // Kept until the id is cancelled or scheduled again: the desktop may read it while it shows the notification. The
+  // game schedules its reminders several at a time, so the file is written on the thread of in-order writes, before
+  // the schedule that names it.
   static std::string StorePicture(int id, const Bytes& picture) {
     if (picture.empty()) return {};
-    try {
-      std::filesystem::create_directories(PictureFolder());
-      WriteFileAtomically(PictureFolder() / PictureName(id), picture);
-      return PictureName(id);
-    } catch (const std::exception& error) {
-      Log::Warning(std::string("A notification's picture was not kept: ") + error.what());
-      return {};
-    }
+    InOrder::Post([id, picture] {
+      try {
+        std::filesystem::create_directories(PictureFolder());
+        WriteFileAtomically(PictureFolder() / PictureName(id), picture);
+      } catch (const std::exception& error) {
+        Log::Warning(std::string("A notification's picture was not kept: ") + error.what());
+      }
+    });
+    return PictureName(id);
   }
 
   void Load() {
@@ -153,15 +162,30 @@ class DeviceNotifications : public DevicePart {
     if (std::erase_if(m_items, [now](const Scheduled& item) { return item.due <= now; }) > 0) SaveLocked();
   }
 
+  // Written on the thread of in-order writes; a write still queued takes the newest schedule, so that a burst of
+  // changes writes the file once.
   void SaveLocked() const {
     Json list = Json::array();
     for (const Scheduled& item : m_items) list.push_back(ToJson(item));
-    DeviceFiles::Write(kScheduleFile, ToJsonText(list));
+    const std::lock_guard lock(m_unwritten->mutex);
+    const bool queued = m_unwritten->text.has_value();
+    m_unwritten->text = ToJsonText(list);
+    if (queued) return;
+    InOrder::Post([unwritten = m_unwritten] {
+      std::optional<std::string> text;
+      {
+        const std::lock_guard lock(unwritten->mutex);
+        text = std::exchange(unwritten->text, std::nullopt);
+      }
+      if (text) DeviceFiles::Write(kScheduleFile, *text);
+    });
   }
 
   void Watch(std::stop_token stop) {
     while (!stop.stop_requested()) {
-      for (const Scheduled& item : TakeDue()) Deliver(item);
+      const std::vector<Scheduled> due = TakeDue();
+      if (!due.empty()) InOrder::Drain();  // The schedule without them is written before they show.
+      for (const Scheduled& item : due) Deliver(item);
       std::erase_if(m_shown, [](const Shown& shown) { return shown.done->load(); });
       std::unique_lock lock(m_mutex);
       m_wake.wait_for(lock, kPollInterval, [&] { return stop.stop_requested(); });
@@ -226,6 +250,11 @@ class DeviceNotifications : public DevicePart {
   mutable std::mutex m_logMutex;
   std::condition_variable m_wake;
   std::vector<Scheduled> m_items;  // Guarded by m_mutex, as the file is.
+  struct Unwritten {
+    std::mutex mutex;
+    std::optional<std::string> text;  // The schedule to write, while a write is queued.
+  };
+  std::shared_ptr<Unwritten> m_unwritten = std::make_shared<Unwritten>();
   std::jthread m_watcher;
 };
 DOTLOOM_DEVICE_PART(DeviceNotifications)

@@ -12,6 +12,7 @@
 #include "engine/assets/image_codec.h"
 #include "engine/native/native_bridge.h"
 #include "engine/platform/application.h"
+#include "engine/tasks/in_order.h"
 #include "support/temp_folder.h"
 #include "support/world_fixture.h"
 
@@ -104,10 +105,28 @@ TEST_F(DeviceNotificationsTest, AScheduleWithNumbersOutOfRangeStartsEmpty) {
     EXPECT_EQ(Delivered(), "");
     EXPECT_THAT(warnings, testing::Contains(testing::HasSubstr("schedule does not read")));
     Schedule(2, 3600);
+    InOrder::Drain();  // The schedule is written on the thread of in-order writes.
     const Json left = ParseJson(ReadTextFile(DeviceFiles::Folder() / "notifications.json"));
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0]["id"], 2);
   }
+}
+
+// The game schedules its reminders several at once; their pictures and the schedule land in the order asked, so that
+// a cancelled reminder leaves no picture and the schedule names only pictures that are there.
+TEST_F(DeviceNotificationsTest, ABurstOfRemindersLandsInOrderWithItsPictures) {
+  const Bytes picture = EncodePng(Bitmap::Filled(2, 2, {108, 76, 241, 255}));
+  for (int id = 1; id <= 6; ++id) {
+    NativeBridge::Call(kService, "Schedule", id, std::string("title"), std::string("message"), int64_t{3600},
+                       std::string("null"), picture);
+  }
+  NativeBridge::Call(kService, "Cancel", 3);
+  InOrder::Drain();
+  const Json left = ParseJson(ReadTextFile(DeviceFiles::Folder() / "notifications.json"));
+  ASSERT_EQ(left.size(), 5u);
+  const auto pictures = DeviceFiles::Folder() / "notification_pictures";
+  for (const Json& item : left) EXPECT_TRUE(std::filesystem::exists(pictures / item["picture"].get<std::string>()));
+  EXPECT_FALSE(std::filesystem::exists(pictures / "3.png"));
 }
 
 // A desktop's notifier stands in: it writes down its words, and reports the notification opened when asked to wait.

@@ -6,6 +6,7 @@
 #include "base/json.h"
 #include "base/utf8.h"
 #include "engine/assets/image_codec.h"
+#include "engine/tasks/in_order.h"
 #include "scenarios/scenario_fixture.h"
 
 namespace dotloom {
@@ -23,6 +24,7 @@ TEST_F(ScenarioTest, TheDailyRemindersAreScheduledWithTheirPicturesAndTextsAsWri
   game.UntilScene("MenuScene");
   game.Wait(6);
   const auto device = m_options.game.application.dataFolder / "device";
+  InOrder::Drain();  // The schedule and its pictures are written on the thread of in-order writes.
   const Json schedule = ParseJson(ReadTextFile(device / "notifications.json"));
   ASSERT_EQ(schedule.size(), 6u);  // Days 0, 1, 3, 5, 8 and 12.
   for (const Json& item : schedule) {
@@ -38,6 +40,7 @@ TEST_F(ScenarioTest, TheDailyRemindersAreScheduledWithTheirPicturesAndTextsAsWri
 
 // When the day-0 reminder falls, which moves with each rebuild of the schedule.
 int64_t FirstDue(const DriveOptions& options) {
+  InOrder::Drain();
   return ParseJson(ReadTextFile(options.game.application.dataFolder / "device" / "notifications.json"))[0]["due"];
 }
 

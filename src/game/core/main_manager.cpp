@@ -128,8 +128,12 @@ Task<> MainManager::Initialize() {
   co_await WaitUntil([] { return ABGroups::IsInit() || !ABGroups::AbController(); });
 
   DataManager::Instance().Init();
-  m_savedWorksList = std::make_shared<SavedWorksList>();
-  m_savedWorksList->Init();
+  {
+    // Read while the start screen goes on: with thousands of works this is most of the start's work.
+    auto ahead = co_await SavedWorksList::ReadFilesAhead();
+    m_savedWorksList = std::make_shared<SavedWorksList>();
+    m_savedWorksList->Init(std::move(ahead));
+  }
   if (std::exchange(_syncCloudAfterInit, false)) CloudManager::Init();
   CorvaLunePluginWrapper::Instance().InitializeAdsModuleAfterConsent();
   AdsWrapper::Instance().Init();

@@ -60,6 +60,8 @@ class IndexCopier {
   // after this has ended first.
   void Changed(const std::string& picture) { m_named.insert(picture); }
   std::shared_ptr<const IndexCopy> CopyOf(const SavedWorksDict& index);
+  // A copy that compares every picture with the last, for writes that may follow changes nothing named.
+  std::shared_ptr<const IndexCopy> CopyComparingAll(const SavedWorksDict& index) { return CompareAll(index); }
   // Whether the walk has gone round since the index last gained or lost a picture.
   bool IsCaughtUp(const SavedWorksDict& index) const { return m_caughtUp && m_version == index.KeysVersion(); }
 

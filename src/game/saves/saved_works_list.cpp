@@ -29,6 +29,13 @@
 namespace dotloom {
 namespace {
 
+PhotoInfoList CopyPhotos(const PhotoInfoList& photos) {
+  PhotoInfoList copy;
+  copy.reserve(photos.size());
+  for (const auto& photo : photos) copy.push_back(photo ? std::make_shared<PhotoInfo>(*photo) : nullptr);
+  return copy;
+}
+
 constexpr char kSavesKind[] = "Saves";
 constexpr char kMenuScene[] = "MenuScene";
 constexpr float kWorkPollSeconds = 0.5f;
@@ -68,13 +75,13 @@ SavedWorksList::SavedWorksList()
 
 // ---- Start-up and files
 
-void SavedWorksList::Init() {
+void SavedWorksList::Init(std::shared_ptr<ReadAhead> ahead) {
   const std::string saves = AppPathsConfig::SavesPath();
   m_indexPath = saves + kIndexFile;
   std::shared_ptr<SavedWorksDict> index;
   if (Exists(m_indexPath)) {
     try {
-      index = Serializer::LoadFromFile<SavedWorksDict>(m_indexPath);
+      index = ahead ? std::move(ahead->index) : Serializer::LoadFromFile<SavedWorksDict>(m_indexPath);
       // The one copy of the index as the first start of this version found it, broken or not. It is written whole
       // or not at all, so that a full disk leaves the flag down and the next start tries again.
       if (!AppData::IsBackupSaved.Get()) {
@@ -94,12 +101,12 @@ void SavedWorksList::Init() {
   try {
     SaveDeletePhotoList(false);
     SaveDeleteDict(false);
-    CheckSavedWorks(false);
+    CheckSavedWorks(false, ahead.get());
   } catch (...) {
     SaveCloudInfo();
     throw;
   }
-  SaveCloudInfo();
+  SaveInOrder(false, true);
   CountSavesByType();
 }
 
@@ -122,6 +129,37 @@ void SavedWorksList::SaveDeletePhotoList(bool saveCloudInfo) {
 void SavedWorksList::SavePhotos(bool onlyLocal) {
   Serializer::SaveToFile(AppPathsConfig::PhotosPath() + AppPathsConfig::kPhotoFileList, *m_photoList);
   if (!onlyLocal) SaveCloudInfo();
+}
+
+void SavedWorksList::SaveInOrder(bool index, bool cloudInfo) {
+  if (!m_indexCopier) m_indexCopier = std::make_shared<IndexCopier>();
+  // The start and the maintenance change rows in place without naming them, so every picture is compared.
+  const std::shared_ptr<const IndexCopy> indexCopy = m_indexCopier->CopyComparingAll(*m_dict);
+  if (index) SavesInOrder::Save(m_indexPath, indexCopy);
+  if (!cloudInfo) return;
+
+  if (!m_cloudInfo) InitCloudInfo();
+  if (!m_deleteCopier) m_deleteCopier = std::make_shared<IndexCopier>();
+  // The record is the store's own collections, which are the index's unless a merge replaced one.
+  auto cloudIndex = m_cloudInfo->m_dict == m_dict ? indexCopy : IndexCopier().CopyOf(*m_cloudInfo->m_dict);
+  auto deleted = m_deleteCopier->CopyOf(*m_cloudInfo->m_deleteDict);
+  auto photos = CopyPhotos(*m_cloudInfo->m_photoList);
+  auto deletedPhotos = CopyPhotos(*m_cloudInfo->m_photoDeleteList);
+  const std::string file = AppPathsConfig::SavesPath() + kCloudInfoFile;
+  SavesInOrder::Post(file, [file, cloudIndex = std::move(cloudIndex), deleted = std::move(deleted),
+                            photos = std::move(photos), deletedPhotos = std::move(deletedPhotos)] {
+    // The rows are the copies' own, which nothing changes, so the record may share them.
+    CloudInfo info;
+    for (const auto& [key, rows] : *cloudIndex) info.m_dict->insert_or_assign(key, rows);
+    for (const auto& [key, rows] : *deleted) info.m_deleteDict->insert_or_assign(key, rows);
+    *info.m_photoList = photos;
+    *info.m_photoDeleteList = deletedPhotos;
+    if (!Serializer::SaveToFile(file, info)) return;
+    MainThread::Post(Owner::Forever(), [] {
+      CloudManager* cloud = CloudManager::Instance();
+      if (cloud && cloud->IsSavesSynced()) cloud->SaveRecord(AppPathsConfig::SavesPath(), kCloudInfoFile, kSavesKind);
+    });
+  });
 }
 
 void SavedWorksList::SaveCloudInfo() {

@@ -63,13 +63,24 @@ class SavedWorksList : public Object {
 
   // ---- Start-up and files
 
+  // The index and the work files as the start reads them, read and decoded on a worker so that the frames go on
+  // meanwhile. Null where any of them failed to read: Init then reads them itself, and reports what it finds.
+  struct ReadAhead {
+    std::shared_ptr<SavedWorksDict> index;  // Null where there is no index.
+    std::vector<std::string> workFiles;
+    std::vector<std::shared_ptr<ISavedWorkData>> works;  // The files' records, null where a file has gone.
+  };
+  static Task<std::shared_ptr<ReadAhead>> ReadFilesAhead();
   // Loads everything, repairs the index from the work files, and writes the side lists back. Once a run.
-  void Init();
+  void Init(std::shared_ptr<ReadAhead> ahead = nullptr);
   bool Save(bool isSendEvent);
   void SaveDeleteDict(bool saveCloudInfo);
   void SaveDeletePhotoList(bool saveCloudInfo);
   void SavePhotos(bool onlyLocal);
   void SaveCloudInfo();
+  // The index, the cloud's record or both, written on the thread of in-order writes from copies taken now: for the
+  // writes at start that nobody waits for, which would hold a frame for a large index.
+  void SaveInOrder(bool index, bool cloudInfo);
   // Over the store's own collections.
   std::shared_ptr<CloudInfo> ToCloudInfo() const;
   void InitCloudInfo() { m_cloudInfo = ToCloudInfo(); }
@@ -132,7 +143,7 @@ class SavedWorksList : public Object {
   // ---- Validation and maintenance
 
   // Adds rows for work files the index lacks and mends stale completion flags.
-  void CheckSavedWorks(bool saveCloudInfo);
+  void CheckSavedWorks(bool saveCloudInfo, const ReadAhead* ahead = nullptr);
   void CountSavesByType();
   const std::string& GetSavedWorksCountMessage() const { return m_savedWorksByType; }
   // Once a player: gives the rows of book pictures their book fields.
@@ -202,7 +213,8 @@ class SavedWorksList : public Object {
   std::shared_ptr<PhotoInfoList> m_photoDeleteList;
   bool m_photosLoaded = false;
   std::shared_ptr<CloudInfo> m_cloudInfo;
-  std::shared_ptr<IndexCopier> m_indexCopier;  // For the autosave's writes of the index.
+  std::shared_ptr<IndexCopier> m_indexCopier;   // For the autosave's writes of the index.
+  std::shared_ptr<IndexCopier> m_deleteCopier;  // For the writes of the cloud's record in order.
   uint64_t m_worksSaved = 0;  // 2D saves, so that an autosave's preview reaches its work only while it is the latest.
 };
 

@@ -7,8 +7,10 @@
 #include "base/files.h"
 #include "base/format.h"
 #include "base/log.h"
+#include "base/nrbf/nrbf.h"
 #include "engine/scene/world.h"
 #include "engine/tasks/waits.h"
+#include "engine/tasks/workers.h"
 #include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/image_kinds.h"
 #include "game/core/app_data/app_data.h"
@@ -74,13 +76,13 @@ bool CatalogueHasBooks() {
 
 }  // namespace
 
-void SavedWorksList::CheckSavedWorks(bool saveCloudInfo) {
+void SavedWorksList::CheckSavedWorks(bool saveCloudInfo, const ReadAhead* ahead) {
   if (!CorvaLunePluginWrapper::Instance().GetConfigParamBool(kValidationSwitch, true)) return;
   AnalyticsManager::Instance().heavy_saves_validation_applied_start();
   const auto started = std::chrono::steady_clock::now();
   int32_t fixed = 0;
-  const std::vector<std::string> files = WorkFiles();
-  const std::vector<std::shared_ptr<ISavedWorkData>> records = LoadAll(files);
+  const std::vector<std::string> files = ahead ? ahead->workFiles : WorkFiles();
+  const std::vector<std::shared_ptr<ISavedWorkData>> records = ahead ? ahead->works : LoadAll(files);
   for (size_t index = 0; index < files.size(); ++index) {
     const std::string& file = files[index];
     const std::shared_ptr<ISavedWorkData>& record = records[index];
@@ -101,6 +103,33 @@ void SavedWorksList::CheckSavedWorks(bool saveCloudInfo) {
   const auto elapsed =
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
   AnalyticsManager::Instance().heavy_saves_validation_applied_finish(fixed, elapsed.count() / kMillisecondsPerSecond);
+}
+
+Task<std::shared_ptr<SavedWorksList::ReadAhead>> SavedWorksList::ReadFilesAhead() {
+  const std::string indexPath = AppPathsConfig::SavesPath() + kIndexFile;
+  const bool checksWorks = CorvaLunePluginWrapper::Instance().GetConfigParamBool(kValidationSwitch, true);
+  // On the worker nothing is reported: a failure leaves it all to Init, which reads again and reports.
+  const auto read = [indexPath, checksWorks]() -> std::shared_ptr<ReadAhead> {
+    try {
+      auto ahead = std::make_shared<ReadAhead>();
+      if (std::filesystem::exists(indexPath)) {
+        auto index = Nrbf::Read<std::optional<SavedWorksDict>>(ReadFile(indexPath));
+        if (!index) return nullptr;
+        ahead->index = std::make_shared<SavedWorksDict>(*std::move(index));
+      }
+      if (!checksWorks) return ahead;
+      ahead->workFiles = WorkFiles();
+      ahead->works.reserve(ahead->workFiles.size());
+      for (const std::string& file : ahead->workFiles) {
+        ahead->works.push_back(
+            std::filesystem::exists(file) ? Nrbf::Read<std::shared_ptr<ISavedWorkData>>(ReadFile(file)) : nullptr);
+      }
+      return ahead;
+    } catch (...) {
+      return nullptr;
+    }
+  };
+  co_return co_await RunOnWorker(read);
 }
 
 void SavedWorksList::CountSavesByType() {
@@ -147,8 +176,7 @@ Task<> SavedWorksList::RewriteBooks(bool afterSync) {
       }
     }
   }
-  Save(false);
-  SaveCloudInfo();
+  SaveInOrder(true, true);
   (afterSync ? AppData::BookSavesRewritedAfterSync : AppData::BookSavesRewrited).Set(true);
 
   if (World::ActiveSceneName() != kMenuScene) co_return;

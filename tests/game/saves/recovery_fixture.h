@@ -13,6 +13,7 @@
 #include "game/analytics_stand_in.h"
 #include "game/catalogue/content_server_fixture.h"
 #include "game/core/app_data/app_data.h"
+#include "game/core/storage/saves_in_order.h"
 #include "game/saves/saved_works_list.h"
 #include "game/saves/saves_generator.h"
 #include "game/saves/saves_recovery_from_server_manager.h"
@@ -44,6 +45,7 @@ class RecoveryTest : public FacadeTest {
     StartFacade();
   }
   ~RecoveryTest() override {
+    SavesInOrder::WaitForAll();  // The store's writes in order land before the data folder goes.
     SavesGenerator::UseStore(nullptr);
     DataManager::Reset();
     EmbeddedFiles::SetSource(nullptr);

@@ -388,6 +388,37 @@ TEST_F(SavedWorksListTest, ACorruptedIndexStillListsEveryWork) {
   EXPECT_THAT(store->GetSavedWorkInfos(), SizeIs(2));
 }
 
+Task<> StartReadingAhead(SavedWorksList* store) { store->Init(co_await SavedWorksList::ReadFilesAhead()); }
+
+// A start reads the saves on a worker while the frames go on, and finds what a start that reads them at once finds:
+// the rows the work files lack are added, and a damaged index is read again and reported as at once.
+TEST_F(SavedWorksListTest, AStartThatReadsAheadFindsWhatAStartThatReadsAtOnceFinds) {
+  store->Save(Picture("20240101_cat"), Preview(2), 1, nullptr, false, false, false);
+  const std::string withoutDog = Text(Saves() + "swl.swl");
+  store->Save(Picture("20240102_dog"), Preview(12), 1, nullptr, true, false, false);
+  const std::string damaged("\x00\x01 not an index", 15);
+  for (const std::string& index : {withoutDog, damaged}) {
+    SCOPED_TRACE(index == damaged ? "damaged" : "a row missing");
+    std::vector<std::string> found;
+    for (const bool ahead : {false, true}) {
+      WriteFileAtomically(Saves() + "swl.swl", index);
+      store = std::make_unique<SavedWorksList>();
+      if (ahead) {
+        for (const Routine routine = Routine::Start(Owner::Forever(), StartReadingAhead(store.get()));
+             routine.IsRunning();)
+          StepFrames();
+      } else {
+        store->Init();
+      }
+      SavesInOrder::WaitForAll();
+      EXPECT_TRUE(store->CheckAnySaveCompleted("20240102_dog"));
+      EXPECT_EQ(store->InProgressSavesCount(), 1);
+      found.push_back(Text(Saves() + "cloudInfo.swl"));
+    }
+    EXPECT_EQ(found[0], found[1]) << "the cloud's record differs";
+  }
+}
+
 // The copy of the index is whole or absent; a start that cannot make it tries again at the next.
 TEST_F(SavedWorksListTest, TheIndexIsBackedUpWholeOnceEvenAfterAFullDisk) {
   store->Save(Picture("20240101_cat"), Preview(2), 1, nullptr, false, false, false);

@@ -9,6 +9,7 @@
 #include "engine/assets/image_codec.h"
 #include "game/catalogue/records/image_kinds.h"
 #include "game/core/app_paths_config.h"
+#include "game/core/storage/saves_in_order.h"
 #include "game/core/storage/serializer.h"
 #include "game/data_folder_fixture.h"
 #include "game/saves/saved_works_list.h"
@@ -22,6 +23,8 @@ class SavesTest : public DataFolderTest {
   static constexpr Color32 kClear{0, 0, 0, 0};
 
   SavesTest() { store->Init(); }
+  // The store writes some files in order on another thread: they land before the data folder goes.
+  ~SavesTest() override { SavesInOrder::WaitForAll(); }
 
   static std::shared_ptr<ImageInfo> Picture(const std::string& id, bool is3D = false) {
     auto picture = std::make_shared<ImageInfo>();
