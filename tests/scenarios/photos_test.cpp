@@ -112,6 +112,24 @@ TEST_F(PhotosScenario, ATapOnAFinishedPhotoOpensItsFinishedWork) {
   EXPECT_EQ(game.State()["picture"], id);
 }
 
+// The hint to hold a photo speaks of the photos on screen: it shows on their page, not over the page the game opens
+// on, and goes when the player leaves for another tab.
+TEST_F(PhotosScenario, TheHoldHintShowsOnThePhotosPageAndGoesWithIt) {
+  constexpr const char* kHint = "\"Hold a picture to continue, restart or delete it\"";
+  Start().UntilScene(MainManager::kMenuScene);
+  for (const char* id : {"photo-a", "photo-b"}) Store()->AddPhoto(std::make_shared<PhotoInfo>(id, PhotoSource::Album));
+  Close();
+
+  Driver& game = Start();
+  game.Run("until scene MenuScene\ndismiss\nwait 3\ndismiss\nwait 2\n");
+  EXPECT_FALSE(game.IsShown(kHint)) << "not over the library";
+  game.Run("tap tab_create\nwait 2\n");
+  EXPECT_TRUE(game.IsShown(kHint));
+  game.Run("tap tab_library\nwait 1\n");
+  EXPECT_FALSE(game.IsShown(kHint));
+  EXPECT_TRUE(AppData::HintRemoveShowed.Get());
+}
+
 TEST_F(PhotosScenario, ASecondPhotoFromTheGalleryIsDrawnAnewAndTakenOnce) {
   Driver& game = OpenCreatePage();
   game.Run("tap \"New picture\"\nwait 1\ntap gallery\nwait 1\ntap \"Choose another\"\nwait 1\ntap gallery\nwait 1\n");

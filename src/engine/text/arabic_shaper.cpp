@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "engine/text/icu_strings.h"
@@ -35,6 +36,7 @@ struct Unit {
   UChar32 code = kStandIn;
   int markup = -1;
   std::vector<int> openTags;  // Outermost first.
+  int source = 0;             // Where it begins in the text, in UTF-16 units.
 };
 
 bool IsRightToLeft(UChar32 code) {
@@ -103,13 +105,13 @@ std::vector<Unit> SplitIntoUnits(const UnicodeString& text, const std::vector<Ma
   int next = 0;
   for (int i = 0; i < text.length();) {
     if (next == std::ssize(markups) || markups[next].begin != i) {
-      units.push_back({text.char32At(i), -1, open});
+      units.push_back({text.char32At(i), -1, open, i});
       i = text.moveIndex32(i, 1);
       continue;
     }
     const Markup& markup = markups[next];
     if (markup.partner < 0) {
-      units.push_back({kStandIn, next, open});
+      units.push_back({kStandIn, next, open, i});
     } else if (markup.closes) {
       std::erase(open, markup.partner);
     } else {
@@ -133,23 +135,27 @@ std::vector<UBiDiLevel> LevelsOf(std::span<const Unit> paragraph) {
   return levels;
 }
 
-void Reorder(std::span<Unit> paragraph) {
-  if (std::ranges::none_of(paragraph, IsRightToLeft, &Unit::code)) return;
-  const std::vector<UBiDiLevel> levels = LevelsOf(paragraph);
-  std::vector<int32_t> order(paragraph.size());
+// Puts a line of units in visual order by the levels of its paragraph.
+void ReorderLine(std::span<Unit> line, std::span<const UBiDiLevel> levels) {
+  std::vector<int32_t> order(line.size());
   ubidi_reorderVisual(levels.data(), static_cast<int32_t>(levels.size()), order.data());
 
   std::vector<Unit> visual;
   ptrdiff_t waitingMarks = 0;  // Reversal put them ahead of their letter; they must follow it.
   for (const int32_t logical : order) {
-    Unit unit = paragraph[logical];
+    Unit unit = line[logical];
     const bool isReversed = levels[logical] % 2 == kRightToLeft;
     const bool isMark = isReversed && u_charType(unit.code) == U_NON_SPACING_MARK;
     if (isReversed) unit.code = u_charMirror(unit.code);
     visual.insert(visual.end() - waitingMarks, std::move(unit));
     waitingMarks = isMark ? waitingMarks + 1 : 0;
   }
-  std::ranges::move(visual, paragraph.begin());
+  std::ranges::move(visual, line.begin());
+}
+
+void Reorder(std::span<Unit> paragraph) {
+  if (std::ranges::none_of(paragraph, IsRightToLeft, &Unit::code)) return;
+  ReorderLine(paragraph, LevelsOf(paragraph));
 }
 
 void ReorderParagraphs(std::vector<Unit>& units) {
@@ -186,7 +192,53 @@ UnicodeString Assemble(const std::vector<Unit>& units, const UnicodeString& sour
   return result;
 }
 
+bool EndsParagraph(const Unit& unit) { return unit.code == u'\n' || unit.code == u'\r'; }
+
 }  // namespace
+
+std::vector<std::string> VisualLines(std::string_view text, std::span<const size_t> lineStarts) {
+  const UnicodeString source = ToIcu(text);
+  const std::vector<Markup> markups = FindMarkup(source);
+  std::vector<Unit> units = SplitIntoUnits(source, markups);
+  // The unit each line begins with, and one past the last for the end.
+  std::vector<size_t> bounds;
+  for (const size_t start : lineStarts) {
+    const int at = source.moveIndex32(0, static_cast<int32_t>(start));
+    bounds.push_back(std::ranges::lower_bound(units, at, {}, &Unit::source) - units.begin());
+  }
+  bounds.push_back(units.size());
+
+  std::vector<std::string> lines;
+  for (auto begin = units.begin(); begin != units.end();) {
+    const auto end = std::find_if(begin, units.end(), EndsParagraph);
+    const std::span<Unit> paragraph(begin, end);
+    const bool rightToLeft = std::ranges::any_of(paragraph, IsRightToLeft, &Unit::code);
+    const std::vector<UBiDiLevel> levels = rightToLeft ? LevelsOf(paragraph) : std::vector<UBiDiLevel>();
+    const size_t first = begin - units.begin(), last = end - units.begin();
+    for (size_t i = 0; i + 1 < bounds.size(); ++i) {
+      const size_t from = std::max(bounds[i], first), to = std::min(bounds[i + 1], last);
+      const bool inParagraph = first == last ? bounds[i] == first : bounds[i] >= first && bounds[i] < last;
+      if (!inParagraph) continue;
+      // The spaces a line breaks at take no side: at the end of its reading they would sit inside a Latin run.
+      size_t shown = to;
+      while (shown > from && u_isUWhiteSpace(units[shown - 1].code) && units[shown - 1].markup < 0) --shown;
+      const std::span<Unit> line(units.begin() + from, units.begin() + shown);
+      if (rightToLeft) ReorderLine(line, std::span(levels).subspan(from - first, shown - from));
+      lines.push_back(FromIcu(Assemble({line.begin(), line.end()}, source, markups)));
+    }
+    begin = end == units.end() ? end : end + 1;
+  }
+  return lines;
+}
+
+std::string ReorderRightToLeft(std::string_view text) {
+  const UnicodeString source = ToIcu(text);
+  if (!HasRightToLeft(source)) return std::string(text);
+  const std::vector<Markup> markups = FindMarkup(source);
+  std::vector<Unit> units = SplitIntoUnits(source, markups);
+  ReorderParagraphs(units);
+  return FromIcu(Assemble(units, source, markups));
+}
 
 std::string ShapeArabic(std::string_view text) {
   const UnicodeString logical = ToIcu(text);

@@ -38,10 +38,11 @@ inline constexpr char BoostersDataFile[] = "boosters.sav";
 inline constexpr char GlitterDataFile[] = "glitter.sav";
 inline constexpr char ImagesDoubleCoinsReward[] = "imagesDoubleCoinsReward.sav";
 
-// What the consent screens name the documents by; the player reads them in the device's own privacy pages.
-inline constexpr char TermsUrl[] = "https://dotloom.example/terms";
-inline constexpr char PrivacyUrl[] = "https://dotloom.example/privacy";
-inline constexpr char LicensesUrl[] = "https://dotloom.example/licenses";
+// The web pages of the game's documents. The game has none: while an address is empty, the player reads the document
+// in the device's own page, or the licences in a window of the game's.
+inline constexpr char TermsUrl[] = "";
+inline constexpr char PrivacyUrl[] = "";
+inline constexpr char LicensesUrl[] = "";
 // The store's page of the maker's other games, the maker's site and its social page. The game has none of them yet:
 // while an address is empty, the buttons that lead to it are hidden. Rating goes through the device's own dialog.
 // The game's identifier in the store, which the device opens its page by.

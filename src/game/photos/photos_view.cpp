@@ -7,6 +7,7 @@
 #include "game/coloring/image_open_type.h"
 #include "game/core/app_data/app_data.h"
 #include "game/core/main_manager.h"
+#include "game/menu/lists/custom_grid.h"
 #include "game/menu/main_menu.h"
 #include "game/menu/screen/page_remember.h"
 #include "game/photos/creation_window.h"
@@ -97,11 +98,25 @@ void PhotosView::ForceUpdateWork(const std::string& workId, const std::string& i
 
 void PhotosView::OnCreate() {
   Base::OnCreate();
+  CheckHint();
+}
+
+void PhotosView::OnEnable() {
+  Base::OnEnable();
+  CheckHint();
+}
+
+// The page is made with the menu, before it is shown: the hint waits until the page is the one on screen, and it
+// speaks of this page's photos, so it sits under them and leaves with the page.
+void PhotosView::CheckHint() {
+  if (AppData::HintRemoveShowed.Get() || !GetNode()->IsActiveInTree()) return;
+  const Handle<WindowManager> windows = WindowManager::Instance();
+  if (!windows || !windows->GetMainMenu() || windows->GetMainMenu()->MenuPage() != MainMenuPage::Photos) return;
   const std::shared_ptr<SavedWorksList> works = Works();
-  if (AppData::HintRemoveShowed.Get() || !works || works->GetPhotos().size() <= 1) return;
-  if (const Handle<WindowManager> windows = WindowManager::Instance()) {
-    windows->ShowToast(LocalizationManager::Instance().GetString("hint_remove_title"));
-  }
+  if (!works || works->GetPhotos().size() <= 1) return;
+  const Handle<CustomGrid> grid = Grid();
+  windows->ShowToastBelow(LocalizationManager::Instance().GetString("hint_remove_title"),
+                          grid ? grid->GetNode() : nullptr, GetNode());
   AppData::HintRemoveShowed.Set(true);
 }
 

@@ -61,8 +61,10 @@ class PhotosView : public ImagesView<IViewableImage>, public IMainMenuSubWindow 
 
  protected:
   void OnCreate() override;
+  void OnEnable() override;
 
  private:
+  void CheckHint();
   void OpenCreationWindow();
   void StartNewImage(const std::shared_ptr<PhotoInfo>& photo, ImageOpenType openType);
   void LoadSavedImage(const std::string& saveId);

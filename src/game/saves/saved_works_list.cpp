@@ -316,7 +316,7 @@ void SavedWorksList::UpdateRow(const ISavedWorkData& record, std::optional<DateT
       dateTime.value_or(now > row->DateTime ? now : row->DateTime + TimeSpan::FromMilliseconds(1));
   row->Completed = record.Completed;
   row->IsEmptyProgress = record.EmptyProgress;
-  RecordBoardCounts(*row, !allFields);
+  RecordBoardCounts(*row, record);
   if (!allFields) return;
   row->IsWasCompleted = record.WasCompleted;
   row->FilterId = record.FilterId;
@@ -328,20 +328,25 @@ void SavedWorksList::UpdateRow(const ISavedWorkData& record, std::optional<DateT
   }
 }
 
-// The counts of the open board or model, when there is one.
-void SavedWorksList::RecordBoardCounts(SavedWorkInfo& row, bool is3D) const {
-  if (is3D) {
-    if (const auto game = GameController::Instance()) {
+// The counts of the open board or model, when it is this work's: a row made for another work while one is open, as
+// the check after a cloud sync makes them, must not take the open work's counts.
+void SavedWorksList::RecordBoardCounts(SavedWorkInfo& row, const ISavedWorkData& record) const {
+  const std::string& pictureId = record.ImageInfo()->Id;
+  if (record.Is3D()) {
+    const auto game = GameController::Instance();
+    if (game && game->GetImageInfo() && game->GetImageInfo()->Id == pictureId) {
       row.PixelCurrentCount = game->colorsCounter;
       row.PixelCount = game->MaxVoxCount;
     }
     return;
   }
   const auto session = NewWorkbookManager::Instance();
-  if (const NumberColoring* board = session ? session->GetNumberColoring() : nullptr) {
-    row.PixelCurrentCount = board->ColoredPixCount();
-    row.PixelCount = board->AllPixelsCount();
-  }
+  const NumberColoring* board = session ? session->GetNumberColoring() : nullptr;
+  if (!board || !board->GetImageInfo() || board->GetImageInfo()->Id != pictureId) return;
+  // Before its first save the session has no work yet; after it, its work must be this one.
+  if (const auto open = session->GetSavedWork(); open && open->Id != record.Id) return;
+  row.PixelCurrentCount = board->ColoredPixCount();
+  row.PixelCount = board->AllPixelsCount();
 }
 
 std::shared_ptr<SavedWorkData> SavedWorksList::CreateNewSwdBeforeSave(const std::shared_ptr<ImageInfo>& imageInfo) {
@@ -399,7 +404,9 @@ std::shared_ptr<SavedWorkInfo> SavedWorksList::CreateNewSwi(const ISavedWorkData
   if (row->IsBook) row->BookListID = MigrationTranslate::MTGetListIDBook(*record.ImageInfo());
   row->IsEmptyProgress = record.EmptyProgress;
   row->IsEventImage = record.IsEventImage;
-  RecordBoardCounts(*row, record.Is3D());
+  // A work completed once and started again keeps the flag, also when its row is made anew from its file.
+  row->IsWasCompleted = row->IsWasCompleted || record.WasCompleted;
+  RecordBoardCounts(*row, record);
   return row;
 }
 

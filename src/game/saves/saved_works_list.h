@@ -195,7 +195,7 @@ class SavedWorksList : public Object {
 
  private:
   void UpdateRow(const ISavedWorkData& record, std::optional<DateTime> dateTime, bool allFields);
-  void RecordBoardCounts(SavedWorkInfo& row, bool is3D) const;
+  void RecordBoardCounts(SavedWorkInfo& row, const ISavedWorkData& record) const;
   void DeleteWorkFiles(const std::string& id) const;
   void ForgetCloudCopies(const std::string& id, bool is3D) const;
   Task<> WaitForWork(std::string saveId, LoadHandler endCallBack);

@@ -8,11 +8,13 @@
 #include "base/format.h"
 #include "base/log.h"
 #include "base/nrbf/nrbf.h"
+#include "engine/assets/image_codec.h"
 #include "engine/scene/world.h"
 #include "engine/tasks/waits.h"
 #include "engine/tasks/workers.h"
 #include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/image_kinds.h"
+#include "game/coloring/board/board_colors.h"
 #include "game/core/app_data/app_data.h"
 #include "game/core/app_paths_config.h"
 #include "game/menu/main_menu.h"
@@ -31,6 +33,7 @@ constexpr float kBookPollSeconds = 0.1f;
 constexpr float kBookWaitSeconds = 5;
 constexpr int64_t kMillisecondsPerSecond = 1000;
 constexpr int64_t kNanosecondsPerTick = 100;
+constexpr float kFullAlpha = 255;
 
 using BookPictures = std::vector<std::shared_ptr<BookImageInfo>>;
 
@@ -69,6 +72,28 @@ std::vector<BookPictures> BooksOfCatalogue() {
   return ordered;
 }
 
+// The cell counts a row rebuilt from a work file takes from the file itself, as the board would count them: a 2D
+// preview holds the picture's blank cells pure white, coloured cells opaque and open ones clear. A 3D file holds which
+// cubes are coloured but not how many the model shows, so only a completed model is counted.
+void CountFromFile(const ISavedWorkData& record, SavedWorkInfo& row) {
+  if (const auto* model = dynamic_cast<const SavedWorkData3D*>(&record)) {
+    if (!record.Completed) return;
+    row.PixelCount = row.PixelCurrentCount = static_cast<int32_t>(std::ranges::count(model->Progress, true));
+    return;
+  }
+  if (record.Preview.empty()) return;
+  const auto preview = DecodeImage(record.Preview);
+  if (!preview) return;
+  int32_t cells = 0, coloured = 0;
+  for (const Color32 pixel : preview->pixels) {
+    if (pixel == board::kPureWhite) continue;
+    ++cells;
+    coloured += static_cast<float>(pixel.a) / kFullAlpha > board::kPercentAlpha;
+  }
+  row.PixelCount = cells;
+  row.PixelCurrentCount = record.Completed ? cells : coloured;
+}
+
 bool CatalogueHasBooks() {
   const auto catalogue = DataManager::Instance().GetLoadedImages();
   return catalogue && !catalogue->BookImages().empty();
@@ -93,6 +118,7 @@ void SavedWorksList::CheckSavedWorks(bool saveCloudInfo, const ReadAhead* ahead)
       row->Completed = record->Completed;
     } else {
       rows.push_back(CreateNewSwi(*record, LastWriteTime(file)));
+      CountFromFile(*record, *rows.back());
     }
     ++fixed;
   }

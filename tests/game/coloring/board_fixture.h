@@ -34,7 +34,10 @@ class BoardTest : public GlTest {
                  const std::function<Color32(int, int)>& colorOf, bool glitters, std::optional<Bytes> preview = {},
                  bool completed = false) {
     root = Build(scene);
-    session = Node::Create("session", root)->AddComponent<NewWorkbookManager>();
+    // A scene may bring a session of its own, bound to its board as the game's is.
+    const Handle<Node> ownSession = root->Find("session");
+    session = ownSession ? ownSession->GetComponent<NewWorkbookManager>()
+                         : Node::Create("session", root)->AddComponent<NewWorkbookManager>();
     auto picture = Texture::Create(w, h);
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) picture->SetPixel(x, y, colorOf(x, y));

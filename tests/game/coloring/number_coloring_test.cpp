@@ -20,8 +20,10 @@
 #include "game/coloring/mystery_view.h"
 #include "game/coloring/workbook_model.h"
 #include "game/core/app_data/app_data_keys.h"
+#include "game/core/storage/serializer.h"
 #include "game/economy/unlocking_controller_window.h"
 #include "game/saves/saved_work_data.h"
+#include "game/saves/saved_works_list.h"
 #include "game/services/analytics_manager.h"
 #include "game/services/screen_tool_wrapper.h"
 #include "game/ui/settings/audio_manager.h"
@@ -113,6 +115,37 @@ TEST_F(NumberColoringTest, ACompletedWorkOpensWithEveryColourCompleteAtStart) {
   EXPECT_FLOAT_EQ(board->Percent(), 1);
   EXPECT_EQ(board->AllPixelsCount(), 8);
   EXPECT_EQ(board->ColoredPixCount(), 8);
+}
+
+// The check of the work files after a cloud sync can run while a picture is open: a row it makes for another work
+// must not take the open board's counts, while a save of the open work still does.
+TEST_F(NumberColoringTest, ARowMadeForAnotherWorkTakesNotTheOpenBoardsCounts) {
+  constexpr Color32 kOpen{0, 0, 0, 0};
+  std::string scene(kScene);
+  scene.insert(scene.rfind("</Node>"), R"(<Node name="session"><NewWorkbookManager numberColoring="#board"/></Node>)");
+  OpenBoard(
+      scene, "20240101_board", 4, 2, [](int x, int) { return x < 2 ? kRed : kBlue; }, false,
+      EncodePng(Bitmap{4, 2, {kRed, kRed, kBlue, kOpen, kOpen, kOpen, kOpen, kOpen}}));
+  board->Board().Percent();  // Counts the cells, as the progress bar has by now.
+  SavedWorksList store;
+  store.Init();
+  auto other = std::make_shared<SavedWorkData>("other");
+  auto dog = std::make_shared<ImageInfo>();
+  dog->Id = "20240102_dog";
+  other->SetImageInfo(dog);
+  Serializer::SaveToFile(other->FullFileName(), *other);
+
+  store.CheckSavedWorks(false);
+  const auto rebuilt = store.GetSwi("20240102_dog", "other");
+  ASSERT_TRUE(rebuilt);
+  EXPECT_EQ(rebuilt->PixelCount, 0);
+  EXPECT_EQ(rebuilt->PixelCurrentCount, 0);
+
+  const auto own = store.Save(board->GetImageInfo(), board->Board().GetRes(), 1, nullptr, false, false, false);
+  const auto row = store.GetSwi("20240101_board", own->Id);
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->PixelCount, 8);
+  EXPECT_EQ(row->PixelCurrentCount, 3);
 }
 
 TEST_F(NumberColoringTest, AStoredPreviewThatDoesNotFitIsSkipped) {

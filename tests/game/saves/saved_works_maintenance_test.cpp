@@ -66,6 +66,43 @@ TEST_F(MaintenanceTest, TheValidationAddsLostRowsAndMendsStaleFlags) {
   EXPECT_EQ(IndexWritten(), before - std::chrono::hours(1));
 }
 
+// A lost index is rebuilt from the work files with what they say: the cells coloured, and whether the picture was
+// ever completed, so that a coloured work is not listed as untouched and a restarted one earns no second first win.
+TEST_F(MaintenanceTest, ARowRebuiltFromItsFileTakesItsCountsAndItsWasCompletedFlag) {
+  Bitmap cells = Bitmap::Filled(4, 3, kClear);
+  for (const int i : {0, 1, 2, 3, 4}) cells.pixels[i] = kInk;
+  cells.pixels[11] = kWhite;  // A blank cell of the picture counts for nothing.
+  const auto started = store->Save(Picture("20240101_cat"), EncodePng(cells), 1, nullptr, false, false, false);
+  auto restarted = std::make_shared<SavedWorkData>("restarted");
+  restarted->SetImageInfo(Picture("20240102_dog"));
+  restarted->Preview = Preview(0);
+  restarted->WasCompleted = true;  // Completed once, then started again.
+  Serializer::SaveToFile(restarted->FullFileName(), *restarted);
+  const auto done = store->Save(Picture("20240103_owl"), Preview(12), 1, nullptr, true, false, false);
+  auto model = std::make_shared<SavedWorkData3D>("model");
+  model->SetImageInfo(Picture("20240104_cube", true));
+  model->Completed = model->WasCompleted = true;
+  model->Progress = {true, false, true, true};
+  Serializer::SaveToFile(model->FullFileName(), *model);
+
+  std::filesystem::remove(Saves() + "swl.swl");
+  Restart();
+  struct Expected {
+    std::string picture, work;
+    int32_t cells, coloured;
+    bool wasCompleted;
+  };
+  for (const auto& [picture, work, cells, coloured, wasCompleted] :
+       {Expected{"20240101_cat", started->Id, 11, 5, false}, Expected{"20240102_dog", "restarted", 12, 0, true},
+        Expected{"20240103_owl", done->Id, 12, 12, true}, Expected{"20240104_cube", "model", 3, 3, true}}) {
+    const auto row = store->GetSwi(picture, work);
+    ASSERT_TRUE(row) << work;
+    EXPECT_EQ(row->PixelCount, cells) << work;
+    EXPECT_EQ(row->PixelCurrentCount, coloured) << work;
+    EXPECT_EQ(row->IsWasCompleted, wasCompleted) << work;
+  }
+}
+
 TEST_F(MaintenanceTest, ARowRebuiltForABookPictureStillNamesItsBookList) {
   auto catalogue = std::make_shared<ImagesInfo>();
   std::shared_ptr<BookImageInfo> page;

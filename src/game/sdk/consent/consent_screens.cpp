@@ -12,6 +12,8 @@
 #include "game/core/app_paths_config.h"
 #include "game/sdk/consent/hyperlink_text.h"
 #include "game/sdk/consent_manager.h"
+#include "game/sdk/corva_lune_plugin_wrapper.h"
+#include "game/sdk/tern_app_controller.h"
 #include "game/ui/localization/localization_manager.h"
 #include "game/ui/localization/translatable_text.h"
 
@@ -150,9 +152,14 @@ void ConsentTermsOptionsScreen::InitUIHandlers() {
   }));
 }
 
+// The same terms page as the settings' terms line: the game's web page when it has one, else the device's own.
 void ConsentTermsOptionsScreen::OnLinkClick(const std::string&) {
   Forward(Methods::TernGDPR_TermsOptionsEndUserLicensePressed, AppPathsConfig::kTermsUrl);
-  NativeBridge::Call("Application", "OpenURL", std::string(AppPathsConfig::kTermsUrl));
+  if (AppPathsConfig::HasPage(AppPathsConfig::kTermsUrl)) {
+    NativeBridge::Call("Application", "OpenURL", std::string(AppPathsConfig::kTermsUrl));
+  } else if (TernAppController* tern = CorvaLunePluginWrapper::Instance().AppController()) {
+    tern->ShowTerms();
+  }
 }
 
 // ---- Advertising

@@ -6,6 +6,7 @@
 
 #include "base/strings.h"
 #include "base/utf8.h"
+#include "engine/text/arabic_shaper.h"
 #include "engine/ui/text.h"
 #include "game/ui/localization/localization_manager.h"
 #include "game/ui/localization/tagged_text.h"
@@ -42,6 +43,47 @@ std::string ReverseLinesOfParagraphs(const std::string& text, const std::vector<
   return std::string(Trim(Join(output, "\n")));
 }
 
+// Shaped right-to-left text is not wrapped in its visual order: a Latin run in it, such as a name, reads from the
+// left, so lines cut from the visual order would split the name and take its words out of order. It is wrapped in
+// reading order instead, its first lines filled and the short one last, and each line is then put in visual order by
+// itself. The lines are laid out a little narrower when their visual order turns out wider than the box.
+constexpr int kNarrowingTries = 4;
+constexpr float kNarrowingStep = 0.02f;
+
+std::vector<std::string> ReadingOrderLines(const Text& element, const std::string& reading, float width) {
+  TextSettings settings = element.Settings();
+  settings.overflow = TextOverflow::Overflow;
+  const ShapedText shaped = ShapeText(reading, element.GetFont(), /*richText=*/true);
+  std::vector<TextLine> lines = LayOutText(shaped, settings, {width, element.GetNode()->Size().y}).lines;
+  std::ranges::stable_sort(lines, {}, &TextLine::start);
+  std::vector<size_t> starts;
+  for (const TextLine& line : lines) starts.push_back(line.start);
+  std::vector<std::string> visual = VisualLines(reading, starts);
+  for (std::string& line : visual) line = std::string(Trim(line));
+  return visual;
+}
+
+size_t LinesAsShown(const Text& element, const std::string& text) {
+  TextSettings settings = element.Settings();
+  settings.overflow = TextOverflow::Overflow;
+  const ShapedText shaped = ShapeText(text, element.GetFont(), /*richText=*/true);
+  return LayOutText(shaped, settings, element.GetNode()->Size()).lines.size();
+}
+
+std::optional<std::string> ReflowInReadingOrder(const Text& element) {
+  const std::string reading = ReorderRightToLeft(element.GetText());
+  const float width = element.GetNode()->Size().x;
+  std::string fixed;
+  for (int attempt = 0; attempt < kNarrowingTries; ++attempt) {
+    const std::vector<std::string> lines =
+        ReadingOrderLines(element, reading, width * (1 - kNarrowingStep * static_cast<float>(attempt)));
+    if (lines.size() <= 1) return std::nullopt;
+    fixed = Join(lines, "\n");
+    if (LinesAsShown(element, fixed) == lines.size()) break;
+  }
+  return fixed;
+}
+
 // A new list cell may be laid out narrow before it settles, and fixed lines keep the breaks they were given: they are
 // fixed only once the width has stayed the same for a frame.
 bool WidthSettled(const Text& element, std::optional<float>& last) {
@@ -62,9 +104,16 @@ Task<> FixWhileTextStays(Handle<Text> element, std::string text) {
 bool ArabicSupportHelper::TryFixArabicLinesImmediate(Text& element) {
   if (element.IsShapedRightToLeft()) return true;  // It wraps from the right by itself.
   if (element.Settings().wrap && element.GetNode()->Size().x <= 0) return false;
-  const std::vector<TextLine> lines = AllLinesOf(element);
-  if (lines.size() <= 1) return true;
-  std::string fixed = ReverseLinesOfParagraphs(element.GetText(), lines);
+  std::string fixed;
+  if (HasRightToLeft(element.GetText())) {
+    std::optional<std::string> reflowed = ReflowInReadingOrder(element);
+    if (!reflowed) return true;
+    fixed = std::move(*reflowed);
+  } else {
+    const std::vector<TextLine> lines = AllLinesOf(element);
+    if (lines.size() <= 1) return true;
+    fixed = ReverseLinesOfParagraphs(element.GetText(), lines);
+  }
   // An OrrinTextPro answers every new text with another fix, which must come to rest.
   if (fixed != element.GetText()) element.SetText(std::move(fixed));
   return true;

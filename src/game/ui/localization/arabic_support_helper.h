@@ -1,4 +1,5 @@
 // Shaped Arabic is in visual order, so a layout wraps it from the wrong end. This puts the lines in reading order.
+// A text without right-to-left letters stands in for shaped text in visual order.
 #pragma once
 
 #include "engine/scene/node.h"
@@ -9,7 +10,8 @@ class Text;
 
 class ArabicSupportHelper {
  public:
-  // Reverses the wrapped lines of each paragraph and ends them with line feeds, so a second call changes nothing.
+  // Wraps each paragraph in reading order and puts every line in visual order, ending the lines with line feeds, so a
+  // second call changes nothing. A text without right-to-left letters has its wrapped lines reversed instead.
   // False while the element has no width to wrap to.
   static bool TryFixArabicLinesImmediate(Text& element);
   // Tries at the end of each frame until it works, the element is gone or its text has changed.

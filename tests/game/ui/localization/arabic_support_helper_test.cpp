@@ -1,5 +1,6 @@
 #include "game/ui/localization/arabic_support_helper.h"
 
+#include "base/utf8.h"
 #include "engine/text/arabic_shaper.h"
 #include "game/ui/localization/orrin_text_pro.h"
 #include "localization_fixture.h"
@@ -59,6 +60,24 @@ TEST_F(LocalizationTest, AnArabicParagraphReadsFromTopToBottomOnceItIsShownAndHa
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(text->Layout().lines.size(), 3u);
   for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(Trim(lines[i]), ShapeArabic(words[i]));
+}
+
+// A Latin name inside Arabic reads from the left: the paragraph is wrapped in reading order and each line set in
+// visual order by itself, so that the lines read down in order, a name cut by a line break included.
+TEST_F(LocalizationTest, AParagraphThatNamesLatinTitlesReadsDownInOrder) {
+  const std::string reading = "صنعت الصور من Fluent Emoji والأيقونات هي Phosphor Icons كلتاهما مرخّصة";
+  const std::string shaped = ShapeArabic(reading);
+  const auto text = BuildText("<Text overflow='Truncate'/>", "420 60");
+  text->SetText(shaped);
+  for (int pass = 0; pass < 2; ++pass) {
+    ASSERT_TRUE(ArabicSupportHelper::TryFixArabicLinesImmediate(*text));
+    const std::vector<std::string> lines = Split(text->GetText(), '\n');
+    ASSERT_GT(lines.size(), 2u) << "pass " << pass;
+    std::vector<std::string> read;
+    for (const std::string& line : lines) read.push_back(ReorderRightToLeft(line));
+    EXPECT_EQ(Join(read, " "), ReorderRightToLeft(shaped)) << "pass " << pass;
+    EXPECT_LE(Utf8::Length(lines.back()), Utf8::Length(lines.front())) << "the short line is the last";
+  }
 }
 
 TEST_F(LocalizationTest, ATextSetFromCodeIsFixedOnlyWhereItsNodeAsksAndOnceItHasAWidth) {
