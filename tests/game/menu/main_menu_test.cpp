@@ -2,6 +2,7 @@
 #include "engine/platform/application.h"
 #include "engine/ui/text.h"
 #include "game/analytics_stand_in.h"
+#include "game/catalogue/data_manager.h"
 #include "game/core/app_data/app_data.h"
 #include "game/menu/banners/top_banners_movement.h"
 #include "game/menu/my_works/my_works_page_view.h"
@@ -111,6 +112,20 @@ TEST_F(MainMenuTest, ABonusTapHeldBackByAPageSwitchIsNoVisit) {
   EXPECT_EQ(menu->MenuPage(), MainMenuPage::Bonus);
 }
 
+// The event start popup puts the event page up and then opens the library: from then on the page comes back to the
+// event list's top, under open banners, whenever it is set up again.
+TEST_F(MainMenuTest, AnEventPagePutUpByTheStartPopupComesBackAtItsTop) {
+  const Handle<LibraryPageView> library = menu->GetLibraryPageView();
+  library->SetEventSubViewActivePage();
+  StepSeconds(0.5f);
+  library->ShowBanners(false, false);
+  StepSeconds(0.5f);
+  ASSERT_FALSE(library->BannersAdapter()->IsShown());
+  library->Init(MainMenuPage::Library);
+  StepSeconds(0.5f);
+  EXPECT_TRUE(library->BannersAdapter()->IsShown());
+}
+
 TEST_F(MainMenuTest, ALibraryForcedOpenInPlaceOfABookStartsUnderOpenBanners) {
   const Handle<NewView> list = menu->GetLibraryPageView()->GetNewView();
   MainMenu::ForceOpenLibrary = true;
@@ -134,6 +149,25 @@ TEST_F(MainMenuTest, TheDeveloperHookShowsAPageAtOnceAndLeavesTheTabsWorking) {
   menu->MyWorkButtonClick();
   StepSeconds(0.5f);
   EXPECT_EQ(menu->MenuPage(), MainMenuPage::MyWorks);
+}
+
+// The developer hook builds the library's new, books and bonus pages again from the catalogue at hand.
+TEST_F(MainMenuTest, TheDeveloperHookBuildsTheLibraryPagesFromTheLoadedCatalogue) {
+  auto catalogue = std::make_shared<ImagesInfo>();
+  auto picture = std::make_shared<ImageInfo>();
+  picture->Id = "20240101_cat";
+  catalogue->Add(std::move(picture));
+  DataManager::Instance().SetImagesInfo(catalogue);
+  const Handle<Node> lists = Find("pages/library/page_scroll/body/content");
+  const Handle<BooksView> books = lists->Find("books_list")->GetComponent<BooksView>();
+  const Handle<BonusView> bonus = lists->Find("bonus_list")->GetComponent<BonusView>();
+  ASSERT_FALSE(books->Inited());
+  menu->DebugOpenPage(MainMenuPage::Books, 0);
+  StepSeconds(0.5f);
+  EXPECT_TRUE(books->Inited());
+  EXPECT_TRUE(bonus->Inited());
+  EXPECT_TRUE(menu->GetLibraryPageView()->GetNewView()->Inited());
+  DataManager::Instance().SetImagesInfo(nullptr);
 }
 
 TEST_F(MainMenuTest, TheFooterLightsTheTabOfThePageShown) {

@@ -79,6 +79,14 @@ void LibraryPageView::FillSubViews() {
 
 std::string LibraryPageView::WindowName() const { return PageViewContainer::WindowName(); }
 
+void LibraryPageView::DebugInit(int param) {
+  PageViewContainer::DebugInit(param);
+  const std::shared_ptr<dotloom::ImagesInfo> catalogue = DataManager::Instance().GetLoadedImages();
+  if (m_newView) m_newView->Init(catalogue, true);
+  if (m_booksView) m_booksView->Init(catalogue, true);
+  if (m_bonusView) m_bonusView->Init(catalogue, true);
+}
+
 void LibraryPageView::Init(MainMenuPage page) {
   if (!AppData::SendFirstEventSplash.Get()) AppData::SendFirstEventSplash.Set(true);
   if (!std::exchange(m_inited, true)) {
@@ -393,6 +401,8 @@ void LibraryPageView::SetEventSubViewActivePage() {
   m_eventView->GetNode()->SetActive(true);
   m_currentWindow = m_eventView;
   m_eventView->MoveToTop();
+  // The library page is opened next and takes the event page to its top again.
+  _isMoveToTop = true;
   UIPopupEventTutor::OpenIfDue();
 }
 

@@ -36,6 +36,8 @@ class LibraryPageView : public PageViewContainer<ILibraryPageSubWindow> {
   std::vector<Handle<CategoryTab>> ListCategoryTab;
 
   std::string WindowName() const override;
+  // The developer hook: the new, books and bonus pages are built again from the loaded catalogue.
+  void DebugInit(int param) override;
 
   void Init(MainMenuPage page) override;
   void LibraryButtonClick();
