@@ -99,6 +99,33 @@ TEST_F(ContentServerTest, AListOfTheWrongShapeNeverReplacesTheCachedBooks) {
   EXPECT_EQ(good.Gets(std::string(ServerPaths::kBookList)), 1);
 }
 
+// A newer list of as many books replaces the old one without a word; a forced request while the list is empty
+// downloads whatever date is stored.
+TEST_F(ContentServerTest, ABookListOfTheSameLengthReplacesTheOldOneQuietly) {
+  const std::string path(ServerPaths::kBookList);
+  LoadBooks();
+  Json renamed = BookEntry();
+  renamed["name"] = "Dogs";
+  good.Put(path, Json::array({renamed}).dump());
+  const Object listener;
+  int answers = 0;
+  int updates = 0;
+  manager.OnLibraryUpdated.Add(Owner(&listener), [&] { ++updates; });
+  AppData::BookFileDate.Set(DateTime::Min());
+  manager.GetBooksInfo(true, [&](std::shared_ptr<BooksInfo>) { ++answers; }, false);
+  ASSERT_TRUE(StepUntil([&] { return manager.GetBookInfo(8)->BookName == "Dogs"; }));
+  StepFrames();
+  EXPECT_EQ(answers, 0);
+  EXPECT_EQ(updates, 0);
+
+  manager.SetBooksInfo(std::make_shared<BooksInfo>());
+  AppData::BookFileDate.Set(DateTime::Max());
+  manager.GetBooksInfo(true, [&](std::shared_ptr<BooksInfo>) { ++answers; }, false);
+  ASSERT_TRUE(StepUntil([&] { return answers == 1; }));
+  EXPECT_EQ(updates, 1);
+  EXPECT_EQ(good.Gets(path), 2);
+}
+
 // The first host's list holds one book that cannot be built: that book is dropped, the others are kept, and the list
 // is not asked for again elsewhere. A list of nothing but such books is refused and the next host answers.
 TEST_F(ContentServerTest, ABookThatCannotBeBuiltIsDroppedAloneAndAListOfNothingElseIsRefused) {

@@ -22,6 +22,7 @@
 #include "game/economy/unlocking_sub_window.h"
 #include "game/economy/unlocking_sub_window_booster.h"
 #include "game/services/analytics_manager.h"
+#include "game/ui/localization/localization_manager.h"
 
 namespace dotloom {
 namespace {
@@ -241,6 +242,7 @@ TEST_F(UnlockingWindowTest, AGlitterPictureSparklesInTheVideoPreviewUntilTheWind
 TEST_F(UnlockingWindowTest, TheDiscountShowsTheOldPriceAndChargesTheNewOne) {
   Remote(R"({"coins2_enabled_type":4})");
   CoinsManager::Instance().Initialization();
+  LocalizationManager::Instance().DebugInit("ja");
   MakeWindow();
   const auto picture = Picture("fresh");
   auto catalogue = std::make_shared<ImagesInfo>();
@@ -251,6 +253,11 @@ TEST_F(UnlockingWindowTest, TheDiscountShowsTheOldPriceAndChargesTheNewOne) {
   EXPECT_EQ(Text("box/coins/pay2/row/price"), "350");
   EXPECT_EQ(Text("box/coins/pay2/row/old_price"), "700");
   EXPECT_EQ(Text("box/coins/preview/card/badge/off"), "-50%");
+  EXPECT_EQ(
+      window->GetNode()->Find("box/coins/preview/card/badge/new")->GetComponent<dotloom::Text>()->GetFont().Name(),
+      "Bold-Japan")
+      << "the badge takes the font of the language when it shows";
+  LocalizationManager::Instance().DebugInit("");
   window->ImageWatchButtonClickByCoin();
   EXPECT_EQ(Balance().Value(), 9650);
   DataManager::Instance().SetImagesInfo(nullptr);

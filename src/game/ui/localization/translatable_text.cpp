@@ -104,8 +104,9 @@ void CompositTranslatableText::Translate() {
     for (const TextKey& part : m_list) translations.emplace_back(LookUp(part.key));
     Show(FormatList(m_format, translations));
   }
-  Refit();
+  if (const auto bestFit = GetComponent<BestFit>()) bestFit->Refit();
   FixArabicLinesIfNeed();
+  m_text->SetEnabled(true);
 }
 
 void CompositTranslatableText::Reinit() {

@@ -133,7 +133,7 @@ int UIManager::GetCountActivePopup() const {
 }
 
 Handle<BaseWindow> UIManager::GetActivePopup(int index) const {
-  if (index < 0 || GetCountPopup() <= index) return nullptr;
+  if (GetCountPopup() <= index) return nullptr;
   for (const Handle<UiContainerElement>& element : _uiParentElements) {
     if (element && element->GetNode()->IsActiveInTree()) return element.As<BaseWindow>();
   }
