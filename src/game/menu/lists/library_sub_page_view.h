@@ -301,7 +301,8 @@ class LibrarySubPageView : public ImagesView<T>, public ILibraryPageSubWindow {
     AdsWrapper::Instance().UpdateBannerState();
     StartNewImage(picture, ImageOpenType::Restart);
   }
-  void DeleteAction(const std::shared_ptr<ImageInfo>& picture, const std::string& saveId) {
+  // A page whose works count towards more than the lists (the bonus tab's packs) says so in its own.
+  virtual void DeleteAction(const std::shared_ptr<ImageInfo>& picture, const std::string& saveId) {
     DialogToolWrapper::ShowDeleteDialog([self = Handle<LibrarySubPageView>(this), picture, saveId](bool yes) {
       if (yes && self) {
         AnalyticsManager::Instance().PictureDeleted();

@@ -525,31 +525,12 @@ void BonusView::DrawAction(const std::shared_ptr<ImageInfo>& picture, Handle<Cel
   ActionSheetWrapper::ShowSavedWorkActionSheet(
       library ? library->GetImagePreviewData() : ImagePreviewData{},
       [self = Handle<BonusView>(this), picture, id = *saveId](ActionSheetResult result) {
-        if (self) self->OnBonusActionSheetResult(result, picture, id);
+        if (self) self->OnActionSheetResult(result, picture, id);
       });
   m_lock = false;  // The sheet answers later.
 }
 
-void BonusView::OnBonusActionSheetResult(ActionSheetResult result, const std::shared_ptr<ImageInfo>& picture,
-                                         const std::string& saveId) {
-  AnalyticsManager& analytics = AnalyticsManager::Instance();
-  switch (result) {
-    case ActionSheetResult::Restart:
-      analytics.PictureRestarted();
-      AdsWrapper::Instance().UpdateBannerState();
-      StartNewImage(picture, ImageOpenType::Restart);
-      break;
-    case ActionSheetResult::Continue:
-      LoadSavedImage(picture);
-      analytics.PictureContinued();
-      break;
-    case ActionSheetResult::Delete: DeleteBonusAction(picture, saveId); break;
-    case ActionSheetResult::Cancel: analytics.PictureCanceled(); break;
-    default: break;
-  }
-}
-
-void BonusView::DeleteBonusAction(const std::shared_ptr<ImageInfo>& picture, const std::string& saveId) {
+void BonusView::DeleteAction(const std::shared_ptr<ImageInfo>& picture, const std::string& saveId) {
   DialogToolWrapper::ShowDeleteDialog([self = Handle<BonusView>(this), picture, saveId](bool yes) {
     if (yes && self) {
       const std::shared_ptr<SavedWorksList> works = Works();

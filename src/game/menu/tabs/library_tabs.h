@@ -129,10 +129,8 @@ class BonusView : public LibrarySubPageView<ImageInfo> {
   static constexpr float kContentMargin = 20;
 
   Handle<PackViewElement> GetFreeBonusViewElement();
-  void OnBonusActionSheetResult(ActionSheetResult result, const std::shared_ptr<ImageInfo>& picture,
-                                const std::string& saveId);
   // Deletes the work once the player confirms, and lowers the progress of its pack's block.
-  void DeleteBonusAction(const std::shared_ptr<ImageInfo>& picture, const std::string& saveId);
+  void DeleteAction(const std::shared_ptr<ImageInfo>& picture, const std::string& saveId) override;
   Handle<BonusViewPackBlock> MakeBlock(const Template& blockTemplate);
 
   Vec2 savedScrollPosition{0, 0};
