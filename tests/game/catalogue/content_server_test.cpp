@@ -371,6 +371,50 @@ TEST_F(ContentServerTest, ParallelTextRequestsShareOneTransferAndAThrowingHandle
   EXPECT_EQ(good.Gets(path), 1);
 }
 
+// Freshness is the server's date against the stored one, and a copy as old as the server's is current. A text request
+// needs that date; a bytes request goes on to its GET without it. While the game runs on its default host, the list
+// host that delivered is not remembered. A check that no host answers gives back the caller's own date.
+TEST_F(ContentServerTest, TheServersDateDecidesWhatIsFetchedAndTheDefaultHostKeepsItsPlace) {
+  const std::string path = "data/dated.json";
+  const DateTime serverDate = *DateTime::Parse(kServerDate);
+  bad.Put(path, "[1]");
+  good.Put(path, "[2]");
+  ServerConnector& connector = manager.GetServerConnector();
+  std::string heard;
+  const auto note = [&](char mark) { return ServerConnector::MakeCallback([&heard, mark] { heard += mark; }); };
+  const auto take = ServerConnector::MakeHandler([&](const Json& response, DateTime) {
+    heard += response.dump();
+    return true;
+  });
+  connector.ChooseHostAndRequestForTextResponse(path, serverDate, take, note('c'), true, note('f'), 0);
+  ASSERT_TRUE(StepUntil([&] { return connector.RequestsInProgress() == 0; }));
+  EXPECT_EQ(heard, "c");
+  EXPECT_EQ(bad.Gets(path) + good.Gets(path), 0);
+
+  bad.Put(path, "[1]", Fault::NoDate);
+  connector.ChooseHostAndRequestForTextResponse(path, serverDate - TimeSpan::FromSeconds(1), take, note('c'), true,
+                                                note('f'), 0);
+  ASSERT_TRUE(StepUntil([&] { return connector.RequestsInProgress() == 0; }));
+  EXPECT_EQ(heard, "c[2]");
+  EXPECT_EQ(bad.Gets(path), 0) << "a HEAD without a date fails the host of a text request";
+  EXPECT_FALSE(AppPathsConfig::Host().has_value()) << "the default host stays first";
+
+  std::optional<Bytes> bytes;
+  connector.ChooseHostAndRequestForBinaryResponse(
+      path, DateTime::Max(), [&](std::optional<Bytes> got, DateTime) { bytes = std::move(got); }, [&] { heard += 'C'; },
+      true, [&] { heard += 'F'; }, 0);
+  ASSERT_TRUE(StepUntil([&] { return bytes.has_value(); }));
+  EXPECT_EQ(AsText(*bytes), "[1]");
+  EXPECT_EQ(heard, "c[2]");
+
+  bad.Put(path, "", Fault::Status500);
+  good.Put(path, "", Fault::Status500);
+  std::optional<DateTime> answered;
+  connector.ChooseHostAndCheckLastModified(path, DateTime(2020, 5, 6), [&](DateTime date) { answered = date; });
+  ASSERT_TRUE(StepUntil([&] { return answered.has_value(); }));
+  EXPECT_EQ(*answered, DateTime(2020, 5, 6));
+}
+
 TEST_F(ContentServerTest, AHandlerThatAsksForTheSameFileAgainIsAnsweredByTheSameTransfer) {
   const std::string path = "data/shared.json";
   bad.Put(path, "[1]");
