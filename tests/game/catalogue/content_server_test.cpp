@@ -415,6 +415,23 @@ TEST_F(ContentServerTest, TheServersDateDecidesWhatIsFetchedAndTheDefaultHostKee
   EXPECT_EQ(*answered, DateTime(2020, 5, 6));
 }
 
+// The watch looks every 5 s. Since it starts without the internet, a start that has it announces it at once.
+TEST_F(ContentServerTest, TheInternetIsAnnouncedAtTheFirstCheckAndAgainOnlyAfterItWent) {
+  ServerConnector& connector = manager.GetServerConnector();
+  int appeared = 0;
+  const Object listener;
+  connector.OnInternetAppeared.Add(&listener, [&] { ++appeared; });
+  connector.Init();
+  EXPECT_EQ(appeared, 1);
+  StepSeconds(6);
+  EXPECT_EQ(appeared, 1);
+  Network::SetOffline(true);
+  StepSeconds(6);
+  Network::SetOffline(false);
+  StepSeconds(6);
+  EXPECT_EQ(appeared, 2);
+}
+
 TEST_F(ContentServerTest, AHandlerThatAsksForTheSameFileAgainIsAnsweredByTheSameTransfer) {
   const std::string path = "data/shared.json";
   bad.Put(path, "[1]");
