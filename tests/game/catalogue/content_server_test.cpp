@@ -99,6 +99,25 @@ TEST_F(ContentServerTest, AListOfTheWrongShapeNeverReplacesTheCachedBooks) {
   EXPECT_EQ(good.Gets(std::string(ServerPaths::kBookList)), 1);
 }
 
+// A newer catalogue with as many plain and book pictures replaces the old one and its cache, but tells nobody.
+TEST_F(ContentServerTest, ACatalogueOfTheSameSizeReplacesTheOldOneQuietly) {
+  manager.SetImagesInfo(CatalogueOf({Picture("20250101_old")}));
+  bad.Put(library, "", Fault::Status500);
+  const Json daily = {{"ID", "20260101_day"}, {"type", "daily"}, {"pdate", "2026-01-01"}};
+  good.Put(library, Json::array({{{"ID", "20260101_new"}}, daily}).dump());
+  const Object listener;
+  int answers = 0;
+  int updates = 0;
+  manager.OnLibraryUpdated.Add(Owner(&listener), [&] { ++updates; });
+  manager.GetImages(true, [&](std::shared_ptr<ImagesInfo>) { ++answers; });
+  ASSERT_TRUE(StepUntil([&] { return manager.ImagesInfoUpdated.load(); }));
+  EXPECT_THAT(IdsOf(manager.GetLoadedImages()), testing::ElementsAre("20260101_new"));
+  EXPECT_THAT(IdsOf(DataManager::LoadDownloadedImagesInfo()), testing::ElementsAre("20260101_new"));
+  EXPECT_EQ(AppData::LibraryFileDate.Get(), *DateTime::Parse(kServerDate));
+  EXPECT_EQ(answers, 0);
+  EXPECT_EQ(updates, 0);
+}
+
 // A newer list of as many books replaces the old one without a word; a forced request while the list is empty
 // downloads whatever date is stored.
 TEST_F(ContentServerTest, ABookListOfTheSameLengthReplacesTheOldOneQuietly) {
