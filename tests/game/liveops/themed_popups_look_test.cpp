@@ -107,6 +107,7 @@ TEST_F(ThemedPopupsLookTest, PreviewsShowTheTutorialsPageAndTheStartPopupsFixedT
   tutorial->DebugInit(2);
   StepSeconds(0.6f);
   EXPECT_EQ(tutorial->CurrentIndex(), 2);
+  Save(Shoot(), "event_tutor_preview.png");
   const Handle<Node> pages = tutorial->GetNode()->Find("box/content/strip/pages");
   const Handle<Node> strip = tutorial->GetNode()->Find("box/content/strip");
   const Rect shown = pages->Find("time")->WorldRect();
@@ -122,6 +123,7 @@ TEST_F(ThemedPopupsLookTest, PreviewsShowTheTutorialsPageAndTheStartPopupsFixedT
   ASSERT_TRUE(start);
   start->DebugInit(0);
   StepSeconds(0.6f);
+  Save(Shoot(), "event_start_preview.png");
   EXPECT_EQ(start->GetNode()->Find("box/content/time/left")->GetComponent<Text>()->GetText(), "20h 44m");
   texts.DebugInit("");
 }
