@@ -94,6 +94,17 @@ TEST_F(MenuListTest, GridPlacesCellsByIndexAndParksFreeOnes) {
   }
 }
 
+TEST_F(MenuListTest, GridPlacesACellAddedAfterItsFirstPass) {
+  Canvas::SetTablet(false);
+  const Handle<Node> grid = Show(fmt::format(kGrid, R"(<Node name="cell"><CustomGridChild/></Node>)"));
+  grid->GetComponent<CustomGrid>()->RepositChildren();
+  const Handle<Node> added = Node::Create("added", grid);
+  added->AddComponent<CustomGridChild>()->SetIndex(1);
+  grid->GetComponent<CustomGrid>()->RepositChildren();
+  EXPECT_EQ(added->AnchoredPosition(), Vec2(550, -20));
+  EXPECT_FLOAT_EQ(added->SizeDelta().x, 490);
+}
+
 TEST_F(MenuListTest, GridSizesTheContentAndReadsRowsSafely) {
   const Handle<Node> node = Show(fmt::format(kGrid, ""));
   const Handle<CustomGrid> grid = node->GetComponent<CustomGrid>();
