@@ -505,7 +505,7 @@ void LibrarySubPageViewElement::SetCoins2(const std::shared_ptr<ImageInfo>& pict
   if (m_completedMark && m_completedMark->IsActiveSelf()) return Show(coinsPriceBadge, false);
   CoinsManager& coinsManager = CoinsManager::Instance();
   if (!AbCoins2::Instance().IsOn() || !coinsManager.IsInit()) return;
-  if (AbCoins2::Instance().PriceShown() && IsLockedPicture(*picture)) {
+  if (AbCoins2::Instance().PriceShown() && coinsManager.IsReady() && IsLockedPicture(*picture)) {
     SetCoinsPrice(coinsManager.GetWasteOfCoins(*picture, height));
     Show(coinsPriceBadge, true);
   } else {
