@@ -14,8 +14,8 @@ class CellMarksTest : public FacadeTest {
   ~CellMarksTest() override { SendConfig("{}"); }
 };
 
-// The badge of an animated picture pulses only for the animated-pictures group that asks for it.
-TEST_F(CellMarksTest, TheAnimatedBadgePulsesOnlyInItsGroup) {
+// The badge of an animated picture pops up only for the animated-pictures group that asks for it, and then rests.
+TEST_F(CellMarksTest, TheAnimatedBadgePopsUpOnlyInItsGroup) {
   StartFacade();
   for (const int group : {0, 1, 2}) {
     SendConfig(fmt::format(R"({{"animated_pictures":{}}})", group));
@@ -24,11 +24,14 @@ TEST_F(CellMarksTest, TheAnimatedBadgePulsesOnlyInItsGroup) {
     const Handle<Node> badge = canvas->Child(0)->Find("animated_badge");
     ASSERT_TRUE(badge);
     badge->SetActive(true);
-    StepFrames(20);
-    const Handle<Animator> pulse = badge->Find("icon")->GetComponent<Animator>();
-    ASSERT_TRUE(pulse);
-    EXPECT_EQ(pulse->IsEnabled(), group == 1) << "group " << group;
+    StepFrames(15);
+    const Handle<Animator> pop = badge->Find("icon")->GetComponent<Animator>();
+    ASSERT_TRUE(pop);
+    EXPECT_EQ(pop->IsEnabled(), group == 1) << "group " << group;
     EXPECT_EQ(badge->Find("icon")->LocalScale().x > 1.01f, group == 1) << "group " << group;
+    StepFrames(30);
+    EXPECT_FLOAT_EQ(badge->Find("icon")->LocalScale().x, 1) << "group " << group;
+    EXPECT_FALSE(pop->IsPlaying()) << "group " << group;
   }
 }
 
