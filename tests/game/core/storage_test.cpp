@@ -76,8 +76,8 @@ TEST_F(SerializerTest, TheBinderReadsOldDictionariesAsOldSaveDataDictionary) {
   EXPECT_TRUE((Serializer::LoadFromFile<OrderedMap<std::string, int>>(file)));
 }
 
-TEST_F(SerializerTest, LoadingManyFilesAtOnceBindsOnEveryThreadThatReads) {
-  constexpr int kFiles = 16;  // Enough that the workers read some of them.
+TEST_F(SerializerTest, LoadingManyFilesAtOnceReadsThemThroughTheBinderWhenAsked) {
+  constexpr int kFiles = 64;  // Enough that the workers usually read some of them, which then bind too.
   std::vector<std::string> files;
   for (int index = 0; index < kFiles; ++index) {
     files.push_back(folder.Path() / ("record" + std::to_string(index)));
