@@ -121,14 +121,37 @@ void UIPopupEventTutor::OpenIfDue() {
 }
 
 void UIPopupEventTutor::Init() {
-  // Every page takes the strip's size, once the layout has given it one.
+  SizePages();
+  StartRoutine(ReinitScroller());
+  AnalyticsManager::Instance().TutorOpened(kTutorType, 0);
+}
+
+// Every page takes the strip's size, once the layout has given it one.
+void UIPopupEventTutor::SizePages() {
   const Handle<Node> strip = m_skeinScrollRect ? m_skeinScrollRect->GetNode() : nullptr;
   const Vec2 size = strip ? strip->Size() : Vec2();
   for (const Handle<Node>& page : m_pages) {
     if (page && size.x > 0 && size.y > 0) page->SetSize(size);
   }
-  StartRoutine(ReinitScroller());
-  AnalyticsManager::Instance().TutorOpened(kTutorType, 0);
+}
+
+void UIPopupEventTutor::DebugInit(int page) {
+  if (page < 0 || page >= static_cast<int>(m_pages.size())) return;
+  StartRoutine(ShowPreviewPage(page));
+}
+
+// The strip takes its pages once the layout has settled, then stands on the page at once; no tutorial is reported.
+Task<> UIPopupEventTutor::ShowPreviewPage(int page) {
+  co_await NextFrame();
+  SizePages();
+  if (m_skeinScrollRect) {
+    _reinit = true;
+    m_skeinScrollRect->Reinit();
+    m_skeinScrollRect->SetIndex(page);
+    _reinit = false;
+  }
+  m_currentIndex = page;
+  ShowPoints();
 }
 
 Task<> UIPopupEventTutor::ReinitScroller() {
@@ -252,6 +275,11 @@ void UIPopupEventStart::Fill() {
   if (m_info && texts.CurrentLocale().find("zh") != std::string::npos) {
     m_info->SetBestFitRange(kChineseInfoMinSize, m_info->Settings().maxSize);
   }
+}
+
+void UIPopupEventStart::DebugInit(int) {
+  const TimeSpan left = TimeSpan::FromHours(kPreviewHoursLeft) + TimeSpan::FromMinutes(kPreviewMinutesLeft);
+  if (m_timeEvent) m_timeEvent->SetText(EventManager::GetTimeFormat(left));
 }
 
 void UIPopupEventStart::StartClick() {

@@ -61,6 +61,8 @@ class UIPopupEventTutor : public WindowPopup {
   static void OpenIfDue();
 
   void Init();
+  // A developer's preview of one page, from 0, shown at once and reported to nobody.
+  void DebugInit(int page) override;
   // The page now shown, from 0.
   int CurrentIndex() const { return m_currentIndex; }
   void CloseButtonClick() override;
@@ -72,7 +74,9 @@ class UIPopupEventTutor : public WindowPopup {
   void OnCreate() override;
 
  private:
+  void SizePages();
   Task<> ReinitScroller();
+  Task<> ShowPreviewPage(int page);
   void SelectPage(int index);
   void ContinueTo(int index);
   void ShowPoints();
@@ -121,8 +125,14 @@ class UIPopupEventStart : public WindowPopup {
   static constexpr char kWindowName[] = "EventStart";
   static constexpr float kChineseInfoMinSize = 38;
 
+  // How long a developer's preview says is left of the event.
+  static constexpr double kPreviewHoursLeft = 20;
+  static constexpr double kPreviewMinutesLeft = 44;
+
   void Fill();
   void StartClick();
+  // A developer's preview: the time left reads as a fixed span, with no event running.
+  void DebugInit(int param) override;
   void BackButtonClick() override {}  // Only its own button closes it.
   std::string WindowName() const override { return kWindowName; }
   void Describe(Fields& fields) override;

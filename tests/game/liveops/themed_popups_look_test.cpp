@@ -10,6 +10,8 @@
 #include "game/liveops/event_manager.h"
 #include "game/liveops/themed_popups.h"
 #include "game/liveops/themed_reward_popup.h"
+#include "game/ui/localization/localization_manager.h"
+#include "game/ui/localization/lockit_info.h"
 #include "game/ui/window_manager.h"
 #include "game/ui/windows/ui_manager.h"
 #include "popup_look_fixture.h"
@@ -91,6 +93,39 @@ TEST_F(ThemedPopupsLookTest, TutorialLeadsOnPageByPageReportingEachAndClosesOnTh
   }
   EXPECT_EQ(steps, (std::vector<std::string>{"g_tutorial_display", "g_tutorial_action", "g_tutorial_display",
                                              "g_tutorial_action", "g_tutorial_display", "g_tutorial_finish"}));
+}
+
+// The developer's previews: the tutorial stands on the page asked for, without a tutorial being reported, and the start
+// popup reads a fixed time left.
+TEST_F(ThemedPopupsLookTest, PreviewsShowTheTutorialsPageAndTheStartPopupsFixedTimeLeft) {
+  LocalizationManager& texts = LocalizationManager::Instance();
+  texts.DebugInit("en-US");
+  texts.ApplyLockit(
+      std::make_shared<OneLanguageLockitInfo>("en-US", TextsByName{{"event_format_hours", "{0}h {1}m"}}, "en-US"));
+  const auto tutorial = UIManager::Instance().CreateNewUIElement<UIPopupEventTutor>(UiElementType::EventTutor);
+  ASSERT_TRUE(tutorial);
+  tutorial->DebugInit(2);
+  StepSeconds(0.6f);
+  EXPECT_EQ(tutorial->CurrentIndex(), 2);
+  Save(Shoot(), "event_tutor_preview.png");
+  const Handle<Node> pages = tutorial->GetNode()->Find("box/content/strip/pages");
+  const Handle<Node> strip = tutorial->GetNode()->Find("box/content/strip");
+  const Rect shown = pages->Find("time")->WorldRect();
+  EXPECT_NEAR(shown.Center().x, strip->WorldRect().Center().x, 1) << "the last page stands in the strip";
+  for (const std::string& name : sentAnalytics.Names()) EXPECT_FALSE(name.starts_with("g_tutorial")) << name;
+  tutorial->DebugInit(7);  // No such page: it stays where it is.
+  StepSeconds(0.2f);
+  EXPECT_EQ(tutorial->CurrentIndex(), 2);
+  UIManager::Instance().RemoveElement(UiElementType::EventTutor);
+  StepSeconds(0.2f);
+
+  const auto start = UIManager::Instance().CreateNewUIElement<UIPopupEventStart>(UiElementType::EventStart);
+  ASSERT_TRUE(start);
+  start->DebugInit(0);
+  StepSeconds(0.6f);
+  Save(Shoot(), "event_start_preview.png");
+  EXPECT_EQ(start->GetNode()->Find("box/content/time/left")->GetComponent<Text>()->GetText(), "20h 44m");
+  texts.DebugInit("");
 }
 
 TEST(ThemedRewardPages, PicturesComeNewestFirstThenTheBoosters) {
