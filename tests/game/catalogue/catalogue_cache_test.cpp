@@ -1,9 +1,11 @@
 #include "game/catalogue/records/catalogue_cache.h"
 
 #include "base/files.h"
+#include "base/nrbf/nrbf.h"
 #include "engine/tasks/workers.h"
 #include "game/catalogue/catalogue_fixture.h"
 #include "game/catalogue/records/image_info_serializable.h"
+#include "game/catalogue/records/local_images.h"
 #include "game/core/app_paths_config.h"
 
 namespace dotloom {
@@ -106,6 +108,57 @@ TEST_F(CatalogueCacheTest, FallsBackOnTheEmbeddedCopyWhichNeverReplacesANewerOne
   manager.SetImagesInfo(CatalogueOf({Picture("20200101_server")}));
   Settle();
   EXPECT_EQ(Loaded(), "server");
+}
+
+// The downloaded copy comes first and the embedded one stands in for it when it is missing or damaged. Read on the
+// routine's own step, the answer is there before the call returns, which the start-up order counts on for the books.
+TEST_F(CatalogueCacheTest, ALocalListIsTheDownloadedCopyElseTheEmbeddedOne) {
+  const auto listOf = [](int32_t bookId) {
+    BooksInfo books;
+    books.BookInfos.push_back(std::make_shared<BookInfo>());
+    books.BookInfos.back()->BookId = bookId;
+    return books;
+  };
+  embedded->Add(AppPathsConfig::kBookListFile, Nrbf::Write(listOf(2)));
+  ASSERT_TRUE(DataManager::StoreDownloadedFile(AppPathsConfig::kBookListFile, listOf(1)));
+  std::optional<int32_t> found;
+  const auto search = [&](bool byTask) {
+    found.reset();
+    Routine::Start(
+        &manager,
+        manager.SearchForLocalFile<BooksInfo>(
+            AppPathsConfig::kBookListFile,
+            [&](std::shared_ptr<BooksInfo> books) { found = books ? books->BookInfos[0]->BookId : 0; }, byTask));
+  };
+  search(false);
+  EXPECT_EQ(found, 1);
+  search(true);
+  EXPECT_EQ(found, std::nullopt);
+  Settle();
+  EXPECT_EQ(found, 1);
+
+  WriteFileAtomically(AppPathsConfig::DownloadsPath() + AppPathsConfig::kBookListFile, "<html>");
+  search(false);
+  EXPECT_EQ(found, 2);
+}
+
+// A new version puts its built-in pictures into the cache; a 3D picture whose model is missing puts in nothing.
+TEST_F(CatalogueCacheTest, ANewVersionCachesTheBuiltInPicturesThatAreWhole) {
+  LocalImagesInfoContainer list;
+  list.CurrentImages = {Picture("20200101_flat"), Picture("20200101_cube", R"("3d":"true")"),
+                        Picture("20200101_box", R"("3d":"true")")};
+  embedded->Add(std::string(LocalImagesInfoContainer::kFile), Nrbf::Write(list));
+  embedded->Add(LocalImagesInfoContainer::PictureFile("20200101_flat"), "flat"sv);
+  embedded->Add(LocalImagesInfoContainer::PictureFile("20200101_cube"), "cube"sv);
+  embedded->Add(LocalImagesInfoContainer::PictureFile("20200101_box"), "box"sv);
+  embedded->Add(LocalImagesInfoContainer::ModelFile("20200101_box"), "model"sv);
+  manager.LoadLocalImagesInfo();
+  manager.ReplaceLocalImages();
+  const std::string folder = AppPathsConfig::DownloadsPath();
+  EXPECT_EQ(ReadTextFile(folder + "20200101_flat.ast"), "flat");
+  EXPECT_FALSE(std::filesystem::exists(folder + "20200101_cube.ast"));
+  EXPECT_EQ(ReadTextFile(folder + "20200101_box.ast"), "box");
+  EXPECT_EQ(ReadTextFile(folder + "20200101_box.asd"), "model");
 }
 
 }  // namespace

@@ -99,6 +99,25 @@ TEST_F(ContentServerTest, AListOfTheWrongShapeNeverReplacesTheCachedBooks) {
   EXPECT_EQ(good.Gets(std::string(ServerPaths::kBookList)), 1);
 }
 
+// A newer catalogue with as many plain and book pictures replaces the old one and its cache, but tells nobody.
+TEST_F(ContentServerTest, ACatalogueOfTheSameSizeReplacesTheOldOneQuietly) {
+  manager.SetImagesInfo(CatalogueOf({Picture("20250101_old")}));
+  bad.Put(library, "", Fault::Status500);
+  const Json daily = {{"ID", "20260101_day"}, {"type", "daily"}, {"pdate", "2026-01-01"}};
+  good.Put(library, Json::array({{{"ID", "20260101_new"}}, daily}).dump());
+  const Object listener;
+  int answers = 0;
+  int updates = 0;
+  manager.OnLibraryUpdated.Add(Owner(&listener), [&] { ++updates; });
+  manager.GetImages(true, [&](std::shared_ptr<ImagesInfo>) { ++answers; });
+  ASSERT_TRUE(StepUntil([&] { return manager.ImagesInfoUpdated.load(); }));
+  EXPECT_THAT(IdsOf(manager.GetLoadedImages()), testing::ElementsAre("20260101_new"));
+  EXPECT_THAT(IdsOf(DataManager::LoadDownloadedImagesInfo()), testing::ElementsAre("20260101_new"));
+  EXPECT_EQ(AppData::LibraryFileDate.Get(), *DateTime::Parse(kServerDate));
+  EXPECT_EQ(answers, 0);
+  EXPECT_EQ(updates, 0);
+}
+
 // A newer list of as many books replaces the old one without a word; a forced request while the list is empty
 // downloads whatever date is stored.
 TEST_F(ContentServerTest, ABookListOfTheSameLengthReplacesTheOldOneQuietly) {
@@ -369,6 +388,67 @@ TEST_F(ContentServerTest, ParallelTextRequestsShareOneTransferAndAThrowingHandle
   EXPECT_EQ(failures, 0);
   EXPECT_EQ(bad.Gets(path), 1);
   EXPECT_EQ(good.Gets(path), 1);
+}
+
+// Freshness is the server's date against the stored one, and a copy as old as the server's is current. A text request
+// needs that date; a bytes request goes on to its GET without it. While the game runs on its default host, the list
+// host that delivered is not remembered. A check that no host answers gives back the caller's own date.
+TEST_F(ContentServerTest, TheServersDateDecidesWhatIsFetchedAndTheDefaultHostKeepsItsPlace) {
+  const std::string path = "data/dated.json";
+  const DateTime serverDate = *DateTime::Parse(kServerDate);
+  bad.Put(path, "[1]");
+  good.Put(path, "[2]");
+  ServerConnector& connector = manager.GetServerConnector();
+  std::string heard;
+  const auto note = [&](char mark) { return ServerConnector::MakeCallback([&heard, mark] { heard += mark; }); };
+  const auto take = ServerConnector::MakeHandler([&](const Json& response, DateTime) {
+    heard += response.dump();
+    return true;
+  });
+  connector.ChooseHostAndRequestForTextResponse(path, serverDate, take, note('c'), true, note('f'), 0);
+  ASSERT_TRUE(StepUntil([&] { return connector.RequestsInProgress() == 0; }));
+  EXPECT_EQ(heard, "c");
+  EXPECT_EQ(bad.Gets(path) + good.Gets(path), 0);
+
+  bad.Put(path, "[1]", Fault::NoDate);
+  connector.ChooseHostAndRequestForTextResponse(path, serverDate - TimeSpan::FromSeconds(1), take, note('c'), true,
+                                                note('f'), 0);
+  ASSERT_TRUE(StepUntil([&] { return connector.RequestsInProgress() == 0; }));
+  EXPECT_EQ(heard, "c[2]");
+  EXPECT_EQ(bad.Gets(path), 0) << "a HEAD without a date fails the host of a text request";
+  EXPECT_FALSE(AppPathsConfig::Host().has_value()) << "the default host stays first";
+
+  std::optional<Bytes> bytes;
+  connector.ChooseHostAndRequestForBinaryResponse(
+      path, DateTime::Max(), [&](std::optional<Bytes> got, DateTime) { bytes = std::move(got); }, [&] { heard += 'C'; },
+      true, [&] { heard += 'F'; }, 0);
+  ASSERT_TRUE(StepUntil([&] { return bytes.has_value(); }));
+  EXPECT_EQ(AsText(*bytes), "[1]");
+  EXPECT_EQ(heard, "c[2]");
+
+  bad.Put(path, "", Fault::Status500);
+  good.Put(path, "", Fault::Status500);
+  std::optional<DateTime> answered;
+  connector.ChooseHostAndCheckLastModified(path, DateTime(2020, 5, 6), [&](DateTime date) { answered = date; });
+  ASSERT_TRUE(StepUntil([&] { return answered.has_value(); }));
+  EXPECT_EQ(*answered, DateTime(2020, 5, 6));
+}
+
+// The watch looks every 5 s. Since it starts without the internet, a start that has it announces it at once.
+TEST_F(ContentServerTest, TheInternetIsAnnouncedAtTheFirstCheckAndAgainOnlyAfterItWent) {
+  ServerConnector& connector = manager.GetServerConnector();
+  int appeared = 0;
+  const Object listener;
+  connector.OnInternetAppeared.Add(&listener, [&] { ++appeared; });
+  connector.Init();
+  EXPECT_EQ(appeared, 1);
+  StepSeconds(6);
+  EXPECT_EQ(appeared, 1);
+  Network::SetOffline(true);
+  StepSeconds(6);
+  Network::SetOffline(false);
+  StepSeconds(6);
+  EXPECT_EQ(appeared, 2);
 }
 
 TEST_F(ContentServerTest, AHandlerThatAsksForTheSameFileAgainIsAnsweredByTheSameTransfer) {

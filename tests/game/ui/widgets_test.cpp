@@ -192,6 +192,23 @@ TEST_F(WidgetTest, TheSupportButtonSendsTheLogWhenHeld) {
   EXPECT_EQ(spy->heard, "sll");
 }
 
+// The help line is a button too: a long press mails the log and must not open the support desk as its click.
+TEST_F(WidgetTest, ALongPressOnTheHelpLineIsNoClick) {
+  struct Spy : LongTapReceiver {
+    void SendLog() override { heard += 'l'; }
+    void OpenSupport() override { heard += 's'; }
+    std::string heard;
+  };
+  const auto node = Show(R"(<Node size="200"><Image/><Button/></Node>)");
+  const auto spy = node->AddComponent<Spy>();
+  spy->Type = Spy::TypeObject::SettingWindowHelp;
+  node->GetComponent<Button>()->OnClick.Add(node, [&] { spy->heard += 'c'; });
+  Hold(0.5f);
+  Hold(1.5f);
+  Hold(0);
+  EXPECT_EQ(spy->heard, "sclsc");
+}
+
 }  // namespace
 
 }  // namespace dotloom

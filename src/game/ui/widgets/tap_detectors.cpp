@@ -38,7 +38,10 @@ void LongTapReceiver::OnPointerUp(PointerEvent& event) {
   const bool heldLong = IsHeldLong();
   m_downTime.reset();
   if (Type != TypeObject::SettingWindowHelp || event.position != event.pressPosition) return;
-  heldLong ? SendLog() : OpenSupport();
+  if (!heldLong) return OpenSupport();
+  // The line it sits on is a button as well, whose click would open the support desk over the mail.
+  event.eligibleForClick = false;
+  SendLog();
 }
 
 void LongTapReceiver::SendLog() { DebugController::Instance()->ClickLogView(); }
