@@ -12,6 +12,7 @@
 #include "game/menu/tabs/library_tabs.h"
 #include "game/saves/saved_work_data.h"
 #include "game/saves/saved_works_list.h"
+#include "game/winscreen/win_window.h"
 #include "scenario_fixture.h"
 
 namespace dotloom {
@@ -109,6 +110,20 @@ TEST_F(BookTest, LeavingABooksPictureReopensItsBookWindow) {
   game.UntilScene(MainManager::kMenuScene);
   game.UntilShown("book_window");
   EXPECT_EQ(Book()->CurrentBookImages().front()->BookId, 1);
+}
+
+// The win screen of a book's picture suggests the book's next picture first, free to colour.
+TEST_F(BookTest, AFinishedBookPictureSuggestsTheBooksNextOne) {
+  Driver& game = OpenFirstBook();
+  const std::string second = Book()->CurrentBookImages()[1]->Id;
+  game.Tap(Vec2{140, 230});
+  game.UntilScene(MainManager::kWorkbookScene);
+  game.Run("wait 1\ndismiss\npaint 100\nuntil shown win_window\nwait 3\n");
+  const Handle<WinWindow> win = World::FindComponent<WinWindow>();
+  ASSERT_TRUE(win);
+  ASSERT_TRUE(win->NextImageInfos()[0]);
+  EXPECT_EQ(win->NextImageInfos()[0]->Id, second);
+  EXPECT_EQ(win->NextImageInfos()[0]->CustomAccessStatus(), AccessStatus::Free);
 }
 
 // A premium book nobody started goes to the unlocking window; the video unlocks it and opens it at once.

@@ -3,6 +3,7 @@
 #include "engine/assets/image_codec.h"
 #include "game/analytics_stand_in.h"
 #include "game/catalogue/records/image_info.h"
+#include "game/catalogue/records/image_kinds.h"
 #include "game/coloring/mystery_view.h"
 #include "game/core/main_manager.h"
 #include "game/liveops/ops_core.h"
@@ -150,6 +151,28 @@ TEST_F(MyWorksScenario, AnUnfinishedMysteryPictureShowsItsCoverInTheListsAndNotI
     }
   }
   EXPECT_GT(covered, 0);
+}
+
+// A started book picture shows in the lists as its book, with the book's cover, name and progress.
+TEST_F(MyWorksScenario, ABooksWorkShowsAsItsBookWithItsNameAndProgress) {
+  Application::Configure({.dataFolder = m_options.game.application.dataFolder});
+  {
+    const AnalyticsStandIn analytics;
+    SavedWorksList store;
+    store.Init();
+    auto picture =
+        std::make_shared<BookImageInfo>(Json{{"ID", "20261210_book1_dolphin"}, {"bookid", 1}, {"bookind", 1}});
+    store.Save(picture, EncodePng(Bitmap::Filled(48, 48, Color32{200, 30, 60, 255})), 5, nullptr, false, false, false,
+               Clock::Now());
+  }
+  Application::Configure({});
+  Driver& game = Start();
+  game.UntilScene(MainManager::kMenuScene);
+  game.UntilShown("progress_list/grid/cell");
+  game.Wait(2);
+  EXPECT_TRUE(game.IsShown("progress_list/grid/cell/book_frame"));
+  EXPECT_TRUE(game.IsShown("progress_list/grid/cell/book_badge"));
+  EXPECT_TRUE(game.IsShown("\"Under the Sea\""));
 }
 
 }  // namespace

@@ -287,7 +287,9 @@ bool AdsWrapper::IsReadyToShowInterOnProgress(std::string_view group) {
 void AdsWrapper::ShowInterOrRate(InterstitialPlacementType placementType, RateUsAnalytics::Placement placement_rate,
                                  bool checkSurvey, Action<ResponseResult> showResult) {
   const Handle<RateUsWrapper> rateUs = RateUsWrapper::Instance();
-  if (rateUs->NeedShowRateUs(placement_rate)) {
+  // The question counts as a showing of the prompt: a caller that takes no answer, such as a finished picture
+  // reopened on its win window, cannot show it and must not spend it.
+  if (showResult && rateUs->NeedShowRateUs(placement_rate)) {
     if (showResult) showResult(rateUs->IsCustomRate() ? ResponseResult::CustomRate : ResponseResult::NativeRate);
     return;
   }

@@ -571,7 +571,7 @@ SuggestionCatalogue WinWindow::BuildCatalogue(const std::shared_ptr<ImagesInfo>&
   const auto works = Works();
   if (works && m_savedWorkData && m_savedWorkData->ImageInfo()) {
     const auto row = works->GetSwi(m_savedWorkData->ImageInfo()->Id, m_savedWorkData->Id);
-    if (row && row->BookId > 0 && MainMenu::IsViewAsBook()) {
+    if (row && row->BookId > 0 && MainMenu::IsViewAsBook(row.get())) {
       const auto* books = DataManager::Instance().GetBooks();
       const auto book = books ? books->find(row->BookId) : decltype(books->end()){};
       if (books && book != books->end()) catalogue.Book = book->second;

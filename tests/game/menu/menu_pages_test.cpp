@@ -1,4 +1,5 @@
 #include "game/menu/screen/menu_pages.h"
+#include "game/menu/banners/top_banners_movement.h"
 #include "game/menu/main_menu.h"
 #include "game/menu/screen/library_page_view.h"
 #include "game/menu/screen/page_remember.h"
@@ -129,6 +130,32 @@ TEST_F(MenuPagesTest, APullFollowsTheFingerAtHalfSpeedAndSpringsBack) {
     StepSeconds(0.2f);
     EXPECT_FLOAT_EQ(target->AnchoredPosition().y, c.after) << c.pull;
   }
+}
+
+// A pull at the top of the open strip moves the content and not the outer scroll: the strip hears the content go
+// below 40 units once, and come back once as it springs back.
+TEST_F(MenuPagesTest, APullPastFortyUnitsReportsThePullDownOnceEachWay) {
+  const Handle<Node> page = Show(R"(<Node name="page" size="1080 1500"><Image/>
+      <ScrollRect content="#body" horizontal="false" movement="Clamped"/>
+      <LibraryPageScroll scrollRect="#."/>
+      <Node name="body" size="1080 1500">
+        <TopBannersMovement pageContentParent="#content" pageScroll="#page"/>
+        <Node name="content" size="1080 1000"/>
+      </Node></Node>)");
+  const Handle<LibraryPageScroll> scroll = page->GetComponent<LibraryPageScroll>();
+  const Handle<Node> content = page->Find("body/content");
+  std::vector<bool> heard;
+  page->Find("body")->GetComponent<TopBannersMovement>()->VerticalVisibleChanged.Add(
+      page, [&heard](bool pulled) { heard.push_back(pulled); });
+  scroll->OnBeginPull(content, {0, 500});
+  scroll->OnPull({0, 450});  // 25 units: not yet.
+  EXPECT_EQ(heard, std::vector<bool>{});
+  scroll->OnPull({0, 400});
+  scroll->OnPull({0, 300});
+  EXPECT_EQ(heard, std::vector<bool>{true});
+  scroll->OnEndPull();
+  StepSeconds(0.2f);
+  EXPECT_EQ(heard, (std::vector<bool>{true, false}));
 }
 
 }  // namespace

@@ -217,5 +217,18 @@ TEST_F(AdsWrapperTest, TheRatePromptComesAtItsImpressionsInPlaceOfTheInterstitia
   for (int picture = 21; picture <= 40; ++picture) EXPECT_EQ(finishPicture(), ResponseResult::Inter) << picture;
 }
 
+// A finished picture reopened on its win window asks for the end of a picture without taking the answer: it gets the
+// interstitial, and the prompt that was due still comes at the next picture finished.
+TEST_F(AdsWrapperTest, ACallerThatTakesNoAnswerLeavesTheDuePromptForTheNextPicture) {
+  AdsWrapper& ads = StartAds(R"({"rate_us_impression":"1","rate_us_interval":5})");
+  const Handle<RateUsWrapper> rateUs = RateUsWrapper::Instance();
+  rateUs->Success();
+  ads.ShowInterOrRate(EndLevel, RateUsAnalytics::Placement::core, true, {});
+  EXPECT_THAT(interstitials, ElementsAre("end_level"));
+  std::optional<ResponseResult> result;
+  ads.ShowInterOrRate(EndLevel, RateUsAnalytics::Placement::core, true, [&](ResponseResult r) { result = r; });
+  EXPECT_EQ(result, ResponseResult::CustomRate);
+}
+
 }  // namespace
 }  // namespace dotloom

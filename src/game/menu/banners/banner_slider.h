@@ -34,6 +34,7 @@ class BannerSlider : public SkeinScrollRectInfinity, public IBannerSlider {
 
  protected:
   std::optional<Rect> MovingArea() const override;
+  bool StillDragTurnsPage() const override { return true; }
   using SkeinScrollRectInfinity::OnIndexChanged;
   // Until its start has measured the row, a drag or a wheel has nothing to move.
   bool TakesInput() const override { return m_initialized && SkeinScrollRectInfinity::TakesInput(); }

@@ -23,10 +23,13 @@ void TopBannersMovement::OnCreate() {
   if (pageScroll) pageScrollRect = pageScroll->ScrollRectPtr();
   m_lastPosition = OuterPosition();
   if (pageScrollRect) pageScrollRect->OnValueChanged.Add(this, [this](Vec2) { OnScrollLibraryValueChanged(); });
+  // A pull at the open strip's top moves the content and not the outer scroll.
+  if (pageScroll) pageScroll->OnPullMoved.Add(this, &TopBannersMovement::CheckVerticalVisible);
 }
 
 void TopBannersMovement::OnDestroy() {
   if (pageScrollRect) pageScrollRect->OnValueChanged.RemoveAll(this);
+  if (pageScroll) pageScroll->OnPullMoved.RemoveAll(this);
   SavedIsOpenedState = IsOpened();
 }
 
@@ -72,15 +75,18 @@ void TopBannersMovement::OnScrollLibraryValueChanged() {
     m_isBannerOpening = velocity < 0;
   }
   m_lastPosition = position;
-  const bool pulled = m_pageContentParent && m_pageContentParent->AnchoredPosition().y < kPullDownDepth;
-  if (pulled != prevVisibleValue) {
-    prevVisibleValue = pulled;
-    VerticalVisibleChanged.Raise(pulled);
-  }
+  CheckVerticalVisible();
   UpdateAlpha();
   const bool dragging = pageScroll && pageScroll->IsDragging();
   const bool flung = pageScroll && pageScroll->LastActiveScrollVelocity > kFlingVelocity;
   if (!dragging && !IsClosed() && !IsOpened() && !flung) UpdateVelocity();
+}
+
+void TopBannersMovement::CheckVerticalVisible() {
+  const bool pulled = m_pageContentParent && m_pageContentParent->AnchoredPosition().y < kPullDownDepth;
+  if (pulled == prevVisibleValue) return;
+  prevVisibleValue = pulled;
+  VerticalVisibleChanged.Raise(pulled);
 }
 
 void TopBannersMovement::UpdateAlpha() {

@@ -46,6 +46,8 @@ class TopBannersMovement : public Component {
   float OuterPosition() const;
   void SetOuterPosition(float position);
   void OnScrollLibraryValueChanged();
+  // Raises the pull-down event when the content has crossed the depth either way.
+  void CheckVerticalVisible();
   void UpdateAlpha();
   void UpdateVelocity();
 

@@ -483,6 +483,7 @@ void LibraryPageScroll::OnPull(Vec2 pointer) {
   if (m_pull < 0) return;
   m_TargetRectTransform->SetAnchoredPosition(
       {m_TargetRectTransform->AnchoredPosition().x, std::max(-kPullShare * m_pull, -kLongestPull)});
+  OnPullMoved.Raise();
 }
 
 void LibraryPageScroll::OnEndPull() {
@@ -497,10 +498,13 @@ Task<> LibraryPageScroll::SpringBack(Handle<Node> target) {
   while (target) {
     const float t = std::clamp(static_cast<float>(1 - (end - Time::Now()) / kSpringSeconds), 0.0f, 1.0f);
     target->SetAnchoredPosition(start + (Vec2{0, 0} - start) * t);
+    OnPullMoved.Raise();
     if (t >= 1) break;
     co_await NextFrame();
   }
-  if (target) target->SetAnchoredPosition({0, 0});
+  if (!target) co_return;
+  target->SetAnchoredPosition({0, 0});
+  OnPullMoved.Raise();
 }
 
 // ---- The header

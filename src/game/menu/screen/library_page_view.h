@@ -148,6 +148,9 @@ class LibraryPageScroll : public Component {
   void OnPull(Vec2 pointer);
   void OnEndPull();
   bool IsPulling() const { return m_isPulling; }
+  // A pull or its spring-back moved the target. The scroll itself stays put at its top, so its own change event
+  // does not tell.
+  Event<> OnPullMoved;
 
   void Describe(Fields& fields) override;
 

@@ -213,7 +213,7 @@ void PagedStrip::Snap(float travel) {
   if (pastEnd && HasHardEnds()) {
     SetNormalizedPosition(static_cast<Axis>(Along()), travel > 0 ? 0 : 1);
     UpdateIndex();
-  } else if (std::abs(travel) < kSpringBackDistance) {
+  } else if (std::abs(travel) < kSpringBackDistance && (travel != 0 || !StillDragTurnsPage())) {
     SlideBy(-travel);
   } else if (pastEnd) {
     const float last = IsHorizontal() ? -m_slideLength * (Count() - 1) : Content()->Size().y - m_rectHeight;
@@ -222,7 +222,7 @@ void PagedStrip::Snap(float travel) {
     OnSlideToIndex.Raise(m_currentElement + (travel > 0 ? -1 : 1));
     const float step = StepOf(m_currentElement);
     const int pages = IsHorizontal() ? std::max(1, RoundToInt(std::abs(travel) / step)) : 1;
-    SlideBy(Sign(travel) * step * pages - travel);
+    SlideBy((travel > 0 ? step : -step) * pages - travel);
   }
 }
 

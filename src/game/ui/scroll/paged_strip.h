@@ -62,6 +62,8 @@ class PagedStrip : public ScrollRect {
   // Where on the screen an animated move changes anything, for a strip that knows: only that area is drawn again
   // while it moves. Absent for the whole screen.
   virtual std::optional<Rect> MovingArea() const { return std::nullopt; }
+  // Whether a drag that ends where it began turns to the next element rather than springing back.
+  virtual bool StillDragTurnsPage() const { return false; }
 
   void OnEnable() override;
   void OnDisable() override;

@@ -64,3 +64,24 @@ TEST_F(HintWindowTest, PiecesAlreadyAtTheirTargetsFreeTheSwitchAtTheFirstStep) {
 
 }  // namespace
 }  // namespace dotloom
+
+namespace dotloom {
+namespace {
+
+// The window opens on the mosaic that its switch's moves end on: the finished pieces in their places while finished
+// pictures are shown, the next pieces while they are hidden.
+TEST_F(HintWindowTest, TheMosaicOpensAsTheSwitchsMovesLeaveIt) {
+  for (const bool hiding : {false, true}) {
+    AppData::HideCompleted.Set(hiding);
+    const Handle<Node> node = Template::Load("menu/banners/hint_window").Instantiate(m_node->Parent());
+    StepFrames();
+    const auto at = [&](const char* path) { return node->Find(std::string("box/content/mosaic/") + path)->Position(); };
+    const char* top = hiding ? "top_next" : "top_done";
+    const char* bottom = hiding ? "bottom_next" : "bottom_done";
+    EXPECT_NEAR(glm::length(at(top) - at("top")), 0, 0.01) << hiding;
+    EXPECT_NEAR(glm::length(at(bottom) - at("bottom")), 0, 0.01) << hiding;
+  }
+}
+
+}  // namespace
+}  // namespace dotloom

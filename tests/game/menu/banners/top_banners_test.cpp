@@ -202,6 +202,23 @@ TEST_F(TopBannersTest, ACarouselThatHasNotStartedIgnoresADrag) {
   EXPECT_EQ(m_controller->TopBannerContainer()->AnchoredPosition().x, x);
 }
 
+// A drag that ends short of where it began springs back, one that ends exactly there turns to the next banner.
+TEST_F(TopBannersTest, ADragBackToItsStartTurnsToTheNextBannerAndAShortOneSpringsBack) {
+  BuildAndSettle({Banner("a", 10), Banner("b", 20), Banner("c", 30), Banner("d", 40), Banner("e", 50)});
+  const auto drag = [&](float out, float back) {
+    Press();
+    Move({-out, 0});  // Moves the row twice: once as the drag begins, once as it goes on.
+    Move({back, 0});
+    Release();
+    StepSeconds(1);
+    return m_controller->CurrentBanner()->BannerId();
+  };
+  EXPECT_EQ(drag(150, 297), "a");
+  EXPECT_EQ(m_controller->LastAction(), "none");
+  EXPECT_EQ(drag(150, 300), "b");
+  EXPECT_EQ(m_controller->LastAction(), "swipe");
+}
+
 TEST_F(TopBannersTest, AFailedTrackingRequestOpensNothingAndFreesTheBanner) {
   const Handle<Node> node = Build(R"(<Node size="400 400">
       <TopBannerOtherApp bannerId="app" actualBanner="true" isOpenOnlyIfAnalyticsSent="true">
