@@ -7,6 +7,7 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
 #include "game/services/analytics_manager.h"
 #include "game/ui/localization/localization_manager.h"
@@ -16,6 +17,8 @@ namespace {
 
 constexpr int kDaysPerWeek = 7;
 constexpr char kCountFormat[] = "{0}/2";
+// A full outline of our texts, in pixels; the day numbers' outlines are a share of it.
+constexpr float kOutlineWidthPx = 3;
 
 }  // namespace
 
@@ -104,18 +107,37 @@ void CalendarTitlePanel::Describe(Fields& fields) { fields("title", m_title)("le
 DOTLOOM_COMPONENT(CalendarTitlePanel)
 
 void CalendarNumberDay::SetDay(std::optional<int> day, StreakDayStatus status, bool streakBefore, bool streakAfter) {
-  const bool active = day && status == StreakDayStatus::Active;
-  const bool inStreak = active || streakBefore || streakAfter;
+  const bool fire = day && status == StreakDayStatus::Active;
+  const bool emptyFire = day && status == StreakDayStatus::Empty;
+  const bool ice = day && status == StreakDayStatus::Frozen;
   if (m_number) {
     m_number->SetText(day ? std::to_string(*day) : std::string());
-    m_number->SetColor(day && inStreak ? StreakConstants::ActiveCalendarColorText
-                                       : StreakConstants::DefaultDayNumberColor);
+    if (fire || emptyFire || ice) {
+      // The number stands white on its icon.
+      m_number->SetColor(Color::White());
+    } else {
+      const bool inStreak = day && (streakBefore || streakAfter);
+      m_number->SetColor(inStreak ? StreakConstants::ActiveCalendarColorText : StreakConstants::DefaultDayNumberColor);
+    }
+    const float width = StreakConstants::ActiveDayOutlineWidth * kOutlineWidthPx;
+    if (fire) {
+      m_number->SetOutline(StreakConstants::ActiveCalendarColorText, width);
+    } else if (emptyFire) {
+      m_number->SetOutline(StreakConstants::EmptyOutlineColor, width);
+    } else {
+      m_number->SetOutline(Color::Clear(), width);
+    }
   }
-  if (m_fire) m_fire->SetActive(active);
-  if (m_emptyFire) m_emptyFire->SetActive(day && status == StreakDayStatus::Empty);
-  if (m_ice) m_ice->SetActive(day && status == StreakDayStatus::Frozen);
-  if (m_bandLeft) m_bandLeft->SetActive(day && streakBefore);
-  if (m_bandRight) m_bandRight->SetActive(day && streakAfter);
+  if (m_fire) m_fire->SetActive(fire);
+  if (m_emptyFire) m_emptyFire->SetActive(emptyFire);
+  if (m_ice) m_ice->SetActive(ice);
+  const auto band = [&](const Handle<Graphic>& half, bool on) {
+    if (!half) return;
+    half->GetNode()->SetActive(day && on);
+    half->SetColor(StreakConstants::ActiveCalendarColorBg);
+  };
+  band(m_bandLeft, streakBefore);
+  band(m_bandRight, streakAfter);
 }
 
 void CalendarNumberDay::Describe(Fields& fields) {

@@ -16,6 +16,7 @@
 namespace dotloom {
 
 class Button;
+class Graphic;
 class Text;
 struct Sprite;
 
@@ -39,7 +40,7 @@ inline constexpr Color DisabledContinueButtonTextColor{0.6824f, 0.702f, 0.7451f,
 inline constexpr int MostFreezes = 2;
 inline constexpr float OutlineWidth = 0.7f;
 inline constexpr float OutlineFaceDilate = 0.5f;
-inline constexpr float ActiveDayOutlineWidth = 0.5f;
+inline constexpr float ActiveDayOutlineWidth = 0.5f;  // Of a full outline: a fire or an empty day's number.
 // When each tutorial page plays its day cells, in seconds from its start.
 inline const std::vector<std::vector<float>> TutorialDayTimes = {{0.3f, 0.62f, 0.98f}, {0.6f}, {0.45f}};
 inline constexpr DayOfWeek TutorialWeekStart = DayOfWeek::Wednesday;
@@ -159,8 +160,8 @@ class CalendarTitlePanel : public Component {
   Handle<Node> m_right;
 };
 
-// A day of the calendar: fire when active, an empty fire, ice when frozen, and the streak's band on the sides where
-// it goes on. Fields: number, fire, emptyFire, ice, bandLeft, bandRight.
+// A day of the calendar: fire when active, an empty fire, ice when frozen (each under a white number), and the streak's
+// band on the sides where it goes on. Fields: number, fire, emptyFire, ice, bandLeft, bandRight (images).
 class CalendarNumberDay : public Component {
  public:
   // Without a day the cell is disabled.
@@ -172,8 +173,8 @@ class CalendarNumberDay : public Component {
   Handle<Node> m_fire;
   Handle<Node> m_emptyFire;
   Handle<Node> m_ice;
-  Handle<Node> m_bandLeft;
-  Handle<Node> m_bandRight;
+  Handle<Graphic> m_bandLeft;
+  Handle<Graphic> m_bandRight;
 };
 
 // The freezes that protect a streak, at most two, and the way to refill them. Fields: icons (two), inactiveIcons (two),

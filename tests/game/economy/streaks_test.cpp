@@ -1,6 +1,10 @@
 // The streak screens' rules: a calendar row, the column labels, the freezes count and the statuses' colours.
 #include <gtest/gtest.h>
 
+#include "engine/scene/templates.h"
+#include "engine/scene/world.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "game/economy/streaks.h"
 
 namespace dotloom {
@@ -29,6 +33,41 @@ TEST(StreaksTest, TheFreezesCountStopsAtTwoAndEveryStatusHasItsColour) {
   EXPECT_EQ(data.StartCounter, 3);
   EXPECT_EQ(data.EndDay, 4);
   EXPECT_EQ(data.EndStatus, StreakDayStatus::Empty);
+}
+
+TEST(StreaksTest, ADayCellShowsItsIconUnderAWhiteNumberAndTheStreakInItsColours) {
+  World::CreateScene("Test");
+  const Handle<Node> node = Template::Parse(R"(<Node>
+      <CalendarNumberDay number="#number" fire="#fire" emptyFire="#emptyFire" ice="#ice" bandLeft="#left"
+                         bandRight="#right"/>
+      <Node name="number"><Text/></Node><Node name="fire"/><Node name="emptyFire"/><Node name="ice"/>
+      <Node name="left"><Image/></Node><Node name="right"><Image/></Node></Node>)")
+                                .Instantiate();
+  const Handle<CalendarNumberDay> cell = node->GetComponent<CalendarNumberDay>();
+  const Handle<Text> number = node->Find("number")->GetComponent<Text>();
+  const auto shown = [&](const char* path) { return node->Find(path)->IsActiveSelf(); };
+
+  cell->SetDay(12, StreakDayStatus::Active, true, false);
+  EXPECT_EQ(number->GetText(), "12");
+  EXPECT_EQ(number->GetColor(), Color::White()) << "a fire day's number is white, outlined in the streak's colour";
+  EXPECT_TRUE(shown("fire") && !shown("emptyFire") && !shown("ice"));
+  EXPECT_TRUE(shown("left") && !shown("right"));
+  EXPECT_EQ(node->Find("left")->GetComponent<Image>()->GetColor(), StreakConstants::ActiveCalendarColorBg);
+
+  cell->SetDay(13, StreakDayStatus::Frozen, true, true);
+  EXPECT_EQ(number->GetColor(), Color::White());
+  EXPECT_TRUE(shown("ice") && !shown("fire"));
+
+  cell->SetDay(14, StreakDayStatus::Missed, true, false);
+  EXPECT_EQ(number->GetColor(), StreakConstants::ActiveCalendarColorText) << "inside the streak";
+  cell->SetDay(20, StreakDayStatus::Missed, false, false);
+  EXPECT_EQ(number->GetColor(), StreakConstants::DefaultDayNumberColor);
+  EXPECT_TRUE(!shown("fire") && !shown("emptyFire") && !shown("ice"));
+
+  cell->SetDay(std::nullopt, StreakDayStatus::Active, true, true);
+  EXPECT_EQ(number->GetText(), "");
+  EXPECT_EQ(number->GetColor(), StreakConstants::DefaultDayNumberColor) << "a disabled cell";
+  EXPECT_TRUE(!shown("fire") && !shown("left") && !shown("right"));
 }
 
 }  // namespace
