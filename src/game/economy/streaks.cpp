@@ -7,7 +7,9 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
+#include "engine/tasks/waits.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/services/analytics_manager.h"
 #include "game/ui/localization/localization_manager.h"
@@ -44,6 +46,47 @@ float FrameAnimation::FrameSecondsOver(float seconds) const {
   return Sprites.size() > 1 ? seconds / (static_cast<float>(Sprites.size()) - 1) : seconds;
 }
 
+Vec2 AnimatedCounter::Centre() {
+  if (!m_centre) m_centre = m_number ? m_number->GetNode()->AnchoredPosition() : Vec2();
+  return *m_centre;
+}
+
+Tween AnimatedCounter::Show(int value, float seconds) {
+  if (!m_number) return {};
+  const Vec2 centre = Centre();
+  Tweens::KillAll(m_number->GetNode());
+  m_number->SetText(std::to_string(value));
+  m_number->GetNode()->SetAnchoredPosition(centre - Vec2(0, m_offset));
+  return Tweens::MoveAnchored(m_number->GetNode(), centre, seconds);
+}
+
+Tween AnimatedCounter::Hide(bool upwards, float seconds) {
+  if (!m_number) return {};
+  const Vec2 centre = Centre();
+  Tweens::KillAll(m_number->GetNode());
+  return Tweens::MoveAnchored(m_number->GetNode(), centre + Vec2(0, upwards ? m_offset : -m_offset), seconds);
+}
+
+void AnimatedCounter::Describe(Fields& fields) { fields("number", m_number)("offset", m_offset); }
+
+DOTLOOM_COMPONENT(AnimatedCounter)
+
+Routine AnimatedImage::Play(FrameAnimation animation, float seconds) {
+  return StartRoutine(Frames(std::move(animation), seconds));
+}
+
+Task<> AnimatedImage::Frames(FrameAnimation animation, float seconds) {
+  const float each = animation.FrameSecondsOver(seconds);
+  for (size_t frame = 0; frame < animation.Sprites.size(); ++frame) {
+    if (m_image) m_image->SetSprite(animation.Sprites[frame]);
+    if (frame + 1 < animation.Sprites.size()) co_await WaitSeconds(each);
+  }
+}
+
+void AnimatedImage::Describe(Fields& fields) { fields("image", m_image); }
+
+DOTLOOM_COMPONENT(AnimatedImage)
+
 std::pair<std::vector<std::optional<int>>, DateTime> StreakCalendar::FillWeek(DateTime date, int pageMonth,
                                                                               DayOfWeek firstDay) {
   std::vector<std::optional<int>> cells;
@@ -62,6 +105,8 @@ std::pair<std::vector<std::optional<int>>, DateTime> StreakCalendar::FillWeek(Da
 std::string StreakCalendar::DayShortKey(DayOfWeek firstDay, int column) {
   return LocalizationKeys::DayShort + std::to_string((static_cast<int>(firstDay) + column) % kDaysPerWeek + 1);
 }
+
+int StreakCalendar::MonthIndex(const DateTime& date) { return date.Year() * 12 + date.Month() - 1; }
 
 std::pair<bool, bool> StreakCalendar::Arrows(int month, int earliestMonth, int latestMonth) {
   return {month > earliestMonth, month < latestMonth};
@@ -92,13 +137,14 @@ void CalendarWeekDays::Describe(Fields& fields) { fields("labels", m_labels); }
 
 DOTLOOM_COMPONENT(CalendarWeekDays)
 
-void CalendarTitlePanel::SetMonth(int year, int month, int earliestMonth, int latestMonth) {
-  const auto [back, on] = StreakCalendar::Arrows(month, earliestMonth, latestMonth);
+void CalendarTitlePanel::SetMonth(const DateTime& shown, const DateTime& earliest, const DateTime& latest) {
+  const auto [back, on] = StreakCalendar::Arrows(StreakCalendar::MonthIndex(shown), StreakCalendar::MonthIndex(earliest),
+                                                 StreakCalendar::MonthIndex(latest));
   if (m_left) m_left->SetActive(back);
   if (m_right) m_right->SetActive(on);
   if (m_title) {
-    const std::string key = Format(LocalizationKeys::MonthDate, month);
-    m_title->SetText(Format(LocalizationManager::Instance().GetString(key), year));
+    const std::string key = Format(LocalizationKeys::MonthDate, shown.Month());
+    m_title->SetText(Format(LocalizationManager::Instance().GetString(key), shown.Year()));
   }
 }
 

@@ -12,11 +12,14 @@
 #include "base/date_time.h"
 #include "base/enum_names.h"
 #include "engine/scene/component.h"
+#include "engine/tasks/task.h"
+#include "engine/tween/tween.h"
 
 namespace dotloom {
 
 class Button;
 class Graphic;
+class Image;
 class Text;
 struct Sprite;
 
@@ -84,6 +87,34 @@ struct FrameAnimation {
   float FrameSecondsOver(float seconds) const;
 };
 
+// A number that slides up from below its place to show, and on out above or back below to hide. Fields: number (a
+// Text, whose place it is at start), offset (how far from its place it hides; 100).
+class AnimatedCounter : public Component {
+ public:
+  Tween Show(int value, float seconds);
+  Tween Hide(bool upwards, float seconds);
+  void Describe(Fields& fields) override;
+
+ private:
+  Vec2 Centre();
+
+  Handle<Text> m_number;
+  float m_offset = 100;
+  std::optional<Vec2> m_centre;
+};
+
+// Plays a frame animation on an image with its frames spread evenly over a given time. Fields: image.
+class AnimatedImage : public Component {
+ public:
+  Routine Play(FrameAnimation animation, float seconds);
+  void Describe(Fields& fields) override;
+
+ private:
+  Task<> Frames(FrameAnimation animation, float seconds);
+
+  Handle<Image> m_image;
+};
+
 class StreakIncreasedPopup {
  public:
   enum class Mode : int32_t { Auto = -1, None = 0, WhatIsStreak = 1, Refill = 2, Full = 3 };
@@ -123,7 +154,9 @@ namespace StreakCalendar {
 std::pair<std::vector<std::optional<int>>, DateTime> FillWeek(DateTime date, int pageMonth, DayOfWeek firstDay);
 // The label key of a column.
 std::string DayShortKey(DayOfWeek firstDay, int column);
-// The month-title arrows: back while after the earliest month, on while before the latest.
+// A month counted from year 0, so that months of different years compare.
+int MonthIndex(const DateTime& date);
+// The month-title arrows: back while after the earliest month, on while before the latest (all month indexes).
 std::pair<bool, bool> Arrows(int month, int earliestMonth, int latestMonth);
 }  // namespace StreakCalendar
 
@@ -151,7 +184,8 @@ class CalendarWeekDays : public Component {
 // The month's title and the arrows to the months before and after. Fields: title, left, right.
 class CalendarTitlePanel : public Component {
  public:
-  void SetMonth(int year, int month, int earliestMonth, int latestMonth);
+  // The month of `shown`, between the months of `earliest` and `latest`.
+  void SetMonth(const DateTime& shown, const DateTime& earliest, const DateTime& latest);
   void Describe(Fields& fields) override;
 
  private:

@@ -1,11 +1,13 @@
 // The streak screens' rules: a calendar row, the column labels, the freezes count and the statuses' colours.
 #include <gtest/gtest.h>
 
+#include "engine/render/sprite.h"
 #include "engine/scene/templates.h"
 #include "engine/scene/world.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/economy/streaks.h"
+#include "support/world_fixture.h"
 
 namespace dotloom {
 namespace {
@@ -68,6 +70,68 @@ TEST(StreaksTest, ADayCellShowsItsIconUnderAWhiteNumberAndTheStreakInItsColours)
   EXPECT_EQ(number->GetText(), "");
   EXPECT_EQ(number->GetColor(), StreakConstants::DefaultDayNumberColor) << "a disabled cell";
   EXPECT_TRUE(!shown("fire") && !shown("left") && !shown("right"));
+}
+
+TEST(StreaksTest, TheMonthTitleOffersTheMonthsBeforeAndAfterAcrossAYearsEnd) {
+  World::CreateScene("Test");
+  const Handle<Node> node = Template::Parse(R"(<Node>
+      <CalendarTitlePanel title="#title" left="#left" right="#right"/>
+      <Node name="title"><Text/></Node><Node name="left"/><Node name="right"/></Node>)")
+                                .Instantiate();
+  const Handle<CalendarTitlePanel> panel = node->GetComponent<CalendarTitlePanel>();
+  const auto shown = [&](const char* path) { return node->Find(path)->IsActiveSelf(); };
+
+  panel->SetMonth(DateTime(2029, 12, 1), DateTime(2029, 11, 1), DateTime(2030, 1, 1));
+  EXPECT_TRUE(shown("left") && shown("right")) << "January comes after December";
+  EXPECT_EQ(node->Find("title")->GetComponent<Text>()->GetText(), "month_12_year");
+
+  panel->SetMonth(DateTime(2030, 1, 1), DateTime(2029, 11, 1), DateTime(2030, 1, 1));
+  EXPECT_TRUE(shown("left") && !shown("right"));
+  panel->SetMonth(DateTime(2029, 11, 1), DateTime(2029, 11, 1), DateTime(2030, 1, 1));
+  EXPECT_TRUE(!shown("left") && shown("right"));
+}
+
+class StreakViewsTest : public WorldTest {};
+
+TEST_F(StreakViewsTest, TheCounterSlidesInFromBelowAndOutEitherWay) {
+  const Handle<Node> node = Build(R"(<Node><AnimatedCounter number="#number" offset="50"/>
+      <Node name="number" pos="10 20"><Text/></Node></Node>)");
+  const Handle<AnimatedCounter> counter = node->GetComponent<AnimatedCounter>();
+  const Handle<Node> number = node->Find("number");
+
+  counter->Show(4, 0.5f);
+  EXPECT_EQ(number->GetComponent<Text>()->GetText(), "4");
+  StepFrames();
+  EXPECT_LT(number->AnchoredPosition().y, 20) << "it comes from below";
+  StepSeconds(0.6f);
+  EXPECT_EQ(number->AnchoredPosition(), Vec2(10, 20));
+
+  counter->Hide(true, 0.5f);
+  StepSeconds(0.6f);
+  EXPECT_EQ(number->AnchoredPosition(), Vec2(10, 70));
+  counter->Show(5, 0.5f);
+  StepSeconds(0.6f);
+  counter->Hide(false, 0.5f);
+  StepSeconds(0.6f);
+  EXPECT_EQ(number->AnchoredPosition(), Vec2(10, -30));
+}
+
+TEST_F(StreakViewsTest, AnImagePlaysItsFramesSpreadOverTheTimeGiven) {
+  const Handle<Node> node = Build(R"(<Node><Image/><AnimatedImage image="#."/></Node>)");
+  FrameAnimation animation;
+  for (int frame = 0; frame < 3; ++frame) animation.Sprites.push_back(std::make_shared<Sprite>());
+  animation.DelayBetweenFramesMs = 40;
+  EXPECT_FLOAT_EQ(animation.Duration(), 0.08f);
+  const Handle<Image> image = node->GetComponent<Image>();
+
+  node->GetComponent<AnimatedImage>()->Play(animation, 1);
+  EXPECT_EQ(image->GetSprite(), animation.Sprites[0]);
+  StepSeconds(0.4f);
+  EXPECT_EQ(image->GetSprite(), animation.Sprites[0]);
+  StepSeconds(0.2f);
+  EXPECT_EQ(image->GetSprite(), animation.Sprites[1]);
+  StepSeconds(0.5f);
+  EXPECT_EQ(image->GetSprite(), animation.Sprites[2]);
 }
 
 }  // namespace
