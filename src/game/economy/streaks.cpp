@@ -1,6 +1,7 @@
 #include "game/economy/streaks.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "base/format.h"
@@ -86,6 +87,53 @@ Task<> AnimatedImage::Frames(FrameAnimation animation, float seconds) {
 void AnimatedImage::Describe(Fields& fields) { fields("image", m_image); }
 
 DOTLOOM_COMPONENT(AnimatedImage)
+
+void HorizontalScrollInVerticalScroll::SetDragsEnabled(bool toLeft, bool toRight) {
+  m_toLeft = toLeft;
+  m_toRight = toRight;
+  HoldMiddle();
+}
+
+void HorizontalScrollInVerticalScroll::OnBeginDrag(PointerEvent& event) {
+  const Vec2 moved = event.position - event.pressPosition == Vec2() ? event.delta : event.position - event.pressPosition;
+  const bool mostlyAcross = std::abs(moved.x) > std::abs(moved.y) ? !Scrolls(Axis::Horizontal) : !Scrolls(Axis::Vertical);
+  m_parent = mostlyAcross ? EnclosingVerticalView() : nullptr;
+  if (m_parent) return m_parent->OnBeginDrag(event);
+  ScrollRect::OnBeginDrag(event);
+}
+
+void HorizontalScrollInVerticalScroll::OnDrag(PointerEvent& event) {
+  if (m_parent) return m_parent->OnDrag(event);
+  ScrollRect::OnDrag(event);
+  HoldMiddle();
+}
+
+void HorizontalScrollInVerticalScroll::OnEndDrag(PointerEvent& event) {
+  if (const Handle<ScrollRect> parent = std::exchange(m_parent, nullptr)) return parent->OnEndDrag(event);
+  ScrollRect::OnEndDrag(event);
+  DragEnded.Raise(NormalizedPosition(Axis::Horizontal));
+}
+
+void HorizontalScrollInVerticalScroll::OnLateUpdate() {
+  ScrollRect::OnLateUpdate();
+  HoldMiddle();
+}
+
+void HorizontalScrollInVerticalScroll::HoldMiddle() {
+  if ((m_toLeft && m_toRight) || !Content()) return;
+  // A finger moving left brings in what lies to the right, so the position grows.
+  const float position = NormalizedPosition(Axis::Horizontal);
+  if ((!m_toLeft && position > 0.5f) || (!m_toRight && position < 0.5f)) {
+    SetNormalizedPosition(Axis::Horizontal, 0.5f);
+  }
+}
+
+void HorizontalScrollInVerticalScroll::Describe(Fields& fields) {
+  ScrollRect::Describe(fields);
+  fields("toLeft", m_toLeft)("toRight", m_toRight);
+}
+
+DOTLOOM_COMPONENT(HorizontalScrollInVerticalScroll)
 
 std::pair<std::vector<std::optional<int>>, DateTime> StreakCalendar::FillWeek(DateTime date, int pageMonth,
                                                                               DayOfWeek firstDay) {

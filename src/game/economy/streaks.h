@@ -14,6 +14,7 @@
 #include "engine/scene/component.h"
 #include "engine/tasks/task.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/scroll_rect.h"
 
 namespace dotloom {
 
@@ -113,6 +114,31 @@ class AnimatedImage : public Component {
   Task<> Frames(FrameAnimation animation, float seconds);
 
   Handle<Image> m_image;
+};
+
+// A scroll inside another: a drag that starts mostly along the axis this view does not scroll goes, for its whole
+// length, to the nearest enclosing vertical view. Drags to the left or to the right can be turned off, and the view is
+// then held at its middle on that side. Fields: those of ScrollRect, and toLeft, toRight (true).
+class HorizontalScrollInVerticalScroll : public ScrollRect {
+ public:
+  void SetDragsEnabled(bool toLeft, bool toRight);
+  void OnBeginDrag(PointerEvent& event) override;
+  void OnDrag(PointerEvent& event) override;
+  void OnEndDrag(PointerEvent& event) override;
+  void Describe(Fields& fields) override;
+
+  // At the end of each of its own drags, with the horizontal normalized position.
+  Event<float> DragEnded;
+
+ protected:
+  void OnLateUpdate() override;
+
+ private:
+  void HoldMiddle();
+
+  Handle<ScrollRect> m_parent;  // While a drag goes to it.
+  bool m_toLeft = true;
+  bool m_toRight = true;
 };
 
 class StreakIncreasedPopup {

@@ -134,5 +134,47 @@ TEST_F(StreakViewsTest, AnImagePlaysItsFramesSpreadOverTheTimeGiven) {
   EXPECT_EQ(image->GetSprite(), animation.Sprites[2]);
 }
 
+TEST_F(StreakViewsTest, ASidewaysStripHandsUpAndDownDragsToItsPageAndCanBeHeldAtItsMiddle) {
+  const Handle<Node> root = Build(R"(<Node size="400 1000"><ScrollRect content="#page" movement="Clamped"/>
+      <Node name="page" anchor="stretch-top" pivot="0.5 1" size="0 3000">
+        <Node name="strip" size="400 200">
+          <HorizontalScrollInVerticalScroll content="#row" horizontal="true" vertical="false" movement="Clamped"
+                                            inertia="false"/>
+          <Node name="row" anchor="left" pivot="0 0.5" size="1200 200"/></Node></Node></Node>)");
+  const Handle<ScrollRect> page = root->GetComponent<ScrollRect>();
+  const auto strip = root->Find("page/strip")->GetComponent<HorizontalScrollInVerticalScroll>();
+  std::vector<float> ended;
+  strip->DragEnded.Add(Owner::Forever(), [&](float position) { ended.push_back(position); });
+  StepFrames();
+  const auto drag = [&](Vec2 step) {
+    PointerEvent finger;
+    strip->OnPotentialDrag(finger);
+    finger.position += step;
+    strip->OnBeginDrag(finger);
+    for (int frame = 0; frame < 10; ++frame) {
+      finger.position += step;
+      strip->OnDrag(finger);
+      StepFrames();
+    }
+    strip->OnEndDrag(finger);
+    StepFrames();
+  };
+
+  drag({-2, 20});
+  EXPECT_GT(page->Content()->AnchoredPosition().y, 100) << "the page took the upward drag";
+  EXPECT_EQ(strip->NormalizedPosition(Axis::Horizontal), 0);
+  EXPECT_TRUE(ended.empty());
+
+  drag({-30, 2});
+  ASSERT_EQ(ended.size(), 1u);
+  EXPECT_NEAR(ended[0], 300.0f / 800, 0.01f) << "ten steps of 30 over 800 to go";
+
+  strip->SetDragsEnabled(false, true);
+  drag({-30, 0});
+  EXPECT_FLOAT_EQ(strip->NormalizedPosition(Axis::Horizontal), 0.5f) << "held at its middle";
+  drag({60, 0});
+  EXPECT_LT(strip->NormalizedPosition(Axis::Horizontal), 0.5f) << "it still goes back to the left";
+}
+
 }  // namespace
 }  // namespace dotloom
