@@ -268,4 +268,60 @@ void FreezePlate::Describe(Fields& fields) {
 
 DOTLOOM_COMPONENT(FreezePlate)
 
+Routine StreakTutorialPage::Play(int counter, std::vector<StreakDayStatus> start, FrameAnimation fire) {
+  return StartRoutine(Run(counter, std::move(start), std::move(fire)));
+}
+
+Task<> StreakTutorialPage::Run(int counter, std::vector<StreakDayStatus> statuses, FrameAnimation fire) {
+  SetContinueEnabled(false);
+  if (m_labels) m_labels->Init(StreakConstants::TutorialWeekStart);
+  ShowDays(statuses);
+  if (m_counter) m_counter->Show(counter, 0);
+  const float fireSeconds = fire.Duration();
+  if (m_fire) m_fire->Play(std::move(fire), fireSeconds);
+  const size_t page = static_cast<size_t>(std::clamp(m_page, 1, 3)) - 1;
+  float elapsed = 0;
+  for (const float time : StreakConstants::TutorialDayTimes[page]) {
+    co_await WaitSeconds(time - elapsed);
+    elapsed = time;
+    const auto next = std::ranges::find(statuses, StreakDayStatus::Empty);
+    if (next == statuses.end()) continue;
+    *next = StreakDayStatus::Active;
+    ShowDays(statuses);
+    if (m_counter) m_counter->Show(++counter, StreakConstants::Delay);
+  }
+  co_await WaitSeconds(std::max(fireSeconds - elapsed, 0.0f) + StreakConstants::Delay);
+  SetContinueEnabled(true);
+}
+
+void StreakTutorialPage::ShowDays(const std::vector<StreakDayStatus>& statuses) {
+  for (size_t cell = 0; cell < m_days.size(); ++cell) {
+    if (!m_days[cell]) continue;
+    const auto active = [&](size_t at) { return at < statuses.size() && statuses[at] == StreakDayStatus::Active; };
+    const int day = static_cast<int>(cell) + 1;
+    const StreakDayStatus status = cell < statuses.size() ? statuses[cell] : StreakDayStatus::Missed;
+    m_days[cell]->SetDay(day, status, cell > 0 && active(cell) && active(cell - 1),
+                         active(cell) && active(cell + 1));
+  }
+}
+
+void StreakTutorialPage::SetContinueEnabled(bool enabled) {
+  if (m_continueButton) m_continueButton->SetInteractable(enabled);
+  if (m_continueBackground) {
+    m_continueBackground->SetColor(enabled ? StreakConstants::ActiveContinueButtonBgColor
+                                           : StreakConstants::DisabledContinueButtonBgColor);
+  }
+  if (m_continueText) {
+    m_continueText->SetColor(enabled ? StreakConstants::ActiveContinueButtonTextColor
+                                     : StreakConstants::DisabledContinueButtonTextColor);
+  }
+}
+
+void StreakTutorialPage::Describe(Fields& fields) {
+  fields("page", m_page)("counter", m_counter)("labels", m_labels)("days", m_days)("fire", m_fire);
+  fields("continueButton", m_continueButton)("continueBackground", m_continueBackground)("continueText", m_continueText);
+}
+
+DOTLOOM_COMPONENT(StreakTutorialPage)
+
 }  // namespace dotloom

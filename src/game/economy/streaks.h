@@ -254,4 +254,30 @@ class FreezePlate : public Component {
   std::string m_countKey;
 };
 
+// A page of the streak tutorial (1 to 3): its counter and week row, which starts on Wednesday, show the start view;
+// then its fire plays, and at the page's times the next day that is still empty catches fire and the counter counts it.
+// Once the fire has ended and a short delay passed, the continue button is enabled. Fields: page, counter, labels (a
+// CalendarWeekDays), days (seven CalendarNumberDay cells), fire (an AnimatedImage), continueButton, continueBackground,
+// continueText.
+class StreakTutorialPage : public Component {
+ public:
+  // The counter starts at `counter` over the row's `start` statuses.
+  Routine Play(int counter, std::vector<StreakDayStatus> start, FrameAnimation fire);
+  void Describe(Fields& fields) override;
+
+ private:
+  Task<> Run(int counter, std::vector<StreakDayStatus> start, FrameAnimation fire);
+  void ShowDays(const std::vector<StreakDayStatus>& statuses);
+  void SetContinueEnabled(bool enabled);
+
+  int m_page = 1;
+  Handle<AnimatedCounter> m_counter;
+  Handle<CalendarWeekDays> m_labels;
+  std::vector<Handle<CalendarNumberDay>> m_days;
+  Handle<AnimatedImage> m_fire;
+  Handle<Button> m_continueButton;
+  Handle<Graphic> m_continueBackground;
+  Handle<Text> m_continueText;
+};
+
 }  // namespace dotloom

@@ -1,9 +1,11 @@
 // The streak screens' rules: a calendar row, the column labels, the freezes count and the statuses' colours.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "engine/render/sprite.h"
 #include "engine/scene/templates.h"
 #include "engine/scene/world.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/economy/streaks.h"
@@ -174,6 +176,48 @@ TEST_F(StreakViewsTest, ASidewaysStripHandsUpAndDownDragsToItsPageAndCanBeHeldAt
   EXPECT_FLOAT_EQ(strip->NormalizedPosition(Axis::Horizontal), 0.5f) << "held at its middle";
   drag({60, 0});
   EXPECT_LT(strip->NormalizedPosition(Axis::Horizontal), 0.5f) << "it still goes back to the left";
+}
+
+TEST_F(StreakViewsTest, ATutorialPageLightsItsDaysOnTimeAndThenLetsThePlayerGoOn) {
+  std::string cells;
+  for (int cell = 0; cell < 7; ++cell) {
+    cells += fmt::format(R"(<Node name="day{0}"><CalendarNumberDay number="#n" fire="#f"/><Node name="n"><Text/></Node>
+        <Node name="f"/></Node>)",
+                         cell);
+  }
+  const Handle<Node> node = Build(fmt::format(R"(<Node>
+      <StreakTutorialPage page="1" counter="#counter" days="#day0 #day1 #day2 #day3 #day4 #day5 #day6" fire="#fire"
+                          continueButton="#go" continueBackground="#go" continueText="#go/label"/>
+      <Node name="counter"><AnimatedCounter number="#number"/><Node name="number"><Text/></Node></Node>
+      <Node name="fire"><Image/><AnimatedImage image="#."/></Node>
+      <Node name="go"><Image/><Button/><Node name="label"><Text/></Node></Node>{}</Node>)",
+                                              cells));
+  FrameAnimation fire;
+  for (int frame = 0; frame < 5; ++frame) fire.Sprites.push_back(std::make_shared<Sprite>());
+  fire.DelayBetweenFramesMs = 250;
+  const auto burning = [&] {
+    int count = 0;
+    for (int cell = 0; cell < 7; ++cell) count += node->Find(fmt::format("day{}/f", cell))->IsActiveSelf();
+    return count;
+  };
+  const Handle<Button> go = node->Find("go")->GetComponent<Button>();
+  const Handle<Text> counter = node->Find("counter/number")->GetComponent<Text>();
+  using enum StreakDayStatus;
+
+  node->GetComponent<StreakTutorialPage>()->Play(1, {Active, Empty, Empty, Empty, Missed, Missed, Missed}, fire);
+  EXPECT_EQ(burning(), 1);
+  EXPECT_EQ(counter->GetText(), "1");
+  EXPECT_FALSE(go->IsInteractable());
+  EXPECT_EQ(node->Find("go")->GetComponent<Image>()->GetColor(), StreakConstants::DisabledContinueButtonBgColor);
+  StepSeconds(0.5f);
+  EXPECT_EQ(burning(), 2) << "the first day lights at 0.3 s";
+  StepSeconds(0.55f);
+  EXPECT_EQ(burning(), 4) << "and the others at 0.62 and 0.98 s";
+  EXPECT_EQ(counter->GetText(), "4");
+  EXPECT_FALSE(go->IsInteractable()) << "the fire burns for a second, and 0.2 s pass after it";
+  StepSeconds(0.25f);
+  EXPECT_TRUE(go->IsInteractable());
+  EXPECT_EQ(node->Find("go/label")->GetComponent<Text>()->GetColor(), StreakConstants::ActiveContinueButtonTextColor);
 }
 
 }  // namespace
