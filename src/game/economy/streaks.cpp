@@ -13,6 +13,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/services/analytics_manager.h"
+#include "game/ui/scroll/skein_scroll_rect.h"
 #include "game/ui/localization/localization_manager.h"
 
 namespace dotloom {
@@ -323,5 +324,42 @@ void StreakTutorialPage::Describe(Fields& fields) {
 }
 
 DOTLOOM_COMPONENT(StreakTutorialPage)
+
+void CalendarPagesScroll::OnCreate() {
+  if (m_strip) m_strip->OnChangedIndex.Add(this, &CalendarPagesScroll::ShowPage);
+}
+
+void CalendarPagesScroll::Init(const DateTime& earliest, const DateTime& latest, DayOfWeek firstDay) {
+  const int first = StreakCalendar::MonthIndex(earliest);
+  const int last = StreakCalendar::MonthIndex(latest);
+  const int count = std::clamp(last - first + 1, 1, std::max(static_cast<int>(m_pages.size()), 1));
+  const DateTime latestMonth(latest.Year(), latest.Month(), 1);
+  m_months.clear();
+  for (int page = 0; page < count; ++page) m_months.push_back(latestMonth.AddMonths(page - count + 1));
+  for (size_t page = 0; page < m_pages.size(); ++page) {
+    if (!m_pages[page]) continue;
+    m_pages[page]->SetActive(page < m_months.size());
+    if (page >= m_months.size()) continue;
+    DateTime date = m_months[page];
+    for (const Handle<Week>& week : m_pages[page]->GetComponentsInChildren<Week>(true)) {
+      date = week->Fill(date, m_months[page].Month(), firstDay);
+    }
+  }
+  if (m_strip) {
+    m_strip->Reinit();
+    m_strip->SetIndex(count - 1);
+  }
+  ShowPage(count - 1);
+}
+
+void CalendarPagesScroll::ShowPage(int index) {
+  if (m_months.empty() || !m_title) return;
+  const size_t page = static_cast<size_t>(std::clamp(index, 0, PageCount() - 1));
+  m_title->SetMonth(m_months[page], m_months.front(), m_months.back());
+}
+
+void CalendarPagesScroll::Describe(Fields& fields) { fields("strip", m_strip)("title", m_title)("pages", m_pages); }
+
+DOTLOOM_COMPONENT(CalendarPagesScroll)
 
 }  // namespace dotloom

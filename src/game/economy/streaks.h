@@ -280,4 +280,26 @@ class StreakTutorialPage : public Component {
   Handle<Text> m_continueText;
 };
 
+class SkeinScrollRect;
+
+// The calendar's months as the pages of a paged strip, from the earliest month to the latest, which shows first; the
+// title follows the page in view. Fields: strip, title, pages (one node a month, its Week rows in order).
+class CalendarPagesScroll : public Component {
+ public:
+  // Pages beyond those in the template are left out, the earliest first.
+  void Init(const DateTime& earliest, const DateTime& latest, DayOfWeek firstDay);
+  void ShowPage(int index);
+  int PageCount() const { return static_cast<int>(m_months.size()); }
+  void Describe(Fields& fields) override;
+
+ protected:
+  void OnCreate() override;
+
+ private:
+  Handle<SkeinScrollRect> m_strip;
+  Handle<CalendarTitlePanel> m_title;
+  std::vector<Handle<Node>> m_pages;
+  std::vector<DateTime> m_months;  // The first day of each page's month.
+};
+
 }  // namespace dotloom

@@ -220,5 +220,42 @@ TEST_F(StreakViewsTest, ATutorialPageLightsItsDaysOnTimeAndThenLetsThePlayerGoOn
   EXPECT_EQ(node->Find("go/label")->GetComponent<Text>()->GetColor(), StreakConstants::ActiveContinueButtonTextColor);
 }
 
+TEST_F(StreakViewsTest, TheCalendarFillsAPageAMonthAndTitlesThePageInView) {
+  std::string pages;
+  for (int page = 0; page < 4; ++page) {
+    pages += fmt::format(R"(<Node name="page{}">)", page);
+    for (int row = 0; row < 2; ++row) {
+      pages += fmt::format(R"(<Node name="row{}"><Week days="#d0 #d1 #d2 #d3 #d4 #d5 #d6"/>)", row);
+      for (int cell = 0; cell < 7; ++cell) pages += fmt::format(R"(<Node name="d{}"><Text/></Node>)", cell);
+      pages += "</Node>";
+    }
+    pages += "</Node>";
+  }
+  const Handle<Node> node = Build(fmt::format(R"(<Node>
+      <CalendarPagesScroll title="#title" pages="#page0 #page1 #page2 #page3"/>
+      <Node name="title"><CalendarTitlePanel title="#text" left="#left" right="#right"/>
+        <Node name="text"><Text/></Node><Node name="left"/><Node name="right"/></Node>{}</Node>)",
+                                              pages));
+  const Handle<CalendarPagesScroll> calendar = node->GetComponent<CalendarPagesScroll>();
+  const auto day = [&](const std::string& path) {
+    const Handle<Node> cell = node->Find(path);
+    return cell->IsActiveSelf() ? cell->GetComponent<Text>()->GetText() : "-";
+  };
+  const auto shown = [&](const char* path) { return node->Find(path)->IsActiveSelf(); };
+
+  calendar->Init(DateTime(2029, 11, 20), DateTime(2030, 1, 5), DayOfWeek::Monday);
+
+  EXPECT_EQ(calendar->PageCount(), 3);
+  EXPECT_FALSE(shown("page3"));
+  // 1 December 2029 is a Saturday.
+  EXPECT_EQ(day("page1/row0/d4") + day("page1/row0/d5") + day("page1/row0/d6"), "-12");
+  EXPECT_EQ(day("page1/row1/d0"), "3");
+  EXPECT_EQ(node->Find("title/text")->GetComponent<Text>()->GetText(), "month_1_year") << "the latest month first";
+  EXPECT_TRUE(shown("title/left") && !shown("title/right"));
+  calendar->ShowPage(0);
+  EXPECT_EQ(node->Find("title/text")->GetComponent<Text>()->GetText(), "month_11_year");
+  EXPECT_TRUE(!shown("title/left") && shown("title/right"));
+}
+
 }  // namespace
 }  // namespace dotloom
