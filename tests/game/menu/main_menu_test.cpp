@@ -7,6 +7,7 @@
 #include "game/catalogue/records/image_kinds.h"
 #include "game/core/app_data/app_data.h"
 #include "game/menu/banners/top_banners_movement.h"
+#include "game/menu/my_works/my_works_lists.h"
 #include "game/menu/my_works/my_works_page_view.h"
 #include "game/menu/screen/library_page_view.h"
 #include "game/menu/tabs/daily_view.h"
@@ -187,6 +188,16 @@ TEST_F(MainMenuTest, TheDeveloperHookBuildsTheDailyPageFromTheLoadedCatalogue) {
   EXPECT_TRUE(page->Inited());
   EXPECT_EQ(page->Blocks().size(), 1u);
   DataManager::Instance().SetImagesInfo(nullptr);
+}
+
+// The hook's parameter picks the debug look of the list it shows; the other list of the works page is left alone.
+TEST_F(MainMenuTest, TheDeveloperHookGivesItsParameterOnlyToTheWorksListItShows) {
+  const Handle<MyWorksPageView> works = menu->GetMyWorkPageView();
+  menu->DebugOpenPage(MainMenuPage::InProgress, 1);
+  StepSeconds(0.5f);
+  EXPECT_EQ(menu->MenuPage(), MainMenuPage::InProgress);
+  EXPECT_TRUE(works->GetInProgressView()->Inited());
+  EXPECT_FALSE(works->GetMyWorksView()->Inited());
 }
 
 TEST_F(MainMenuTest, TheFooterLightsTheTabOfThePageShown) {
