@@ -706,10 +706,16 @@ void PFHSceneZoom::Resize(const Handle<PfhViewElement>& background) {
 
 // ---- The installer
 
-void PfhUiInstaller::Describe(Fields& fields) { fields("uiCanvasPrefab", uiCanvasPrefab); }
+void PfhUiInstaller::Describe(Fields& fields) {
+  fields("uiCanvasPrefab", uiCanvasPrefab)("popupCanvasPrefab", popupCanvasPrefab);
+}
 
 Handle<PfhUiCanvas> PfhUiInstaller::InstallUiCanvas(Handle<Node> parent) const {
   return uiCanvasPrefab.Instantiate<PfhUiCanvas>(std::move(parent));
+}
+
+Handle<Node> PfhUiInstaller::InstallPopupCanvas(Handle<Node> parent) const {
+  return popupCanvasPrefab.Instantiate(std::move(parent));
 }
 
 PfhInstaller::PfhInstaller(std::shared_ptr<IPrefabLoadService> prefabLoadService)

@@ -285,14 +285,17 @@ namespace PFHSceneZoom {
 void Resize(const Handle<PfhViewElement>& background);
 }  // namespace PFHSceneZoom
 
-// Makes the event screen's canvas; it stands on the template that the scene installer copies.
+// Makes the event screen's canvas, and a layer for popups over it; it stands on the template that the scene
+// installer copies.
 class PfhUiInstaller : public Component {
  public:
   void Describe(Fields& fields) override;
   Handle<PfhUiCanvas> InstallUiCanvas(Handle<Node> parent) const;
+  Handle<Node> InstallPopupCanvas(Handle<Node> parent) const;
 
  private:
   Template uiCanvasPrefab;
+  Template popupCanvasPrefab;
 };
 
 // Builds the event scene's objects from their templates. A missing template throws, which the screen's loading
