@@ -214,9 +214,9 @@ void PfhTutorialPopup::OnContinue() {
   skeinScrollRect->MoveToIndex(next, [this, next] { OnSelect(next); });
 }
 
+// The strip's jump reports the page it reaches, which selects it.
 void PfhTutorialPopup::DebugInit(int index) {
   if (skeinScrollRect) skeinScrollRect->SetIndex(index);
-  OnSelect(index);
 }
 
 // A page reached by its button or by a swipe; the strip's own report of a button's move finds it chosen already.
