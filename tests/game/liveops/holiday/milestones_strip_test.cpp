@@ -304,5 +304,23 @@ TEST_F(MilestonesStripTest, AFingerHintPausedMidPressStartsAgainFromItsRest) {
   hint.StopTutorialFinger();
 }
 
+// After the first wait the finger taps every 2.3 s: a move and a press, a release, a fade and a second's rest. The
+// wait comes only before the first tap.
+TEST_F(MilestonesStripTest, TheFingerHintTapsEveryTwoPointThreeSecondsAfterItsFirstWait) {
+  canvas->SetView({.MilestoneParams = Params(3, 1)});
+  StepFrames();
+  const Handle<Image> image = canvas->TutorialFinger();
+  const Vec3 rest = image->GetNode()->LocalScale();
+  FingerTutorial hint(image, canvas->ColorNowButton()->GetNode());
+  hint.StartTutorialFinger();
+  StepSeconds(FingerTutorial::kFirstDelay + 1.3f + 0.5f);  // Into the first rest.
+  EXPECT_NEAR(image->GetColor().a, 0, 0.01f) << "faded out while it rests";
+  EXPECT_NEAR(image->GetNode()->LocalScale().x, rest.x, 0.01f);
+  StepSeconds(0.5f + 0.3f + 0.3f);  // The second tap's move and press.
+  EXPECT_NEAR(image->GetNode()->LocalScale().x, rest.x * 0.85f, 0.01f) << "the second press, 2.3 s after the first";
+  EXPECT_NEAR(image->GetColor().a, 1, 0.01f);
+  hint.StopTutorialFinger();
+}
+
 }  // namespace
 }  // namespace dotloom
