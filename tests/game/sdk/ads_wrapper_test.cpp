@@ -140,6 +140,17 @@ TEST_F(AdsWrapperTest, EveryWaitEndsWithAnAnswerAndADirectShowAnswersOnlyThrough
   EXPECT_EQ(dialogs.size(), 3u);
 }
 
+// The native side is asked as soon as the ads module exists, whether or not it has reported ready yet.
+TEST_F(AdsWrapperTest, AVideoIsAskedForOnceTheAdsModuleExists) {
+  CorvaLunePluginWrapper& facade = StartFacade();
+  videoCached = true;
+  EXPECT_FALSE(AdsWrapper::Instance().IsVideoAvailable("image")) << "no ads module";
+  facade.InitializeAdsModuleAfterConsent();
+  EXPECT_TRUE(AdsWrapper::Instance().IsVideoAvailable("image"));
+  videoCached = false;
+  EXPECT_FALSE(AdsWrapper::Instance().IsVideoAvailable("image"));
+}
+
 TEST_F(AdsWrapperTest, InGameInterstitialsKeepTheirSpacingByDifficulty) {
   struct Case {
     const char* delays;  // The remote spacing table; empty for none.
