@@ -5,6 +5,14 @@
 
 #include "ads_test_fixture.h"
 #include "engine/net/network.h"
+#include "engine/render/screen.h"
+#include "engine/scene/world.h"
+#include "game/catalogue/records/image_info.h"
+#include "game/coloring/new_workbook.h"
+#include "game/core/app_data/app_data_keys.h"
+#include "game/services/analytics_manager.h"
+#include "game/services/screen_tool_wrapper.h"
+#include "game/ui/window_manager.h"
 #include "game/sdk/rate_us/rate_us_wrapper.h"
 
 namespace dotloom {
@@ -138,6 +146,68 @@ TEST_F(AdsWrapperTest, EveryWaitEndsWithAnAnswerAndADirectShowAnswersOnlyThrough
   Network::SetOffline(false);
   EXPECT_THAT(statuses, ElementsAre(waiting, failedNoConnection, waiting, failedNoConnection));
   EXPECT_EQ(dialogs.size(), 3u);
+}
+
+// A 2D game screen whose banner the rules decide on, on a screen of density 2.625 with the safe zone on.
+TEST_F(AdsWrapperTest, TheBannerFollowsTheSceneTheTutorialAndTheAdvertsOnScreen) {
+  const ScreenMetrics before = Screen::Metrics();
+  Screen::Set({.size = {1080, 2400}, .dpi = 2.625f * 160});
+  ScreenToolWrapper::ResetForTest();
+  std::vector<std::string> places;
+  Answer(kAds, "ShowBanner", [&](const std::string& place, const std::string& position, int offset) {
+    places.push_back(place);
+    banners.push_back(offset);
+  });
+  AdsWrapper& ads = StartAds();
+  CorvaLunePluginWrapper& facade = CorvaLunePluginWrapper::Instance();
+  const auto enterScene = [](const char* name) { World::SetActiveScene(World::CreateScene(name)); };
+  enterScene("WorkbookScene");
+  const Handle<WindowManager> windows =
+      Build(R"(<Node><Canvas/><Node name="screens" anchor="stretch"><Node name="workbook"><NewWorkbook/></Node></Node>)"
+            R"(<Node name="popups" anchor="stretch"/><WindowManager uiParent="#screens" popupParent="#popups" canvas="#."/>)"
+            R"(</Node>)")
+          ->GetComponent<WindowManager>();
+  AnalyticsManager::Instance().LastInfo.ImageInfo = std::make_shared<ImageInfo>();  // The game screen reports one.
+  windows->OpenWorkbook();
+
+  ads.UpdateBannerState();
+  EXPECT_THAT(banners, IsEmpty()) << "the 2D tutorial is not done";
+  AppData::TutorialCompleted.Set(true);
+  ads.UpdateBannerState();
+  EXPECT_THAT(banners, ElementsAre(42));
+  EXPECT_THAT(places, ElementsAre("gameScreen"));
+
+  // An interstitial takes the banner away while it shows.
+  EXPECT_TRUE(ads.ShowInter(Preview, true));
+  EXPECT_FALSE(facade.IsBannerVisible());
+  Deliver("TAInterstitialStateChanged", R"({"state":"closed"})");
+  Pass(0);
+  EXPECT_TRUE(facade.IsBannerVisible());
+
+  // Only the last of two delayed requests counts, 0.15 s after it.
+  AppData::TutorialCompleted.Set(false);
+  ads.UpdateBannerStateDelay();
+  Pass(0.1f);
+  ads.UpdateBannerStateDelay();
+  Pass(0.1f);
+  EXPECT_TRUE(facade.IsBannerVisible());
+  Pass(0.1f);
+  EXPECT_FALSE(facade.IsBannerVisible());
+
+  AppData::TutorialCompleted.Set(true);
+  enterScene("StartScene");
+  ads.UpdateBannerState();
+  EXPECT_FALSE(facade.IsBannerVisible()) << "the start scene changes nothing";
+  enterScene("MetaGame");
+  ads.UpdateBannerState();
+  EXPECT_FALSE(facade.IsBannerVisible());
+  enterScene("WorkbookScene");
+  ads.UpdateBannerState();
+  enterScene("MetaGame");
+  ads.UpdateBannerState();
+  EXPECT_FALSE(facade.IsBannerVisible()) << "the meta game hides a shown banner";
+  Screen::Set(before);
+  ScreenToolWrapper::ResetForTest();
 }
 
 // The native side is asked as soon as the ads module exists, whether or not it has reported ready yet.
