@@ -255,6 +255,18 @@ TEST_F(AdsWrapperTest, InGameInterstitialsKeepTheirSpacingByDifficulty) {
   }
 }
 
+// Before the game screen prepares an in-game interstitial: the player must have finished enough pictures and be online.
+TEST_F(AdsWrapperTest, AnInGameInterstitialIsNotPreparedForTooFewFinishedPicturesOrOffline) {
+  AdsWrapper& ads = StartAds(R"({"gamescreen_inter_enable":1,"gamescreen_inter_delay":"{}","gsinter_min_solved":1})");
+  clock.Advance(TimeSpan::FromSeconds(1));
+  EXPECT_FALSE(ads.IsReadyToShowInterOnProgress("easy")) << "no picture finished yet";
+  SendConfig(R"({"gamescreen_inter_enable":1,"gamescreen_inter_delay":"{}"})");
+  EXPECT_TRUE(ads.IsReadyToShowInterOnProgress("easy"));
+  Network::SetOffline(true);
+  EXPECT_FALSE(ads.IsReadyToShowInterOnProgress("easy"));
+  Network::SetOffline(false);
+}
+
 TEST_F(AdsWrapperTest, AnInGameRequestWithNothingCachedAsksUnderItsNotReadyNameAndStillRestartsTheSpacing) {
   AdsWrapper& ads = StartAds(R"({"gamescreen_inter_enable":1,"gamescreen_inter_delay":"{\"easy\":5}"})");
   interCached = false;
