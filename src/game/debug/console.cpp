@@ -1,6 +1,7 @@
 #include "game/debug/console.h"
 
 #include "base/log.h"
+#include "base/utf8.h"
 #include "engine/render/screen.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/node.h"
@@ -102,7 +103,10 @@ void Console::SetIsShown(bool shown) {
 
 void Console::HandleLog(std::string message, std::string stackTrace, LogType type) {
   try {
-    if (message.size() > kMaxMessage) message = message.substr(0, kKeptMessage) + "...";
+    // Counted in characters, so that a cut never splits one.
+    if (message.size() > kMaxMessage && Utf8::Length(message) > kMaxMessage) {
+      message = Utf8::Substring(message, 0, kKeptMessage) + "...";
+    }
     const std::lock_guard lock(m_lock);
     m_logs.push_back({std::move(message), std::move(stackTrace), type});
     m_changed = true;

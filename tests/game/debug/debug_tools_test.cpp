@@ -38,6 +38,13 @@ TEST_F(DebugToolsTest, TheConsoleCutsLongLinesAndItsSwitchesFilterThem) {
   EXPECT_EQ(logs[0].Message.size(), 1000u);
   EXPECT_EQ(logs[1].Message, std::string(997, 'b') + "...");
   EXPECT_EQ(logs[4].Type, Console::LogType::Error);
+  // Lengths count characters, so a cut never splits one.
+  std::string accents;
+  for (int i = 0; i < 1001; ++i) accents += "\u00e9";
+  console->HandleLog(accents.substr(0, 1000 * 2), "", Console::LogType::Log);
+  console->HandleLog(accents, "", Console::LogType::Log);
+  EXPECT_EQ(console->Logs()[5].Message, accents.substr(0, 1000 * 2)) << "a thousand characters stay whole";
+  EXPECT_EQ(console->Logs()[6].Message, accents.substr(0, 997 * 2) + "...");
 
   console->ShowErrors = true;
   EXPECT_EQ(console->VisibleLogs().size(), 3u) << "warnings count as errors";
