@@ -6,8 +6,10 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "game/debug/debug_controller.h"
 #include "game/sdk/banner_space.h"
 #include "game/services/screen_tool_wrapper.h"
 
@@ -46,7 +48,8 @@ Console::LogType TypeOf(LogLevel level) {
 }  // namespace
 
 void Console::Describe(Fields& fields) {
-  fields("window", m_window)("list", m_list)("lineTemplate", m_lineTemplate)("closeButton", m_closeButton)(
+  fields("window", m_window)("list", m_list)("lineTemplate", m_lineTemplate)("openButton", m_openButton)(
+      "closeButton", m_closeButton)(
       "clearButton", m_clearButton)("collapseToggle", m_collapseToggle)("showStackToggle", m_showStackToggle)(
       "showErrorsToggle", m_showErrorsToggle)("tooltip", m_tooltip);
 }
@@ -60,6 +63,16 @@ Rect Console::WindowRect() {
   return Rect::FromCorners(min, glm::max(min, max));
 }
 
+Rect Console::ButtonRect(float pixelsPerUnit) {
+  const float scale = kGuiScale * pixelsPerUnit;
+  const float safeTop = static_cast<float>(Screen::Height()) - Screen::SafeArea().Max().y;
+  const Vec2 size = kButtonSize * scale;
+  const float top = safeTop + kButtonPlace.y * scale;
+  return {kButtonPlace.x * scale, static_cast<float>(Screen::Height()) - top - size.y, size.x, size.y};
+}
+
+bool Console::IsDrawn() { return DebugController::Instance()->EnableDebugTexts; }
+
 Color Console::ColorOf(LogType type) {
   switch (type) {
     case LogType::Error:
@@ -72,6 +85,7 @@ Color Console::ColorOf(LogType type) {
 void Console::OnCreate() {
   dotloom::Log::AddHook(
       this, [this](const LogEntry& entry) { HandleLog(entry.message, entry.context, TypeOf(entry.level)); });
+  if (m_openButton) m_openButton->OnClick.Add(this, [this] { SetIsShown(!m_show); });
   if (m_clearButton) m_clearButton->OnClick.Add(this, &Console::Clear);
   if (m_closeButton) m_closeButton->OnClick.Add(this, [this] { SetIsShown(false); });
   const std::pair<Handle<Toggle>, bool Console::*> toggles[] = {{m_collapseToggle, &Console::Collapse},
@@ -86,6 +100,7 @@ void Console::OnCreate() {
   }
   if (m_window) PlaceOnScreen(*m_window, WindowRect());
   ShowTooltip({});
+  if (m_window) m_window->SetActive(false);
   SetIsShown(false);
 }
 
@@ -97,8 +112,24 @@ void Console::ShowTooltip(const std::string& text) {
 
 void Console::SetIsShown(bool shown) {
   m_show = shown;
-  if (m_window) m_window->SetActive(shown);
-  if (shown) Redraw();
+  Present(false);
+}
+
+void Console::Present(bool changed) {
+  const bool drawn = IsDrawn();
+  if (m_openButton) {
+    const Handle<Node> button = m_openButton->GetNode();
+    button->SetActive(drawn);
+    const Handle<Canvas> canvas = GetNode()->GetComponentInParents<Canvas>();
+    if (drawn) PlaceOnScreen(*button, ButtonRect(canvas ? canvas->ScaleFactor() : 1));
+  }
+  const bool onScreen = m_show && drawn;
+  if (m_window && m_window->IsActiveSelf() != onScreen) {
+    m_window->SetActive(onScreen);
+    if (onScreen) Redraw();
+  } else if (changed && onScreen) {
+    AppendNew();
+  }
 }
 
 void Console::HandleLog(std::string message, std::string stackTrace, LogType type) {
@@ -151,7 +182,7 @@ void Console::OnUpdate() {
     const std::lock_guard lock(m_lock);
     changed = std::exchange(m_changed, false);
   }
-  if (changed && m_show) AppendNew();
+  Present(changed);
 }
 
 void Console::Redraw() {
