@@ -49,9 +49,8 @@ Console::LogType TypeOf(LogLevel level) {
 
 void Console::Describe(Fields& fields) {
   fields("window", m_window)("list", m_list)("lineTemplate", m_lineTemplate)("openButton", m_openButton)(
-      "closeButton", m_closeButton)(
-      "clearButton", m_clearButton)("collapseToggle", m_collapseToggle)("showStackToggle", m_showStackToggle)(
-      "showErrorsToggle", m_showErrorsToggle)("tooltip", m_tooltip);
+      "closeButton", m_closeButton)("clearButton", m_clearButton)("collapseToggle", m_collapseToggle)(
+      "showStackToggle", m_showStackToggle)("showErrorsToggle", m_showErrorsToggle)("tooltip", m_tooltip);
 }
 
 Rect Console::WindowRect() {
