@@ -4,6 +4,7 @@
 #include "base/log.h"
 #include "engine/assets/image_codec.h"
 #include "engine/render/texture.h"
+#include "engine/ui/button.h"
 #include "game/catalogue/records/images_info.h"
 #include "game/core/app_data/player_prefs_wrapper.h"
 #include "game/debug/cheats/cheat_sections.h"
@@ -71,6 +72,26 @@ TEST_F(DebugToolsTest, TheMemoryCheckerSummarisesItsHighestSampleOncePerInterval
   EXPECT_EQ(MemorySnapshoter::FileName(DateTime(2030, 3, 5, 1, 2, 3)),
             MemorySnapshoter::FileName(DateTime(2030, 3, 5, 13, 2, 3)));
   EXPECT_EQ(MemorySnapshoter::FileName(DateTime(2030, 3, 5, 13, 2, 3)), "05-010203.snap");
+}
+
+// The panel's heap block is garbage that nothing holds: collecting gives it back.
+TEST_F(DebugToolsTest, TheMemoryPanelsHeapBlockShowsInTheHeapFigureUntilCollected) {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "the sanitizer keeps a heap of its own, which the C library's figures do not see";
+#endif
+#endif
+  const Handle<Node> panel = Build(R"(<Node>
+      <DebugMemoryTab gcButton="#gc" allocateHeapButton="#heap"/>
+      <Node name="gc"><Button/></Node><Node name="heap"><Button/></Node></Node>)");
+  StepFrames();
+  const auto button = [&](const char* name) { return panel->Find(name)->GetComponent<Button>(); };
+  const auto blockMiB = static_cast<int64_t>(DebugMemoryTab::kHeapBytes / 1048576);
+  const int64_t before = MemoryChecker::Sample().Quoll;
+  button("heap")->Click();
+  EXPECT_GE(MemoryChecker::Sample().Quoll, before + blockMiB - 1) << "a large block counts as heap in use";
+  button("gc")->Click();
+  EXPECT_LT(MemoryChecker::Sample().Quoll, before + blockMiB / 2);
 }
 
 TEST_F(DebugToolsTest, DamagedScreenshotOptionsAreDroppedOnce) {
