@@ -42,6 +42,16 @@ TEST_F(DebugToolsScenario, WithoutTheFlagF1OpensNothingButTheLogStillGoesToSuppo
   });
   game.Run("tap settings_button\nwait 1\nhold help 2\nwait 1\n");
   EXPECT_FALSE(calls.empty()) << "a long press on the help row mails the log";
+
+  // A developer's drawing hook runs on every frame while it is set.
+  int drawn = 0;
+  DebugController::Instance()->ShowExternalGui([&drawn] { ++drawn; });
+  game.Run("wait 1\n");
+  EXPECT_GE(drawn, 50);
+  DebugController::Instance()->StopShowExternalGui();
+  const int stopped = drawn;
+  game.Run("wait 1\n");
+  EXPECT_EQ(drawn, stopped);
 }
 
 TEST_F(DebugToolsScenario, TheTimeButtonsFreezeAndRestoreGameTimeAndTheConsoleShowsTheLog) {
