@@ -3,8 +3,11 @@
 #include "base/date_time.h"
 #include "base/log.h"
 #include "engine/assets/image_codec.h"
+#include "engine/render/screen.h"
 #include "engine/render/texture.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/text.h"
 #include "game/catalogue/records/images_info.h"
 #include "game/core/app_data/player_prefs_wrapper.h"
 #include "game/debug/cheats/cheat_sections.h"
@@ -51,6 +54,29 @@ TEST_F(DebugToolsTest, TheConsoleCutsLongLinesAndItsSwitchesFilterThem) {
   EXPECT_EQ(console->VisibleLogs().size(), 3u) << "warnings count as errors";
   console->Collapse = true;
   EXPECT_EQ(console->VisibleLogs().size(), 2u);
+}
+
+// A strip along the top of the screen, a fiftieth of its height, in dark blue type as tall as the strip.
+TEST_F(DebugToolsTest, TheFrameTimeReadoutShowsOnlyWhileTheTestFlagIsSet) {
+  const Handle<Node> root = Build("<Node><Canvas/><Node name=\"readout\"><FPSDisplay/></Node></Node>");
+  StepFrames(3);
+  EXPECT_FALSE(root->GetComponentInChildren<Text>());
+  FPSDisplay::isTest = true;
+  StepFrames(30);
+  FPSDisplay::isTest = false;
+  const Handle<Text> label = root->GetComponentInChildren<Text>();
+  ASSERT_TRUE(label);
+  EXPECT_THAT(label->GetText(), testing::MatchesRegex("[0-9]+\\.[0-9] ms \\([0-9]+ fps\\)"));
+  const float perUnit = root->GetComponent<Canvas>()->ScaleFactor();
+  const float strip = static_cast<float>(Screen::Height() / 50);
+  EXPECT_NEAR(label->Settings().size, strip / perUnit, 0.01f);
+  EXPECT_EQ(label->GetColor(), (Color{0, 0, 0.5f, 1}));
+  const Rect placed = ScreenRect(*label->GetNode());
+  EXPECT_NEAR(placed.width, Screen::Width(), 1);
+  EXPECT_NEAR(placed.height, strip, 1);
+  EXPECT_NEAR(placed.Max().y, Screen::Height(), 1);
+  StepFrames();
+  EXPECT_FALSE(label->GetNode()->IsActiveSelf()) << "gone with the flag";
 }
 
 TEST_F(DebugToolsTest, TheMemoryCheckerSummarisesItsHighestSampleOncePerInterval) {
