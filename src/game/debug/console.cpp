@@ -87,9 +87,9 @@ void Console::OnCreate() {
   if (m_openButton) m_openButton->OnClick.Add(this, [this] { SetIsShown(!m_show); });
   if (m_clearButton) m_clearButton->OnClick.Add(this, &Console::Clear);
   if (m_closeButton) m_closeButton->OnClick.Add(this, [this] { SetIsShown(false); });
-  const std::pair<Handle<Toggle>, bool Console::*> toggles[] = {{m_collapseToggle, &Console::Collapse},
-                                                                {m_showStackToggle, &Console::ShowStack},
-                                                                {m_showErrorsToggle, &Console::ShowErrors}};
+  const std::pair<Handle<Toggle>, bool Console::*> toggles[] = {{m_collapseToggle, &Console::m_collapse},
+                                                                {m_showStackToggle, &Console::m_showStack},
+                                                                {m_showErrorsToggle, &Console::m_showErrors}};
   for (const auto& [toggle, flag] : toggles) {
     if (!toggle) continue;
     toggle->OnValueChanged.Add(this, [this, flag](bool on) {
@@ -170,7 +170,7 @@ std::vector<Console::Log> Console::VisibleLogs() const {
   std::vector<Log> shown;
   const std::vector<Log> all = Logs();
   for (size_t i = 0; i < all.size(); ++i) {
-    if (IsShown(all[i], i > 0 ? &all[i - 1] : nullptr, Collapse, ShowErrors)) shown.push_back(all[i]);
+    if (IsShown(all[i], i > 0 ? &all[i - 1] : nullptr, m_collapse, m_showErrors)) shown.push_back(all[i]);
   }
   return shown;
 }
@@ -206,7 +206,7 @@ void Console::AppendNew() {
   }
   bool added = false;
   for (const Log& entry : fresh) {
-    if (IsShown(entry, previous ? &*previous : nullptr, Collapse, ShowErrors)) {
+    if (IsShown(entry, previous ? &*previous : nullptr, m_collapse, m_showErrors)) {
       AddLines(entry);
       added = true;
     }
@@ -228,7 +228,7 @@ void Console::AppendNew() {
 
 void Console::AddLines(const Log& entry) {
   const bool withStack =
-      !entry.StackTrace.empty() && (ShowStack || entry.Type == LogType::Error || entry.Type == LogType::Exception);
+      !entry.StackTrace.empty() && (m_showStack || entry.Type == LogType::Error || entry.Type == LogType::Exception);
   const Handle<Node> line = m_lineTemplate.Instantiate(m_list);
   if (const Handle<Text> text = line->GetComponent<Text>()) {
     text->SetText(entry.Message);

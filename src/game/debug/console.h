@@ -63,9 +63,9 @@ class Console : public Component {
   void ShowTooltip(const std::string& text);
   static Color ColorOf(LogType type);
 
-  bool Collapse = false;
-  bool ShowStack = false;
-  bool ShowErrors = false;  // Only errors, asserts, warnings and exceptions.
+  bool m_collapse = false;
+  bool m_showStack = false;
+  bool m_showErrors = false;  // Only errors, asserts, warnings and exceptions.
 
   void Describe(Fields& fields) override;
 

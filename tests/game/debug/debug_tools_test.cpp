@@ -50,9 +50,9 @@ TEST_F(DebugToolsTest, TheConsoleCutsLongLinesAndItsSwitchesFilterThem) {
   EXPECT_EQ(console->Logs()[5].Message, accents.substr(0, 1000 * 2)) << "a thousand characters stay whole";
   EXPECT_EQ(console->Logs()[6].Message, accents.substr(0, 997 * 2) + "...");
 
-  console->ShowErrors = true;
+  console->m_showErrors = true;
   EXPECT_EQ(console->VisibleLogs().size(), 3u) << "warnings count as errors";
-  console->Collapse = true;
+  console->m_collapse = true;
   EXPECT_EQ(console->VisibleLogs().size(), 2u);
 }
 
