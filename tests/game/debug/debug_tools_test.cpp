@@ -124,8 +124,11 @@ TEST_F(DebugToolsTest, DamagedScreenshotOptionsAreDroppedOnce) {
   PlayerPrefsWrapper::SetString(ScreenshotDebugWindow::KEY, "{not json");
   EXPECT_TRUE(ScreenshotDebugWindow::ReadOptions().empty());
   EXPECT_FALSE(PlayerPrefsWrapper::Exists(ScreenshotDebugWindow::KEY));
-  PlayerPrefsWrapper::SetString(ScreenshotDebugWindow::KEY, R"({"0": true})");
-  EXPECT_EQ(ScreenshotDebugWindow::ReadOptions().at(0), true);
+  PlayerPrefsWrapper::SetString(ScreenshotDebugWindow::KEY, R"({"Library": true})");
+  EXPECT_EQ(ScreenshotDebugWindow::ReadOptions().at("Library"), true);
+  PlayerPrefsWrapper::SetString(ScreenshotDebugWindow::KEY, R"({"Library": "yes"})");
+  EXPECT_TRUE(ScreenshotDebugWindow::ReadOptions().empty()) << "a value that is no switch damages the text too";
+  EXPECT_FALSE(PlayerPrefsWrapper::Exists(ScreenshotDebugWindow::KEY));
 }
 
 TEST_F(DebugToolsTest, TypedValuesAndIdsAreReadAsTheToolsSay) {
