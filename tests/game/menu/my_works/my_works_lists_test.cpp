@@ -10,6 +10,7 @@
 #include "game/menu/my_works/my_works_lists.h"
 #include "game/menu/my_works/my_works_view_element.h"
 #include "game/saves/saved_work_data.h"
+#include "game/sdk/facade_fixture.h"
 #include "game/winscreen/filter_manager.h"
 #include "support/pointer_fixture.h"
 
@@ -128,6 +129,51 @@ TEST_F(MyWorksListsTest, ACellTilesItsWorksFilterOncePerHundredAndTwentyPreviewP
   EXPECT_EQ(filter->GetTexture(), FilterManager::Instance()->GetFilter(4));
   EXPECT_FLOAT_EQ(filter->UvRect().width, 2);
   EXPECT_FLOAT_EQ(filter->UvRect().height, 3);
+}
+
+// Animated pictures are a remote switch, so these cells run with the device's configuration.
+class MyWorksAnimatedCellTest : public FacadeTest {
+ protected:
+  MyWorksAnimatedCellTest() {
+    StartFacade();
+    SendConfig(R"({"animated_pictures":2})");
+  }
+  ~MyWorksAnimatedCellTest() override { SendConfig("{}"); }
+};
+
+// A finished animated picture plays its frames; when they cannot be had, the still picture shows, still marked as
+// animated.
+TEST_F(MyWorksAnimatedCellTest, AFinishedAnimatedPictureWithoutItsFramesKeepsItsStillPictureAndItsBadge) {
+  const Handle<Node> node = Build(R"(<Node><Canvas/><Include template="menu/my_works_cell"/></Node>)")->Child(0);
+  StepFrames();
+  const Handle<MyWorksViewElement> cell = node->GetComponent<MyWorksViewElement>();
+  const Handle<RawImage> animated = node->Find("animated")->GetComponent<RawImage>();
+  auto row = std::make_shared<SavedWorkInfo>();
+  row->Id = "a";
+  row->ImageInfoId = "20240101_cat";
+  row->Completed = true;
+  for (const bool framesCome : {true, false}) {
+    SCOPED_TRACE(framesCome ? "frames" : "no frames");
+    cell->Init(row);
+    auto work = std::make_shared<SavedWorkData>("a");
+    auto picture = std::make_shared<ImageInfo>();
+    picture->Id = "20240101_cat";
+    picture->IsAnimated = true;
+    work->SetImageInfo(picture);
+    work->Completed = true;
+    work->Preview = EncodePng(Bitmap::Filled(4, 3, Color32{200, 30, 60, 255}));
+    cell->OnSavedWork("a", work);
+    cell->OnTexture(true, "20240101_cat", Texture::Create(8, 8));
+    EXPECT_TRUE(node->Find("animated_badge")->IsActiveInTree());
+    std::vector<AnimationFrame> frames;
+    if (framesCome) frames.push_back({Bitmap::Filled(8, 8, Color32{1, 2, 3, 255}), 0.1f});
+    cell->OnFrames("20240101_cat", framesCome, std::move(frames));
+    EXPECT_EQ(animated->IsEnabled(), framesCome);
+    EXPECT_EQ(cell->GetImagePreviewData().GifTextures != nullptr, framesCome);
+    EXPECT_TRUE(node->Find("animated_badge")->IsActiveInTree());
+    EXPECT_TRUE(cell->GetTexture());
+    EXPECT_FALSE(node->Find("waiter")->IsActiveInTree());
+  }
 }
 
 }  // namespace
