@@ -87,6 +87,25 @@ TEST_F(PageScrollTest, AReleaseMidwayDrivesTheStripOnInItsLastDirection) {
   }
 }
 
+// A finger on the strip itself drags the page's own scroll: let go midway and still, the strip goes on to an end.
+TEST_F(PageScrollTest, AStripDraggedByItselfAndLetGoMidwayGoesOnToAnEnd) {
+  OpenPanel();
+  outer->SetEnabled(true);
+  list->SetEnabled(false);
+  Press({540, 1400});  // On the strip, above the lists.
+  for (int step = 0; step < 6; ++step) Move({0, 40});
+  const float held = OuterY();
+  StepSeconds(0.5f);  // Held still: the strip stays under the finger.
+  EXPECT_NEAR(OuterY(), held, 0.5f);
+  EXPECT_TRUE(full->IsDragging());
+  Release();
+  const float released = outer->NormalizedPosition(Axis::Vertical);
+  ASSERT_GT(released, 0.05f);
+  ASSERT_LT(released, 0.95f);
+  StepSeconds(1.5f);
+  EXPECT_TRUE(full->IsOpened() || full->IsClosed()) << outer->NormalizedPosition(Axis::Vertical);
+}
+
 TEST_F(PageScrollTest, InitBringsBackTheStripAsTheLastPageLeftIt) {
   OpenPanel();
   FullPageScroll::SavedState = false;
