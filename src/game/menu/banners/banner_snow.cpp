@@ -100,11 +100,15 @@ void BannerSnow::OnUpdate() {
   if (!m_created && m_timer >= m_time) WriteClip();
 }
 
+// The recording goes into the animator's first clip, which its template plays; an animator without clips gets one.
 void BannerSnow::WriteClip() {
   m_created = true;
   const Handle<Animator> animator = GetNode()->GetComponent<Animator>();
   if (!animator) return;
-  AnimationClip clip{.name = m_clip, .loop = true, .length = m_time};
+  AnimationClip clip = animator->Clips().empty() ? AnimationClip{.name = m_clip} : animator->Clips().front();
+  clip.loop = true;
+  clip.length = m_time;
+  clip.tracks.clear();
   for (const auto& [flake, params] : m_snowflakes) {
     if (!flake) continue;
     const std::string& name = flake->Name();

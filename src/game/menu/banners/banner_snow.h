@@ -53,7 +53,7 @@ class BannerSnow : public Component {
   bool m_created = false;
   float m_time = kTime;
   float m_timer = 0;
-  std::string m_clip = "snow";
+  std::string m_clip = "snow";  // The clip made for an animator that has none.
 };
 
 }  // namespace dotloom
