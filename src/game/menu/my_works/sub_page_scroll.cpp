@@ -145,7 +145,9 @@ void SubPageScroll::SetScrollActiveAndTranslateVelocity(bool isActive, bool isFo
         m_fullPageScroll->OnBeginDrag(*lastEventData);
         m_fullPageScroll->OnEndDrag(*lastEventData);
       }
-    } else if (isActive) {
+    }
+    // Without a finger on it, the list moves on only after a quick release.
+    if (isActive) {
       if (lastSpeed <= kSlowRelease) {
         isDragging = false;
         return;

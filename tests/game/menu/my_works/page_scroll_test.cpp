@@ -130,6 +130,30 @@ TEST_F(PageScrollTest, AnUpwardDragClosesTheStripAndCarriesOnIntoTheList) {
   EXPECT_GT(ListY(), 100) << "the rest of the drag moves the list";
 }
 
+// The strip let go midway closes by itself; the list it hands over to moves on only after a quick release.
+TEST_F(PageScrollTest, OnlyAQuickReleaseCarriesTheClosingStripsSpeedIntoTheList) {
+  for (const float lastStep : {3.0f, 40.0f}) {
+    SCOPED_TRACE(lastStep);
+    OpenPanel();
+    list->SetEnabled(true);
+    outer->SetEnabled(false);
+    list->SetNormalizedPosition(Axis::Vertical, 1);
+    Press();
+    for (int step = 0; step < 5; ++step) Move({0, 40});
+    // The finger leaves the screen as it makes its last step.
+    Input::Push(RawInput::Finger{.step = RawInput::Step::Up, .position = kCentre + Vec2(0, 200 + lastStep)});
+    StepFrames();
+    StepSeconds(1.5f);
+    ASSERT_TRUE(full->IsClosed());
+    EXPECT_TRUE(list->IsEnabled());
+    if (lastStep <= StripListScroll::kSlowRelease) {
+      EXPECT_FLOAT_EQ(ListY(), 0) << "a slow release gives the list no push";
+    } else {
+      EXPECT_GT(ListY(), 50) << "a quick one carries on into the list";
+    }
+  }
+}
+
 TEST_F(PageScrollTest, TheWheelScrollsTheListToItsTopAndThenOpensTheStrip) {
   OpenPanel();
   DragUp(900, 30);
