@@ -1,14 +1,17 @@
 // The my-works page over works saved before the game starts: it opens on the works in progress, and a long tap on a
 // work offers continue, restart and delete.
 #include "engine/assets/image_codec.h"
+#include "engine/input/input.h"
 #include "game/analytics_stand_in.h"
 #include "game/catalogue/records/image_info.h"
 #include "game/catalogue/records/image_kinds.h"
 #include "game/coloring/mystery_view.h"
 #include "game/core/main_manager.h"
 #include "game/liveops/ops_core.h"
+#include "game/menu/full_page_scroll.h"
 #include "game/menu/lists/library_sub_page_view_element.h"
 #include "game/menu/my_works/my_works_lists.h"
+#include "game/menu/my_works/my_works_page_view.h"
 #include "game/saves/saved_works_list.h"
 #include "game/ui/window_manager.h"
 #include "scenarios/scenario_fixture.h"
@@ -173,6 +176,34 @@ TEST_F(MyWorksScenario, ABooksWorkShowsAsItsBookWithItsNameAndProgress) {
   EXPECT_TRUE(game.IsShown("progress_list/grid/cell/book_frame"));
   EXPECT_TRUE(game.IsShown("progress_list/grid/cell/book_badge"));
   EXPECT_TRUE(game.IsShown("\"Under the Sea\""));
+}
+
+// With the banner strip open, pulling a list down at its top draws it after the finger a little and lets it spring
+// back to where it stood.
+TEST_F(MyWorksScenario, AListPulledDownUnderTheOpenStripSpringsBackToItsPlace) {
+  SaveWorks();
+  Driver& game = Start();
+  game.UntilScene(MainManager::kMenuScene);
+  game.UntilShown("progress_list");
+  game.Wait(1);
+  const Handle<Node> page = World::Find("my_works");
+  page->GetComponent<MyWorksPageView>()->SetActivateTopBannersPanel(true);
+  game.Wait(1);
+  ASSERT_TRUE(page->Find("body")->GetComponent<FullPageScroll>()->IsOpened());
+  const Handle<Node> list = World::Find("progress_list");
+  const float rest = list->Position().y;
+  // The finger goes down the screen (window pixels run up) without letting go, then lets go.
+  Input::Push(RawInput::Finger{.step = RawInput::Step::Down, .position = {270, 460}});
+  game.Wait(0.05f);
+  for (int step = 1; step <= 10; ++step) {
+    Input::Push(RawInput::Finger{.step = RawInput::Step::Move, .position = {270, 460 - 30.0f * step}});
+    game.Wait(0.05f);
+  }
+  EXPECT_LT(list->Position().y, rest - 10) << "the list follows the finger down";
+  Input::Push(RawInput::Finger{.step = RawInput::Step::Up, .position = {270, 160}});
+  game.Wait(1);
+  EXPECT_NEAR(list->Position().y, rest, 1);
+  EXPECT_TRUE(game.IsShown("progress_list/grid/cell"));
 }
 
 }  // namespace
