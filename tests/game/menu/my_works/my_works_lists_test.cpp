@@ -114,6 +114,25 @@ TEST_F(MyWorksListsTest, ACellKeepsOnlyTheAnswersForWhatItShowsNow) {
   EXPECT_FALSE(Shown(node->Find("done")));
 }
 
+// A 3D work is drawn by its preview alone: it needs no picture, so nothing waits for one.
+TEST_F(MyWorksListsTest, A3dWorkShowsItsPreviewAloneWithItsMark) {
+  const Handle<Node> node = Show(R"(<Include template="menu/my_works_cell"/>)");
+  const Handle<MyWorksViewElement> cell = node->GetComponent<MyWorksViewElement>();
+  auto row = Row("a", "20240101_cat", false);
+  row->Is3D = true;
+  cell->Init(row);
+  const auto work = Work("a", "20240101_cat", false);
+  work->ImageInfo()->Is3D = true;
+  cell->OnSavedWork("a", work);
+  EXPECT_TRUE(Shown(node->Find("mark3d")));
+  EXPECT_FALSE(Shown(node->Find("waiter")));
+  EXPECT_TRUE(node->Find("progress")->GetComponent<RawImage>()->IsEnabled());
+  EXPECT_TRUE(cell->Loaded());
+  cell->LoadContentInternal();
+  StepFrames();
+  EXPECT_FALSE(cell->GetTexture()) << "no picture is asked for";
+}
+
 // In a list cell the filter's pattern repeats once for each 120 cells of the preview.
 TEST_F(MyWorksListsTest, ACellTilesItsWorksFilterOncePerHundredAndTwentyPreviewPixels) {
   Template::Load("winscreen/export").Instantiate();
