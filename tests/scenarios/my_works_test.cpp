@@ -137,6 +137,11 @@ TEST_F(MyWorksScenario, AnUnfinishedMysteryPictureShowsItsCoverInTheListsAndNotI
   ASSERT_TRUE(cell);
   EXPECT_TRUE(cell->Find("mystery")->GetComponent<MysteryView>()->IsShown());
   EXPECT_TRUE(game.IsShown("progress_list/grid/cell/mystery/cover"));
+  // Nor does the sheet of choices that a hold brings up give it away.
+  game.Run("hold progress_list/grid/cell 1.2\nwait 1.5");
+  EXPECT_TRUE(game.IsShown("image_action_sheet/preview/frame/mystery/cover"));
+  game.Tap("\"Cancel\"");
+  game.Wait(1);
 
   game.Tap("tab_library");
   game.Wait(2);
