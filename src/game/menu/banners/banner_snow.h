@@ -42,6 +42,7 @@ class BannerSnow : public Component {
   void OnUpdate() override;
 
  private:
+  void PlaceAtRandom(Node& flake) const;
   void AddKeys(const Node& flake, float time, float alpha);
   void WriteClip();
 
