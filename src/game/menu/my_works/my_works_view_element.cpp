@@ -435,7 +435,7 @@ ImagePreviewData MyWorksViewElement::GetImagePreviewData() const {
   data.IsMysteryEnabled =
       picture && picture->IsMysteryPicture && AbMysteryPic::Instance().IsNeedToShowMystery() && !m_swd->Completed;
   GlitterPreviewData glitter;
-  GlitterFacade::FetchGlitterDataForActionSheetPreview(_baseMaterial, glitter);
+  GlitterFacade::FetchGlitterDataForActionSheetPreview(_savedWorkMaterial, glitter);
   data.IsGlitterEnabled = glitter.IsGlitterEnabled;
   data.GlitterMask = glitter.GlitterMask;
   return data;
