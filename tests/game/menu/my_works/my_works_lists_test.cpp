@@ -5,12 +5,15 @@
 #include "engine/render/texture.h"
 #include "engine/scene/templates.h"
 #include "engine/ui/raw_image.h"
+#include "engine/ui/text.h"
 #include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/images_info.h"
+#include "game/economy/coins_fixture.h"
 #include "game/menu/my_works/my_works_lists.h"
 #include "game/menu/my_works/my_works_view_element.h"
 #include "game/saves/saved_work_data.h"
 #include "game/sdk/facade_fixture.h"
+#include "game/ui/localization/localization_manager.h"
 #include "game/winscreen/filter_manager.h"
 #include "support/pointer_fixture.h"
 
@@ -192,6 +195,49 @@ TEST_F(MyWorksAnimatedCellTest, AFinishedAnimatedPictureWithoutItsFramesKeepsIts
     EXPECT_TRUE(node->Find("animated_badge")->IsActiveInTree());
     EXPECT_TRUE(cell->GetTexture());
     EXPECT_FALSE(node->Find("waiter")->IsActiveInTree());
+  }
+}
+
+// A cell shows the coins its work will earn once the economy has started, for a picture still to finish; the label
+// follows the picture's size once the picture arrives.
+class MyWorksCoinsCellTest : public CoinsTest {};
+
+TEST_F(MyWorksCoinsCellTest, OnlyAnUnfinishedWorkShowsTheCoinsItWillEarn) {
+  Remote(R"({"enable_coins":1})");
+  const Handle<Node> node = Build(R"(<Node><Canvas/><Include template="menu/my_works_cell"/></Node>)")->Child(0);
+  StepFrames();
+  const Handle<MyWorksViewElement> cell = node->GetComponent<MyWorksViewElement>();
+  const Handle<Node> label = node->Find("coins");
+  struct Case {
+    const char* name;
+    bool completed, photo, economyStarted, shown;
+  };
+  for (const Case& c : {Case{"unfinished", false, false, true, true}, Case{"finished", true, false, true, false},
+                        Case{"photo", false, true, true, false}, Case{"economy not started", false, false, false, false}}) {
+    SCOPED_TRACE(c.name);
+    CoinsManager::Instance().ResetForTest();
+    if (c.economyStarted) CoinsManager::Instance().Initialization();
+    auto row = std::make_shared<SavedWorkInfo>();
+    row->Id = "a";
+    row->ImageInfoId = "20240101_cat";
+    row->Completed = c.completed;
+    row->IsPhoto = c.photo;
+    cell->Init(row);
+    auto work = std::make_shared<SavedWorkData>("a");
+    auto picture = std::make_shared<ImageInfo>();
+    picture->Id = "20240101_cat";
+    work->SetImageInfo(picture);
+    work->Completed = c.completed;
+    work->Preview = EncodePng(Bitmap::Filled(4, 3, Color32{200, 30, 60, 255}));
+    cell->OnSavedWork("a", work);
+    EXPECT_EQ(label->IsActiveInTree(), c.shown);
+    cell->OnTexture(true, "20240101_cat", Texture::Create(60, 60));
+    EXPECT_EQ(label->IsActiveInTree(), c.shown);
+    if (c.shown) {
+      const std::string reward = std::to_string(CoinsManager::Instance().GetRewardOfCoins(picture.get(), 60));
+      EXPECT_EQ(label->GetComponentInChildren<Text>(true)->GetText(),
+                "+" + LocalizationManager::LocalizationNumber(reward));
+    }
   }
 }
 

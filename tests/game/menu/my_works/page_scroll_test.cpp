@@ -181,5 +181,27 @@ TEST_F(PageScrollTest, WithoutAPanelEveryHandOverLeavesTheListActiveAtItsTop) {
   }
 }
 
+// Before the page switches lists, a strip left part way is snapped open with both scrolls at their tops and still;
+// an open or closed strip is left as it is.
+TEST_F(PageScrollTest, SwitchingListsWithTheStripPartWaySnapsItOpenOverTheListsTop) {
+  OpenPanel();
+  for (const float position : {0.5f, 0.0f}) {
+    SCOPED_TRACE(position);
+    outer->SetEnabled(true);
+    outer->SetNormalizedPosition(Axis::Vertical, position);
+    outer->SetVelocity({0, 300});
+    list->SetEnabled(false);
+    list->SetNormalizedPosition(Axis::Vertical, 0.5f);
+    coupler->SetSateScrollToBannerView();
+    const bool partWay = position > 0;
+    EXPECT_EQ(full->IsOpened(), partWay);
+    EXPECT_EQ(list->IsEnabled(), partWay);
+    if (partWay) {
+      EXPECT_NEAR(ListY(), 0, 1);
+      EXPECT_EQ(outer->Velocity(), Vec2(0, 0));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace dotloom
