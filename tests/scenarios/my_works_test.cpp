@@ -12,6 +12,7 @@
 #include "game/menu/lists/library_sub_page_view_element.h"
 #include "game/menu/my_works/my_works_lists.h"
 #include "game/menu/my_works/my_works_page_view.h"
+#include "game/menu/my_works/my_works_view_element.h"
 #include "game/saves/saved_works_list.h"
 #include "game/ui/window_manager.h"
 #include "scenarios/scenario_fixture.h"
@@ -209,6 +210,47 @@ TEST_F(MyWorksScenario, AListPulledDownUnderTheOpenStripSpringsBackToItsPlace) {
   game.Wait(1);
   EXPECT_NEAR(list->Position().y, rest, 1);
   EXPECT_TRUE(game.IsShown("progress_list/grid/cell"));
+}
+
+// A book whose every picture is finished shows in the works as its last picture, with the finished mark and no counter.
+TEST_F(MyWorksScenario, AFinishedBookShowsItsLastPictureAsDoneWithoutItsCounter) {
+  Application::Configure({.dataFolder = m_options.game.application.dataFolder});
+  const char* const book[] = {"20261210_book1_tropical_fish", "20261210_book1_dolphin",   "20261210_book1_octopus",
+                              "20261210_book1_turtle",        "20261210_book1_crab",      "20261210_book1_jellyfish",
+                              "20261210_book1_blowfish",      "20261210_book1_spouting_whale"};
+  {
+    const AnalyticsStandIn analytics;
+    SavedWorksList store;
+    store.Init();
+    int minutes = 0;
+    for (size_t index = 0; index < std::size(book); ++index) {
+      auto picture = std::make_shared<BookImageInfo>(
+          Json{{"ID", book[index]}, {"bookid", 1}, {"bookind", static_cast<int>(index) + 1}});
+      store.Save(picture, EncodePng(Bitmap::Filled(48, 48, Color32{200, 30, 60, 255})), 5, nullptr, true, false,
+                 false, Clock::Now().AddMinutes(++minutes));
+    }
+  }
+  Application::Configure({});
+  Driver& game = Start();
+  game.UntilScene(MainManager::kMenuScene);
+  game.UntilShown("tab_my_works");
+  game.Wait(2);
+  game.Run("dismiss\ntap tab_my_works\n");
+  game.UntilShown("works_list/grid/cell/book_frame");
+  game.Wait(2);
+  const Handle<MyWorksView> works = World::Find("works_list")->GetComponent<MyWorksView>();
+  Handle<Node> cell;
+  for (const auto& element : works->Elements()) {
+    if (element && element->GetNode()->Find("book_frame")->IsActiveSelf()) cell = element->GetNode();
+  }
+  ASSERT_TRUE(cell);
+  const Handle<MyWorksViewElement> shown = cell->GetComponent<MyWorksViewElement>();
+  ASSERT_TRUE(shown->SavedWork());
+  EXPECT_EQ(shown->SavedWork()->ImageInfo()->Id, book[std::size(book) - 1]);
+  EXPECT_TRUE(shown->GetTexture());
+  EXPECT_TRUE(cell->Find("done")->IsActiveSelf());
+  EXPECT_TRUE(cell->Find("book_badge")->IsActiveSelf());
+  EXPECT_FALSE(cell->Find("book_badge/counter")->IsActiveSelf());
 }
 
 }  // namespace
