@@ -133,7 +133,7 @@ void SubPageScroll::SetScrollActiveAndTranslateVelocity(bool isActive, bool isFo
   from.SetNormalizedPosition(Axis::Vertical, isActive ? 0 : 1);
   from.SetEnabled(false);
   to.SetEnabled(true);
-  float step = velocity.y * Time::UnscaledDelta();
+  float step = velocity.y * Time::Delta();
   if (isForce) step = isActive ? std::max(step, 1.0f) : std::min(step, -1.0f);
   Vec2 given = velocity;
   if (!isDragging) {
