@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/clock.h"
 #include "base/files.h"
 #include "game/core/app_data/app_data_keys.h"
 #include "liveops_fixture.h"
@@ -85,6 +86,34 @@ TEST(OpsServerConfigTest, NamesThatCouldLeaveTheirFolderGiveNoConfig) {
     EXPECT_FALSE(read(name)) << name;
   }
   for (const char* name : {"pfh", "pfh_2023", "winter", "a_b_c"}) EXPECT_TRUE(read(name)) << name;
+}
+
+TEST(OpsServerConfigTest, DatesAreReadAsPlainValuesAndTheCopyKeepsThemWhole) {
+  const auto list = [](const std::string& start) {
+    return R"([{"EventType": 1, "TimeToStart": ")" + start +
+           R"(", "TimeToFinish": "2024-03-31T23:59:59", "NameEvent": "pfh_a"}])";
+  };
+  // A time marked as UTC is taken as it stands, as the device's clock is: no zone is converted.
+  const ManualClock clock(DateTime(2024, 3, 1), TimeSpan::FromHours(3));
+  const std::pair<const char*, DateTime> cases[] = {
+      {"2024-03-01T10:00:00", DateTime(2024, 3, 1, 10)},
+      {"2024-03-01T10:00:00Z", DateTime(2024, 3, 1, 10)},
+      {"2024-03-01T10:00:00.25", DateTime(2024, 3, 1, 10) + TimeSpan::FromMilliseconds(250)},
+  };
+  for (const auto& [text, start] : cases) {
+    const auto read = OpsServerConfigConverter::DeserializeEventsConfig(list(text));
+    ASSERT_TRUE(read && read->size() == 1) << text;
+    EXPECT_EQ((*read)[0]->TimeToStart, start) << text;
+    // The copy on the device reads back as the same config.
+    const auto copy =
+        OpsServerConfigConverter::DeserializeEventsConfig(OpsServerConfigConverter::WriteList(*read).dump());
+    ASSERT_TRUE(copy && copy->size() == 1) << text;
+    EXPECT_TRUE((*copy)[0]->Equals((*read)[0].get())) << text;
+  }
+  // An element that cannot be read spoils the list; an event of a type that does not exist does not.
+  for (const std::string& bad : {list("soon"), "[5, " + list("2024-03-01T10:00:00").substr(1)}) {
+    EXPECT_FALSE(OpsServerConfigConverter::DeserializeEventsConfig(bad)) << bad;
+  }
 }
 
 TEST(OpsServerConfigTest, EqualsComparesTypeWindowAndName) {
