@@ -4,6 +4,7 @@
 
 #include "base/clock.h"
 #include "base/files.h"
+#include "engine/assets/preferences.h"
 #include "game/core/app_data/app_data_keys.h"
 #include "liveops_fixture.h"
 
@@ -72,6 +73,23 @@ TEST_F(DataServiceTest, AnEmptyListIsAnsweredButNeitherStoredNorDated) {
   EXPECT_TRUE(list->empty());
   StepFrames(10);
   EXPECT_FALSE(std::filesystem::exists(LocalCopy()));
+  EXPECT_EQ(AppData::OpsEventsConfigsDate.Get(), DateTime::Min());
+}
+
+// A copy that cannot be written takes the older copy and its date with it, so the next fetch downloads the list again.
+TEST_F(DataServiceTest, ACopyThatCannotBeWrittenLeavesNeitherCopyNorDate) {
+  server->Queue(kPath, {kTwoEvents, serverDate});
+  ASSERT_TRUE(Fetch());
+  ASSERT_TRUE(StepUntil([&] { return std::filesystem::exists(LocalCopy()); }));
+  {
+    const ScopedWriteFault full("config.json");
+    server->Queue(kPath, {kTwoEvents, serverDate + TimeSpan::FromDays(1)});
+    const auto list = Fetch();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->size(), 2u) << "the list is used all the same";
+    EXPECT_TRUE(StepUntil([&] { return !std::filesystem::exists(LocalCopy()); }));
+  }
+  EXPECT_FALSE(Preferences::HasKey(OpsConstants::OpsEventsConfigsDateKey));
   EXPECT_EQ(AppData::OpsEventsConfigsDate.Get(), DateTime::Min());
 }
 
