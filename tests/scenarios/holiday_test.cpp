@@ -13,11 +13,13 @@
 #include "base/files.h"
 #include "engine/assets/embedded_files.h"
 #include "engine/assets/image_codec.h"
+#include "engine/platform/application.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/screen.h"
 #include "engine/render/texture.h"
 #include "engine/ui/canvas.h"
+#include "game/analytics_stand_in.h"
 #include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/image_kinds.h"
 #include "game/catalogue/records/images_info.h"
@@ -494,6 +496,25 @@ TEST_F(HolidayTest, AMissingStoredBundleShowsOnePopupAndTheLastLevelOpensTheComp
   EXPECT_TRUE(Game().IsShown("\"The holidays are ready!\""));
   EXPECT_TRUE(StoredProgress().ResultPopupShown);
   EXPECT_EQ(StoredProgress().PendingMilestoneReward, 3);
+}
+
+// A player who finished a picture and deleted it has played: the event begins at the start, with no new picture.
+TEST_F(HolidayTest, APictureFinishedAndDeletedBeforeLetsTheEventBegin) {
+  {
+    Application::Configure({.dataFolder = m_options.game.application.dataFolder});
+    const AnalyticsStandIn analytics;  // The store reports its saves.
+    SavedWorksList store;
+    store.Init();
+    auto picture = std::make_shared<ImageInfo>();
+    picture->Id = kFirstPicture;
+    const auto work =
+        store.Save(picture, EncodePng(Bitmap::Filled(4, 4, {10, 20, 30, 255})), 5, nullptr, true, false, false);
+    ASSERT_TRUE(work);
+    store.Delete(work->Id);
+    ASSERT_FALSE(store.GetCompletedImagesCountAtLeast(1, false));
+    Application::Configure({});
+  }
+  Start().Run("until scene MenuScene\nwait 2\ndismiss\nuntil shown pfh_banner\n");
 }
 
 // The event reaches the works of its pictures through its saves service: it goes on with the first work of a level,
