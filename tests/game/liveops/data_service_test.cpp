@@ -134,6 +134,9 @@ TEST(OpsServerConfigTest, DatesAreReadAsPlainValuesAndTheCopyKeepsThemWhole) {
   }
 }
 
+// Each event type reads into a record class of its own.
+static_assert(std::is_abstract_v<OpsServerConfig> && !std::is_abstract_v<PfhServerConfig>);
+
 TEST(OpsServerConfigTest, EqualsComparesTypeWindowAndName) {
   PfhServerConfig first;
   first.TimeToStart = DateTime(2024, 3, 1);

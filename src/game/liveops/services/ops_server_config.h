@@ -15,9 +15,10 @@ namespace dotloom {
 
 enum class OpsEventType : int32_t { PFH = 1 };
 
+// Abstract: each event type has a record class of its own.
 class OpsServerConfig {
  public:
-  virtual ~OpsServerConfig() = default;
+  virtual ~OpsServerConfig() = 0;
 
   OpsEventType EventType = OpsEventType::PFH;
   DateTime TimeToStart;   // Included.
@@ -29,6 +30,8 @@ class OpsServerConfig {
   // Both ends included, on plain date-time values.
   bool Contains(DateTime now) const { return !(now < TimeToStart) && !(now > TimeToFinish); }
 };
+
+inline OpsServerConfig::~OpsServerConfig() = default;
 
 class PfhServerConfig : public OpsServerConfig {};
 
