@@ -9,9 +9,12 @@
 #include "engine/scene/world.h"
 #include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/image_info.h"
+#include "game/core/app_paths_config.h"
 #include "game/core/main_manager.h"
+#include "game/core/storage/serializer.h"
 #include "game/saves/saved_works_list.h"
 #include "game/voxel/camera_manager_3d.h"
+#include "game/voxel/custom_vox.h"
 #include "game/voxel/game_controller.h"
 #include "game/voxel/game_scene.h"
 #include "game/voxel/progress_manager.h"
@@ -93,6 +96,27 @@ TEST_F(ModelTest, ARestartKeepsThePreviousSaveUntilItsReplacementIsWritten) {
   ProgressManager::Existing()->SaveWork(true);
   EXPECT_FALSE(store->CheckById(*first));
   EXPECT_TRUE(store->LastSaveOfImageId(kModel));
+}
+
+// A cached record that places the cameras but holds no voxels builds nothing: it is forgotten and the player is
+// back in the library rather than before an empty scene.
+TEST_F(ModelTest, ACachedModelWithoutVoxelsIsDroppedAndThePlayerIsBackInTheLibrary) {
+  OpenMenu();
+  CustomVox empty;
+  empty.Position = SerializableVector3{0, 0, -10};
+  empty.Rotation = SerializableQuaternion{0, 0, 0, 1};
+  empty.CamSize = 10;
+  const std::string cached = AppPathsConfig::DownloadsPath() + kModel + ".asd";
+  ASSERT_TRUE(Serializer::SaveToFile(cached, empty));
+  std::shared_ptr<ImageInfo> picture;
+  for (const auto& image : DataManager::Instance().GetLoadedImages()->GetAllImages()) {
+    if (image->Id == kModel) picture = image;
+  }
+  ASSERT_TRUE(picture);
+  MainManager::Instance()->StartWorkbook(picture, nullptr, ImageOpenType::New, false, {});
+  Game().UntilScene("GameScene");
+  Game().UntilScene(MainManager::kMenuScene);
+  EXPECT_FALSE(std::filesystem::exists(cached));
 }
 
 }  // namespace

@@ -53,6 +53,7 @@ namespace {
 constexpr char kShakeTag[] = "shake3d";
 constexpr char kTutorialPlacement[] = "picture";
 constexpr char kTutorialType[] = "3D";
+constexpr bool kIsAndroid = false;  // Chooses the phones' cube look; this build runs on desktops.
 
 bool Contains(const std::vector<std::string>& list, const std::string& id) {
   return std::ranges::find(list, id) != list.end();
@@ -190,10 +191,12 @@ void GameScene::LoadCustomVox(std::shared_ptr<CustomVox> vox) {
 
 void GameScene::VoxLoad(ByteView bytes) {
   if (bytes.empty()) {
+    // Nothing could be built from it, and without a model the game screen never opens.
     Log::Error("[MVVoxModel] Invalid file path or data");
+    DropUnusableModel();
     return;
   }
-  load3D = std::make_shared<Loader3D>(true);
+  load3D = std::make_shared<Loader3D>(kIsAndroid);
   const bool fromStart = isStartFromStartScene;
   const Handle<GameController> game = GameController::Instance();
   load3D->Init(
