@@ -119,5 +119,46 @@ TEST_F(ModelTest, ACachedModelWithoutVoxelsIsDroppedAndThePlayerIsBackInTheLibra
   EXPECT_FALSE(std::filesystem::exists(cached));
 }
 
+// A cached record that does not place the cameras is not trusted: the model is fetched again, opens with its cubes,
+// and the cache holds the whole record after.
+TEST_F(ModelTest, ACachedRecordWithoutCameraPlaceIsFetchedAgain) {
+  Start().Run(fmt::format("open {}\ndismiss\nback\nuntil scene MenuScene\n", kModel));
+  const std::filesystem::path cached = AppPathsConfig::DownloadsPath() + kModel + ".asd";
+  Close();
+  const auto record = Serializer::LoadFromFile<CustomVox>(cached.string());
+  ASSERT_TRUE(record && record->Position && !record->Vox().empty());
+  record->Position.reset();
+  ASSERT_TRUE(Serializer::SaveToFile(cached.string(), *record));
+
+  Start().Run(fmt::format("open {}\n", kModel));
+  EXPECT_GT(GameController::Instance()->GetCubesCount(), 0);
+  const auto refetched = Serializer::LoadFromFile<CustomVox>(cached.string());
+  ASSERT_TRUE(refetched);
+  EXPECT_TRUE(refetched->Position);
+}
+
+// The coin popups of a model's start follow the coins switch: type 1 offers the doubled reward at once, a higher
+// type shows the reward's tip once the game screen is in place, and a model already started shows neither.
+TEST_F(ModelTest, TheStartsCoinPopupFollowsTheCoinsSwitchAndComesOnlyForANewModel) {
+  m_options.game.application.deviceFile = m_folder.Path() / "facts.json";
+  using Popups = std::vector<std::string>;
+  const auto popupsAtStart = [&](int type, bool started) {
+    WriteFileAtomically(m_folder.Path() / "facts.json",
+                        fmt::format(R"({{"remote": {{"coins2_enabled_type": {}}}}})", type));
+    Start().Run(fmt::format("open {}\n", kModel));
+    if (!started) Game().Run("tap \"Start coloring\"\n");
+    Game().Run("wait 2\n");
+    const Popups shown = State().value("popups", Popups{});
+    Game().Run(started ? "dismiss\n" : "dismiss\npaint 5\n");
+    Game().Run("back\nuntil scene MenuScene\n");
+    Close();
+    return shown;
+  };
+  EXPECT_THAT(popupsAtStart(1, false), testing::ElementsAre("CoinsAtStartPopup"));
+  EXPECT_THAT(popupsAtStart(2, true), testing::IsEmpty());
+  m_options.game.application.dataFolder = m_folder.Path() / "fresh";
+  EXPECT_THAT(popupsAtStart(2, false), testing::ElementsAre("coins_tip_at_start"));
+}
+
 }  // namespace
 }  // namespace dotloom
