@@ -160,5 +160,27 @@ TEST_F(ModelTest, TheStartsCoinPopupFollowsTheCoinsSwitchAndComesOnlyForANewMode
   EXPECT_THAT(popupsAtStart(2, false), testing::ElementsAre("coins_tip_at_start"));
 }
 
+// While the scene waits to open the model, a spinner turns in its place; it goes once the model opens.
+TEST_F(ModelTest, ASpinnerTurnsUntilTheModelOpens) {
+  OpenMenu();
+  std::shared_ptr<ImageInfo> picture;
+  for (const auto& image : DataManager::Instance().GetLoadedImages()->GetAllImages()) {
+    if (image->Id == kModel) picture = image;
+  }
+  ASSERT_TRUE(picture);
+  MainManager::Instance()->StartWorkbook(picture, nullptr, ImageOpenType::New, false, {});
+  Game().UntilScene("GameScene");
+  const Handle<Node> waiter = World::Find("Canvas/waiter");
+  ASSERT_TRUE(waiter);
+  EXPECT_TRUE(waiter->IsActiveInTree());
+  Game().Until(
+      [] {
+        const Handle<GameScene> scene = World::FindComponent<GameScene>(true);
+        return scene && scene->IsOpened();  // Its node is hidden while the tutorial shows.
+      },
+      "the model opens");
+  EXPECT_FALSE(waiter->IsActiveInTree());
+}
+
 }  // namespace
 }  // namespace dotloom
