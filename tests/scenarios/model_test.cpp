@@ -120,7 +120,7 @@ TEST_F(ModelTest, ACachedModelWithoutVoxelsIsDroppedAndThePlayerIsBackInTheLibra
 }
 
 // A cached record that does not place the cameras is not trusted: the model is fetched again, opens with its cubes,
-// and the cache holds the whole record after.
+// and the cache holds the whole record after. Without a connection the player is taken back to the library.
 TEST_F(ModelTest, ACachedRecordWithoutCameraPlaceIsFetchedAgain) {
   Start().Run(fmt::format("open {}\ndismiss\nback\nuntil scene MenuScene\n", kModel));
   const std::filesystem::path cached = AppPathsConfig::DownloadsPath() + kModel + ".asd";
@@ -130,6 +130,20 @@ TEST_F(ModelTest, ACachedRecordWithoutCameraPlaceIsFetchedAgain) {
   record->Position.reset();
   ASSERT_TRUE(Serializer::SaveToFile(cached.string(), *record));
 
+  // Offline the model cannot come again: the player is back in the library.
+  m_options.game.offline = true;
+  OpenMenu();
+  std::shared_ptr<ImageInfo> picture;
+  for (const auto& image : DataManager::Instance().GetLoadedImages()->GetAllImages()) {
+    if (image->Id == kModel) picture = image;
+  }
+  ASSERT_TRUE(picture);
+  MainManager::Instance()->StartWorkbook(picture, nullptr, ImageOpenType::New, false, {});
+  Game().UntilScene("GameScene");
+  Game().UntilScene(MainManager::kMenuScene);
+  Close();
+
+  m_options.game.offline = false;
   Start().Run(fmt::format("open {}\n", kModel));
   EXPECT_GT(GameController::Instance()->GetCubesCount(), 0);
   const auto refetched = Serializer::LoadFromFile<CustomVox>(cached.string());
