@@ -9,9 +9,12 @@
 #include "engine/scene/world.h"
 #include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/image_info.h"
+#include "game/core/app_paths_config.h"
 #include "game/core/main_manager.h"
+#include "game/core/storage/serializer.h"
 #include "game/saves/saved_works_list.h"
 #include "game/voxel/camera_manager_3d.h"
+#include "game/voxel/custom_vox.h"
 #include "game/voxel/game_controller.h"
 #include "game/voxel/game_scene.h"
 #include "game/voxel/progress_manager.h"
@@ -93,6 +96,104 @@ TEST_F(ModelTest, ARestartKeepsThePreviousSaveUntilItsReplacementIsWritten) {
   ProgressManager::Existing()->SaveWork(true);
   EXPECT_FALSE(store->CheckById(*first));
   EXPECT_TRUE(store->LastSaveOfImageId(kModel));
+}
+
+// A cached record that places the cameras but holds no voxels builds nothing: it is forgotten and the player is
+// back in the library rather than before an empty scene.
+TEST_F(ModelTest, ACachedModelWithoutVoxelsIsDroppedAndThePlayerIsBackInTheLibrary) {
+  OpenMenu();
+  CustomVox empty;
+  empty.Position = SerializableVector3{0, 0, -10};
+  empty.Rotation = SerializableQuaternion{0, 0, 0, 1};
+  empty.CamSize = 10;
+  const std::string cached = AppPathsConfig::DownloadsPath() + kModel + ".asd";
+  ASSERT_TRUE(Serializer::SaveToFile(cached, empty));
+  std::shared_ptr<ImageInfo> picture;
+  for (const auto& image : DataManager::Instance().GetLoadedImages()->GetAllImages()) {
+    if (image->Id == kModel) picture = image;
+  }
+  ASSERT_TRUE(picture);
+  MainManager::Instance()->StartWorkbook(picture, nullptr, ImageOpenType::New, false, {});
+  Game().UntilScene("GameScene");
+  Game().UntilScene(MainManager::kMenuScene);
+  EXPECT_FALSE(std::filesystem::exists(cached));
+}
+
+// A cached record that does not place the cameras is not trusted: the model is fetched again, opens with its cubes,
+// and the cache holds the whole record after. Without a connection the player is taken back to the library.
+TEST_F(ModelTest, ACachedRecordWithoutCameraPlaceIsFetchedAgain) {
+  Start().Run(fmt::format("open {}\ndismiss\nback\nuntil scene MenuScene\n", kModel));
+  const std::filesystem::path cached = AppPathsConfig::DownloadsPath() + kModel + ".asd";
+  Close();
+  const auto record = Serializer::LoadFromFile<CustomVox>(cached.string());
+  ASSERT_TRUE(record && record->Position && !record->Vox().empty());
+  record->Position.reset();
+  ASSERT_TRUE(Serializer::SaveToFile(cached.string(), *record));
+
+  // Offline the model cannot come again: the player is back in the library.
+  m_options.game.offline = true;
+  OpenMenu();
+  std::shared_ptr<ImageInfo> picture;
+  for (const auto& image : DataManager::Instance().GetLoadedImages()->GetAllImages()) {
+    if (image->Id == kModel) picture = image;
+  }
+  ASSERT_TRUE(picture);
+  MainManager::Instance()->StartWorkbook(picture, nullptr, ImageOpenType::New, false, {});
+  Game().UntilScene("GameScene");
+  Game().UntilScene(MainManager::kMenuScene);
+  Close();
+
+  m_options.game.offline = false;
+  Start().Run(fmt::format("open {}\n", kModel));
+  EXPECT_GT(GameController::Instance()->GetCubesCount(), 0);
+  const auto refetched = Serializer::LoadFromFile<CustomVox>(cached.string());
+  ASSERT_TRUE(refetched);
+  EXPECT_TRUE(refetched->Position);
+}
+
+// The coin popups of a model's start follow the coins switch: type 1 offers the doubled reward at once, a higher
+// type shows the reward's tip once the game screen is in place, and a model already started shows neither.
+TEST_F(ModelTest, TheStartsCoinPopupFollowsTheCoinsSwitchAndComesOnlyForANewModel) {
+  m_options.game.application.deviceFile = m_folder.Path() / "facts.json";
+  using Popups = std::vector<std::string>;
+  const auto popupsAtStart = [&](int type, bool started) {
+    WriteFileAtomically(m_folder.Path() / "facts.json",
+                        fmt::format(R"({{"remote": {{"coins2_enabled_type": {}}}}})", type));
+    Start().Run(fmt::format("open {}\n", kModel));
+    if (!started) Game().Run("tap \"Start coloring\"\n");
+    Game().Run("wait 2\n");
+    const Popups shown = State().value("popups", Popups{});
+    Game().Run(started ? "dismiss\n" : "dismiss\npaint 5\n");
+    Game().Run("back\nuntil scene MenuScene\n");
+    Close();
+    return shown;
+  };
+  EXPECT_THAT(popupsAtStart(1, false), testing::ElementsAre("CoinsAtStartPopup"));
+  EXPECT_THAT(popupsAtStart(2, true), testing::IsEmpty());
+  m_options.game.application.dataFolder = m_folder.Path() / "fresh";
+  EXPECT_THAT(popupsAtStart(2, false), testing::ElementsAre("coins_tip_at_start"));
+}
+
+// While the scene waits to open the model, a spinner turns in its place; it goes once the model opens.
+TEST_F(ModelTest, ASpinnerTurnsUntilTheModelOpens) {
+  OpenMenu();
+  std::shared_ptr<ImageInfo> picture;
+  for (const auto& image : DataManager::Instance().GetLoadedImages()->GetAllImages()) {
+    if (image->Id == kModel) picture = image;
+  }
+  ASSERT_TRUE(picture);
+  MainManager::Instance()->StartWorkbook(picture, nullptr, ImageOpenType::New, false, {});
+  Game().UntilScene("GameScene");
+  const Handle<Node> waiter = World::Find("Canvas/waiter");
+  ASSERT_TRUE(waiter);
+  EXPECT_TRUE(waiter->IsActiveInTree());
+  Game().Until(
+      [] {
+        const Handle<GameScene> scene = World::FindComponent<GameScene>(true);
+        return scene && scene->IsOpened();  // Its node is hidden while the tutorial shows.
+      },
+      "the model opens");
+  EXPECT_FALSE(waiter->IsActiveInTree());
 }
 
 }  // namespace

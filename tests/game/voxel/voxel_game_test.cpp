@@ -335,6 +335,15 @@ TEST_F(VoxelGameTest, APickFindsTheNearestCubeThatIsNotBuried) {
   EXPECT_FALSE(coloring->HitTest(Vec2(camera->WorldToScreen({3, 0, 0}))));
 }
 
+// Until its model is built the scene shows no cube at all, not a lone one at the model's place.
+TEST_F(VoxelGameTest, TheSceneDrawsNoCubeBeforeTheModelIsBuilt) {
+  Build(kScene);
+  StepFrames(1);
+  const Handle<Camera> camera = CameraManager3D::Instance()->MainCamera();
+  const Vec3 middle = camera->WorldToScreen(World::Find("3DVox")->Position());
+  EXPECT_THAT(Shoot().At(int(middle.x), int(middle.y)), IsColor(Color(Color32{0xF7, 0xF6, 0xFB, 0xFF}), 2));
+}
+
 TEST_F(VoxelGameTest, ACameraInsideTheModelDrawsItsFrontWithoutMirroring) {
   MVVoxelChunk grid = Block(3, 3, 1);
   grid.At(0, 1, 0) = 2;  // Blue on the left, seen from the front.
