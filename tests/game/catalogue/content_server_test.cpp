@@ -619,6 +619,33 @@ TEST_F(ContentServerTest, ABannerDownloadThatComesAfterTheWaitIsDroppedAndTheNex
   EXPECT_TRUE(StepUntil([&] { return answers > before; }));
 }
 
+// A banner load asked for while another runs waits for it, and then, the banners being there, only answers with them;
+// so does any load that is not forced, once at once and once at its end.
+TEST_F(ContentServerTest, ABannerLoadWaitsForTheOneRunningAndThenAnswersWithItsBanners) {
+  const std::string bundle(ServerPaths::kTopBanners);
+  const Bytes zip =
+      MakeZip({{"templates/", ""}, {"templates/banners/one.xml", "<Node name='one'><TopBannerUrl order='1'/></Node>"}});
+  bad.Put(bundle, std::string(zip.begin(), zip.end()));
+  using Answers = std::vector<std::pair<bool, size_t>>;
+  const auto into = [](Answers& answers) {
+    return [&answers](bool updated, auto banners) { answers.emplace_back(updated, banners ? banners->size() : 0); };
+  };
+  Answers forced, waiting;
+  DataManager::Instance().GetBanners(into(forced), true);
+  DataManager::Instance().GetBanners(into(waiting), false);  // In the same frame.
+  ASSERT_TRUE(StepUntil([&] { return !forced.empty() && forced.back() == std::pair(true, size_t{1}); }));
+  EXPECT_TRUE(StepUntil([&] { return !waiting.empty(); }, std::chrono::seconds(2)));
+  StepFrames(30);
+  EXPECT_THAT(waiting, testing::ElementsAre(std::pair(false, size_t{1})));
+  EXPECT_EQ(bad.Gets(bundle), 1);
+
+  Answers later;
+  DataManager::Instance().GetBanners(into(later), false);
+  StepFrames(30);
+  EXPECT_THAT(later, testing::ElementsAre(std::pair(false, size_t{1}), std::pair(false, size_t{1})));
+  EXPECT_EQ(bad.Gets(bundle), 1);
+}
+
 Task<> SetWhenDone(Task<> task, bool* done) {
   co_await std::move(task);
   *done = true;
