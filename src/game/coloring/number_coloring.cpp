@@ -27,6 +27,7 @@
 #include "game/coloring/workbook_model.h"
 #include "game/core/app_data/app_data_keys.h"
 #include "game/core/app_data/daily_milestones.h"
+#include "game/core/game_helper.h"
 #include "game/core/main_manager.h"
 #include "game/core/my_system_info.h"
 #include "game/economy/unlocking_controller_window.h"
@@ -938,11 +939,11 @@ Vec2 NumberColoring::GetCenterCamPixel(bool& isLeft) {
       !GetTapPixelPos(Vec2(target.x, target.y + offset), cell, scale))
     return {1, 1};
   Vec2i c(static_cast<int>(cell.x), static_cast<int>(cell.y));
+  if (!m_tex || !m_resTexture) throw std::runtime_error(!m_tex ? "m_grayRenderer is null" : "m_resMaterial is null");
+  // The nearest cell that is still open: a wrong mark is not one.
   auto nearestOpen = [&]() {
-    std::optional<Vec2> found =
-        m_board.FindClosestCorrectPixel(cell, static_cast<float>(std::max(m_board.Width(), m_board.Height())),
-                                        [this](Vec2i candidate) { return m_board.IsPixelInteractable(candidate); });
-    return found ? Vec2(std::floor(found->x), std::floor(found->y)) : cell;
+    UploadResult();
+    return Vec2(GameHelper::GetNeighborsPixel(*m_tex, *m_resTexture, cell.x, cell.y));
   };
   if (board::FloatEqual(m_board.RightColor(c), Color::White())) {
     Vec2 q = nearestOpen();

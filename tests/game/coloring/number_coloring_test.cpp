@@ -356,6 +356,22 @@ TEST_F(NumberColoringTest, CellFinderBringsAnOpenCellIntoViewOnAWidePicture) {
   Save(Shoot(), "board_finder.png");
 }
 
+// The booster lesson's cell: under the middle of the view, or, when that is white or coloured, the nearest cell still
+// open. A wrong mark is no open cell.
+TEST_F(NumberColoringTest, TheLessonsCellIsTheNearestOpenOneToTheMiddleOfTheView) {
+  Open(9, 9, true);
+  bool isLeft = true;
+  // The middle of the view is on the white column: of the two open cells beside it, the first from the bottom left.
+  const Vec2i beside(board->GetCenterCamPixel(isLeft));
+  ASSERT_EQ(beside.x, 3);
+  EXPECT_EQ(board->Board().RightColor({4, beside.y}), Color(kWhite));
+  EXPECT_FALSE(isLeft);
+
+  board->Board().SetResult(beside, Color32{40, 90, 230, 128});  // A wrong mark there.
+  EXPECT_EQ(Vec2i(board->GetCenterCamPixel(isLeft)), Vec2i(5, beside.y));
+  EXPECT_TRUE(isLeft);
+}
+
 TEST_F(NumberColoringTest, AFastStrokeSkipsNoCellAndANearMissColoursTheRightCell) {
   Open(40, 40);
   Pick(kRed);
