@@ -1037,8 +1037,9 @@ bool NumberColoring::TryToUseCellFinder(bool isBooster) {
     m_cameraManager->ZoomInPixel(*point, kCellFinderZoomFraction,
                                  [this] { m_highlightPulse = StartRoutine(PulseHighlight()); });
   }
+  // A use that spends no booster is reported as one clicked and used with none.
   if (!isBooster) AnalyticsManager::Instance().CellsFinderClicked(0);
-  AnalyticsManager::Instance().CellsFinderUsed(1);
+  AnalyticsManager::Instance().CellsFinderUsed(isBooster ? 1 : 0);
   return true;
 }
 

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/audio/mixer.h"
 #include "engine/platform/application.h"
 #include "engine/render/camera.h"
@@ -370,6 +372,24 @@ TEST_F(NumberColoringTest, TheLessonsCellIsTheNearestOpenOneToTheMiddleOfTheView
   board->Board().SetResult(beside, Color32{40, 90, 230, 128});  // A wrong mark there.
   EXPECT_EQ(Vec2i(board->GetCenterCamPixel(isLeft)), Vec2i(5, beside.y));
   EXPECT_TRUE(isLeft);
+}
+
+// The booster button's use counts as one booster used; the game screen's own button spends none, and says so.
+TEST_F(NumberColoringTest, ACellFinderUseIsReportedAsABoosterOnlyFromTheBoosterButton) {
+  Open(9, 9);
+  Pick(kBlue);
+  const auto reported = [&](bool isBooster) {
+    analytics.events.clear();
+    EXPECT_TRUE(board->TryToUseCellFinder(isBooster));
+    std::vector<std::string> sent;
+    for (const auto& event : analytics.events) {
+      const auto json = nlohmann::json::parse(event.json.value_or("{}"));
+      if (json.value("type", "") == "booster_cellsfinder") sent.push_back(event.name + " " + json.value("number", ""));
+    }
+    return sent;
+  };
+  EXPECT_THAT(reported(true), testing::ElementsAre("g_hint_use 1"));
+  EXPECT_THAT(reported(false), testing::ElementsAre("g_hint_needed 0", "g_hint_use 0"));
 }
 
 TEST_F(NumberColoringTest, AFastStrokeSkipsNoCellAndANearMissColoursTheRightCell) {
