@@ -146,6 +146,11 @@ void Canvas::Describe(Fields& fields) {
   fields("overrideSorting", m_overrideSorting)("referenceSize", m_referenceSize);
 }
 
+void Canvas::SetReferenceSize(std::optional<Vec2> size) {
+  m_referenceSize = size;
+  FitToScreen();
+}
+
 void Canvas::OnEnable() {
   UiDrawable::OnEnable();
   FitToScreen();

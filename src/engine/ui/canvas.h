@@ -41,6 +41,9 @@ class Canvas : public UiDrawable {
   // Higher sorting orders are drawn later and hit first. An inner canvas's counts only when it overrides the sorting.
   bool SortsItself() const { return m_overrideSorting || IsRoot(); }
 
+  // The size this outermost canvas is scaled to; none takes the phone or tablet size.
+  void SetReferenceSize(std::optional<Vec2> size);
+
   // Screen pixels to a canvas unit. The reference size always fits, and the canvas is larger along one axis.
   float ScaleFactor() const;
   Rect PixelRect() const;  // What the canvas covers on the screen.

@@ -47,19 +47,19 @@ class CachedGroup {
   std::string Get() {
     const std::lock_guard lock(m_mutex);
     IABTest* controller = ABGroups::AbController();
-    if (m_saved.empty() && controller && controller->IsAllTestsStarted())
-      m_saved = controller->GetGroup(m_test).value_or("");
-    return m_saved;
+    if (_savedGroup.empty() && controller && controller->IsAllTestsStarted())
+      _savedGroup = controller->GetGroup(m_test).value_or("");
+    return _savedGroup;
   }
   void Reset() {
     const std::lock_guard lock(m_mutex);
-    m_saved.clear();
+    _savedGroup.clear();
   }
 
  private:
   ABTests m_test;
   std::mutex m_mutex;
-  std::string m_saved;
+  std::string _savedGroup;
 };
 
 CachedGroup s_coins2Group(ABTests::ab_coins2_new);
@@ -150,9 +150,9 @@ AbCoins2& AbCoins2::Instance() {
 
 void AbCoins2::Read() {
   // The configuration goes first, so a reader may briefly see it with the old type.
-  std::atomic_store(&m_coinsConfig, HelperCoins::ParseAndValidateConfig(RemoteText(CoinsConfigKey, kDefaultCoinsConfig),
-                                                                        1, kDefaultCoinsConfig));
-  m_type = EnumFromRemote("coins2_enabled_type", Coins2Type::discountfinishx2);
+  std::atomic_store(&_coinsConfig, HelperCoins::ParseAndValidateConfig(RemoteText(CoinsConfigKey, kDefaultCoinsConfig),
+                                                                       1, kDefaultCoinsConfig));
+  _type = EnumFromRemote("coins2_enabled_type", Coins2Type::discountfinishx2);
 }
 
 int AbCoins2::Discount() const {
@@ -169,7 +169,7 @@ AbCoins3& AbCoins3::Instance() {
   return instance;
 }
 
-void AbCoins3::Read() { m_visibility = RemoteInt("better_coins_visibility", 0); }
+void AbCoins3::Read() { _betterTypeCoinsVisibility = RemoteInt("better_coins_visibility", 0); }
 
 void AbCoins3::ForceSetLibraryToOpenIfRequired() const {
   if (IsBackToMenuNew()) MainMenu::ForceOpenLibrary = true;
@@ -207,7 +207,7 @@ AbAnimatedImages& AbAnimatedImages::Instance() {
   return instance;
 }
 
-void AbAnimatedImages::Read() { m_type = EnumFromRemote("animated_pictures", AnimatedImageType::beforeAfter); }
+void AbAnimatedImages::Read() { _type = EnumFromRemote("animated_pictures", AnimatedImageType::beforeAfter); }
 
 std::string AbAnimatedImages::GetGroup() { return s_animatedGroup.Get(); }
 
@@ -216,7 +216,7 @@ AbMysteryPic& AbMysteryPic::Instance() {
   return instance;
 }
 
-void AbMysteryPic::Read() { m_type = EnumFromRemote("mystery_picture_enabled", MysteryType::ExtraRegular); }
+void AbMysteryPic::Read() { _type = EnumFromRemote("mystery_picture_enabled", MysteryType::ExtraRegular); }
 
 AbColorSwitcher& AbColorSwitcher::Instance() {
   static AbColorSwitcher instance;
@@ -224,8 +224,8 @@ AbColorSwitcher& AbColorSwitcher::Instance() {
 }
 
 void AbColorSwitcher::Read() {
-  m_isEnabled = RemoteInt("color_switch_enabled", 0) == 1;
-  m_isEnabledHaptic = RemoteInt("haptic_on_error_removed", 0) == 0;
+  _isEnabled = RemoteInt("color_switch_enabled", 0) == 1;
+  _isEnabledHaptic = RemoteInt("haptic_on_error_removed", 0) == 0;
 }
 
 ABColorfulContent& ABColorfulContent::Instance() {
@@ -233,14 +233,14 @@ ABColorfulContent& ABColorfulContent::Instance() {
   return instance;
 }
 
-void ABColorfulContent::Read() { m_isEnabled = RemoteInt("colorful_content_enabled", 0) == 1; }
+void ABColorfulContent::Read() { _isEnabled = RemoteInt("colorful_content_enabled", 0) == 1; }
 
 SafeAreaGP* SafeAreaGP::Instance() {
   static SafeAreaGP instance;
   return &instance;
 }
 
-void SafeAreaGP::Read() { m_isEnabled = RemoteInt("safe_zone_enabled", 1) == 1; }
+void SafeAreaGP::Read() { _isEnabled = RemoteInt("safe_zone_enabled", 1) == 1; }
 
 void ResetAbGroupCachesForTest() {
   for (CachedGroup* group : {&s_coins2Group, &s_coins3Group, &s_animatedGroup}) group->Reset();

@@ -63,22 +63,22 @@ class AbCoins2 : public RemoteSwitch {
   bool PriceShown() const { return Type() == Coins2Type::pricefinishx2 || Type() == Coins2Type::discountfinishx2; }
   bool DiscountShown() const { return Type() == Coins2Type::discountfinishx2; }
   int Discount() const;
-  Coins2Type Type() const { return m_type; }
-  CoinsConfigMap CoinsConfig() const { return std::atomic_load(&m_coinsConfig); }
+  Coins2Type Type() const { return _type; }
+  CoinsConfigMap CoinsConfig() const { return std::atomic_load(&_coinsConfig); }
   static std::string GetGroup();
 
  private:
   AbCoins2() { Follow(); }
   void Read() override;
-  CoinsConfigMap m_coinsConfig;
-  std::atomic<Coins2Type> m_type = Coins2Type::none;
+  CoinsConfigMap _coinsConfig;
+  std::atomic<Coins2Type> _type = Coins2Type::none;
 };
 
 class AbCoins3 : public RemoteSwitch {
  public:
   static AbCoins3& Instance();
-  bool IsBackToMenuNew() const { return m_visibility == 1 || m_visibility == 2; }
-  bool IsPremiumRecommendedImagesOnWinWindow() const { return m_visibility == 1; }
+  bool IsBackToMenuNew() const { return _betterTypeCoinsVisibility == 1 || _betterTypeCoinsVisibility == 2; }
+  bool IsPremiumRecommendedImagesOnWinWindow() const { return _betterTypeCoinsVisibility == 1; }
   void ForceSetLibraryToOpenIfRequired() const;
   MainMenuPage GetPageToStartLibrary() const;
   // Throws before all A/B tests have started.
@@ -88,21 +88,21 @@ class AbCoins3 : public RemoteSwitch {
  private:
   AbCoins3() { Follow(); }
   void Read() override;
-  std::atomic<int> m_visibility = 0;
+  std::atomic<int> _betterTypeCoinsVisibility = 0;
 };
 
 class AbAnimatedImages : public RemoteSwitch {
  public:
   enum class AnimatedImageType { none, after, beforeAfter };
   static AbAnimatedImages& Instance();
-  bool IsOn() const { return m_type != AnimatedImageType::none; }
-  AnimatedImageType Type() const { return m_type; }
+  bool IsOn() const { return _type != AnimatedImageType::none; }
+  AnimatedImageType Type() const { return _type; }
   static std::string GetGroup();
 
  private:
   AbAnimatedImages() { Follow(); }
   void Read() override;
-  std::atomic<AnimatedImageType> m_type = AnimatedImageType::none;
+  std::atomic<AnimatedImageType> _type = AnimatedImageType::none;
 };
 
 class AbMysteryPic : public RemoteSwitch {
@@ -110,44 +110,44 @@ class AbMysteryPic : public RemoteSwitch {
   enum class MysteryType { None, ExtraMystery, Replaced, ExtraRegular };
   static constexpr char TargetAdditionalLibraryFile[] = "data/testlibrary/lib5.v2.json";
   static AbMysteryPic& Instance();
-  bool IsNeedToShowMystery() const { return m_type == MysteryType::ExtraMystery || m_type == MysteryType::Replaced; }
+  bool IsNeedToShowMystery() const { return _type == MysteryType::ExtraMystery || _type == MysteryType::Replaced; }
   bool IsUseAdditinalLibrary() const {
-    return m_type == MysteryType::ExtraMystery || m_type == MysteryType::ExtraRegular;
+    return _type == MysteryType::ExtraMystery || _type == MysteryType::ExtraRegular;
   }
-  MysteryType Type() const { return m_type; }
+  MysteryType Type() const { return _type; }
 
  private:
   AbMysteryPic() { Follow(); }
   void Read() override;
-  std::atomic<MysteryType> m_type = MysteryType::None;
+  std::atomic<MysteryType> _type = MysteryType::None;
 };
 
 class AbColorSwitcher : public RemoteSwitch {
  public:
   static AbColorSwitcher& Instance();
-  bool IsEnabled() const { return m_isEnabled; }
-  void SetIsEnabled(bool enabled) { m_isEnabled = enabled; }
+  bool IsEnabled() const { return _isEnabled; }
+  void SetIsEnabled(bool enabled) { _isEnabled = enabled; }
   // Whether a wrong tap may vibrate.
-  bool IsEnabledHaptic() const { return m_isEnabledHaptic; }
-  void SetIsEnabledHaptic(bool enabled) { m_isEnabledHaptic = enabled; }
+  bool IsEnabledHaptic() const { return _isEnabledHaptic; }
+  void SetIsEnabledHaptic(bool enabled) { _isEnabledHaptic = enabled; }
 
  private:
   AbColorSwitcher() { Follow(); }
   void Read() override;
-  std::atomic<bool> m_isEnabled = false;
-  std::atomic<bool> m_isEnabledHaptic = true;
+  std::atomic<bool> _isEnabled = false;
+  std::atomic<bool> _isEnabledHaptic = true;
 };
 
 class ABColorfulContent : public RemoteSwitch {
  public:
   static constexpr char TargetColorfulLibrary[] = "data/testlibrary/lib6.v2.json";
   static ABColorfulContent& Instance();
-  bool IsEnabled() const { return m_isEnabled; }
+  bool IsEnabled() const { return _isEnabled; }
 
  private:
   ABColorfulContent() { Follow(); }
   void Read() override;
-  std::atomic<bool> m_isEnabled = false;
+  std::atomic<bool> _isEnabled = false;
 };
 
 // The emoji before and after a game-screen interstitial.

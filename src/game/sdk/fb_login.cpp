@@ -18,7 +18,7 @@ using Callbacks = FbLoginAndroidInternal::Callbacks;
 
 template <class Result = void, class... Args>
 Result Plugin(Methods method, Args&&... arguments) {
-  return NativeBridge::Call<Result>(FbLoginAndroidInternal::kAndroidFbClass, EnumName(method),
+  return NativeBridge::Call<Result>(FbLoginAndroidInternal::_AndroidFbClass, EnumName(method),
                                     std::forward<Args>(arguments)...);
 }
 
@@ -45,7 +45,7 @@ void FbLoginAndroidInternal::Initialize(bool isLogs) {
 }
 
 void FbLoginAndroidInternal::Login(FbLoginResultDelegate callback) {
-  m_loginCallback = std::move(callback);
+  _loginCallback = std::move(callback);
   Plugin(Methods::Facebook_Login);
 }
 
@@ -54,7 +54,7 @@ void FbLoginAndroidInternal::Logout() { Plugin(Methods::Facebook_Logout); }
 bool FbLoginAndroidInternal::IsLoggedIn() { return Plugin<bool>(Methods::Facebook_IsLoggedIn); }
 
 void FbLoginAndroidInternal::RequestUserData(FbLoginResultDelegate callback) {
-  m_userDataCallback = std::move(callback);
+  _userDataCallback = std::move(callback);
   Plugin(Methods::Facebook_UserData);
 }
 
@@ -67,17 +67,17 @@ void FbLoginAndroidInternal::OnMessage(const std::string& message, const std::st
   };
   switch (*callback) {
     case Callbacks::Facebook_LoginFinished:
-      answer(m_loginCallback, FacebookResultType::Success, {}, ParseUserData(data));
+      answer(_loginCallback, FacebookResultType::Success, {}, ParseUserData(data));
       break;
     case Callbacks::Facebook_LoginFailed:
-      answer(m_loginCallback, FacebookResultType::Failed, ParseError(data), {});
+      answer(_loginCallback, FacebookResultType::Failed, ParseError(data), {});
       break;
-    case Callbacks::Facebook_LoginCancelled: answer(m_loginCallback, FacebookResultType::Canceled, {}, {}); break;
+    case Callbacks::Facebook_LoginCancelled: answer(_loginCallback, FacebookResultType::Canceled, {}, {}); break;
     case Callbacks::Facebook_UserDataFinished:
-      answer(m_userDataCallback, FacebookResultType::Success, {}, ParseUserData(data));
+      answer(_userDataCallback, FacebookResultType::Success, {}, ParseUserData(data));
       break;
     case Callbacks::Facebook_UserDataFailed:
-      answer(m_userDataCallback, FacebookResultType::Failed, ParseError(data), {});
+      answer(_userDataCallback, FacebookResultType::Failed, ParseError(data), {});
       break;
   }
 }
@@ -86,35 +86,35 @@ void FbLoginAndroidInternal::OnMessage(const std::string& message, const std::st
 
 FbLogin::FbLogin() : FbLogin(std::make_unique<FbLoginAndroidInternal>()) {}
 
-FbLogin::FbLogin(std::unique_ptr<IFbLoginInternal> implementation) : m_implementation(std::move(implementation)) {}
+FbLogin::FbLogin(std::unique_ptr<IFbLoginInternal> implementation) : _implementation(std::move(implementation)) {}
 
 void FbLogin::Initialize(bool isRestrictedByAge) {
-  if (m_isInitialized) return;
-  m_isRestrictedByAge = isRestrictedByAge;
-  m_implementation->Initialize(false);
-  m_isInitialized = true;
+  if (_isInitialized) return;
+  _isRestrictedByAge = isRestrictedByAge;
+  _implementation->Initialize(false);
+  _isInitialized = true;
 }
 
 bool FbLogin::Refused(const FbLoginResultDelegate& callback) const {
-  if (!m_isRestrictedByAge && m_isInitialized) return false;
+  if (!_isRestrictedByAge && _isInitialized) return false;
   const FbLoginError error =
-      m_isRestrictedByAge ? FbLoginError{kAgeGateCode, kAgeGate} : FbLoginError{kNotInitializedCode, kNotInitialized};
+      _isRestrictedByAge ? FbLoginError{kAgeGateCode, kAgeGate} : FbLoginError{kNotInitializedCode, kNotInitialized};
   if (callback) callback(FacebookResultType::Failed, error, {});
   return true;
 }
 
 void FbLogin::Login(FbLoginResultDelegate callback) {
-  if (!Refused(callback)) m_implementation->Login(std::move(callback));
+  if (!Refused(callback)) _implementation->Login(std::move(callback));
 }
 
 void FbLogin::RequestUserData(FbLoginResultDelegate callback) {
-  if (!Refused(callback)) m_implementation->RequestUserData(std::move(callback));
+  if (!Refused(callback)) _implementation->RequestUserData(std::move(callback));
 }
 
 void FbLogin::Logout() {
-  if (!m_isRestrictedByAge && m_isInitialized && m_implementation->IsLoggedIn()) m_implementation->Logout();
+  if (!_isRestrictedByAge && _isInitialized && _implementation->IsLoggedIn()) _implementation->Logout();
 }
 
-bool FbLogin::IsLoggedIn() { return !m_isRestrictedByAge && m_isInitialized && m_implementation->IsLoggedIn(); }
+bool FbLogin::IsLoggedIn() { return !_isRestrictedByAge && _isInitialized && _implementation->IsLoggedIn(); }
 
 }  // namespace dotloom

@@ -46,7 +46,7 @@ class IFbLoginInternal {
 
 class FbLoginAndroidInternal : public IFbLoginInternal, public Object {
  public:
-  static constexpr char kAndroidFbClass[] = "com.corvalune.facebook.login.orrin.FacebookLoginPlugin";
+  static constexpr char _AndroidFbClass[] = "com.corvalune.facebook.login.orrin.FacebookLoginPlugin";
   enum class Methods : int32_t {
     FacebookLoginInit,
     Facebook_Login,
@@ -71,8 +71,8 @@ class FbLoginAndroidInternal : public IFbLoginInternal, public Object {
   void OnMessage(const std::string& message, const std::string& data);
 
  private:
-  FbLoginResultDelegate m_loginCallback;
-  FbLoginResultDelegate m_userDataCallback;
+  FbLoginResultDelegate _loginCallback;
+  FbLoginResultDelegate _userDataCallback;
 };
 DOTLOOM_ENUM_NAMES(FbLoginAndroidInternal::Methods, FacebookLoginInit, Facebook_Login, Facebook_Logout,
                    Facebook_IsLoggedIn, Facebook_UserData)
@@ -98,9 +98,9 @@ class FbLogin : public IFbLogin {
   // True, having answered the callback, when the request may not go to the plug-in.
   bool Refused(const FbLoginResultDelegate& callback) const;
 
-  std::unique_ptr<IFbLoginInternal> m_implementation;
-  bool m_isInitialized = false;
-  bool m_isRestrictedByAge = false;
+  std::unique_ptr<IFbLoginInternal> _implementation;
+  bool _isInitialized = false;
+  bool _isRestrictedByAge = false;
 };
 
 // The same facade, kept under the name that calls the plug-in directly.

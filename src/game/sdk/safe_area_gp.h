@@ -12,13 +12,13 @@ class SafeAreaGP : public RemoteSwitch {
   // In density-independent points.
   float SafeAreaBottomDP() const {
     constexpr float kSafeZone = 16;
-    return m_isEnabled ? kSafeZone : 0;
+    return _isEnabled ? kSafeZone : 0;
   }
 
  private:
   SafeAreaGP() { Follow(); }
   void Read() override;
-  std::atomic<bool> m_isEnabled = true;
+  std::atomic<bool> _isEnabled = true;
 };
 
 }  // namespace dotloom

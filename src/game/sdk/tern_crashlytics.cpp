@@ -12,10 +12,10 @@ namespace dotloom {
 
 namespace {
 
-std::unique_ptr<ITernExceptionLogger> s_implementation;
-int s_spamCount = 2;
-std::map<size_t, int> s_exceptions;  // Occurrences by stack-trace key.
-bool s_isInitialized = false;
+std::unique_ptr<ITernExceptionLogger> _Implementation;
+int _SpamCount = 2;
+std::map<size_t, int> _Exceptions;  // Occurrences by stack-trace key.
+bool _IsInitialized = false;
 std::unique_ptr<Object> s_hookOwner;
 
 // Our exceptions carry what was running in place of a native stack: that, or the message when there is nothing else.
@@ -78,20 +78,20 @@ void TernExceptionLoggerAndroid::LogException(const std::string& message, const 
 // ---- De-duplication
 
 ITernExceptionLogger& TernCrashlytics::Implementation() {
-  if (!s_implementation) s_implementation = std::make_unique<TernExceptionLoggerAndroid>();
-  return *s_implementation;
+  if (!_Implementation) _Implementation = std::make_unique<TernExceptionLoggerAndroid>();
+  return *_Implementation;
 }
 
 void TernCrashlytics::SetImplementation(std::unique_ptr<ITernExceptionLogger> implementation) {
-  s_implementation = std::move(implementation);
+  _Implementation = std::move(implementation);
 }
 
 void TernCrashlytics::LogException(const std::string& message, const std::string& stacktrace) {
   const size_t key = std::hash<std::string_view>()(std::string_view(stacktrace).substr(0, kKeyLength));
-  const int count = ++s_exceptions[key];
+  const int count = ++_Exceptions[key];
   if (count == 1) {
     Implementation().LogException(message, stacktrace);
-  } else if (count == s_spamCount) {
+  } else if (count == _SpamCount) {
     Implementation().LogException(_SpamTag + message, stacktrace);
   }
 }
@@ -110,8 +110,8 @@ void TernCrashlytics::Describe(Fields& fields) {
 }
 
 void TernCrashlytics::OnCreate() {
-  if (s_isInitialized) return;
-  s_spamCount = _spamCount;
+  if (_IsInitialized) return;
+  _SpamCount = _spamCount;
   const auto forward = _errorAsNonFatal ? &TernCrashlytics::LogErrorsAndExceptions : &TernCrashlytics::LogExceptions;
   s_hookOwner = std::make_unique<Object>();
   Log::AddHook(Owner(s_hookOwner.get()), [forward](const LogEntry& entry) {
@@ -125,14 +125,14 @@ void TernCrashlytics::OnCreate() {
       }
     });
   });
-  s_isInitialized = true;
+  _IsInitialized = true;
 }
 
 void TernCrashlytics::ResetForTests() {
-  s_exceptions.clear();
-  s_spamCount = 2;
-  s_isInitialized = false;
-  s_implementation.reset();
+  _Exceptions.clear();
+  _SpamCount = 2;
+  _IsInitialized = false;
+  _Implementation.reset();
   s_hookOwner.reset();
 }
 

@@ -8,8 +8,15 @@
 #include "base/math.h"
 #include "base/strings.h"
 #include "engine/native/native_bridge.h"
+#include "engine/render/screen.h"
 #include "engine/scene/node.h"
+#include "engine/scene/templates.h"
 #include "engine/tasks/waits.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/sdk/screen_utils.h"
 #include "game/sdk/sdk_infrastructure.h"
 #include "game/sdk/tern_ab_controller.h"
 
@@ -18,6 +25,9 @@ namespace {
 
 constexpr int kCountUnavailable = -1;
 constexpr int kByteMax = 255;
+// Where the mock's close button sits, in the SDK's phone frame.
+constexpr float kCloseRightInset = 25;
+constexpr float kCloseTopGap = 20;
 
 }  // namespace
 
@@ -49,11 +59,32 @@ void TernZendeskAndroid::OnUnreadMessagesCount(const std::string& countText) {
   if (count && *count != kCountUnavailable) UpdateMessagesCount.Raise(*count);
 }
 
-void TernZendeskMock::Initialize() { _canvas = Node::Create("MockZendesk", GetNode(), false); }
+void TernZendeskMock::Initialize() {
+  const Handle<Node> overlay = Template::Load(kOverlayTemplate).Instantiate(GetNode());
+  _canvas = overlay->GetComponent<Canvas>();
+  _canvas->SetReferenceSize(ScreenUtils::IsTablet() ? ScreenUtils::TabletReferenceResolution
+                                                    : ScreenUtils::PhoneReferenceResolution);
+  _image = overlay->Find("Zendesk")->GetComponent<Image>();
+  _title = overlay->Find("Zendesk/title")->GetComponent<Text>();
+  // The close button sits below the status bar, measured in the phone frame the SDK's screens are drawn in.
+  const Rect safeArea = ScreenUtils::SafeArea();
+  const float frameHeight = ScreenUtils::PhoneReferenceResolution.y;
+  const float screenHeight = static_cast<float>(Screen::Height());
+  const float topInset =
+      screenHeight > 0 ? frameHeight - (safeArea.y + safeArea.height) * frameHeight / screenHeight : 0;
+  const Handle<Node> close = overlay->Find("Zendesk/CloseButton");
+  close->SetAnchoredPosition({-kCloseRightInset, -(topInset + kCloseTopGap)});
+  close->GetComponent<Button>()->OnClick.Add(this, &TernZendeskMock::Hide);
+}
 
 void TernZendeskMock::Show(const std::string& title) {
-  _title = title;
-  if (_canvas) _canvas->SetActive(true);
+  if (!_image) return;
+  if (_title) _title->SetText(title);
+  _image->GetNode()->SetActive(true);
+}
+
+void TernZendeskMock::Hide() {
+  if (_image) _image->GetNode()->SetActive(false);
 }
 
 void TernZendeskMock::RequestUnreadMessagesCount() {

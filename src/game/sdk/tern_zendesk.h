@@ -16,7 +16,10 @@
 
 namespace dotloom {
 
+class Canvas;
+class Image;
 class TernAbController;
+class Text;
 
 using UnreadMessagesDelegate = Action<int32_t>;
 
@@ -53,11 +56,14 @@ class TernZendeskAndroid : public Component, public ITernZendesk {
   bool _isRequested = false;
 };
 
-// Stands in for the native screens where there are none: a grey cover with a title, and a count of 0 after a second.
+// Stands in for the native screens where there are none: a grey cover with a title and a close button, and a count
+// of 0 after a second.
 class TernZendeskMock : public Component, public ITernZendesk {
  public:
   static constexpr float kAnswerSeconds = 1;
+  static constexpr char kOverlayTemplate[] = "sdk/mock_zendesk";
 
+  // Builds the hidden cover under this object.
   void Initialize() override;
   void ShowUserTickets(const std::optional<std::string>& json) override { Show("Zendesk\nUser Tickets"); }
   void ShowHelpCenter(const std::optional<std::string>& json) override { Show("Zendesk\nHelp Center"); }
@@ -65,11 +71,13 @@ class TernZendeskMock : public Component, public ITernZendesk {
 
  private:
   void Show(const std::string& title);
+  void Hide();
   Task<> AnswerLater();
 
   bool _isRequested = false;
-  Handle<Node> _canvas;
-  std::string _title;
+  Handle<Canvas> _canvas;
+  Handle<Image> _image;
+  Handle<Text> _title;
 };
 
 class TernZendesk : public Object {

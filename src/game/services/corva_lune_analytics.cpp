@@ -9,8 +9,6 @@
 #include "game/sdk/tern_native_android.h"
 
 namespace dotloom {
-namespace {}  // namespace
-
 void AnalyticsAndroid::SetCommonParam(const std::string& key, const std::string& value) {
   NativeBridge::Call(_nativeClass, "AnalyticsSetProperty", key, value);
 }
@@ -28,7 +26,7 @@ void AnalyticsAndroid::SendEvent(const std::string& eventId, const std::string& 
   NativeBridge::Call(_nativeClass, "AnalyticsSendEvent", eventId, json);
 }
 
-void AnalyticsAndroid::SendEvent(const std::string& eventId, const std::map<std::string, std::string>& parameters) {
+void AnalyticsAndroid::SendEvent(const std::string& eventId, const Parameters& parameters) {
   NativeBridge::Call(_nativeClass, "AnalyticsSendEvent", eventId,
                      CorvaLuneAnalytics::DictionaryToJson(parameters).value_or("{}"));
 }
@@ -70,19 +68,14 @@ std::string CorvaLuneAnalytics::Escape(const std::string& text) {
   return escaped;
 }
 
-namespace {
-
-template <class T>
-std::string LowerShortest(T value) {
-  std::string text = fmt::format("{}", value);
+std::string CorvaLuneAnalytics::Lower(std::string text) {
   std::ranges::transform(text, text.begin(), [](unsigned char letter) { return std::tolower(letter); });
   return text;
 }
 
-}  // namespace
-
-std::string CorvaLuneAnalytics::InvariantNumber(double value) { return LowerShortest(value); }
-std::string CorvaLuneAnalytics::InvariantNumber(float value) { return LowerShortest(value); }
+// Each width in its own shortest form.
+std::string CorvaLuneAnalytics::InvariantNumber(double value) { return fmt::format("{}", value); }
+std::string CorvaLuneAnalytics::InvariantNumber(float value) { return fmt::format("{}", value); }
 
 std::string CorvaLuneAnalytics::FormatValue(const std::string& key, const std::string& formattedValue,
                                             bool commaRequired) {
@@ -118,7 +111,7 @@ void CorvaLuneAnalytics::SendEvent(const std::string& eventId, const std::string
   Implementation().SendEvent(eventId, json, withConsentParams);
 }
 
-void CorvaLuneAnalytics::SendEvent(const std::string& eventId, const std::map<std::string, std::string>& parameters) {
+void CorvaLuneAnalytics::SendEvent(const std::string& eventId, const IAnalytics::Parameters& parameters) {
   Implementation().SendEvent(eventId, parameters);
 }
 
@@ -134,7 +127,7 @@ void CorvaLuneAnalytics::SetFirebaseCustomValue(const std::string& key, const st
 
 void CorvaLuneAnalytics::LogToFirebase(const std::string& text) { Implementation().LogToFirebase(text); }
 
-std::optional<std::string> CorvaLuneAnalytics::DictionaryToJson(const std::map<std::string, std::string>& parameters) {
+std::optional<std::string> CorvaLuneAnalytics::DictionaryToJson(const IAnalytics::Parameters& parameters) {
   if (parameters.empty()) return std::nullopt;
   std::string json = "{";
   bool comma = false;

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <concepts>
-#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -15,19 +14,23 @@
 #include <vector>
 
 #include "base/enum_names.h"
+#include "base/ordered_map.h"
 
 namespace dotloom {
 
 // The back end, in the SDK's slot order.
 class IAnalytics {
  public:
+  // Written in the order the keys were added.
+  using Parameters = OrderedMap<std::string, std::string>;
+
   virtual ~IAnalytics() = default;
   virtual void SetCommonParam(const std::string& key, const std::string& value) = 0;
   virtual void RemoveCommonParam(const std::string& key) = 0;
   virtual void SendEvent(const std::string& eventId, const std::string& json, bool withConsentParams) = 0;
   virtual std::string CreateBuilder(const std::string& eventId) = 0;
   virtual void CompleteBuilder(std::string& builder) = 0;
-  virtual void SendEvent(const std::string& eventId, const std::map<std::string, std::string>& parameters) = 0;
+  virtual void SendEvent(const std::string& eventId, const Parameters& parameters) = 0;
   virtual void LogToFirebase(const std::string& text) = 0;
   virtual void SetFirebaseCustomValue(const std::string& key, const std::string& value) = 0;
 };
@@ -42,7 +45,7 @@ class AnalyticsAndroid : public IAnalytics {
   void SendEvent(const std::string& eventId, const std::string& json, bool withConsentParams) override;
   std::string CreateBuilder(const std::string& eventId) override { return "{"; }
   void CompleteBuilder(std::string& builder) override { builder += '}'; }
-  void SendEvent(const std::string& eventId, const std::map<std::string, std::string>& parameters) override;
+  void SendEvent(const std::string& eventId, const Parameters& parameters) override;
   void LogToFirebase(const std::string& text) override;
   void SetFirebaseCustomValue(const std::string& key, const std::string& value) override;
 };
@@ -78,12 +81,12 @@ class CorvaLuneAnalytics {
   const std::vector<std::pair<std::string, std::string>>& Parameters() const { return m_parameters; }
 
   static void SendEvent(const std::string& eventId, const std::string& json, bool withConsentParams);
-  static void SendEvent(const std::string& eventId, const std::map<std::string, std::string>& parameters);
+  static void SendEvent(const std::string& eventId, const IAnalytics::Parameters& parameters);
   static void SetCommonParam(const std::string& key, const std::string& value);
   static void RemoveCommonParam(const std::string& key);
   static void SetFirebaseCustomValue(const std::string& key, const std::string& value);
   static void LogToFirebase(const std::string& text);
-  static std::optional<std::string> DictionaryToJson(const std::map<std::string, std::string>& parameters);
+  static std::optional<std::string> DictionaryToJson(const IAnalytics::Parameters& parameters);
   static std::string FormatValue(const std::string& key, const std::string& formattedValue, bool commaRequired);
   static bool IsSpecialChar(char character);
 
@@ -94,7 +97,7 @@ class CorvaLuneAnalytics {
   template <class T>
     requires std::integral<T> || std::floating_point<T>
   static std::string FormatValue(const T& value) {
-    return Text(value);
+    return Lower(Text(value));
   }
   static std::string FormatValue(const std::string& value) { return '"' + Escape(value) + '"'; }
   static std::string FormatValue(const char* value) { return value ? FormatValue(std::string(value)) : "\"\""; }
@@ -131,6 +134,7 @@ class CorvaLuneAnalytics {
   static std::string Text(E value) {
     return EnumName(value);
   }
+  static std::string Lower(std::string text);
   static std::string InvariantNumber(double value);
   static std::string InvariantNumber(float value);
 

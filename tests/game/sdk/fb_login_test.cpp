@@ -10,9 +10,9 @@ namespace {
 class FbLoginTest : public SdkTest {
  protected:
   FbLoginTest() {
-    Answer(FbLoginAndroidInternal::kAndroidFbClass, "FacebookLoginInit", [](const std::string&) {});
-    Answer(FbLoginAndroidInternal::kAndroidFbClass, "Facebook_Login", [] {});
-    Answer(FbLoginAndroidInternal::kAndroidFbClass, "Facebook_IsLoggedIn", [] { return true; });
+    Answer(FbLoginAndroidInternal::_AndroidFbClass, "FacebookLoginInit", [](const std::string&) {});
+    Answer(FbLoginAndroidInternal::_AndroidFbClass, "Facebook_Login", [] {});
+    Answer(FbLoginAndroidInternal::_AndroidFbClass, "Facebook_IsLoggedIn", [] { return true; });
   }
   // The answer a login gets, as "type code message name".
   static std::string Answered(FbLogin& login) {

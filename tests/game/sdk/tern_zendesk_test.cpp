@@ -4,6 +4,10 @@
 
 #include "engine/native/native_bridge.h"
 #include "engine/scene/node.h"
+#include "engine/scene/time.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "game/sdk/screen_utils.h"
 #include "support/world_fixture.h"
 
 namespace dotloom {
@@ -54,6 +58,34 @@ TEST_F(TernZendeskTest, OneCountRequestIsOutstandingAtATimeAndMinusOneKeepsTheCo
   EXPECT_EQ(zendesk.MessagesCount, 3);
   zendesk.RequestUnreadMessagesCount();
   EXPECT_EQ(countRequests, 2);
+}
+
+TEST_F(TernZendeskTest, TheMockCoversTheScreenWithATitleUntilClosedAndAnswersNoUnreadMessagesASecondLater) {
+  NativeBridge::Register(this, SafeAreaDetectorAndroid::kCoreUtilsClass, "GetStatusBarHeight", [] { return 0; });
+  const Handle<Node> node = Node::Create("TernZendesk");
+  TernZendeskMock* mock = node->AddComponent<TernZendeskMock>().Get();
+  mock->UpdateMessagesCount.Add(this, [this](int32_t count) { raised.push_back(count); });
+  mock->Initialize();
+  const Handle<Node> cover = node->Find("MockZendesk/Zendesk");
+  ASSERT_TRUE(cover);
+  EXPECT_FALSE(cover->IsActiveSelf());
+
+  mock->ShowHelpCenter(std::nullopt);
+  EXPECT_TRUE(cover->IsActiveSelf());
+  EXPECT_EQ(cover->Find("title")->GetComponent<Text>()->GetText(), "Zendesk\nHelp Center");
+  cover->Find("CloseButton")->GetComponent<Button>()->OnClick.Raise();
+  EXPECT_FALSE(cover->IsActiveSelf());
+
+  double realSeconds = 0;
+  Time::SetRealSource([&] { return realSeconds; });
+  mock->RequestUnreadMessagesCount();
+  mock->RequestUnreadMessagesCount();  // One answer for an outstanding request.
+  for (int frame = 0; frame < 70; ++frame) {
+    realSeconds += 1.0 / Time::kFramesPerSecond;
+    StepFrames();
+  }
+  Time::SetRealSource({});
+  EXPECT_THAT(raised, ElementsAre(0));
 }
 
 }  // namespace

@@ -30,15 +30,17 @@ TEST_F(MakerAnalyticsTest, TheBuilderWritesTypedValuesAsTheyAreAdded) {
       .AddParam("ratio", 1.5)
       .AddParam("share", 1.1f)
       .AddParam("count", 3)
+      .AddParam("letter", 'Q')
       .AddParam("path", "a/b\fc\"d\\e\tf")
       .AddParamWithValidation("clean", "say \"hi\"\n")
       .AddJson("raw", R"({"x":1})")
       .AddJson("none", std::nullopt)
       .Send(false);
-  EXPECT_THAT(sent, ElementsAre(Pair("empty", "{}"),
-                                Pair("typed",
-                                     "{\"flag\":true,\"text\":\"True\",\"ratio\":1.5,\"share\":1.1,\"count\":3,"
-                                     "\"path\":\"a/b\fc\\\"d\\\\e\\tf\",\"clean\":\"say hi\",\"raw\":{\"x\":1}}")));
+  EXPECT_THAT(sent,
+              ElementsAre(Pair("empty", "{}"),
+                          Pair("typed",
+                               "{\"flag\":true,\"text\":\"True\",\"ratio\":1.5,\"share\":1.1,\"count\":3,\"letter\":q,"
+                               "\"path\":\"a/b\fc\\\"d\\\\e\\tf\",\"clean\":\"say hi\",\"raw\":{\"x\":1}}")));
   EXPECT_THROW(CorvaLuneAnalytics::Create("bad").AddParam(nullptr, 1), std::invalid_argument);
 }
 
@@ -50,7 +52,9 @@ TEST_F(MakerAnalyticsTest, ConsentParametersGoToTheConsentModuleWithTheEventAlon
   EXPECT_THAT(consented, ElementsAre("rate_us_display"));
   EXPECT_TRUE(sent.empty());
   CorvaLuneAnalytics::SendEvent("map", {});
-  EXPECT_THAT(sent, ElementsAre(Pair("map", "{}")));
+  // A dictionary is written in the order its keys were added.
+  CorvaLuneAnalytics::SendEvent("ordered", {{"zone", "2"}, {"area", "1"}});
+  EXPECT_THAT(sent, ElementsAre(Pair("map", "{}"), Pair("ordered", R"({"zone":"2","area":"1"})")));
 }
 
 }  // namespace

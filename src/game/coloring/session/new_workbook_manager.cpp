@@ -120,9 +120,11 @@ Task<> NewWorkbookManager::StartInterRoutine() {
     const Handle<SceneTransition> transition = SceneTransition::Instance();
     if (transition) transition->SetBlockPlane(false);
     // The popup tells of the advert only when one is ready, and closes itself after its time.
-    if (const auto popup = UIManager::Instance().CreateNewUIElement<StartInterAnimPopup>(
-            UiElementType::StartInterAnimPopup, {}, UIConfig{.Fast = true})) {
-      co_await popup->InitTimerAndClose(ready, {});
+    if (StartInterAnimPopup::IsEnabled()) {
+      if (const auto popup = UIManager::Instance().CreateNewUIElement<StartInterAnimPopup>(
+              UiElementType::StartInterAnimPopup, {}, UIConfig{.Fast = true})) {
+        co_await popup->InitTimerAndClose(ready, {});
+      }
     }
     if (transition) transition->SetBlockPlane(true);
     if (ads.ShowInter(InterstitialPlacementType::Preview, true)) co_await WaitSeconds(kAfterStartInter);

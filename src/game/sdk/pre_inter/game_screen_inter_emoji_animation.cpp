@@ -16,17 +16,17 @@ namespace {
 constexpr float kStartScale = 0.5f;
 constexpr float kFadedAlpha = 0.5f;
 
-int s_lastEmotionIndex = -1;
-int s_lastPhraseIndex = -1;
+int _lastEmotionIndex = -1;
+int _lastPhraseIndex = -1;
 
 }  // namespace
 
-int GameScreenInterEmojiAnimation::LastEmotionIndex() { return s_lastEmotionIndex; }
-int GameScreenInterEmojiAnimation::LastPhraseIndex() { return s_lastPhraseIndex; }
+int GameScreenInterEmojiAnimation::LastEmotionIndex() { return _lastEmotionIndex; }
+int GameScreenInterEmojiAnimation::LastPhraseIndex() { return _lastPhraseIndex; }
 
 void GameScreenInterEmojiAnimation::ResetForTests() {
-  s_lastEmotionIndex = -1;
-  s_lastPhraseIndex = -1;
+  _lastEmotionIndex = -1;
+  _lastPhraseIndex = -1;
 }
 
 void GameScreenInterEmojiAnimation::Describe(Fields& fields) {
@@ -71,12 +71,13 @@ void GameScreenInterEmojiAnimation::Show(Action<> onComplete) {
   }
   if (!_emotionsContainer) return;
   const Handle<Node> container = _emotionsContainer->GetNode();
+  container->SetActive(false);
   if (_particles) _particles->SetActive(false);
   container->SetActive(true);
   _emotionsContainer->SetAlpha(0);
 
-  ShowPhrase(NextIndex(PhrasesCount(), s_lastPhraseIndex));
-  ShowEmotion(NextIndex(static_cast<int>(_emotions.size()), s_lastEmotionIndex));
+  ShowPhrase(NextIndex(PhrasesCount(), _lastPhraseIndex));
+  ShowEmotion(NextIndex(static_cast<int>(_emotions.size()), _lastEmotionIndex));
   if (_currentEmotion) _currentEmotion->SaveInitialState();
   container->SetLocalScale(Vec3(kStartScale));
 
@@ -111,7 +112,7 @@ void GameScreenInterEmojiAnimation::ShowForScreencaster(int phraseIndex) {
   _emotionsContainer->SetAlpha(1);
   container->SetLocalScale(Vec3(1));
   ShowPhrase(phraseIndex);
-  ShowEmotion(NextIndex(static_cast<int>(_emotions.size()), s_lastEmotionIndex));
+  ShowEmotion(NextIndex(static_cast<int>(_emotions.size()), _lastEmotionIndex));
 }
 
 DOTLOOM_COMPONENT(GameScreenInterEmojiAnimation)
