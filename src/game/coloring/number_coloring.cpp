@@ -728,6 +728,11 @@ Rect NumberColoring::WorldRect() const {
   return {centre.x - scale.x, centre.y - scale.y, 2 * scale.x, 2 * scale.y};
 }
 
+void NumberColoring::FollowCurrentColour() {
+  // Taps compare with the current-colour model's colour, which is none while the palette has picked none.
+  if (const WorkbookModel* model = WorkbookModel::Instance()) m_board.SetCurrentColor(model->currentColorModel.color);
+}
+
 bool NumberColoring::GetTapPixelPos(Vec2 screen, Vec2& cellPosition, Vec2& scale) const {
   Handle<Camera> camera = m_cameraManager ? m_cameraManager->MainCamera() : Camera::Main();
   if (!camera || !m_board.IsInited()) return false;
@@ -755,6 +760,7 @@ float NumberColoring::ToleranceRadius(Vec2 cell, Vec2 scale) const {
 }
 
 void NumberColoring::TryClickPixel(Vec2 screen, bool isLongTap) {
+  FollowCurrentColour();
   Vec2 cell, scale;
   if (!GetTapPixelPos(screen, cell, scale)) return;
   WorkbookModel* model = WorkbookModel::Instance();
@@ -872,6 +878,7 @@ void NumberColoring::OpenAddBoosterPopup(bool bomb) {
 }
 
 bool NumberColoring::IsCorrectPixelForLongtap(Vec2 screen) {
+  FollowCurrentColour();
   Vec2 cell, scale;
   if (!GetTapPixelPos(screen, cell, scale)) return false;
   Vec2i c(static_cast<int>(cell.x), static_cast<int>(cell.y));
@@ -896,6 +903,7 @@ bool NumberColoring::IsCorrectPixelForDoubleTap(Vec2 screen) {
 }
 
 bool NumberColoring::TryChangeColorOnDoubleTap(Vec2 second, Vec2 first) {
+  FollowCurrentColour();
   Vec2 secondCell, firstCell, scale;
   if (!GetTapPixelPos(second, secondCell, scale) || !GetTapPixelPos(first, firstCell, scale)) return false;
   Vec2i a(static_cast<int>(firstCell.x), static_cast<int>(firstCell.y));

@@ -184,6 +184,8 @@ class NumberColoring final : public Component {
   void Describe(Fields& fields) override;
 
  private:
+  // Takes the current-colour model's colour as the one taps compare with.
+  void FollowCurrentColour();
   struct LongTapsUsedEventData {
     int Amount = 0, Cells = 0, BombsUsed = 0, WandsUsed = 0;
   };

@@ -374,6 +374,18 @@ TEST_F(NumberColoringTest, TheLessonsCellIsTheNearestOpenOneToTheMiddleOfTheView
   EXPECT_TRUE(isLeft);
 }
 
+// While the palette has picked no colour, as when the double-tap lesson starts, no cell is of the current colour: a
+// double tap on a cell of the first colour picks it, as on any other.
+TEST_F(NumberColoringTest, WithNoColourPickedADoubleTapOnTheFirstColourPicksIt) {
+  Open(9, 9);
+  ASSERT_EQ(WorkbookModel::Instance()->currentColorModel.color, Color(0, 0, 0, 0));
+  ASSERT_EQ(board->Board().RightColor({0, 0}), Color(kRed));  // Number 1.
+  EXPECT_TRUE(board->TryChangeColorOnDoubleTap(ScreenOfCell(0, 0), ScreenOfCell(0, 0)));
+  EXPECT_EQ(WorkbookModel::Instance()->currentColorModel.color, Color(kRed));
+  // Now it is the current colour, a double tap on it picks nothing.
+  EXPECT_FALSE(board->TryChangeColorOnDoubleTap(ScreenOfCell(1, 1), ScreenOfCell(1, 1)));
+}
+
 // The booster button's use counts as one booster used; the game screen's own button spends none, and says so.
 TEST_F(NumberColoringTest, ACellFinderUseIsReportedAsABoosterOnlyFromTheBoosterButton) {
   Open(9, 9);
