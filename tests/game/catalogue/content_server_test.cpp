@@ -1,4 +1,8 @@
 // The content client against real servers on loopback: one that misbehaves first in the host list, a good one second.
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
 #include "base/files.h"
 #include "engine/net/built_in_host.h"
 #include "engine/net/http.h"
@@ -691,6 +695,43 @@ TEST_F(ContentServerTest, TheMetaBundlesDateIsKeptOnlyOnceItsFileIsHere) {
   EXPECT_EQ(loaded, 1);
   EXPECT_GT(AppData::MetaBundleFileDate.Get(), DateTime::Min());
   EXPECT_EQ(AppData::MetaBundleVersion.Get(), 1);
+}
+
+// A meta bundle that does not come says why: a copy the device could not keep, a file that is no bundle, or any other
+// failure of the request. The game goes on with no meta bundle and nothing handed to the caller.
+TEST_F(ContentServerTest, AMetaBundleThatDoesNotComeIsReportedWithItsReason) {
+  const std::string path = "data/meta/v2/meta_v2_gp";
+  const Bytes zip = MakeZip({{"templates/", ""}, {"templates/garden.xml", "<Node name='garden'/>"}});
+  struct Case {
+    std::string body;
+    Fault fault;
+    bool fullDisk;
+    std::string message;
+  };
+  const Case cases[] = {{std::string(zip.begin(), zip.end()), Fault::None, true, "Unable to write data"},
+                        {"not a bundle", Fault::None, false, "meta bundle not loaded"},
+                        {"", Fault::Status500, false, "meta_bundle_error"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    bad.Put(path, c.body, c.fault);
+    sentAnalytics.events.clear();
+    std::optional<ScopedWriteFault> fullDisk;
+    if (c.fullDisk) fullDisk.emplace("meta_v2_gp");
+    int handed = 0;
+    bool done = false;
+    RoutineGroup routines;
+    routines.Start(SetWhenDone(manager.DownloadMetaAssetBundle("meta_v2_gp", [&](auto) { ++handed; }), &done));
+    ASSERT_TRUE(StepUntil([&] { return done; }));
+    std::vector<std::string> messages;
+    for (const auto& event : sentAnalytics.events) {
+      const auto json = nlohmann::json::parse(event.json.value_or("{}"));
+      if (json.value("source", "") == "ContentFile_Meta" && json.value("reason", "") == "parse_error")
+        messages.push_back(json.value("message", ""));
+    }
+    EXPECT_THAT(messages, testing::ElementsAre(c.message));
+    EXPECT_EQ(handed, 0);
+    EXPECT_EQ(manager.GetLoadedMetaBundle(), nullptr);
+  }
 }
 
 // A list whose copy on the device could not be written keeps the date of the copy that is there, so that the next
