@@ -100,8 +100,7 @@ class NumberColoring final : public Component {
   void AddHistoryStep(const HistoryStep& step);
   void ClearTextures();
   std::shared_ptr<Texture> GetFullTexture() const { return m_tex; }
-  // One a palette colour, made when the colour is first picked: a picture of many colours would otherwise build as
-  // many board-sized textures while it opens. Null for a colour not picked yet or off the palette.
+  // One a palette colour, all made with the board by Init. Null for a colour off the palette.
   std::shared_ptr<Texture> HighlightTexture(int colorIndex);
   int HighlightCount() const { return static_cast<int>(m_highlightedTextures.size()); }
 
