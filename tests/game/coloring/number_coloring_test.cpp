@@ -420,6 +420,18 @@ TEST_F(NumberColoringTest, AFastStrokeSkipsNoCellAndANearMissColoursTheRightCell
   EXPECT_EQ(board->Board().Result()[board->Board().Index({19, 10})], kRed);
 }
 
+// A double tap picks the colour of its cell only when it cannot be a near miss of the current colour.
+TEST_F(NumberColoringTest, ADoubleTapNearTheCurrentColourPicksNoColour) {
+  Open(40, 40);
+  Pick(kRed);
+  const Vec2 edge = ScreenOfCell(19, 10) + Vec2((ScreenOfCell(20, 10).x - ScreenOfCell(19, 10).x) / 2, 0);
+  const Vec2 nearRed = edge + Vec2(10 * ScreenToolWrapper::Density(), 0);  // On a blue cell.
+  EXPECT_FALSE(board->TryChangeColorOnDoubleTap(nearRed, nearRed));
+  EXPECT_EQ(WorkbookModel::Instance()->currentColorModel.color, Color(kRed));
+  EXPECT_TRUE(board->TryChangeColorOnDoubleTap(ScreenOfCell(39, 10), ScreenOfCell(39, 10)));
+  EXPECT_EQ(WorkbookModel::Instance()->currentColorModel.color, Color(kBlue));
+}
+
 TEST_F(NumberColoringTest, TheLastCellCompletesThePicture) {
   Open(2, 1);
   int completions = 0;
