@@ -623,6 +623,28 @@ TEST_F(ContentServerTest, ABannerDownloadThatComesAfterTheWaitIsDroppedAndTheNex
   EXPECT_TRUE(StepUntil([&] { return answers > before; }));
 }
 
+// A newer bundle that cannot be written leaves no copy on the device, so that the next start takes the shipped banners
+// and fetches the bundle again, not an old copy whose date is gone.
+TEST_F(ContentServerTest, ABannerBundleThatCannotBeKeptLeavesNoOldCopyBehind) {
+  const std::string bundle(ServerPaths::kTopBanners);
+  const std::string cache = AppPathsConfig::DownloadsPath() + bundle;
+  const Bytes old =
+      MakeZip({{"templates/", ""}, {"templates/banners/old.xml", "<Node name='old'><TopBannerUrl order='1'/></Node>"}});
+  WriteFileAtomically(cache, old);
+  const Bytes zip =
+      MakeZip({{"templates/", ""}, {"templates/banners/new.xml", "<Node name='new'><TopBannerUrl order='1'/></Node>"}});
+  bad.Put(bundle, std::string(zip.begin(), zip.end()));
+  const ScopedWriteFault fullDisk(bundle);
+  std::vector<bool> answers;
+  DataManager::Instance().GetBanners([&](bool updated, auto) { answers.push_back(updated); }, true);
+  ASSERT_TRUE(StepUntil([&] { return bad.Gets(bundle) == 1 && answers.size() == 2; }));
+  StepFrames(30);
+  EXPECT_FALSE(std::filesystem::exists(cache));
+  EXPECT_EQ(AppData::BannersFileDate.Get(), DateTime::Min());
+  ASSERT_TRUE(DataManager::Instance().GetLoadedBanners());
+  EXPECT_EQ(DataManager::Instance().GetLoadedBanners()->at(0).prefab.Instantiate()->Name(), "new");
+}
+
 // A banner load asked for while another runs waits for it, and then, the banners being there, only answers with them;
 // so does any load that is not forced, once at once and once at its end.
 TEST_F(ContentServerTest, ABannerLoadWaitsForTheOneRunningAndThenAnswersWithItsBanners) {
