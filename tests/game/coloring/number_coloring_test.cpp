@@ -484,6 +484,28 @@ TEST_F(NumberColoringTest, LassoStopsAtAWhiteLine) {
   board->OnPointerUp();
   EXPECT_EQ(board->ColoredPixCount(), 4 * 9);  // The red half, and nothing past the white column.
   EXPECT_EQ(WorkbookModel::Instance()->specBoostersModel.LassoCount(), SpecBoostersModel::kStartCount - 1);
+  // The replay sees the tapped cell first, then the lasso's area from that cell outwards.
+  const std::vector<HistoryStep>& steps = board->Board().TempHistorySteps();
+  ASSERT_EQ(steps.size(), 2u);
+  EXPECT_EQ(steps[0].Vectors, std::vector<ShortVector2>{ShortVector2(0, 0)});
+  ASSERT_EQ(steps[1].Vectors.size(), 4u * 9);
+  EXPECT_EQ(steps[1].Vectors.front(), ShortVector2(0, 0));
+}
+
+// A picture with nothing but white to colour sends the player back out, rather than leave an endless board.
+TEST_F(NumberColoringTest, APictureWithNothingToColourLeavesTheSession) {
+  root = Build(kScene);
+  session = Node::Create("session", root)->AddComponent<NewWorkbookManager>();
+  int exits = 0;
+  session->ExitOverrideAction.Add(Owner::Forever(), [&](NewWorkbookManager::ExitStatus) { ++exits; });
+  auto picture = Texture::Create(2, 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) picture->SetPixel(x, y, kWhite);
+  auto record = std::make_shared<ImageInfo>();
+  record->Id = "20240101_white";
+  EXPECT_THROW(NumberColoring::Instance()->Init(record, ImageOpenType::New, picture, false), NoColorsError);
+  StepFrames(2);
+  EXPECT_EQ(exits, 1);
 }
 
 TEST_F(NumberColoringTest, EachBoosterPlaysItsOwnSound) {
