@@ -638,9 +638,9 @@ TEST_F(ContentServerTest, ABannerBundleThatCannotBeKeptLeavesNoOldCopyBehind) {
   std::vector<bool> answers;
   DataManager::Instance().GetBanners([&](bool updated, auto) { answers.push_back(updated); }, true);
   ASSERT_TRUE(StepUntil([&] { return bad.Gets(bundle) == 1 && answers.size() == 2; }));
-  StepFrames(30);
+  // The write fails on a worker, which a busy machine may be slow to run.
+  EXPECT_TRUE(StepUntil([] { return AppData::BannersFileDate.Get() == DateTime::Min(); }));
   EXPECT_FALSE(std::filesystem::exists(cache));
-  EXPECT_EQ(AppData::BannersFileDate.Get(), DateTime::Min());
   ASSERT_TRUE(DataManager::Instance().GetLoadedBanners());
   EXPECT_EQ(DataManager::Instance().GetLoadedBanners()->at(0).prefab.Instantiate()->Name(), "new");
 }
