@@ -148,6 +148,20 @@ TEST_F(WorkbookTest, TheFirstPictureShowsTheHowToWindowThenTheZoomHint) {
   EXPECT_TRUE(AppData::IsShowZoomTutorial.Get());
 }
 
+// A player who has learned to zoom meets the double-tap lesson on a new picture. Nothing else is on screen, so it
+// opens at once; the palette still starts with no colour, so that the lesson's double tap is what picks one.
+TEST_F(WorkbookTest, TheDoubleTapLessonStartsWithNoColourPicked) {
+  Driver& game = OpenMenu();
+  AppData::TutorialCompleted.Set(true);
+  AppData::IsShowZoomTutorial.Set(true);
+  game.Run(fmt::format("open {}\nuntil shown tutorial_double_tap\n", kPicture));
+  const Color none(0, 0, 0, 0);
+  EXPECT_EQ(WorkbookModel::Instance()->currentColorModel.color, none);
+  game.Run("dismiss\n");  // Played as a player would: a zoom, then a double tap on a cell.
+  EXPECT_TRUE(AppData::IsShowDoubleTapTutorial.Get());
+  EXPECT_NE(WorkbookModel::Instance()->currentColorModel.color, none);
+}
+
 TEST_F(WorkbookTest, TheCentreButtonTogglesBetweenTheWholePictureAndTheCloseView) {
   Driver& game = Open();
   const Handle<CameraManager> camera = Board().GetCameraManager();
