@@ -66,13 +66,16 @@ class WorkbookTest : public ScenarioTest {
     const ColoringBoard& rules = board.Board();
     const Color32 colour = rules.Colors().front();
     const Rect area = ScreenRect(*NewWorkbook::Current()->GetNode()->Find("board_area"));
+    const Rect centreButton = ScreenRect(*NewWorkbook::Current()->GetNode()->Find("centre"));
     const auto onScreen = [&](int x, int y) {
       const Vec2 world = (board.GetPosPixel(x, y) + board.GetPosPixel(x + 1, y + 1)) / 2.0f;
       return Vec2(board.GetCameraManager()->MainCamera()->WorldToScreen(Vec3(world, 0)));
     };
     const auto open = [&](int x, int y) {
       const int index = rules.Index({x, y});
-      return rules.Pixels()[index] == colour && rules.Result()[index] != colour && area.Contains(onScreen(x, y));
+      const Vec2 point = onScreen(x, y);
+      return rules.Pixels()[index] == colour && rules.Result()[index] != colour && area.Contains(point) &&
+             !centreButton.Contains(point);
     };
     const auto onWindow = [&](Vec2i cell) { return Game().Geometry().ToWindow(onScreen(cell.x, cell.y)); };
     for (int y = 0; y < rules.Height(); ++y) {
@@ -297,6 +300,49 @@ TEST_F(WorkbookTest, AStrokeColoursTheCellItWasPressedOn) {
   Game().Release(cells->second);
   Game().Step(2);
   EXPECT_EQ(Board().Board().ColoredPixCount, before + 2) << "the pressed cell and the one the stroke ended on";
+}
+
+TEST_F(WorkbookTest, WithSimpleSwipesOffOnlyAPressHeldAMomentPaintsAndTheFirstStrokeIsReportedOnce) {
+  Start();
+  AppData::Init();
+  AppData::SimpleSwipeEnabled.Set(false);
+  Game().Run(fmt::format("open {}\ndismiss\npaint 1\n", kPicture));
+  const Vec2 centre = Game().Locate("input");
+  Game().Run(fmt::format("wheel {} {} 6\nwait 1\n", centre.x, centre.y));
+  // Presses one open cell, waits, and moves to its open neighbour; answers how many cells that coloured.
+  const auto press = [&](int heldFrames) {
+    const auto cells = OpenNeighbours();
+    if (!cells) throw std::runtime_error("no two open cells side by side in view");
+    const int before = Board().Board().ColoredPixCount;
+    Game().Press(cells->first);
+    Game().Step(heldFrames);
+    Game().Move(cells->second);
+    Game().Release(cells->second);
+    Game().Step(2);
+    return Board().Board().ColoredPixCount - before;
+  };
+  EXPECT_EQ(press(0), 0) << "a move straight after the press drags the picture";
+  constexpr int kPastTheLongTap = 15;  // A quarter of a second.
+  EXPECT_EQ(press(kPastTheLongTap), 2) << "a press held past 0.15 s paints a stroke";
+  EXPECT_EQ(press(kPastTheLongTap), 2);
+  const std::string analytics = ReadTextFile(m_options.game.application.dataFolder / "device" / "analytics.jsonl");
+  size_t firstStrokes = 0;
+  for (size_t at = analytics.find("first_gamescreen_longtap"); at != std::string::npos;
+       at = analytics.find("first_gamescreen_longtap", at + 1)) {
+    ++firstStrokes;
+  }
+  EXPECT_EQ(firstStrokes, 1u);
+}
+
+TEST_F(WorkbookTest, APinchReportsWhetherTheFingersEndedFartherApartOrCloser) {
+  Open();
+  const Vec2 centre = Game().Locate("input");
+  const std::filesystem::path analytics = m_options.game.application.dataFolder / "device" / "analytics.jsonl";
+  Game().Run(fmt::format("pinch {} {} 2\nwait 1\n", centre.x, centre.y));
+  EXPECT_THAT(ReadTextFile(analytics), testing::HasSubstr(R"("type":"zoom_in")"));
+  EXPECT_THAT(ReadTextFile(analytics), testing::Not(testing::HasSubstr(R"("type":"zoom_out")")));
+  Game().Run(fmt::format("pinch {} {} 0.5\nwait 1\n", centre.x, centre.y));
+  EXPECT_THAT(ReadTextFile(analytics), testing::HasSubstr(R"("type":"zoom_out")"));
 }
 
 TEST_F(WorkbookTest, TheMagnifierFollowsAStrokeWhenTheSettingIsOn) {
