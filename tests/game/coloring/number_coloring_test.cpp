@@ -11,6 +11,7 @@
 #include "engine/render/renderers.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
+#include "engine/ui/canvas.h"
 #include "game/analytics_stand_in.h"
 #include "game/catalogue/records/image_info.h"
 #include "game/coloring/board_fixture.h"
@@ -324,6 +325,19 @@ TEST_F(NumberColoringTest, ZoomingInFadesTheGreyToGridAndNumbers) {
     }
   EXPECT_GT(dark, 10);
   EXPECT_GT(light, 200);
+}
+
+TEST_F(NumberColoringTest, AtTheMaximumZoomACellIsAsTallWhateverThePicture) {
+  // 500 canvas units of view over twice the magnifier's 1.92 cells, on a phone.
+  constexpr float kPhoneCellAtMaximum = 500 / (2 * 1.92f);
+  for (const Vec2i& size : {Vec2i(30, 30), Vec2i(120, 60), Vec2i(20, 90)}) {
+    Open(size.x, size.y);
+    camera->ChangeZoom(1000);
+    const float scale = root->Find("Canvas")->GetComponent<Canvas>()->ScaleFactor();
+    EXPECT_NEAR((ScreenOfCell(0, 1).y - ScreenOfCell(0, 0).y) / scale, kPhoneCellAtMaximum, 0.5f) << size.x;
+    root->Destroy();
+    StepFrames(1);
+  }
 }
 
 TEST_F(NumberColoringTest, CentringTogglesBetweenTheWholePictureAndTheLastCloseView) {
