@@ -12,4 +12,7 @@ std::string Demangle(std::string_view name);
 
 inline std::string TypeName(const std::type_info& type) { return Demangle(type.name()); }
 
+// The type's full name, namespace and all, as a node named after its component carries it.
+std::string FullTypeName(const std::type_info& type);
+
 }  // namespace dotloom

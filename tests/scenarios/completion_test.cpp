@@ -16,6 +16,7 @@
 #include "game/coloring/new_workbook_manager.h"
 #include "game/coloring/number_coloring.h"
 #include "game/economy/coins_manager.h"
+#include "game/ui/localization/localization_manager.h"
 #include "game/winscreen/next_picture_element.h"
 #include "game/winscreen/win_screen.h"
 #include "game/winscreen/win_window.h"
@@ -203,6 +204,22 @@ TEST_F(CompletionTest, TheSuggestionsShowWhatTheyPayAndALockedOneItsPrice) {
     }
   }
   EXPECT_EQ(locked, 1) << "the right one is a locked picture of the catalogue";
+}
+
+// A locked suggestion opens the unlocking window with the balance above it, in the coin header that popups share,
+// which the win window puts in place; it goes again with the window.
+TEST_F(CompletionTest, ALockedSuggestionsUnlockingWindowShowsTheBalance) {
+  WriteFileAtomically(m_folder.Path() / "facts.json", R"({"remote": {"better_coins_visibility": 1}})");
+  m_options.game.application.deviceFile = m_folder.Path() / "facts.json";
+  Start().Run(fmt::format(
+      "open {}\ndismiss\npaint 100\nuntil shown completion/skip/button\nwait 0.3\ntap completion/skip/button\n"
+      "until shown claim\nwait 1\ntap claim\nwait 4\ntap win_window/next/row/cell_1\n"
+      "until shown \"Unlock this picture\"\nwait 1\n",
+      kPicture));
+  const std::string balance = fmt::format("\"{}\"", LocalizationManager::LocalizationNumber(std::to_string(Balance())));
+  EXPECT_NO_THROW(Game().Tap(balance)) << "no balance above the unlocking window";
+  Game().Run("back\nuntil gone unlocking_window\nwait 1\n");
+  EXPECT_FALSE(Game().IsShown("popup_coin_header"));
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "game/core/session_data.h"
 #include "game/core/storage/serializer.h"
 #include "game/core/transition/scene_transition.h"
+#include "game/economy/info_header.h"
 #include "game/menu/banners/content_banners.h"
 #include "game/menu/banners/top_banners_controller.h"
 #include "game/menu/lists/image_counters.h"
@@ -318,6 +319,25 @@ TEST_F(MenuScenario, TheCoinPillShowsTheBalanceLeftOfTheGear) {
   const Vec2 coins = game.Locate("coin_header/badge"), gear = game.Locate("settings_button");
   EXPECT_LT(coins.x, gear.x);
   EXPECT_NEAR(coins.y, gear.y, 4) << "on one line with the gear";
+}
+
+// The unlocking window's scrim covers the menu; the balance it asks the player to spend stays in sight above it, in
+// the coin header that popups share, which goes again once the window closes.
+TEST_F(MenuScenario, TheUnlockingWindowShowsTheBalanceAboveItsScrim) {
+  Driver& game = OpenMenu();
+  game.Run("tap tab_books\nwait 2\n");
+  game.Tap(Vec2{400, 760});  // The fourth book, the premium one.
+  game.UntilShown("\"Unlock this book\"");
+  game.Wait(1);
+  EXPECT_NO_THROW(game.Tap("\"1,000\"")) << "the balance lies under the scrim";
+  const Handle<Node> header = WindowManager::Instance()->GetInfoHeader()->GetNode();
+  const Handle<Node> popup = World::Find("unlocking_window");
+  ASSERT_TRUE(popup);
+  EXPECT_EQ(header->Parent(), popup->Parent());
+  EXPECT_GT(header->SiblingIndex(), popup->SiblingIndex());
+  game.Run("back\nuntil gone unlocking_window\nwait 1\n");
+  EXPECT_FALSE(game.IsShown("popup_coin_header/badge"));
+  EXPECT_TRUE(game.IsShown("coin_header/badge"));
 }
 
 // In the menu no picture is in hand, so the coin pill's hint tells what a picture pays, from the smallest to the

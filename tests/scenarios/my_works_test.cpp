@@ -3,6 +3,7 @@
 #include "engine/assets/image_codec.h"
 #include "game/analytics_stand_in.h"
 #include "game/catalogue/records/image_info.h"
+#include "game/catalogue/records/image_kinds.h"
 #include "game/coloring/mystery_view.h"
 #include "game/core/main_manager.h"
 #include "game/liveops/ops_core.h"
@@ -133,6 +134,11 @@ TEST_F(MyWorksScenario, AnUnfinishedMysteryPictureShowsItsCoverInTheListsAndNotI
   ASSERT_TRUE(cell);
   EXPECT_TRUE(cell->Find("mystery")->GetComponent<MysteryView>()->IsShown());
   EXPECT_TRUE(game.IsShown("progress_list/grid/cell/mystery/cover"));
+  // Nor does the sheet of choices that a hold brings up give it away.
+  game.Run("hold progress_list/grid/cell 1.2\nwait 1.5");
+  EXPECT_TRUE(game.IsShown("image_action_sheet/preview/frame/mystery/cover"));
+  game.Tap("\"Cancel\"");
+  game.Wait(1);
 
   game.Tap("tab_library");
   game.Wait(2);
@@ -150,6 +156,28 @@ TEST_F(MyWorksScenario, AnUnfinishedMysteryPictureShowsItsCoverInTheListsAndNotI
     }
   }
   EXPECT_GT(covered, 0);
+}
+
+// A started book picture shows in the lists as its book, with the book's cover, name and progress.
+TEST_F(MyWorksScenario, ABooksWorkShowsAsItsBookWithItsNameAndProgress) {
+  Application::Configure({.dataFolder = m_options.game.application.dataFolder});
+  {
+    const AnalyticsStandIn analytics;
+    SavedWorksList store;
+    store.Init();
+    auto picture =
+        std::make_shared<BookImageInfo>(Json{{"ID", "20261210_book1_dolphin"}, {"bookid", 1}, {"bookind", 1}});
+    store.Save(picture, EncodePng(Bitmap::Filled(48, 48, Color32{200, 30, 60, 255})), 5, nullptr, false, false, false,
+               Clock::Now());
+  }
+  Application::Configure({});
+  Driver& game = Start();
+  game.UntilScene(MainManager::kMenuScene);
+  game.UntilShown("progress_list/grid/cell");
+  game.Wait(2);
+  EXPECT_TRUE(game.IsShown("progress_list/grid/cell/book_frame"));
+  EXPECT_TRUE(game.IsShown("progress_list/grid/cell/book_badge"));
+  EXPECT_TRUE(game.IsShown("\"Under the Sea\""));
 }
 
 }  // namespace

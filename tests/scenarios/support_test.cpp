@@ -27,6 +27,22 @@ TEST_F(SupportTest, TheHelpLineOpensTheHelpCentreAndTheTapIsRecorded) {
   EXPECT_THAT(analytics, HasSubstr(R"("event":"g_settings_action","params":{"action":"help")"));
 }
 
+// Once support has answered, the settings page offers the player's messages, and opening them is recorded.
+TEST_F(SupportTest, TheMessagesLineOpensThePlayersRequestsAndTheTapIsRecorded) {
+  Driver& game = Start("Showcase");
+  game.UntilShown("settings");
+  ZenDeskManager::Instance()->getUpdatesForDevice("2");
+  game.Run("tap settings\nwait 1\nwheel 270 600 -10\nwait 1\n");
+  // The first report of an answer only marks the help line; the line of messages comes with the next one.
+  EXPECT_FALSE(game.IsShown("\"Support messages\""));
+  ZenDeskManager::Instance()->getUpdatesForDevice("2");
+  game.Wait(1);
+  game.Tap("\"Support messages\"");
+  game.Wait(1);
+  const std::string analytics = ReadTextFile(m_options.game.application.dataFolder / "device" / "analytics.jsonl");
+  EXPECT_THAT(analytics, HasSubstr(R"("event":"g_settings_action","params":{"action":"help_messages")"));
+}
+
 // The menu's settings button carries the count of unread answers, and loses it once there are none.
 TEST_F(SupportTest, TheSettingsButtonShowsTheUnreadAnswers) {
   Driver& game = Start();

@@ -132,7 +132,7 @@ Handle<ExceptionHandler> ExceptionHandler::Instance() {
   if (g_instance) return g_instance;
   const std::scoped_lock lock(creating);
   if (!g_instance) {
-    const Handle<Node> node = Node::Create("Singleton: " + TypeName(typeid(ExceptionHandler)));
+    const Handle<Node> node = Node::Create("Singleton: " + FullTypeName(typeid(ExceptionHandler)));
     node->AddComponent<ExceptionHandler>();
   }
   return g_instance;

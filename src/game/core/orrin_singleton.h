@@ -17,7 +17,7 @@ class OrrinSingleton : public Component {  // NOLINT(bugprone-crtp-constructor-a
     if (instance) return instance;
     const std::lock_guard lock(lockObject);
     if (!instance) {
-      const Handle<Node> node = Node::Create("Singleton: " + TypeName(typeid(T)));
+      const Handle<Node> node = Node::Create("Singleton: " + FullTypeName(typeid(T)));
       const Handle<T> created = node->AddComponent<T>();
       if (!instance) instance = created;  // Registered in OnCreate already unless the node is inactive.
     }

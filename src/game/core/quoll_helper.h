@@ -12,7 +12,7 @@ class QuollHelper : public OrrinSingleton<QuollHelper> {
   template <class T>
   static Handle<T> FindOrCreate(std::string objectName = {}) {
     if (Handle<T> found = World::FindComponent<T>()) return found;
-    if (objectName.empty()) objectName = TypeName(typeid(T));
+    if (objectName.empty()) objectName = FullTypeName(typeid(T));
     return Node::Create(std::move(objectName))->AddComponent<T>();
   }
 

@@ -116,17 +116,16 @@ bool CoinsManager::SetWasteOfCoinsPrice(const std::shared_ptr<ImageInfo>& info, 
 
 bool CoinsManager::Spend(const std::shared_ptr<ImageInfo>& info, int amount) {
   const std::string contentType = info->Is3D ? "3d" : "2d";
-  const int balance = GetCoins().Value();
   if (info->ImageType() == ImageType::Book) {
-    AnalyticsManager::Instance().CoinsSpend(amount, balance, "book", info->Id, contentType, "");
+    AnalyticsManager::Instance().CoinsSpend(amount, GetCoins().Value(), "book", info->Id, contentType, "");
   } else {
-    // The difficulty comes from the file's height, which may only arrive later.
+    // The difficulty comes from the file's height, which may only arrive later; the balance is the one at that
+    // moment, so a file that comes after the charge reports what is left.
     DataManager::Instance().GetImageAsset(
         info,
-        [amount, balance, id = info->Id, contentType](bool ok, std::optional<std::string>,
-                                                      std::shared_ptr<Texture> file) {
-          if (!ok || !file) return;
-          AnalyticsManager::Instance().CoinsSpend(amount, balance, "picture", id, contentType,
+        [this, amount, id = info->Id, contentType](bool ok, std::optional<std::string>, std::shared_ptr<Texture> file) {
+          if (!ok || !file || !m_coins) return;
+          AnalyticsManager::Instance().CoinsSpend(amount, m_coins->Value(), "picture", id, contentType,
                                                   HelperCoins::GetDifficulty(file->Height()));
         },
         DataManager::kPictureTimeLimit);

@@ -135,18 +135,27 @@ void UnlockingControllerWindow::Init(std::shared_ptr<ImageInfo> imageInfo, const
       ShowSubWindow(m_unlockingSubWindowCoins);
       m_unlockingSubWindowCoins->Init(imageInfo);
     }
-    if (m_infoHeader) {
-      m_infoHeader->GetNode()->SetActive(true);
-      // The header draws above the popup.
-      const Handle<Node> header = m_infoHeader->GetNode();
-      if (header->Parent() == GetNode()->Parent()) header->SetSiblingIndex(GetNode()->SiblingIndex() + 1);
-    }
+    if (m_infoHeader) m_infoHeader->GetNode()->SetActive(true);
+    RaiseCoinHeader();
   } else if (isBook && m_unlockingSubWindowBook) {
     ShowSubWindow(m_unlockingSubWindowBook);
     m_unlockingSubWindowBook->Init(imageInfo);
   } else if (m_unlockingSubWindowImage) {
     ShowSubWindow(m_unlockingSubWindowImage);
     m_unlockingSubWindowImage->Init(imageInfo);
+  }
+}
+
+// The scene's coin header among the popups goes right after this one, so that the balance draws above its scrim.
+void UnlockingControllerWindow::RaiseCoinHeader() {
+  const Handle<Node> parent = GetNode()->Parent();
+  if (!parent) return;
+  for (const Handle<Node>& child : parent->Children()) {
+    if (!child->GetComponent<InfoHeader>()) continue;
+    const int own = GetNode()->SiblingIndex();
+    // Taken out from before the popup, the header leaves a gap that moves the popup one place down.
+    child->SetSiblingIndex(child->SiblingIndex() < own ? own : own + 1);
+    return;
   }
 }
 

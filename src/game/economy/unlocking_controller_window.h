@@ -82,6 +82,7 @@ class UnlockingControllerWindow : public WindowPopup {
  private:
   void HideAll();
   void ShowSubWindow(Handle<UnlockingSubWindowBase> subWindow);
+  void RaiseCoinHeader();
   void ShowRewardedVideo(std::function<void(bool)> resultAction, std::function<void()> closeAction);
   Task<> WaitForVideo(std::function<void(bool)> resultAction, std::function<void()> closeAction);
   void RewardedNotAvailibleAfterWaiting(std::function<void(bool)> resultAction);

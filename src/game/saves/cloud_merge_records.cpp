@@ -192,8 +192,9 @@ void CloudManager::MergeMetaTime() {
   const int32_t finish = m_cloudProgress->MetaFinishDate;
   if (finish < 1) return;
   m_localProgress->MetaFinishDate = finish;
-  // A season that another device started, and that this one has not welcomed yet.
-  if (!AppData::IsMetaWelcomeVisited.Get() && AppData::GetEpochTimeNow() < finish) {
+  // A season that another device started, and that this one has not welcomed yet. Its end counts on the local wall
+  // clock, so it is compared with local time rather than with UTC.
+  if (!AppData::IsMetaWelcomeVisited.Get() && MetaGameService::LocalNowSeconds() < finish) {
     MetaGameService::ActivateMetaGame(finish, /*showPopup=*/true);
   }
 }

@@ -125,7 +125,7 @@ PhotoInfoList& SavedWorksList::GetPhotos() {
   if (!m_photosLoaded) {
     const std::string path = AppPathsConfig::PhotosPath() + AppPathsConfig::kPhotoFileList;
     std::error_code error;
-    auto loaded = std::filesystem::exists(path, error) ? Serializer::LoadFromFile<PhotoInfoList>(path) : nullptr;
+    auto loaded = std::filesystem::exists(path, error) ? Serializer::LoadFromFile<PhotoInfoList>(path, true) : nullptr;
     *m_photoList = loaded ? std::move(*loaded) : PhotoInfoList{};
     m_photosLoaded = true;
   }

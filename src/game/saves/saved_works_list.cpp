@@ -446,7 +446,7 @@ Owner SavedWorksList::RoutineHost() const {
 
 std::shared_ptr<ISavedWorkData> SavedWorksList::Load(const std::string& fileName) const {
   if (!Exists(fileName)) return nullptr;
-  return Serializer::LoadFromFile<ISavedWorkData>(fileName);
+  return Serializer::LoadFromFile<ISavedWorkData>(fileName, /*oldVersionBinder=*/true);
 }
 
 std::vector<std::shared_ptr<ISavedWorkData>> SavedWorksList::LoadAll(const std::vector<std::string>& files) const {
@@ -458,7 +458,8 @@ std::vector<std::shared_ptr<ISavedWorkData>> SavedWorksList::LoadAll(const std::
     places.push_back(index);
   }
   std::vector<std::shared_ptr<ISavedWorkData>> records(files.size());
-  std::vector<std::shared_ptr<ISavedWorkData>> loaded = Serializer::LoadFromFiles<ISavedWorkData>(present);
+  std::vector<std::shared_ptr<ISavedWorkData>> loaded =
+      Serializer::LoadFromFiles<ISavedWorkData>(present, /*oldVersionBinder=*/true);
   for (size_t index = 0; index < places.size(); ++index) records[places[index]] = std::move(loaded[index]);
   return records;
 }

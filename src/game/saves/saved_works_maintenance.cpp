@@ -17,6 +17,7 @@
 #include "game/coloring/board/board_colors.h"
 #include "game/core/app_data/app_data.h"
 #include "game/core/app_paths_config.h"
+#include "game/core/storage/old_save_data_dictionary.h"
 #include "game/menu/main_menu.h"
 #include "game/saves/saved_work_rows.h"
 #include "game/saves/saved_works_list.h"
@@ -146,6 +147,7 @@ Task<std::shared_ptr<SavedWorksList::ReadAhead>> SavedWorksList::ReadFilesAhead(
       if (!checksWorks) return ahead;
       ahead->workFiles = WorkFiles();
       ahead->works.reserve(ahead->workFiles.size());
+      const OlderDotNetVersionMigrationBinder::Scope binder(true);  // As every read of a work file.
       for (const std::string& file : ahead->workFiles) {
         ahead->works.push_back(
             std::filesystem::exists(file) ? Nrbf::Read<std::shared_ptr<ISavedWorkData>>(ReadFile(file)) : nullptr);

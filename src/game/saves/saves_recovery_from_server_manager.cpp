@@ -272,9 +272,8 @@ Task<Manager::ServerJsonStruct> Manager::GetSavesListFromServer() {
     std::string name;
     try {
       name = co_await FetchRecoveryFile();
-    } catch (const RecoveryNoInternetException&) {
-      throw;
     } catch (const std::exception&) {
+      // Also a connection lost during the download: it is reported, and the next attempt's check ends the step.
       ReportError(GDE_ErrorType::no_data, kRecoveryFileObject,
                   Format(kFetchFailed, attempt, kAttempts, RecoveryErrors::Text(std::current_exception())));
       last = std::current_exception();
@@ -344,9 +343,8 @@ Task<std::shared_ptr<const Manager::ImageIndex>> Manager::GetAdditionalLibraryIn
       auto [hostError, path] = co_await FetchAdditionalLibrary();
       if (hostError) errors.push_back(hostError);
       file = std::move(path);
-    } catch (const RecoveryNoInternetException&) {
-      throw;
     } catch (...) {
+      // A lost connection too: what the attempt left goes, and the check that follows ends the step.
       errors.push_back(std::current_exception());
       ClearDownloadCache(CacheClearMode::AdditionalLibrary);
       AssertInternetConnection();

@@ -76,6 +76,22 @@ TEST_F(SerializerTest, TheBinderReadsOldDictionariesAsOldSaveDataDictionary) {
   EXPECT_TRUE((Serializer::LoadFromFile<OrderedMap<std::string, int>>(file)));
 }
 
+TEST_F(SerializerTest, LoadingManyFilesAtOnceReadsThemThroughTheBinderWhenAsked) {
+  constexpr int kFiles = 64;  // Enough that the workers usually read some of them, which then bind too.
+  std::vector<std::string> files;
+  for (int index = 0; index < kFiles; ++index) {
+    files.push_back(folder.Path() / ("record" + std::to_string(index)));
+    ASSERT_TRUE(Serializer::SaveToFile(files.back(), OrderedMap<std::string, int>{{"n", index}}));
+  }
+  using Old = OldSaveDataDictionary<std::string, int>;
+  const auto bound = Serializer::LoadFromFiles<Old>(files, true);
+  for (int index = 0; index < kFiles; ++index) {
+    ASSERT_TRUE(bound[index]) << files[index];
+    EXPECT_THAT(*bound[index], ElementsAre(std::pair("n", index)));
+  }
+  EXPECT_THAT(Serializer::LoadFromFiles<Old>(files), testing::Each(testing::IsNull()));
+}
+
 Task<> SaveChangeAndLoad(std::string file, std::shared_ptr<Link>* loaded) {
   Stamp stamp;
   stamp.id = "at the call";

@@ -94,6 +94,17 @@ TEST_F(MenuListTest, GridPlacesCellsByIndexAndParksFreeOnes) {
   }
 }
 
+TEST_F(MenuListTest, GridPlacesACellAddedAfterItsFirstPass) {
+  Canvas::SetTablet(false);
+  const Handle<Node> grid = Show(fmt::format(kGrid, R"(<Node name="cell"><CustomGridChild/></Node>)"));
+  grid->GetComponent<CustomGrid>()->RepositChildren();
+  const Handle<Node> added = Node::Create("added", grid);
+  added->AddComponent<CustomGridChild>()->SetIndex(1);
+  grid->GetComponent<CustomGrid>()->RepositChildren();
+  EXPECT_EQ(added->AnchoredPosition(), Vec2(550, -20));
+  EXPECT_FLOAT_EQ(added->SizeDelta().x, 490);
+}
+
 TEST_F(MenuListTest, GridSizesTheContentAndReadsRowsSafely) {
   const Handle<Node> node = Show(fmt::format(kGrid, ""));
   const Handle<CustomGrid> grid = node->GetComponent<CustomGrid>();
@@ -194,6 +205,41 @@ TEST_F(MenuListTest, AFailedThumbnailIsFetchedAgain) {
   cell->OnTexture(true, id, Texture::Create(4, 4));
   EXPECT_FALSE(cell->IsLoading());
   EXPECT_TRUE(cell->Loaded());
+}
+
+// A load put off by a queue place waits for the cell to be active, then that many frames.
+TEST_F(MenuListTest, ACellsLoadWaitsForItsActivationAndItsPlaceInTheQueue) {
+  OpenList(Catalogue(3));
+  LibrarySubPageViewElement* cell = nullptr;
+  for (const auto& element : list->Elements()) {
+    if (element->Index() < 0) cell = dynamic_cast<LibrarySubPageViewElement*>(element.Get());
+  }
+  ASSERT_TRUE(cell);
+  cell->Init(list->Images().front());
+  cell->GetNode()->SetActive(false);
+  cell->LoadContent(3);
+  StepFrames(5);
+  EXPECT_FALSE(cell->IsLoading()) << "an inactive cell starts nothing";
+  cell->GetNode()->SetActive(true);
+  StepFrames(2);
+  EXPECT_FALSE(cell->IsLoading());
+  StepFrames();
+  EXPECT_TRUE(cell->IsLoading()) << "three frames after its activation";
+}
+
+// A cell counts as seen while at most about a third of it lies above the view's top.
+TEST_F(MenuListTest, ACellIsSeenWithAThirdOfItAboveTheView) {
+  OpenList(Catalogue(3));
+  auto* cell = dynamic_cast<LibrarySubPageViewElement*>(list->Elements().front().Get());
+  ASSERT_TRUE(cell && cell->Index() == 0);
+  cell->OnTexture(true, cell->GetImageInfo()->Id, Texture::Create(4, 4));
+  ASSERT_TRUE(cell->Loaded());
+  const Handle<Node> grid = list->Grid()->GetNode();
+  for (const auto& [above, seen] : {std::pair{0.3f, true}, std::pair{0.4f, false}, std::pair{0.0f, true}}) {
+    grid->SetAnchoredPosition({0, 20 + above * 490});  // The first row's top lies 20 below the content's.
+    cell->CheckIsVisible();
+    EXPECT_EQ(cell->Visible, seen) << above;
+  }
 }
 
 // A model's thumbnail waits for its model as well as its picture, in either order; a failed model keeps it waiting.

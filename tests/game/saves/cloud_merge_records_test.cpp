@@ -1,6 +1,7 @@
 // The merges of the small records, each fed a cloud copy as the slots would leave it beside the live file.
 #include <gmock/gmock.h>
 
+#include "base/clock.h"
 #include "base/files.h"
 #include "engine/scene/node.h"
 #include "game/catalogue/data_manager.h"
@@ -11,6 +12,7 @@
 #include "game/core/storage/serializer.h"
 #include "game/data_folder_fixture.h"
 #include "game/economy/game_progress.h"
+#include "game/economy/meta_game_service.h"
 #include "game/saves/cloud_manager.h"
 
 namespace dotloom {
@@ -117,6 +119,24 @@ TEST_F(CloudMergeRecordsTest, GardenZonesTakeTheLargerValueAndFlagsAreNeverClear
   EXPECT_TRUE(local->IsMetaEnd());
   EXPECT_EQ(local->MetaFinishDate, 0) << "an ended season takes no finish date";
   EXPECT_TRUE(Cloud().IsGameProgressSynced());
+}
+
+// A season's end counts on the local wall clock: west of Greenwich a season with an hour left still runs, east of it
+// one that ended an hour ago does not start again.
+TEST_F(CloudMergeRecordsTest, ACloudSeasonStartsHereWhileItsEndLiesAheadOnTheLocalClock) {
+  MetaGameService::Instance().SetInitializedForTests(true);
+  for (const auto& [hours, left, starts] : {std::tuple{-5, 3600, true}, std::tuple{5, -3600, false}}) {
+    const ManualClock clock(DateTime::FromUnixSeconds(1'800'000'000), TimeSpan::FromHours(hours));
+    AppData::IsMetaWelcomeVisited.Set(false);
+    auto local = std::make_shared<GameProgress>();
+    DataManager::Instance().SetGameProgress(local);
+    GameProgress cloud;
+    cloud.MetaFinishDate = static_cast<int32_t>(MetaGameService::LocalNowSeconds() + left);
+    Cloud().OnGetGameProgress(CloudCopy("gameProgress.sav", cloud));
+    EXPECT_EQ(local->MetaFinishDate, cloud.MetaFinishDate) << hours;
+    EXPECT_EQ(AppData::IsMetaWelcomeVisited.Get(), starts) << hours;
+  }
+  MetaGameService::Reset();
 }
 
 TEST_F(CloudMergeRecordsTest, OnlyAPictureIdWithADashMarksAFinishedRowAsAPhotoWork) {

@@ -86,8 +86,9 @@ class RecoveryTest : public FacadeTest {
     store->Save(picture, EncodePng(Bitmap::Filled(kPictureSide, kPictureSide, {9, 9, 9, 255})), 1, nullptr, completed,
                 false, !completed);
   }
-  // Runs a recovery to its end, and gives its failure.
-  std::exception_ptr Run() {
+  // Runs a recovery to its end, and gives its failure. With a path, whose file the host then holds back, the device
+  // goes offline while that file is being downloaded.
+  std::exception_ptr Run(const std::string& offlineDuring = {}) {
     bool ended = false;
     std::exception_ptr failure;
     RoutineGroup routines;
@@ -99,7 +100,15 @@ class RecoveryTest : public FacadeTest {
       }
       *ended = true;
     }(&ended, &failure));
+    if (!offlineDuring.empty()) {
+      EXPECT_TRUE(StepUntil([&] { return host.Gets(offlineDuring) > 0; })) << "no download of " << offlineDuring;
+      Network::SetOffline(true);
+    }
     EXPECT_TRUE(StepUntil([&] { return ended; })) << "the recovery did not end";
+    if (!offlineDuring.empty()) {
+      Network::SetOffline(false);
+      host.Release();
+    }
     return failure;
   }
   std::vector<Json> Sent(const std::string& name) const {

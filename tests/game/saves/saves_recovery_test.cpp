@@ -154,6 +154,32 @@ TEST_F(SavesRecoveryTest, WithoutInternetTheRunFailsAsSuchAndCountsWhatItRestore
   EXPECT_FALSE(Recovery::RecoveryCompleted());
 }
 
+// A connection lost while a file comes in ends the run as no internet, after the attempt was handled like any other.
+TEST_F(SavesRecoveryTest, AConnectionLostDuringTheListsDownloadIsReportedAsAFailedAttempt) {
+  Publish({"a"});
+  host.Put(kListPath, ListOf({"a"}), Fault::Held);
+  ConfigureList();
+  const std::exception_ptr failure = Run(kListPath);
+  EXPECT_TRUE(RecoveryErrors::Holds<RecoveryNoInternetException>(failure)) << RecoveryErrors::Text(failure);
+  const auto reports = Sent("game_handled_exception");
+  EXPECT_TRUE(std::ranges::any_of(reports, [](const Json& report) {
+    const std::string text = ToJsonText(report);
+    return text.find("Attempt 1/3") != std::string::npos &&
+           text.find("RecoveryNoInternetException") != std::string::npos;
+  }));
+}
+
+TEST_F(SavesRecoveryTest, AConnectionLostDuringTheLibrarysDownloadClearsWhatTheAttemptLeft) {
+  Publish({"a"});
+  host.Put(kListPath, ListOf({"a", "old"}));  // A picture the catalogue lacks: the additional library is needed.
+  host.Put(Recovery::AdditionalLibRelativeUrl, ToJsonText(Json::array({{{"ID", Id("old")}}})), Fault::Held);
+  ConfigureList();
+  const std::exception_ptr failure = Run(Recovery::AdditionalLibRelativeUrl);
+  EXPECT_TRUE(RecoveryErrors::Holds<RecoveryNoInternetException>(failure)) << RecoveryErrors::Text(failure);
+  EXPECT_FALSE(Exists(Recovery::AdditionalLibraryCacheDir()));
+  EXPECT_TRUE(Exists(Recovery::RecoveryFileCacheDir() + "/progress_20300301")) << "the list stays for the next run";
+}
+
 TEST_F(SavesRecoveryTest, AListThatCannotBeFetchedFailsAfterThreeAttempts) {
   Publish({"a"});
   SendConfig(R"({"progress_file": "no address"})");

@@ -52,9 +52,13 @@ class Serializer {
   // Each file as LoadFromFile reads it, several at once on this thread and the workers. The records come in the
   // files' order, and so are the failures logged and reported, on this thread once every file has been read.
   template <class T>
-  static std::vector<std::shared_ptr<T>> LoadFromFiles(const std::vector<std::string>& fileNames) {
+  static std::vector<std::shared_ptr<T>> LoadFromFiles(const std::vector<std::string>& fileNames,
+                                                       bool oldVersionBinder = false) {
     std::vector<std::shared_ptr<T>> records(fileNames.size());
-    LoadEach(fileNames, [&](size_t index, ByteView bytes) { records[index] = Decode<T>(bytes); });
+    LoadEach(fileNames, [&](size_t index, ByteView bytes) {
+      const OlderDotNetVersionMigrationBinder::Scope binder(oldVersionBinder);  // On whichever thread reads it.
+      records[index] = Decode<T>(bytes);
+    });
     return records;
   }
 

@@ -64,12 +64,10 @@ void CustomGrid::RepositChildren() {
                 static_cast<float>(columns);
   const float step = m_childSize + m_spacing.y;
 
-  if (!resized) {
-    customGridChildren.clear();
-    for (const Handle<Node>& child : GetNode()->Children()) {
-      if (const Handle<CustomGridChild> cell = child->GetComponent<CustomGridChild>())
-        customGridChildren.push_back(cell);
-    }
+  // The cells are read again on every pass, so that one added or lent since the last pass is placed too.
+  customGridChildren.clear();
+  for (const Handle<Node>& child : GetNode()->Children()) {
+    if (const Handle<CustomGridChild> cell = child->GetComponent<CustomGridChild>()) customGridChildren.push_back(cell);
   }
   for (const Handle<CustomGridChild>& cell : customGridChildren) {
     if (!cell) continue;

@@ -76,6 +76,7 @@ void LibrarySubPageViewElement::OnCreate() {
   InitMaterials();
   DebugController::Instance()->OnEnableDebugTexts.Add(this, &LibrarySubPageViewElement::OnEnableDebugTextsHandler);
   AppData::UnlockedImagesChanged().Add(this, [this] { ReinitLocks(); });
+  CoinsManager::Instance().ChangeState.Add(this, [this] { SetCoins(); });
 }
 
 void LibrarySubPageViewElement::OnDestroy() {
@@ -83,6 +84,7 @@ void LibrarySubPageViewElement::OnDestroy() {
   DestroyMaterials();
   DebugController::Instance()->OnEnableDebugTexts.RemoveAll(this);
   AppData::UnlockedImagesChanged().RemoveAll(this);
+  CoinsManager::Instance().ChangeState.RemoveAll(this);
 }
 
 void LibrarySubPageViewElement::OnDisable() { Visible = false; }
@@ -336,6 +338,11 @@ void LibrarySubPageViewElement::OnSavedWork(std::shared_ptr<ISavedWorkData> work
   if (m_imageWaiter) m_imageWaiter->SetActive(false);
   Show(m_3dMark, work->Is3D());
   Show(m_completedMark, work->Completed);
+  if (coins && isCanViewCoins) {
+    // The reward follows the work's own size; a finished picture earns nothing more.
+    if (preview) SetCoins(m_viewableInfo, preview->Height());
+    Show(coins, isCanViewCoins && !work->Completed);
+  }
   const Handle<FilterManager> filters = FilterManager::Instance();
   const std::shared_ptr<Texture> filter = filters ? filters->GetFilter(work->FilterId) : nullptr;
   if (m_filterImage && filter && preview) {
@@ -498,7 +505,7 @@ void LibrarySubPageViewElement::SetCoins2(const std::shared_ptr<ImageInfo>& pict
   if (m_completedMark && m_completedMark->IsActiveSelf()) return Show(coinsPriceBadge, false);
   CoinsManager& coinsManager = CoinsManager::Instance();
   if (!AbCoins2::Instance().IsOn() || !coinsManager.IsInit()) return;
-  if (AbCoins2::Instance().PriceShown() && IsLockedPicture(*picture)) {
+  if (AbCoins2::Instance().PriceShown() && coinsManager.IsReady() && IsLockedPicture(*picture)) {
     SetCoinsPrice(coinsManager.GetWasteOfCoins(*picture, height));
     Show(coinsPriceBadge, true);
   } else {
@@ -511,7 +518,7 @@ void LibrarySubPageViewElement::SetCoins1(const std::shared_ptr<ImageInfo>& pict
   if (!coins) return;
   if (m_completedMark && m_completedMark->IsActiveSelf()) return Show(coins, false);
   CoinsManager& coinsManager = CoinsManager::Instance();
-  isCanViewCoins = AbCoins::IsCoins() && coinsManager.IsInit();
+  isCanViewCoins = AbCoins::IsCoins() && coinsManager.IsInit() && coinsManager.IsReady();
   const bool asBook = MainMenu::IsViewAsBook(*picture) && !isBookElementOnPopup;
   if (isCanViewCoins && (asBook || IsLockedPicture(*picture))) isCanViewCoins = false;
   if (isCanViewCoins) {

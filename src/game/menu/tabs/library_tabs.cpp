@@ -188,8 +188,8 @@ void NewView::Init(std::vector<std::shared_ptr<ImageInfo>> images) {
 }
 
 void NewView::OnCreate() {
-  LibrarySubPageView::OnCreate();
   DataManager::Instance().OnLibraryUpdated.Add(this, [this] { ReinitAfterUpdate(); });
+  LibrarySubPageView::OnCreate();
 }
 
 void NewView::OnDestroy() {

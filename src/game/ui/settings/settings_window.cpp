@@ -133,7 +133,8 @@ void SettingsWindow::InitUIHandlers() {
   add("tutorial", &SettingsWindow::TutorialButtonClick);
   add("tutorial_3d", &SettingsWindow::Tutorial3DButtonClick);
   add("help", &SettingsWindow::SupportButtonClick);
-  add("messages", &SettingsWindow::MessageButtonClick);
+  // The line of the player's own support messages, which appears once support has answered.
+  add("messages", &SettingsWindow::OpenZendeskMessages);
   add("share_app", &SettingsWindow::ShareAppButtonClick);
   add("rate_us", &SettingsWindow::RateUsButtonClick);
   add("more_apps", &SettingsWindow::MoreAppsButtonClick);

@@ -179,15 +179,16 @@ Task<> Popup::CloseRoutine() {
   m_messagePanel->SetActive(false);
 }
 
+// The first step is taken in the frame the slide starts, so that a close moves the panel in the frame of its click.
 Task<> Popup::SlidePanel(Vec2 from, Vec2 to) {
   const Vec2 velocity = (to - from) / kPanelSlideSeconds;
   float remaining = kPanelSlideSeconds;
   for (;;) {
-    co_await NextFrame();
     const float delta = Time::Delta();
     if (delta >= remaining) break;
     remaining -= delta;
     m_messagePanel->SetAnchoredPosition(m_messagePanel->AnchoredPosition() + velocity * delta);
+    co_await NextFrame();
   }
   m_messagePanel->SetAnchoredPosition(to);
 }

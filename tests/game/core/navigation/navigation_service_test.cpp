@@ -6,6 +6,7 @@
 #include "engine/assets/asset_source.h"
 #include "engine/assets/embedded_files.h"
 #include "engine/input/input.h"
+#include "engine/ui/canvas_group.h"
 #include "game/core/navigation/back_button_manager.h"
 #include "game/core/navigation/base_scene.h"
 #include "game/core/quoll_helper.h"
@@ -93,7 +94,7 @@ TEST_F(NavigationTest, TheBackKeyRunsEveryHandlerInOrderUnlessPaused) {
 TEST_F(NavigationTest, ASingleInstanceDestroysASecondAndIsMadeAfreshAfterALoad) {
   Load("Plain");
   const Handle<QuollHelper> first = QuollHelper::Instance();
-  EXPECT_EQ(first->GetNode()->Name(), "Singleton: QuollHelper");
+  EXPECT_EQ(first->GetNode()->Name(), "Singleton: dotloom::QuollHelper");
   const Handle<Node> second = Node::Create("second");
   second->AddComponent<QuollHelper>();
   StepFrames();
@@ -101,12 +102,16 @@ TEST_F(NavigationTest, ASingleInstanceDestroysASecondAndIsMadeAfreshAfterALoad) 
   EXPECT_EQ(QuollHelper::Instance(), first);
   EXPECT_EQ(first->GetOrCreateComponent<BackButtonManager>(), first->GetOrCreateComponent<BackButtonManager>());
   EXPECT_EQ(QuollHelper::FindOrCreate<QuollHelper>(), first);
+  // A component that no scene holds yet comes on a node of the name asked for, and is found from then on.
+  const Handle<CanvasGroup> made = QuollHelper::FindOrCreate<CanvasGroup>("made");
+  EXPECT_EQ(made->GetNode()->Name(), "made");
+  EXPECT_EQ(QuollHelper::FindOrCreate<CanvasGroup>(), made);
 
   Load("Plain");
   EXPECT_FALSE(first);
   const Handle<QuollHelper> fresh = QuollHelper::Instance();
   EXPECT_TRUE(fresh);
-  EXPECT_EQ(fresh->GetNode()->Name(), "Singleton: QuollHelper");
+  EXPECT_EQ(fresh->GetNode()->Name(), "Singleton: dotloom::QuollHelper");
 }
 
 }  // namespace

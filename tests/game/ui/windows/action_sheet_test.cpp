@@ -158,6 +158,19 @@ TEST_F(ActionSheetTest, ThePreviewComposesThePictureWithItsWork) {
   }
 }
 
+// An unfinished mystery picture must not give itself away in the sheet: its cover stands in for the preview.
+TEST_F(ActionSheetTest, AMysteryPictureKeepsItsCoverInThePreview) {
+  const auto picture = Texture::Create(60, 60);
+  for (const bool mystery : {true, false}) {
+    Open(ActionSheetPopup::Mode::Default, {.Texture = picture, .ResTexture = picture, .IsMysteryEnabled = mystery});
+    const Handle<Node> frame = World::Find("preview/frame");
+    EXPECT_EQ(frame->Find("picture")->GetComponent<RawImage>()->IsEnabled(), !mystery);
+    EXPECT_EQ(frame->Find("mystery/cover")->GetComponent<Image>()->IsEnabled(), mystery);
+    Click("sheet/close");
+    Settle();
+  }
+}
+
 TEST_F(ActionSheetTest, ASharingSheetWidensItsPictureOnceOnATablet) {
   const Handle<SharingActionSheetPopup> sheet = Build(R"(
     <Node name="share" anchor="stretch">

@@ -53,6 +53,19 @@ TEST_F(MessagePopupTest, SlidesInStaysItsTimeAndSlidesOut) {
   EXPECT_EQ(panel->AnchoredPosition(), Vec2(0, -400));
 }
 
+// Each slide takes its first step in the frame it starts: the show's after its one frame of waiting, the close's in
+// the frame of the click.
+TEST_F(MessagePopupTest, EachSlideMovesInTheFrameItStarts) {
+  Make(0);
+  popup->Show("hello");
+  StepFrames();
+  const float step = 600 / 0.3f / Time::kFramesPerSecond;  // From -400 to 200 in 0.3 s.
+  EXPECT_NEAR(panel->AnchoredPosition().y, -400 + step, 0.01f);
+  StepSeconds(1);
+  popup->Close();
+  EXPECT_NEAR(panel->AnchoredPosition().y, 200 - step, 0.01f);
+}
+
 TEST_F(MessagePopupTest, WithoutAShowTimeItWaitsForAButton) {
   Make(0);
   int first = 0;
