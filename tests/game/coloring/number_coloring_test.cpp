@@ -357,6 +357,31 @@ TEST_F(NumberColoringTest, CentringTogglesBetweenTheWholePictureAndTheLastCloseV
   EXPECT_NEAR(camera->MainCamera()->OrthographicSize(), close, 1e-5);
 }
 
+// The centre button waits for a centring to end; the zoom-out around an interstitial replaces one, and the camera
+// takes gestures again afterwards.
+TEST_F(NumberColoringTest, AnInterstitialZoomReplacesACentringWhichTheCentreButtonWaitsFor) {
+  Open(30, 30);
+  const Handle<Camera> main = camera->MainCamera();
+  const float whole = main->OrthographicSize();
+  camera->DoubleTapZoomCamera();
+  StepFrames(3);
+  EXPECT_NO_THROW(camera->CenterateCamera()) << "ignored while centring";
+  camera->CamMoveInterCenter(true);
+  StepSeconds(0.6f);
+  EXPECT_NEAR(main->OrthographicSize(), whole * 1.1f, 1e-5) << "a little beyond the whole picture";
+  const float before = main->OrthographicSize();
+  camera->CamMoveInterCenter(false);
+  StepSeconds(0.6f);
+  EXPECT_LT(main->OrthographicSize(), before) << "back to the view before the advert";
+  camera->ChangeZoom(2);
+  const Vec2 at = camera->CameraPos();
+  camera->Move({200, 0});
+  EXPECT_NE(camera->CameraPos(), at) << "the replaced centring left the camera free";
+  // This rig has no centre button: pressing it, now that nothing runs, says what is missing.
+  EXPECT_THAT([&] { camera->CenterateCamera(); },
+              testing::ThrowsMessage<std::runtime_error>("m_centrateButtonAnimator is null "));
+}
+
 TEST_F(NumberColoringTest, CellFinderBringsAnOpenCellIntoViewOnAWidePicture) {
   Open(120, 60);
   Pick(kBlue);
