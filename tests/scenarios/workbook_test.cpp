@@ -345,7 +345,7 @@ TEST_F(WorkbookTest, APinchReportsWhetherTheFingersEndedFartherApartOrCloser) {
   EXPECT_THAT(ReadTextFile(analytics), testing::HasSubstr(R"("type":"zoom_out")"));
 }
 
-TEST_F(WorkbookTest, TheMagnifierFollowsAStrokeWhenTheSettingIsOn) {
+TEST_F(WorkbookTest, TheMagnifierFollowsAStrokeOnlyWhenTheSettingIsOnAndTheWorkIsNotComplete) {
   Start();
   AppData::Init();
   AppData::LoupeEnabled.Set(true);
@@ -360,6 +360,28 @@ TEST_F(WorkbookTest, TheMagnifierFollowsAStrokeWhenTheSettingIsOn) {
   Game().Release(cells->first);
   Game().Step(2);
   EXPECT_FALSE(Game().IsShown("loupe"));
+
+  // A stroke over two fresh cells; answers whether the magnifier showed during it.
+  const auto strokeShowsIt = [&] {
+    const auto fresh = OpenNeighbours();
+    if (!fresh) throw std::runtime_error("no two open cells side by side in view");
+    const int before = Board().Board().ColoredPixCount;
+    Game().Press(fresh->first);
+    Game().Move(fresh->second);
+    const bool shown = Game().IsShown("loupe");
+    Game().Release(fresh->second);
+    Game().Step(2);
+    EXPECT_EQ(Board().Board().ColoredPixCount, before + 2) << "it was a stroke";
+    return shown;
+  };
+  AppData::LoupeEnabled.Set(false);
+  EXPECT_FALSE(strokeShowsIt()) << "the setting is off";
+  AppData::LoupeEnabled.Set(true);
+  NewWorkbookManager& session = *NewWorkbookManager::Instance();
+  session.SaveWork(true, false, false);
+  ASSERT_TRUE(session.GetSavedWork());
+  session.GetSavedWork()->Completed = true;
+  EXPECT_FALSE(strokeShowsIt()) << "the work is complete";
 }
 
 TEST_F(WorkbookTest, AProgressInterstitialComesAfterTheFaceHasPlayed) {
