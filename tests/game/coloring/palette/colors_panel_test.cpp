@@ -223,6 +223,25 @@ TEST_F(ColorsPanelTest, ACompletedColourShowsTheSameCheckMarkWhetherItAnimatedOr
   EXPECT_NEAR(part(1, "swatch/mark")->LocalScale().x, 0.55f, 1e-4);
 }
 
+// A completed colour, picked again as the glitter palette allows, shows no ring; only there its mark grows.
+TEST_F(ColorsPanelTest, SelectingACompletedColourShowsNoRingAndGrowsTheMarkOnlyForTheGlitterPalette) {
+  Open(3);
+  const Handle<ColorImage> button = panel->AllColorImages()[2];
+  const Handle<Node> mark = button->GetNode()->Find("swatch/mark"), ring = button->GetNode()->Find("progress");
+  for (const auto& [glitterType, selectedScale] : {std::pair{0, 0.55f}, std::pair{ColorImage::kGlitterPaletteType,
+                                                                                   0.825f}}) {
+    button->Init({kGrey, 3}, glitterType);
+    button->SetCompleted(true);
+    button->SetSelected(true);
+    EXPECT_FALSE(ring->IsActiveSelf()) << glitterType;
+    EXPECT_NEAR(mark->LocalScale().x, selectedScale, 1e-4) << glitterType;
+    EXPECT_NEAR(mark->LocalScale().y, selectedScale, 1e-4) << glitterType;
+    button->SetSelected(false);
+    EXPECT_NEAR(mark->LocalScale().x, 0.55f, 1e-4) << glitterType;
+    button->SetCompleted(false);
+  }
+}
+
 TEST_F(ColorsPanelTest, TheSelectedNumberGrowsAndRisesLessOnASquarishScreen) {
   struct Case {
     Vec2i screen;
