@@ -328,16 +328,25 @@ TEST_F(NumberColoringTest, ZoomingInFadesTheGreyToGridAndNumbers) {
 }
 
 TEST_F(NumberColoringTest, AtTheMaximumZoomACellIsAsTallWhateverThePicture) {
-  // 500 canvas units of view over twice the magnifier's 1.92 cells, on a phone.
-  constexpr float kPhoneCellAtMaximum = 500 / (2 * 1.92f);
-  for (const Vec2i& size : {Vec2i(30, 30), Vec2i(120, 60), Vec2i(20, 90)}) {
-    Open(size.x, size.y);
-    camera->ChangeZoom(1000);
-    const float scale = root->Find("Canvas")->GetComponent<Canvas>()->ScaleFactor();
-    EXPECT_NEAR((ScreenOfCell(0, 1).y - ScreenOfCell(0, 0).y) / scale, kPhoneCellAtMaximum, 0.5f) << size.x;
-    root->Destroy();
-    StepFrames(1);
+  // The view's canvas units at the maximum zoom over twice the magnifier's cells: 500 over 1.92 cells on a phone,
+  // 400 over 1.4 on a tablet.
+  const struct {
+    Vec2i screen;
+    float cell;
+  } devices[] = {{Screen::Metrics().size, 500 / (2 * 1.92f)}, {{768, 1024}, 400 / (2 * 1.4f)}};
+  const ScreenMetrics phone = Screen::Metrics();
+  for (const auto& [screen, cell] : devices) {
+    Screen::Set({.size = screen, .dpi = phone.dpi});
+    for (const Vec2i& size : {Vec2i(30, 30), Vec2i(120, 60), Vec2i(20, 90)}) {
+      Open(size.x, size.y);
+      camera->ChangeZoom(1000);
+      const float scale = root->Find("Canvas")->GetComponent<Canvas>()->ScaleFactor();
+      EXPECT_NEAR((ScreenOfCell(0, 1).y - ScreenOfCell(0, 0).y) / scale, cell, 0.5f) << screen.x << " " << size.x;
+      root->Destroy();
+      StepFrames(1);
+    }
   }
+  Screen::Set(phone);
 }
 
 TEST_F(NumberColoringTest, CentringTogglesBetweenTheWholePictureAndTheLastCloseView) {
