@@ -23,6 +23,7 @@
 #include "game/core/main_manager.h"
 #include "game/saves/history.h"
 #include "game/saves/saved_works_list.h"
+#include "game/sdk/ab_switches.h"
 #include "game/sdk/ads_wrapper.h"
 #include "game/sdk/corva_lune_plugin_wrapper.h"
 #include "scenarios/scenario_fixture.h"
@@ -278,6 +279,10 @@ TEST_F(WorkbookTest, TwoQuickTapsOnACellOfAnotherNumberSwitchToItsColourAndColou
   ASSERT_TRUE(found);
   const Vec2 cell = *found;
   const std::string tap = fmt::format("tap {} {}\n", cell.x, cell.y);
+  AbColorSwitcher::Instance().SetIsEnabled(false);
+  Game().Run(tap + tap);
+  EXPECT_EQ(ColorsPanel::Instance()->IndexColor(), 1) << "with the colour switch off, taps switch nothing";
+  AbColorSwitcher::Instance().SetIsEnabled(true);
   Game().Run(tap + "wait 0.6\n" + tap);
   EXPECT_EQ(ColorsPanel::Instance()->IndexColor(), 1) << "taps too far apart switch nothing";
   const float before = Percent();
