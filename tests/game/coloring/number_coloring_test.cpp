@@ -391,6 +391,26 @@ TEST_F(NumberColoringTest, AnInterstitialZoomReplacesACentringWhichTheCentreButt
               testing::ThrowsMessage<std::runtime_error>("m_centrateButtonAnimator is null "));
 }
 
+// For the win screen the board takes the whole screen: the viewport grows to it and the whole picture shows.
+TEST_F(NumberColoringTest, TheZoomOutForTheWinScreenFillsTheScreenWithTheWholePicture) {
+  Open(30, 30);
+  camera->ChangeZoom(3);
+  camera->Move({300, 200});
+  int updates = 0;
+  camera->InternalUpdateCallback.Add(Owner::Forever(), [&] { ++updates; });
+  camera->ForceZoomOut();
+  StepSeconds(0.4f);
+  const Handle<Camera> main = camera->MainCamera();
+  const Rect viewport = main->Viewport();
+  EXPECT_EQ(std::tie(viewport.x, viewport.y, viewport.width, viewport.height), std::make_tuple(0.f, 0.f, 1.f, 1.f));
+  const Vec2 screen(main->TargetSize());
+  EXPECT_FLOAT_EQ(main->OrthographicSize(), std::max(screen.y / screen.x, screen.x / screen.y));
+  EXPECT_EQ(camera->CameraPos(), Vec2(0, 0));
+  EXPECT_FLOAT_EQ(camera->Zoom(), camera->DefaultOrtoSize / main->OrthographicSize());
+  EXPECT_FALSE(camera->IsInCenter());
+  EXPECT_GT(updates, 1);
+}
+
 TEST_F(NumberColoringTest, CellFinderBringsAnOpenCellIntoViewOnAWidePicture) {
   Open(120, 60);
   Pick(kBlue);
