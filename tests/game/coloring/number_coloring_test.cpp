@@ -13,6 +13,7 @@
 #include "engine/render/renderers.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
+#include "engine/ui/canvas.h"
 #include "game/analytics_stand_in.h"
 #include "game/catalogue/records/image_info.h"
 #include "game/coloring/board_fixture.h"
@@ -328,6 +329,28 @@ TEST_F(NumberColoringTest, ZoomingInFadesTheGreyToGridAndNumbers) {
   EXPECT_GT(light, 200);
 }
 
+TEST_F(NumberColoringTest, AtTheMaximumZoomACellIsAsTallWhateverThePicture) {
+  // The view's canvas units at the maximum zoom over twice the magnifier's cells: 500 over 1.92 cells on a phone,
+  // 400 over 1.4 on a tablet.
+  const struct {
+    Vec2i screen;
+    float cell;
+  } devices[] = {{Screen::Metrics().size, 500 / (2 * 1.92f)}, {{768, 1024}, 400 / (2 * 1.4f)}};
+  const ScreenMetrics phone = Screen::Metrics();
+  for (const auto& [screen, cell] : devices) {
+    Screen::Set({.size = screen, .dpi = phone.dpi});
+    for (const Vec2i& size : {Vec2i(30, 30), Vec2i(120, 60), Vec2i(20, 90)}) {
+      Open(size.x, size.y);
+      camera->ChangeZoom(1000);
+      const float scale = root->Find("Canvas")->GetComponent<Canvas>()->ScaleFactor();
+      EXPECT_NEAR((ScreenOfCell(0, 1).y - ScreenOfCell(0, 0).y) / scale, cell, 0.5f) << screen.x << " " << size.x;
+      root->Destroy();
+      StepFrames(1);
+    }
+  }
+  Screen::Set(phone);
+}
+
 TEST_F(NumberColoringTest, CentringTogglesBetweenTheWholePictureAndTheLastCloseView) {
   Open(30, 30);
   float whole = camera->MainCamera()->OrthographicSize();
@@ -343,6 +366,51 @@ TEST_F(NumberColoringTest, CentringTogglesBetweenTheWholePictureAndTheLastCloseV
   camera->DoubleTapZoomCamera();  // ...and comes back to where they were.
   StepSeconds(0.4f);
   EXPECT_NEAR(camera->MainCamera()->OrthographicSize(), close, 1e-5);
+}
+
+// The centre button waits for a centring to end; the zoom-out around an interstitial replaces one, and the camera
+// takes gestures again afterwards.
+TEST_F(NumberColoringTest, AnInterstitialZoomReplacesACentringWhichTheCentreButtonWaitsFor) {
+  Open(30, 30);
+  const Handle<Camera> main = camera->MainCamera();
+  const float whole = main->OrthographicSize();
+  camera->DoubleTapZoomCamera();
+  StepFrames(3);
+  EXPECT_NO_THROW(camera->CenterateCamera()) << "ignored while centring";
+  camera->CamMoveInterCenter(true);
+  StepSeconds(0.6f);
+  EXPECT_NEAR(main->OrthographicSize(), whole * 1.1f, 1e-5) << "a little beyond the whole picture";
+  const float before = main->OrthographicSize();
+  camera->CamMoveInterCenter(false);
+  StepSeconds(0.6f);
+  EXPECT_LT(main->OrthographicSize(), before) << "back to the view before the advert";
+  camera->ChangeZoom(2);
+  const Vec2 at = camera->CameraPos();
+  camera->Move({200, 0});
+  EXPECT_NE(camera->CameraPos(), at) << "the replaced centring left the camera free";
+  // This rig has no centre button: pressing it, now that nothing runs, says what is missing.
+  EXPECT_THAT([&] { camera->CenterateCamera(); },
+              testing::ThrowsMessage<std::runtime_error>("m_centrateButtonAnimator is null "));
+}
+
+// For the win screen the board takes the whole screen: the viewport grows to it and the whole picture shows.
+TEST_F(NumberColoringTest, TheZoomOutForTheWinScreenFillsTheScreenWithTheWholePicture) {
+  Open(30, 30);
+  camera->ChangeZoom(3);
+  camera->Move({300, 200});
+  int updates = 0;
+  camera->InternalUpdateCallback.Add(Owner::Forever(), [&] { ++updates; });
+  camera->ForceZoomOut();
+  StepSeconds(0.4f);
+  const Handle<Camera> main = camera->MainCamera();
+  const Rect viewport = main->Viewport();
+  EXPECT_EQ(std::tie(viewport.x, viewport.y, viewport.width, viewport.height), std::make_tuple(0.f, 0.f, 1.f, 1.f));
+  const Vec2 screen(main->TargetSize());
+  EXPECT_FLOAT_EQ(main->OrthographicSize(), std::max(screen.y / screen.x, screen.x / screen.y));
+  EXPECT_EQ(camera->CameraPos(), Vec2(0, 0));
+  EXPECT_FLOAT_EQ(camera->Zoom(), camera->DefaultOrtoSize / main->OrthographicSize());
+  EXPECT_FALSE(camera->IsInCenter());
+  EXPECT_GT(updates, 1);
 }
 
 TEST_F(NumberColoringTest, CellFinderBringsAnOpenCellIntoViewOnAWidePicture) {
