@@ -64,6 +64,23 @@ TEST_F(ModelTest, LeavingAModelsWinWindowWithANewFilterWritesTheIndexForTheCloud
   EXPECT_TRUE(std::filesystem::exists(index));
 }
 
+// The screen's back button leaves as the back key does: the work is saved and its leaving reported once, however
+// often the button is pressed.
+TEST_F(ModelTest, TheBackButtonSavesAndReportsLeavingTheModelOnce) {
+  Start().Run(fmt::format("open {}\ndismiss\npaint 10\n", kModel));
+  Game().Run("tap top_panel/back\n");
+  if (Game().IsShown("top_panel/back")) Game().Run("tap top_panel/back\n");
+  Game().Run("until scene MenuScene\nwait 1\n");
+  EXPECT_EQ(State().value("works_in_progress", 0), 1);
+  const std::string analytics = ReadTextFile(m_options.game.application.dataFolder / "device" / "analytics.jsonl");
+  int quits = 0;
+  for (size_t at = analytics.find("\"g_game_quit\""); at != std::string::npos;
+       at = analytics.find("\"g_game_quit\"", at + 1)) {
+    ++quits;
+  }
+  EXPECT_EQ(quits, 1);
+}
+
 // A model coloured again from the start keeps the save it replaces until its own first save is written, so that a
 // write that fails loses neither.
 TEST_F(ModelTest, ARestartKeepsThePreviousSaveUntilItsReplacementIsWritten) {

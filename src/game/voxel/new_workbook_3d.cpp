@@ -56,6 +56,7 @@ namespace {
 
 constexpr char kInterEmojiTemplate[] = "ui/inter_emoji";
 constexpr int kStatusBarStyle = 4;
+constexpr char kCompletedPlateOk[] = "ok";
 
 bool CoinsOn() { return AbCoins::IsCoinReward() || AbCoins2::Instance().IsOn(); }
 
@@ -75,6 +76,13 @@ void NewWorkbook3D::Describe(Fields& fields) {
 void NewWorkbook3D::OnCreate() {
   s_live = Handle<NewWorkbook3D>(this);
   BaseWindow::OnCreate();
+}
+
+// The back button leaves the work as the back key does: once, not while the panels are away, saving and reporting.
+void NewWorkbook3D::InitUIHandlers() {
+  BaseWindow::InitUIHandlers();
+  RouteCloseButtonToCloseButtonClick();
+  Commands[kCompletedPlateOk] = std::make_shared<SimpleActionClickCommand>(Bind(this, &NewWorkbook3D::OkButtonClick));
 }
 
 void NewWorkbook3D::OnDestroy() {
@@ -371,7 +379,15 @@ void NewWorkbook3D::Exit(bool isNeedFadeIn, bool isShowInter, MainMenuPage force
     MainMenu::PageLastPositions[MainMenuPage::InProgress] = Vec2(0);
   }
   StartRoutine(ExitRoutine(isNeedFadeIn, isShowInter, forcePage));
-  if (m_numberColoring3D) m_numberColoring3D->SendLongtapsUsedEvent(progress && progress->IsCompleted());
+  SendLongtapsUsed();
+}
+
+// Finished only for a saved record that is completed.
+void NewWorkbook3D::SendLongtapsUsed() {
+  if (!m_numberColoring3D) return;
+  const Handle<ProgressManager> progress = ProgressManager::Existing();
+  const std::shared_ptr<SavedWorkData3D> work = progress ? progress->GetSaveWorkData() : nullptr;
+  m_numberColoring3D->SendLongtapsUsedEvent(work && work->Completed);
 }
 
 Task<> NewWorkbook3D::ExitRoutine(bool isNeedFadeIn, bool isShowInter, MainMenuPage forcePage) {
@@ -466,7 +482,7 @@ void NewWorkbook3D::OnPause(bool paused) {
   if (paused) {
     if (DisableSaveOnPause || !progress) return;
     progress->SaveWork(false);
-    if (m_numberColoring3D) m_numberColoring3D->SendLongtapsUsedEvent(progress->IsCompleted());
+    SendLongtapsUsed();
   } else if (progress) {
     progress->onExit = false;
   }

@@ -81,6 +81,7 @@ class NewWorkbook3D : public BaseWindow {
 
  protected:
   void OnCreate() override;
+  void InitUIHandlers() override;
   void OnDestroy() override;
   void OnPause(bool paused) override;
 
@@ -104,6 +105,7 @@ class NewWorkbook3D : public BaseWindow {
   Task<> ExitRoutine(bool isNeedFadeIn, bool isShowInter, MainMenuPage forcePage);
   Task<> WinWindowRoutine(ResponseResult answer);
   void ReportLeaving(bool markQuit);
+  void SendLongtapsUsed();
 
   static inline Handle<NewWorkbook3D> s_live;
 
