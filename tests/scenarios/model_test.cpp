@@ -10,6 +10,7 @@
 #include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/image_info.h"
 #include "game/core/main_manager.h"
+#include "game/saves/saved_work_data.h"
 #include "game/saves/saved_works_list.h"
 #include "game/voxel/camera_manager_3d.h"
 #include "game/voxel/game_controller.h"
@@ -62,6 +63,26 @@ TEST_F(ModelTest, LeavingAModelsWinWindowWithANewFilterWritesTheIndexForTheCloud
   ASSERT_TRUE(std::filesystem::remove(index));
   Game().Run("tap header/back\nuntil scene MenuScene\n");
   EXPECT_TRUE(std::filesystem::exists(index));
+}
+
+// Every 30 seconds the work is saved again once a cube is coloured right, each save adding the time worked since the
+// last; a work with nothing coloured is not saved by the clock.
+TEST_F(ModelTest, TheAutosaveWaitsForAColouredCubeThenSavesEveryThirtySeconds) {
+  Start().Run(fmt::format("open {}\ndismiss\nwait 31\n", kModel));
+  const Handle<ProgressManager> progress = ProgressManager::Existing();
+  ASSERT_TRUE(progress);
+  EXPECT_FALSE(progress->GetSaveWorkData()) << "nothing coloured, nothing saved";
+  Game().Run("paint 1\n");
+  ASSERT_TRUE(progress->GetSaveWorkData());
+  // The record is kept and written again in place.
+  const auto worked = [&] { return progress->GetSaveWorkData()->TimeToWork; };
+  const int first = worked();
+  Game().Run("wait 31\n");
+  const int second = worked();
+  EXPECT_GE(second, first + 25);
+  EXPECT_LE(second, first + 31);
+  Game().Run("wait 30\n");
+  EXPECT_GE(worked(), second + 25);
 }
 
 // The screen's back button leaves as the back key does: the work is saved and its leaving reported once, however
