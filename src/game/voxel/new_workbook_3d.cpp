@@ -57,6 +57,7 @@ namespace {
 constexpr char kInterEmojiTemplate[] = "ui/inter_emoji";
 constexpr int kStatusBarStyle = 4;
 constexpr char kCompletedPlateOk[] = "ok";
+constexpr char kCompletedPlateClose[] = "plate_close";
 
 bool CoinsOn() { return AbCoins::IsCoinReward() || AbCoins2::Instance().IsOn(); }
 
@@ -79,10 +80,13 @@ void NewWorkbook3D::OnCreate() {
 }
 
 // The back button leaves the work as the back key does: once, not while the panels are away, saving and reporting.
+// The completed plate's buttons go on to the win window or put the plate away.
 void NewWorkbook3D::InitUIHandlers() {
   BaseWindow::InitUIHandlers();
   RouteCloseButtonToCloseButtonClick();
   Commands[kCompletedPlateOk] = std::make_shared<SimpleActionClickCommand>(Bind(this, &NewWorkbook3D::OkButtonClick));
+  Commands[kCompletedPlateClose] =
+      std::make_shared<SimpleActionClickCommand>(Bind(this, &NewWorkbook3D::CloseCompletedPlateButtonClick));
 }
 
 void NewWorkbook3D::OnDestroy() {
