@@ -12,9 +12,12 @@
 #include "game/core/main_manager.h"
 #include "game/saves/saved_work_data.h"
 #include "game/saves/saved_works_list.h"
+#include "game/sdk/ads_wrapper.h"
+#include "game/sdk/corva_lune_plugin_wrapper.h"
 #include "game/voxel/camera_manager_3d.h"
 #include "game/voxel/game_controller.h"
 #include "game/voxel/game_scene.h"
+#include "game/voxel/new_workbook_3d.h"
 #include "game/voxel/progress_manager.h"
 #include "scenarios/scenario_fixture.h"
 
@@ -100,6 +103,38 @@ TEST_F(ModelTest, TheBackButtonSavesAndReportsLeavingTheModelOnce) {
     ++quits;
   }
   EXPECT_EQ(quits, 1);
+}
+
+// A cube coloured right brings the face and then the progress interstitial while at least the remote limit of cubes,
+// 50 unless configured, is still to colour, and the controls come back when it closes; with fewer left, neither comes.
+TEST_F(ModelTest, AProgressInterstitialComesOnlyWhileEnoughCubesAreLeft) {
+  for (const bool enoughLeft : {true, false}) {
+    SCOPED_TRACE(enoughLeft ? "enough left" : "too few left");
+    Close();
+    AppData::Reset();
+    DataManager::Reset();
+    const std::filesystem::path folder = m_folder.Path() / (enoughLeft ? "enough" : "few");
+    m_options.game.application.dataFolder = folder / "data";
+    std::filesystem::create_directories(folder);
+    WriteFileAtomically(folder / "facts.json",
+                        fmt::format(R"({{"ads": {{"interstitial": {{"fill": true, "min_gap_seconds": 0, "refill_seconds": 0.5}}}},
+                                        "remote": {{"gamescreen_inter_enable": 1, "gamescreen_inter_delay": "{{}}"{}}}}})",
+                                    enoughLeft ? "" : R"(, "gs_inter_cells_limit_3d": 1000000)"));
+    m_options.game.application.deviceFile = folder / "facts.json";
+    Start().Run(fmt::format("open {}\ndismiss\nwait 2\n", kModel));
+    ASSERT_TRUE(AdsWrapper::Instance().IsInterstitialReady(InterstitialPlacementType::GameScreenCell));
+    const Handle<GameController> game = GameController::Instance();
+    ASSERT_GE(game->MaxVoxCount - 1, NewWorkbook3D::kDefaultCellsLimit);
+    Game().Run("paint 0.05\n");  // One cube.
+    ASSERT_GT(game->colorsCounter, 0);
+    Game().Step(2);
+    EXPECT_EQ(Game().IsShown("inter_emoji/container"), enoughLeft);
+    Game().Wait(2.5f);
+    EXPECT_EQ(CorvaLunePluginWrapper::Instance().InterVisible(), enoughLeft);
+    EXPECT_EQ(NewWorkbook3D::Current()->IsHidePanel(), enoughLeft) << "the controls are away while it shows";
+    Game().Wait(6);
+    EXPECT_FALSE(NewWorkbook3D::Current()->IsHidePanel()) << "and back once it closes";
+  }
 }
 
 // A model coloured again from the start keeps the save it replaces until its own first save is written, so that a
