@@ -68,6 +68,19 @@ TEST_F(ModelTest, LeavingAModelsWinWindowWithANewFilterWritesTheIndexForTheCloud
   EXPECT_TRUE(std::filesystem::exists(index));
 }
 
+// A finished model opened again goes straight to its win window, with no second reward, and stays finished.
+TEST_F(ModelTest, AFinishedModelOpensAgainOnItsWinWindow) {
+  Start().Run(fmt::format("open {}\ndismiss\npaint 100\nuntil shown claim\ntap claim\nuntil gone claim\n", kModel));
+  Game().Run("tap header/back\nuntil scene MenuScene\nwait 1\n");
+  const int coins = State().value("coins", 0);
+  Game().Run(fmt::format("open {}\nwait 2\n", kModel));
+  EXPECT_EQ(State().value("scene", ""), "GameScene");
+  EXPECT_THAT(State().value("popups", std::vector<std::string>{}), testing::Contains("win_screen"));
+  EXPECT_FALSE(Game().IsShown("claim"));
+  EXPECT_EQ(State().value("coins", 0), coins);
+  EXPECT_EQ(State().value("works_completed", 0), 1);
+}
+
 // Every 30 seconds the work is saved again once a cube is coloured right, each save adding the time worked since the
 // last; a work with nothing coloured is not saved by the clock.
 TEST_F(ModelTest, TheAutosaveWaitsForAColouredCubeThenSavesEveryThirtySeconds) {
