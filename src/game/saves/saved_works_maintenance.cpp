@@ -23,6 +23,7 @@
 #include "game/saves/saved_works_list.h"
 #include "game/sdk/corva_lune_plugin_wrapper.h"
 #include "game/services/analytics_manager.h"
+#include "game/services/system_tools_wrapper.h"
 #include "game/ui/window_manager.h"
 
 namespace dotloom {
@@ -35,8 +36,9 @@ constexpr float kBookWaitSeconds = 5;
 constexpr int64_t kMillisecondsPerSecond = 1000;
 constexpr int64_t kNanosecondsPerTick = 100;
 constexpr float kFullAlpha = 255;
-
-using BookPictures = std::vector<std::shared_ptr<BookImageInfo>>;
+// The two phone systems that kept the saved files in a folder of their own.
+constexpr int kFirstApiLevelWithOwnFolders = 21;
+constexpr int kLastApiLevelWithOwnFolders = 22;
 
 // The paths of the saves folder's work files, by name, so that every run walks them in one order. Plain text: making
 // thousands of paths costs more than reading the folder.
@@ -59,20 +61,6 @@ DateTime LastWriteTime(const std::filesystem::path& file) {
   return DateTime(DateTime::UnixEpoch().Ticks() + ticks, DateTimeKind::Utc).ToLocal();
 }
 
-// Book id to the book's pictures by their place, books in the catalogue's order.
-std::vector<BookPictures> BooksOfCatalogue() {
-  const auto catalogue = DataManager::Instance().GetLoadedImages();
-  if (!catalogue) return {};
-  OrderedMap<int32_t, BookPictures> books;
-  for (const auto& picture : catalogue->BookImages()) books[picture->BookId].push_back(picture);
-  std::vector<BookPictures> ordered;
-  for (auto& [id, pictures] : books) {
-    std::ranges::stable_sort(pictures, {}, &BookImageInfo::IndexInBook);
-    ordered.push_back(std::move(pictures));
-  }
-  return ordered;
-}
-
 // The cell counts a row rebuilt from a work file takes from the file itself, as the board would count them: a 2D
 // preview holds the picture's blank cells pure white, coloured cells opaque and open ones clear. A 3D file holds which
 // cubes are coloured but not how many the model shows, so only a completed model is counted.
@@ -93,11 +81,6 @@ void CountFromFile(const ISavedWorkData& record, SavedWorkInfo& row) {
   }
   row.PixelCount = cells;
   row.PixelCurrentCount = record.Completed ? cells : coloured;
-}
-
-bool CatalogueHasBooks() {
-  const auto catalogue = DataManager::Instance().GetLoadedImages();
-  return catalogue && !catalogue->BookImages().empty();
 }
 
 }  // namespace
@@ -185,15 +168,16 @@ void SavedWorksList::RewriteBooksSaves(bool afterSync) {
 
 // Rows keep their dates: a rewrite that dated them now would make stale works beat newer ones in the cloud.
 Task<> SavedWorksList::RewriteBooks(bool afterSync) {
-  for (float budget = kBookWaitSeconds; budget > 0 && !CatalogueHasBooks(); budget -= kBookPollSeconds) {
+  DataManager& catalogue = DataManager::Instance();
+  for (float budget = kBookWaitSeconds; budget > 0 && !catalogue.IsHasBookImages(); budget -= kBookPollSeconds) {
     co_await WaitSeconds(kBookPollSeconds);
   }
   co_await WaitSeconds(kBookPollSeconds);
-  const auto books = BooksOfCatalogue();
-  if (books.empty()) co_return;  // No flag: it runs again when next asked.
+  const auto* books = catalogue.GetBooks();
+  if (!books || books->empty()) co_return;  // No flag: it runs again when next asked.
 
   for (auto& [imageId, rows] : *m_dict) {
-    for (const auto& book : books) {
+    for (const auto& [bookId, book] : *books) {
       const auto found = std::ranges::find(book, imageId, &BookImageInfo::Id);
       if (found == book.end() || rows.empty()) continue;
       for (const auto& row : rows) {
@@ -233,8 +217,22 @@ void SavedWorksList::UpdateList(const std::string& saveId, DateTime dateTime) {
 }
 
 void SavedWorksList::CopyAllFilesToInternalStorage() {
-  // Only two old phone systems kept these files in another folder; here the folders are the same, so there is
-  // nothing to copy.
+  if (AppData::CopyToInternalDone.Get()) return;
+  const int apiLevel = SystemToolsWrapper::GetAndroidApiLevel();
+  if (apiLevel != kFirstApiLevelWithOwnFolders && apiLevel != kLastApiLevelWithOwnFolders) return;
+  // The data folder's own folders are the ones the game reads, so only a file that is missing is copied.
+  const std::string data = AppPathsConfig::GetPersistantPath();
+  for (const auto& [from, to] : {std::pair{data + "/Saves/", AppPathsConfig::SavesPath()},
+                                 std::pair{data + "/Photos/", AppPathsConfig::PhotosPath()},
+                                 std::pair{data + "/StreamingAssets/", AppPathsConfig::DownloadsPath()}}) {
+    for (const FolderEntry& entry : ListFolder(from)) {
+      std::error_code error;
+      if (entry.isFolder || std::filesystem::exists(to + entry.name, error)) continue;
+      std::filesystem::copy_file(from + entry.name, to + entry.name, error);
+      if (error) Log::Error("A saved file could not be copied: " + entry.name + ": " + error.message());
+    }
+  }
+  AppData::CopyToInternalDone.Set(true);
 }
 
 }  // namespace dotloom

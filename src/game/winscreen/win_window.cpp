@@ -47,6 +47,7 @@
 #include "game/services/analytics_manager.h"
 #include "game/services/share_wrapper.h"
 #include "game/services/system_tools_wrapper.h"
+#include "game/ui/layout/size_fitters.h"
 #include "game/ui/localization/arabic_support_helper.h"
 #include "game/ui/localization/localization_manager.h"
 #include "game/ui/settings/audio_manager.h"
@@ -98,7 +99,7 @@ void WinWindow::Describe(Fields& fields) {
   fields("shareButton", m_shareButton)("nextImages", m_nextImages)("tapToReplay", m_tapToReplay);
   fields("morePicTransform", morePicTransform)("infoHeader", m_infoHeader)("isLoPromoActive", m_isLoPromoActive);
   fields("openAnimator", m_openAnimator)("eventLayoutGroup", eventLayoutGroup);
-  fields("backForEventNexImages", m_backForEventNexImages);
+  fields("backForEventNexImages", m_backForEventNexImages)("heightDependsOnWidth", heightDependsOnWidth);
 }
 
 int WinWindow::SetupProgressValue(float progress) {
@@ -245,6 +246,7 @@ void WinWindow::Init(std::shared_ptr<ISavedWorkData> savedWork, std::string diff
   m_fromMenu = fromMenu;
   m_progress = SetupProgressValue(progress);
   ReinitImage();
+  if (heightDependsOnWidth) heightDependsOnWidth->Init();
   SetupCongratulationText();
   ChooseNextPictures();
   if (m_savedWorkData && !m_savedWorkData->History2()) m_savedWorkData->InitHistory();

@@ -32,10 +32,11 @@ class Text;
 class Texture;
 class WinWindowNextPictureElement;
 class WinWindowNextPicturesPart;
+class HeightDependsOnWidth;
 
 // Fields: backGrey, eventProgress, titleNextImage, blockRaycastPanelWindow, nextPart, image, tempImage,
 // animatedImage, filterImage, title, shareButton, nextImages, tapToReplay, morePicTransform, infoHeader,
-// isLoPromoActive, openAnimator, eventLayoutGroup, backForEventNexImages.
+// isLoPromoActive, openAnimator, eventLayoutGroup, backForEventNexImages, heightDependsOnWidth.
 class WinWindow : public WindowPopup {
  public:
   static constexpr char kName[] = "win_screen";
@@ -171,6 +172,7 @@ class WinWindow : public WindowPopup {
   Handle<Node> m_shareButton;
   std::vector<Handle<WinWindowNextPictureElement>> m_nextImages;
   Handle<Node> m_tapToReplay;
+  Handle<HeightDependsOnWidth> heightDependsOnWidth;  // Keeps the picture's frame as tall as it is wide.
   Handle<Node> morePicTransform;
   Handle<Node> m_infoHeader;
   Handle<Animator> m_openAnimator;

@@ -1,10 +1,13 @@
 #include "game/menu/main_menu.h"
+#include "base/clock.h"
 #include "engine/platform/application.h"
 #include "engine/ui/text.h"
 #include "game/analytics_stand_in.h"
 #include "game/catalogue/data_manager.h"
+#include "game/catalogue/records/image_kinds.h"
 #include "game/core/app_data/app_data.h"
 #include "game/menu/banners/top_banners_movement.h"
+#include "game/menu/my_works/my_works_lists.h"
 #include "game/menu/my_works/my_works_page_view.h"
 #include "game/menu/screen/library_page_view.h"
 #include "game/menu/tabs/daily_view.h"
@@ -168,6 +171,33 @@ TEST_F(MainMenuTest, TheDeveloperHookBuildsTheLibraryPagesFromTheLoadedCatalogue
   EXPECT_TRUE(bonus->Inited());
   EXPECT_TRUE(menu->GetLibraryPageView()->GetNewView()->Inited());
   DataManager::Instance().SetImagesInfo(nullptr);
+}
+
+// Shown by the developer hook before the player ever opened it, the daily page builds its months from the catalogue.
+TEST_F(MainMenuTest, TheDeveloperHookBuildsTheDailyPageFromTheLoadedCatalogue) {
+  auto catalogue = std::make_shared<ImagesInfo>();
+  auto daily = std::make_shared<DailyImageInfo>();
+  daily->Id = "daily_before_today";
+  daily->DateTime = Clock::Today().AddDays(-3);
+  catalogue->Add(std::move(daily));
+  DataManager::Instance().SetImagesInfo(catalogue);
+  const Handle<DailyView> page = menu->GetDailyView();
+  ASSERT_FALSE(page->Inited());
+  menu->DebugOpenPage(MainMenuPage::Daily, 0);
+  StepSeconds(0.5f);
+  EXPECT_TRUE(page->Inited());
+  EXPECT_EQ(page->Blocks().size(), 1u);
+  DataManager::Instance().SetImagesInfo(nullptr);
+}
+
+// The hook's parameter picks the debug look of the list it shows; the other list of the works page is left alone.
+TEST_F(MainMenuTest, TheDeveloperHookGivesItsParameterOnlyToTheWorksListItShows) {
+  const Handle<MyWorksPageView> works = menu->GetMyWorkPageView();
+  menu->DebugOpenPage(MainMenuPage::InProgress, 1);
+  StepSeconds(0.5f);
+  EXPECT_EQ(menu->MenuPage(), MainMenuPage::InProgress);
+  EXPECT_TRUE(works->GetInProgressView()->Inited());
+  EXPECT_FALSE(works->GetMyWorksView()->Inited());
 }
 
 TEST_F(MainMenuTest, TheFooterLightsTheTabOfThePageShown) {

@@ -145,11 +145,13 @@ TEST_F(MaintenanceTest, TheBookRewriteSetsBookFieldsAndKeepsTheDates) {
   EXPECT_FALSE(store->GetSwi("20240101_page", work->Id)->IsBook);
   EXPECT_FALSE(AppData::BookSavesRewrited.Get());
 
+  // The page is in two books; it takes the fields of the last in the catalogue's order of books, which is by id.
   auto catalogue = std::make_shared<ImagesInfo>();
-  for (const int index : {1, 0}) {
+  for (const auto& [id, book, index] :
+       {std::tuple{"20240101_page", 7, 1}, std::tuple{"20240101_cover", 7, 0}, std::tuple{"20240101_page", 3, 4}}) {
     auto page = std::make_shared<BookImageInfo>();
-    page->Id = index == 1 ? "20240101_page" : "20240101_cover";
-    page->BookId = 7;
+    page->Id = id;
+    page->BookId = book;
     page->IndexInBook = index;
     catalogue->Add(page);
   }

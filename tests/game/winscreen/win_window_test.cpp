@@ -130,6 +130,17 @@ TEST_F(WinWindowTest, AFinishedPictureOpensWithACongratulationAndItsColouring) {
   SaveShot("win_window.png");
 }
 
+TEST_F(WinWindowTest, FillingTheWindowMakesThePicturesFrameAsTallAsItIsWide) {
+  const Handle<Node> frame = window->PictureImage()->GetNode()->Parent();
+  ASSERT_TRUE(frame);
+  frame->SetSizeAlong(0, 600);
+  frame->SetSizeAlong(1, 480);
+  window->Init(work, "easy", false, 1, false, ResponseResult::None);
+  StepFrames(2);
+  EXPECT_FLOAT_EQ(frame->Size().x, 600);
+  EXPECT_FLOAT_EQ(frame->Size().y, 600);
+}
+
 TEST_F(WinWindowTest, AReplayWhosePictureCannotBeFetchedPutsThePreviewBackAndTakesTapsAgain) {
   window->PlayButtonClick();
   StepFrames();

@@ -219,9 +219,9 @@ void MyWorksPageView::DestroyMetaBanner() {
   m_metaBanner = nullptr;
 }
 
-void MyWorksPageView::DebugInit(int param) {
+// The list shown takes the hook's parameter itself: the page hook reaches it directly.
+void MyWorksPageView::DebugInit(int) {
   if (m_metaBanner) m_metaBanner->DebugInit();
-  for (const Handle<IMyWorksPage>& view : SubViews()) view->DebugInit(param);
 }
 
 }  // namespace dotloom

@@ -525,7 +525,7 @@ void DailyView::LoadSavedImage(const std::shared_ptr<ImageInfo>& picture) {
     Log::Error("savedWorkData is null. ImageInfo id: " + picture->Id + ". saveId: " + saveId.value_or("<null>"));
     return;
   }
-  MainMenu::ImageId = picture->Id;
+  MainMenu::ImageId = work->ImageInfo() ? work->ImageInfo()->Id : picture->Id;
   MainMenu::WorkId = work->Id;
   manager->StartWorkbook(
       std::move(work), ImageOpenType::Continued,

@@ -71,6 +71,8 @@ class DailyView : public ImagesView<ImageInfo>, public IMainMenuSubWindow {
   // Builds or rebuilds the page from the catalogue.
   void Init();
   using ImagesView::Init;
+  // The developer menus' page hook shows the page built afresh, whatever the parameter.
+  void DebugInit(int) override { Init(); }
   void PrepareTodayPicture();
   void TryFindColoredPic();
   // Puts the banner bundle's copy of the daily banner in today's panel, or hides the panel without one.

@@ -1,5 +1,6 @@
 #include "game/ui/settings/audio_manager.h"
 
+#include "engine/audio/audio_source.h"
 #include "engine/audio/mixer.h"
 #include "engine/ui/button.h"
 #include "game/core/app_data/app_data_keys.h"
@@ -13,6 +14,7 @@ class AudioManagerTest : public DataFolderTest {
   AudioManagerTest() {
     Mixer::Played().Add(&m_listener, [this](const AudioClip& clip) { m_played.push_back(clip.name); });
   }
+  ~AudioManagerTest() override { Mixer::UseDevice(false); }
 
   Handle<AudioManager> BuildAudio() {
     return Template::Load("sound/audio_manager").Instantiate()->GetComponent<AudioManager>();
@@ -50,6 +52,24 @@ TEST_F(AudioManagerTest, PlaysEachEffectOnlyWhileSoundsAreOn) {
   m_played.clear();
   audio->PlayOneShot(AudioClip::Load("sounds/click.wav"));
   EXPECT_EQ(m_played.size(), 1u) << "PlayOneShot ignores the setting";
+}
+
+TEST_F(AudioManagerTest, CoinAndFireworkSoundsCutOffWhatPlaysAndOthersOverlap) {
+  setenv("SDL_AUDIODRIVER", "dummy", /*overwrite=*/1);
+  Mixer::UseDevice(true);
+  const auto audio = BuildAudio();
+  const Handle<AudioSource> source = audio->GetComponent<AudioSource>();
+  AppData::SoundsEnabled.Set(true);
+  // Each of these lasts half a second or more, so none ends while the test looks.
+  audio->PlayBomb();
+  audio->PlayWand();
+  EXPECT_EQ(Mixer::PlayingCount(source), 2);
+  audio->PlayFireworks();
+  EXPECT_EQ(Mixer::PlayingCount(source), 1) << "the fireworks end the bomb and the wand";
+  audio->PlayBomb();
+  EXPECT_EQ(Mixer::PlayingCount(source), 2) << "a bomb leaves the fireworks playing";
+  audio->CoinBuy();
+  EXPECT_EQ(Mixer::PlayingCount(source), 1);
 }
 
 TEST_F(AudioManagerTest, AButtonWithASoundClicksThroughTheLatestManager) {
