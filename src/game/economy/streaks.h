@@ -12,10 +12,15 @@
 #include "base/date_time.h"
 #include "base/enum_names.h"
 #include "engine/scene/component.h"
+#include "engine/tasks/task.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/scroll_rect.h"
 
 namespace dotloom {
 
 class Button;
+class Graphic;
+class Image;
 class Text;
 struct Sprite;
 
@@ -39,7 +44,7 @@ inline constexpr Color DisabledContinueButtonTextColor{0.6824f, 0.702f, 0.7451f,
 inline constexpr int MostFreezes = 2;
 inline constexpr float OutlineWidth = 0.7f;
 inline constexpr float OutlineFaceDilate = 0.5f;
-inline constexpr float ActiveDayOutlineWidth = 0.5f;
+inline constexpr float ActiveDayOutlineWidth = 0.5f;  // Of a full outline: a fire or an empty day's number.
 // When each tutorial page plays its day cells, in seconds from its start.
 inline const std::vector<std::vector<float>> TutorialDayTimes = {{0.3f, 0.62f, 0.98f}, {0.6f}, {0.45f}};
 inline constexpr DayOfWeek TutorialWeekStart = DayOfWeek::Wednesday;
@@ -83,6 +88,59 @@ struct FrameAnimation {
   float FrameSecondsOver(float seconds) const;
 };
 
+// A number that slides up from below its place to show, and on out above or back below to hide. Fields: number (a
+// Text, whose place it is at start), offset (how far from its place it hides; 100).
+class AnimatedCounter : public Component {
+ public:
+  Tween Show(int value, float seconds);
+  Tween Hide(bool upwards, float seconds);
+  void Describe(Fields& fields) override;
+
+ private:
+  Vec2 Centre();
+
+  Handle<Text> m_number;
+  float m_offset = 100;
+  std::optional<Vec2> m_centre;
+};
+
+// Plays a frame animation on an image with its frames spread evenly over a given time. Fields: image.
+class AnimatedImage : public Component {
+ public:
+  Routine Play(FrameAnimation animation, float seconds);
+  void Describe(Fields& fields) override;
+
+ private:
+  Task<> Frames(FrameAnimation animation, float seconds);
+
+  Handle<Image> m_image;
+};
+
+// A scroll inside another: a drag that starts mostly along the axis this view does not scroll goes, for its whole
+// length, to the nearest enclosing vertical view. Drags to the left or to the right can be turned off, and the view is
+// then held at its middle on that side. Fields: those of ScrollRect, and toLeft, toRight (true).
+class HorizontalScrollInVerticalScroll : public ScrollRect {
+ public:
+  void SetDragsEnabled(bool toLeft, bool toRight);
+  void OnBeginDrag(PointerEvent& event) override;
+  void OnDrag(PointerEvent& event) override;
+  void OnEndDrag(PointerEvent& event) override;
+  void Describe(Fields& fields) override;
+
+  // At the end of each of its own drags, with the horizontal normalized position.
+  Event<float> DragEnded;
+
+ protected:
+  void OnLateUpdate() override;
+
+ private:
+  void HoldMiddle();
+
+  Handle<ScrollRect> m_parent;  // While a drag goes to it.
+  bool m_toLeft = true;
+  bool m_toRight = true;
+};
+
 class StreakIncreasedPopup {
  public:
   enum class Mode : int32_t { Auto = -1, None = 0, WhatIsStreak = 1, Refill = 2, Full = 3 };
@@ -122,7 +180,9 @@ namespace StreakCalendar {
 std::pair<std::vector<std::optional<int>>, DateTime> FillWeek(DateTime date, int pageMonth, DayOfWeek firstDay);
 // The label key of a column.
 std::string DayShortKey(DayOfWeek firstDay, int column);
-// The month-title arrows: back while after the earliest month, on while before the latest.
+// A month counted from year 0, so that months of different years compare.
+int MonthIndex(const DateTime& date);
+// The month-title arrows: back while after the earliest month, on while before the latest (all month indexes).
 std::pair<bool, bool> Arrows(int month, int earliestMonth, int latestMonth);
 }  // namespace StreakCalendar
 
@@ -150,7 +210,8 @@ class CalendarWeekDays : public Component {
 // The month's title and the arrows to the months before and after. Fields: title, left, right.
 class CalendarTitlePanel : public Component {
  public:
-  void SetMonth(int year, int month, int earliestMonth, int latestMonth);
+  // The month of `shown`, between the months of `earliest` and `latest`.
+  void SetMonth(const DateTime& shown, const DateTime& earliest, const DateTime& latest);
   void Describe(Fields& fields) override;
 
  private:
@@ -159,8 +220,8 @@ class CalendarTitlePanel : public Component {
   Handle<Node> m_right;
 };
 
-// A day of the calendar: fire when active, an empty fire, ice when frozen, and the streak's band on the sides where
-// it goes on. Fields: number, fire, emptyFire, ice, bandLeft, bandRight.
+// A day of the calendar: fire when active, an empty fire, ice when frozen (each under a white number), and the streak's
+// band on the sides where it goes on. Fields: number, fire, emptyFire, ice, bandLeft, bandRight (images).
 class CalendarNumberDay : public Component {
  public:
   // Without a day the cell is disabled.
@@ -172,8 +233,8 @@ class CalendarNumberDay : public Component {
   Handle<Node> m_fire;
   Handle<Node> m_emptyFire;
   Handle<Node> m_ice;
-  Handle<Node> m_bandLeft;
-  Handle<Node> m_bandRight;
+  Handle<Graphic> m_bandLeft;
+  Handle<Graphic> m_bandRight;
 };
 
 // The freezes that protect a streak, at most two, and the way to refill them. Fields: icons (two), inactiveIcons (two),
@@ -191,6 +252,54 @@ class FreezePlate : public Component {
   Handle<Button> m_refillButton;
   Handle<Text> m_countText;
   std::string m_countKey;
+};
+
+// A page of the streak tutorial (1 to 3): its counter and week row, which starts on Wednesday, show the start view;
+// then its fire plays, and at the page's times the next day that is still empty catches fire and the counter counts it.
+// Once the fire has ended and a short delay passed, the continue button is enabled. Fields: page, counter, labels (a
+// CalendarWeekDays), days (seven CalendarNumberDay cells), fire (an AnimatedImage), continueButton, continueBackground,
+// continueText.
+class StreakTutorialPage : public Component {
+ public:
+  // The counter starts at `counter` over the row's `start` statuses.
+  Routine Play(int counter, std::vector<StreakDayStatus> start, FrameAnimation fire);
+  void Describe(Fields& fields) override;
+
+ private:
+  Task<> Run(int counter, std::vector<StreakDayStatus> start, FrameAnimation fire);
+  void ShowDays(const std::vector<StreakDayStatus>& statuses);
+  void SetContinueEnabled(bool enabled);
+
+  int m_page = 1;
+  Handle<AnimatedCounter> m_counter;
+  Handle<CalendarWeekDays> m_labels;
+  std::vector<Handle<CalendarNumberDay>> m_days;
+  Handle<AnimatedImage> m_fire;
+  Handle<Button> m_continueButton;
+  Handle<Graphic> m_continueBackground;
+  Handle<Text> m_continueText;
+};
+
+class SkeinScrollRect;
+
+// The calendar's months as the pages of a paged strip, from the earliest month to the latest, which shows first; the
+// title follows the page in view. Fields: strip, title, pages (one node a month, its Week rows in order).
+class CalendarPagesScroll : public Component {
+ public:
+  // Pages beyond those in the template are left out, the earliest first.
+  void Init(const DateTime& earliest, const DateTime& latest, DayOfWeek firstDay);
+  void ShowPage(int index);
+  int PageCount() const { return static_cast<int>(m_months.size()); }
+  void Describe(Fields& fields) override;
+
+ protected:
+  void OnCreate() override;
+
+ private:
+  Handle<SkeinScrollRect> m_strip;
+  Handle<CalendarTitlePanel> m_title;
+  std::vector<Handle<Node>> m_pages;
+  std::vector<DateTime> m_months;  // The first day of each page's month.
 };
 
 }  // namespace dotloom

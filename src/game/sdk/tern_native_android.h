@@ -53,9 +53,14 @@ class TernNativeAndroid {
     return Finish<Result>(
         NativeBridge::Invoke(GetClass(module), method, {NativeValue(std::forward<Args>(arguments))...}));
   }
+  // A method named by an enumeration value with one argument and no result goes through a handle of its own.
   template <class Result = void, NamedEnum Method, class... Args>
   static Result CallStatic(AndroidModule module, Method method, bool isLog, Args&&... arguments) {
-    return CallStatic<Result>(module, std::string_view(EnumName(method)), isLog, std::forward<Args>(arguments)...);
+    if constexpr (std::is_void_v<Result> && sizeof...(Args) == 1) {
+      CallStaticOwnHandle(module, method, isLog, std::forward<Args>(arguments)...);
+    } else {
+      return CallStatic<Result>(module, std::string_view(EnumName(method)), isLog, std::forward<Args>(arguments)...);
+    }
   }
   // The form with a handle of its own, made from the class name for this call alone.
   template <NamedEnum Method, class Arg>

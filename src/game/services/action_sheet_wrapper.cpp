@@ -38,6 +38,7 @@ const std::map<std::string, std::vector<ActionSheetResult>, std::less<>> kResult
 };
 
 Handler s_callback;  // The open sheet's; cleared when it answers or closes.
+int s_sheet = 0;     // Counts the sheets opened, so that a sheet clears only its own handler.
 
 void HideBanner() { AdsWrapper::Instance().HideBanner(kBannerPlace); }
 
@@ -65,12 +66,21 @@ IBannersAdapter* MenuBanners() {
 }
 
 void ShowImageActionSheetPopup(const ImagePreviewData& preview, Handler handler, Mode mode) {
-  s_callback = std::move(handler);
+  s_callback = handler;
+  const int sheet = ++s_sheet;
   const UiElementType type =
       MySystemInfo::IsTablet() ? UiElementType::ImageActionSheetPopupTablet : UiElementType::ImageActionSheetPopup;
   const Handle<ActionSheetPopup> popup = UIManager::Instance().CreateNewUIElement<ActionSheetPopup>(type);
   if (!popup) return;
-  popup->Init(preview, AnswerOnce, mode);
+  // The sheet answers its own handler: a Close told to the handler while the sheet stays on screen, as when the game
+  // goes to the background, leaves its buttons working.
+  popup->Init(
+      preview,
+      [handler = std::move(handler), sheet](ActionSheetResult result) {
+        if (s_sheet == sheet) s_callback = nullptr;
+        if (handler) handler(result);
+      },
+      mode);
   // The banner carousel stands still while the sheet is open, and gets back what it had when the sheet closes.
   IBannersAdapter* banners = MenuBanners();
   const bool autoScroll = banners && banners->AutoScrollEnabled();
@@ -78,9 +88,9 @@ void ShowImageActionSheetPopup(const ImagePreviewData& preview, Handler handler,
   // A sheet is reused, so it keeps one such listener, which forgets the handler once the sheet is gone.
   popup->OnClose.AddUnique(
       popup,
-      [autoScroll, hadBanners = banners != nullptr] {
+      [autoScroll, hadBanners = banners != nullptr, sheet] {
         if (IBannersAdapter* strip = MenuBanners(); strip && hadBanners) strip->SetAutoScrollEnabled(autoScroll);
-        OnSheetClosed();
+        if (s_sheet == sheet) OnSheetClosed();
       },
       kSheetCloseTag);
 }
@@ -89,6 +99,7 @@ void ShowNativeSheet(const std::string& titleKey, int style, const std::vector<s
                      const char* listenerMethod, Handler handler) {
   HideBanner();
   s_callback = std::move(handler);
+  ++s_sheet;
   ListenToNativeSheets();
   std::vector<std::string> buttons;
   for (const std::string& key : buttonKeys) buttons.push_back(LocalizationManager::Instance().GetString(key, false));

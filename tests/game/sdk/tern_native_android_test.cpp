@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "game/sdk/tern_app_controller.h"
 #include "sdk_fixture.h"
 
 namespace dotloom {
@@ -72,6 +73,10 @@ TEST_F(NativeBridgeTest, UnknownModulesAndMethodsAreErrors) {
   EXPECT_THROW(TernNativeAndroid::GetClass(static_cast<AndroidModule>(14)), std::invalid_argument);
   EXPECT_THROW(TernNativeAndroid::GetModuleType(static_cast<AndroidModule>(-1)), std::out_of_range);
   EXPECT_THROW(TernNativeAndroid::CallStatic(AndroidModule::Config, "NoSuchMethod", false), NativeError);
+  // A method named by a value, with one argument and no result, makes its handle from the class name for the call.
+  EXPECT_THROW(TernNativeAndroid::CallStatic(static_cast<AndroidModule>(14), TernAppControllerAndroid::IdMethods::SetTuid,
+                                             false, std::string("tuid")),
+               std::out_of_range);
 }
 
 TEST_F(NativeBridgeTest, ListenersHearEachMessageOnceInOrderAndMayAddListenersWhileHearing) {

@@ -146,6 +146,23 @@ TEST_F(TernAppControllerTest, UserDataIsReportedRemovedOnlyOnceEverySubscriberIs
   EXPECT_EQ(TernAppController::ExistingInstance(), &controller);
 }
 
+TEST_F(TernAppControllerTest, BackgroundIsHeardAtOnceAndForegroundOnTheFrame) {
+  TernAppController controller;
+  controller.Initialize();
+  controller.Initialize();
+  std::vector<std::string> heard;
+  controller.AppStateChanged.Add(Owner::Forever(),
+                                 [&](TernAppState state) { heard.push_back(std::string(EnumName(state))); });
+
+  Deliver("TLApplicationStateChanged", R"({"state":"foreground"})");
+  Deliver("TLApplicationStateChanged", R"({"state":"background"})");
+  Deliver("TLApplicationStateChanged", R"({"state":"Background"})");
+  EXPECT_THAT(heard, ElementsAre("background"));
+  StepFrames();
+  EXPECT_THAT(heard, ElementsAre("background", "foreground"));
+  EXPECT_EQ(std::ranges::count(World::Roots(), std::string(TernAppController::kObjectName), &Node::Name), 1);
+}
+
 TEST_F(TernAppControllerTest, ModuleVersionsGateThePrivacyCalls) {
   struct Case {
     const char* version;

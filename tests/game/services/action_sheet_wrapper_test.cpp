@@ -4,6 +4,7 @@
 
 #include "../ui/windows/windows_fixture.h"
 #include "engine/ui/button.h"
+#include "game/services/system_tools_wrapper.h"
 
 namespace dotloom {
 namespace {
@@ -33,6 +34,20 @@ TEST_F(ActionSheetWrapperTest, ASheetAnswersOnceAndForgetsItsHandlerWhenItCloses
   ActionSheetWrapper::ForceClose();
   ActionSheetWrapper::ForceClose();
   EXPECT_THAT(results, ElementsAre(ActionSheetResult::Continue, ActionSheetResult::Close));
+}
+
+// Going to the background hides every alert, which tells the sheet's handler Close; the in-game sheet stays on screen,
+// and its buttons must still do what they say on the way back.
+TEST_F(ActionSheetWrapperTest, ASheetLeftOnScreenWhenEveryAlertIsHiddenStillAnswersItsButtons) {
+  ActionSheetWrapper::ShowSavedWorkActionSheet({}, [this](ActionSheetResult result) { results.push_back(result); });
+  Settle();
+  SystemToolsWrapper::HideAllAlert();
+  ASSERT_TRUE(World::Find("sheet/continue/button"));
+  Click("sheet/continue/button");
+  Settle();
+  ActionSheetWrapper::ForceClose();  // Closed since: nothing more.
+  EXPECT_THAT(results, ElementsAre(ActionSheetResult::Close, ActionSheetResult::Continue));
+  EXPECT_FALSE(ActionSheetWrapper::HasOpenSheet());
 }
 
 }  // namespace
