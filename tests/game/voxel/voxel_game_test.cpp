@@ -843,6 +843,58 @@ TEST_F(VoxelGameTest, ADragPaintsOrTurnsByTheSimpleSwipeSettingAndTheHold) {
   AppData::SimpleSwipeEnabled.Set(true);
 }
 
+// Going to the background ends a stroke cleanly, and a hold cannot span it: a press held across a pause turns the
+// model, however long it was held.
+TEST_F(VoxelGameTest, APauseEndsAStrokeAndForgetsTheHold) {
+  AppData::SimpleSwipeEnabled.Set(false);
+  const auto at = OpenRowOfForty();
+  const Handle<InputReceiver3D> input = World::FindComponent<InputReceiver3D>();
+  const auto brush = [] { return WorkbookModel::Instance()->colorizationModeModel.CurrentSpaceType(); };
+  PointerEvent press{.position = at(10)};
+  input->OnPointerDown(press);
+  StepSeconds(0.3f);
+  PointerEvent drag{.position = at(11), .delta = at(11) - at(10)};
+  input->OnDrag(drag);
+  ASSERT_EQ(input->CurrentTapState(), InputReceiver3D::TapState::BrushMode);
+  World::SetPaused(true);
+  EXPECT_EQ(input->CurrentTapState(), InputReceiver3D::TapState::None);
+  EXPECT_EQ(brush(), ColorizationModeModel::BrushType::Singular);
+  World::SetPaused(false);
+
+  PointerEvent again{.position = at(20)};
+  input->OnPointerDown(again);
+  World::SetPaused(true);
+  World::SetPaused(false);
+  StepSeconds(0.3f);
+  PointerEvent turn{.position = at(21), .delta = at(21) - at(20)};
+  input->OnDrag(turn);
+  EXPECT_EQ(input->CurrentTapState(), InputReceiver3D::TapState::Drag);
+  EXPECT_FALSE(Cube(20, 0, 0).isColored);
+  input->OnPointerUp(turn);
+  AppData::SimpleSwipeEnabled.Set(true);
+}
+
+// The first brush stroke ever is reported once, at its second cube.
+TEST_F(VoxelGameTest, TheFirstStrokeIsReportedAtItsSecondCube) {
+  AppData::isFirstLongtap.Set(false);
+  const auto at = OpenRowOfForty();
+  const Handle<InputReceiver3D> input = World::FindComponent<InputReceiver3D>();
+  const auto reports = [&] { return std::ranges::count(analytics.Names(), "first_gamescreen_longtap"); };
+  PointerEvent press{.position = at(10)};
+  input->OnPointerDown(press);
+  PointerEvent start{.position = at(10)};
+  input->OnDrag(start);
+  ASSERT_EQ(input->CurrentTapState(), InputReceiver3D::TapState::BrushMode);
+  EXPECT_EQ(reports(), 0) << "one cube so far";
+  for (const int x : {11, 12, 13}) {
+    PointerEvent step{.position = at(x), .delta = at(x) - at(x - 1)};
+    input->OnDrag(step);
+  }
+  input->OnPointerUp(start);
+  EXPECT_EQ(reports(), 1);
+  EXPECT_TRUE(AppData::isFirstLongtap.Get());
+}
+
 // A stroke with a booster armed passes the same cubes at every point it crosses: as on a flat picture, the booster
 // goes off only on a cube not coloured yet, so a short stroke no longer empties the whole stock.
 TEST_F(VoxelGameTest, AStrokeWithABoosterSetsItOffOnlyOnCubesNotColouredYet) {
