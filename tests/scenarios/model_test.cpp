@@ -2,6 +2,8 @@
 // after a restart with its preview in My works, and is finished to its reward and the win window.
 #include <gmock/gmock.h>
 
+#include <sstream>
+
 #include <nlohmann/json.hpp>
 
 #include "base/files.h"
@@ -116,6 +118,28 @@ TEST_F(ModelTest, TheBackButtonSavesAndReportsLeavingTheModelOnce) {
     ++quits;
   }
   EXPECT_EQ(quits, 1);
+}
+
+// The centre button over the model goes to the close view and back to where the camera was, reporting the zoom
+// each way as the button's.
+TEST_F(ModelTest, TheCentreButtonZoomsInAndBackAndReportsBoth) {
+  Start().Run(fmt::format("open {}\ndismiss\n", kModel));
+  const Handle<Camera> camera = CameraManager3D::Instance()->MainCamera();
+  const float overview = camera->OrthographicSize();
+  Game().Run("tap view/centre\nwait 1\n");
+  EXPECT_FLOAT_EQ(camera->OrthographicSize(), CameraManager3D::NORMAL_ORTHOGRAPHIC_SIZE);
+  Game().Run("tap view/centre\nwait 1\n");
+  EXPECT_FLOAT_EQ(camera->OrthographicSize(), overview);
+  Game().Run("wait 1\n");
+  std::vector<std::pair<std::string, std::string>> zooms;
+  std::istringstream lines(ReadTextFile(m_options.game.application.dataFolder / "device" / "analytics.jsonl"));
+  for (std::string line; std::getline(lines, line);) {
+    const nlohmann::json event = nlohmann::json::parse(line);
+    if (event.value("event", "") != "g_zoom_use") continue;
+    zooms.emplace_back(event["params"].value("type", ""), event["params"].value("method", ""));
+  }
+  using Zoom = std::pair<std::string, std::string>;
+  EXPECT_THAT(zooms, testing::ElementsAre(Zoom{"zoom_in", "button"}, Zoom{"zoom_out", "button"}));
 }
 
 // A cube coloured right brings the face and then the progress interstitial while at least the remote limit of cubes,
