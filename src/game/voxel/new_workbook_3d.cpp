@@ -351,7 +351,11 @@ void NewWorkbook3D::ReportLeaving(bool markQuit) {
 void NewWorkbook3D::InnerCloseButtonClick(bool isNeedFadeIn, bool isShowInter, MainMenuPage forcePage) {
   const Handle<ProgressManager> progress = ProgressManager::Existing();
   if (progress) progress->onExit = true;
-  ReportLeaving(true);
+  // The work is dated as quit even when there is nothing to report.
+  if (const Handle<GameController> game = GameController::Instance(); game && game->GetImageInfo()) {
+    FirstRow(game->GetImageInfo()->Id, true);
+  }
+  ReportLeaving(false);
   if (progress && progress->Percent() > 0) {
     progress->SaveWork(
         Bind(this, [this, isNeedFadeIn, isShowInter,
