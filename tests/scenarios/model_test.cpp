@@ -169,8 +169,12 @@ TEST_F(ModelTest, AProgressInterstitialComesOnlyWhileEnoughCubesAreLeft) {
     Game().Wait(2.5f);
     EXPECT_EQ(CorvaLunePluginWrapper::Instance().InterVisible(), enoughLeft);
     EXPECT_EQ(NewWorkbook3D::Current()->IsHidePanel(), enoughLeft) << "the controls are away while it shows";
+    NewWorkbook3D::Current()->CloseButtonClick();  // Ignored while they are away.
     Game().Wait(6);
-    EXPECT_FALSE(NewWorkbook3D::Current()->IsHidePanel()) << "and back once it closes";
+    if (enoughLeft) {
+      EXPECT_FALSE(NewWorkbook3D::Current()->IsHidePanel()) << "and back once it closes";
+      EXPECT_EQ(State().value("scene", ""), "GameScene");
+    }
   }
 }
 
