@@ -121,7 +121,7 @@ TEST_F(ModelTest, TheBackButtonSavesAndReportsLeavingTheModelOnce) {
 }
 
 // The centre button over the model goes to the close view and back to where the camera was, reporting the zoom
-// each way as the button's.
+// each way as the button's; it is gone once the model is finished.
 TEST_F(ModelTest, TheCentreButtonZoomsInAndBackAndReportsBoth) {
   Start().Run(fmt::format("open {}\ndismiss\n", kModel));
   const Handle<Camera> camera = CameraManager3D::Instance()->MainCamera();
@@ -140,6 +140,9 @@ TEST_F(ModelTest, TheCentreButtonZoomsInAndBackAndReportsBoth) {
   }
   using Zoom = std::pair<std::string, std::string>;
   EXPECT_THAT(zooms, testing::ElementsAre(Zoom{"zoom_in", "button"}, Zoom{"zoom_out", "button"}));
+  // Once the model is finished the camera frames the replay, and the button goes.
+  Game().Run("paint 100\nwait 0.5\n");
+  EXPECT_FALSE(Game().IsShown("view/centre"));
 }
 
 // A cube coloured right brings the face and then the progress interstitial while at least the remote limit of cubes,

@@ -106,6 +106,11 @@ Handle<Node> NewWorkbook3D::ColorPanelContent() const {
   return m_coloringPanel && m_coloringPanel->ChildCount() > 0 ? m_coloringPanel->Child(0) : nullptr;
 }
 
+Handle<Node> NewWorkbook3D::CentrateButton() const {
+  const Handle<CameraManager3D> camera = Camera3D();
+  return camera ? camera->CentrateButton() : nullptr;
+}
+
 void NewWorkbook3D::Open() {
   gameScene = World::FindComponent<GameScene>(true);
   if (!m_numberColoring3D) m_numberColoring3D = NumberColoring3D::Instance();

@@ -70,6 +70,7 @@ class NewWorkbook3D : public BaseWindow {
   Handle<dotloom::ColorsPanel> ColorsPanel() const { return m_colorsPanel; }
   Handle<dotloom::ColorsPanel> GetColorPanel() const { return m_colorsPanel; }
   Handle<Node> CameraSpace() const { return m_content; }
+  Handle<Node> CentrateButton() const;
   bool IsHidePanel() const { return isHidePanel; }
   bool IsOpening() const { return m_opening; }
 
