@@ -102,6 +102,7 @@ class MainManager : public Component {
   void ReturnFromBackground();
   void ShowWhiteScreen();
   void HideWhiteScreen();
+  // Whether a return after a long absence goes back to the library: never from a survey on top.
   static bool IsForceQuitRequired();
   Task<> StartFakeStartScreen();
   static void SendAppToBack();

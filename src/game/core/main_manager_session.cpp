@@ -20,10 +20,12 @@
 #include "game/sdk/ads_wrapper.h"
 #include "game/sdk/consent_manager.h"
 #include "game/sdk/corva_lune_plugin_wrapper.h"
+#include "game/services/survey_window.h"
 #include "game/services/system_tools_wrapper.h"
 #include "game/services/zen_desk_manager.h"
 #include "game/ui/localization/localization_manager.h"
 #include "game/ui/window_manager.h"
+#include "game/ui/windows/ui_manager.h"
 #include "game/voxel/new_workbook_3d.h"
 #include "game/voxel/progress_manager.h"
 
@@ -115,6 +117,11 @@ void MainManager::HideWhiteScreen() {
 }
 
 bool MainManager::IsForceQuitRequired() {
+  // A survey being answered is not taken from the player, however long they were away.
+  if (const Handle<BaseWindow> top = UIManager::Instance().GetTopPopup();
+      top && (top.As<SurveyWindow>() || top.As<SurveyRequestPopup>())) {
+    return false;
+  }
   const double away = (Clock::Now() - AppData::EndSessionTime.Get()).TotalSeconds();
   return away > SystemToolsWrapper::GetTimeForReturnLibrary();
 }

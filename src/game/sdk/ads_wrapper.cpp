@@ -299,9 +299,9 @@ void AdsWrapper::ShowInterOrRate(InterstitialPlacementType placementType, RateUs
 
 // ---- Rewarded videos
 
+// Asked of the ads module as soon as it exists, before it has reported ready.
 bool AdsWrapper::IsVideoAvailable(std::string_view place) const {
-  const AdsManager* module = Facade().GetAdsManager();
-  return module && module->IsInitialized() && Facade().IsRewardedAvailable(std::string(place));
+  return Facade().IsRewardedAvailable(std::string(place));
 }
 
 void AdsWrapper::ShowVideo(std::string_view place, Action<bool> handler, Action<> closeHandler) {

@@ -4,13 +4,14 @@
 
 #include "engine/scene/component.h"
 #include "engine/tasks/task.h"
+#include "game/services/helpers.h"
 #include "game/services/zen_desk_manager.h"
 
 namespace dotloom {
 
 class ZenDeskWrapperAndroid : public Component, public IZenDeskWrapper {
  public:
-  static constexpr char kJavaClass[] = "com.helpers.ZendeskWrapper";
+  static constexpr const char* kJavaClass = Helpers::ZendeskWrapper;
   // The word the native side files the player's requests under.
   static constexpr char kUserSegment[] = "player";
   // Below this Android level there is no help centre, and a support e-mail is written instead.

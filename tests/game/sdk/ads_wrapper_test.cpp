@@ -5,6 +5,14 @@
 
 #include "ads_test_fixture.h"
 #include "engine/net/network.h"
+#include "engine/render/screen.h"
+#include "engine/scene/world.h"
+#include "game/catalogue/records/image_info.h"
+#include "game/coloring/new_workbook.h"
+#include "game/core/app_data/app_data_keys.h"
+#include "game/services/analytics_manager.h"
+#include "game/services/screen_tool_wrapper.h"
+#include "game/ui/window_manager.h"
 #include "game/sdk/rate_us/rate_us_wrapper.h"
 
 namespace dotloom {
@@ -140,6 +148,79 @@ TEST_F(AdsWrapperTest, EveryWaitEndsWithAnAnswerAndADirectShowAnswersOnlyThrough
   EXPECT_EQ(dialogs.size(), 3u);
 }
 
+// A 2D game screen whose banner the rules decide on, on a screen of density 2.625 with the safe zone on.
+TEST_F(AdsWrapperTest, TheBannerFollowsTheSceneTheTutorialAndTheAdvertsOnScreen) {
+  const ScreenMetrics before = Screen::Metrics();
+  Screen::Set({.size = {1080, 2400}, .dpi = 2.625f * 160});
+  ScreenToolWrapper::ResetForTest();
+  std::vector<std::string> places;
+  Answer(kAds, "ShowBanner", [&](const std::string& place, const std::string& position, int offset) {
+    places.push_back(place);
+    banners.push_back(offset);
+  });
+  AdsWrapper& ads = StartAds();
+  CorvaLunePluginWrapper& facade = CorvaLunePluginWrapper::Instance();
+  const auto enterScene = [](const char* name) { World::SetActiveScene(World::CreateScene(name)); };
+  enterScene("WorkbookScene");
+  const Handle<WindowManager> windows =
+      Build(R"(<Node><Canvas/><Node name="screens" anchor="stretch"><Node name="workbook"><NewWorkbook/></Node></Node>)"
+            R"(<Node name="popups" anchor="stretch"/><WindowManager uiParent="#screens" popupParent="#popups" canvas="#."/>)"
+            R"(</Node>)")
+          ->GetComponent<WindowManager>();
+  AnalyticsManager::Instance().LastInfo.ImageInfo = std::make_shared<ImageInfo>();  // The game screen reports one.
+  windows->OpenWorkbook();
+
+  ads.UpdateBannerState();
+  EXPECT_THAT(banners, IsEmpty()) << "the 2D tutorial is not done";
+  AppData::TutorialCompleted.Set(true);
+  ads.UpdateBannerState();
+  EXPECT_THAT(banners, ElementsAre(42));
+  EXPECT_THAT(places, ElementsAre("gameScreen"));
+
+  // An interstitial takes the banner away while it shows.
+  EXPECT_TRUE(ads.ShowInter(Preview, true));
+  EXPECT_FALSE(facade.IsBannerVisible());
+  Deliver("TAInterstitialStateChanged", R"({"state":"closed"})");
+  Pass(0);
+  EXPECT_TRUE(facade.IsBannerVisible());
+
+  // Only the last of two delayed requests counts, 0.15 s after it.
+  AppData::TutorialCompleted.Set(false);
+  ads.UpdateBannerStateDelay();
+  Pass(0.1f);
+  ads.UpdateBannerStateDelay();
+  Pass(0.1f);
+  EXPECT_TRUE(facade.IsBannerVisible());
+  Pass(0.1f);
+  EXPECT_FALSE(facade.IsBannerVisible());
+
+  AppData::TutorialCompleted.Set(true);
+  enterScene("StartScene");
+  ads.UpdateBannerState();
+  EXPECT_FALSE(facade.IsBannerVisible()) << "the start scene changes nothing";
+  enterScene("MetaGame");
+  ads.UpdateBannerState();
+  EXPECT_FALSE(facade.IsBannerVisible());
+  enterScene("WorkbookScene");
+  ads.UpdateBannerState();
+  enterScene("MetaGame");
+  ads.UpdateBannerState();
+  EXPECT_FALSE(facade.IsBannerVisible()) << "the meta game hides a shown banner";
+  Screen::Set(before);
+  ScreenToolWrapper::ResetForTest();
+}
+
+// The native side is asked as soon as the ads module exists, whether or not it has reported ready yet.
+TEST_F(AdsWrapperTest, AVideoIsAskedForOnceTheAdsModuleExists) {
+  CorvaLunePluginWrapper& facade = StartFacade();
+  videoCached = true;
+  EXPECT_FALSE(AdsWrapper::Instance().IsVideoAvailable("image")) << "no ads module";
+  facade.InitializeAdsModuleAfterConsent();
+  EXPECT_TRUE(AdsWrapper::Instance().IsVideoAvailable("image"));
+  videoCached = false;
+  EXPECT_FALSE(AdsWrapper::Instance().IsVideoAvailable("image"));
+}
+
 TEST_F(AdsWrapperTest, InGameInterstitialsKeepTheirSpacingByDifficulty) {
   struct Case {
     const char* delays;  // The remote spacing table; empty for none.
@@ -172,6 +253,18 @@ TEST_F(AdsWrapperTest, InGameInterstitialsKeepTheirSpacingByDifficulty) {
     EXPECT_EQ(ads.ShowInterOnProgress(c.group, GameScreenColor), c.shown);
     EXPECT_EQ(interstitials.size(), c.shown ? 1u : 0u);
   }
+}
+
+// Before the game screen prepares an in-game interstitial: the player must have finished enough pictures and be online.
+TEST_F(AdsWrapperTest, AnInGameInterstitialIsNotPreparedForTooFewFinishedPicturesOrOffline) {
+  AdsWrapper& ads = StartAds(R"({"gamescreen_inter_enable":1,"gamescreen_inter_delay":"{}","gsinter_min_solved":1})");
+  clock.Advance(TimeSpan::FromSeconds(1));
+  EXPECT_FALSE(ads.IsReadyToShowInterOnProgress("easy")) << "no picture finished yet";
+  SendConfig(R"({"gamescreen_inter_enable":1,"gamescreen_inter_delay":"{}"})");
+  EXPECT_TRUE(ads.IsReadyToShowInterOnProgress("easy"));
+  Network::SetOffline(true);
+  EXPECT_FALSE(ads.IsReadyToShowInterOnProgress("easy"));
+  Network::SetOffline(false);
 }
 
 TEST_F(AdsWrapperTest, AnInGameRequestWithNothingCachedAsksUnderItsNotReadyNameAndStillRestartsTheSpacing) {

@@ -11,7 +11,10 @@
 #include "game/core/app_data/app_data_keys.h"
 #include "game/data_folder_fixture.h"
 #include "game/services/analytics_manager.h"
+#include "game/core/main_manager.h"
+#include "game/services/helpers.h"
 #include "game/services/survey_page.h"
+#include "game/ui/window_manager.h"
 
 namespace dotloom {
 namespace {
@@ -116,6 +119,26 @@ TEST_F(SurveyTest, APageOrARequestLeftOpenByAnInterruptedRunIsReportedOnce) {
     SurveyWindow::SendUnsentAnalytics();
     EXPECT_EQ(sent.size(), 2u) << damaged << " is a damaged record, and dropped";
     EXPECT_EQ(AppData::SurveyStepResult.Get(), std::nullopt);
+  }
+}
+
+// Back after longer than the return-to-library time, the player goes back to the library, except from a survey.
+TEST_F(SurveyTest, ASurveyOnTopKeepsThePlayerWhereTheyWereAfterALongAbsence) {
+  NativeBridge::Register(this, Helpers::CorvaLuneWrapper, "GetTimeForReturnLibrary", [] { return 1800; });
+  Build(R"(<Node><Canvas/><Node name="screens" anchor="stretch"/><Node name="popups" anchor="stretch"/>)"
+        R"(<WindowManager uiParent="#screens" popupParent="#popups" canvas="#."/></Node>)");
+  StepFrames();
+  AppData::EndSessionTime.Set(Clock::Now() - TimeSpan::FromSeconds(1801));
+  EXPECT_TRUE(MainManager::IsForceQuitRequired());
+
+  for (const UiElementType type : {UiElementType::Survey, UiElementType::SurveyRequestPopup}) {
+    const Handle<BaseWindow> survey = UIManager::Instance().CreateNewUIElement<BaseWindow>(type);
+    ASSERT_TRUE(survey) << static_cast<int>(type);
+    StepSeconds(0.5f);
+    EXPECT_FALSE(MainManager::IsForceQuitRequired()) << static_cast<int>(type);
+    survey->GetNode()->Destroy();
+    StepFrames();
+    EXPECT_TRUE(MainManager::IsForceQuitRequired()) << static_cast<int>(type);
   }
 }
 

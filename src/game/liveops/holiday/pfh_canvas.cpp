@@ -529,6 +529,27 @@ Task<> PfhUiCanvas::HideMilestonesScrollAsync(CancellationToken token) {
 
 // ---- Scene animations
 
+void ParticlesSystemsContainer::Describe(Fields& fields) { fields("particles", particles); }
+
+void ParticlesSystemsContainer::Play() {
+  for (const Handle<ParticleEmitter>& system : particles) {
+    if (system) system->Play();
+  }
+}
+
+bool ParticlesSystemsContainer::IsPlaying() const {
+  return std::ranges::all_of(particles,
+                             [](const Handle<ParticleEmitter>& system) { return system && system->IsPlaying(); });
+}
+
+std::vector<std::reference_wrapper<ParticleSettings>> ParticlesSystemsContainer::Shapes() const {
+  std::vector<std::reference_wrapper<ParticleSettings>> shapes;
+  for (const Handle<ParticleEmitter>& system : particles) {
+    if (system) shapes.emplace_back(system->Settings());
+  }
+  return shapes;
+}
+
 void ChangeSceneAnimations::Describe(Fields& fields) {
   fields("presentExplosions", presentExplosions)("pathParticleSystem", pathParticleSystem)("objectParticleSystem",
                                                                                            objectParticleSystem);
@@ -546,19 +567,26 @@ void ChangeSceneAnimations::PlayPresentExplosion() {
   if (presentExplosions) presentExplosions->Play();
 }
 
+Handle<ParticlesSystemsContainer> ChangeSceneAnimations::Container(const Handle<ParticlesSystemsContainer>& first,
+                                                                  size_t index) {
+  if (index == 0) return first;
+  const Handle<Node> copy = first->GetNode()->Clone(first->GetNode()->Parent());
+  return copy->GetComponent<ParticlesSystemsContainer>();
+}
+
 Task<> ChangeSceneAnimations::PlayPathToObjectAnimationAsync(std::vector<Handle<PfhViewElement>> elements,
                                                              CancellationToken token) {
   if (!pathParticleSystem || elements.empty()) co_return;
   Sequence moves(this);
   for (size_t i = 0; i < elements.size(); ++i) {
-    // The first spark is the template's own; each further item gets a copy, which stays in the scene.
-    Handle<Node> spark = i == 0 ? pathParticleSystem->GetNode()
-                                : pathParticleSystem->GetNode()->Clone(pathParticleSystem->GetNode()->Parent());
-    spark->SetPosition(Vec3(0));
-    if (const auto emitter = spark->GetComponent<ParticleEmitter>()) emitter->Play();
+    // The first spark is the template's own; each further item gets a copy.
+    const Handle<ParticlesSystemsContainer> spark = Container(pathParticleSystem, i);
+    spark->GetNode()->SetPosition(Vec3(0));
+    spark->Play();
     if (elements[i]) {
       // Evenly, so that every spark reaches its item at the same moment and none seems to brake.
-      moves.Insert(0, Tweens::Move(spark, elements[i]->GetNode()->Position(), kPathSeconds).SetEase(Ease::Linear));
+      moves.Insert(0, Tweens::Move(spark->GetNode(), elements[i]->GetNode()->Position(), kPathSeconds)
+                          .SetEase(Ease::Linear));
     }
   }
   co_await moves.UnlessCanceled(token);
@@ -569,21 +597,21 @@ Task<> ChangeSceneAnimations::PlayObjectParticlesAsync(std::vector<Handle<PfhVie
   if (!objectParticleSystem || elements.empty()) co_return;
   for (size_t i = 0; i < elements.size(); ++i) {
     if (!elements[i]) continue;
-    Handle<Node> burst = i == 0 ? objectParticleSystem->GetNode()
-                                : objectParticleSystem->GetNode()->Clone(objectParticleSystem->GetNode()->Parent());
-    burst->SetPosition(elements[i]->GetNode()->Position());
-    const auto emitter = burst->GetComponent<ParticleEmitter>();
+    const Handle<ParticlesSystemsContainer> burst = Container(objectParticleSystem, i);
+    burst->GetNode()->SetPosition(elements[i]->GetNode()->Position());
     const auto renderer = elements[i]->GetSpriteRenderer();
-    if (!emitter) continue;
     if (renderer && renderer->GetSprite()) {
-      emitter->Settings().areaSprite = renderer->GetSprite();
-      emitter->Settings().areaSize =
-          renderer->GetSprite()->LocalBounds().Size() * elements[i]->GetNode()->WorldScale().x;
+      // Born on the item's own pixels, at the size it shows.
+      const Vec2 size = renderer->GetSprite()->LocalBounds().Size() * elements[i]->GetNode()->WorldScale().x;
+      for (ParticleSettings& shape : burst->Shapes()) {
+        shape.areaSprite = renderer->GetSprite();
+        shape.areaSize = size;
+      }
     }
-    emitter->Play();
+    burst->Play();
   }
-  // The gift's buttons stay off until this ends, so a burst that never stops (a looping emitter) is cut short.
-  const Handle<ParticleEmitter> first = objectParticleSystem;
+  // The gift's buttons stay off until this ends, so a burst that never stops (a looping system) is cut short.
+  const Handle<ParticlesSystemsContainer> first = objectParticleSystem;
   float waited = 0;
   co_await WaitWhile(
       [first, &waited] {
@@ -706,10 +734,16 @@ void PFHSceneZoom::Resize(const Handle<PfhViewElement>& background) {
 
 // ---- The installer
 
-void PfhUiInstaller::Describe(Fields& fields) { fields("uiCanvasPrefab", uiCanvasPrefab); }
+void PfhUiInstaller::Describe(Fields& fields) {
+  fields("uiCanvasPrefab", uiCanvasPrefab)("popupCanvasPrefab", popupCanvasPrefab);
+}
 
 Handle<PfhUiCanvas> PfhUiInstaller::InstallUiCanvas(Handle<Node> parent) const {
   return uiCanvasPrefab.Instantiate<PfhUiCanvas>(std::move(parent));
+}
+
+Handle<Node> PfhUiInstaller::InstallPopupCanvas(Handle<Node> parent) const {
+  return popupCanvasPrefab.Instantiate(std::move(parent));
 }
 
 PfhInstaller::PfhInstaller(std::shared_ptr<IPrefabLoadService> prefabLoadService)
@@ -753,6 +787,7 @@ Handle<ChangeSceneAnimations> PfhInstaller::CreateChangeSceneAnimations(Handle<N
 DOTLOOM_COMPONENT(MilestonesScrollItemView)
 DOTLOOM_COMPONENT(MilestonesScrollView)
 DOTLOOM_COMPONENT(PfhUiCanvas)
+DOTLOOM_COMPONENT(ParticlesSystemsContainer)
 DOTLOOM_COMPONENT(ChangeSceneAnimations)
 DOTLOOM_COMPONENT(PfhUiInstaller)
 

@@ -3,6 +3,7 @@
 // screen and run it.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -26,6 +27,7 @@ class IPrefabLoadService;
 class Image;
 class OneLanguageLockitInfo;
 class ParticleEmitter;
+struct ParticleSettings;
 class ScrollRect;
 class Text;
 struct Sprite;
@@ -237,6 +239,21 @@ class PfhUiCanvas : public Component {
   std::vector<Handle<CustomizableButton>> allButtons;  // Back, tutorial, colour now, go to main.
 };
 
+// Particle systems that play as one effect: a burst made of several layers, say sparks over smoke.
+class ParticlesSystemsContainer : public Component {
+ public:
+  void Describe(Fields& fields) override;
+  // Every system starts, in list order.
+  void Play();
+  // Whether every system of the list plays; an empty list counts as playing.
+  bool IsPlaying() const;
+  // The systems' emission settings, in list order.
+  std::vector<std::reference_wrapper<ParticleSettings>> Shapes() const;
+
+ private:
+  std::vector<Handle<ParticleEmitter>> particles;
+};
+
 // Sparks from the centre to each changing item, then each item bursting into particles of its own picture.
 class ChangeSceneAnimations : public Component {
  public:
@@ -254,7 +271,10 @@ class ChangeSceneAnimations : public Component {
   Task<> PlayObjectParticlesAsync(std::vector<Handle<PfhViewElement>> elements, CancellationToken token);
 
  private:
-  Handle<ParticleEmitter> presentExplosions, pathParticleSystem, objectParticleSystem;
+  // The copy of a container for each further item, which stays in the scene.
+  static Handle<ParticlesSystemsContainer> Container(const Handle<ParticlesSystemsContainer>& first, size_t index);
+
+  Handle<ParticlesSystemsContainer> presentExplosions, pathParticleSystem, objectParticleSystem;
 };
 
 // The pointing finger that taps the colour-now button until the player first presses it.
@@ -285,14 +305,17 @@ namespace PFHSceneZoom {
 void Resize(const Handle<PfhViewElement>& background);
 }  // namespace PFHSceneZoom
 
-// Makes the event screen's canvas; it stands on the template that the scene installer copies.
+// Makes the event screen's canvas, and a layer for popups over it; it stands on the template that the scene
+// installer copies.
 class PfhUiInstaller : public Component {
  public:
   void Describe(Fields& fields) override;
   Handle<PfhUiCanvas> InstallUiCanvas(Handle<Node> parent) const;
+  Handle<Node> InstallPopupCanvas(Handle<Node> parent) const;
 
  private:
   Template uiCanvasPrefab;
+  Template popupCanvasPrefab;
 };
 
 // Builds the event scene's objects from their templates. A missing template throws, which the screen's loading

@@ -100,6 +100,12 @@ void PfhEventOverWindow::Describe(Fields& fields) {
       "buttonShadow", buttonShadow);
 }
 
+void PfhEventOverWindow::OnCreate() {
+  OpsBaseWindow::OnCreate();
+  // The window's own close answers as its OK does.
+  RouteCloseButtonToCloseButtonClick();
+}
+
 void PfhEventOverWindow::Init(const std::string& title, const std::string& description, const std::string& timeIsUp,
                               const std::string& button, std::shared_ptr<Sprite> iconSprite, Color color) {
   SetText(titleText, title);
@@ -160,6 +166,8 @@ void PfhTutorialPopup::Describe(Fields& fields) {
 
 void PfhTutorialPopup::OnCreate() {
   OpsBaseWindow::OnCreate();
+  // The window's own close is a close like the last page's button: reported, and heard by the screen.
+  RouteCloseButtonToCloseButtonClick();
   for (size_t i = 0; i < pages.size(); ++i) {
     const Handle<Button> accept = pages[i] ? pages[i]->AcceptButton() : nullptr;
     if (!accept) continue;
@@ -206,9 +214,9 @@ void PfhTutorialPopup::OnContinue() {
   skeinScrollRect->MoveToIndex(next, [this, next] { OnSelect(next); });
 }
 
+// The strip's jump reports the page it reaches, which selects it.
 void PfhTutorialPopup::DebugInit(int index) {
   if (skeinScrollRect) skeinScrollRect->SetIndex(index);
-  OnSelect(index);
 }
 
 // A page reached by its button or by a swipe; the strip's own report of a button's move finds it chosen already.

@@ -60,6 +60,9 @@ class PfhEventOverWindow : public OpsBaseWindow {
   void CloseButtonClick() override;
   Handle<Button> AcceptButton() const { return acceptButton; }
 
+ protected:
+  void OnCreate() override;
+
  private:
   Handle<Text> titleText, descriptionText, timeIsUpText, acceptButtonText;
   Handle<Image> icon;

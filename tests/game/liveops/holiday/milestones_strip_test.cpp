@@ -3,6 +3,9 @@
 
 #include <set>
 
+#include "engine/render/particle_emitter.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
 #include "engine/scene/node.h"
 #include "engine/tasks/task.h"
 #include "engine/ui/button.h"
@@ -156,7 +159,10 @@ TEST_F(MilestonesStripTest, TheItemsBurstEndsEvenWhenItsSparklesWouldLoop) {
       <Node name="item"><SpriteRenderer/><PfhViewElement spriteRenderer="#."/></Node>
       <Node name="animations">
         <ChangeSceneAnimations presentExplosions="#burst" pathParticleSystem="#burst" objectParticleSystem="#burst"/>
-        <Node name="burst"><ParticleEmitter playOnEnable="false" loop="true" rate="30" lifetime="0.5 0.5"/></Node>
+        <Node name="burst">
+          <ParticlesSystemsContainer particles="#."/>
+          <ParticleEmitter playOnEnable="false" loop="true" rate="30" lifetime="0.5 0.5"/>
+        </Node>
       </Node>
     </Node>)");
   const auto animations = scene->Find("animations")->GetComponent<ChangeSceneAnimations>();
@@ -172,6 +178,48 @@ TEST_F(MilestonesStripTest, TheItemsBurstEndsEvenWhenItsSparklesWouldLoop) {
   EXPECT_TRUE(ended);
 }
 
+// An item's burst has layers: each is born on the item's own picture, and the burst is over once one layer has
+// stopped, however long the others go on. A container with no layers is taken for one that plays.
+TEST_F(MilestonesStripTest, EveryLayerOfAnItemsBurstTakesItsPictureAndTheFirstToStopEndsIt) {
+  const Handle<Node> scene = Build(R"(
+    <Node name="scene">
+      <Node name="item" scale="2 2 1"><SpriteRenderer/><PfhViewElement spriteRenderer="#."/></Node>
+      <Node name="animations">
+        <ChangeSceneAnimations presentExplosions="#burst" pathParticleSystem="#burst" objectParticleSystem="#burst"/>
+        <Node name="burst">
+          <ParticlesSystemsContainer particles="#long #short"/>
+          <Node name="long"><ParticleEmitter playOnEnable="false" loop="false" duration="3" rate="30"
+                                             lifetime="0.2 0.2"/></Node>
+          <Node name="short"><ParticleEmitter playOnEnable="false" loop="false" duration="0.3" rate="30"
+                                              lifetime="0.2 0.2"/></Node>
+        </Node>
+        <Node name="empty"><ParticlesSystemsContainer/></Node>
+      </Node>
+    </Node>)");
+  EXPECT_TRUE(scene->Find("animations/empty")->GetComponent<ParticlesSystemsContainer>()->IsPlaying());
+  const auto item = scene->Find("item")->GetComponent<PfhViewElement>();
+  const auto picture = Sprite::Create(Texture::Create(4, 4));
+  item->SetSprite(picture, 0);
+  const auto animations = scene->Find("animations")->GetComponent<ChangeSceneAnimations>();
+  bool ended = false;
+  Routine::Start(Owner::Forever(),
+                 [](Handle<ChangeSceneAnimations> animations, Handle<PfhViewElement> item, bool* ended) -> Task<> {
+                   co_await animations->PlayObjectParticlesAsync({item}, {});
+                   *ended = true;
+                 }(animations, item, &ended));
+  for (const char* layer : {"animations/burst/long", "animations/burst/short"}) {
+    const auto system = scene->Find(layer)->GetComponent<ParticleEmitter>();
+    EXPECT_TRUE(system->IsPlaying()) << layer;
+    EXPECT_EQ(system->Settings().areaSprite, picture) << layer;
+    EXPECT_EQ(system->Settings().areaSize, picture->LocalBounds().Size() * 2.0f) << layer;
+  }
+  StepSeconds(0.2f);
+  EXPECT_FALSE(ended);
+  StepSeconds(0.6f);
+  EXPECT_TRUE(ended) << "the short layer is over";
+  EXPECT_TRUE(scene->Find("animations/burst/long")->GetComponent<ParticleEmitter>()->IsPlaying());
+}
+
 // The sparks leave the scene's centre together and travel evenly, so that each reaches its item at the same moment;
 // one item makes do with the template's own spark.
 TEST_F(MilestonesStripTest, TheSparksTravelEvenlyFromTheCentreToEachItemTogether) {
@@ -182,7 +230,10 @@ TEST_F(MilestonesStripTest, TheSparksTravelEvenlyFromTheCentreToEachItemTogether
       <Node name="c" pos="-2 -2 0"><SpriteRenderer/><PfhViewElement spriteRenderer="#."/></Node>
       <Node name="animations">
         <ChangeSceneAnimations presentExplosions="#spark" pathParticleSystem="#spark" objectParticleSystem="#spark"/>
-        <Node name="spark" pos="7 7 0"><ParticleEmitter playOnEnable="false" rate="30" lifetime="0.5 0.5"/></Node>
+        <Node name="spark" pos="7 7 0">
+          <ParticlesSystemsContainer particles="#."/>
+          <ParticleEmitter playOnEnable="false" rate="30" lifetime="0.5 0.5"/>
+        </Node>
       </Node>
     </Node>)");
   const auto animations = scene->Find("animations")->GetComponent<ChangeSceneAnimations>();
@@ -250,6 +301,24 @@ TEST_F(MilestonesStripTest, AFingerHintPausedMidPressStartsAgainFromItsRest) {
   EXPECT_EQ(image->GetColor().a, 0) << "the wait comes again";
   StepSeconds(0.1f + 0.3f + 0.3f);  // The move and the whole press.
   EXPECT_NEAR(finger->LocalScale().x, rest.x * 0.85f, 0.01f) << "pressed from its rest size";
+  hint.StopTutorialFinger();
+}
+
+// After the first wait the finger taps every 2.3 s: a move and a press, a release, a fade and a second's rest. The
+// wait comes only before the first tap.
+TEST_F(MilestonesStripTest, TheFingerHintTapsEveryTwoPointThreeSecondsAfterItsFirstWait) {
+  canvas->SetView({.MilestoneParams = Params(3, 1)});
+  StepFrames();
+  const Handle<Image> image = canvas->TutorialFinger();
+  const Vec3 rest = image->GetNode()->LocalScale();
+  FingerTutorial hint(image, canvas->ColorNowButton()->GetNode());
+  hint.StartTutorialFinger();
+  StepSeconds(FingerTutorial::kFirstDelay + 1.3f + 0.5f);  // Into the first rest.
+  EXPECT_NEAR(image->GetColor().a, 0, 0.01f) << "faded out while it rests";
+  EXPECT_NEAR(image->GetNode()->LocalScale().x, rest.x, 0.01f);
+  StepSeconds(0.5f + 0.3f + 0.3f);  // The second tap's move and press.
+  EXPECT_NEAR(image->GetNode()->LocalScale().x, rest.x * 0.85f, 0.01f) << "the second press, 2.3 s after the first";
+  EXPECT_NEAR(image->GetColor().a, 1, 0.01f);
   hint.StopTutorialFinger();
 }
 

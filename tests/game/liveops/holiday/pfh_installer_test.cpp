@@ -40,6 +40,9 @@ TEST_F(PfhInstallerTest, TheSceneIsBuiltFromItsNamedTemplates) {
   const Handle<PfhUiInstaller> ui = installer.InstallUiInstaller(root->Find("ui"));
   ASSERT_TRUE(ui);
   EXPECT_TRUE(ui->InstallUiCanvas(root->Find("ui")));
+  const Handle<Node> popups = ui->InstallPopupCanvas(root->Find("ui"));
+  ASSERT_TRUE(popups);
+  EXPECT_NE(ui->InstallPopupCanvas(root->Find("ui")), popups) << "each call makes a new layer";
   EXPECT_TRUE(installer.CreateChangeSceneAnimations(root));
   const Handle<PfhViewElement> background = installer.CreateBackground(nullptr, root);
   ASSERT_TRUE(background);

@@ -89,6 +89,37 @@ TEST_F(PfhTutorialTest, ButtonsAndSwipesTurnTheStripAndTheLastButtonCloses) {
                                               "g_tutorial_action continue 3", "g_tutorial_finish - 3"));
 }
 
+// The window's own close, on any page, is a close like the last page's button: it reports the page it left from, and
+// the screen hears of it once, so that the tutorial counts as seen.
+TEST_F(PfhTutorialTest, ItsOwnCloseOnTheFirstPageReportsThatPageAndTellsTheScreenOnce) {
+  ASSERT_TRUE(popup && popup->BtnClose);
+  int closes = 0;
+  popup->OnCloseButtonClick.Add(popup.Get(), [&] { ++closes; });
+  popup->BtnClose->OnClick.Raise();
+  StepSeconds(0.8f);
+  EXPECT_FALSE(popup->GetNode()->IsActiveInTree());
+  EXPECT_EQ(closes, 1);
+  EXPECT_THAT(Reports(), testing::ElementsAre("g_tutorial_display - 3", "g_tutorial_finish - 1"));
+}
+
+// The event-over window's own close does what its OK does: the window goes and the player's answer is reported.
+TEST_F(PfhTutorialTest, TheEventOverWindowsOwnCloseIsItsOk) {
+  const auto over = UIManager::Instance().CreateNewUIElement<PfhEventOverWindow>(UiElementType::PfhEventOverPopup);
+  ASSERT_TRUE(over && over->BtnClose);
+  over->Init("Holiday", "The event is over", "Time is up", "OK", nullptr, kColour);
+  StepSeconds(0.6f);
+  EXPECT_EQ(over->GetNode()->Find("box/content/ok/shadow")->GetComponent<Image>()->GetColor(), kColour.WithAlpha(0.4f));
+  over->BtnClose->OnClick.Raise();
+  StepSeconds(0.8f);
+  EXPECT_FALSE(over->GetNode()->IsActiveInTree());
+  const bool answered = std::ranges::any_of(sentAnalytics.events, [](const auto& sent) {
+    if (!sent.json) return false;
+    const auto args = nlohmann::json::parse(*sent.json);
+    return args.value("type", "") == "g_event_time_out" && args.value("action", "") == "ok";
+  });
+  EXPECT_TRUE(answered);
+}
+
 // The first page draws a milestone: the ring in the event's colour, its present and the locked one after it.
 TEST_F(PfhTutorialTest, TheLevelPageTakesTheEventsColourAndBoxes) {
   ASSERT_TRUE(popup);
