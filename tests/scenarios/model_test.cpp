@@ -2,6 +2,8 @@
 // after a restart with its preview in My works, and is finished to its reward and the win window.
 #include <gmock/gmock.h>
 
+#include <sstream>
+
 #include <nlohmann/json.hpp>
 
 #include "base/files.h"
@@ -12,11 +14,15 @@
 #include "game/core/app_paths_config.h"
 #include "game/core/main_manager.h"
 #include "game/core/storage/serializer.h"
+#include "game/saves/saved_work_data.h"
 #include "game/saves/saved_works_list.h"
+#include "game/sdk/ads_wrapper.h"
+#include "game/sdk/corva_lune_plugin_wrapper.h"
 #include "game/voxel/camera_manager_3d.h"
 #include "game/voxel/custom_vox.h"
 #include "game/voxel/game_controller.h"
 #include "game/voxel/game_scene.h"
+#include "game/voxel/new_workbook_3d.h"
 #include "game/voxel/progress_manager.h"
 #include "scenarios/scenario_fixture.h"
 
@@ -65,6 +71,117 @@ TEST_F(ModelTest, LeavingAModelsWinWindowWithANewFilterWritesTheIndexForTheCloud
   ASSERT_TRUE(std::filesystem::remove(index));
   Game().Run("tap header/back\nuntil scene MenuScene\n");
   EXPECT_TRUE(std::filesystem::exists(index));
+}
+
+// A finished model opened again goes straight to its win window, with no second reward, and stays finished.
+TEST_F(ModelTest, AFinishedModelOpensAgainOnItsWinWindow) {
+  Start().Run(fmt::format("open {}\ndismiss\npaint 100\nuntil shown claim\ntap claim\nuntil gone claim\n", kModel));
+  Game().Run("tap header/back\nuntil scene MenuScene\nwait 1\n");
+  const int coins = State().value("coins", 0);
+  Game().Run(fmt::format("open {}\nwait 2\n", kModel));
+  EXPECT_EQ(State().value("scene", ""), "GameScene");
+  EXPECT_THAT(State().value("popups", std::vector<std::string>{}), testing::Contains("win_screen"));
+  EXPECT_FALSE(Game().IsShown("claim"));
+  EXPECT_EQ(State().value("coins", 0), coins);
+  EXPECT_EQ(State().value("works_completed", 0), 1);
+}
+
+// Every 30 seconds the work is saved again once a cube is coloured right, each save adding the time worked since the
+// last; a work with nothing coloured is not saved by the clock.
+TEST_F(ModelTest, TheAutosaveWaitsForAColouredCubeThenSavesEveryThirtySeconds) {
+  Start().Run(fmt::format("open {}\ndismiss\nwait 31\n", kModel));
+  const Handle<ProgressManager> progress = ProgressManager::Existing();
+  ASSERT_TRUE(progress);
+  EXPECT_FALSE(progress->GetSaveWorkData()) << "nothing coloured, nothing saved";
+  Game().Run("paint 1\n");
+  ASSERT_TRUE(progress->GetSaveWorkData());
+  // The record is kept and written again in place.
+  const auto worked = [&] { return progress->GetSaveWorkData()->TimeToWork; };
+  const int first = worked();
+  Game().Run("wait 31\n");
+  const int second = worked();
+  EXPECT_GE(second, first + 25);
+  EXPECT_LE(second, first + 31);
+  Game().Run("wait 30\n");
+  EXPECT_GE(worked(), second + 25);
+}
+
+// The screen's back button leaves as the back key does: the work is saved and its leaving reported once, however
+// often the button is pressed.
+TEST_F(ModelTest, TheBackButtonSavesAndReportsLeavingTheModelOnce) {
+  Start().Run(fmt::format("open {}\ndismiss\npaint 10\n", kModel));
+  Game().Run("tap top_panel/back\n");
+  if (Game().IsShown("top_panel/back")) Game().Run("tap top_panel/back\n");
+  Game().Run("until scene MenuScene\nwait 1\n");
+  EXPECT_EQ(State().value("works_in_progress", 0), 1);
+  const std::string analytics = ReadTextFile(m_options.game.application.dataFolder / "device" / "analytics.jsonl");
+  int quits = 0;
+  for (size_t at = analytics.find("\"g_game_quit\""); at != std::string::npos;
+       at = analytics.find("\"g_game_quit\"", at + 1)) {
+    ++quits;
+  }
+  EXPECT_EQ(quits, 1);
+}
+
+// The centre button over the model goes to the close view and back to where the camera was, reporting the zoom
+// each way as the button's; it is gone once the model is finished.
+TEST_F(ModelTest, TheCentreButtonZoomsInAndBackAndReportsBoth) {
+  Start().Run(fmt::format("open {}\ndismiss\n", kModel));
+  const Handle<Camera> camera = CameraManager3D::Instance()->MainCamera();
+  const float overview = camera->OrthographicSize();
+  Game().Run("tap view/centre\nwait 1\n");
+  EXPECT_FLOAT_EQ(camera->OrthographicSize(), CameraManager3D::NORMAL_ORTHOGRAPHIC_SIZE);
+  Game().Run("tap view/centre\nwait 1\n");
+  EXPECT_FLOAT_EQ(camera->OrthographicSize(), overview);
+  Game().Run("wait 1\n");
+  std::vector<std::pair<std::string, std::string>> zooms;
+  std::istringstream lines(ReadTextFile(m_options.game.application.dataFolder / "device" / "analytics.jsonl"));
+  for (std::string line; std::getline(lines, line);) {
+    const nlohmann::json event = nlohmann::json::parse(line);
+    if (event.value("event", "") != "g_zoom_use") continue;
+    zooms.emplace_back(event["params"].value("type", ""), event["params"].value("method", ""));
+  }
+  using Zoom = std::pair<std::string, std::string>;
+  EXPECT_THAT(zooms, testing::ElementsAre(Zoom{"zoom_in", "button"}, Zoom{"zoom_out", "button"}));
+  // Once the model is finished the camera frames the replay, and the button goes.
+  Game().Run("paint 100\nwait 0.5\n");
+  EXPECT_FALSE(Game().IsShown("view/centre"));
+}
+
+// A cube coloured right brings the face and then the progress interstitial while at least the remote limit of cubes,
+// 50 unless configured, is still to colour, and the controls come back when it closes; with fewer left, neither comes.
+TEST_F(ModelTest, AProgressInterstitialComesOnlyWhileEnoughCubesAreLeft) {
+  for (const bool enoughLeft : {true, false}) {
+    SCOPED_TRACE(enoughLeft ? "enough left" : "too few left");
+    Close();
+    AppData::Reset();
+    DataManager::Reset();
+    const std::filesystem::path folder = m_folder.Path() / (enoughLeft ? "enough" : "few");
+    m_options.game.application.dataFolder = folder / "data";
+    std::filesystem::create_directories(folder);
+    WriteFileAtomically(folder / "facts.json",
+                        fmt::format(R"({{"ads": {{"interstitial": {{"fill": true, "min_gap_seconds": 0, "refill_seconds": 0.5}}}},
+                                        "remote": {{"gamescreen_inter_enable": 1, "gamescreen_inter_delay": "{{}}"{}}}}})",
+                                    enoughLeft ? "" : R"(, "gs_inter_cells_limit_3d": 1000000)"));
+    m_options.game.application.deviceFile = folder / "facts.json";
+    Start().Run(fmt::format("open {}\ndismiss\nwait 2\n", kModel));
+    ASSERT_TRUE(AdsWrapper::Instance().IsInterstitialReady(InterstitialPlacementType::GameScreenCell));
+    const Handle<GameController> game = GameController::Instance();
+    ASSERT_GE(game->MaxVoxCount - 1, NewWorkbook3D::kDefaultCellsLimit);
+    Game().Run("paint 0.05\n");  // One cube.
+    ASSERT_GT(game->colorsCounter, 0);
+    Game().Step(2);
+    EXPECT_EQ(Game().IsShown("inter_emoji/container"), enoughLeft);
+    Game().Wait(2.5f);
+    EXPECT_EQ(CorvaLunePluginWrapper::Instance().InterVisible(), enoughLeft);
+    EXPECT_EQ(NewWorkbook3D::Current()->IsHidePanel(), enoughLeft) << "the controls are away while it shows";
+    NewWorkbook3D::Current()->CloseButtonClick();  // Ignored while they are away.
+    Game().Wait(6);
+    if (enoughLeft) {
+      EXPECT_FALSE(NewWorkbook3D::Current()->IsHidePanel()) << "and back once it closes";
+      EXPECT_EQ(State().value("scene", ""), "GameScene");
+    }
+  }
 }
 
 // A model coloured again from the start keeps the save it replaces until its own first save is written, so that a
