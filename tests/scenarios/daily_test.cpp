@@ -4,8 +4,10 @@
 #include "game/catalogue/data_manager.h"
 #include "game/core/main_manager.h"
 #include "game/menu/banners/content_banners.h"
+#include "game/menu/banners/top_banners_controller.h"
 #include "game/menu/tabs/daily_view.h"
 #include "game/menu/tabs/tab_lists.h"
+#include "game/saves/saved_works_list.h"
 #include "scenario_fixture.h"
 
 namespace dotloom {
@@ -131,6 +133,37 @@ TEST_F(DailyTest, TheDailyTabCountsTodaysPictureUntilItIsSeen) {
   again.UntilShown("tab_daily");
   again.Wait(1);
   EXPECT_FALSE(again.IsShown("tab_daily/badge/count"));
+}
+
+// Once today's picture is coloured, the strip's daily banner lays the colouring over it and says so; deleting the
+// work takes the colouring off again.
+TEST_F(DailyTest, TheDailyBannerShowsTodaysColouringUntilItsWorkIsDeleted) {
+  m_options.SetNow("2026-03-07T12:00:00Z");
+  OpenDaily();
+  const std::string today = *Daily()->TodayPicId();
+  Driver& game = Game();
+  game.Run("open " + today + "\ndismiss\npaint 100\nuntil shown completion/skip/button\n");
+  game.Run("tap completion/skip/button\nwait 1\ndismiss\n");
+  game.UntilScene(MainManager::kMenuScene);
+  game.Wait(1);
+  game.Tap("tab_library");
+  game.Wait(1);
+  Handle<Node> banner;
+  const Handle<Node> strip = World::Find("top_banners");
+  ASSERT_TRUE(strip);
+  for (const Handle<TopBanner>& shown : strip->GetComponent<TopBannersController>()->Banners) {
+    if (shown && shown->BannerId() == "daily") banner = shown->GetNode();
+  }
+  ASSERT_TRUE(banner);
+  EXPECT_TRUE(banner->Find("frame/layer")->IsActiveSelf());
+  EXPECT_EQ(banner->Find("promise")->GetComponent<Text>()->GetText(), "You colored today's picture!");
+
+  const std::shared_ptr<SavedWorksList> works = MainManager::Instance()->GetSavedWorksList();
+  const std::optional<std::string> work = works->LastSaveOfImageIdWithCompleted(today);
+  ASSERT_TRUE(work);
+  works->Delete(*work);
+  game.Wait(0.5f);
+  EXPECT_FALSE(banner->Find("frame/layer")->IsActiveSelf());
 }
 
 }  // namespace

@@ -12,12 +12,17 @@
 
 #include "base/files.h"
 #include "engine/assets/embedded_files.h"
+#include "engine/assets/image_codec.h"
+#include "engine/platform/application.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/screen.h"
 #include "engine/render/texture.h"
 #include "engine/ui/canvas.h"
+#include "game/analytics_stand_in.h"
 #include "game/catalogue/data_manager.h"
+#include "game/catalogue/records/image_kinds.h"
+#include "game/catalogue/records/images_info.h"
 #include "game/coloring/boosters_data.h"
 #include "game/core/app_data/app_data.h"
 #include "game/core/storage/serializer.h"
@@ -25,6 +30,9 @@
 #include "game/liveops/holiday/pfh_event_progress.h"
 #include "game/liveops/holiday/pfh_event_screen.h"
 #include "game/liveops/holiday/pfh_popups.h"
+#include "game/liveops/services/services_container.h"
+#include "game/liveops/services/small_services.h"
+#include "game/saves/saved_works_list.h"
 #include "game/ui/windows/action_sheet_popup.h"
 #include "game/ui/windows/ui_manager.h"
 #include "scenarios/scenario_fixture.h"
@@ -488,6 +496,59 @@ TEST_F(HolidayTest, AMissingStoredBundleShowsOnePopupAndTheLastLevelOpensTheComp
   EXPECT_TRUE(Game().IsShown("\"The holidays are ready!\""));
   EXPECT_TRUE(StoredProgress().ResultPopupShown);
   EXPECT_EQ(StoredProgress().PendingMilestoneReward, 3);
+}
+
+// A player who finished a picture and deleted it has played: the event begins at the start, with no new picture.
+TEST_F(HolidayTest, APictureFinishedAndDeletedBeforeLetsTheEventBegin) {
+  {
+    Application::Configure({.dataFolder = m_options.game.application.dataFolder});
+    const AnalyticsStandIn analytics;  // The store reports its saves.
+    SavedWorksList store;
+    store.Init();
+    auto picture = std::make_shared<ImageInfo>();
+    picture->Id = kFirstPicture;
+    const auto work =
+        store.Save(picture, EncodePng(Bitmap::Filled(4, 4, {10, 20, 30, 255})), 5, nullptr, true, false, false);
+    ASSERT_TRUE(work);
+    store.Delete(work->Id);
+    ASSERT_FALSE(store.GetCompletedImagesCountAtLeast(1, false));
+    Application::Configure({});
+  }
+  Start().Run("until scene MenuScene\nwait 2\ndismiss\nuntil shown pfh_banner\n");
+}
+
+// The event reaches the works of its pictures through its saves service: it goes on with the first work of a level,
+// and a level played again leaves none of its works behind. Clearing a library spares the bonus pictures it gives.
+TEST_F(HolidayTest, TheEventsSavesServiceGoesOnWithTheFirstWorkAndDeletesEveryWorkOfALevel) {
+  Start().Run("until scene MenuScene\n");
+  const auto saves = ServicesContainer::Container().Single<ISavesService>();
+  const std::shared_ptr<SavedWorksList> store = MainManager::Instance()->GetSavedWorksList();
+  ASSERT_TRUE(saves && store);
+  auto level = std::make_shared<ImageInfo>();
+  level->Id = "20261220_level";
+  auto gift = std::make_shared<BonusImageInfo>();
+  gift->Id = "20261220_gift";
+  EXPECT_FALSE(saves->Load(level)) << "no work yet";
+
+  for (const std::shared_ptr<ImageInfo>& picture : {level, level, level, std::shared_ptr<ImageInfo>(gift)}) {
+    store->Save(picture, EncodePng(Bitmap::Filled(4, 4, {10, 20, 30, 255})), 1, nullptr, false, false, false);
+  }
+  const auto* rows = store->GetSavedWorkInfoById(level->Id);
+  ASSERT_TRUE(rows && rows->size() == 3);
+  const auto first = saves->Load(level);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->Id, rows->front()->Id);
+
+  saves->DeleteSave(level);
+  EXPECT_FALSE(store->SaveOfImageIdExists(level->Id)) << "all three works go";
+
+  store->Save(level, EncodePng(Bitmap::Filled(4, 4, {10, 20, 30, 255})), 1, nullptr, false, false, false);
+  auto library = std::make_shared<ImagesInfo>();
+  library->Add(level);
+  library->Add(gift);
+  saves->DeleteAllSaves(library);
+  EXPECT_FALSE(store->SaveOfImageIdExists(level->Id));
+  EXPECT_TRUE(store->SaveOfImageIdExists(gift->Id));
 }
 
 }  // namespace

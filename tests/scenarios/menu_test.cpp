@@ -17,6 +17,7 @@
 #include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/image_info.h"
 #include "game/catalogue/records/images_info.h"
+#include "game/core/app_data/app_data.h"
 #include "game/core/main_manager.h"
 #include "game/core/session_data.h"
 #include "game/core/storage/serializer.h"
@@ -564,6 +565,31 @@ TEST_F(MenuScenario, ThePromotedBooksBannerOpensItsBookAndGoesOnceOneOfItsPictur
   const std::vector<std::string> strip = LibraryStrip();
   EXPECT_THAT(strip, testing::Contains("daily"));
   EXPECT_THAT(strip, testing::Not(testing::Contains("book")));
+}
+
+// A locked promoted book sends its banner's tap to the unlocking window; once one of its pictures has a saved work,
+// the tap unlocks the book and opens it at once.
+TEST_F(MenuScenario, ALockedPromotedBookOpensFromItsBannerOnceOneOfItsPicturesIsStarted) {
+  Driver& game = OpenMenu();
+  game.Wait(1);
+  const auto pictures = DataManager::Instance().GetBook(1);
+  ASSERT_TRUE(pictures && !pictures->empty());
+  for (const auto& picture : *pictures) picture->SetBookAccessStatus(AccessStatus::Premium);
+  const Handle<TopBannerBook> book = World::FindComponent<TopBannerBook>();
+  ASSERT_TRUE(book);
+  book->Click();
+  game.UntilShown("\"Unlock this book\"");
+  EXPECT_FALSE(game.IsShown("book_window"));
+  EXPECT_FALSE(AppData::UnlockedBooks.Get().contains("1"));
+  game.Back();
+  game.Wait(1);
+
+  MainManager::Instance()->GetSavedWorksList()->Save((*pictures)[2], EncodePng(Bitmap::Filled(4, 4, Color32{})), 5,
+                                                      nullptr, false, false, false, Clock::Now());
+  book->Click();
+  game.UntilShown("book_window");
+  EXPECT_FALSE(game.IsShown("\"Unlock this book\""));
+  EXPECT_TRUE(AppData::UnlockedBooks.Get().contains("1"));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // after a restart with its preview in My works, and is finished to its reward and the win window.
 #include <gmock/gmock.h>
 
+#include <sstream>
+
 #include <nlohmann/json.hpp>
 
 #include "base/files.h"
@@ -9,11 +11,18 @@
 #include "engine/scene/world.h"
 #include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/image_info.h"
+#include "game/core/app_paths_config.h"
 #include "game/core/main_manager.h"
+#include "game/core/storage/serializer.h"
+#include "game/saves/saved_work_data.h"
 #include "game/saves/saved_works_list.h"
+#include "game/sdk/ads_wrapper.h"
+#include "game/sdk/corva_lune_plugin_wrapper.h"
 #include "game/voxel/camera_manager_3d.h"
+#include "game/voxel/custom_vox.h"
 #include "game/voxel/game_controller.h"
 #include "game/voxel/game_scene.h"
+#include "game/voxel/new_workbook_3d.h"
 #include "game/voxel/progress_manager.h"
 #include "scenarios/scenario_fixture.h"
 
@@ -64,6 +73,117 @@ TEST_F(ModelTest, LeavingAModelsWinWindowWithANewFilterWritesTheIndexForTheCloud
   EXPECT_TRUE(std::filesystem::exists(index));
 }
 
+// A finished model opened again goes straight to its win window, with no second reward, and stays finished.
+TEST_F(ModelTest, AFinishedModelOpensAgainOnItsWinWindow) {
+  Start().Run(fmt::format("open {}\ndismiss\npaint 100\nuntil shown claim\ntap claim\nuntil gone claim\n", kModel));
+  Game().Run("tap header/back\nuntil scene MenuScene\nwait 1\n");
+  const int coins = State().value("coins", 0);
+  Game().Run(fmt::format("open {}\nwait 2\n", kModel));
+  EXPECT_EQ(State().value("scene", ""), "GameScene");
+  EXPECT_THAT(State().value("popups", std::vector<std::string>{}), testing::Contains("win_screen"));
+  EXPECT_FALSE(Game().IsShown("claim"));
+  EXPECT_EQ(State().value("coins", 0), coins);
+  EXPECT_EQ(State().value("works_completed", 0), 1);
+}
+
+// Every 30 seconds the work is saved again once a cube is coloured right, each save adding the time worked since the
+// last; a work with nothing coloured is not saved by the clock.
+TEST_F(ModelTest, TheAutosaveWaitsForAColouredCubeThenSavesEveryThirtySeconds) {
+  Start().Run(fmt::format("open {}\ndismiss\nwait 31\n", kModel));
+  const Handle<ProgressManager> progress = ProgressManager::Existing();
+  ASSERT_TRUE(progress);
+  EXPECT_FALSE(progress->GetSaveWorkData()) << "nothing coloured, nothing saved";
+  Game().Run("paint 1\n");
+  ASSERT_TRUE(progress->GetSaveWorkData());
+  // The record is kept and written again in place.
+  const auto worked = [&] { return progress->GetSaveWorkData()->TimeToWork; };
+  const int first = worked();
+  Game().Run("wait 31\n");
+  const int second = worked();
+  EXPECT_GE(second, first + 25);
+  EXPECT_LE(second, first + 31);
+  Game().Run("wait 30\n");
+  EXPECT_GE(worked(), second + 25);
+}
+
+// The screen's back button leaves as the back key does: the work is saved and its leaving reported once, however
+// often the button is pressed.
+TEST_F(ModelTest, TheBackButtonSavesAndReportsLeavingTheModelOnce) {
+  Start().Run(fmt::format("open {}\ndismiss\npaint 10\n", kModel));
+  Game().Run("tap top_panel/back\n");
+  if (Game().IsShown("top_panel/back")) Game().Run("tap top_panel/back\n");
+  Game().Run("until scene MenuScene\nwait 1\n");
+  EXPECT_EQ(State().value("works_in_progress", 0), 1);
+  const std::string analytics = ReadTextFile(m_options.game.application.dataFolder / "device" / "analytics.jsonl");
+  int quits = 0;
+  for (size_t at = analytics.find("\"g_game_quit\""); at != std::string::npos;
+       at = analytics.find("\"g_game_quit\"", at + 1)) {
+    ++quits;
+  }
+  EXPECT_EQ(quits, 1);
+}
+
+// The centre button over the model goes to the close view and back to where the camera was, reporting the zoom
+// each way as the button's; it is gone once the model is finished.
+TEST_F(ModelTest, TheCentreButtonZoomsInAndBackAndReportsBoth) {
+  Start().Run(fmt::format("open {}\ndismiss\n", kModel));
+  const Handle<Camera> camera = CameraManager3D::Instance()->MainCamera();
+  const float overview = camera->OrthographicSize();
+  Game().Run("tap view/centre\nwait 1\n");
+  EXPECT_FLOAT_EQ(camera->OrthographicSize(), CameraManager3D::NORMAL_ORTHOGRAPHIC_SIZE);
+  Game().Run("tap view/centre\nwait 1\n");
+  EXPECT_FLOAT_EQ(camera->OrthographicSize(), overview);
+  Game().Run("wait 1\n");
+  std::vector<std::pair<std::string, std::string>> zooms;
+  std::istringstream lines(ReadTextFile(m_options.game.application.dataFolder / "device" / "analytics.jsonl"));
+  for (std::string line; std::getline(lines, line);) {
+    const nlohmann::json event = nlohmann::json::parse(line);
+    if (event.value("event", "") != "g_zoom_use") continue;
+    zooms.emplace_back(event["params"].value("type", ""), event["params"].value("method", ""));
+  }
+  using Zoom = std::pair<std::string, std::string>;
+  EXPECT_THAT(zooms, testing::ElementsAre(Zoom{"zoom_in", "button"}, Zoom{"zoom_out", "button"}));
+  // Once the model is finished the camera frames the replay, and the button goes.
+  Game().Run("paint 100\nwait 0.5\n");
+  EXPECT_FALSE(Game().IsShown("view/centre"));
+}
+
+// A cube coloured right brings the face and then the progress interstitial while at least the remote limit of cubes,
+// 50 unless configured, is still to colour, and the controls come back when it closes; with fewer left, neither comes.
+TEST_F(ModelTest, AProgressInterstitialComesOnlyWhileEnoughCubesAreLeft) {
+  for (const bool enoughLeft : {true, false}) {
+    SCOPED_TRACE(enoughLeft ? "enough left" : "too few left");
+    Close();
+    AppData::Reset();
+    DataManager::Reset();
+    const std::filesystem::path folder = m_folder.Path() / (enoughLeft ? "enough" : "few");
+    m_options.game.application.dataFolder = folder / "data";
+    std::filesystem::create_directories(folder);
+    WriteFileAtomically(folder / "facts.json",
+                        fmt::format(R"({{"ads": {{"interstitial": {{"fill": true, "min_gap_seconds": 0, "refill_seconds": 0.5}}}},
+                                        "remote": {{"gamescreen_inter_enable": 1, "gamescreen_inter_delay": "{{}}"{}}}}})",
+                                    enoughLeft ? "" : R"(, "gs_inter_cells_limit_3d": 1000000)"));
+    m_options.game.application.deviceFile = folder / "facts.json";
+    Start().Run(fmt::format("open {}\ndismiss\nwait 2\n", kModel));
+    ASSERT_TRUE(AdsWrapper::Instance().IsInterstitialReady(InterstitialPlacementType::GameScreenCell));
+    const Handle<GameController> game = GameController::Instance();
+    ASSERT_GE(game->MaxVoxCount - 1, NewWorkbook3D::kDefaultCellsLimit);
+    Game().Run("paint 0.05\n");  // One cube.
+    ASSERT_GT(game->colorsCounter, 0);
+    Game().Step(2);
+    EXPECT_EQ(Game().IsShown("inter_emoji/container"), enoughLeft);
+    Game().Wait(2.5f);
+    EXPECT_EQ(CorvaLunePluginWrapper::Instance().InterVisible(), enoughLeft);
+    EXPECT_EQ(NewWorkbook3D::Current()->IsHidePanel(), enoughLeft) << "the controls are away while it shows";
+    NewWorkbook3D::Current()->CloseButtonClick();  // Ignored while they are away.
+    Game().Wait(6);
+    if (enoughLeft) {
+      EXPECT_FALSE(NewWorkbook3D::Current()->IsHidePanel()) << "and back once it closes";
+      EXPECT_EQ(State().value("scene", ""), "GameScene");
+    }
+  }
+}
+
 // A model coloured again from the start keeps the save it replaces until its own first save is written, so that a
 // write that fails loses neither.
 TEST_F(ModelTest, ARestartKeepsThePreviousSaveUntilItsReplacementIsWritten) {
@@ -93,6 +213,104 @@ TEST_F(ModelTest, ARestartKeepsThePreviousSaveUntilItsReplacementIsWritten) {
   ProgressManager::Existing()->SaveWork(true);
   EXPECT_FALSE(store->CheckById(*first));
   EXPECT_TRUE(store->LastSaveOfImageId(kModel));
+}
+
+// A cached record that places the cameras but holds no voxels builds nothing: it is forgotten and the player is
+// back in the library rather than before an empty scene.
+TEST_F(ModelTest, ACachedModelWithoutVoxelsIsDroppedAndThePlayerIsBackInTheLibrary) {
+  OpenMenu();
+  CustomVox empty;
+  empty.Position = SerializableVector3{0, 0, -10};
+  empty.Rotation = SerializableQuaternion{0, 0, 0, 1};
+  empty.CamSize = 10;
+  const std::string cached = AppPathsConfig::DownloadsPath() + kModel + ".asd";
+  ASSERT_TRUE(Serializer::SaveToFile(cached, empty));
+  std::shared_ptr<ImageInfo> picture;
+  for (const auto& image : DataManager::Instance().GetLoadedImages()->GetAllImages()) {
+    if (image->Id == kModel) picture = image;
+  }
+  ASSERT_TRUE(picture);
+  MainManager::Instance()->StartWorkbook(picture, nullptr, ImageOpenType::New, false, {});
+  Game().UntilScene("GameScene");
+  Game().UntilScene(MainManager::kMenuScene);
+  EXPECT_FALSE(std::filesystem::exists(cached));
+}
+
+// A cached record that does not place the cameras is not trusted: the model is fetched again, opens with its cubes,
+// and the cache holds the whole record after. Without a connection the player is taken back to the library.
+TEST_F(ModelTest, ACachedRecordWithoutCameraPlaceIsFetchedAgain) {
+  Start().Run(fmt::format("open {}\ndismiss\nback\nuntil scene MenuScene\n", kModel));
+  const std::filesystem::path cached = AppPathsConfig::DownloadsPath() + kModel + ".asd";
+  Close();
+  const auto record = Serializer::LoadFromFile<CustomVox>(cached.string());
+  ASSERT_TRUE(record && record->Position && !record->Vox().empty());
+  record->Position.reset();
+  ASSERT_TRUE(Serializer::SaveToFile(cached.string(), *record));
+
+  // Offline the model cannot come again: the player is back in the library.
+  m_options.game.offline = true;
+  OpenMenu();
+  std::shared_ptr<ImageInfo> picture;
+  for (const auto& image : DataManager::Instance().GetLoadedImages()->GetAllImages()) {
+    if (image->Id == kModel) picture = image;
+  }
+  ASSERT_TRUE(picture);
+  MainManager::Instance()->StartWorkbook(picture, nullptr, ImageOpenType::New, false, {});
+  Game().UntilScene("GameScene");
+  Game().UntilScene(MainManager::kMenuScene);
+  Close();
+
+  m_options.game.offline = false;
+  Start().Run(fmt::format("open {}\n", kModel));
+  EXPECT_GT(GameController::Instance()->GetCubesCount(), 0);
+  const auto refetched = Serializer::LoadFromFile<CustomVox>(cached.string());
+  ASSERT_TRUE(refetched);
+  EXPECT_TRUE(refetched->Position);
+}
+
+// The coin popups of a model's start follow the coins switch: type 1 offers the doubled reward at once, a higher
+// type shows the reward's tip once the game screen is in place, and a model already started shows neither.
+TEST_F(ModelTest, TheStartsCoinPopupFollowsTheCoinsSwitchAndComesOnlyForANewModel) {
+  m_options.game.application.deviceFile = m_folder.Path() / "facts.json";
+  using Popups = std::vector<std::string>;
+  const auto popupsAtStart = [&](int type, bool started) {
+    WriteFileAtomically(m_folder.Path() / "facts.json",
+                        fmt::format(R"({{"remote": {{"coins2_enabled_type": {}}}}})", type));
+    Start().Run(fmt::format("open {}\n", kModel));
+    if (!started) Game().Run("tap \"Start coloring\"\n");
+    Game().Run("wait 2\n");
+    const Popups shown = State().value("popups", Popups{});
+    Game().Run(started ? "dismiss\n" : "dismiss\npaint 5\n");
+    Game().Run("back\nuntil scene MenuScene\n");
+    Close();
+    return shown;
+  };
+  EXPECT_THAT(popupsAtStart(1, false), testing::ElementsAre("CoinsAtStartPopup"));
+  EXPECT_THAT(popupsAtStart(2, true), testing::IsEmpty());
+  m_options.game.application.dataFolder = m_folder.Path() / "fresh";
+  EXPECT_THAT(popupsAtStart(2, false), testing::ElementsAre("coins_tip_at_start"));
+}
+
+// While the scene waits to open the model, a spinner turns in its place; it goes once the model opens.
+TEST_F(ModelTest, ASpinnerTurnsUntilTheModelOpens) {
+  OpenMenu();
+  std::shared_ptr<ImageInfo> picture;
+  for (const auto& image : DataManager::Instance().GetLoadedImages()->GetAllImages()) {
+    if (image->Id == kModel) picture = image;
+  }
+  ASSERT_TRUE(picture);
+  MainManager::Instance()->StartWorkbook(picture, nullptr, ImageOpenType::New, false, {});
+  Game().UntilScene("GameScene");
+  const Handle<Node> waiter = World::Find("Canvas/waiter");
+  ASSERT_TRUE(waiter);
+  EXPECT_TRUE(waiter->IsActiveInTree());
+  Game().Until(
+      [] {
+        const Handle<GameScene> scene = World::FindComponent<GameScene>(true);
+        return scene && scene->IsOpened();  // Its node is hidden while the tutorial shows.
+      },
+      "the model opens");
+  EXPECT_FALSE(waiter->IsActiveInTree());
 }
 
 }  // namespace

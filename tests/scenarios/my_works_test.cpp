@@ -1,14 +1,18 @@
 // The my-works page over works saved before the game starts: it opens on the works in progress, and a long tap on a
 // work offers continue, restart and delete.
 #include "engine/assets/image_codec.h"
+#include "engine/input/input.h"
 #include "game/analytics_stand_in.h"
 #include "game/catalogue/records/image_info.h"
 #include "game/catalogue/records/image_kinds.h"
 #include "game/coloring/mystery_view.h"
 #include "game/core/main_manager.h"
 #include "game/liveops/ops_core.h"
+#include "game/menu/full_page_scroll.h"
 #include "game/menu/lists/library_sub_page_view_element.h"
 #include "game/menu/my_works/my_works_lists.h"
+#include "game/menu/my_works/my_works_page_view.h"
+#include "game/menu/my_works/my_works_view_element.h"
 #include "game/saves/saved_works_list.h"
 #include "game/ui/window_manager.h"
 #include "scenarios/scenario_fixture.h"
@@ -178,6 +182,75 @@ TEST_F(MyWorksScenario, ABooksWorkShowsAsItsBookWithItsNameAndProgress) {
   EXPECT_TRUE(game.IsShown("progress_list/grid/cell/book_frame"));
   EXPECT_TRUE(game.IsShown("progress_list/grid/cell/book_badge"));
   EXPECT_TRUE(game.IsShown("\"Under the Sea\""));
+}
+
+// With the banner strip open, pulling a list down at its top draws it after the finger a little and lets it spring
+// back to where it stood.
+TEST_F(MyWorksScenario, AListPulledDownUnderTheOpenStripSpringsBackToItsPlace) {
+  SaveWorks();
+  Driver& game = Start();
+  game.UntilScene(MainManager::kMenuScene);
+  game.UntilShown("progress_list");
+  game.Wait(1);
+  const Handle<Node> page = World::Find("my_works");
+  page->GetComponent<MyWorksPageView>()->SetActivateTopBannersPanel(true);
+  game.Wait(1);
+  ASSERT_TRUE(page->Find("body")->GetComponent<FullPageScroll>()->IsOpened());
+  const Handle<Node> list = World::Find("progress_list");
+  const float rest = list->Position().y;
+  // The finger goes down the screen (window pixels run up) without letting go, then lets go.
+  Input::Push(RawInput::Finger{.step = RawInput::Step::Down, .position = {270, 460}});
+  game.Wait(0.05f);
+  for (int step = 1; step <= 10; ++step) {
+    Input::Push(RawInput::Finger{.step = RawInput::Step::Move, .position = {270, 460 - 30.0f * step}});
+    game.Wait(0.05f);
+  }
+  EXPECT_LT(list->Position().y, rest - 10) << "the list follows the finger down";
+  Input::Push(RawInput::Finger{.step = RawInput::Step::Up, .position = {270, 160}});
+  game.Wait(1);
+  EXPECT_NEAR(list->Position().y, rest, 1);
+  EXPECT_TRUE(game.IsShown("progress_list/grid/cell"));
+}
+
+// A book whose every picture is finished shows in the works as its last picture, with the finished mark and no counter.
+TEST_F(MyWorksScenario, AFinishedBookShowsItsLastPictureAsDoneWithoutItsCounter) {
+  Application::Configure({.dataFolder = m_options.game.application.dataFolder});
+  const char* const book[] = {"20261210_book1_tropical_fish", "20261210_book1_dolphin",   "20261210_book1_octopus",
+                              "20261210_book1_turtle",        "20261210_book1_crab",      "20261210_book1_jellyfish",
+                              "20261210_book1_blowfish",      "20261210_book1_spouting_whale"};
+  {
+    const AnalyticsStandIn analytics;
+    SavedWorksList store;
+    store.Init();
+    int minutes = 0;
+    for (size_t index = 0; index < std::size(book); ++index) {
+      auto picture = std::make_shared<BookImageInfo>(
+          Json{{"ID", book[index]}, {"bookid", 1}, {"bookind", static_cast<int>(index) + 1}});
+      store.Save(picture, EncodePng(Bitmap::Filled(48, 48, Color32{200, 30, 60, 255})), 5, nullptr, true, false,
+                 false, Clock::Now().AddMinutes(++minutes));
+    }
+  }
+  Application::Configure({});
+  Driver& game = Start();
+  game.UntilScene(MainManager::kMenuScene);
+  game.UntilShown("tab_my_works");
+  game.Wait(2);
+  game.Run("dismiss\ntap tab_my_works\n");
+  game.UntilShown("works_list/grid/cell/book_frame");
+  game.Wait(2);
+  const Handle<MyWorksView> works = World::Find("works_list")->GetComponent<MyWorksView>();
+  Handle<Node> cell;
+  for (const auto& element : works->Elements()) {
+    if (element && element->GetNode()->Find("book_frame")->IsActiveSelf()) cell = element->GetNode();
+  }
+  ASSERT_TRUE(cell);
+  const Handle<MyWorksViewElement> shown = cell->GetComponent<MyWorksViewElement>();
+  ASSERT_TRUE(shown->SavedWork());
+  EXPECT_EQ(shown->SavedWork()->ImageInfo()->Id, book[std::size(book) - 1]);
+  EXPECT_TRUE(shown->GetTexture());
+  EXPECT_TRUE(cell->Find("done")->IsActiveSelf());
+  EXPECT_TRUE(cell->Find("book_badge")->IsActiveSelf());
+  EXPECT_FALSE(cell->Find("book_badge/counter")->IsActiveSelf());
 }
 
 }  // namespace

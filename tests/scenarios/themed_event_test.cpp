@@ -13,6 +13,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/layout/layout_element.h"
 #include "engine/ui/text.h"
 #include "game/catalogue/data_manager.h"
 #include "game/coloring/boosters_data.h"
@@ -25,7 +26,9 @@
 #include "game/menu/banners/event_banner.h"
 #include "game/menu/tabs/library_tabs.h"
 #include "game/saves/saved_works_list.h"
+#include "game/ui/window_manager.h"
 #include "game/ui/windows/ui_manager.h"
+#include "game/winscreen/next_picture_element.h"
 #include "game/winscreen/win_window.h"
 #include "scenarios/scenario_fixture.h"
 
@@ -226,6 +229,45 @@ TEST_F(ThemedEventTest, TheEventBannerShowsTheFaceOfWhereThePlayerStands) {
   EXPECT_EQ(TextOf(made->Find("complete/praise")), "Every target reached!");
   EXPECT_EQ(TextOf(made->Find("complete/soon")), "A new event comes soon");
   EXPECT_EQ(TextOf(made->Find("complete/heading")), "The event is on");
+}
+
+// When nothing of the event is left to suggest (every other picture of it finished, no next target), the win screen
+// of its last picture suggests the library's pictures, still framed as the event's row.
+TEST_F(ThemedEventTest, WithNothingOfTheEventLeftItsRowSuggestsTheLibrarysPictures) {
+  Start().Run("until scene MenuScene\nwait 1\ndismiss\n");
+  EventManager& event = EventManager::Instance();
+  const auto works = MainManager::Instance()->GetSavedWorksList();
+  const Bytes preview = EncodePng(Bitmap::Filled(4, 4, {10, 20, 30, 255}));
+  std::vector<std::shared_ptr<ImageInfo>> pictures;
+  for (int stage = 0; stage < std::ssize(event.GetEventInfo()->Stages); ++stage) {
+    for (const auto& picture : event.GetImageInStage(stage)) pictures.push_back(picture);
+  }
+  ASSERT_GT(pictures.size(), 1u);
+  const std::shared_ptr<ImageInfo> last = pictures.back();  // Of the last stage's last target.
+  pictures.pop_back();
+  for (const auto& picture : pictures) works->Save(picture, preview, 1, nullptr, true, false, false);
+  Game().Run("wait 3\n");  // The event looks again at the player's works.
+  event.OnPictureComplete();  // The player's place moves on to the last target.
+  ASSERT_FALSE(event.IsEventComplete());
+  ASSERT_TRUE(event.GetImagesInNextTarget().empty());
+
+  // The last picture's win screen, its work not yet finished.
+  const std::shared_ptr<SavedWorkData> work = works->Save(last, preview, 1, nullptr, false, false, false);
+  ASSERT_TRUE(work);
+  work->IsEventImage = true;
+  const Handle<WinWindow> win = WindowManager::Instance()->OpenWinWindow(work);
+  ASSERT_TRUE(win);
+  win->Init(work, "easy", false, 0.5f, false, ResponseResult::None);
+  Game().Run("wait 2\n");
+  EXPECT_TRUE(win->IsEventRow()) << "the suggestions are still the event's";
+  for (const char* name : {"cell_0", "cell_1"}) {
+    const Handle<Node> cell = win->GetNode()->Find(std::string("next/row/") + name);
+    const auto suggestion = cell->GetComponent<WinWindowNextPictureElement>()->Picture();
+    ASSERT_TRUE(suggestion) << name;
+    EXPECT_FALSE(event.IsEventImage(*suggestion)) << name << ": one of the library's";
+    EXPECT_FLOAT_EQ(cell->GetComponent<LayoutElement>()->GetLayoutSizes(Axis::Horizontal).preferred, cell->Size().y)
+        << name << ": square, as the event's cells are";
+  }
 }
 
 // After the end, with the start popup seen, the over popup waits its turn behind another popup and opens as soon as

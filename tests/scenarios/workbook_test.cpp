@@ -23,6 +23,7 @@
 #include "game/core/main_manager.h"
 #include "game/saves/history.h"
 #include "game/saves/saved_works_list.h"
+#include "game/sdk/ab_switches.h"
 #include "game/sdk/ads_wrapper.h"
 #include "game/sdk/corva_lune_plugin_wrapper.h"
 #include "scenarios/scenario_fixture.h"
@@ -66,13 +67,16 @@ class WorkbookTest : public ScenarioTest {
     const ColoringBoard& rules = board.Board();
     const Color32 colour = rules.Colors().front();
     const Rect area = ScreenRect(*NewWorkbook::Current()->GetNode()->Find("board_area"));
+    const Rect centreButton = ScreenRect(*NewWorkbook::Current()->GetNode()->Find("centre"));
     const auto onScreen = [&](int x, int y) {
       const Vec2 world = (board.GetPosPixel(x, y) + board.GetPosPixel(x + 1, y + 1)) / 2.0f;
       return Vec2(board.GetCameraManager()->MainCamera()->WorldToScreen(Vec3(world, 0)));
     };
     const auto open = [&](int x, int y) {
       const int index = rules.Index({x, y});
-      return rules.Pixels()[index] == colour && rules.Result()[index] != colour && area.Contains(onScreen(x, y));
+      const Vec2 point = onScreen(x, y);
+      return rules.Pixels()[index] == colour && rules.Result()[index] != colour && area.Contains(point) &&
+             !centreButton.Contains(point);
     };
     const auto onWindow = [&](Vec2i cell) { return Game().Geometry().ToWindow(onScreen(cell.x, cell.y)); };
     for (int y = 0; y < rules.Height(); ++y) {
@@ -146,6 +150,20 @@ TEST_F(WorkbookTest, TheFirstPictureShowsTheHowToWindowThenTheZoomHint) {
   game.Wait(1);
   EXPECT_FALSE(game.IsShown("tutorial_hints/zoom"));
   EXPECT_TRUE(AppData::IsShowZoomTutorial.Get());
+}
+
+// A player who has learned to zoom meets the double-tap lesson on a new picture. Nothing else is on screen, so it
+// opens at once; the palette still starts with no colour, so that the lesson's double tap is what picks one.
+TEST_F(WorkbookTest, TheDoubleTapLessonStartsWithNoColourPicked) {
+  Driver& game = OpenMenu();
+  AppData::TutorialCompleted.Set(true);
+  AppData::IsShowZoomTutorial.Set(true);
+  game.Run(fmt::format("open {}\nuntil shown tutorial_double_tap\n", kPicture));
+  const Color none(0, 0, 0, 0);
+  EXPECT_EQ(WorkbookModel::Instance()->currentColorModel.color, none);
+  game.Run("dismiss\n");  // Played as a player would: a zoom, then a double tap on a cell.
+  EXPECT_TRUE(AppData::IsShowDoubleTapTutorial.Get());
+  EXPECT_NE(WorkbookModel::Instance()->currentColorModel.color, none);
 }
 
 TEST_F(WorkbookTest, TheCentreButtonTogglesBetweenTheWholePictureAndTheCloseView) {
@@ -275,6 +293,10 @@ TEST_F(WorkbookTest, TwoQuickTapsOnACellOfAnotherNumberSwitchToItsColourAndColou
   ASSERT_TRUE(found);
   const Vec2 cell = *found;
   const std::string tap = fmt::format("tap {} {}\n", cell.x, cell.y);
+  AbColorSwitcher::Instance().SetIsEnabled(false);
+  Game().Run(tap + tap);
+  EXPECT_EQ(ColorsPanel::Instance()->IndexColor(), 1) << "with the colour switch off, taps switch nothing";
+  AbColorSwitcher::Instance().SetIsEnabled(true);
   Game().Run(tap + "wait 0.6\n" + tap);
   EXPECT_EQ(ColorsPanel::Instance()->IndexColor(), 1) << "taps too far apart switch nothing";
   const float before = Percent();
@@ -299,7 +321,50 @@ TEST_F(WorkbookTest, AStrokeColoursTheCellItWasPressedOn) {
   EXPECT_EQ(Board().Board().ColoredPixCount, before + 2) << "the pressed cell and the one the stroke ended on";
 }
 
-TEST_F(WorkbookTest, TheMagnifierFollowsAStrokeWhenTheSettingIsOn) {
+TEST_F(WorkbookTest, WithSimpleSwipesOffOnlyAPressHeldAMomentPaintsAndTheFirstStrokeIsReportedOnce) {
+  Start();
+  AppData::Init();
+  AppData::SimpleSwipeEnabled.Set(false);
+  Game().Run(fmt::format("open {}\ndismiss\npaint 1\n", kPicture));
+  const Vec2 centre = Game().Locate("input");
+  Game().Run(fmt::format("wheel {} {} 6\nwait 1\n", centre.x, centre.y));
+  // Presses one open cell, waits, and moves to its open neighbour; answers how many cells that coloured.
+  const auto press = [&](int heldFrames) {
+    const auto cells = OpenNeighbours();
+    if (!cells) throw std::runtime_error("no two open cells side by side in view");
+    const int before = Board().Board().ColoredPixCount;
+    Game().Press(cells->first);
+    Game().Step(heldFrames);
+    Game().Move(cells->second);
+    Game().Release(cells->second);
+    Game().Step(2);
+    return Board().Board().ColoredPixCount - before;
+  };
+  EXPECT_EQ(press(0), 0) << "a move straight after the press drags the picture";
+  constexpr int kPastTheLongTap = 15;  // A quarter of a second.
+  EXPECT_EQ(press(kPastTheLongTap), 2) << "a press held past 0.15 s paints a stroke";
+  EXPECT_EQ(press(kPastTheLongTap), 2);
+  const std::string analytics = ReadTextFile(m_options.game.application.dataFolder / "device" / "analytics.jsonl");
+  size_t firstStrokes = 0;
+  for (size_t at = analytics.find("first_gamescreen_longtap"); at != std::string::npos;
+       at = analytics.find("first_gamescreen_longtap", at + 1)) {
+    ++firstStrokes;
+  }
+  EXPECT_EQ(firstStrokes, 1u);
+}
+
+TEST_F(WorkbookTest, APinchReportsWhetherTheFingersEndedFartherApartOrCloser) {
+  Open();
+  const Vec2 centre = Game().Locate("input");
+  const std::filesystem::path analytics = m_options.game.application.dataFolder / "device" / "analytics.jsonl";
+  Game().Run(fmt::format("pinch {} {} 2\nwait 1\n", centre.x, centre.y));
+  EXPECT_THAT(ReadTextFile(analytics), testing::HasSubstr(R"("type":"zoom_in")"));
+  EXPECT_THAT(ReadTextFile(analytics), testing::Not(testing::HasSubstr(R"("type":"zoom_out")")));
+  Game().Run(fmt::format("pinch {} {} 0.5\nwait 1\n", centre.x, centre.y));
+  EXPECT_THAT(ReadTextFile(analytics), testing::HasSubstr(R"("type":"zoom_out")"));
+}
+
+TEST_F(WorkbookTest, TheMagnifierFollowsAStrokeOnlyWhenTheSettingIsOnAndTheWorkIsNotComplete) {
   Start();
   AppData::Init();
   AppData::LoupeEnabled.Set(true);
@@ -314,6 +379,28 @@ TEST_F(WorkbookTest, TheMagnifierFollowsAStrokeWhenTheSettingIsOn) {
   Game().Release(cells->first);
   Game().Step(2);
   EXPECT_FALSE(Game().IsShown("loupe"));
+
+  // A stroke over two fresh cells; answers whether the magnifier showed during it.
+  const auto strokeShowsIt = [&] {
+    const auto fresh = OpenNeighbours();
+    if (!fresh) throw std::runtime_error("no two open cells side by side in view");
+    const int before = Board().Board().ColoredPixCount;
+    Game().Press(fresh->first);
+    Game().Move(fresh->second);
+    const bool shown = Game().IsShown("loupe");
+    Game().Release(fresh->second);
+    Game().Step(2);
+    EXPECT_EQ(Board().Board().ColoredPixCount, before + 2) << "it was a stroke";
+    return shown;
+  };
+  AppData::LoupeEnabled.Set(false);
+  EXPECT_FALSE(strokeShowsIt()) << "the setting is off";
+  AppData::LoupeEnabled.Set(true);
+  NewWorkbookManager& session = *NewWorkbookManager::Instance();
+  session.SaveWork(true, false, false);
+  ASSERT_TRUE(session.GetSavedWork());
+  session.GetSavedWork()->Completed = true;
+  EXPECT_FALSE(strokeShowsIt()) << "the work is complete";
 }
 
 TEST_F(WorkbookTest, AProgressInterstitialComesAfterTheFaceHasPlayed) {

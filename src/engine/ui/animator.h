@@ -66,6 +66,7 @@ class Animator : public Component {
   std::string CurrentClip() const { return m_current ? m_clips[*m_current].name : std::string(); }
   // For clips that are made in code. Replaces the clip of that name.
   void SetClip(AnimationClip clip);
+  const std::vector<AnimationClip>& Clips() const { return m_clips; }
 
   // With the name of an event that the clip has reached.
   Event<const std::string&> OnClipEvent;

@@ -130,6 +130,9 @@ Task<> DataManager::LoadBanners(std::string bundleName, Action<bool> onEnd, bool
   }
   m_loadedBannersAssetBundle = std::move(bundle);
   AppData::BannersFileDate.Set(download->second);
+  // The old copy goes first: should the new one not be written, no cache is left that the reset date disowns.
+  std::error_code ignored;
+  std::filesystem::remove(cachePath, ignored);
   end(true);
   const bool written = co_await RunOnWorker([cachePath, bytes = std::move(bytes)] {
     try {

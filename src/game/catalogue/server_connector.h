@@ -122,6 +122,8 @@ class ServerConnector : public Object {
 
   // How many text requests are under way, by file.
   size_t RequestsInProgress() const { return _requestsInProgress.size(); }
+  // A request for the file joins this one and is answered when it ends.
+  bool IsRequestInProgress(const std::string& targetFile) const { return _requestsInProgress.contains(targetFile); }
 
  private:
   struct Entry {

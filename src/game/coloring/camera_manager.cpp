@@ -34,7 +34,6 @@ constexpr float kInterstitialOverview = 1.1f;
 constexpr int kEndZoomSteps = 3;
 constexpr float kTutorialZoomShare = 0.4f, kTutorialZoomSpeed = 8;
 constexpr float kGlideSeconds = 2, kGlideNear = 0.25f, kGlideArrived = 0.1f, kGlideStuckAfter = 0.1f;
-constexpr float kEmitterCover = 1.5f;
 
 Handle<CameraManager>& InstanceSlot() {
   static Handle<CameraManager> instance;
@@ -207,7 +206,7 @@ void CameraManager::ResizeEmitters() {
     float height = 2 * m_glitterCameras[i]->OrthographicSize();
     float width = height * m_glitterCameras[i]->Aspect();
     if (Handle<ParticleEmitter> emitter = m_glitterParticles[i]->GetComponent<ParticleEmitter>())
-      emitter->Settings().areaSize = {width * kEmitterCover, height * kEmitterCover};
+      emitter->Settings().areaSize = {width * kGlitterEmitterCover, height * kGlitterEmitterCover};
   }
 }
 
@@ -263,7 +262,7 @@ void CameraManager::DoubleTapZoomCamera() {
   StartCentring();
 }
 
-Task<> CameraManager::Animate(float seconds, float targetSize, Vec3 targetPos, bool centring) {
+Task<> CameraManager::Animate(float seconds, float targetSize, Vec3 targetPos, bool centring, Action<> onEnd) {
   if (centring) m_isCentrating = true;
   float startSize = m_camera->OrthographicSize();
   Vec3 startPos = m_camera->GetNode()->Position();
@@ -279,6 +278,7 @@ Task<> CameraManager::Animate(float seconds, float targetSize, Vec3 targetPos, b
   SetCameraPos(targetPos);
   m_zoom = DefaultOrtoSize / targetSize;
   SetCameraSize(targetSize);
+  if (onEnd) onEnd();
   if (centring) m_isCentrating = false;
   InternalUpdateCallback.Raise();
 }
@@ -305,8 +305,8 @@ Task<> CameraManager::ZoomInPixelRoutine(Vec2 point, Action<> onEnd) {
   Rect target{point.x - height * Aspect() / 2, point.y - height / 2, height * Aspect(), height};
   target = board::ClampRectInBounds(target, BoundsFor(DefaultOrtoSize / MaxOrtoSize));
   Vec3 position(target.Center(), m_camera->GetNode()->Position().z);
-  co_await Animate(kCellFinderSeconds, MaxOrtoSize, position, false);
-  if (onEnd) onEnd();
+  // The end action runs before the last update is announced.
+  co_await Animate(kCellFinderSeconds, MaxOrtoSize, position, false, std::move(onEnd));
 }
 
 void CameraManager::MoveToPosition(Action<Vec2, bool> action) {

@@ -36,6 +36,8 @@ class CameraManager final : public CameraManagerBase {
   static constexpr float kMinOrtoSize = 1.2f;
   static constexpr float kWheelStep = 1.1f;
   static constexpr float kOverZoomAllowance = 0.5f;
+  // A glitter emitter spreads its sparks over this many times its camera's view, each way.
+  static constexpr float kGlitterEmitterCover = 1.5f;
 
   // Raised after every camera change.
   Event<> InternalUpdateCallback;
@@ -109,8 +111,8 @@ class CameraManager final : public CameraManagerBase {
   const Rect& BoundsFor(float zoom) const { return zoom > 1 ? m_boundsPair.m_bounds : m_boundsPair.m_zeroBounds; }
   void SetCenterButton(bool isInCenter);
   void StartCentring();
-  // Moves size and position linearly to the target on the game clock.
-  Task<> Animate(float seconds, float targetSize, Vec3 targetPos, bool centring);
+  // Moves size and position linearly to the target on the game clock; `onEnd` runs once the target is reached.
+  Task<> Animate(float seconds, float targetSize, Vec3 targetPos, bool centring, Action<> onEnd = {});
   Task<> StepBackZoom();
   Task<> ZoomInPixelRoutine(Vec2 point, Action<> onEnd);
   Task<> MoveToPositionRoutine(Action<Vec2, bool> action);

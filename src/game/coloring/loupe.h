@@ -14,7 +14,9 @@ class Loupe : public Component {
  public:
   static constexpr float kPrecisionShare = 0.9f;
   static constexpr float kMaliMinimumSize = 0.032f;
-  static constexpr float kTopAllowance = 280;
+  // How far above the board area's top the magnifier may rise: the height of the top panel, so that the limit is the
+  // screen's top and the cell under a finger at the top of the board still shows, a third of the magnifier below it.
+  static constexpr float kTopAllowance = 168;
   static constexpr int kViewPixels = 512;  // Of the texture the magnifier's camera draws into.
 
   // The view size the board camera computed for the magnifier, and the magnifier's camera.

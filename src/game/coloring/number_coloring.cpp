@@ -27,6 +27,7 @@
 #include "game/coloring/workbook_model.h"
 #include "game/core/app_data/app_data_keys.h"
 #include "game/core/app_data/daily_milestones.h"
+#include "game/core/game_helper.h"
 #include "game/core/main_manager.h"
 #include "game/core/my_system_info.h"
 #include "game/economy/unlocking_controller_window.h"
@@ -727,6 +728,11 @@ Rect NumberColoring::WorldRect() const {
   return {centre.x - scale.x, centre.y - scale.y, 2 * scale.x, 2 * scale.y};
 }
 
+void NumberColoring::FollowCurrentColour() {
+  // Taps compare with the current-colour model's colour, which is none while the palette has picked none.
+  if (const WorkbookModel* model = WorkbookModel::Instance()) m_board.SetCurrentColor(model->currentColorModel.color);
+}
+
 bool NumberColoring::GetTapPixelPos(Vec2 screen, Vec2& cellPosition, Vec2& scale) const {
   Handle<Camera> camera = m_cameraManager ? m_cameraManager->MainCamera() : Camera::Main();
   if (!camera || !m_board.IsInited()) return false;
@@ -754,6 +760,7 @@ float NumberColoring::ToleranceRadius(Vec2 cell, Vec2 scale) const {
 }
 
 void NumberColoring::TryClickPixel(Vec2 screen, bool isLongTap) {
+  FollowCurrentColour();
   Vec2 cell, scale;
   if (!GetTapPixelPos(screen, cell, scale)) return;
   WorkbookModel* model = WorkbookModel::Instance();
@@ -871,6 +878,7 @@ void NumberColoring::OpenAddBoosterPopup(bool bomb) {
 }
 
 bool NumberColoring::IsCorrectPixelForLongtap(Vec2 screen) {
+  FollowCurrentColour();
   Vec2 cell, scale;
   if (!GetTapPixelPos(screen, cell, scale)) return false;
   Vec2i c(static_cast<int>(cell.x), static_cast<int>(cell.y));
@@ -895,6 +903,7 @@ bool NumberColoring::IsCorrectPixelForDoubleTap(Vec2 screen) {
 }
 
 bool NumberColoring::TryChangeColorOnDoubleTap(Vec2 second, Vec2 first) {
+  FollowCurrentColour();
   Vec2 secondCell, firstCell, scale;
   if (!GetTapPixelPos(second, secondCell, scale) || !GetTapPixelPos(first, firstCell, scale)) return false;
   Vec2i a(static_cast<int>(firstCell.x), static_cast<int>(firstCell.y));
@@ -938,11 +947,11 @@ Vec2 NumberColoring::GetCenterCamPixel(bool& isLeft) {
       !GetTapPixelPos(Vec2(target.x, target.y + offset), cell, scale))
     return {1, 1};
   Vec2i c(static_cast<int>(cell.x), static_cast<int>(cell.y));
+  if (!m_tex || !m_resTexture) throw std::runtime_error(!m_tex ? "m_grayRenderer is null" : "m_resMaterial is null");
+  // The nearest cell that is still open: a wrong mark is not one.
   auto nearestOpen = [&]() {
-    std::optional<Vec2> found =
-        m_board.FindClosestCorrectPixel(cell, static_cast<float>(std::max(m_board.Width(), m_board.Height())),
-                                        [this](Vec2i candidate) { return m_board.IsPixelInteractable(candidate); });
-    return found ? Vec2(std::floor(found->x), std::floor(found->y)) : cell;
+    UploadResult();
+    return Vec2(GameHelper::GetNeighborsPixel(*m_tex, *m_resTexture, cell.x, cell.y));
   };
   if (board::FloatEqual(m_board.RightColor(c), Color::White())) {
     Vec2 q = nearestOpen();
@@ -1036,8 +1045,9 @@ bool NumberColoring::TryToUseCellFinder(bool isBooster) {
     m_cameraManager->ZoomInPixel(*point, kCellFinderZoomFraction,
                                  [this] { m_highlightPulse = StartRoutine(PulseHighlight()); });
   }
+  // A use that spends no booster is reported as one clicked and used with none.
   if (!isBooster) AnalyticsManager::Instance().CellsFinderClicked(0);
-  AnalyticsManager::Instance().CellsFinderUsed(1);
+  AnalyticsManager::Instance().CellsFinderUsed(isBooster ? 1 : 0);
   return true;
 }
 

@@ -3,6 +3,7 @@
 // ColoringBoard; this component draws them and carries out what they decide.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -99,8 +100,7 @@ class NumberColoring final : public Component {
   void AddHistoryStep(const HistoryStep& step);
   void ClearTextures();
   std::shared_ptr<Texture> GetFullTexture() const { return m_tex; }
-  // One a palette colour, made when the colour is first picked: a picture of many colours would otherwise build as
-  // many board-sized textures while it opens. Null for a colour not picked yet or off the palette.
+  // One a palette colour, all made with the board by Init. Null for a colour off the palette.
   std::shared_ptr<Texture> HighlightTexture(int colorIndex);
   int HighlightCount() const { return static_cast<int>(m_highlightedTextures.size()); }
 
@@ -183,9 +183,23 @@ class NumberColoring final : public Component {
   // cameraManager, content, mystery, loupeGrid
   void Describe(Fields& fields) override;
 
+  // Colours alike in red, green and blue, whatever their alpha. Every colour hashes alike under one comparer.
+  struct MyColorComparer {
+    bool Equals(Color a, Color b) const { return a.r == b.r && a.g == b.g && a.b == b.b; }
+    size_t GetHashCode(Color) const { return std::hash<const void*>{}(this); }
+  };
+  // A picture on its way to being coloured, for the reports.
+  struct PreparationAnalytic {
+    std::shared_ptr<ImageInfo> ImageInfo;
+    std::string Difficulty;
+  };
+
  private:
+  // Takes the current-colour model's colour as the one taps compare with.
+  void FollowCurrentColour();
   struct LongTapsUsedEventData {
     int Amount = 0, Cells = 0, BombsUsed = 0, WandsUsed = 0;
+    void Reset() { *this = {}; }
   };
 
   void OnCreate() override;

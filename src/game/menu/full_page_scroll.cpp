@@ -108,18 +108,23 @@ void FullPageScroll::UpdateVelocity() {
   m_scrollRect->SetVelocity(velocity);
 }
 
+bool FullPageScroll::HeardByScroll(const PointerEvent& event) const {
+  return m_scrollRect && event.dragged == m_scrollRect->GetNode();
+}
+
 void FullPageScroll::OnBeginDrag(PointerEvent& event) {
   isDragging = true;
-  if (m_scrollRect) m_scrollRect->OnBeginDrag(event);
+  if (m_scrollRect && !HeardByScroll(event)) m_scrollRect->OnBeginDrag(event);
 }
 
 void FullPageScroll::OnDrag(PointerEvent& event) {
-  if (m_scrollRect) m_scrollRect->OnDrag(event);
+  if (m_scrollRect && !HeardByScroll(event)) m_scrollRect->OnDrag(event);
 }
 
 void FullPageScroll::OnEndDrag(PointerEvent& event) {
   isDragging = false;
-  if (m_scrollRect) m_scrollRect->OnEndDrag(event);
+  if (!m_scrollRect) return;
+  m_scrollRect->OnEndDrag(event);  // Ends its drag first, also when it hears the event by itself.
   OnEndDragLibraryPage();
 }
 

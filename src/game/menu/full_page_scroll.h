@@ -18,7 +18,7 @@ namespace dotloom {
 
 class Image;
 
-class FullPageScroll : public PageScroll {
+class FullPageScroll : public PageScroll, public BeginDragHandler, public DragHandler, public EndDragHandler {
  public:
   static constexpr float kOpenedAbove = 0.9999f;
   static constexpr float kClosedBelow = 0.0001f;
@@ -58,9 +58,10 @@ class FullPageScroll : public PageScroll {
   void ShowBanners(bool force);
   void HideBanners();
 
-  void OnBeginDrag(PointerEvent& event);
-  void OnDrag(PointerEvent& event);
-  void OnEndDrag(PointerEvent& event);
+  // A finger on the strip itself drags the page's scroll directly; the lists hand their drags on through these too.
+  void OnBeginDrag(PointerEvent& event) override;
+  void OnDrag(PointerEvent& event) override;
+  void OnEndDrag(PointerEvent& event) override;
   void OnBeginPull(Handle<Node> target, Vec2 pointer);
   void OnPull(Vec2 pointer);
   void OnEndPull(Vec2 pointer);
@@ -80,6 +81,8 @@ class FullPageScroll : public PageScroll {
   void OnScrollLibraryValueChanged();
   void OnEndDragLibraryPage();
   Task<> ReturnPull(Vec2 start);
+  // Whether the event is one the page's scroll hears by itself, being the node dragged.
+  bool HeardByScroll(const PointerEvent& event) const;
 
   float m_lastActiveScrollVelocity = 0;
   bool m_isBannerOpening = true;

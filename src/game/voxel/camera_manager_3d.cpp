@@ -128,6 +128,10 @@ void CameraManager3D::UpdateCameraView() {
   m_camera->SetNarrowestAspect(kFrameAspect);
 }
 
+Handle<Node> CameraManager3D::CentrateButton() const {
+  return m_centrateButtonAnimator ? m_centrateButtonAnimator->GetNode() : nullptr;
+}
+
 void CameraManager3D::SetCentreFlag() {
   if (m_centrateButtonAnimator) m_centrateButtonAnimator->SetBool(kInCenterFlag, _isInCenter);
 }

@@ -83,6 +83,8 @@ class CameraManager3D final : public CameraManagerBase {
   bool IsAnimating() const { return _isAnimating; }
   float CentrateOrtographicSize() const { return _centrateOrtographicSize; }
   Handle<Node> CameraSpace() const { return m_cameraSpace; }
+  // The centre button, whose animation this manager drives.
+  Handle<Node> CentrateButton() const;
   // The depth value of an orthographic size: 0 from 17.85 up, 1 at the closest zoom.
   static float DepthOf(float size, float min, float max);
 

@@ -18,6 +18,7 @@ using ImageAsset3D = CustomVox;
 struct GameNavigationArgs : NavigationArgs {
   static constexpr char kSceneName[] = "GameScene";
 
+  GameNavigationArgs() : NavigationArgs(SceneType::Game, kSceneName) {}
   GameNavigationArgs(std::shared_ptr<ImageInfo> imageInfo, std::shared_ptr<ImageAsset3D> asset,
                      std::shared_ptr<SavedWorkData3D> savedWork, ImageOpenType openType, bool isStartFromStartScene)
       : NavigationArgs(SceneType::Game, kSceneName),
@@ -30,8 +31,8 @@ struct GameNavigationArgs : NavigationArgs {
   std::shared_ptr<dotloom::ImageInfo> ImageInfo;
   std::shared_ptr<ImageAsset3D> Data;  // Null when the model must be fetched again.
   std::shared_ptr<SavedWorkData3D> SavedWorkData;
-  dotloom::ImageOpenType ImageOpenType;
-  bool IsStartFromStartScene;
+  dotloom::ImageOpenType ImageOpenType = dotloom::ImageOpenType::New;
+  bool IsStartFromStartScene = false;
 };
 
 }  // namespace dotloom

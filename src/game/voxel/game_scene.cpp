@@ -53,6 +53,8 @@ namespace {
 constexpr char kShakeTag[] = "shake3d";
 constexpr char kTutorialPlacement[] = "picture";
 constexpr char kTutorialType[] = "3D";
+constexpr char kModelRoot[] = "3DVox";
+constexpr bool kIsAndroid = false;  // Chooses the phones' cube look; this build runs on desktops.
 
 bool Contains(const std::vector<std::string>& list, const std::string& id) {
   return std::ranges::find(list, id) != list.end();
@@ -190,10 +192,12 @@ void GameScene::LoadCustomVox(std::shared_ptr<CustomVox> vox) {
 
 void GameScene::VoxLoad(ByteView bytes) {
   if (bytes.empty()) {
+    // Nothing could be built from it, and without a model the game screen never opens.
     Log::Error("[MVVoxModel] Invalid file path or data");
+    DropUnusableModel();
     return;
   }
-  load3D = std::make_shared<Loader3D>(true);
+  load3D = std::make_shared<Loader3D>(kIsAndroid);
   const bool fromStart = isStartFromStartScene;
   const Handle<GameController> game = GameController::Instance();
   load3D->Init(
@@ -201,6 +205,11 @@ void GameScene::VoxLoad(ByteView bytes) {
         if (game) game->Initilized(palette, fromStart);
       },
       [game](const std::shared_ptr<const VoxModelData>& model) {
+        // The model root draws the cubes: without it there is nothing to build them under.
+        if (!World::Find(kModelRoot)) {
+          Log::Error("[Loader3D] Game object 3DVox not found. Create in scene this object!");
+          return;
+        }
         if (game && model) game->SetVoxCubeItems(*model);
       });
   if (!load3D->Load(bytes)) DropUnusableModel();

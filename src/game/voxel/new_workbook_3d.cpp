@@ -56,6 +56,8 @@ namespace {
 
 constexpr char kInterEmojiTemplate[] = "ui/inter_emoji";
 constexpr int kStatusBarStyle = 4;
+constexpr char kCompletedPlateOk[] = "ok";
+constexpr char kCompletedPlateClose[] = "plate_close";
 
 bool CoinsOn() { return AbCoins::IsCoinReward() || AbCoins2::Instance().IsOn(); }
 
@@ -77,6 +79,16 @@ void NewWorkbook3D::OnCreate() {
   BaseWindow::OnCreate();
 }
 
+// The back button leaves the work as the back key does: once, not while the panels are away, saving and reporting.
+// The completed plate's buttons go on to the win window or put the plate away.
+void NewWorkbook3D::InitUIHandlers() {
+  BaseWindow::InitUIHandlers();
+  RouteCloseButtonToCloseButtonClick();
+  Commands[kCompletedPlateOk] = std::make_shared<SimpleActionClickCommand>(Bind(this, &NewWorkbook3D::OkButtonClick));
+  Commands[kCompletedPlateClose] =
+      std::make_shared<SimpleActionClickCommand>(Bind(this, &NewWorkbook3D::CloseCompletedPlateButtonClick));
+}
+
 void NewWorkbook3D::OnDestroy() {
   if (s_live.Get() == this) s_live = nullptr;
   if (m_interHandlers) {
@@ -92,6 +104,11 @@ void NewWorkbook3D::OnDestroy() {
 
 Handle<Node> NewWorkbook3D::ColorPanelContent() const {
   return m_coloringPanel && m_coloringPanel->ChildCount() > 0 ? m_coloringPanel->Child(0) : nullptr;
+}
+
+Handle<Node> NewWorkbook3D::CentrateButton() const {
+  const Handle<CameraManager3D> camera = Camera3D();
+  return camera ? camera->CentrateButton() : nullptr;
 }
 
 void NewWorkbook3D::Open() {
@@ -339,7 +356,11 @@ void NewWorkbook3D::ReportLeaving(bool markQuit) {
 void NewWorkbook3D::InnerCloseButtonClick(bool isNeedFadeIn, bool isShowInter, MainMenuPage forcePage) {
   const Handle<ProgressManager> progress = ProgressManager::Existing();
   if (progress) progress->onExit = true;
-  ReportLeaving(true);
+  // The work is dated as quit even when there is nothing to report.
+  if (const Handle<GameController> game = GameController::Instance(); game && game->GetImageInfo()) {
+    FirstRow(game->GetImageInfo()->Id, true);
+  }
+  ReportLeaving(false);
   if (progress && progress->Percent() > 0) {
     progress->SaveWork(
         Bind(this, [this, isNeedFadeIn, isShowInter,
@@ -371,7 +392,15 @@ void NewWorkbook3D::Exit(bool isNeedFadeIn, bool isShowInter, MainMenuPage force
     MainMenu::PageLastPositions[MainMenuPage::InProgress] = Vec2(0);
   }
   StartRoutine(ExitRoutine(isNeedFadeIn, isShowInter, forcePage));
-  if (m_numberColoring3D) m_numberColoring3D->SendLongtapsUsedEvent(progress && progress->IsCompleted());
+  SendLongtapsUsed();
+}
+
+// Finished only for a saved record that is completed.
+void NewWorkbook3D::SendLongtapsUsed() {
+  if (!m_numberColoring3D) return;
+  const Handle<ProgressManager> progress = ProgressManager::Existing();
+  const std::shared_ptr<SavedWorkData3D> work = progress ? progress->GetSaveWorkData() : nullptr;
+  m_numberColoring3D->SendLongtapsUsedEvent(work && work->Completed);
 }
 
 Task<> NewWorkbook3D::ExitRoutine(bool isNeedFadeIn, bool isShowInter, MainMenuPage forcePage) {
@@ -466,7 +495,7 @@ void NewWorkbook3D::OnPause(bool paused) {
   if (paused) {
     if (DisableSaveOnPause || !progress) return;
     progress->SaveWork(false);
-    if (m_numberColoring3D) m_numberColoring3D->SendLongtapsUsedEvent(progress->IsCompleted());
+    SendLongtapsUsed();
   } else if (progress) {
     progress->onExit = false;
   }

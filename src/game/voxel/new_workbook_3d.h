@@ -70,6 +70,7 @@ class NewWorkbook3D : public BaseWindow {
   Handle<dotloom::ColorsPanel> ColorsPanel() const { return m_colorsPanel; }
   Handle<dotloom::ColorsPanel> GetColorPanel() const { return m_colorsPanel; }
   Handle<Node> CameraSpace() const { return m_content; }
+  Handle<Node> CentrateButton() const;
   bool IsHidePanel() const { return isHidePanel; }
   bool IsOpening() const { return m_opening; }
 
@@ -81,6 +82,7 @@ class NewWorkbook3D : public BaseWindow {
 
  protected:
   void OnCreate() override;
+  void InitUIHandlers() override;
   void OnDestroy() override;
   void OnPause(bool paused) override;
 
@@ -104,6 +106,7 @@ class NewWorkbook3D : public BaseWindow {
   Task<> ExitRoutine(bool isNeedFadeIn, bool isShowInter, MainMenuPage forcePage);
   Task<> WinWindowRoutine(ResponseResult answer);
   void ReportLeaving(bool markQuit);
+  void SendLongtapsUsed();
 
   static inline Handle<NewWorkbook3D> s_live;
 

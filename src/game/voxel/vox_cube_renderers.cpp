@@ -63,6 +63,7 @@ void VoxCubeRenderers::OnCreate() {
   for (int view = 0; view < kViews; ++view) {
     if (!m_renderers[view]) continue;
     m_renderers[view]->SetMesh(mesh);
+    m_renderers[view]->SetInstances({});  // No cube until the model is built, not one at the root.
     const bool numbered = view == kScene || view == kLoupe;
     if (numbered && !m_numberMaterial) {
       m_numberMaterial = Material::Create(kNumberShader);

@@ -8,6 +8,7 @@
 #include "game/catalogue/data_manager.h"
 #include "game/core/main_manager.h"
 #include "game/saves/saved_work_data.h"
+#include "game/services/system_tools_wrapper.h"
 #include "game/winscreen/filter_manager.h"
 #include "game/winscreen/rules/finished_image.h"
 
@@ -75,8 +76,10 @@ std::shared_ptr<Texture> FreeImageSaver::ReadBack(int size, Handle<Camera> camer
 }
 
 Bytes FreeImageSaver::MakePngFromOurVirtualThingy(int, int, int size, Handle<Camera> camera, bool antialiasing) {
+  const bool multisampled =
+      antialiasing && SystemToolsWrapper::GetAndroidApiLevel() < kFirstApiLevelWithoutMultisampling;
   // JPEG, whatever name the caller gives the file.
-  return EncodeJpeg(ReadBack(size, std::move(camera), antialiasing ? kAntialiasSamples : 1)->ToBitmap(), kJpegQuality);
+  return EncodeJpeg(ReadBack(size, std::move(camera), multisampled ? kAntialiasSamples : 1)->ToBitmap(), kJpegQuality);
 }
 
 std::shared_ptr<Texture> FreeImageSaver::MakeTexFromOurVirtualThingy(int, int, int size, Handle<Camera> camera) {

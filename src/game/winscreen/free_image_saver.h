@@ -21,6 +21,8 @@ class FreeImageSaver : public Component {
   static constexpr int kShareSize = 800;
   static constexpr int kJpegQuality = 100;
   static constexpr int kAntialiasSamples = 8;
+  // From this Android API level on, shots are never multisampled.
+  static constexpr int kFirstApiLevelWithoutMultisampling = 28;
 
   using BytesHandler = Action<Bytes>;
 
@@ -34,7 +36,8 @@ class FreeImageSaver : public Component {
   void GetFilteredImage(std::shared_ptr<Texture> grayTex, std::shared_ptr<Texture> resTex,
                         std::shared_ptr<Texture> filter, Rect crop, int size, const BytesHandler& handler,
                         bool antialiasing);
-  // A size x size JPEG of what the camera sees; width and height only describe the source, which is square.
+  // A size x size JPEG of what the camera sees; width and height only describe the source, which is square. Smoothing,
+  // when asked, applies only below Android API level 28.
   Bytes MakePngFromOurVirtualThingy(int width, int height, int size, Handle<Camera> camera, bool antialiasing);
   // A new size x size texture of what the camera sees; it belongs to the caller.
   std::shared_ptr<Texture> MakeTexFromOurVirtualThingy(int width, int height, int size, Handle<Camera> camera);

@@ -92,6 +92,7 @@ void WinScreen::AnimateWin() {
       m_coloringPanel = newWorkbook3d->ColorPanelContent();
       m_topPanel = newWorkbook3d->TopPanel();
       textTransform = newWorkbook3d->CongratulationText();
+      m_centreButton = newWorkbook3d->CentrateButton();
     }
   } else {
     newWorkbook = windows ? windows->GetOpenWorkbook() : nullptr;

@@ -664,7 +664,7 @@ void WinWindow::SetupNextImagesInfosEvent(const SuggestionCatalogue& catalogue, 
                                           bool isTablet) {
   const auto pictures = ChooseEventNextPicture();
   if (pictures.empty()) {
-    IsLoadEvent = false;  // Nothing of the event is left: the library's pictures instead.
+    // Nothing of the event is left to suggest: the library's pictures, still in the event's row.
     SetupDefaultNextImagesInfos(catalogue, rules, isTablet);
     return;
   }
@@ -676,10 +676,6 @@ void WinWindow::SetupNextImagesInfosEvent(const SuggestionCatalogue& catalogue, 
 }
 
 void WinWindow::SetupNextImagesEvent(bool isTablet) {
-  if (!IsLoadEvent) {
-    InitNextImages();
-    return;
-  }
   const bool isEvent = m_savedWorkData && m_savedWorkData->IsEventImage;
   const auto handler = Bind(this, &WinWindow::NextImageClickHandler);
   bool single = true;

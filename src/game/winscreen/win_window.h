@@ -83,6 +83,8 @@ class WinWindow : public WindowPopup {
   bool IsVisible() const { return m_isVisible; }
   bool IsReplaying() const { return isCanTapImage; }
   bool IsFilterChanged() const { return isFilterChanged; }
+  // The suggestions are the themed event's row.
+  bool IsEventRow() const { return IsLoadEvent; }
   const Suggestions& NextImageInfos() const { return m_nextImageInfos; }
   const std::shared_ptr<ISavedWorkData>& SavedWork() const { return m_savedWorkData; }
   Handle<RawImage> PictureImage() const { return m_image; }

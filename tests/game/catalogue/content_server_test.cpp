@@ -1,4 +1,8 @@
 // The content client against real servers on loopback: one that misbehaves first in the host list, a good one second.
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
 #include "base/files.h"
 #include "engine/net/built_in_host.h"
 #include "engine/net/http.h"
@@ -619,6 +623,55 @@ TEST_F(ContentServerTest, ABannerDownloadThatComesAfterTheWaitIsDroppedAndTheNex
   EXPECT_TRUE(StepUntil([&] { return answers > before; }));
 }
 
+// A newer bundle that cannot be written leaves no copy on the device, so that the next start takes the shipped banners
+// and fetches the bundle again, not an old copy whose date is gone.
+TEST_F(ContentServerTest, ABannerBundleThatCannotBeKeptLeavesNoOldCopyBehind) {
+  const std::string bundle(ServerPaths::kTopBanners);
+  const std::string cache = AppPathsConfig::DownloadsPath() + bundle;
+  const Bytes old =
+      MakeZip({{"templates/", ""}, {"templates/banners/old.xml", "<Node name='old'><TopBannerUrl order='1'/></Node>"}});
+  WriteFileAtomically(cache, old);
+  const Bytes zip =
+      MakeZip({{"templates/", ""}, {"templates/banners/new.xml", "<Node name='new'><TopBannerUrl order='1'/></Node>"}});
+  bad.Put(bundle, std::string(zip.begin(), zip.end()));
+  const ScopedWriteFault fullDisk(bundle);
+  std::vector<bool> answers;
+  DataManager::Instance().GetBanners([&](bool updated, auto) { answers.push_back(updated); }, true);
+  ASSERT_TRUE(StepUntil([&] { return bad.Gets(bundle) == 1 && answers.size() == 2; }));
+  // The write fails on a worker, which a busy machine may be slow to run.
+  EXPECT_TRUE(StepUntil([] { return AppData::BannersFileDate.Get() == DateTime::Min(); }));
+  EXPECT_FALSE(std::filesystem::exists(cache));
+  ASSERT_TRUE(DataManager::Instance().GetLoadedBanners());
+  EXPECT_EQ(DataManager::Instance().GetLoadedBanners()->at(0).prefab.Instantiate()->Name(), "new");
+}
+
+// A banner load asked for while another runs waits for it, and then, the banners being there, only answers with them;
+// so does any load that is not forced, once at once and once at its end.
+TEST_F(ContentServerTest, ABannerLoadWaitsForTheOneRunningAndThenAnswersWithItsBanners) {
+  const std::string bundle(ServerPaths::kTopBanners);
+  const Bytes zip =
+      MakeZip({{"templates/", ""}, {"templates/banners/one.xml", "<Node name='one'><TopBannerUrl order='1'/></Node>"}});
+  bad.Put(bundle, std::string(zip.begin(), zip.end()));
+  using Answers = std::vector<std::pair<bool, size_t>>;
+  const auto into = [](Answers& answers) {
+    return [&answers](bool updated, auto banners) { answers.emplace_back(updated, banners ? banners->size() : 0); };
+  };
+  Answers forced, waiting;
+  DataManager::Instance().GetBanners(into(forced), true);
+  DataManager::Instance().GetBanners(into(waiting), false);  // In the same frame.
+  ASSERT_TRUE(StepUntil([&] { return !forced.empty() && forced.back() == std::pair(true, size_t{1}); }));
+  EXPECT_TRUE(StepUntil([&] { return !waiting.empty(); }, std::chrono::seconds(2)));
+  StepFrames(30);
+  EXPECT_THAT(waiting, testing::ElementsAre(std::pair(false, size_t{1})));
+  EXPECT_EQ(bad.Gets(bundle), 1);
+
+  Answers later;
+  DataManager::Instance().GetBanners(into(later), false);
+  StepFrames(30);
+  EXPECT_THAT(later, testing::ElementsAre(std::pair(false, size_t{1}), std::pair(false, size_t{1})));
+  EXPECT_EQ(bad.Gets(bundle), 1);
+}
+
 Task<> SetWhenDone(Task<> task, bool* done) {
   co_await std::move(task);
   *done = true;
@@ -664,6 +717,43 @@ TEST_F(ContentServerTest, TheMetaBundlesDateIsKeptOnlyOnceItsFileIsHere) {
   EXPECT_EQ(loaded, 1);
   EXPECT_GT(AppData::MetaBundleFileDate.Get(), DateTime::Min());
   EXPECT_EQ(AppData::MetaBundleVersion.Get(), 1);
+}
+
+// A meta bundle that does not come says why: a copy the device could not keep, a file that is no bundle, or any other
+// failure of the request. The game goes on with no meta bundle and nothing handed to the caller.
+TEST_F(ContentServerTest, AMetaBundleThatDoesNotComeIsReportedWithItsReason) {
+  const std::string path = "data/meta/v2/meta_v2_gp";
+  const Bytes zip = MakeZip({{"templates/", ""}, {"templates/garden.xml", "<Node name='garden'/>"}});
+  struct Case {
+    std::string body;
+    Fault fault;
+    bool fullDisk;
+    std::string message;
+  };
+  const Case cases[] = {{std::string(zip.begin(), zip.end()), Fault::None, true, "Unable to write data"},
+                        {"not a bundle", Fault::None, false, "meta bundle not loaded"},
+                        {"", Fault::Status500, false, "meta_bundle_error"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    bad.Put(path, c.body, c.fault);
+    sentAnalytics.events.clear();
+    std::optional<ScopedWriteFault> fullDisk;
+    if (c.fullDisk) fullDisk.emplace("meta_v2_gp");
+    int handed = 0;
+    bool done = false;
+    RoutineGroup routines;
+    routines.Start(SetWhenDone(manager.DownloadMetaAssetBundle("meta_v2_gp", [&](auto) { ++handed; }), &done));
+    ASSERT_TRUE(StepUntil([&] { return done; }));
+    std::vector<std::string> messages;
+    for (const auto& event : sentAnalytics.events) {
+      const auto json = nlohmann::json::parse(event.json.value_or("{}"));
+      if (json.value("source", "") == "ContentFile_Meta" && json.value("reason", "") == "parse_error")
+        messages.push_back(json.value("message", ""));
+    }
+    EXPECT_THAT(messages, testing::ElementsAre(c.message));
+    EXPECT_EQ(handed, 0);
+    EXPECT_EQ(manager.GetLoadedMetaBundle(), nullptr);
+  }
 }
 
 // A list whose copy on the device could not be written keeps the date of the copy that is there, so that the next

@@ -5,12 +5,15 @@
 #include <cstdlib>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/audio/mixer.h"
 #include "engine/platform/application.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderers.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
+#include "engine/ui/canvas.h"
 #include "game/analytics_stand_in.h"
 #include "game/catalogue/records/image_info.h"
 #include "game/coloring/board_fixture.h"
@@ -326,6 +329,28 @@ TEST_F(NumberColoringTest, ZoomingInFadesTheGreyToGridAndNumbers) {
   EXPECT_GT(light, 200);
 }
 
+TEST_F(NumberColoringTest, AtTheMaximumZoomACellIsAsTallWhateverThePicture) {
+  // The view's canvas units at the maximum zoom over twice the magnifier's cells: 500 over 1.92 cells on a phone,
+  // 400 over 1.4 on a tablet.
+  const struct {
+    Vec2i screen;
+    float cell;
+  } devices[] = {{Screen::Metrics().size, 500 / (2 * 1.92f)}, {{768, 1024}, 400 / (2 * 1.4f)}};
+  const ScreenMetrics phone = Screen::Metrics();
+  for (const auto& [screen, cell] : devices) {
+    Screen::Set({.size = screen, .dpi = phone.dpi});
+    for (const Vec2i& size : {Vec2i(30, 30), Vec2i(120, 60), Vec2i(20, 90)}) {
+      Open(size.x, size.y);
+      camera->ChangeZoom(1000);
+      const float scale = root->Find("Canvas")->GetComponent<Canvas>()->ScaleFactor();
+      EXPECT_NEAR((ScreenOfCell(0, 1).y - ScreenOfCell(0, 0).y) / scale, cell, 0.5f) << screen.x << " " << size.x;
+      root->Destroy();
+      StepFrames(1);
+    }
+  }
+  Screen::Set(phone);
+}
+
 TEST_F(NumberColoringTest, CentringTogglesBetweenTheWholePictureAndTheLastCloseView) {
   Open(30, 30);
   float whole = camera->MainCamera()->OrthographicSize();
@@ -343,6 +368,51 @@ TEST_F(NumberColoringTest, CentringTogglesBetweenTheWholePictureAndTheLastCloseV
   EXPECT_NEAR(camera->MainCamera()->OrthographicSize(), close, 1e-5);
 }
 
+// The centre button waits for a centring to end; the zoom-out around an interstitial replaces one, and the camera
+// takes gestures again afterwards.
+TEST_F(NumberColoringTest, AnInterstitialZoomReplacesACentringWhichTheCentreButtonWaitsFor) {
+  Open(30, 30);
+  const Handle<Camera> main = camera->MainCamera();
+  const float whole = main->OrthographicSize();
+  camera->DoubleTapZoomCamera();
+  StepFrames(3);
+  EXPECT_NO_THROW(camera->CenterateCamera()) << "ignored while centring";
+  camera->CamMoveInterCenter(true);
+  StepSeconds(0.6f);
+  EXPECT_NEAR(main->OrthographicSize(), whole * 1.1f, 1e-5) << "a little beyond the whole picture";
+  const float before = main->OrthographicSize();
+  camera->CamMoveInterCenter(false);
+  StepSeconds(0.6f);
+  EXPECT_LT(main->OrthographicSize(), before) << "back to the view before the advert";
+  camera->ChangeZoom(2);
+  const Vec2 at = camera->CameraPos();
+  camera->Move({200, 0});
+  EXPECT_NE(camera->CameraPos(), at) << "the replaced centring left the camera free";
+  // This rig has no centre button: pressing it, now that nothing runs, says what is missing.
+  EXPECT_THAT([&] { camera->CenterateCamera(); },
+              testing::ThrowsMessage<std::runtime_error>("m_centrateButtonAnimator is null "));
+}
+
+// For the win screen the board takes the whole screen: the viewport grows to it and the whole picture shows.
+TEST_F(NumberColoringTest, TheZoomOutForTheWinScreenFillsTheScreenWithTheWholePicture) {
+  Open(30, 30);
+  camera->ChangeZoom(3);
+  camera->Move({300, 200});
+  int updates = 0;
+  camera->InternalUpdateCallback.Add(Owner::Forever(), [&] { ++updates; });
+  camera->ForceZoomOut();
+  StepSeconds(0.4f);
+  const Handle<Camera> main = camera->MainCamera();
+  const Rect viewport = main->Viewport();
+  EXPECT_EQ(std::tie(viewport.x, viewport.y, viewport.width, viewport.height), std::make_tuple(0.f, 0.f, 1.f, 1.f));
+  const Vec2 screen(main->TargetSize());
+  EXPECT_FLOAT_EQ(main->OrthographicSize(), std::max(screen.y / screen.x, screen.x / screen.y));
+  EXPECT_EQ(camera->CameraPos(), Vec2(0, 0));
+  EXPECT_FLOAT_EQ(camera->Zoom(), camera->DefaultOrtoSize / main->OrthographicSize());
+  EXPECT_FALSE(camera->IsInCenter());
+  EXPECT_GT(updates, 1);
+}
+
 TEST_F(NumberColoringTest, CellFinderBringsAnOpenCellIntoViewOnAWidePicture) {
   Open(120, 60);
   Pick(kBlue);
@@ -354,6 +424,52 @@ TEST_F(NumberColoringTest, CellFinderBringsAnOpenCellIntoViewOnAWidePicture) {
   EXPECT_TRUE(view.Contains(cell)) << cell.x << " " << cell.y;
   EXPECT_GT(camera->Zoom(), camera->MaxZoom() * 0.9f);
   Save(Shoot(), "board_finder.png");
+}
+
+// The booster lesson's cell: under the middle of the view, or, when that is white or coloured, the nearest cell still
+// open. A wrong mark is no open cell.
+TEST_F(NumberColoringTest, TheLessonsCellIsTheNearestOpenOneToTheMiddleOfTheView) {
+  Open(9, 9, true);
+  bool isLeft = true;
+  // The middle of the view is on the white column: of the two open cells beside it, the first from the bottom left.
+  const Vec2i beside(board->GetCenterCamPixel(isLeft));
+  ASSERT_EQ(beside.x, 3);
+  EXPECT_EQ(board->Board().RightColor({4, beside.y}), Color(kWhite));
+  EXPECT_FALSE(isLeft);
+
+  board->Board().SetResult(beside, Color32{40, 90, 230, 128});  // A wrong mark there.
+  EXPECT_EQ(Vec2i(board->GetCenterCamPixel(isLeft)), Vec2i(5, beside.y));
+  EXPECT_TRUE(isLeft);
+}
+
+// While the palette has picked no colour, as when the double-tap lesson starts, no cell is of the current colour: a
+// double tap on a cell of the first colour picks it, as on any other.
+TEST_F(NumberColoringTest, WithNoColourPickedADoubleTapOnTheFirstColourPicksIt) {
+  Open(9, 9);
+  ASSERT_EQ(WorkbookModel::Instance()->currentColorModel.color, Color(0, 0, 0, 0));
+  ASSERT_EQ(board->Board().RightColor({0, 0}), Color(kRed));  // Number 1.
+  EXPECT_TRUE(board->TryChangeColorOnDoubleTap(ScreenOfCell(0, 0), ScreenOfCell(0, 0)));
+  EXPECT_EQ(WorkbookModel::Instance()->currentColorModel.color, Color(kRed));
+  // Now it is the current colour, a double tap on it picks nothing.
+  EXPECT_FALSE(board->TryChangeColorOnDoubleTap(ScreenOfCell(1, 1), ScreenOfCell(1, 1)));
+}
+
+// The booster button's use counts as one booster used; the game screen's own button spends none, and says so.
+TEST_F(NumberColoringTest, ACellFinderUseIsReportedAsABoosterOnlyFromTheBoosterButton) {
+  Open(9, 9);
+  Pick(kBlue);
+  const auto reported = [&](bool isBooster) {
+    analytics.events.clear();
+    EXPECT_TRUE(board->TryToUseCellFinder(isBooster));
+    std::vector<std::string> sent;
+    for (const auto& event : analytics.events) {
+      const auto json = nlohmann::json::parse(event.json.value_or("{}"));
+      if (json.value("type", "") == "booster_cellsfinder") sent.push_back(event.name + " " + json.value("number", ""));
+    }
+    return sent;
+  };
+  EXPECT_THAT(reported(true), testing::ElementsAre("g_hint_use 1"));
+  EXPECT_THAT(reported(false), testing::ElementsAre("g_hint_needed 0", "g_hint_use 0"));
 }
 
 TEST_F(NumberColoringTest, AFastStrokeSkipsNoCellAndANearMissColoursTheRightCell) {
@@ -370,6 +486,18 @@ TEST_F(NumberColoringTest, AFastStrokeSkipsNoCellAndANearMissColoursTheRightCell
   board->TryClickPixel(edge + Vec2(10 * ScreenToolWrapper::Density(), 0), false);
   EXPECT_EQ(board->ColoredPixCount(), 21);
   EXPECT_EQ(board->Board().Result()[board->Board().Index({19, 10})], kRed);
+}
+
+// A double tap picks the colour of its cell only when it cannot be a near miss of the current colour.
+TEST_F(NumberColoringTest, ADoubleTapNearTheCurrentColourPicksNoColour) {
+  Open(40, 40);
+  Pick(kRed);
+  const Vec2 edge = ScreenOfCell(19, 10) + Vec2((ScreenOfCell(20, 10).x - ScreenOfCell(19, 10).x) / 2, 0);
+  const Vec2 nearRed = edge + Vec2(10 * ScreenToolWrapper::Density(), 0);  // On a blue cell.
+  EXPECT_FALSE(board->TryChangeColorOnDoubleTap(nearRed, nearRed));
+  EXPECT_EQ(WorkbookModel::Instance()->currentColorModel.color, Color(kRed));
+  EXPECT_TRUE(board->TryChangeColorOnDoubleTap(ScreenOfCell(39, 10), ScreenOfCell(39, 10)));
+  EXPECT_EQ(WorkbookModel::Instance()->currentColorModel.color, Color(kBlue));
 }
 
 TEST_F(NumberColoringTest, TheLastCellCompletesThePicture) {
@@ -424,6 +552,28 @@ TEST_F(NumberColoringTest, LassoStopsAtAWhiteLine) {
   board->OnPointerUp();
   EXPECT_EQ(board->ColoredPixCount(), 4 * 9);  // The red half, and nothing past the white column.
   EXPECT_EQ(WorkbookModel::Instance()->specBoostersModel.LassoCount(), SpecBoostersModel::kStartCount - 1);
+  // The replay sees the tapped cell first, then the lasso's area from that cell outwards.
+  const std::vector<HistoryStep>& steps = board->Board().TempHistorySteps();
+  ASSERT_EQ(steps.size(), 2u);
+  EXPECT_EQ(steps[0].Vectors, std::vector<ShortVector2>{ShortVector2(0, 0)});
+  ASSERT_EQ(steps[1].Vectors.size(), 4u * 9);
+  EXPECT_EQ(steps[1].Vectors.front(), ShortVector2(0, 0));
+}
+
+// A picture with nothing but white to colour sends the player back out, rather than leave an endless board.
+TEST_F(NumberColoringTest, APictureWithNothingToColourLeavesTheSession) {
+  root = Build(kScene);
+  session = Node::Create("session", root)->AddComponent<NewWorkbookManager>();
+  int exits = 0;
+  session->ExitOverrideAction.Add(Owner::Forever(), [&](NewWorkbookManager::ExitStatus) { ++exits; });
+  auto picture = Texture::Create(2, 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) picture->SetPixel(x, y, kWhite);
+  auto record = std::make_shared<ImageInfo>();
+  record->Id = "20240101_white";
+  EXPECT_THROW(NumberColoring::Instance()->Init(record, ImageOpenType::New, picture, false), NoColorsError);
+  StepFrames(2);
+  EXPECT_EQ(exits, 1);
 }
 
 TEST_F(NumberColoringTest, EachBoosterPlaysItsOwnSound) {

@@ -7,6 +7,7 @@
 #include "game/coloring/boosters_data.h"
 #include "game/core/app_paths_config.h"
 #include "game/data_folder_fixture.h"
+#include "game/saves/cloud_manager.h"
 
 namespace dotloom {
 namespace {
@@ -98,6 +99,7 @@ TEST_F(WorkbookModelTest, CreditsGoToTheirOwnKindAreWrittenAndAnnounced) {
   EXPECT_EQ(Record().CellsFinders, 8);
   EXPECT_EQ(Record().Bombs, 5);
   EXPECT_THAT(heard, ElementsAre("state", "state", "state"));
+  EXPECT_EQ(sentAnalytics.events.size(), 2u) << "a credit of none is written but not reported";
   std::exception_ptr error;
   std::shared_ptr<BoostersData> read;
   ASSERT_TRUE(BoostersData::TryLoad(File(), read, error));
@@ -130,6 +132,23 @@ TEST_F(WorkbookModelTest, ANewHolderStartsFromTheInitialState) {
   WorkbookModel::Init();
   EXPECT_EQ(Modes(), "---");
   EXPECT_EQ(WorkbookModel::Instance()->currentColorModel.color, Color(0, 0, 0, 0));
+}
+
+TEST_F(WorkbookModelTest, ACloudMergeOfTheCountsIsHeardByTheLiveHolderOnly) {
+  // The holder subscribes when it is made, so the cloud manager must be there first, as it is in the game.
+  WorkbookModel::Destroy();
+  Build("<Node><CloudManager/></Node>");
+  StepFrames();
+  WorkbookModel::Init();
+  int heardByLive = 0;
+  Boosters().OnStateChanged.Add(Owner::Forever(), [&](SpecBoostersModel&) { ++heardByLive; });
+  CloudManager::Instance()->BoostersDataUpdated.Raise();
+  EXPECT_EQ(heardByLive, 1);
+
+  WorkbookModel::Destroy();
+  CloudManager::Instance()->BoostersDataUpdated.Raise();  // Reaches nothing of the dropped holder.
+  EXPECT_EQ(heardByLive, 1);
+  WorkbookModel::Init();
 }
 
 TEST(BoostersDataTest, AddingTakesLassosFirstAndAlwaysRenewsTheStamp) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/clock.h"
 #include "base/files.h"
+#include "engine/assets/preferences.h"
 #include "game/core/app_data/app_data_keys.h"
 #include "liveops_fixture.h"
 
@@ -74,6 +76,23 @@ TEST_F(DataServiceTest, AnEmptyListIsAnsweredButNeitherStoredNorDated) {
   EXPECT_EQ(AppData::OpsEventsConfigsDate.Get(), DateTime::Min());
 }
 
+// A copy that cannot be written takes the older copy and its date with it, so the next fetch downloads the list again.
+TEST_F(DataServiceTest, ACopyThatCannotBeWrittenLeavesNeitherCopyNorDate) {
+  server->Queue(kPath, {kTwoEvents, serverDate});
+  ASSERT_TRUE(Fetch());
+  ASSERT_TRUE(StepUntil([&] { return std::filesystem::exists(LocalCopy()); }));
+  {
+    const ScopedWriteFault full("config.json");
+    server->Queue(kPath, {kTwoEvents, serverDate + TimeSpan::FromDays(1)});
+    const auto list = Fetch();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->size(), 2u) << "the list is used all the same";
+    EXPECT_TRUE(StepUntil([&] { return !std::filesystem::exists(LocalCopy()); }));
+  }
+  EXPECT_FALSE(Preferences::HasKey(OpsConstants::OpsEventsConfigsDateKey));
+  EXPECT_EQ(AppData::OpsEventsConfigsDate.Get(), DateTime::Min());
+}
+
 TEST(OpsServerConfigTest, NamesThatCouldLeaveTheirFolderGiveNoConfig) {
   const auto read = [](const std::string& name) {
     return OpsServerConfigConverter::Read(Json{{"EventType", 1},
@@ -86,6 +105,37 @@ TEST(OpsServerConfigTest, NamesThatCouldLeaveTheirFolderGiveNoConfig) {
   }
   for (const char* name : {"pfh", "pfh_2023", "winter", "a_b_c"}) EXPECT_TRUE(read(name)) << name;
 }
+
+TEST(OpsServerConfigTest, DatesAreReadAsPlainValuesAndTheCopyKeepsThemWhole) {
+  const auto list = [](const std::string& start) {
+    return R"([{"EventType": 1, "TimeToStart": ")" + start +
+           R"(", "TimeToFinish": "2024-03-31T23:59:59", "NameEvent": "pfh_a"}])";
+  };
+  // A time marked as UTC is taken as it stands, as the device's clock is: no zone is converted.
+  const ManualClock clock(DateTime(2024, 3, 1), TimeSpan::FromHours(3));
+  const std::pair<const char*, DateTime> cases[] = {
+      {"2024-03-01T10:00:00", DateTime(2024, 3, 1, 10)},
+      {"2024-03-01T10:00:00Z", DateTime(2024, 3, 1, 10)},
+      {"2024-03-01T10:00:00.25", DateTime(2024, 3, 1, 10) + TimeSpan::FromMilliseconds(250)},
+  };
+  for (const auto& [text, start] : cases) {
+    const auto read = OpsServerConfigConverter::DeserializeEventsConfig(list(text));
+    ASSERT_TRUE(read && read->size() == 1) << text;
+    EXPECT_EQ((*read)[0]->TimeToStart, start) << text;
+    // The copy on the device reads back as the same config.
+    const auto copy =
+        OpsServerConfigConverter::DeserializeEventsConfig(OpsServerConfigConverter::WriteList(*read).dump());
+    ASSERT_TRUE(copy && copy->size() == 1) << text;
+    EXPECT_TRUE((*copy)[0]->Equals((*read)[0].get())) << text;
+  }
+  // An element that cannot be read spoils the list; an event of a type that does not exist does not.
+  for (const std::string& bad : {list("soon"), "[5, " + list("2024-03-01T10:00:00").substr(1)}) {
+    EXPECT_FALSE(OpsServerConfigConverter::DeserializeEventsConfig(bad)) << bad;
+  }
+}
+
+// Each event type reads into a record class of its own.
+static_assert(std::is_abstract_v<OpsServerConfig> && !std::is_abstract_v<PfhServerConfig>);
 
 TEST(OpsServerConfigTest, EqualsComparesTypeWindowAndName) {
   PfhServerConfig first;

@@ -40,5 +40,19 @@ TEST_F(ServerInteractionServiceTest, AnswersANewerFileWithItsDateAndNothingForAn
   EXPECT_FALSE(Await(service.GetBytes("ops_events/pfh/pfh_a/missing.balance_gp", DateTime::Min())).Data);
 }
 
+// The connector serves a second request for a file under way with the first one's answer: both wait for it.
+TEST_F(ServerInteractionServiceTest, TwoRequestsForOneFileAtOnceBothGetItsText) {
+  const std::string list = R"([{"EventType": 1, "NameEvent": "pfh_a"}])";
+  good.Put("ops_events/config.json", list);
+  std::vector<TextReceiveContainer> answers;
+  for (int i = 0; i < 2; ++i) {
+    Routine::Start(Owner::Forever(), [](Task<TextReceiveContainer> request, auto* out) -> Task<> {
+      out->push_back(co_await std::move(request));
+    }(service.GetText("ops_events/config.json", DateTime::Min()), &answers));
+  }
+  ASSERT_TRUE(StepUntil([&] { return answers.size() == 2; }));
+  for (const TextReceiveContainer& answer : answers) EXPECT_EQ(answer.Data, list);
+}
+
 }  // namespace
 }  // namespace dotloom

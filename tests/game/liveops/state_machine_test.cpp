@@ -86,6 +86,15 @@ class TestMachine : public OpsStateMachine {
 
 class StateMachineTest : public LiveOpsTest {};
 
+// The frames whose behaviour only an event type can give cannot be registered as they are; the working ones can.
+struct Payload {};
+static_assert(std::is_abstract_v<IdleState> && std::is_abstract_v<LoadEventResourcesState> &&
+              std::is_abstract_v<EventScreenState<Payload>> && std::is_abstract_v<LoadEventScreenState<Payload>> &&
+              std::is_abstract_v<LoadWorkbookState<Payload>> && std::is_abstract_v<WorkbookState<Payload>> &&
+              std::is_abstract_v<WorkbookFinishState<Payload>>);
+static_assert(!std::is_abstract_v<PendingToStartState> && !std::is_abstract_v<EventBannerLoadingFailedState> &&
+              !std::is_abstract_v<ShowResultPopupState> && !std::is_abstract_v<ClearResourcesState>);
+
 TEST_F(StateMachineTest, EnteringTheActiveStateDoesNothingAndAStateMayEnterAnotherFromItsEnter) {
   TestMachine machine("pfh_a");
   machine.Enter<JournalState<1>>();

@@ -199,6 +199,8 @@ TEST(VoxImport, CreatesCubesYOutermostThenXThenZWithTheirNeighbours) {
   const VoxCubeData& corner = cubes[0];
   EXPECT_EQ(corner.LocalPosition, Vec3(-0.5f));  // Half of 3 is 1: the grid runs from -1 to 2.
   EXPECT_EQ(cubes.back().LocalPosition, Vec3(1.5f));
+  const auto about = MVImporter::CreateIndividualVoxelCubes(model->chunk, model->colorSettings, Vec3(0), 2);
+  EXPECT_EQ(about.front().LocalPosition, Vec3(1));  // An origin of one's own, cubes of edge 2.
   using T = VoxCubeNeighborType;
   std::vector<T> types;
   for (const auto& neighbor : corner.Neighbors) {

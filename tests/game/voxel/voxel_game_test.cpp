@@ -335,6 +335,15 @@ TEST_F(VoxelGameTest, APickFindsTheNearestCubeThatIsNotBuried) {
   EXPECT_FALSE(coloring->HitTest(Vec2(camera->WorldToScreen({3, 0, 0}))));
 }
 
+// Until its model is built the scene shows no cube at all, not a lone one at the model's place.
+TEST_F(VoxelGameTest, TheSceneDrawsNoCubeBeforeTheModelIsBuilt) {
+  Build(kScene);
+  StepFrames(1);
+  const Handle<Camera> camera = CameraManager3D::Instance()->MainCamera();
+  const Vec3 middle = camera->WorldToScreen(World::Find("3DVox")->Position());
+  EXPECT_THAT(Shoot().At(int(middle.x), int(middle.y)), IsColor(Color(Color32{0xF7, 0xF6, 0xFB, 0xFF}), 2));
+}
+
 TEST_F(VoxelGameTest, ACameraInsideTheModelDrawsItsFrontWithoutMirroring) {
   MVVoxelChunk grid = Block(3, 3, 1);
   grid.At(0, 1, 0) = 2;  // Blue on the left, seen from the front.
@@ -468,6 +477,65 @@ TEST_F(VoxelGameTest, TheCentreButtonTogglesBetweenTheCloseViewAndWhereTheCamera
     StepSeconds(0.5f);
     EXPECT_FLOAT_EQ(camera->OrthographicSize(), centred) << zoomed;
   }
+}
+
+// While the centre button's move runs, gestures and a second press change nothing, and a callback given with that
+// press is called when the move ends; a disabled camera takes no request at all.
+TEST_F(VoxelGameTest, TheCentringMoveIgnoresGesturesAndPressesUntilItEnds) {
+  Open(Block(3, 3, 3), PaletteOf({kRed}));
+  const Handle<CameraManager3D> manager = CameraManager3D::Instance();
+  const Handle<Camera> camera = manager->MainCamera();
+  camera->SetOrthographicSize(21);
+  manager->Init();
+  const Quat start = camera->GetNode()->LocalRotation();
+  manager->CenterateCamera({});
+  StepFrames(1);
+  int called = 0;
+  manager->ChangeOrtoSize(18);
+  manager->MoveCamera(3, 0, 0);
+  manager->RotateCamera(30, 10);
+  manager->CenterateCamera([&] { ++called; });
+  EXPECT_EQ(called, 0);
+  StepSeconds(0.5f);
+  EXPECT_EQ(called, 1);
+  EXPECT_FLOAT_EQ(camera->OrthographicSize(), 10);
+  EXPECT_NEAR(glm::distance(camera->GetNode()->LocalPosition(), CameraManager3D::kFirstCentrePosition), 0, 1e-4);
+  EXPECT_NEAR(glm::angle(camera->GetNode()->LocalRotation() * glm::inverse(start)), 0, 1e-3);
+  EXPECT_FALSE(manager->IsCentered()) << "one press counted";
+
+  manager->SetCameraManagerDisabled(true);
+  manager->ChangeOrtoSize(18);
+  manager->RotateCamera(30, 10);
+  manager->CenterateCamera({});
+  StepSeconds(0.5f);
+  EXPECT_FLOAT_EQ(camera->OrthographicSize(), 10);
+  EXPECT_FALSE(manager->IsCentered());
+}
+
+// Before a game-screen interstitial the camera backs off to a little beyond its start size, facing as it started and
+// centred on the world's origin; afterwards it returns to exactly where it was.
+TEST_F(VoxelGameTest, TheInterstitialZoomBacksOffAndReturnsToThePoseItLeft) {
+  Open(Block(3, 3, 3), PaletteOf({kRed}));
+  const Handle<CameraManager3D> manager = CameraManager3D::Instance();
+  const Handle<Camera> camera = manager->MainCamera();
+  camera->SetOrthographicSize(20);
+  manager->Init();
+  const Quat start = camera->GetNode()->Rotation();
+  manager->RotateCamera(40, 0);
+  manager->ChangeOrtoSize(8);
+  manager->MoveCamera(0.5f, 0.25f, 0);
+  const Vec3 position = camera->GetNode()->Position();
+  const Quat rotation = camera->GetNode()->Rotation();
+  manager->CamMoveInterCenter(true);
+  StepSeconds(0.6f);
+  EXPECT_FLOAT_EQ(camera->OrthographicSize(), 22);
+  EXPECT_NEAR(glm::length(camera->GetNode()->Position()), 0, 1e-4);
+  EXPECT_NEAR(glm::angle(camera->GetNode()->Rotation() * glm::inverse(start)), 0, 1e-3);
+  manager->CamMoveInterCenter(false);
+  StepSeconds(0.6f);
+  EXPECT_FLOAT_EQ(camera->OrthographicSize(), 8);
+  EXPECT_NEAR(glm::distance(camera->GetNode()->Position(), position), 0, 1e-4);
+  EXPECT_NEAR(glm::angle(camera->GetNode()->Rotation() * glm::inverse(rotation)), 0, 1e-3);
 }
 
 // The 2D game screen's centre button is the same component, and like the 3D one it gives way to a meditative board.
@@ -782,6 +850,58 @@ TEST_F(VoxelGameTest, ADragPaintsOrTurnsByTheSimpleSwipeSettingAndTheHold) {
     input->OnPointerUp(drag);
   }
   AppData::SimpleSwipeEnabled.Set(true);
+}
+
+// Going to the background ends a stroke cleanly, and a hold cannot span it: a press held across a pause turns the
+// model, however long it was held.
+TEST_F(VoxelGameTest, APauseEndsAStrokeAndForgetsTheHold) {
+  AppData::SimpleSwipeEnabled.Set(false);
+  const auto at = OpenRowOfForty();
+  const Handle<InputReceiver3D> input = World::FindComponent<InputReceiver3D>();
+  const auto brush = [] { return WorkbookModel::Instance()->colorizationModeModel.CurrentSpaceType(); };
+  PointerEvent press{.position = at(10)};
+  input->OnPointerDown(press);
+  StepSeconds(0.3f);
+  PointerEvent drag{.position = at(11), .delta = at(11) - at(10)};
+  input->OnDrag(drag);
+  ASSERT_EQ(input->CurrentTapState(), InputReceiver3D::TapState::BrushMode);
+  World::SetPaused(true);
+  EXPECT_EQ(input->CurrentTapState(), InputReceiver3D::TapState::None);
+  EXPECT_EQ(brush(), ColorizationModeModel::BrushType::Singular);
+  World::SetPaused(false);
+
+  PointerEvent again{.position = at(20)};
+  input->OnPointerDown(again);
+  World::SetPaused(true);
+  World::SetPaused(false);
+  StepSeconds(0.3f);
+  PointerEvent turn{.position = at(21), .delta = at(21) - at(20)};
+  input->OnDrag(turn);
+  EXPECT_EQ(input->CurrentTapState(), InputReceiver3D::TapState::Drag);
+  EXPECT_FALSE(Cube(20, 0, 0).isColored);
+  input->OnPointerUp(turn);
+  AppData::SimpleSwipeEnabled.Set(true);
+}
+
+// The first brush stroke ever is reported once, at its second cube.
+TEST_F(VoxelGameTest, TheFirstStrokeIsReportedAtItsSecondCube) {
+  AppData::isFirstLongtap.Set(false);
+  const auto at = OpenRowOfForty();
+  const Handle<InputReceiver3D> input = World::FindComponent<InputReceiver3D>();
+  const auto reports = [&] { return std::ranges::count(analytics.Names(), "first_gamescreen_longtap"); };
+  PointerEvent press{.position = at(10)};
+  input->OnPointerDown(press);
+  PointerEvent start{.position = at(10)};
+  input->OnDrag(start);
+  ASSERT_EQ(input->CurrentTapState(), InputReceiver3D::TapState::BrushMode);
+  EXPECT_EQ(reports(), 0) << "one cube so far";
+  for (const int x : {11, 12, 13}) {
+    PointerEvent step{.position = at(x), .delta = at(x) - at(x - 1)};
+    input->OnDrag(step);
+  }
+  input->OnPointerUp(start);
+  EXPECT_EQ(reports(), 1);
+  EXPECT_TRUE(AppData::isFirstLongtap.Get());
 }
 
 // A stroke with a booster armed passes the same cubes at every point it crosses: as on a flat picture, the booster

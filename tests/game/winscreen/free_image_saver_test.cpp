@@ -3,8 +3,11 @@
 #include <gmock/gmock.h>
 
 #include "engine/assets/image_codec.h"
+#include "engine/native/native_bridge.h"
 #include "engine/render/camera.h"
+#include "engine/render/renderers.h"
 #include "engine/render/texture.h"
+#include "game/services/system_tools_wrapper.h"
 #include "support/gl_fixture.h"
 
 namespace dotloom {
@@ -38,6 +41,41 @@ TEST_F(FreeImageSaverTest, AShotOfACameraIsASquareJpegWithOrWithoutSmoothing) {
   const auto frame = saver->MakeTexFromOurVirtualThingy(640, 640, 640, camera);
   EXPECT_EQ(frame->Size(), (Vec2i{640, 640}));
   EXPECT_THAT(frame->GetPixel(10, 10), IsColor(Color(1, 0.5f, 0), 4));
+}
+
+// A shot asked with smoothing is multisampled only below Android API level 28: its slanted edges then blend.
+TEST_F(FreeImageSaverTest, ASmoothedShotIsMultisampledOnlyBelowApiLevel28) {
+  const auto shooter = Build(R"(<Node pos="0 0 -10"><Camera size="5" background="#FFFFFF" enabled="false"/></Node>)")
+                           ->GetComponent<Camera>();
+  const auto quad = Node::Create("quad")->AddComponent<MeshRenderer>();
+  quad->SetMesh(Mesh::Quad({-3, -3, 6, 6}));
+  quad->SetMaterial(Material::Create("unlit"));
+  quad->SharedMaterial()->SetColor(Color::Black());
+  quad->SharedMaterial()->SetFloat("_Ambient", 1);
+  quad->GetNode()->SetLocalEulerAngles({0, 0, 20});
+  Object device;
+  int level = 0;
+  NativeBridge::Register(&device, "android.os.Build$VERSION", "SDK_INT", [&level] { return level; });
+  // Grey pixels on the edges: none when every pixel is one sample.
+  const auto blended = [&](bool antialiasing) {
+    SystemToolsWrapper::ResetForTest();
+    const std::optional<Bitmap> shot =
+        DecodeImage(saver->MakePngFromOurVirtualThingy(200, 200, 200, shooter, antialiasing));
+    if (!shot) return -1;
+    int grey = 0;
+    for (const Color32 pixel : shot->pixels) grey += pixel.r > 60 && pixel.r < 195;
+    return grey;
+  };
+  for (const int api : {27, 28, 34}) {
+    level = api;
+    EXPECT_EQ(blended(false), 0) << api;
+    if (api < FreeImageSaver::kFirstApiLevelWithoutMultisampling) {
+      EXPECT_GT(blended(true), 100) << api;
+    } else {
+      EXPECT_EQ(blended(true), 0) << api;
+    }
+  }
+  SystemToolsWrapper::ResetForTest();
 }
 
 TEST_F(FreeImageSaverTest, AnImageIsReExportedAtTheAskedSize) {

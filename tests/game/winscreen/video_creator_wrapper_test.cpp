@@ -7,6 +7,7 @@
 #include "engine/render/texture.h"
 #include "engine/scene/templates.h"
 #include "game/analytics_stand_in.h"
+#include "game/catalogue/records/image_info.h"
 #include "game/core/main_manager.h"
 #include "game/saves/saved_work_data.h"
 #include "game/winscreen/filter_manager.h"
@@ -84,6 +85,27 @@ TEST_F(VideoCreatorWrapperTest, AfterTheReplayTheMuxerGetsTheClosingSequenceThen
   EXPECT_THAT(calls, testing::ElementsAre(MuxerCall{"Init"}, MuxerCall{"AddFrame", 15, false},
                                           MuxerCall{"AddFrame", 7, false}, MuxerCall{"AddFrame", 15, true},
                                           MuxerCall{"AddFrame", 16, true}, MuxerCall{"CreateVideo"}));
+  EXPECT_FALSE(VideoCreatorWrapper::IsCreatingVideo());
+}
+
+// A model's video closes on its last replay frame re-exported, fifteen times.
+TEST_F(VideoCreatorWrapperTest, AModelsVideoClosesOnItsLastReplayFrameFifteenTimes) {
+  auto picture = std::make_shared<ImageInfo>();
+  picture->Id = "20260101_model";
+  picture->Is3D = true;
+  auto model = std::make_shared<SavedWorkData3D>("model");
+  model->Init(picture, EncodePng(Bitmap::Filled(8, 8, {0, 0, 255, 255})), 0, true, nullptr, {});
+  ASSERT_TRUE(model->Is3D());
+  VideoCreatorWrapper::Init(model, nullptr);
+  VideoCreatorWrapper::AddHistoryStep(EncodePng(Bitmap::Filled(VideoCreatorWrapper::kSize, VideoCreatorWrapper::kSize,
+                                                               {0, 0, 255, 255})));
+  calls.clear();
+
+  VideoCreatorWrapper::CreateVideo(model, ShareType::ShareNative, {});
+  StepSeconds(1.5f);
+  EXPECT_THAT(calls, testing::ElementsAre(MuxerCall{"Init"}, MuxerCall{"AddFrame", 15, false},
+                                          MuxerCall{"AddFrame", 7, false}, MuxerCall{"AddFrame", 15, true},
+                                          MuxerCall{"AddFrame", 15, true}, MuxerCall{"CreateVideo"}));
   EXPECT_FALSE(VideoCreatorWrapper::IsCreatingVideo());
 }
 

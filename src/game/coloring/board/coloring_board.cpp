@@ -59,6 +59,7 @@ void ColoringBoard::Init(int width, int height, std::vector<Color32> pixels, con
   m_allPixInfos.clear();
   m_curPixInfos.clear();
   m_curColorIndex = 0;
+  m_currentColor = Color(m_colors.front());
   m_changedMinX = 0, m_changedMinY = 0, m_changedMaxX = width - 1, m_changedMaxY = height - 1;
 }
 
@@ -230,6 +231,7 @@ bool ColoringBoard::SetCurrentColorIndex(Color color) {
     _cellFindersPixels.clear();
   }
   m_curColorIndex = index;
+  m_currentColor = Color(m_colors[index]);
   return changed;
 }
 

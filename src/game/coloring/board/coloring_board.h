@@ -109,7 +109,9 @@ class ColoringBoard : public Object {
   // Picks the current colour by its float colour; answers whether it changed.
   bool SetCurrentColorIndex(Color color);
   int CurrentColorIndex() const { return m_curColorIndex; }
-  Color CurrentColor() const { return m_colors.empty() ? Color::White() : Color(m_colors[m_curColorIndex]); }
+  // The colour that taps compare with: the current colour's, or none (all zero) while the palette has picked none.
+  Color CurrentColor() const { return m_currentColor; }
+  void SetCurrentColor(Color color) { m_currentColor = color; }
   // The exact palette index of a colour, or -1.
   int PaletteIndex(Color32 color) const;
   static void ChangeSequenceLevel(int colorIndex, SequenceStreak& streak);
@@ -180,6 +182,7 @@ class ColoringBoard : public Object {
   std::vector<PixInfo> m_allPixInfos;
   std::vector<PixInfo> m_curPixInfos;
   int m_curColorIndex = 0;
+  Color m_currentColor = Color::White();
   // Result pixels: not white (counted), counted with alpha above 0.9, and any with alpha below 230.
   int m_percentCounted = 0;
   int m_percentColoured = 0;

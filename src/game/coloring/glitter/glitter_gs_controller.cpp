@@ -241,7 +241,8 @@ void GlitterGsController::OnUpdateCameraView(const GlitterCameraView& view) {
       camera->SetOrthographicSize(view.visible.height / 2);
       camera->GetNode()->SetPosition(Vec3(view.visible.Center(), camera->GetNode()->Position().z));
     }
-    sparks->Particles()->Settings().areaSize = view.visible.Size();
+    // As the board camera sizes its glitter emitters: half as much again as the sparks camera sees.
+    sparks->Particles()->Settings().areaSize = view.visible.Size() * CameraManager::kGlitterEmitterCover;
     sparks->Particles()->GetNode()->SetPosition(Vec3(view.visible.Center(), 0));
     sparks->Init(view.aspect, view.screenHeight);
   }

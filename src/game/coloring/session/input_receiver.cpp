@@ -30,8 +30,9 @@ void SetBrush(Brush brush) {
 // fast the finger moved.
 void ColourAlong(NumberColoring& board, Vec2 from, Vec2 to) {
   const Vec2 d = to - from;
-  const int n = static_cast<int>(std::max({1.0f, std::abs(d.x), std::abs(d.y)}));
-  for (int k = 1; k < n; ++k) board.TryClickPixel(from + d * (static_cast<float>(k) / static_cast<float>(n)), true);
+  // Steps of at most a pixel along the longer axis; a touch reports fractions of a pixel, so n need not be whole.
+  const float n = std::max({1.0f, std::abs(d.x), std::abs(d.y)});
+  for (int k = 1; static_cast<float>(k) < n; ++k) board.TryClickPixel(from + d * (static_cast<float>(k) / n), true);
   board.TryClickPixel(to, true);
 }
 
@@ -174,10 +175,11 @@ void InputReceiver::OnDrag(PointerEvent& event) {
       return;
     }
     case TapState::BrushMode: {
+      // While input is blocked the stroke colours nothing, but the magnifier still follows the finger.
       NumberColoring* board = ReadyBoard();
-      if (!board) return;
-      if (session && session->IsBlockedInput) return;
-      ColourAlong(*board, event.position - event.delta, event.position);
+      if (board && !(session && session->IsBlockedInput)) {
+        ColourAlong(*board, event.position - event.delta, event.position);
+      }
       if (CameraManager* camera = Camera()) camera->UpdateLoupe(event.position);
       return;
     }
@@ -214,7 +216,8 @@ void InputReceiver::OnPointerUp(PointerEvent&) {
         board->TryClickPixel(Input::PointerPosition(), true);
         board->OnPointerUp();
       }
-      EndStroke();
+      SetBrush(Brush::Singular);
+      if (CameraManager* camera = Camera()) camera->SwitchLoupeOnOff(false);
       GameHelper::ClearDirection2();
       break;
     }

@@ -439,7 +439,8 @@ bool NewWorkbook::Close() {
 
 void NewWorkbook::CellFinderButtonClick() {
   const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
-  if (NumberColoring* board = session ? session->GetNumberColoring() : nullptr) board->TryToUseCellFinder(true);
+  // This button spends no booster: the booster button is the palette's.
+  if (NumberColoring* board = session ? session->GetNumberColoring() : nullptr) board->TryToUseCellFinder(false);
 }
 
 Task<> NewWorkbook::WaitForAllPopupsAndDo(Action<> action) {

@@ -186,7 +186,9 @@ void NewWorkbookManager::OpenImage() {
   const Handle<WindowManager> windows = WindowManager::Instance();
   const Handle<NewWorkbook> screen = windows ? windows->OpenWorkbook() : nullptr;
   if (!screen) throw std::runtime_error("WorkBook is null");
-  const bool deactivateColor = !_isShowedTutorialDoubleTap && m_doubleTapQueued;
+  // With the double-tap lesson on its way the palette starts with no colour, whether the lesson opened at once or
+  // waits behind another popup: picking one is what the lesson teaches.
+  const bool deactivateColor = m_doubleTapQueued;
   screen->Init(m_numberColoring->GetColors(), GlitterFacade::GetGlitterType(m_imageInfo, !m_savedWorkData),
                m_newBoosterPopupShown, deactivateColor);
   if (!_colorPanel) {

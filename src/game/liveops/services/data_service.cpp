@@ -60,7 +60,14 @@ Task<TextReceiveContainer> ServerInteractionService::GetText(std::string serverP
   const Routine request =
       StartOn(_routineHost, _serverConnector->GetRequestForTextResponseEnumerator(
                                 serverPath, currentFileTime, handler, nothing, false, nothing, kRequestTimeout));
-  co_await WaitUntil([report, request] { return report->done || !request.IsRunning(); }, std::move(token));
+  // A request for a file already under way ends at once and is answered with the first one.
+  ServerConnector* connector = _serverConnector;
+  co_await WaitUntil(
+      [report, request, connector, alive = Owner(connector), serverPath] {
+        if (report->done || request.IsRunning()) return report->done;
+        return !alive.IsAlive() || !connector->IsRequestInProgress(serverPath);
+      },
+      std::move(token));
   if (IsBlank(report->data)) co_return TextReceiveContainer{};
   co_return TextReceiveContainer{report->data, report->date};
 }

@@ -15,9 +15,10 @@ namespace dotloom {
 
 enum class OpsEventType : int32_t { PFH = 1 };
 
+// Abstract: each event type has a record class of its own.
 class OpsServerConfig {
  public:
-  virtual ~OpsServerConfig() = default;
+  virtual ~OpsServerConfig() = 0;
 
   OpsEventType EventType = OpsEventType::PFH;
   DateTime TimeToStart;   // Included.
@@ -30,6 +31,8 @@ class OpsServerConfig {
   bool Contains(DateTime now) const { return !(now < TimeToStart) && !(now > TimeToFinish); }
 };
 
+inline OpsServerConfig::~OpsServerConfig() = default;
+
 class PfhServerConfig : public OpsServerConfig {};
 
 // An event's name becomes folders that are deleted whole, so it and the part before its first "_" must each name
@@ -39,10 +42,11 @@ bool IsSafeEventName(std::string_view name);
 std::string EventPrefix(std::string_view name);
 
 namespace OpsServerConfigConverter {
-// None for an unknown event type, a missing field or a name that is not safe.
+// None for an unknown event type, a missing field, a name that is not safe, or an element that does not read.
 std::shared_ptr<OpsServerConfig> Read(const Json& object);
 Json Write(const OpsServerConfig& config);
-// None when the text is no JSON list; elements that give no config are left out.
+// None when the text is no JSON list or one of its elements does not read (no object, a date that is no date);
+// elements that give no config are left out.
 std::optional<std::vector<std::shared_ptr<OpsServerConfig>>> DeserializeEventsConfig(std::string_view text);
 Json WriteList(const std::vector<std::shared_ptr<OpsServerConfig>>& configs);
 }  // namespace OpsServerConfigConverter

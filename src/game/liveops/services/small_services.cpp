@@ -77,7 +77,8 @@ void SavesService::DeleteSave(const std::shared_ptr<ImageInfo>& picture) {
 
 void SavesService::DeleteAllSaves(const std::shared_ptr<ImagesInfo>& catalogue) {
   if (!catalogue) return;
-  for (const auto& picture : catalogue->GetAllImages()) DeleteSave(picture);
+  // The event's pictures to play; the bonus pictures it gives away are the player's to keep.
+  for (const auto& picture : catalogue->Images()) DeleteSave(picture);
 }
 
 }  // namespace dotloom

@@ -46,6 +46,7 @@ class ISavesService : public IService {
  public:
   virtual std::shared_ptr<ISavedWorkData> Load(const std::shared_ptr<ImageInfo>& picture) = 0;
   virtual void DeleteSave(const std::shared_ptr<ImageInfo>& picture) = 0;
+  // The works of the catalogue's plain pictures, not of the bonus pictures it holds.
   virtual void DeleteAllSaves(const std::shared_ptr<ImagesInfo>& catalogue) = 0;
 };
 

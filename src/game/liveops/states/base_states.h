@@ -102,14 +102,17 @@ class EventBannerLoadingFailedState : public BaseState,
   void OnUnpublish() override;
 };
 
+// Abstract: the event type supplies what its idle state does.
 class IdleState : public BaseState, public IState, public ITimeOutReceiver, public IUnpublishedReceiver {
  public:
   using BaseState::BaseState;
+  ~IdleState() override = 0;
   void OnTimedOut() override {}
   void Enter() override {}
   void Exit() override {}
   void OnUnpublish() override {}
 };
+inline IdleState::~IdleState() = default;
 
 class ShowResultPopupState : public BaseState, public IState, public IUnpublishedReceiver {
  public:
@@ -132,6 +135,7 @@ class ClearResourcesState : public BaseState, public IState, public ITimeOutRece
   Event<> m_finished;
 };
 
+// Abstract, as are the frames below: the event type supplies their behaviour.
 template <class T>
 class EventScreenState : public BaseState,
                          public IPayloadState<T>,
@@ -140,6 +144,7 @@ class EventScreenState : public BaseState,
                          public IUnpublishedReceiver {
  public:
   using BaseState::BaseState;
+  ~EventScreenState() override = 0;
   void Exit() override {}
   void Enter(T) override {}
   void OnConfigUpdated() override {}
@@ -157,24 +162,39 @@ class PayloadFrameState : public BaseState, public IPayloadState<T> {
 };
 
 template <class T>
+EventScreenState<T>::~EventScreenState() = default;
+
+template <class T>
 class LoadEventScreenState : public PayloadFrameState<T> {
  public:
   using PayloadFrameState<T>::PayloadFrameState;
+  ~LoadEventScreenState() override = 0;
 };
+template <class T>
+LoadEventScreenState<T>::~LoadEventScreenState() = default;
 template <class T>
 class LoadWorkbookState : public PayloadFrameState<T> {
  public:
   using PayloadFrameState<T>::PayloadFrameState;
+  ~LoadWorkbookState() override = 0;
 };
+template <class T>
+LoadWorkbookState<T>::~LoadWorkbookState() = default;
 template <class T>
 class WorkbookState : public PayloadFrameState<T> {
  public:
   using PayloadFrameState<T>::PayloadFrameState;
+  ~WorkbookState() override = 0;
 };
+template <class T>
+WorkbookState<T>::~WorkbookState() = default;
 template <class T>
 class WorkbookFinishState : public PayloadFrameState<T> {
  public:
   using PayloadFrameState<T>::PayloadFrameState;
+  ~WorkbookFinishState() override = 0;
 };
+template <class T>
+WorkbookFinishState<T>::~WorkbookFinishState() = default;
 
 }  // namespace dotloom

@@ -45,11 +45,14 @@ const Curve* BannerSnow::CurveA(const std::string& flake) const {
 }
 
 void BannerSnow::RandomSettingChildren() {
+  for (const Handle<Node>& flake : GetNode()->Children()) PlaceAtRandom(*flake);
+}
+
+void BannerSnow::PlaceAtRandom(Node& flake) const {
   const Rect area = GetNode()->GetRect();
-  for (const Handle<Node>& flake : GetNode()->Children()) {
-    flake->SetAnchoredPosition(
-        {area.x + area.width * Random::Range(0.0f, 1.0f), area.Max().y - area.height * Random::Range(0.0f, 1.0f)});
-  }
+  const float across = Random::Range(0.0f, 1.0f);
+  const float down = Random::Range(0.0f, 1.0f);
+  flake.SetAnchoredPosition({area.x + area.width * across, area.Max().y - area.height * down});
 }
 
 void BannerSnow::AddKeys(const Node& flake, float time, float alpha) {
@@ -62,9 +65,10 @@ void BannerSnow::AddKeys(const Node& flake, float time, float alpha) {
 void BannerSnow::OnCreate() {
   m_speed = {0, -kFallDistance / m_time};
   m_rectTransform = GetNode();
-  RandomSettingChildren();
   const Rect area = m_rectTransform->GetRect();
+  // Each flake draws its place and then its speed, one flake after the other.
   for (const Handle<Node>& flake : GetNode()->Children()) {
+    PlaceAtRandom(*flake);
     SnowflakeParams params;
     params.SetSpeed(m_speed + m_randomSpeedDelta * Random::Range(-0.5f, 0.5f));
     m_snowflakes.emplace_back(flake, params);
@@ -100,11 +104,15 @@ void BannerSnow::OnUpdate() {
   if (!m_created && m_timer >= m_time) WriteClip();
 }
 
+// The recording goes into the animator's first clip, which its template plays; an animator without clips gets one.
 void BannerSnow::WriteClip() {
   m_created = true;
   const Handle<Animator> animator = GetNode()->GetComponent<Animator>();
   if (!animator) return;
-  AnimationClip clip{.name = m_clip, .loop = true, .length = m_time};
+  AnimationClip clip = animator->Clips().empty() ? AnimationClip{.name = m_clip} : animator->Clips().front();
+  clip.loop = true;
+  clip.length = m_time;
+  clip.tracks.clear();
   for (const auto& [flake, params] : m_snowflakes) {
     if (!flake) continue;
     const std::string& name = flake->Name();

@@ -42,6 +42,7 @@ class BannerSnow : public Component {
   void OnUpdate() override;
 
  private:
+  void PlaceAtRandom(Node& flake) const;
   void AddKeys(const Node& flake, float time, float alpha);
   void WriteClip();
 
@@ -53,7 +54,7 @@ class BannerSnow : public Component {
   bool m_created = false;
   float m_time = kTime;
   float m_timer = 0;
-  std::string m_clip = "snow";
+  std::string m_clip = "snow";  // The clip made for an animator that has none.
 };
 
 }  // namespace dotloom

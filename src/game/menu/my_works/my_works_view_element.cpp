@@ -252,24 +252,11 @@ void MyWorksViewElement::OnTexture(bool success, std::optional<std::string> id, 
     if (AbAnimatedImages::Instance().IsOn() && picture->IsAnimated && m_swd->Completed && _animatedRawImage) {
       if (_animatedBadge) _animatedBadge->SetActive(true);
       m_image->SetTexture(texture);
-      DataManager::Instance().GetGifImageWithId(picture->Id, [self = Handle<MyWorksViewElement>(this),
-                                                              requested = picture->Id](
-                                                                 bool ok, std::vector<AnimationFrame> frames) {
-        if (!self || !self->_animatedRawImage || !self->m_swd || !self->m_swd->ImageInfo() ||
-            self->m_swd->ImageInfo()->Id != requested) {
-          return;
-        }
-        if (ok && !frames.empty()) {
-          if (!self->_animatedViewElement) {
-            self->_animatedViewElement = std::make_unique<AnimatedViewElement>(self->_animatedRawImage);
-          }
-          self->_animatedViewElement->Reinit(std::make_shared<const std::vector<AnimationFrame>>(std::move(frames)));
-        } else {
-          self->_animatedViewElement.reset();
-          self->RemoveAnimatedImage();
-        }
-        if (self->m_imageWaiter) self->m_imageWaiter->SetActive(false);
-      });
+      DataManager::Instance().GetGifImageWithId(picture->Id,
+                                                [self = Handle<MyWorksViewElement>(this), requested = picture->Id](
+                                                    bool ok, std::vector<AnimationFrame> frames) {
+                                                  if (self) self->OnFrames(requested, ok, std::move(frames));
+                                                });
     } else {
       if (AbAnimatedImages::Instance().IsOn() && picture->IsAnimated && _animatedBadge) {
         _animatedBadge->SetActive(true);
@@ -284,6 +271,19 @@ void MyWorksViewElement::OnTexture(bool success, std::optional<std::string> id, 
   }
   if (Row() && GetTexture()) SetCoins(*picture, GetTexture()->Height());
   CheckIsVisible();
+}
+
+void MyWorksViewElement::OnFrames(const std::string& requested, bool ok, std::vector<AnimationFrame> frames) {
+  if (!_animatedRawImage || !m_swd || !m_swd->ImageInfo() || m_swd->ImageInfo()->Id != requested) return;
+  if (ok && !frames.empty()) {
+    if (!_animatedViewElement) _animatedViewElement = std::make_unique<AnimatedViewElement>(_animatedRawImage);
+    _animatedViewElement->Reinit(std::make_shared<const std::vector<AnimationFrame>>(std::move(frames)));
+  } else {
+    // The still picture stands in for the frames; it is still an animated picture, so its badge stays.
+    _animatedViewElement.reset();
+    _animatedRawImage->SetEnabled(false);
+  }
+  if (m_imageWaiter) m_imageWaiter->SetActive(false);
 }
 
 void MyWorksViewElement::ShowWaiter() {
@@ -435,7 +435,7 @@ ImagePreviewData MyWorksViewElement::GetImagePreviewData() const {
   data.IsMysteryEnabled =
       picture && picture->IsMysteryPicture && AbMysteryPic::Instance().IsNeedToShowMystery() && !m_swd->Completed;
   GlitterPreviewData glitter;
-  GlitterFacade::FetchGlitterDataForActionSheetPreview(_baseMaterial, glitter);
+  GlitterFacade::FetchGlitterDataForActionSheetPreview(_savedWorkMaterial, glitter);
   data.IsGlitterEnabled = glitter.IsGlitterEnabled;
   data.GlitterMask = glitter.GlitterMask;
   return data;

@@ -44,6 +44,7 @@ class MyWorksViewElement : public ViewableImageRenderer<IViewableImage> {
   // was asked for, so that an answer for a cell that was bound again meanwhile is dropped.
   void OnSavedWork(const std::string& requestedSaveId, std::shared_ptr<ISavedWorkData> work);
   void OnTexture(bool success, std::optional<std::string> id, std::shared_ptr<Texture> texture);
+  void OnFrames(const std::string& requested, bool ok, std::vector<AnimationFrame> frames);
 
   void Describe(Fields& fields) override;
 

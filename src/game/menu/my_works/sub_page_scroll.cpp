@@ -133,7 +133,7 @@ void SubPageScroll::SetScrollActiveAndTranslateVelocity(bool isActive, bool isFo
   from.SetNormalizedPosition(Axis::Vertical, isActive ? 0 : 1);
   from.SetEnabled(false);
   to.SetEnabled(true);
-  float step = velocity.y * Time::UnscaledDelta();
+  float step = velocity.y * Time::Delta();
   if (isForce) step = isActive ? std::max(step, 1.0f) : std::min(step, -1.0f);
   Vec2 given = velocity;
   if (!isDragging) {
@@ -145,7 +145,9 @@ void SubPageScroll::SetScrollActiveAndTranslateVelocity(bool isActive, bool isFo
         m_fullPageScroll->OnBeginDrag(*lastEventData);
         m_fullPageScroll->OnEndDrag(*lastEventData);
       }
-    } else if (isActive) {
+    }
+    // Without a finger on it, the list moves on only after a quick release.
+    if (isActive) {
       if (lastSpeed <= kSlowRelease) {
         isDragging = false;
         return;

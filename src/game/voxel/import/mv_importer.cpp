@@ -197,8 +197,12 @@ std::vector<uint8_t> ValidateCubes(const MVVoxelChunk& chunk) {
 
 std::vector<VoxCubeData> CreateIndividualVoxelCubes(const MVMainChunk& chunk, const VoxDLL::ColorSettings& settings,
                                                     float sizePerVox, std::vector<int>* cubeAtOut) {
+  return CreateIndividualVoxelCubes(chunk, settings, Vec3(CubeOrigin(chunk.voxelChunk)), sizePerVox, cubeAtOut);
+}
+
+std::vector<VoxCubeData> CreateIndividualVoxelCubes(const MVMainChunk& chunk, const VoxDLL::ColorSettings& settings,
+                                                    Vec3 origin, float sizePerVox, std::vector<int>* cubeAtOut) {
   const MVVoxelChunk& grid = chunk.voxelChunk;
-  const Vec3 origin(CubeOrigin(grid));
   const std::vector<uint8_t> visible = ValidateCubes(grid);
   std::array<int, 256> numberOf{};  // Of each colour index, from 1.
   for (size_t index = 1; index < numberOf.size(); ++index) {

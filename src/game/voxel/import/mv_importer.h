@@ -24,5 +24,9 @@ inline Vec3i CubeOrigin(const MVVoxelChunk& grid) { return Vec3i(grid.sizeX(), g
 // edge of a cube. `cubeAt`, when given, gets each grid cell's cube (MVVoxelChunk::IndexOf), or -1.
 std::vector<VoxCubeData> CreateIndividualVoxelCubes(const MVMainChunk& chunk, const VoxDLL::ColorSettings& settings,
                                                     float sizePerVox = 1, std::vector<int>* cubeAt = nullptr);
+// The same about an origin of one's own in place of the grid's centre.
+std::vector<VoxCubeData> CreateIndividualVoxelCubes(const MVMainChunk& chunk, const VoxDLL::ColorSettings& settings,
+                                                    Vec3 origin, float sizePerVox = 1,
+                                                    std::vector<int>* cubeAt = nullptr);
 
 }  // namespace dotloom::MVImporter

@@ -152,6 +152,8 @@ Task<> VideoCreatorWrapper::CreateVideoRoutine3d(std::shared_ptr<ISavedWorkData>
 }
 
 Task<> VideoCreatorWrapper::FinishVideo() {
+  // The frames are held in memory until the next video: give back what else can go before the muxer encodes.
+  MainManager::UnloadUnusedAssets();
   co_await NextFrame();
   CreateVideo();
   co_await WaitSeconds(kSettleSeconds);

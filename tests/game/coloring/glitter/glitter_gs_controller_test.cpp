@@ -79,6 +79,9 @@ TEST_F(GlitterGsControllerTest, SparksTextureFollowsTheScreenAndBoundsAreInBoard
   EXPECT_EQ(result->GetTexture("_SparksTex"), texture);  // Same size: kept.
   EXPECT_EQ(controller.Uvs(), Vec4(0.25f, 0.25f, 0.75f, 0.75f));
   EXPECT_EQ(result->GetVector("_GlitterAreaSizeInv"), Vec4(2, 2, 0, 0));
+  // The sparks camera sees what the board camera sees; its emitter spreads over half as much again each way.
+  EXPECT_FLOAT_EQ(controller.Sparks()->GetCamera()->OrthographicSize(), 1);
+  EXPECT_EQ(controller.Sparks()->Particles()->Settings().areaSize, Vec2(3, 3));
 }
 
 TEST_F(GlitterGsControllerTest, NoGlitterLeavesTheCameraAlone) {

@@ -198,6 +198,50 @@ TEST_F(ColorsPanelTest, SelectingCountsEveryChoiceButTheFirstAndFollowsTheBooste
   EXPECT_EQ(panel->IndexColor(), 12) << "a blocked palette ignores taps";
 }
 
+// A colour complete when the picture opens switches to its check mark at once; one finished in play animates to the
+// same look.
+TEST_F(ColorsPanelTest, ACompletedColourShowsTheSameCheckMarkWhetherItAnimatedOrNot) {
+  Open(3);
+  const auto part = [this](int index, std::string_view name) {
+    return panel->AllColorImages()[index]->GetNode()->Find(name);
+  };
+  const Handle<ColorImage> atOpen = panel->AllColorImages()[1], inPlay = panel->AllColorImages()[2];
+  atOpen->SetCompleted(true);
+  EXPECT_FALSE(part(1, "swatch/number")->IsActiveSelf());
+  EXPECT_TRUE(part(1, "swatch/mark")->IsActiveSelf());
+  EXPECT_FALSE(part(1, "progress")->IsActiveSelf());
+
+  inPlay->Click();
+  inPlay->ChangeProgress(3, 4);
+  inPlay->SetCompleted(true);
+  EXPECT_TRUE(part(2, "swatch/number")->IsActiveSelf()) << "the animation takes the number away";
+  StepSeconds(1);
+  EXPECT_FALSE(part(2, "swatch/number")->IsActiveSelf());
+  EXPECT_TRUE(part(2, "swatch/mark")->IsActiveSelf());
+  EXPECT_FALSE(part(2, "progress")->IsActiveSelf());
+  EXPECT_NEAR(part(2, "swatch/mark")->LocalScale().x, part(1, "swatch/mark")->LocalScale().x, 1e-4);
+  EXPECT_NEAR(part(1, "swatch/mark")->LocalScale().x, 0.55f, 1e-4);
+}
+
+// A completed colour, picked again as the glitter palette allows, shows no ring; only there its mark grows.
+TEST_F(ColorsPanelTest, SelectingACompletedColourShowsNoRingAndGrowsTheMarkOnlyForTheGlitterPalette) {
+  Open(3);
+  const Handle<ColorImage> button = panel->AllColorImages()[2];
+  const Handle<Node> mark = button->GetNode()->Find("swatch/mark"), ring = button->GetNode()->Find("progress");
+  for (const auto& [glitterType, selectedScale] : {std::pair{0, 0.55f}, std::pair{ColorImage::kGlitterPaletteType,
+                                                                                   0.825f}}) {
+    button->Init({kGrey, 3}, glitterType);
+    button->SetCompleted(true);
+    button->SetSelected(true);
+    EXPECT_FALSE(ring->IsActiveSelf()) << glitterType;
+    EXPECT_NEAR(mark->LocalScale().x, selectedScale, 1e-4) << glitterType;
+    EXPECT_NEAR(mark->LocalScale().y, selectedScale, 1e-4) << glitterType;
+    button->SetSelected(false);
+    EXPECT_NEAR(mark->LocalScale().x, 0.55f, 1e-4) << glitterType;
+    button->SetCompleted(false);
+  }
+}
+
 TEST_F(ColorsPanelTest, TheSelectedNumberGrowsAndRisesLessOnASquarishScreen) {
   struct Case {
     Vec2i screen;

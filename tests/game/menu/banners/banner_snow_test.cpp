@@ -53,5 +53,26 @@ TEST_F(BannerSnowRecordingTest, FlakesFallWrapOnceAPeriodAndTheirMotionBecomesAL
   }
 }
 
+// The recording fills the clip that the template's animator plays, whatever its name.
+TEST_F(BannerSnowRecordingTest, TheRecordingFillsTheAnimatorsFirstClip) {
+  const Handle<Node> area = Build(R"(
+    <Node size="400 500">
+      <Animator initial="fall"><clips><Clip name="fall" loop="true" length="10"/><Clip name="other"/></clips></Animator>
+      <BannerSnow/>
+      <Node name="a" size="10"><Image/></Node>
+    </Node>)");
+  const Handle<Animator> animator = area->GetComponent<Animator>();
+  StepFrames();
+  StepSeconds(10.5f);
+  ASSERT_TRUE(area->GetComponent<BannerSnow>()->IsCreated());
+  ASSERT_EQ(animator->Clips().size(), 2u);
+  const AnimationClip& fall = animator->Clips().front();
+  EXPECT_EQ(fall.name, "fall");
+  EXPECT_EQ(fall.tracks.size(), 3u) << "x, y and alpha of the one flake";
+  EXPECT_TRUE(fall.loop);
+  EXPECT_FLOAT_EQ(fall.length, BannerSnow::kTime);
+  EXPECT_EQ(animator->CurrentClip(), "fall");
+}
+
 }  // namespace
 }  // namespace dotloom

@@ -5,11 +5,15 @@
 #include "engine/render/texture.h"
 #include "engine/scene/templates.h"
 #include "engine/ui/raw_image.h"
+#include "engine/ui/text.h"
 #include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/images_info.h"
+#include "game/economy/coins_fixture.h"
 #include "game/menu/my_works/my_works_lists.h"
 #include "game/menu/my_works/my_works_view_element.h"
 #include "game/saves/saved_work_data.h"
+#include "game/sdk/facade_fixture.h"
+#include "game/ui/localization/localization_manager.h"
 #include "game/winscreen/filter_manager.h"
 #include "support/pointer_fixture.h"
 
@@ -113,6 +117,25 @@ TEST_F(MyWorksListsTest, ACellKeepsOnlyTheAnswersForWhatItShowsNow) {
   EXPECT_FALSE(Shown(node->Find("done")));
 }
 
+// A 3D work is drawn by its preview alone: it needs no picture, so nothing waits for one.
+TEST_F(MyWorksListsTest, A3dWorkShowsItsPreviewAloneWithItsMark) {
+  const Handle<Node> node = Show(R"(<Include template="menu/my_works_cell"/>)");
+  const Handle<MyWorksViewElement> cell = node->GetComponent<MyWorksViewElement>();
+  auto row = Row("a", "20240101_cat", false);
+  row->Is3D = true;
+  cell->Init(row);
+  const auto work = Work("a", "20240101_cat", false);
+  work->ImageInfo()->Is3D = true;
+  cell->OnSavedWork("a", work);
+  EXPECT_TRUE(Shown(node->Find("mark3d")));
+  EXPECT_FALSE(Shown(node->Find("waiter")));
+  EXPECT_TRUE(node->Find("progress")->GetComponent<RawImage>()->IsEnabled());
+  EXPECT_TRUE(cell->Loaded());
+  cell->LoadContentInternal();
+  StepFrames();
+  EXPECT_FALSE(cell->GetTexture()) << "no picture is asked for";
+}
+
 // In a list cell the filter's pattern repeats once for each 120 cells of the preview.
 TEST_F(MyWorksListsTest, ACellTilesItsWorksFilterOncePerHundredAndTwentyPreviewPixels) {
   Template::Load("winscreen/export").Instantiate();
@@ -128,6 +151,94 @@ TEST_F(MyWorksListsTest, ACellTilesItsWorksFilterOncePerHundredAndTwentyPreviewP
   EXPECT_EQ(filter->GetTexture(), FilterManager::Instance()->GetFilter(4));
   EXPECT_FLOAT_EQ(filter->UvRect().width, 2);
   EXPECT_FLOAT_EQ(filter->UvRect().height, 3);
+}
+
+// Animated pictures are a remote switch, so these cells run with the device's configuration.
+class MyWorksAnimatedCellTest : public FacadeTest {
+ protected:
+  MyWorksAnimatedCellTest() {
+    StartFacade();
+    SendConfig(R"({"animated_pictures":2})");
+  }
+  ~MyWorksAnimatedCellTest() override { SendConfig("{}"); }
+};
+
+// A finished animated picture plays its frames; when they cannot be had, the still picture shows, still marked as
+// animated.
+TEST_F(MyWorksAnimatedCellTest, AFinishedAnimatedPictureWithoutItsFramesKeepsItsStillPictureAndItsBadge) {
+  const Handle<Node> node = Build(R"(<Node><Canvas/><Include template="menu/my_works_cell"/></Node>)")->Child(0);
+  StepFrames();
+  const Handle<MyWorksViewElement> cell = node->GetComponent<MyWorksViewElement>();
+  const Handle<RawImage> animated = node->Find("animated")->GetComponent<RawImage>();
+  auto row = std::make_shared<SavedWorkInfo>();
+  row->Id = "a";
+  row->ImageInfoId = "20240101_cat";
+  row->Completed = true;
+  for (const bool framesCome : {true, false}) {
+    SCOPED_TRACE(framesCome ? "frames" : "no frames");
+    cell->Init(row);
+    auto work = std::make_shared<SavedWorkData>("a");
+    auto picture = std::make_shared<ImageInfo>();
+    picture->Id = "20240101_cat";
+    picture->IsAnimated = true;
+    work->SetImageInfo(picture);
+    work->Completed = true;
+    work->Preview = EncodePng(Bitmap::Filled(4, 3, Color32{200, 30, 60, 255}));
+    cell->OnSavedWork("a", work);
+    cell->OnTexture(true, "20240101_cat", Texture::Create(8, 8));
+    EXPECT_TRUE(node->Find("animated_badge")->IsActiveInTree());
+    std::vector<AnimationFrame> frames;
+    if (framesCome) frames.push_back({Bitmap::Filled(8, 8, Color32{1, 2, 3, 255}), 0.1f});
+    cell->OnFrames("20240101_cat", framesCome, std::move(frames));
+    EXPECT_EQ(animated->IsEnabled(), framesCome);
+    EXPECT_EQ(cell->GetImagePreviewData().GifTextures != nullptr, framesCome);
+    EXPECT_TRUE(node->Find("animated_badge")->IsActiveInTree());
+    EXPECT_TRUE(cell->GetTexture());
+    EXPECT_FALSE(node->Find("waiter")->IsActiveInTree());
+  }
+}
+
+// A cell shows the coins its work will earn once the economy has started, for a picture still to finish; the label
+// follows the picture's size once the picture arrives.
+class MyWorksCoinsCellTest : public CoinsTest {};
+
+TEST_F(MyWorksCoinsCellTest, OnlyAnUnfinishedWorkShowsTheCoinsItWillEarn) {
+  Remote(R"({"enable_coins":1})");
+  const Handle<Node> node = Build(R"(<Node><Canvas/><Include template="menu/my_works_cell"/></Node>)")->Child(0);
+  StepFrames();
+  const Handle<MyWorksViewElement> cell = node->GetComponent<MyWorksViewElement>();
+  const Handle<Node> label = node->Find("coins");
+  struct Case {
+    const char* name;
+    bool completed, photo, economyStarted, shown;
+  };
+  for (const Case& c : {Case{"unfinished", false, false, true, true}, Case{"finished", true, false, true, false},
+                        Case{"photo", false, true, true, false}, Case{"economy not started", false, false, false, false}}) {
+    SCOPED_TRACE(c.name);
+    CoinsManager::Instance().ResetForTest();
+    if (c.economyStarted) CoinsManager::Instance().Initialization();
+    auto row = std::make_shared<SavedWorkInfo>();
+    row->Id = "a";
+    row->ImageInfoId = "20240101_cat";
+    row->Completed = c.completed;
+    row->IsPhoto = c.photo;
+    cell->Init(row);
+    auto work = std::make_shared<SavedWorkData>("a");
+    auto picture = std::make_shared<ImageInfo>();
+    picture->Id = "20240101_cat";
+    work->SetImageInfo(picture);
+    work->Completed = c.completed;
+    work->Preview = EncodePng(Bitmap::Filled(4, 3, Color32{200, 30, 60, 255}));
+    cell->OnSavedWork("a", work);
+    EXPECT_EQ(label->IsActiveInTree(), c.shown);
+    cell->OnTexture(true, "20240101_cat", Texture::Create(60, 60));
+    EXPECT_EQ(label->IsActiveInTree(), c.shown);
+    if (c.shown) {
+      const std::string reward = std::to_string(CoinsManager::Instance().GetRewardOfCoins(picture.get(), 60));
+      EXPECT_EQ(label->GetComponentInChildren<Text>(true)->GetText(),
+                "+" + LocalizationManager::LocalizationNumber(reward));
+    }
+  }
 }
 
 }  // namespace

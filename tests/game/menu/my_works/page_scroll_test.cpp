@@ -87,6 +87,25 @@ TEST_F(PageScrollTest, AReleaseMidwayDrivesTheStripOnInItsLastDirection) {
   }
 }
 
+// A finger on the strip itself drags the page's own scroll: let go midway and still, the strip goes on to an end.
+TEST_F(PageScrollTest, AStripDraggedByItselfAndLetGoMidwayGoesOnToAnEnd) {
+  OpenPanel();
+  outer->SetEnabled(true);
+  list->SetEnabled(false);
+  Press({540, 1400});  // On the strip, above the lists.
+  for (int step = 0; step < 6; ++step) Move({0, 40});
+  const float held = OuterY();
+  StepSeconds(0.5f);  // Held still: the strip stays under the finger.
+  EXPECT_NEAR(OuterY(), held, 0.5f);
+  EXPECT_TRUE(full->IsDragging());
+  Release();
+  const float released = outer->NormalizedPosition(Axis::Vertical);
+  ASSERT_GT(released, 0.05f);
+  ASSERT_LT(released, 0.95f);
+  StepSeconds(1.5f);
+  EXPECT_TRUE(full->IsOpened() || full->IsClosed()) << outer->NormalizedPosition(Axis::Vertical);
+}
+
 TEST_F(PageScrollTest, InitBringsBackTheStripAsTheLastPageLeftIt) {
   OpenPanel();
   FullPageScroll::SavedState = false;
@@ -109,6 +128,30 @@ TEST_F(PageScrollTest, AnUpwardDragClosesTheStripAndCarriesOnIntoTheList) {
   EXPECT_TRUE(list->IsEnabled());
   EXPECT_FALSE(outer->IsEnabled());
   EXPECT_GT(ListY(), 100) << "the rest of the drag moves the list";
+}
+
+// The strip let go midway closes by itself; the list it hands over to moves on only after a quick release.
+TEST_F(PageScrollTest, OnlyAQuickReleaseCarriesTheClosingStripsSpeedIntoTheList) {
+  for (const float lastStep : {3.0f, 40.0f}) {
+    SCOPED_TRACE(lastStep);
+    OpenPanel();
+    list->SetEnabled(true);
+    outer->SetEnabled(false);
+    list->SetNormalizedPosition(Axis::Vertical, 1);
+    Press();
+    for (int step = 0; step < 5; ++step) Move({0, 40});
+    // The finger leaves the screen as it makes its last step.
+    Input::Push(RawInput::Finger{.step = RawInput::Step::Up, .position = kCentre + Vec2(0, 200 + lastStep)});
+    StepFrames();
+    StepSeconds(1.5f);
+    ASSERT_TRUE(full->IsClosed());
+    EXPECT_TRUE(list->IsEnabled());
+    if (lastStep <= StripListScroll::kSlowRelease) {
+      EXPECT_FLOAT_EQ(ListY(), 0) << "a slow release gives the list no push";
+    } else {
+      EXPECT_GT(ListY(), 50) << "a quick one carries on into the list";
+    }
+  }
 }
 
 TEST_F(PageScrollTest, TheWheelScrollsTheListToItsTopAndThenOpensTheStrip) {
@@ -135,6 +178,28 @@ TEST_F(PageScrollTest, WithoutAPanelEveryHandOverLeavesTheListActiveAtItsTop) {
     EXPECT_TRUE(list->IsEnabled());
     EXPECT_FALSE(outer->IsEnabled());
     EXPECT_NEAR(ListY(), 0, 1);
+  }
+}
+
+// Before the page switches lists, a strip left part way is snapped open with both scrolls at their tops and still;
+// an open or closed strip is left as it is.
+TEST_F(PageScrollTest, SwitchingListsWithTheStripPartWaySnapsItOpenOverTheListsTop) {
+  OpenPanel();
+  for (const float position : {0.5f, 0.0f}) {
+    SCOPED_TRACE(position);
+    outer->SetEnabled(true);
+    outer->SetNormalizedPosition(Axis::Vertical, position);
+    outer->SetVelocity({0, 300});
+    list->SetEnabled(false);
+    list->SetNormalizedPosition(Axis::Vertical, 0.5f);
+    coupler->SetSateScrollToBannerView();
+    const bool partWay = position > 0;
+    EXPECT_EQ(full->IsOpened(), partWay);
+    EXPECT_EQ(list->IsEnabled(), partWay);
+    if (partWay) {
+      EXPECT_NEAR(ListY(), 0, 1);
+      EXPECT_EQ(outer->Velocity(), Vec2(0, 0));
+    }
   }
 }
 
