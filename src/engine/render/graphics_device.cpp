@@ -1,5 +1,7 @@
 #include "engine/render/graphics_device.h"
 
+#include <utility>
+
 #include "engine/assets/image_codec.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_pass.h"
@@ -126,10 +128,20 @@ void GraphicsDevice::DrawFrame(Vec2i screenOrigin) {
 void GraphicsDevice::DrawWindowFrame(Vec2i windowSize, Vec2i screenOrigin, std::optional<Rect> area) {
   m_gpu->stats = {};
   DrawTargetTextures(*m_gpu);
+  const bool wasWhole = std::exchange(m_lastFrameWhole, !area);
+  if (!area && wasWhole) {
+    // Whole frames in a row, as while the player scrolls or drags: each goes straight to the window, which spares
+    // copying the window at every one of them. The copy is then behind, and the next area is drawn whole into it.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    DrawWindow(screenOrigin, std::nullopt);
+    m_windowKept = false;
+    return;
+  }
   if (!m_window || m_window->Size() != windowSize) {
     m_window = std::make_unique<RenderTexture>(windowSize.x, windowSize.y);
-    area.reset();  // Nothing is kept yet.
+    m_windowKept = false;
   }
+  if (!std::exchange(m_windowKept, true)) area.reset();  // The copy holds nothing of the last frame.
   const FrameStats stats = m_gpu->stats;
   m_gpu->textures.BeginDrawing(*m_window);
   m_gpu->stats = stats;

@@ -38,7 +38,8 @@ class GraphicsDevice {
   // at `screenOrigin`, in pixels from the window's; the rest of the window takes the bars' colour.
   void DrawFrame(Vec2i screenOrigin = {});
   // The same for a window of that size in pixels, through a copy of the window that the device keeps, so that a
-  // frame may draw only an area of the screen (in screen points) and keep the rest from the frames before.
+  // frame may draw only an area of the screen (in screen points) and keep the rest from the frames before. A whole
+  // frame that follows another goes straight to the window.
   void DrawWindowFrame(Vec2i windowSize, Vec2i screenOrigin, std::optional<Rect> area);
   // Draws a frame away from the window and answers its pixels, opaque and of the screen's size.
   Bitmap ReadScreen();
@@ -56,6 +57,8 @@ class GraphicsDevice {
 
   std::unique_ptr<GpuState> m_gpu;
   std::unique_ptr<RenderTexture> m_window;  // The window's copy; made on the first DrawWindowFrame.
+  bool m_windowKept = false;                // Whether the copy holds the last window frame.
+  bool m_lastFrameWhole = false;            // Whether the last window frame drew the whole window.
   Color m_barColor = Color::Black();
   Color m_screenColor = Color::White();
 };

@@ -217,6 +217,38 @@ TEST_F(CameraTest, AWindowFrameOfAnAreaDrawsOnlyThereAndKeepsTheRest) {
   EXPECT_THAT(readWindow().At(origin.x + 80, origin.y + 50), IsColor(kRed));
 }
 
+// Whole frames in a row go straight to the window: an area after them must show the last of them outside itself,
+// not what the copy held before them.
+TEST_F(CameraTest, AnAreaAfterWholeFramesKeepsTheLastOfThem) {
+  const auto readWindow = [] {
+    Bitmap window = Bitmap::Filled(kWindowSize.x, kWindowSize.y);
+    glReadPixels(0, 0, window.width, window.height, GL_RGBA, GL_UNSIGNED_BYTE, window.pixels.data());
+    return window;
+  };
+  const Vec2i origin{14, 8};
+  Device().SetBackdrop(kBlue, kWhite);
+  const auto left = Add(Mesh::Quad({-5, -5, 5, 10}), kRed), right = Add(Mesh::Quad({0, -5, 5, 10}), kRed);
+  for (const Color color : {kRed, kGreen, kBlack}) {
+    right->SharedMaterial()->SetColor(color);
+    Device().DrawWindowFrame(kWindowSize, origin, std::nullopt);
+    EXPECT_THAT(readWindow().At(origin.x + 80, origin.y + 50), IsColor(color));
+  }
+  left->SharedMaterial()->SetColor(kGreen);
+  Device().DrawWindowFrame(kWindowSize, origin, Rect{0, 0, 50, 100});
+  Bitmap window = readWindow();
+  EXPECT_THAT(window.At(origin.x + 20, origin.y + 50), IsColor(kGreen));
+  EXPECT_THAT(window.At(origin.x + 80, origin.y + 50), IsColor(kBlack));
+  EXPECT_THAT(window.At(origin.x - 1, origin.y + 50), IsColor(kBlue));
+
+  // From then on an area draws only within itself again.
+  left->SharedMaterial()->SetColor(kRed);
+  right->SharedMaterial()->SetColor(kGreen);
+  Device().DrawWindowFrame(kWindowSize, origin, Rect{0, 0, 50, 100});
+  window = readWindow();
+  EXPECT_THAT(window.At(origin.x + 20, origin.y + 50), IsColor(kRed));
+  EXPECT_THAT(window.At(origin.x + 80, origin.y + 50), IsColor(kBlack));
+}
+
 TEST_F(CameraTest, TexturesUploadOnlyWhatChangedAndOutliveTheDevice) {
   auto texture = Texture::Create(10, 10);
   texture->Fill(kGreen.ToBytes());
