@@ -306,7 +306,8 @@ TEST_F(ModelTest, ASpinnerTurnsUntilTheModelOpens) {
   const Handle<Node> waiter = World::Find("Canvas/waiter");
   ASSERT_TRUE(waiter);
   EXPECT_TRUE(waiter->IsActiveInTree());
-  for (const char* part : {"top_panel/back", "view/centre", "coloring_panel"}) EXPECT_FALSE(Game().IsShown(part)) << part;
+  for (const char* part : {"top_panel/back", "view/centre", "coloring_panel"})
+    EXPECT_FALSE(Game().IsShown(part)) << part;
   Game().Until(
       [] {
         const Handle<GameScene> scene = World::FindComponent<GameScene>(true);
@@ -314,7 +315,8 @@ TEST_F(ModelTest, ASpinnerTurnsUntilTheModelOpens) {
       },
       "the model opens");
   EXPECT_FALSE(waiter->IsActiveInTree());
-  for (const char* part : {"top_panel/back", "view/centre", "coloring_panel"}) EXPECT_TRUE(Game().IsShown(part)) << part;
+  for (const char* part : {"top_panel/back", "view/centre", "coloring_panel"})
+    EXPECT_TRUE(Game().IsShown(part)) << part;
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ std::optional<DateTime> LastModifiedOf(const HttpResponse& response) {
 }
 
 // A successful GET with no date is dated now, in local time like the server's dates it will be compared with: a UTC
-// reading would be off by the zone's offset, hiding a newer file behind UTC and fetching an older one again ahead of it.
+// reading is off by the zone's offset, which hides a newer file behind UTC and fetches an older one again ahead of it.
 DateTime DateOfDownload(const HttpResponse& response) { return LastModifiedOf(response).value_or(Clock::Now()); }
 
 template <class Callbacks>

@@ -492,7 +492,7 @@ TEST_F(ContentServerTest, ARequestStoppedOnItsWayLeavesNothingForTheNextToJoin) 
 
 // A file that came without a date is dated by the device's clock on the same footing as the server's dates, which
 // arrive in local time: far from UTC, a copy must neither hide a newer file on the server nor make an older one look
-// newer. The server's file is dated 4 hours after the download in a zone behind UTC, and 4 hours before it in one ahead.
+// newer. The server's file is dated 4 hours after the download in a zone behind UTC, 4 hours before it in one ahead.
 TEST_F(ContentServerTest, AFileThatCameWithoutADateIsDatedInTheZoneOfTheServersDates) {
   struct Zone {
     int hours;
@@ -509,8 +509,11 @@ TEST_F(ContentServerTest, AFileThatCameWithoutADateIsDatedInTheZoneOfTheServersD
     ServerConnector& connector = manager.GetServerConnector();
     std::optional<DateTime> dated;
     connector.ChooseHostAndRequestForBinaryResponse(
-        path, DateTime::Min(), [&](std::optional<Bytes> got, DateTime date) { if (got) dated = date; }, {}, true, {},
-        0);
+        path, DateTime::Min(),
+        [&](std::optional<Bytes> got, DateTime date) {
+          if (got) dated = date;
+        },
+        {}, true, {}, 0);
     ASSERT_TRUE(StepUntil([&] { return dated.has_value(); }));
 
     bad.Put(path, "new");
