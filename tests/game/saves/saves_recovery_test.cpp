@@ -243,11 +243,12 @@ TEST_F(SavesRecoveryTest, AFileIsDownloadedOnlyWhenTheServerHasANewerOne) {
 }
 
 // The server's dates come as local time and the cache's as UTC: far from UTC an unchanged file must still be kept,
-// and one an hour newer than the copy still fetched.
+// one an hour newer than the copy still fetched, and one the server gives no date never fetched.
 TEST_F(SavesRecoveryTest, TheDateCheckHoldsInAZoneFarFromUtc) {
   const std::chrono::sys_seconds server{std::chrono::sys_days(std::chrono::year(2025) / 1 / 1)};  // kServerDate
   const std::string cache = AppPathsConfig::DownloadsPath() + "x.json";
   host.Put("x.json", "served");
+  host.Put("undated.json", "served", Fault::NoDate);
   for (const int hours : {-10, 10}) {
     SCOPED_TRACE(hours);
     Clock::SetTimeZone([hours](DateTime) { return TimeSpan::FromHours(hours); });
@@ -258,6 +259,12 @@ TEST_F(SavesRecoveryTest, TheDateCheckHoldsInAZoneFarFromUtc) {
     std::filesystem::last_write_time(cache, std::chrono::file_clock::from_sys(server - std::chrono::hours(1)));
     EXPECT_TRUE(StepToResult(Recovery::FetchFileFromHosts("x.json", cache, Recovery::Timeout)).downloaded)
         << "the server's copy is an hour newer";
+    try {
+      StepToResult(Recovery::FetchFileFromHosts("undated.json", cache + ".undated", Recovery::Timeout));
+      ADD_FAILURE() << "a file without a date was fetched";
+    } catch (const std::exception& error) {
+      EXPECT_STREQ(error.what(), "File not found, but no errors occurred");
+    }
   }
   Clock::SetTimeZone({});
 }
