@@ -35,14 +35,25 @@ class MeshInstances {
  public:
   explicit MeshInstances(std::vector<MeshInstance> items = {});
 
+  // A box around every copy's position, and the range of their scales. A change may widen it, never narrow it, so
+  // that a copy may lie well inside.
+  struct Bounds {
+    Vec3 min{0}, max{0};
+    float minScale = 0, maxScale = 0;
+  };
+
   std::span<const MeshInstance> Items() const { return m_items; }
+  const Bounds& Extent() const { return m_bounds; }
   // Throws std::out_of_range for an index past the end.
   void Set(size_t index, const MeshInstance& instance);
 
  private:
   friend class GpuGeometry;
 
+  void Widen(const MeshInstance& instance);
+
   std::vector<MeshInstance> m_items;
+  Bounds m_bounds;
   bool m_sendAll = true;
   size_t m_changedFirst = 0;  // The entries not yet sent lie in [first, end).
   size_t m_changedEnd = 0;

@@ -1,5 +1,6 @@
 #include "engine/render/gpu/gpu_geometry.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace dotloom {
@@ -104,6 +105,7 @@ class GlBuffer final : public GpuObject {
 GpuGeometry::GpuGeometry() {
   glGenVertexArrays(1, &m_batchLayout);
   glGenBuffers(1, &m_batchBuffer);
+  glGenBuffers(1, &m_otherIndices);
   glBindVertexArray(m_batchLayout);
   DescribeBuffer(m_batchBuffer, kBatchAttributes, sizeof(UiBatch::Vertex));
   SetNeutralValues();
@@ -112,6 +114,18 @@ GpuGeometry::GpuGeometry() {
 GpuGeometry::~GpuGeometry() {
   glDeleteVertexArrays(1, &m_batchLayout);
   glDeleteBuffers(1, &m_batchBuffer);
+  glDeleteBuffers(1, &m_otherIndices);
+}
+
+void GpuGeometry::UseOtherIndices(std::span<const uint32_t> indices) {
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_otherIndices);
+  if (std::ranges::equal(indices, m_otherIndicesSent)) return;
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size_bytes(), indices.data(), GL_DYNAMIC_DRAW);
+  m_otherIndicesSent.assign(indices.begin(), indices.end());
+}
+
+void GpuGeometry::UseMeshIndices(GpuSlot& slot) {
+  if (const GlMesh* copy = slot.Get<GlMesh>()) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, copy->indices);
 }
 
 void GpuGeometry::BindMesh(const Mesh& mesh, GpuSlot& slot, bool changed) {
