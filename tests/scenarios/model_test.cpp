@@ -159,10 +159,11 @@ TEST_F(ModelTest, AProgressInterstitialComesOnlyWhileEnoughCubesAreLeft) {
     const std::filesystem::path folder = m_folder.Path() / (enoughLeft ? "enough" : "few");
     m_options.game.application.dataFolder = folder / "data";
     std::filesystem::create_directories(folder);
-    WriteFileAtomically(folder / "facts.json",
-                        fmt::format(R"({{"ads": {{"interstitial": {{"fill": true, "min_gap_seconds": 0, "refill_seconds": 0.5}}}},
+    WriteFileAtomically(
+        folder / "facts.json",
+        fmt::format(R"({{"ads": {{"interstitial": {{"fill": true, "min_gap_seconds": 0, "refill_seconds": 0.5}}}},
                                         "remote": {{"gamescreen_inter_enable": 1, "gamescreen_inter_delay": "{{}}"{}}}}})",
-                                    enoughLeft ? "" : R"(, "gs_inter_cells_limit_3d": 1000000)"));
+                    enoughLeft ? "" : R"(, "gs_inter_cells_limit_3d": 1000000)"));
     m_options.game.application.deviceFile = folder / "facts.json";
     Start().Run(fmt::format("open {}\ndismiss\nwait 2\n", kModel));
     ASSERT_TRUE(AdsWrapper::Instance().IsInterstitialReady(InterstitialPlacementType::GameScreenCell));

@@ -228,8 +228,8 @@ TEST_F(ColorsPanelTest, SelectingACompletedColourShowsNoRingAndGrowsTheMarkOnlyF
   Open(3);
   const Handle<ColorImage> button = panel->AllColorImages()[2];
   const Handle<Node> mark = button->GetNode()->Find("swatch/mark"), ring = button->GetNode()->Find("progress");
-  for (const auto& [glitterType, selectedScale] : {std::pair{0, 0.55f}, std::pair{ColorImage::kGlitterPaletteType,
-                                                                                   0.825f}}) {
+  for (const auto& [glitterType, selectedScale] :
+       {std::pair{0, 0.55f}, std::pair{ColorImage::kGlitterPaletteType, 0.825f}}) {
     button->Init({kGrey, 3}, glitterType);
     button->SetCompleted(true);
     button->SetSelected(true);
