@@ -1,5 +1,6 @@
 #include "engine/render/draw_pass.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
@@ -47,6 +48,12 @@ ShaderVariant VariantFor(const UiBatch::State& state, Vec2 origin) {
   variant.clips = {{boxOf(inner.rect), outer.rect.IsEmpty() ? everywhere : boxOf(outer.rect)},
                    {inner.radius, outer.radius}};
   return variant;
+}
+
+// The bit of a face by its normal, as MeshInstance::data.z and the vertex stage number them.
+int FaceBit(Vec3 n) {
+  const int face = std::abs(n.x) > 0.5f ? (n.x > 0 ? 0 : 1) : std::abs(n.y) > 0.5f ? (n.y > 0 ? 2 : 3) : (n.z > 0 ? 4 : 5);
+  return 1 << face;
 }
 
 // Whether the triangle A, B, C of the mesh faces the side that is culled in every copy that the bounds allow.
@@ -155,12 +162,47 @@ void DrawPass::DrawInstances(const Mesh& mesh, const Material& material, const M
   const bool fewer = cull != CullMode::Off &&
                      KeepTrianglesShownByAny(mesh, instances.Extent(), m_worldToClip * localToWorld,
                                              cull == CullMode::Front, mirrored, m_shownIndices);
-  if (fewer) m_gpu.geometry.UseOtherIndices(m_shownIndices);
-  const size_t indexCount = fewer ? m_shownIndices.size() : mesh.Indices().size();
-  if (indexCount > 0) glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr, count);
-  if (fewer) GpuGeometry::UseMeshIndices(mesh.m_gpu);
+  const std::span<const MeshInstances::Group> groups = instances.Groups();
+  if (groups.empty()) {
+    if (fewer) m_gpu.geometry.UseOtherIndices(m_shownIndices);
+    const size_t indexCount = fewer ? m_shownIndices.size() : mesh.Indices().size();
+    if (indexCount > 0) glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr, count);
+    if (indexCount > 0) Count(indexCount * count);
+  } else {
+    // Each group draws the triangles of its faces that some copy may show, from one list of them all.
+    const std::vector<uint32_t>& shown = fewer ? m_shownIndices : mesh.Indices();
+    struct Part {
+      size_t first, end, firstIndex, indexCount;
+    };
+    std::vector<Part> parts;
+    m_groupIndices.clear();
+    size_t first = 0;
+    const auto add = [&](size_t end, int faces) {
+      end = std::min(end, count);
+      if (end <= first) return;
+      const size_t firstIndex = m_groupIndices.size();
+      for (size_t corner = 0; corner + 2 < shown.size(); corner += 3) {
+        if (faces & FaceBit(mesh.Vertices()[shown[corner]].normal)) {
+          m_groupIndices.insert(m_groupIndices.end(), shown.begin() + corner, shown.begin() + corner + 3);
+        }
+      }
+      parts.push_back({first, end, firstIndex, m_groupIndices.size() - firstIndex});
+      first = end;
+    };
+    for (const MeshInstances::Group& group : groups) add(group.end, group.faces);
+    add(count, MeshInstances::kAllFaces);
+    m_gpu.geometry.UseOtherIndices(m_groupIndices);
+    for (const Part& part : parts) {
+      if (part.indexCount == 0) continue;
+      GpuGeometry::StartInstancesAt(instances, part.first);
+      const void* offset =  // NOLINT(performance-no-int-to-ptr)
+          reinterpret_cast<const void*>(part.firstIndex * sizeof(uint32_t));
+      glDrawElementsInstanced(GL_TRIANGLES, part.indexCount, GL_UNSIGNED_INT, offset, part.end - part.first);
+      Count(part.indexCount * (part.end - part.first));
+    }
+  }
+  if (fewer || !groups.empty()) GpuGeometry::UseMeshIndices(mesh.m_gpu);
   GpuGeometry::DetachInstances();
-  if (indexCount > 0) Count(indexCount * count);
 }
 
 UiBatch DrawPass::NewBatch() const {

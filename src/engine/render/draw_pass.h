@@ -61,6 +61,7 @@ class DrawPass {
   Mat4 m_view;
   Mat4 m_worldToClip;
   std::vector<uint32_t> m_shownIndices;
+  std::vector<uint32_t> m_groupIndices;
 };
 
 }  // namespace dotloom

@@ -169,6 +169,19 @@ size_t GpuGeometry::AttachInstances(MeshInstances& instances) {
   return sent;
 }
 
+void GpuGeometry::StartInstancesAt(MeshInstances& instances, size_t first) {
+  const GlBuffer* copy = instances.m_gpu.Get<GlBuffer>();
+  if (!copy) return;
+  glBindBuffer(GL_ARRAY_BUFFER, copy->buffer);
+  for (const Attribute& attribute : kInstanceAttributes) {
+    // The API takes the offset into the bound buffer as a pointer.
+    const void* offset =  // NOLINT(performance-no-int-to-ptr)
+        reinterpret_cast<const void*>(attribute.offset + first * sizeof(MeshInstance));
+    glVertexAttribPointer(attribute.location, attribute.count, attribute.type, attribute.type != GL_FLOAT,
+                          sizeof(MeshInstance), offset);
+  }
+}
+
 void GpuGeometry::DetachInstances() {
   for (const Attribute& attribute : kInstanceAttributes) glDisableVertexAttribArray(attribute.location);
   SetNeutralValues();

@@ -29,6 +29,8 @@ class GpuGeometry {
   // many entries that was.
   static size_t AttachInstances(MeshInstances& instances);
   static void DetachInstances();
+  // The attached instances are read from that entry on.
+  static void StartInstancesAt(MeshInstances& instances, size_t first);
 
  private:
   GLuint m_batchLayout = 0;
