@@ -292,7 +292,8 @@ TEST_F(ModelTest, TheStartsCoinPopupFollowsTheCoinsSwitchAndComesOnlyForANewMode
   EXPECT_THAT(popupsAtStart(2, false), testing::ElementsAre("coins_tip_at_start"));
 }
 
-// While the scene waits to open the model, a spinner turns in its place; it goes once the model opens.
+// While the scene waits to open the model, a spinner turns in its place, and the game screen, not opened yet, shows
+// none of its frame; the spinner goes once the model opens, and the frame is there.
 TEST_F(ModelTest, ASpinnerTurnsUntilTheModelOpens) {
   OpenMenu();
   std::shared_ptr<ImageInfo> picture;
@@ -305,6 +306,8 @@ TEST_F(ModelTest, ASpinnerTurnsUntilTheModelOpens) {
   const Handle<Node> waiter = World::Find("Canvas/waiter");
   ASSERT_TRUE(waiter);
   EXPECT_TRUE(waiter->IsActiveInTree());
+  for (const char* part : {"top_panel/back", "view/centre", "coloring_panel"})
+    EXPECT_FALSE(Game().IsShown(part)) << part;
   Game().Until(
       [] {
         const Handle<GameScene> scene = World::FindComponent<GameScene>(true);
@@ -312,6 +315,8 @@ TEST_F(ModelTest, ASpinnerTurnsUntilTheModelOpens) {
       },
       "the model opens");
   EXPECT_FALSE(waiter->IsActiveInTree());
+  for (const char* part : {"top_panel/back", "view/centre", "coloring_panel"})
+    EXPECT_TRUE(Game().IsShown(part)) << part;
 }
 
 }  // namespace

@@ -127,6 +127,28 @@ class WorkbookTest : public ScenarioTest {
   }
 };
 
+// Until the session opens it, the game screen, which stands in the scene from its start, shows none of its frame.
+TEST_F(WorkbookTest, TheGameScreenShowsItsFrameOnlyOnceItOpens) {
+  Driver& game = Start();
+  game.UntilScene(MainManager::kMenuScene);
+  std::shared_ptr<ImageInfo> picture;
+  for (const auto& image : DataManager::Instance().GetLoadedImages()->GetAllImages()) {
+    if (image->Id == kPicture) picture = image;
+  }
+  ASSERT_TRUE(picture);
+  MainManager::Instance()->StartWorkbook(picture, nullptr, ImageOpenType::New, false, {});
+  game.UntilScene(MainManager::kWorkbookScene);
+  ASSERT_TRUE(NewWorkbook::Current());
+  ASSERT_FALSE(Board().Initialized()) << "the board is built before the screen opens, and here it is not yet";
+  for (const char* part : {"top_panel/back", "workbook/centre", "coloring_panel"}) {
+    EXPECT_FALSE(game.IsShown(part)) << part;
+  }
+  game.Until([] { return !NewWorkbook::Current()->IsOpening(); }, "the screen opens");
+  for (const char* part : {"top_panel/back", "workbook/centre", "coloring_panel"}) {
+    EXPECT_TRUE(game.IsShown(part)) << part;
+  }
+}
+
 TEST_F(WorkbookTest, AFreshInstallHasFiveOfEachBooster) {
   Open();
   const SpecBoostersModel& boosters = WorkbookModel::Instance()->specBoostersModel;

@@ -80,6 +80,7 @@ class NewWorkbook : public BaseWindow {
   void OnPause(bool paused) override;
 
  private:
+  void ShowFrame(bool shown);
   Task<> OpeningRoutine();
   void OnComplete();
   void OnBackKey();

@@ -55,7 +55,7 @@ HttpRequest RequestOf(HttpMethod method, std::string url, int timeout) {
   return ContentLimits::RequestFor(method, std::move(url), static_cast<float>(timeout));
 }
 
-// File times hold the server's Last-Modified, read as UTC, so that an unchanged file is not fetched again.
+// File times hold the server's Last-Modified, in UTC, so that an unchanged file is not fetched again.
 DateTime FileTime(const fs::path& path) {
   std::error_code error;
   const auto time = fs::last_write_time(path, error);
@@ -120,7 +120,7 @@ Task<DateTime> Manager::GetLastModifiedTime(std::string url, int timeout) {
   if (!response.Succeeded()) ThrowFailure(response, url);
   const auto header = response.Header(ServerConnector::LAST_MODIFIED_KEY);
   if (!header) co_return DateTime::Min();
-  co_return DateTime::Parse(*header).value_or(Clock::UtcNow());
+  co_return DateTime::Parse(*header).value_or(Clock::Now());  // Local, as a parsed date is.
 }
 
 Task<> Manager::DownloadFile(std::string url, std::string filePath, int timeout) {
@@ -151,7 +151,9 @@ Task<Manager::FetchResult> Manager::FetchFileFromHosts(std::optional<std::string
       lastHostError = std::current_exception();
       continue;
     }
-    if (serverTime.Ticks() <= cached.Ticks()) continue;  // Also a host that gives no date.
+    // The server's date comes as local time and the copy's as UTC; they are compared as UTC, since a reading of
+    // either zone would be off by the offset, fetching an unchanged file again or hiding a newer one.
+    if (serverTime == DateTime::Min() || serverTime.ToUtc() <= cached) continue;  // A host that gives no date too.
     try {
       fs::create_directories(cache.parent_path());
       co_await DownloadFile(url, partial, timeout);

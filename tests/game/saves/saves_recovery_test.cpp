@@ -242,6 +242,33 @@ TEST_F(SavesRecoveryTest, AFileIsDownloadedOnlyWhenTheServerHasANewerOne) {
   EXPECT_EQ(host.Gets("x.json"), 1);
 }
 
+// The server's dates come as local time and the cache's as UTC: far from UTC an unchanged file must still be kept,
+// one an hour newer than the copy still fetched, and one the server gives no date never fetched.
+TEST_F(SavesRecoveryTest, TheDateCheckHoldsInAZoneFarFromUtc) {
+  const std::chrono::sys_seconds server{std::chrono::sys_days(std::chrono::year(2025) / 1 / 1)};  // kServerDate
+  const std::string cache = AppPathsConfig::DownloadsPath() + "x.json";
+  host.Put("x.json", "served");
+  host.Put("undated.json", "served", Fault::NoDate);
+  for (const int hours : {-10, 10}) {
+    SCOPED_TRACE(hours);
+    Clock::SetTimeZone([hours](DateTime) { return TimeSpan::FromHours(hours); });
+    std::filesystem::remove(cache);
+    EXPECT_TRUE(StepToResult(Recovery::FetchFileFromHosts("x.json", cache, Recovery::Timeout)).downloaded);
+    EXPECT_FALSE(StepToResult(Recovery::FetchFileFromHosts("x.json", cache, Recovery::Timeout)).downloaded)
+        << "unchanged on the server";
+    std::filesystem::last_write_time(cache, std::chrono::file_clock::from_sys(server - std::chrono::hours(1)));
+    EXPECT_TRUE(StepToResult(Recovery::FetchFileFromHosts("x.json", cache, Recovery::Timeout)).downloaded)
+        << "the server's copy is an hour newer";
+    try {
+      StepToResult(Recovery::FetchFileFromHosts("undated.json", cache + ".undated", Recovery::Timeout));
+      ADD_FAILURE() << "a file without a date was fetched";
+    } catch (const std::exception& error) {
+      EXPECT_STREQ(error.what(), "File not found, but no errors occurred");
+    }
+  }
+  Clock::SetTimeZone({});
+}
+
 TEST_F(SavesRecoveryTest, ARefreshThatFailsKeepsTheCachedCopy) {
   const std::string cache = AppPathsConfig::DownloadsPath() + "x.json";
   WriteFileAtomically(cache, std::string_view("cached"));

@@ -121,10 +121,21 @@ Vec2 NewWorkbook::ScreenToCanvas(const std::string&, Vec2 screenPoint) const {
   return ScreenToLocal(*canvas->GetNode(), screenPoint).value_or(screenPoint);
 }
 
+// The screen stands in the scene from its start, so that the session reaches its board, palette and camera area while
+// it loads the picture; until it is opened it is neither seen nor touched, as a closed window is not.
 void NewWorkbook::OnCreate() {
   LiveScreen() = this;
   BaseWindow::OnCreate();
   if (const Handle<SceneTransition> transition = SceneTransition::Instance()) transition->SetBlockPlane(true);
+  ShowFrame(false);
+}
+
+void NewWorkbook::ShowFrame(bool shown) {
+  Handle<CanvasGroup> group = GetNode()->GetComponent<CanvasGroup>();
+  if (!group) group = GetNode()->AddComponent<CanvasGroup>();
+  group->SetAlpha(shown ? 1 : 0);
+  group->SetBlocksRaycasts(shown);
+  group->SetInteractable(shown);
 }
 
 Handle<Node> NewWorkbook::ColorPanelContent() const {
@@ -133,6 +144,7 @@ Handle<Node> NewWorkbook::ColorPanelContent() const {
 
 void NewWorkbook::Open() {
   isBackClick = false;
+  ShowFrame(true);
   BaseWindow::Open(WindowOpenStyle::None);
   if (const Handle<BackButtonManager> back = BackButtonManager::Instance()) {
     back->BackButtonAction.Add(this, &NewWorkbook::OnBackKey);
