@@ -1,5 +1,8 @@
 #include "engine/render/draw_pass.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <stdexcept>
 
@@ -47,7 +50,72 @@ ShaderVariant VariantFor(const UiBatch::State& state, Vec2 origin) {
   return variant;
 }
 
+// The bit of a face by its normal, as MeshInstance::data.z and the vertex stage number them.
+int FaceBit(Vec3 n) {
+  const int face = std::abs(n.x) > 0.5f ? (n.x > 0 ? 0 : 1) : std::abs(n.y) > 0.5f ? (n.y > 0 ? 2 : 3) : (n.z > 0 ? 4 : 5);
+  return 1 << face;
+}
+
+// Whether the triangle A, B, C of the mesh faces the side that is culled in every copy that the bounds allow.
+// Clip space's x, y and w of a copy's corners give the sign of its area on the screen, det[xyw(a) xyw(b) xyw(c)],
+// while every w is positive. A copy's corner is s * a + p, so that determinant is s^2 times s * det[A B C] plus
+// terms linear in p: its sign over the bounds is settled at their corners.
+bool CulledInEveryCopy(const Mat4& toClip, const std::array<Vec3, 3>& triangle, const MeshInstances::Bounds& bounds,
+                       bool cullFront, bool mirrored) {
+  const auto xyw = [&](Vec3 point, float w) {
+    const Vec4 clip = toClip * Vec4(point, w);
+    return glm::dvec3(clip.x, clip.y, clip.w);
+  };
+  const glm::dvec3 a = xyw(triangle[0], 0), b = xyw(triangle[1], 0), c = xyw(triangle[2], 0);
+  const double whole = glm::determinant(glm::dmat3(a, b, c));
+  for (int corner = 0; corner < 8; ++corner) {
+    const Vec3 place((corner & 1) ? bounds.max.x : bounds.min.x, (corner & 2) ? bounds.max.y : bounds.min.y,
+                     (corner & 4) ? bounds.max.z : bounds.min.z);
+    const glm::dvec3 u = xyw(place, 1);
+    const double placed = glm::determinant(glm::dmat3(u, b, c)) + glm::determinant(glm::dmat3(a, u, c)) +
+                          glm::determinant(glm::dmat3(a, b, u));
+    for (const double scale : {double(bounds.minScale), double(bounds.maxScale)}) {
+      const double area = scale * whole + placed;
+      const double margin = 1e-6 * (std::abs(scale * whole) + std::abs(placed));
+      if (std::abs(area) <= margin) return false;
+      // Wound clockwise on the screen, a triangle faces the front, or counterclockwise when the node is mirrored.
+      const bool front = mirrored ? area > 0 : area < 0;
+      if (front != cullFront) return false;
+    }
+  }
+  return true;
+}
+
+
 }  // namespace
+
+// Leaves out the triangles of a small mesh that every copy would cull, seen from this camera: a model of many cubes
+// seen from outside shows at most three sides of each. Only while the whole of every copy lies before the camera.
+// Answers whether any was left out, with the rest in KEPT.
+bool DrawPass::KeepTrianglesShownByAny(const Mesh& mesh, const MeshInstances::Bounds& bounds, const Mat4& toClip,
+                                      bool cullFront, bool mirrored, std::vector<uint32_t>& kept) {
+  constexpr size_t kMostIndices = 96;
+  const std::vector<uint32_t>& indices = mesh.Indices();
+  if (indices.size() > kMostIndices || indices.size() % 3 != 0) return false;
+  Vec3 reach(0);
+  for (const MeshVertex& vertex : mesh.Vertices()) reach = glm::max(reach, glm::abs(vertex.position));
+  reach *= std::max(std::abs(bounds.minScale), std::abs(bounds.maxScale));
+  for (int corner = 0; corner < 8; ++corner) {
+    const Vec3 point((corner & 1) ? bounds.max.x + reach.x : bounds.min.x - reach.x,
+                     (corner & 2) ? bounds.max.y + reach.y : bounds.min.y - reach.y,
+                     (corner & 4) ? bounds.max.z + reach.z : bounds.min.z - reach.z);
+    if ((toClip * Vec4(point, 1)).w <= 0) return false;
+  }
+  kept.clear();
+  for (size_t first = 0; first < indices.size(); first += 3) {
+    const std::array<Vec3, 3> triangle = {mesh.Vertices()[indices[first]].position,
+                                          mesh.Vertices()[indices[first + 1]].position,
+                                          mesh.Vertices()[indices[first + 2]].position};
+    if (CulledInEveryCopy(toClip, triangle, bounds, cullFront, mirrored)) continue;
+    kept.insert(kept.end(), indices.begin() + first, indices.begin() + first + 3);
+  }
+  return kept.size() < indices.size();
+}
 
 DrawPass::DrawPass(GpuState& gpu, Surface& surface, const Camera* camera)
     : m_gpu(gpu), m_surface(surface), m_visible(Rect::FromCorners({}, surface.size)) {
@@ -89,9 +157,52 @@ void DrawPass::DrawInstances(const Mesh& mesh, const Material& material, const M
   const size_t count = instances.Items().size();
   if (count == 0 || !BeginMesh(mesh, material, localToWorld)) return;
   m_gpu.stats.uploadedInstances += static_cast<int64_t>(GpuGeometry::AttachInstances(instances));
-  glDrawElementsInstanced(GL_TRIANGLES, mesh.Indices().size(), GL_UNSIGNED_INT, nullptr, count);
+  const CullMode cull = material.GetShader()->Cull();
+  const bool mirrored = glm::determinant(glm::mat3(localToWorld)) < 0;
+  const bool fewer = cull != CullMode::Off &&
+                     KeepTrianglesShownByAny(mesh, instances.Extent(), m_worldToClip * localToWorld,
+                                             cull == CullMode::Front, mirrored, m_shownIndices);
+  const std::span<const MeshInstances::Group> groups = instances.Groups();
+  if (groups.empty()) {
+    if (fewer) m_gpu.geometry.UseOtherIndices(m_shownIndices);
+    const size_t indexCount = fewer ? m_shownIndices.size() : mesh.Indices().size();
+    if (indexCount > 0) glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr, count);
+    if (indexCount > 0) Count(indexCount * count);
+  } else {
+    // Each group draws the triangles of its faces that some copy may show, from one list of them all.
+    const std::vector<uint32_t>& shown = fewer ? m_shownIndices : mesh.Indices();
+    struct Part {
+      size_t first, end, firstIndex, indexCount;
+    };
+    std::vector<Part> parts;
+    m_groupIndices.clear();
+    size_t first = 0;
+    const auto add = [&](size_t end, int faces) {
+      end = std::min(end, count);
+      if (end <= first) return;
+      const size_t firstIndex = m_groupIndices.size();
+      for (size_t corner = 0; corner + 2 < shown.size(); corner += 3) {
+        if (faces & FaceBit(mesh.Vertices()[shown[corner]].normal)) {
+          m_groupIndices.insert(m_groupIndices.end(), shown.begin() + corner, shown.begin() + corner + 3);
+        }
+      }
+      parts.push_back({first, end, firstIndex, m_groupIndices.size() - firstIndex});
+      first = end;
+    };
+    for (const MeshInstances::Group& group : groups) add(group.end, group.faces);
+    add(count, MeshInstances::kAllFaces);
+    m_gpu.geometry.UseOtherIndices(m_groupIndices);
+    for (const Part& part : parts) {
+      if (part.indexCount == 0) continue;
+      GpuGeometry::StartInstancesAt(instances, part.first);
+      const void* offset =  // NOLINT(performance-no-int-to-ptr)
+          reinterpret_cast<const void*>(part.firstIndex * sizeof(uint32_t));
+      glDrawElementsInstanced(GL_TRIANGLES, part.indexCount, GL_UNSIGNED_INT, offset, part.end - part.first);
+      Count(part.indexCount * (part.end - part.first));
+    }
+  }
+  if (fewer || !groups.empty()) GpuGeometry::UseMeshIndices(mesh.m_gpu);
   GpuGeometry::DetachInstances();
-  Count(mesh.Indices().size() * count);
 }
 
 UiBatch DrawPass::NewBatch() const {

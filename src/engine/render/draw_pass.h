@@ -48,6 +48,8 @@ class DrawPass {
 
  private:
   bool BeginMesh(const Mesh& mesh, const Material& material, const Mat4& localToWorld);
+  static bool KeepTrianglesShownByAny(const Mesh& mesh, const MeshInstances::Bounds& bounds, const Mat4& toClip,
+                                      bool cullFront, bool mirrored, std::vector<uint32_t>& kept);
   bool UseMaterial(const Material& material, const ShaderVariant& variant, const Mat4& localToWorld);
   void UseDepth(DepthMode mode);
   void Scissor(const Rect& area) const;
@@ -58,6 +60,8 @@ class DrawPass {
   Rect m_visible;
   Mat4 m_view;
   Mat4 m_worldToClip;
+  std::vector<uint32_t> m_shownIndices;
+  std::vector<uint32_t> m_groupIndices;
 };
 
 }  // namespace dotloom

@@ -1,15 +1,29 @@
 #include "engine/render/mesh.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/scene/world.h"
 
 namespace dotloom {
 
-MeshInstances::MeshInstances(std::vector<MeshInstance> items) : m_items(std::move(items)) {}
+MeshInstances::MeshInstances(std::vector<MeshInstance> items) : m_items(std::move(items)) {
+  if (m_items.empty()) return;
+  const MeshInstance& first = m_items.front();
+  m_bounds = {first.position, first.position, first.scale, first.scale};
+  for (const MeshInstance& instance : m_items) Widen(instance);
+}
+
+void MeshInstances::Widen(const MeshInstance& instance) {
+  m_bounds.min = glm::min(m_bounds.min, instance.position);
+  m_bounds.max = glm::max(m_bounds.max, instance.position);
+  m_bounds.minScale = std::min(m_bounds.minScale, instance.scale);
+  m_bounds.maxScale = std::max(m_bounds.maxScale, instance.scale);
+}
 
 void MeshInstances::Set(size_t index, const MeshInstance& instance) {
   m_items.at(index) = instance;
+  Widen(instance);
   if (m_changedFirst == m_changedEnd) {
     m_changedFirst = index;
     m_changedEnd = index + 1;

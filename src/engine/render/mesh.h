@@ -35,14 +35,37 @@ class MeshInstances {
  public:
   explicit MeshInstances(std::vector<MeshInstance> items = {});
 
+  // A box around every copy's position, and the range of their scales. A change may widen it, never narrow it, so
+  // that a copy may lie well inside.
+  struct Bounds {
+    Vec3 min{0}, max{0};
+    float minScale = 0, maxScale = 0;
+  };
+
+  // Copies that lie together in the list and show only some faces of the mesh, by the bits of the faces' normals
+  // as MeshInstance::data.z has them. The groups follow one another from the list's start; copies past the last
+  // group show every face.
+  struct Group {
+    size_t end = 0;
+    int faces = kAllFaces;
+  };
+  static constexpr int kAllFaces = 63;
+
   std::span<const MeshInstance> Items() const { return m_items; }
+  const Bounds& Extent() const { return m_bounds; }
+  std::span<const Group> Groups() const { return m_groups; }
+  void SetGroups(std::vector<Group> groups) { m_groups = std::move(groups); }
   // Throws std::out_of_range for an index past the end.
   void Set(size_t index, const MeshInstance& instance);
 
  private:
   friend class GpuGeometry;
 
+  void Widen(const MeshInstance& instance);
+
   std::vector<MeshInstance> m_items;
+  Bounds m_bounds;
+  std::vector<Group> m_groups;
   bool m_sendAll = true;
   size_t m_changedFirst = 0;  // The entries not yet sent lie in [first, end).
   size_t m_changedEnd = 0;

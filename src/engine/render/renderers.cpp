@@ -54,6 +54,10 @@ void MeshRenderer::SetInstance(size_t index, const MeshInstance& instance) {
   World::RequestRedraw();
 }
 
+void MeshRenderer::SetInstanceGroups(std::vector<MeshInstances::Group> groups) {
+  m_instances.value().SetGroups(std::move(groups));
+}
+
 void MeshRenderer::Draw(DrawPass& pass) {
   if (!m_mesh) return;
   if (m_instances) {

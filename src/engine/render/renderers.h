@@ -39,6 +39,8 @@ class MeshRenderer final : public Renderer {
   // From now on draws a copy of the mesh for each instance, placed in the node's space.
   void SetInstances(std::vector<MeshInstance> instances);
   void SetInstance(size_t index, const MeshInstance& instance);
+  // Which faces the copies show, group by group; a copy in a group must show no other face.
+  void SetInstanceGroups(std::vector<MeshInstances::Group> groups);
 
   void Draw(DrawPass& pass) override;
   void Describe(Fields& fields) override;  // mesh

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <cmath>
+#include <utility>
 
 #include "engine/render/material.h"
 #include "engine/render/renderers.h"
@@ -122,6 +123,92 @@ void VoxCubeRenderers::UpdateCoveredFaces(int slot) {
     instance.data.z = covered;
     if (m_renderers[view]) m_renderers[view]->SetInstance(slot, instance);
   }
+  NoteShownFaces(slot);
+}
+
+int VoxCubeRenderers::ShownFaces(int slot) const {
+  const MeshInstance& instance = m_instances[kScene][slot];
+  if (instance.scale == 0) return 0;
+  if (instance.scale != 1) return MeshInstances::kAllFaces;
+  return ~static_cast<int>(instance.data.z) & MeshInstances::kAllFaces;
+}
+
+void VoxCubeRenderers::GroupSlots(std::vector<VoxCubeItem>& cubes) {
+  constexpr std::array<int, kAxisGroups> kAxisFaces = {1 | 2, 4 | 8, 16 | 32};
+  const auto groupOf = [&](int faces) {
+    for (int group = 0; group < kAxisGroups; ++group) {
+      if ((faces & ~kAxisFaces[group]) == 0) return group;
+    }
+    return kAxisGroups;
+  };
+  const int slots = m_drawn;
+  std::array<int, kAxisGroups + 1> sizes{};
+  std::vector<int> groups(slots);
+  for (int slot = 0; slot < slots; ++slot) ++sizes[groups[slot] = groupOf(ShownFaces(slot))];
+  std::array<int, kAxisGroups + 1> next{};
+  for (int group = 1; group <= kAxisGroups; ++group) next[group] = next[group - 1] + sizes[group - 1];
+  for (int group = 0; group < kAxisGroups; ++group) {
+    m_groupEnds[group] = static_cast<size_t>(next[group] + sizes[group]);
+    m_groupFaces[group] = 0;
+  }
+  std::vector<int> moved(slots);
+  for (int slot = 0; slot < slots; ++slot) moved[slot] = next[groups[slot]]++;
+  std::vector<std::array<int, kFaces>> neighbours(slots);
+  std::vector<bool> covers(slots);
+  for (int slot = 0; slot < slots; ++slot) {
+    std::array<int, kFaces> across = m_neighbours[slot];
+    for (int& neighbour : across) {
+      if (neighbour >= 0) neighbour = moved[neighbour];
+    }
+    neighbours[moved[slot]] = across;
+    covers[moved[slot]] = m_covers[slot];
+  }
+  m_neighbours = std::move(neighbours);
+  m_covers = std::move(covers);
+  for (auto& list : m_instances) {
+    std::vector<MeshInstance> placed(list.size());
+    for (int slot = 0; slot < slots; ++slot) placed[moved[slot]] = list[slot];
+    list = std::move(placed);
+  }
+  for (VoxCubeItem& cube : cubes) {
+    if (cube.Slot() < 0 || cube.IsCubeBlocked || !cube.RenderersActive()) continue;
+    cube.SetLooks(this, moved[cube.Slot()]);
+  }
+  m_shownFaces.assign(slots, 0);
+  for (auto& counts : m_groupFaceCounts) counts.fill(0);
+  for (int slot = 0; slot < slots; ++slot) {
+    if (groups[slot] >= kAxisGroups) continue;
+    m_shownFaces[moved[slot]] = ShownFaces(moved[slot]);
+    for (int face = 0; face < kFaces; ++face) m_groupFaceCounts[groups[slot]][face] += (m_shownFaces[moved[slot]] >> face) & 1;
+  }
+  for (int group = 0; group < kAxisGroups; ++group) {
+    for (int face = 0; face < kFaces; ++face) {
+      if (m_groupFaceCounts[group][face] > 0) m_groupFaces[group] |= 1 << face;
+    }
+  }
+}
+
+void VoxCubeRenderers::NoteShownFaces(int slot) {
+  const auto group = static_cast<size_t>(
+      std::ranges::upper_bound(m_groupEnds, static_cast<size_t>(slot)) - m_groupEnds.begin());
+  if (group >= kAxisGroups) return;
+  const int faces = ShownFaces(slot);
+  const int was = std::exchange(m_shownFaces[slot], faces);
+  if (faces == was) return;
+  int shown = 0;
+  for (int face = 0; face < kFaces; ++face) {
+    m_groupFaceCounts[group][face] += ((faces >> face) & 1) - ((was >> face) & 1);
+    if (m_groupFaceCounts[group][face] > 0) shown |= 1 << face;
+  }
+  if (std::exchange(m_groupFaces[group], shown) != shown) SendGroups();
+}
+
+void VoxCubeRenderers::SendGroups() {
+  std::vector<MeshInstances::Group> groups;
+  for (int group = 0; group < kAxisGroups; ++group) groups.push_back({m_groupEnds[group], m_groupFaces[group]});
+  for (const View view : {kScene, kLoupe}) {
+    if (m_renderers[view]) m_renderers[view]->SetInstanceGroups(groups);
+  }
 }
 
 void VoxCubeRenderers::Build(std::vector<VoxCubeItem>& cubes) {
@@ -156,9 +243,11 @@ void VoxCubeRenderers::Build(std::vector<VoxCubeItem>& cubes) {
     if (cube.Slot() < 0 || cube.IsCubeBlocked || !cube.RenderersActive()) continue;
     for (int view = 0; view < kViews; ++view) m_instances[view].push_back(InstanceOf(cube, static_cast<View>(view)));
   }
+  GroupSlots(cubes);
   for (int view = 0; view < kViews; ++view) {
     if (m_renderers[view]) m_renderers[view]->SetInstances(m_instances[view]);
   }
+  SendGroups();
   m_built = true;
 }
 
@@ -169,6 +258,7 @@ void VoxCubeRenderers::Update(const VoxCubeItem& cube) {
     m_instances[view][cube.Slot()] = instance;
     if (m_renderers[view]) m_renderers[view]->SetInstance(cube.Slot(), instance);
   }
+  NoteShownFaces(cube.Slot());
   SetCovers(cube.Slot(), CoversNeighbours(cube));
 }
 

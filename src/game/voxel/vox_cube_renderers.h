@@ -47,6 +47,14 @@ class VoxCubeRenderers : public Component, public VoxCubeLooks {
   float CoveredFaces(int slot) const;
   void SetCovers(int slot, bool covers);
   void UpdateCoveredFaces(int slot);
+  // The faces that the scene's copy in that slot shows, as the bits of the covered faces have them.
+  int ShownFaces(int slot) const;
+  // Gives the slots again so that cubes open across one axis only lie together, and hands those groups to the
+  // numbered views, which then draw only those faces for them.
+  void GroupSlots(std::vector<VoxCubeItem>& cubes);
+  // Brings the group of that slot to the faces its cubes now show.
+  void NoteShownFaces(int slot);
+  void SendGroups();
 
   static constexpr int kFaces = 6;  // +x, -x, +y, -y, +z, -z, as the bits of the covered faces.
   static constexpr int kNoNeighbour = -1, kBuriedNeighbour = -2;
@@ -58,6 +66,11 @@ class VoxCubeRenderers : public Component, public VoxCubeLooks {
   // Drawn cubes that do not fill their place. While there is one the model can be seen into, as while the win
   // screen builds it up, and the faces against its buried cubes are drawn too.
   int m_openCubes = 0;
+  static constexpr int kAxisGroups = 3;  // Open across x only, y only, z only; the slots after them show any face.
+  std::array<size_t, kAxisGroups> m_groupEnds{};
+  std::array<int, kAxisGroups> m_groupFaces{};
+  std::array<std::array<int, kFaces>, kAxisGroups> m_groupFaceCounts{};  // How many of its cubes show each face.
+  std::vector<int> m_shownFaces;  // By slot: the faces counted for it.
   std::shared_ptr<Material> m_numberMaterial;
   bool m_built = false;
   int m_drawn = 0;

@@ -125,6 +125,40 @@ TEST_F(CameraTest, SolidInstancesHideOneAnotherInOneCall) {
   }
 }
 
+TEST_F(CameraTest, InstancesLeaveOutOnlyTheSidesThatNoCopyShows) {
+  // Cubes with gaps between them, one shrunk and one hidden, each side of its own colour.
+  const Color colors[] = {kRed, kGreen, kBlue, kWhite, {1, 1, 0}, {0, 1, 1}, {1, 0, 1}};
+  std::vector<MeshInstance> copies;
+  for (int x = -1; x <= 1; ++x) {
+    for (int y = -1; y <= 1; ++y) {
+      for (int z = -1; z <= 1; ++z) {
+        const float scale = x == 1 && y == 1 ? 0.5f : x == 0 && y == 0 && z == 0 ? 0.0f : 1.0f;
+        copies.push_back({Vec3(x, y, z) * 1.6f, scale, colors[copies.size() % 7].ToBytes(), {}});
+      }
+    }
+  }
+  const auto cubes = Add(Mesh::Cube(), kWhite, {0, 0, 4}, "solid");
+  m_camera->SetOrthographic(false);
+  // A hidden copy behind the camera leaves every side in: what the whole mesh draws.
+  std::vector<MeshInstance> whole = copies;
+  whole.push_back({{}, 0, kRed.ToBytes(), {}});
+  const Vec3 turns[] = {{0, 0, 0}, {30, 40, 0}, {-50, 130, 10}, {80, 0, 0}, {10, 200, -30}};
+  for (const Vec3& scale : {Vec3(1), Vec3(-1, 1, 1)}) {
+    for (const Vec3& turn : turns) {
+      SCOPED_TRACE(testing::Message() << "turn " << turn.x << " " << turn.y << " " << turn.z << ", scale " << scale.x);
+      cubes->GetNode()->SetLocalEulerAngles(turn);
+      cubes->GetNode()->SetLocalScale(scale);
+      whole.back().position = cubes->GetNode()->InverseTransformPoint({0, 0, -30});
+      cubes->SetInstances(whole);
+      const Bitmap expected = Shoot();
+      EXPECT_EQ(Device().LastFrame().triangles, 12 * static_cast<int64_t>(whole.size()));
+      cubes->SetInstances(copies);
+      EXPECT_TRUE(Shoot() == expected);
+      EXPECT_LT(Device().LastFrame().triangles, 12 * static_cast<int64_t>(copies.size()));
+    }
+  }
+}
+
 TEST_F(CameraTest, InstancesStayOnTheDeviceAndOnlyWhatChangedIsSentAgain) {
   const auto cubes = Add(Mesh::Cube(), kWhite, {}, "solid");
   cubes->SetInstances(

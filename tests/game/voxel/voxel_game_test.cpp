@@ -423,6 +423,31 @@ TEST_F(VoxelGameTest, ACubeAcrossAnEdgeLeavesTheFaceItDoesNotTouchDrawn) {
   EXPECT_GT(int(seen.r), int(seen.b) + 60) << "the red cube's top face is left out";
 }
 
+// A cube closed in on four sides draws only its two open faces, and the others again once a neighbour goes: the
+// middle of a plate, seen from straight above where its upper neighbour was.
+TEST_F(VoxelGameTest, AFaceOfACubeClosedInOnFourSidesShowsOnceTheNeighbourThereGoes) {
+  MVVoxelChunk grid = Block(3, 3, 1);
+  grid.At(1, 1, 0) = 2;  // Blue in the middle of a red plate.
+  Open(grid, PaletteOf({kRed, kBlue}));
+  for (VoxCubeItem& cube : game->voxCubeItems) cube.SetSuccessColorCube();
+  const Handle<Camera> camera = CameraManager3D::Instance()->MainCamera();
+  const Vec3 top = Cube(1, 1, 0).LocalPosition() + Vec3(0, 0.5f, 0);
+  camera->SetOrthographicSize(0.4f);
+  camera->GetNode()->SetPosition(top);
+  camera->GetNode()->SetRotation(FromEuler({90, 0, 0}));
+  const auto seen = [&] {
+    const Vec3 p = camera->WorldToScreen(top);
+    return Shoot().At(int(p.x), int(p.y));
+  };
+  EXPECT_GT(int(seen().r), int(seen().b) + 60) << "the upper neighbour";
+  Cube(1, 2, 0).SetVisible(false);
+  EXPECT_GT(int(seen().b), int(seen().r) + 60) << "the middle cube's top";
+  Cube(1, 2, 0).SetVisible(true);
+  EXPECT_GT(int(seen().r), int(seen().b) + 60) << "the upper neighbour again";
+  Cube(1, 2, 0).SetVisible(false);
+  EXPECT_GT(int(seen().b), int(seen().r) + 60) << "the middle cube's top again";
+}
+
 // A "1" seen from straight above, the camera turned about the up axis: the number stands upright on the screen,
 // taller than wide, with the weight of its stem right of its flag, however the camera is turned.
 TEST_F(VoxelGameTest, ANumberOnATopFaceStandsUprightAndUnmirroredOnTheScreen) {

@@ -1,5 +1,6 @@
 #include "engine/render/gpu/gpu_geometry.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace dotloom {
@@ -104,6 +105,7 @@ class GlBuffer final : public GpuObject {
 GpuGeometry::GpuGeometry() {
   glGenVertexArrays(1, &m_batchLayout);
   glGenBuffers(1, &m_batchBuffer);
+  glGenBuffers(1, &m_otherIndices);
   glBindVertexArray(m_batchLayout);
   DescribeBuffer(m_batchBuffer, kBatchAttributes, sizeof(UiBatch::Vertex));
   SetNeutralValues();
@@ -112,6 +114,18 @@ GpuGeometry::GpuGeometry() {
 GpuGeometry::~GpuGeometry() {
   glDeleteVertexArrays(1, &m_batchLayout);
   glDeleteBuffers(1, &m_batchBuffer);
+  glDeleteBuffers(1, &m_otherIndices);
+}
+
+void GpuGeometry::UseOtherIndices(std::span<const uint32_t> indices) {
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_otherIndices);
+  if (std::ranges::equal(indices, m_otherIndicesSent)) return;
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size_bytes(), indices.data(), GL_DYNAMIC_DRAW);
+  m_otherIndicesSent.assign(indices.begin(), indices.end());
+}
+
+void GpuGeometry::UseMeshIndices(GpuSlot& slot) {
+  if (const GlMesh* copy = slot.Get<GlMesh>()) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, copy->indices);
 }
 
 void GpuGeometry::BindMesh(const Mesh& mesh, GpuSlot& slot, bool changed) {
@@ -153,6 +167,19 @@ size_t GpuGeometry::AttachInstances(MeshInstances& instances) {
   instances.m_changedFirst = instances.m_changedEnd = 0;
   DescribeBuffer(copy.buffer, kInstanceAttributes, sizeof(MeshInstance), 1);
   return sent;
+}
+
+void GpuGeometry::StartInstancesAt(MeshInstances& instances, size_t first) {
+  const GlBuffer* copy = instances.m_gpu.Get<GlBuffer>();
+  if (!copy) return;
+  glBindBuffer(GL_ARRAY_BUFFER, copy->buffer);
+  for (const Attribute& attribute : kInstanceAttributes) {
+    // The API takes the offset into the bound buffer as a pointer.
+    const void* offset =  // NOLINT(performance-no-int-to-ptr)
+        reinterpret_cast<const void*>(attribute.offset + first * sizeof(MeshInstance));
+    glVertexAttribPointer(attribute.location, attribute.count, attribute.type, attribute.type != GL_FLOAT,
+                          sizeof(MeshInstance), offset);
+  }
 }
 
 void GpuGeometry::DetachInstances() {

@@ -18,6 +18,10 @@ class GpuGeometry {
   GpuGeometry& operator=(const GpuGeometry&) = delete;
 
   static void BindMesh(const Mesh& mesh, GpuSlot& slot, bool changed);
+  // The bound mesh draws these indices in place of its own until UseMeshIndices; they are sent only when they
+  // differ from the last ones.
+  void UseOtherIndices(std::span<const uint32_t> indices);
+  static void UseMeshIndices(GpuSlot& slot);
   // The triangles of its calls lie one after another.
   void BindBatch(const UiBatch& batch);
 
@@ -25,10 +29,14 @@ class GpuGeometry {
   // many entries that was.
   static size_t AttachInstances(MeshInstances& instances);
   static void DetachInstances();
+  // The attached instances are read from that entry on.
+  static void StartInstancesAt(MeshInstances& instances, size_t first);
 
  private:
   GLuint m_batchLayout = 0;
   GLuint m_batchBuffer = 0;
+  GLuint m_otherIndices = 0;
+  std::vector<uint32_t> m_otherIndicesSent;
   std::vector<UiBatch::Vertex> m_staging;
 };
 
