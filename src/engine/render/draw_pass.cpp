@@ -52,7 +52,9 @@ ShaderVariant VariantFor(const UiBatch::State& state, Vec2 origin) {
 
 // The bit of a face by its normal, as MeshInstance::data.z and the vertex stage number them.
 int FaceBit(Vec3 n) {
-  const int face = std::abs(n.x) > 0.5f ? (n.x > 0 ? 0 : 1) : std::abs(n.y) > 0.5f ? (n.y > 0 ? 2 : 3) : (n.z > 0 ? 4 : 5);
+  const int face = std::abs(n.x) > 0.5f   ? (n.x > 0 ? 0 : 1)
+                   : std::abs(n.y) > 0.5f ? (n.y > 0 ? 2 : 3)
+                                          : (n.z > 0 ? 4 : 5);
   return 1 << face;
 }
 
@@ -86,14 +88,13 @@ bool CulledInEveryCopy(const Mat4& toClip, const std::array<Vec3, 3>& triangle, 
   return true;
 }
 
-
 }  // namespace
 
 // Leaves out the triangles of a small mesh that every copy would cull, seen from this camera: a model of many cubes
 // seen from outside shows at most three sides of each. Only while the whole of every copy lies before the camera.
 // Answers whether any was left out, with the rest in KEPT.
 bool DrawPass::KeepTrianglesShownByAny(const Mesh& mesh, const MeshInstances::Bounds& bounds, const Mat4& toClip,
-                                      bool cullFront, bool mirrored, std::vector<uint32_t>& kept) {
+                                       bool cullFront, bool mirrored, std::vector<uint32_t>& kept) {
   constexpr size_t kMostIndices = 96;
   const std::vector<uint32_t>& indices = mesh.Indices();
   if (indices.size() > kMostIndices || indices.size() % 3 != 0) return false;
@@ -159,9 +160,9 @@ void DrawPass::DrawInstances(const Mesh& mesh, const Material& material, const M
   m_gpu.stats.uploadedInstances += static_cast<int64_t>(GpuGeometry::AttachInstances(instances));
   const CullMode cull = material.GetShader()->Cull();
   const bool mirrored = glm::determinant(glm::mat3(localToWorld)) < 0;
-  const bool fewer = cull != CullMode::Off &&
-                     KeepTrianglesShownByAny(mesh, instances.Extent(), m_worldToClip * localToWorld,
-                                             cull == CullMode::Front, mirrored, m_shownIndices);
+  const bool fewer =
+      cull != CullMode::Off && KeepTrianglesShownByAny(mesh, instances.Extent(), m_worldToClip * localToWorld,
+                                                       cull == CullMode::Front, mirrored, m_shownIndices);
   const std::span<const MeshInstances::Group> groups = instances.Groups();
   if (groups.empty()) {
     if (fewer) m_gpu.geometry.UseOtherIndices(m_shownIndices);

@@ -179,7 +179,8 @@ void VoxCubeRenderers::GroupSlots(std::vector<VoxCubeItem>& cubes) {
   for (int slot = 0; slot < slots; ++slot) {
     if (groups[slot] >= kAxisGroups) continue;
     m_shownFaces[moved[slot]] = ShownFaces(moved[slot]);
-    for (int face = 0; face < kFaces; ++face) m_groupFaceCounts[groups[slot]][face] += (m_shownFaces[moved[slot]] >> face) & 1;
+    for (int face = 0; face < kFaces; ++face)
+      m_groupFaceCounts[groups[slot]][face] += (m_shownFaces[moved[slot]] >> face) & 1;
   }
   for (int group = 0; group < kAxisGroups; ++group) {
     for (int face = 0; face < kFaces; ++face) {
@@ -189,8 +190,8 @@ void VoxCubeRenderers::GroupSlots(std::vector<VoxCubeItem>& cubes) {
 }
 
 void VoxCubeRenderers::NoteShownFaces(int slot) {
-  const auto group = static_cast<size_t>(
-      std::ranges::upper_bound(m_groupEnds, static_cast<size_t>(slot)) - m_groupEnds.begin());
+  const auto group =
+      static_cast<size_t>(std::ranges::upper_bound(m_groupEnds, static_cast<size_t>(slot)) - m_groupEnds.begin());
   if (group >= kAxisGroups) return;
   const int faces = ShownFaces(slot);
   const int was = std::exchange(m_shownFaces[slot], faces);

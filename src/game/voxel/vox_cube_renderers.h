@@ -70,7 +70,7 @@ class VoxCubeRenderers : public Component, public VoxCubeLooks {
   std::array<size_t, kAxisGroups> m_groupEnds{};
   std::array<int, kAxisGroups> m_groupFaces{};
   std::array<std::array<int, kFaces>, kAxisGroups> m_groupFaceCounts{};  // How many of its cubes show each face.
-  std::vector<int> m_shownFaces;  // By slot: the faces counted for it.
+  std::vector<int> m_shownFaces;                                         // By slot: the faces counted for it.
   std::shared_ptr<Material> m_numberMaterial;
   bool m_built = false;
   int m_drawn = 0;
