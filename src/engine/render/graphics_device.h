@@ -40,6 +40,9 @@ class GraphicsDevice {
   // The same for a window of that size in pixels, through a copy of the window that the device keeps, so that a
   // frame may draw only an area of the screen (in screen points) and keep the rest from the frames before.
   void DrawWindowFrame(Vec2i windowSize, Vec2i screenOrigin, std::optional<Rect> area);
+  // For a frame in which nothing is drawn: does some of the driver's first-use work that a later frame would wait for,
+  // such as compiling the code that makes mipmaps of each texture format in a software renderer.
+  void PrimeIdle();
   // Draws a frame away from the window and answers its pixels, opaque and of the screen's size.
   Bitmap ReadScreen();
   void DrawToTarget(Camera& camera);
@@ -56,6 +59,7 @@ class GraphicsDevice {
 
   std::unique_ptr<GpuState> m_gpu;
   std::unique_ptr<RenderTexture> m_window;  // The window's copy; made on the first DrawWindowFrame.
+  size_t m_mipmapsPrimed = 0;  // Of the formats, in the window's frames.
   Color m_barColor = Color::Black();
   Color m_screenColor = Color::White();
 };
