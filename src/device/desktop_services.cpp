@@ -36,6 +36,9 @@ constexpr char kActivity[] = "com.halvemoor.ZeraduvMainActivity";
 constexpr char kSystemTool[] = "com.helpers.SystemTool";
 constexpr char kBuildVersion[] = "android.os.Build$VERSION";
 constexpr char kShareTool[] = "com.helpers.share.ShareTool";
+constexpr char kMediaImages[] = "android.provider.MediaStore$Images$Media";
+constexpr char kSharedImages[] = "EXTERNAL_CONTENT_URI";
+constexpr char kPathColumn[] = "_data";
 constexpr char kShareListener[] = "ShareWrapper";
 // The channel a phone names when a shared picture went into its gallery, as a copy in the pictures folder does here.
 constexpr char kGalleryChannel[] = "SaveIntoGalleryActivity";
@@ -227,6 +230,11 @@ class Sharing : public DevicePart {
                     const bool saved = SaveCopy(path).has_value();
                     m_device->SendTo(kShareListener, "ShareImageCallback", saved ? kGalleryChannel : "");
                   });
+    // The gallery's image table: the files of the pictures folder stand for the shared storage's images, and the
+    // device has none of its own.
+    device.Answer(kMediaImages, "managedQuery", [this](const std::string& table, const std::string& column) {
+      return table == kSharedImages && column == kPathColumn ? GalleryFiles() : std::vector<std::string>();
+    });
     device.Answer(kShareTool, "saveIntoGallery",
                   [this](const std::string& path, const std::string& title, const std::string& description) {
                     return SaveCopy(path).has_value();
@@ -238,6 +246,19 @@ class Sharing : public DevicePart {
         kMail, "Send",
         [this](const NativeValue& activity, const std::string& subject, const std::string& address,
                const std::string& body, const std::string& attachment) { Mail(subject, address, body, attachment); });
+  }
+
+  // Every file in the pictures folder and below, in name order; a folder that cannot be read adds nothing.
+  std::vector<std::string> GalleryFiles() const {
+    std::vector<std::string> files;
+    std::error_code error;
+    const auto options = std::filesystem::directory_options::skip_permission_denied;
+    for (auto entry = std::filesystem::recursive_directory_iterator(PicturesFolder(*m_device), options, error);
+         !error && entry != std::filesystem::recursive_directory_iterator(); entry.increment(error)) {
+      if (entry->is_regular_file(error)) files.push_back(entry->path().string());
+    }
+    std::ranges::sort(files);
+    return files;
   }
 
   // A copy in the pictures folder, under a name of its own; nothing when the file is not there.

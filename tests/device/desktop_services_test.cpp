@@ -101,6 +101,16 @@ TEST_F(DesktopServicesTest, SharingAnImageSavesACopyInThePicturesFolder) {
     copies.emplace_back(AsText(ReadFile(entry.path())));
   }
   EXPECT_THAT(copies, ElementsAre("png bytes"));
+
+  // The copy is in the gallery's table of shared images; the device's own table is empty.
+  const auto table = [](const char* name) {
+    return NativeBridge::Call<std::vector<std::string>>("android.provider.MediaStore$Images$Media", "managedQuery",
+                                                        std::string(name), std::string("_data"));
+  };
+  const std::vector<std::string> shared = table("EXTERNAL_CONTENT_URI");
+  ASSERT_EQ(shared.size(), 1u);
+  EXPECT_EQ(AsText(ReadFile(shared[0])), "png bytes");
+  EXPECT_TRUE(table("INTERNAL_CONTENT_URI").empty());
 }
 
 // The game shows its "saved to your pictures" toast for a gallery save, and reports nothing for a share that failed.

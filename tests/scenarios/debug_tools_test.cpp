@@ -42,6 +42,16 @@ TEST_F(DebugToolsScenario, WithoutTheFlagF1OpensNothingButTheLogStillGoesToSuppo
   });
   game.Run("tap settings_button\nwait 1\nhold help 2\nwait 1\n");
   EXPECT_FALSE(calls.empty()) << "a long press on the help row mails the log";
+
+  // A developer's drawing hook runs on every frame while it is set.
+  int drawn = 0;
+  DebugController::Instance()->ShowExternalGui([&drawn] { ++drawn; });
+  game.Run("wait 1\n");
+  EXPECT_GE(drawn, 50);
+  DebugController::Instance()->StopShowExternalGui();
+  const int stopped = drawn;
+  game.Run("wait 1\n");
+  EXPECT_EQ(drawn, stopped);
 }
 
 TEST_F(DebugToolsScenario, TheTimeButtonsFreezeAndRestoreGameTimeAndTheConsoleShowsTheLog) {
@@ -58,7 +68,11 @@ TEST_F(DebugToolsScenario, TheTimeButtonsFreezeAndRestoreGameTimeAndTheConsoleSh
 
   Log::Warning("A line for the console");
   game.Run("tap \"Tools\"\nwait 1\ntap \"Panels\"\nwait 1\ntap \"Console\"\nwait 1\n");
+  EXPECT_FALSE(game.IsShown("\"A line for the console\"")) << "the console is drawn only with the debug captions";
+  EXPECT_FALSE(game.IsShown("console/open"));
+  game.Run("tap \"Developer\"\nwait 1\ntap cheat_toggle/switch\nwait 1\ntap \"Console\"\nwait 1\n");
   EXPECT_TRUE(game.IsShown("\"A line for the console\""));
+  EXPECT_TRUE(game.IsShown("console/open"));
   EXPECT_FALSE(game.IsShown("cheats_window/root")) << "the panel comes in front";
 
   // The back key closes the tool in front, one at a time, and never reaches the menu's quit question.
@@ -78,9 +92,20 @@ TEST_F(DebugToolsScenario, TheConsoleKeepsEveryLineExplainsItsControlsAndMovesBy
   Driver& game = OpenMenu(true);
   constexpr int kLines = 260;
   for (int i = 0; i < kLines; ++i) Log::Warning("console line " + std::to_string(i));
-  game.Run("key F1\nwait 1\ntap \"Tools\"\nwait 1\ntap \"Panels\"\nwait 1\ntap \"Console\"\nwait 1\n");
+  game.Run("key F1\nwait 1\ntap \"Tools\"\nwait 1\ntap \"Developer\"\nwait 1\ntap cheat_toggle/switch\nwait 1\n");
+  game.Run("key F1\nwait 1\n");
+  // With the debug captions on, the console's own button stands at the top left, below the safe area's top.
   const Handle<Console> console = World::FindComponent<Console>();
-  ASSERT_TRUE(console && console->IsShown());
+  ASSERT_TRUE(console);
+  const Handle<Node> open = console->GetNode()->Find("open");
+  const Rect button = ScreenRect(*open);
+  const Rect wantedButton = Console::ButtonRect(open->GetComponentInParents<Canvas>()->ScaleFactor());
+  EXPECT_NEAR(button.x, wantedButton.x, 1);
+  EXPECT_NEAR(button.y, wantedButton.y, 1);
+  EXPECT_NEAR(button.height, wantedButton.height, 1);
+  EXPECT_GE(wantedButton.height, 112 * open->GetComponentInParents<Canvas>()->ScaleFactor()) << "big enough to tap";
+  game.Run("tap console/open\nwait 1\n");
+  ASSERT_TRUE(console->IsOnScreen());
   const Handle<Node> window = console->GetNode()->Find("window");
   const Rect placed = ScreenRect(*window), wanted = Console::WindowRect();
   EXPECT_NEAR(placed.x, wanted.x, 1);

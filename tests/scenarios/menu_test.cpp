@@ -585,7 +585,7 @@ TEST_F(MenuScenario, ALockedPromotedBookOpensFromItsBannerOnceOneOfItsPicturesIs
   game.Wait(1);
 
   MainManager::Instance()->GetSavedWorksList()->Save((*pictures)[2], EncodePng(Bitmap::Filled(4, 4, Color32{})), 5,
-                                                      nullptr, false, false, false, Clock::Now());
+                                                     nullptr, false, false, false, Clock::Now());
   book->Click();
   game.UntilShown("book_window");
   EXPECT_FALSE(game.IsShown("\"Unlock this book\""));

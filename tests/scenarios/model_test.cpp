@@ -159,10 +159,11 @@ TEST_F(ModelTest, AProgressInterstitialComesOnlyWhileEnoughCubesAreLeft) {
     const std::filesystem::path folder = m_folder.Path() / (enoughLeft ? "enough" : "few");
     m_options.game.application.dataFolder = folder / "data";
     std::filesystem::create_directories(folder);
-    WriteFileAtomically(folder / "facts.json",
-                        fmt::format(R"({{"ads": {{"interstitial": {{"fill": true, "min_gap_seconds": 0, "refill_seconds": 0.5}}}},
+    WriteFileAtomically(
+        folder / "facts.json",
+        fmt::format(R"({{"ads": {{"interstitial": {{"fill": true, "min_gap_seconds": 0, "refill_seconds": 0.5}}}},
                                         "remote": {{"gamescreen_inter_enable": 1, "gamescreen_inter_delay": "{{}}"{}}}}})",
-                                    enoughLeft ? "" : R"(, "gs_inter_cells_limit_3d": 1000000)"));
+                    enoughLeft ? "" : R"(, "gs_inter_cells_limit_3d": 1000000)"));
     m_options.game.application.deviceFile = folder / "facts.json";
     Start().Run(fmt::format("open {}\ndismiss\nwait 2\n", kModel));
     ASSERT_TRUE(AdsWrapper::Instance().IsInterstitialReady(InterstitialPlacementType::GameScreenCell));
@@ -291,7 +292,8 @@ TEST_F(ModelTest, TheStartsCoinPopupFollowsTheCoinsSwitchAndComesOnlyForANewMode
   EXPECT_THAT(popupsAtStart(2, false), testing::ElementsAre("coins_tip_at_start"));
 }
 
-// While the scene waits to open the model, a spinner turns in its place; it goes once the model opens.
+// While the scene waits to open the model, a spinner turns in its place, and the game screen, not opened yet, shows
+// none of its frame; the spinner goes once the model opens, and the frame is there.
 TEST_F(ModelTest, ASpinnerTurnsUntilTheModelOpens) {
   OpenMenu();
   std::shared_ptr<ImageInfo> picture;
@@ -304,6 +306,8 @@ TEST_F(ModelTest, ASpinnerTurnsUntilTheModelOpens) {
   const Handle<Node> waiter = World::Find("Canvas/waiter");
   ASSERT_TRUE(waiter);
   EXPECT_TRUE(waiter->IsActiveInTree());
+  for (const char* part : {"top_panel/back", "view/centre", "coloring_panel"})
+    EXPECT_FALSE(Game().IsShown(part)) << part;
   Game().Until(
       [] {
         const Handle<GameScene> scene = World::FindComponent<GameScene>(true);
@@ -311,6 +315,8 @@ TEST_F(ModelTest, ASpinnerTurnsUntilTheModelOpens) {
       },
       "the model opens");
   EXPECT_FALSE(waiter->IsActiveInTree());
+  for (const char* part : {"top_panel/back", "view/centre", "coloring_panel"})
+    EXPECT_TRUE(Game().IsShown(part)) << part;
 }
 
 }  // namespace

@@ -215,8 +215,9 @@ TEST_F(MyWorksScenario, AListPulledDownUnderTheOpenStripSpringsBackToItsPlace) {
 // A book whose every picture is finished shows in the works as its last picture, with the finished mark and no counter.
 TEST_F(MyWorksScenario, AFinishedBookShowsItsLastPictureAsDoneWithoutItsCounter) {
   Application::Configure({.dataFolder = m_options.game.application.dataFolder});
-  const char* const book[] = {"20261210_book1_tropical_fish", "20261210_book1_dolphin",   "20261210_book1_octopus",
-                              "20261210_book1_turtle",        "20261210_book1_crab",      "20261210_book1_jellyfish",
+  const char* const book[] = {"20261210_book1_tropical_fish", "20261210_book1_dolphin",
+                              "20261210_book1_octopus",       "20261210_book1_turtle",
+                              "20261210_book1_crab",          "20261210_book1_jellyfish",
                               "20261210_book1_blowfish",      "20261210_book1_spouting_whale"};
   {
     const AnalyticsStandIn analytics;
@@ -226,8 +227,8 @@ TEST_F(MyWorksScenario, AFinishedBookShowsItsLastPictureAsDoneWithoutItsCounter)
     for (size_t index = 0; index < std::size(book); ++index) {
       auto picture = std::make_shared<BookImageInfo>(
           Json{{"ID", book[index]}, {"bookid", 1}, {"bookind", static_cast<int>(index) + 1}});
-      store.Save(picture, EncodePng(Bitmap::Filled(48, 48, Color32{200, 30, 60, 255})), 5, nullptr, true, false,
-                 false, Clock::Now().AddMinutes(++minutes));
+      store.Save(picture, EncodePng(Bitmap::Filled(48, 48, Color32{200, 30, 60, 255})), 5, nullptr, true, false, false,
+                 Clock::Now().AddMinutes(++minutes));
     }
   }
   Application::Configure({});

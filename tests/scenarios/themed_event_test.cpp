@@ -246,7 +246,7 @@ TEST_F(ThemedEventTest, WithNothingOfTheEventLeftItsRowSuggestsTheLibrarysPictur
   const std::shared_ptr<ImageInfo> last = pictures.back();  // Of the last stage's last target.
   pictures.pop_back();
   for (const auto& picture : pictures) works->Save(picture, preview, 1, nullptr, true, false, false);
-  Game().Run("wait 3\n");  // The event looks again at the player's works.
+  Game().Run("wait 3\n");     // The event looks again at the player's works.
   event.OnPictureComplete();  // The player's place moves on to the last target.
   ASSERT_FALSE(event.IsEventComplete());
   ASSERT_TRUE(event.GetImagesInNextTarget().empty());

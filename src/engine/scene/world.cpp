@@ -26,7 +26,10 @@ struct WorldState {
   Event<const std::string&> sceneLoaded, sceneUnloaded;
   bool redraw = true;
   std::optional<Rect> redrawArea;
+  std::optional<Rect> pacedArea;  // Asked for at half the rate.
+  bool drewLastFrame = false;
   std::optional<Rect> confinement;
+  World::Pace confinementPace = World::Pace::EveryFrame;
   bool paused = false;
   bool focused = true;
 };
@@ -111,30 +114,49 @@ void World::RequestRedraw() {
   state.redraw = true;
 }
 
+namespace {
+void Join(std::optional<Rect>& held, const Rect& area) {
+  held = held ? Rect::FromCorners(glm::min(held->Min(), area.Min()), glm::max(held->Max(), area.Max())) : area;
+}
+}  // namespace
+
 void World::RequestRedraw(const Rect& area) {
   if (area.IsEmpty()) return;  // Nothing on the screen changes.
-  std::optional<Rect>& held = State().redrawArea;
-  held = held ? Rect::FromCorners(glm::min(held->Min(), area.Min()), glm::max(held->Max(), area.Max())) : area;
+  WorldState& state = State();
+  Join(state.confinement && state.confinementPace == Pace::EveryOtherFrame ? state.pacedArea : state.redrawArea, area);
 }
 
 std::optional<Rect> World::RedrawArea() {
   const WorldState& state = State();
-  return state.redraw ? std::nullopt : state.redrawArea;
+  if (state.redraw) return std::nullopt;
+  std::optional<Rect> area = state.redrawArea;
+  // The paced changes go with any frame that is drawn.
+  if (state.pacedArea && (area || !state.drewLastFrame)) Join(area, *state.pacedArea);
+  return area;
 }
 
 bool World::TakeRedrawRequest() {
   WorldState& state = State();
-  const bool asked = state.redraw || state.redrawArea;
+  const bool asked = state.redraw || state.redrawArea || (state.pacedArea && !state.drewLastFrame);
+  state.drewLastFrame = asked;
+  if (!asked) return false;
   state.redraw = false;
   state.redrawArea.reset();
-  return asked;
+  state.pacedArea.reset();
+  return true;
 }
 
-World::ConfinedRedraws::ConfinedRedraws(std::optional<Rect> area) : m_outer(State().confinement) {
-  if (area) State().confinement = area;
+World::ConfinedRedraws::ConfinedRedraws(std::optional<Rect> area, Pace pace)
+    : m_outer(State().confinement), m_outerPace(State().confinementPace) {
+  if (!area) return;
+  State().confinement = area;
+  State().confinementPace = pace;
 }
 
-World::ConfinedRedraws::~ConfinedRedraws() { State().confinement = m_outer; }
+World::ConfinedRedraws::~ConfinedRedraws() {
+  State().confinement = m_outer;
+  State().confinementPace = m_outerPace;
+}
 
 void World::Broadcast(const Action<Component&>& call) {
   std::vector<Handle<Component>> components;

@@ -46,17 +46,23 @@ class World {
   static std::optional<Rect> RedrawArea();
   static bool TakeRedrawRequest();
 
+  // How often the changes of an area are worth a frame of their own. An animation that nobody steers, such as a
+  // carousel turning by itself, looks smooth at half the rate and costs half: its requests draw a frame only when
+  // the frame before drew nothing, and are drawn with any other request in between.
+  enum class Pace { EveryFrame, EveryOtherFrame };
+
   // While one lives, whole requests are taken for requests of its area: for a widget that knows its changes stay
   // within it. Without an area it changes nothing.
   class ConfinedRedraws {
    public:
-    explicit ConfinedRedraws(std::optional<Rect> area);
+    explicit ConfinedRedraws(std::optional<Rect> area, Pace pace = Pace::EveryFrame);
     ~ConfinedRedraws();
     ConfinedRedraws(const ConfinedRedraws&) = delete;
     ConfinedRedraws& operator=(const ConfinedRedraws&) = delete;
 
    private:
     std::optional<Rect> m_outer;
+    Pace m_outerPace;
   };
 
   static void SetPaused(bool paused);

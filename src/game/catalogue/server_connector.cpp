@@ -37,8 +37,9 @@ std::optional<DateTime> LastModifiedOf(const HttpResponse& response) {
   return header ? std::optional(ParseLastModified(*header)) : std::nullopt;
 }
 
-// A successful GET with no date is dated now.
-DateTime DateOfDownload(const HttpResponse& response) { return LastModifiedOf(response).value_or(Clock::UtcNow()); }
+// A successful GET with no date is dated now, in local time like the server's dates it will be compared with: a UTC
+// reading is off by the zone's offset, which hides a newer file behind UTC and fetches an older one again ahead of it.
+DateTime DateOfDownload(const HttpResponse& response) { return LastModifiedOf(response).value_or(Clock::Now()); }
 
 template <class Callbacks>
 void CallAll(const Callbacks& callbacks) {
@@ -279,7 +280,7 @@ Task<> ServerConnector::BytesRequest(std::string targetFile, DateTime stored, By
                                 "Content-Length says " + *length + ", " + std::to_string(got.body.size()) + " came");
       continue;
     }
-    const DateTime date = withTimeCheck ? DateOfDownload(got) : Clock::UtcNow();
+    const DateTime date = withTimeCheck ? DateOfDownload(got) : Clock::Now();
     if (handler) handler(std::move(got.body), date);
     if (!candidates.onDefaultHost) AppPathsConfig::SetHost(host);
     co_return;

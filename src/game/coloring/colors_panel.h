@@ -103,8 +103,10 @@ class ColorsPanel : public Component {
   int PaletteSwitches() { return CountSwitchColorByPalette(); }
   int DoubleTapSwitches() { return CountSwitchColorByDoubleTap(); }
   void ChangeColor(Color color, bool isDoubleTap) { SetColor(color, isDoubleTap); }
-  // The board's view lies wholly above the panel, so its middle needs no shift.
-  float CenterOffset() const { return 0; }
+  // How far the palette stands aside of the screen's middle, which the board's search for the cell under the middle
+  // of the view adds to its point. It is the layout element's world x in a world whose origin is on the camera's
+  // axis; the overlay canvas counts its world in pixels from the left edge, so it is measured from the canvas's middle.
+  float CenterOffset() const;
   int CurrentPageIndex() const;
   int IndexColor() const { return m_indexColor; }
   Color CurrentColor() const { return m_currentColor; }

@@ -56,7 +56,9 @@ MainMenuPage ReturnPage(const std::shared_ptr<SavedWorksList>& works) {
 
 void MainManager::OnUpdate() {
   CountPlayTime();
-  DebugController::Instance()->Update(Time::Delta(), Time::Scale());
+  DebugController& debug = *DebugController::Instance();
+  debug.Update(Time::Delta(), Time::Scale());
+  debug.DrawGui();  // A developer's drawing hook, when one is set.
 }
 
 void MainManager::CountPlayTime() {

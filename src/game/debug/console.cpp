@@ -1,12 +1,15 @@
 #include "game/debug/console.h"
 
 #include "base/log.h"
+#include "base/utf8.h"
 #include "engine/render/screen.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "game/debug/debug_controller.h"
 #include "game/sdk/banner_space.h"
 #include "game/services/screen_tool_wrapper.h"
 
@@ -45,9 +48,9 @@ Console::LogType TypeOf(LogLevel level) {
 }  // namespace
 
 void Console::Describe(Fields& fields) {
-  fields("window", m_window)("list", m_list)("lineTemplate", m_lineTemplate)("closeButton", m_closeButton)(
-      "clearButton", m_clearButton)("collapseToggle", m_collapseToggle)("showStackToggle", m_showStackToggle)(
-      "showErrorsToggle", m_showErrorsToggle)("tooltip", m_tooltip);
+  fields("window", m_window)("list", m_list)("lineTemplate", m_lineTemplate)("openButton", m_openButton)(
+      "closeButton", m_closeButton)("clearButton", m_clearButton)("collapseToggle", m_collapseToggle)(
+      "showStackToggle", m_showStackToggle)("showErrorsToggle", m_showErrorsToggle)("tooltip", m_tooltip);
 }
 
 Rect Console::WindowRect() {
@@ -58,6 +61,16 @@ Rect Console::WindowRect() {
   const Vec2 max = safe.Max() - Vec2(Margin);
   return Rect::FromCorners(min, glm::max(min, max));
 }
+
+Rect Console::ButtonRect(float pixelsPerUnit) {
+  const float scale = kGuiScale * pixelsPerUnit;
+  const float safeTop = static_cast<float>(Screen::Height()) - Screen::SafeArea().Max().y;
+  const Vec2 size = kButtonSize * scale;
+  const float top = safeTop + kButtonPlace.y * scale;
+  return {kButtonPlace.x * scale, static_cast<float>(Screen::Height()) - top - size.y, size.x, size.y};
+}
+
+bool Console::IsDrawn() { return DebugController::Instance()->EnableDebugTexts; }
 
 Color Console::ColorOf(LogType type) {
   switch (type) {
@@ -71,11 +84,12 @@ Color Console::ColorOf(LogType type) {
 void Console::OnCreate() {
   dotloom::Log::AddHook(
       this, [this](const LogEntry& entry) { HandleLog(entry.message, entry.context, TypeOf(entry.level)); });
+  if (m_openButton) m_openButton->OnClick.Add(this, [this] { SetIsShown(!m_show); });
   if (m_clearButton) m_clearButton->OnClick.Add(this, &Console::Clear);
   if (m_closeButton) m_closeButton->OnClick.Add(this, [this] { SetIsShown(false); });
-  const std::pair<Handle<Toggle>, bool Console::*> toggles[] = {{m_collapseToggle, &Console::Collapse},
-                                                                {m_showStackToggle, &Console::ShowStack},
-                                                                {m_showErrorsToggle, &Console::ShowErrors}};
+  const std::pair<Handle<Toggle>, bool Console::*> toggles[] = {{m_collapseToggle, &Console::m_collapse},
+                                                                {m_showStackToggle, &Console::m_showStack},
+                                                                {m_showErrorsToggle, &Console::m_showErrors}};
   for (const auto& [toggle, flag] : toggles) {
     if (!toggle) continue;
     toggle->OnValueChanged.Add(this, [this, flag](bool on) {
@@ -85,6 +99,7 @@ void Console::OnCreate() {
   }
   if (m_window) PlaceOnScreen(*m_window, WindowRect());
   ShowTooltip({});
+  if (m_window) m_window->SetActive(false);
   SetIsShown(false);
 }
 
@@ -96,13 +111,32 @@ void Console::ShowTooltip(const std::string& text) {
 
 void Console::SetIsShown(bool shown) {
   m_show = shown;
-  if (m_window) m_window->SetActive(shown);
-  if (shown) Redraw();
+  Present(false);
+}
+
+void Console::Present(bool changed) {
+  const bool drawn = IsDrawn();
+  if (m_openButton) {
+    const Handle<Node> button = m_openButton->GetNode();
+    button->SetActive(drawn);
+    const Handle<Canvas> canvas = GetNode()->GetComponentInParents<Canvas>();
+    if (drawn) PlaceOnScreen(*button, ButtonRect(canvas ? canvas->ScaleFactor() : 1));
+  }
+  const bool onScreen = m_show && drawn;
+  if (m_window && m_window->IsActiveSelf() != onScreen) {
+    m_window->SetActive(onScreen);
+    if (onScreen) Redraw();
+  } else if (changed && onScreen) {
+    AppendNew();
+  }
 }
 
 void Console::HandleLog(std::string message, std::string stackTrace, LogType type) {
   try {
-    if (message.size() > kMaxMessage) message = message.substr(0, kKeptMessage) + "...";
+    // Counted in characters, so that a cut never splits one.
+    if (message.size() > kMaxMessage && Utf8::Length(message) > kMaxMessage) {
+      message = Utf8::Substring(message, 0, kKeptMessage) + "...";
+    }
     const std::lock_guard lock(m_lock);
     m_logs.push_back({std::move(message), std::move(stackTrace), type});
     m_changed = true;
@@ -136,7 +170,7 @@ std::vector<Console::Log> Console::VisibleLogs() const {
   std::vector<Log> shown;
   const std::vector<Log> all = Logs();
   for (size_t i = 0; i < all.size(); ++i) {
-    if (IsShown(all[i], i > 0 ? &all[i - 1] : nullptr, Collapse, ShowErrors)) shown.push_back(all[i]);
+    if (IsShown(all[i], i > 0 ? &all[i - 1] : nullptr, m_collapse, m_showErrors)) shown.push_back(all[i]);
   }
   return shown;
 }
@@ -147,7 +181,7 @@ void Console::OnUpdate() {
     const std::lock_guard lock(m_lock);
     changed = std::exchange(m_changed, false);
   }
-  if (changed && m_show) AppendNew();
+  Present(changed);
 }
 
 void Console::Redraw() {
@@ -172,7 +206,7 @@ void Console::AppendNew() {
   }
   bool added = false;
   for (const Log& entry : fresh) {
-    if (IsShown(entry, previous ? &*previous : nullptr, Collapse, ShowErrors)) {
+    if (IsShown(entry, previous ? &*previous : nullptr, m_collapse, m_showErrors)) {
       AddLines(entry);
       added = true;
     }
@@ -194,7 +228,7 @@ void Console::AppendNew() {
 
 void Console::AddLines(const Log& entry) {
   const bool withStack =
-      !entry.StackTrace.empty() && (ShowStack || entry.Type == LogType::Error || entry.Type == LogType::Exception);
+      !entry.StackTrace.empty() && (m_showStack || entry.Type == LogType::Error || entry.Type == LogType::Exception);
   const Handle<Node> line = m_lineTemplate.Instantiate(m_list);
   if (const Handle<Text> text = line->GetComponent<Text>()) {
     text->SetText(entry.Message);

@@ -1,8 +1,10 @@
 // The developer's log console: every line of the game's log, kept as it is written (from any thread) and shown in a
 // scrolling panel in its kind's colour, with repeats folded, plain lines hidden or stacks shown at will.
 //
-// Fields: window, list, lineTemplate, closeButton, clearButton, collapseToggle, showStackToggle, showErrorsToggle,
-// tooltip (the line that tells what the control under the mouse does).
+// It is drawn only while the debug captions are on: then a "Console" button at the top left opens and closes it.
+//
+// Fields: window, list, lineTemplate, openButton, closeButton, clearButton, collapseToggle, showStackToggle,
+// showErrorsToggle, tooltip (the line that tells what the control under the mouse does).
 #pragma once
 
 #include <mutex>
@@ -34,13 +36,22 @@ class Console : public Component {
   static constexpr float kBannerRoomDp = 50;
   static constexpr size_t kMaxMessage = 1000;
   static constexpr size_t kKeptMessage = 997;
+  // Canvas units to one unit of the console's own sizes: its 30-high button becomes 120, which a finger can tap.
+  static constexpr float kGuiScale = 4;
+  static constexpr Vec2 kButtonPlace{8, 16};  // From the left, and below the top of the safe area.
+  static constexpr Vec2 kButtonSize{125, 30};
 
   // The window's place, in screen pixels from the bottom left: the safe area less the margin on each side, and less
   // the room of an advert banner at the bottom.
   static Rect WindowRect();
+  // The "Console" button's place, in screen pixels from the bottom left, for a canvas of that many pixels a unit.
+  static Rect ButtonRect(float pixelsPerUnit);
 
   bool IsShown() const { return m_show; }
   void SetIsShown(bool shown);
+  // Shown, and drawn because the debug captions are on.
+  static bool IsDrawn();
+  bool IsOnScreen() const { return m_show && IsDrawn(); }
 
   // Safe on any thread.
   void HandleLog(std::string message, std::string stackTrace, LogType type);
@@ -52,9 +63,9 @@ class Console : public Component {
   void ShowTooltip(const std::string& text);
   static Color ColorOf(LogType type);
 
-  bool Collapse = false;
-  bool ShowStack = false;
-  bool ShowErrors = false;  // Only errors, asserts, warnings and exceptions.
+  bool m_collapse = false;
+  bool m_showStack = false;
+  bool m_showErrors = false;  // Only errors, asserts, warnings and exceptions.
 
   void Describe(Fields& fields) override;
 
@@ -64,6 +75,8 @@ class Console : public Component {
 
  private:
   void Redraw();
+  // Shows the button and the window as the switches stand; the lines once the window is on screen.
+  void Present(bool changed);
   // Adds the lines of the entries logged since the last drawing.
   void AppendNew();
   void AddLines(const Log& entry);
@@ -79,7 +92,7 @@ class Console : public Component {
   Handle<Node> m_window;
   Handle<Node> m_list;
   Template m_lineTemplate;
-  Handle<Button> m_closeButton, m_clearButton;
+  Handle<Button> m_openButton, m_closeButton, m_clearButton;
   Handle<Toggle> m_collapseToggle, m_showStackToggle, m_showErrorsToggle;
 };
 

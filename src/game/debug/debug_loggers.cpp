@@ -6,7 +6,10 @@
 #include <stdexcept>
 
 #include "base/log.h"
+#include "engine/render/screen.h"
 #include "engine/scene/time.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/text.h"
 
 namespace dotloom {
 
@@ -53,7 +56,37 @@ void DebugGUITextController::GetTexts(std::vector<std::string>* output) {
 size_t DebugGUITextController::Count() { return g_registered ? g_registered->size() : 0; }
 
 void FPSDisplay::OnUpdate() {
-  if (isTest) deltaTime += (Time::UnscaledDelta() - deltaTime) * kSmoothing;
+  if (!isTest) return HideLabel();
+  deltaTime += (Time::UnscaledDelta() - deltaTime) * kSmoothing;
+  ShowLabel();
+}
+
+void FPSDisplay::ShowLabel() {
+  if (!m_label) {
+    m_label = Node::Create("frame_time", GetNode())->AddComponent<Text>();
+    m_label->SetAlignment(TextAlignment::TopLeft);
+    m_label->SetWrap(false);
+    m_label->SetColor(kInk);
+  }
+  const Handle<Canvas> canvas = GetNode()->GetComponentInParents<Canvas>();
+  const float strip = static_cast<float>(Screen::Height() / kScreenShare);  // Whole pixels, as the screen gives.
+  const float screenHeight = static_cast<float>(std::max(Screen::Height(), 1));
+  const Handle<Node> node = m_label->GetNode();
+  // Placed against the screen, whatever this node's rectangle.
+  node->SetParent(canvas ? canvas->GetNode() : GetNode());
+  node->SetActive(true);
+  node->SetAnchors({0, 1 - strip / screenHeight}, {1, 1});
+  node->SetOffsets(Vec2(0), Vec2(0));
+  m_label->SetFontSize(strip / (canvas ? canvas->ScaleFactor() : 1));
+  m_label->SetText(Label());
+}
+
+void FPSDisplay::HideLabel() {
+  if (m_label) m_label->GetNode()->SetActive(false);
+}
+
+void FPSDisplay::OnDestroy() {
+  if (m_label) m_label->GetNode()->Destroy();
 }
 
 std::string FPSDisplay::Label() const {

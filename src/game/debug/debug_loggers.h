@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "base/color.h"
 #include "engine/scene/component.h"
 #include "engine/scene/node.h"
 
 namespace dotloom {
+
+class Text;
 
 namespace DebugGUITextController {
 
@@ -25,17 +28,28 @@ size_t Count();
 
 }  // namespace DebugGUITextController
 
-// The smoothed frame time, shown only while the 3D test flag is set.
+// The smoothed frame time, shown only while the 3D test flag is set: a strip along the top of the screen, a fiftieth
+// of its height, in type as tall as the strip.
 class FPSDisplay : public Component {
  public:
   static inline bool isTest = false;
   static constexpr float kSmoothing = 0.1f;
+  static constexpr int kScreenShare = 50;  // The strip's height, as a share of the screen's.
+  static constexpr Color kInk{0, 0, 0.5f, 1};
 
   float deltaTime = 0;
   std::string Label() const;
 
  protected:
   void OnUpdate() override;
+  void OnDisable() override { HideLabel(); }
+  void OnDestroy() override;
+
+ private:
+  void ShowLabel();
+  void HideLabel();
+
+  Handle<Text> m_label;
 };
 
 class AndroidLogger : public Component {

@@ -16,6 +16,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/core/app_data/player_prefs_wrapper.h"
+#include "game/core/extensions/json_converter.h"
 #include "game/services/helpers.h"
 #include "game/ui/localization/localization_manager.h"
 #include "game/ui/widgets/switcher.h"
@@ -41,6 +42,14 @@ Handle<DebugControllerGUI> g_board;
 const std::vector<std::pair<int32_t, std::string>>& ScreenshotTypes() {
   static const std::vector<std::pair<int32_t, std::string>> types;
   return types;
+}
+
+// Options are stored by the type's name.
+std::string NameOf(int32_t type) {
+  for (const auto& [value, name] : ScreenshotTypes()) {
+    if (value == type) return name;
+  }
+  return std::to_string(type);
 }
 
 }  // namespace
@@ -84,41 +93,38 @@ void ScreenshotDebugWindow::Describe(Fields& fields) {
   fields("closeButton", _closeButton)("panelPref", _panelPref)("goButton", _goButton);
 }
 
-std::map<int32_t, bool> ScreenshotDebugWindow::ReadOptions() {
-  std::map<int32_t, bool> options;
+std::map<std::string, bool> ScreenshotDebugWindow::ReadOptions() {
   const std::optional<std::string> stored = PlayerPrefsWrapper::FindString(KEY);
-  if (!stored) return options;
+  if (!stored) return {};
   try {
-    const nlohmann::json parsed = nlohmann::json::parse(*stored);
-    for (auto item = parsed.begin(); item != parsed.end(); ++item) options[std::stoi(item.key())] = item->get<bool>();
+    return JsonConverterWrapper::DeserializeObject<std::map<std::string, bool>>(*stored);
   } catch (const std::exception& error) {
     Log::Error(std::string("[No Crashlytics] ") + error.what());
     PlayerPrefsWrapper::DeleteKey(KEY);
-    options.clear();
+    return {};
   }
-  return options;
 }
 
 void ScreenshotDebugWindow::StoreOptions() {
-  nlohmann::json options = nlohmann::json::object();
+  std::map<std::string, bool> options;
   for (const auto& [type, row] : _panels) {
-    if (row) options[std::to_string(type)] = row->Value();
+    if (row) options[NameOf(type)] = row->Value();
   }
-  PlayerPrefsWrapper::SetString(KEY, options.dump());
+  PlayerPrefsWrapper::SetString(KEY, JsonConverterWrapper::SerializeObject(options));
 }
 
 void ScreenshotDebugWindow::OnCreate() {
   for (const Handle<Button>& button : {_closeButton, _goButton}) {
     if (button) button->OnClick.Add(this, [this] { GetNode()->Destroy(); });
   }
-  const std::map<int32_t, bool> stored = ReadOptions();
+  const std::map<std::string, bool> stored = ReadOptions();
   if (!_panelPref) return;
   _panelPref->GetNode()->SetActive(false);
   for (const auto& [type, name] : ScreenshotTypes()) {
     const Handle<Node> copy = _panelPref->GetNode()->Clone(_panelPref->GetNode()->Parent());
     const Handle<ScreenShotPanel> row = copy->GetComponent<ScreenShotPanel>();
     row->SetText(name);
-    const auto found = stored.find(type);
+    const auto found = stored.find(name);
     row->SetValue(found != stored.end() && found->second);
     copy->SetActive(true);
     row->OnValueChanged.Add(this, [this](bool) { StoreOptions(); });

@@ -61,8 +61,8 @@ class ScreenshotDebugWindow : public Component {
  public:
   static constexpr char KEY[] = "screenshot_debug_window_data";
 
-  // The stored switches; a damaged text is logged, removed and read as none.
-  static std::map<int32_t, bool> ReadOptions();
+  // The stored switches by the type's name; a damaged text is logged, removed and read as none.
+  static std::map<std::string, bool> ReadOptions();
   void StoreOptions();
   size_t RowCount() const { return _panels.size(); }
 

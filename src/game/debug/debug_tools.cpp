@@ -100,7 +100,7 @@ bool DebugTools::CloseFrontTool() {
   for (auto panel = panels.rbegin(); panel != panels.rend(); ++panel) {
     if (!*panel || !(*panel)->IsActiveSelf()) continue;
     if (m_console && *panel == m_console->GetNode()) {
-      if (!m_console->IsShown()) continue;
+      if (!m_console->IsOnScreen()) continue;
       m_console->SetIsShown(false);
     } else {
       (*panel)->SetActive(false);  // Gone at once; the node itself goes at the end of the frame.
@@ -129,9 +129,10 @@ void DebugTools::FillCheats() {
           "Console",
           [this] {
             m_console->SetIsShown(!m_console->IsShown());
-            if (m_console->IsShown()) ShowPanels();
+            if (m_console->IsOnScreen()) ShowPanels();
           },
-          [this] { return static_cast<bool>(m_console); })
+          // The console is drawn only while the debug captions are on.
+          [this] { return m_console && Console::IsDrawn(); })
       .AddButton("Memory", panel(m_memoryTemplate, "memory_panel"))
       .AddButton("Screenshots", panel(m_screenshotTemplate, "screenshot_panel"))
       .AddButton("Save generator", panel(m_generatorTemplate, "generator_panel"))

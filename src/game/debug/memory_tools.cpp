@@ -56,7 +56,8 @@ MemoryChecker::MemoryChecker(float interval, Sampler sampler, Clock clock)
 
 MemoryInfo MemoryChecker::Sample() {
   const struct mallinfo2 heap = mallinfo2();
-  return {static_cast<int64_t>(heap.uordblks) / kMebibyte, ResidentBytes() / kMebibyte, 0};
+  // Large blocks are mapped on their own, outside the arena, and are in use all the same.
+  return {static_cast<int64_t>(heap.uordblks + heap.hblkhd) / kMebibyte, ResidentBytes() / kMebibyte, 0};
 }
 
 bool MemoryChecker::Check(MemoryInfo& sample) {
@@ -100,12 +101,20 @@ void DebugMemoryTab::Describe(Fields& fields) {
 }
 
 void DebugMemoryTab::OnCreate() {
-  // Memory is freed as soon as nothing holds it here, so collecting is giving back what the heap keeps spare.
-  const auto collect = [] { malloc_trim(0); };
+  // What the allocation buttons made stands for what nothing holds any more: collecting frees the heap blocks and
+  // gives back what the heap keeps spare, and unloading frees the textures with the other unused assets.
+  const auto collect = [this] {
+    m_heapBlocks.clear();
+    malloc_trim(0);
+  };
+  const auto unload = [this] {
+    m_textures.clear();
+    MainManager::UnloadUnusedAssets();
+  };
   const std::pair<Handle<Button>, std::function<void()>> actions[] = {
-      {_gcUnloadButton, [collect] { collect(), MainManager::UnloadUnusedAssets(); }},
+      {_gcUnloadButton, [collect, unload] { collect(), unload(); }},
       {_gcButton, collect},
-      {_unloadButton, [] { MainManager::UnloadUnusedAssets(); }},
+      {_unloadButton, unload},
       {_allocateTextureButton,
        [this] {
          auto texture = Texture::Create(kTextureSide, kTextureSide);

@@ -81,7 +81,7 @@ class DebugMemoryTab : public Component {
   int32_t _autoSnapshotMemory = 150;
   std::unique_ptr<MemoryChecker> _memoryChecker;
   bool _autoSnapshot = false;
-  // What the allocation buttons made, held on purpose so that the figures show it.
+  // What the allocation buttons made, held until collected or unloaded so that the figures show it meanwhile.
   std::vector<std::vector<uint8_t>> m_heapBlocks;
   std::vector<std::shared_ptr<Texture>> m_textures;
 };

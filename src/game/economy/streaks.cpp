@@ -7,14 +7,14 @@
 #include "base/format.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/node.h"
-#include "engine/ui/button.h"
 #include "engine/tasks/waits.h"
+#include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/services/analytics_manager.h"
-#include "game/ui/scroll/skein_scroll_rect.h"
 #include "game/ui/localization/localization_manager.h"
+#include "game/ui/scroll/skein_scroll_rect.h"
 
 namespace dotloom {
 namespace {
@@ -96,8 +96,10 @@ void HorizontalScrollInVerticalScroll::SetDragsEnabled(bool toLeft, bool toRight
 }
 
 void HorizontalScrollInVerticalScroll::OnBeginDrag(PointerEvent& event) {
-  const Vec2 moved = event.position - event.pressPosition == Vec2() ? event.delta : event.position - event.pressPosition;
-  const bool mostlyAcross = std::abs(moved.x) > std::abs(moved.y) ? !Scrolls(Axis::Horizontal) : !Scrolls(Axis::Vertical);
+  const Vec2 moved =
+      event.position - event.pressPosition == Vec2() ? event.delta : event.position - event.pressPosition;
+  const bool mostlyAcross =
+      std::abs(moved.x) > std::abs(moved.y) ? !Scrolls(Axis::Horizontal) : !Scrolls(Axis::Vertical);
   m_parent = mostlyAcross ? EnclosingVerticalView() : nullptr;
   if (m_parent) return m_parent->OnBeginDrag(event);
   ScrollRect::OnBeginDrag(event);
@@ -187,8 +189,8 @@ void CalendarWeekDays::Describe(Fields& fields) { fields("labels", m_labels); }
 DOTLOOM_COMPONENT(CalendarWeekDays)
 
 void CalendarTitlePanel::SetMonth(const DateTime& shown, const DateTime& earliest, const DateTime& latest) {
-  const auto [back, on] = StreakCalendar::Arrows(StreakCalendar::MonthIndex(shown), StreakCalendar::MonthIndex(earliest),
-                                                 StreakCalendar::MonthIndex(latest));
+  const auto [back, on] = StreakCalendar::Arrows(
+      StreakCalendar::MonthIndex(shown), StreakCalendar::MonthIndex(earliest), StreakCalendar::MonthIndex(latest));
   if (m_left) m_left->SetActive(back);
   if (m_right) m_right->SetActive(on);
   if (m_title) {
@@ -301,8 +303,7 @@ void StreakTutorialPage::ShowDays(const std::vector<StreakDayStatus>& statuses) 
     const auto active = [&](size_t at) { return at < statuses.size() && statuses[at] == StreakDayStatus::Active; };
     const int day = static_cast<int>(cell) + 1;
     const StreakDayStatus status = cell < statuses.size() ? statuses[cell] : StreakDayStatus::Missed;
-    m_days[cell]->SetDay(day, status, cell > 0 && active(cell) && active(cell - 1),
-                         active(cell) && active(cell + 1));
+    m_days[cell]->SetDay(day, status, cell > 0 && active(cell) && active(cell - 1), active(cell) && active(cell + 1));
   }
 }
 
@@ -320,7 +321,8 @@ void StreakTutorialPage::SetContinueEnabled(bool enabled) {
 
 void StreakTutorialPage::Describe(Fields& fields) {
   fields("page", m_page)("counter", m_counter)("labels", m_labels)("days", m_days)("fire", m_fire);
-  fields("continueButton", m_continueButton)("continueBackground", m_continueBackground)("continueText", m_continueText);
+  fields("continueButton", m_continueButton)("continueBackground", m_continueBackground)("continueText",
+                                                                                         m_continueText);
 }
 
 DOTLOOM_COMPONENT(StreakTutorialPage)

@@ -1,5 +1,9 @@
 #include "game/photos/picker_controller.h"
 
+#include <algorithm>
+#include <filesystem>
+
+#include "base/strings.h"
 #include "engine/native/native_bridge.h"
 #include "engine/render/texture.h"
 #include "game/core/app_data/app_data.h"
@@ -38,9 +42,36 @@ void PickerAndroid::Init(Action<bool> initComplete) {
                             });
 }
 
+namespace {
+
+constexpr char kMediaImages[] = "android.provider.MediaStore$Images$Media";
+constexpr const char* kMediaTables[] = {"EXTERNAL_CONTENT_URI", "INTERNAL_CONTENT_URI"};
+constexpr char kPathColumn[] = "_data";
+constexpr char kFileScheme[] = "file:///";
+constexpr std::string_view kImageEndings[] = {".png", ".jpg", ".jpeg"};
+
+bool IsGalleryImage(const std::string& path) {
+  const std::string ending = ToLowerAscii(std::filesystem::path(path).extension().string());
+  return std::ranges::find(kImageEndings, ending) != std::end(kImageEndings);
+}
+
+}  // namespace
+
+// A failing table still answers, with the paths found before it.
 void PickerAndroid::GetAllGalleryImagePaths() {
   if (!IsInit) OnGetImageListPathError();
-  OnGetImageListPathComplete({});
+  std::vector<std::string> paths;
+  try {
+    for (const char* table : kMediaTables) {
+      for (const std::string& path : NativeBridge::Call<std::vector<std::string>>(
+               kMediaImages, "managedQuery", std::string(table), std::string(kPathColumn))) {
+        if (IsGalleryImage(path)) paths.push_back(kFileScheme + path);
+      }
+    }
+  } catch (const std::exception&) {
+    OnGetImageListPathError();
+  }
+  OnGetImageListPathComplete(std::move(paths));
 }
 
 void PickerAndroid::OpenGallery(Action<bool>) {

@@ -44,7 +44,7 @@ class PickerAndroid : public AbstractPickerController {
 
   PickerAndroid();
   void Init(Action<bool> initComplete) override;
-  // The device keeps no list of gallery files: the list is empty.
+  // The PNG and JPEG files of the gallery's image tables, shared storage first, each as a "file:///" address.
   void GetAllGalleryImagePaths() override;
   void OpenGallery(Action<bool> onComplete) override;
   void OpenGallery() { OpenGallery(Action<bool>()); }

@@ -74,9 +74,20 @@ void NewWorkbook3D::Describe(Fields& fields) {
       "congratulationText", m_congratulationText)("numberColoring", m_numberColoring3D);
 }
 
+// The screen stands in the scene from its start, so that the scene reaches its palette and frame while it loads the
+// model; until it is opened it is neither seen nor touched, as a closed window is not.
 void NewWorkbook3D::OnCreate() {
   s_live = Handle<NewWorkbook3D>(this);
   BaseWindow::OnCreate();
+  ShowFrame(false);
+}
+
+void NewWorkbook3D::ShowFrame(bool shown) {
+  Handle<CanvasGroup> group = GetNode()->GetComponent<CanvasGroup>();
+  if (!group) group = GetNode()->AddComponent<CanvasGroup>();
+  group->SetAlpha(shown ? 1 : 0);
+  group->SetBlocksRaycasts(shown);
+  group->SetInteractable(shown);
 }
 
 // The back button leaves the work as the back key does: once, not while the panels are away, saving and reporting.
@@ -115,6 +126,7 @@ void NewWorkbook3D::Open() {
   gameScene = World::FindComponent<GameScene>(true);
   if (!m_numberColoring3D) m_numberColoring3D = NumberColoring3D::Instance();
   isBackClick = false;
+  ShowFrame(true);
   BaseWindow::Open(WindowOpenStyle::None);
   if (const Handle<BackButtonManager> back = BackButtonManager::Instance()) {
     back->BackButtonAction.AddUnique(this, &NewWorkbook3D::OnBackKey);

@@ -170,6 +170,33 @@ TEST_F(SceneTest, RedrawsOfAreasJoinAndAWholeRedrawOutweighsThem) {
   EXPECT_EQ(World::RedrawArea(), std::nullopt);
 }
 
+// A paced animation draws a frame only after one that drew nothing; any other request draws its change along, and
+// a paced change is never dropped, only put off a frame.
+TEST_F(SceneTest, PacedRedrawsTakeEveryOtherFrameAndRideWithOthers) {
+  const Handle<Node> node = Build(R"(<Node pos="1 2"/>)");
+  World::TakeRedrawRequest();
+  World::TakeRedrawRequest();  // The last frame drew nothing.
+  const auto pacedMove = [&](float y) {
+    const World::ConfinedRedraws paced(Rect{0, 100, 50, 50}, World::Pace::EveryOtherFrame);
+    node->SetAnchoredPosition({1, y});
+  };
+  std::vector<bool> drawn;
+  for (int frame = 0; frame < 6; ++frame) {
+    pacedMove(static_cast<float>(frame + 3));
+    drawn.push_back(World::TakeRedrawRequest());
+  }
+  EXPECT_EQ(drawn, (std::vector<bool>{true, false, true, false, true, false}));
+  // Put off, not lost: the frame after draws it.
+  EXPECT_EQ(World::RedrawArea(), (Rect{0, 100, 50, 50}));
+  EXPECT_TRUE(World::TakeRedrawRequest());
+
+  pacedMove(20);
+  World::RequestRedraw(Rect{0, 0, 10, 10});  // A frame drawn anyway takes the paced change with it.
+  EXPECT_EQ(World::RedrawArea(), (Rect{0, 0, 50, 150}));
+  EXPECT_TRUE(World::TakeRedrawRequest());
+  EXPECT_FALSE(World::TakeRedrawRequest());
+}
+
 TEST_F(SceneTest, IncludesTakeParametersOverridesAndChildren) {
   const Handle<Node> root = Build(R"(<Node>
       <Include template="frame" name="first"/>

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/clock.h"
 #include "base/files.h"
 #include "engine/net/built_in_host.h"
 #include "engine/net/http.h"
@@ -487,6 +488,42 @@ TEST_F(ContentServerTest, ARequestStoppedOnItsWayLeavesNothingForTheNextToJoin) 
   ASSERT_TRUE(StepUntil([&] { return connector.RequestsInProgress() == 0; }));
   EXPECT_EQ(answers, 1);
   EXPECT_EQ(bad.Gets(path), 1);
+}
+
+// A file that came without a date is dated by the device's clock on the same footing as the server's dates, which
+// arrive in local time: far from UTC, a copy must neither hide a newer file on the server nor make an older one look
+// newer. The server's file is dated 4 hours after the download in a zone behind UTC, 4 hours before it in one ahead.
+TEST_F(ContentServerTest, AFileThatCameWithoutADateIsDatedInTheZoneOfTheServersDates) {
+  struct Zone {
+    int hours;
+    int serverAfterDownload;
+    bool fetchedAgain;
+  };
+  const DateTime serverDate(2025, 1, 1, 0, 0, 0, DateTimeKind::Utc);  // kServerDate
+  for (const Zone zone : {Zone{-10, 4, true}, Zone{10, -4, false}}) {
+    SCOPED_TRACE(zone.hours);
+    Clock::SetTimeZone([zone](DateTime) { return TimeSpan::FromHours(zone.hours); });
+    clock.Set(serverDate - TimeSpan::FromHours(zone.serverAfterDownload));
+    const std::string path = fmt::format("data/undated{}.bin", zone.hours);
+    bad.Put(path, "old", Fault::NoDate);
+    ServerConnector& connector = manager.GetServerConnector();
+    std::optional<DateTime> dated;
+    connector.ChooseHostAndRequestForBinaryResponse(
+        path, DateTime::Min(),
+        [&](std::optional<Bytes> got, DateTime date) {
+          if (got) dated = date;
+        },
+        {}, true, {}, 0);
+    ASSERT_TRUE(StepUntil([&] { return dated.has_value(); }));
+
+    bad.Put(path, "new");
+    std::optional<std::string> answer;
+    connector.ChooseHostAndRequestForBinaryResponse(
+        path, *dated, [&](std::optional<Bytes> got, DateTime) { answer = got ? AsText(*got) : "none"; },
+        [&] { answer = "current"; }, true, {}, 0);
+    ASSERT_TRUE(StepUntil([&] { return answer.has_value(); }));
+    EXPECT_EQ(*answer, zone.fetchedAgain ? "new" : "current");
+  }
 }
 
 TEST_F(ContentServerTest, ABytesRequestGoesOnWithoutAHostList) {

@@ -3,7 +3,11 @@
 #include "base/date_time.h"
 #include "base/log.h"
 #include "engine/assets/image_codec.h"
+#include "engine/render/screen.h"
 #include "engine/render/texture.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/text.h"
 #include "game/catalogue/records/images_info.h"
 #include "game/core/app_data/player_prefs_wrapper.h"
 #include "game/debug/cheats/cheat_sections.h"
@@ -38,11 +42,41 @@ TEST_F(DebugToolsTest, TheConsoleCutsLongLinesAndItsSwitchesFilterThem) {
   EXPECT_EQ(logs[0].Message.size(), 1000u);
   EXPECT_EQ(logs[1].Message, std::string(997, 'b') + "...");
   EXPECT_EQ(logs[4].Type, Console::LogType::Error);
+  // Lengths count characters, so a cut never splits one.
+  std::string accents;
+  for (int i = 0; i < 1001; ++i) accents += "\u00e9";
+  console->HandleLog(accents.substr(0, 1000 * 2), "", Console::LogType::Log);
+  console->HandleLog(accents, "", Console::LogType::Log);
+  EXPECT_EQ(console->Logs()[5].Message, accents.substr(0, 1000 * 2)) << "a thousand characters stay whole";
+  EXPECT_EQ(console->Logs()[6].Message, accents.substr(0, 997 * 2) + "...");
 
-  console->ShowErrors = true;
+  console->m_showErrors = true;
   EXPECT_EQ(console->VisibleLogs().size(), 3u) << "warnings count as errors";
-  console->Collapse = true;
+  console->m_collapse = true;
   EXPECT_EQ(console->VisibleLogs().size(), 2u);
+}
+
+// A strip along the top of the screen, a fiftieth of its height, in dark blue type as tall as the strip.
+TEST_F(DebugToolsTest, TheFrameTimeReadoutShowsOnlyWhileTheTestFlagIsSet) {
+  const Handle<Node> root = Build("<Node><Canvas/><Node name=\"readout\"><FPSDisplay/></Node></Node>");
+  StepFrames(3);
+  EXPECT_FALSE(root->GetComponentInChildren<Text>());
+  FPSDisplay::isTest = true;
+  StepFrames(30);
+  FPSDisplay::isTest = false;
+  const Handle<Text> label = root->GetComponentInChildren<Text>();
+  ASSERT_TRUE(label);
+  EXPECT_THAT(label->GetText(), testing::MatchesRegex("[0-9]+\\.[0-9] ms \\([0-9]+ fps\\)"));
+  const float perUnit = root->GetComponent<Canvas>()->ScaleFactor();
+  const float strip = static_cast<float>(Screen::Height() / 50);
+  EXPECT_NEAR(label->Settings().size, strip / perUnit, 0.01f);
+  EXPECT_EQ(label->GetColor(), (Color{0, 0, 0.5f, 1}));
+  const Rect placed = ScreenRect(*label->GetNode());
+  EXPECT_NEAR(placed.width, Screen::Width(), 1);
+  EXPECT_NEAR(placed.height, strip, 1);
+  EXPECT_NEAR(placed.Max().y, Screen::Height(), 1);
+  StepFrames();
+  EXPECT_FALSE(label->GetNode()->IsActiveSelf()) << "gone with the flag";
 }
 
 TEST_F(DebugToolsTest, TheMemoryCheckerSummarisesItsHighestSampleOncePerInterval) {
@@ -66,12 +100,35 @@ TEST_F(DebugToolsTest, TheMemoryCheckerSummarisesItsHighestSampleOncePerInterval
   EXPECT_EQ(MemorySnapshoter::FileName(DateTime(2030, 3, 5, 13, 2, 3)), "05-010203.snap");
 }
 
+// The panel's heap block is garbage that nothing holds: collecting gives it back.
+TEST_F(DebugToolsTest, TheMemoryPanelsHeapBlockShowsInTheHeapFigureUntilCollected) {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "the sanitizer keeps a heap of its own, which the C library's figures do not see";
+#endif
+#endif
+  const Handle<Node> panel = Build(R"(<Node>
+      <DebugMemoryTab gcButton="#gc" allocateHeapButton="#heap"/>
+      <Node name="gc"><Button/></Node><Node name="heap"><Button/></Node></Node>)");
+  StepFrames();
+  const auto button = [&](const char* name) { return panel->Find(name)->GetComponent<Button>(); };
+  const auto blockMiB = static_cast<int64_t>(DebugMemoryTab::kHeapBytes / 1048576);
+  const int64_t before = MemoryChecker::Sample().Quoll;
+  button("heap")->Click();
+  EXPECT_GE(MemoryChecker::Sample().Quoll, before + blockMiB - 1) << "a large block counts as heap in use";
+  button("gc")->Click();
+  EXPECT_LT(MemoryChecker::Sample().Quoll, before + blockMiB / 2);
+}
+
 TEST_F(DebugToolsTest, DamagedScreenshotOptionsAreDroppedOnce) {
   PlayerPrefsWrapper::SetString(ScreenshotDebugWindow::KEY, "{not json");
   EXPECT_TRUE(ScreenshotDebugWindow::ReadOptions().empty());
   EXPECT_FALSE(PlayerPrefsWrapper::Exists(ScreenshotDebugWindow::KEY));
-  PlayerPrefsWrapper::SetString(ScreenshotDebugWindow::KEY, R"({"0": true})");
-  EXPECT_EQ(ScreenshotDebugWindow::ReadOptions().at(0), true);
+  PlayerPrefsWrapper::SetString(ScreenshotDebugWindow::KEY, R"({"Library": true})");
+  EXPECT_EQ(ScreenshotDebugWindow::ReadOptions().at("Library"), true);
+  PlayerPrefsWrapper::SetString(ScreenshotDebugWindow::KEY, R"({"Library": "yes"})");
+  EXPECT_TRUE(ScreenshotDebugWindow::ReadOptions().empty()) << "a value that is no switch damages the text too";
+  EXPECT_FALSE(PlayerPrefsWrapper::Exists(ScreenshotDebugWindow::KEY));
 }
 
 TEST_F(DebugToolsTest, TypedValuesAndIdsAreReadAsTheToolsSay) {

@@ -10,10 +10,10 @@
 #include "game/catalogue/records/image_info.h"
 #include "game/coloring/new_workbook.h"
 #include "game/core/app_data/app_data_keys.h"
+#include "game/sdk/rate_us/rate_us_wrapper.h"
 #include "game/services/analytics_manager.h"
 #include "game/services/screen_tool_wrapper.h"
 #include "game/ui/window_manager.h"
-#include "game/sdk/rate_us/rate_us_wrapper.h"
 
 namespace dotloom {
 namespace {
@@ -163,9 +163,10 @@ TEST_F(AdsWrapperTest, TheBannerFollowsTheSceneTheTutorialAndTheAdvertsOnScreen)
   const auto enterScene = [](const char* name) { World::SetActiveScene(World::CreateScene(name)); };
   enterScene("WorkbookScene");
   const Handle<WindowManager> windows =
-      Build(R"(<Node><Canvas/><Node name="screens" anchor="stretch"><Node name="workbook"><NewWorkbook/></Node></Node>)"
-            R"(<Node name="popups" anchor="stretch"/><WindowManager uiParent="#screens" popupParent="#popups" canvas="#."/>)"
-            R"(</Node>)")
+      Build(
+          R"(<Node><Canvas/><Node name="screens" anchor="stretch"><Node name="workbook"><NewWorkbook/></Node></Node>)"
+          R"(<Node name="popups" anchor="stretch"/><WindowManager uiParent="#screens" popupParent="#popups" canvas="#."/>)"
+          R"(</Node>)")
           ->GetComponent<WindowManager>();
   AnalyticsManager::Instance().LastInfo.ImageInfo = std::make_shared<ImageInfo>();  // The game screen reports one.
   windows->OpenWorkbook();

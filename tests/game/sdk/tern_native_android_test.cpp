@@ -74,8 +74,8 @@ TEST_F(NativeBridgeTest, UnknownModulesAndMethodsAreErrors) {
   EXPECT_THROW(TernNativeAndroid::GetModuleType(static_cast<AndroidModule>(-1)), std::out_of_range);
   EXPECT_THROW(TernNativeAndroid::CallStatic(AndroidModule::Config, "NoSuchMethod", false), NativeError);
   // A method named by a value, with one argument and no result, makes its handle from the class name for the call.
-  EXPECT_THROW(TernNativeAndroid::CallStatic(static_cast<AndroidModule>(14), TernAppControllerAndroid::IdMethods::SetTuid,
-                                             false, std::string("tuid")),
+  EXPECT_THROW(TernNativeAndroid::CallStatic(static_cast<AndroidModule>(14),
+                                             TernAppControllerAndroid::IdMethods::SetTuid, false, std::string("tuid")),
                std::out_of_range);
 }
 

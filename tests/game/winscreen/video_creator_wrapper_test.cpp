@@ -97,8 +97,8 @@ TEST_F(VideoCreatorWrapperTest, AModelsVideoClosesOnItsLastReplayFrameFifteenTim
   model->Init(picture, EncodePng(Bitmap::Filled(8, 8, {0, 0, 255, 255})), 0, true, nullptr, {});
   ASSERT_TRUE(model->Is3D());
   VideoCreatorWrapper::Init(model, nullptr);
-  VideoCreatorWrapper::AddHistoryStep(EncodePng(Bitmap::Filled(VideoCreatorWrapper::kSize, VideoCreatorWrapper::kSize,
-                                                               {0, 0, 255, 255})));
+  VideoCreatorWrapper::AddHistoryStep(
+      EncodePng(Bitmap::Filled(VideoCreatorWrapper::kSize, VideoCreatorWrapper::kSize, {0, 0, 255, 255})));
   calls.clear();
 
   VideoCreatorWrapper::CreateVideo(model, ShareType::ShareNative, {});

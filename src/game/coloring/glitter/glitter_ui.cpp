@@ -229,6 +229,9 @@ Rect GlitterLayerUi::ShownArea() const {
 
 void GlitterLayerUi::OnUpdate() {
   const Rect shown = ShownArea();
+  // A layer that nothing on the screen shows is not drawn into its texture: the sparks go on moving, and the first
+  // frame that shows a sparkling material again draws the layer with them.
+  if (camera) camera->SetEnabled(!shown.IsEmpty());
   if (particles) particles->ConfineRedraws(shown);
   const World::ConfinedRedraws confined(shown);
   if (m_noise) m_noise->Update(Time::Delta());

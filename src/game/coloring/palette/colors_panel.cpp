@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/input/event_system.h"
+#include "engine/render/screen.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
@@ -395,6 +396,14 @@ void ColorsPanel::BlockColorPanel(bool isBlock) {
 }
 
 float ColorsPanel::GetPanelPtioPositionX() const { return m_layoutElement ? m_layoutElement->Position().x : 0; }
+
+float ColorsPanel::CenterOffset() const {
+  if (!m_layoutElement) return 0;
+  const Handle<WindowManager> windows = WindowManager::Instance();
+  const Handle<Canvas> canvas = windows ? windows->GetCanvas() : nullptr;
+  const float axis = canvas ? canvas->GetNode()->Position().x : static_cast<float>(Screen::Width()) / 2;
+  return GetPanelPtioPositionX() - axis;
+}
 
 void ColorsPanel::AnimateColorPanelIfNeed(float delay) {
   if (m_colorsPages.empty() || AppData::IsColorPanelLearned.Get() || !m_colorsPagesParent || !m_skeinScrollRect) {

@@ -568,7 +568,7 @@ void ChangeSceneAnimations::PlayPresentExplosion() {
 }
 
 Handle<ParticlesSystemsContainer> ChangeSceneAnimations::Container(const Handle<ParticlesSystemsContainer>& first,
-                                                                  size_t index) {
+                                                                   size_t index) {
   if (index == 0) return first;
   const Handle<Node> copy = first->GetNode()->Clone(first->GetNode()->Parent());
   return copy->GetComponent<ParticlesSystemsContainer>();
@@ -585,8 +585,8 @@ Task<> ChangeSceneAnimations::PlayPathToObjectAnimationAsync(std::vector<Handle<
     spark->Play();
     if (elements[i]) {
       // Evenly, so that every spark reaches its item at the same moment and none seems to brake.
-      moves.Insert(0, Tweens::Move(spark->GetNode(), elements[i]->GetNode()->Position(), kPathSeconds)
-                          .SetEase(Ease::Linear));
+      moves.Insert(
+          0, Tweens::Move(spark->GetNode(), elements[i]->GetNode()->Position(), kPathSeconds).SetEase(Ease::Linear));
     }
   }
   co_await moves.UnlessCanceled(token);

@@ -293,7 +293,8 @@ Task<> PagedStrip::MoveBy(float distance) {
     }
     const float step = Sign(remaining) * std::min(speed * StepSeconds(), std::abs(remaining));
     {
-      const World::ConfinedRedraws confined(MovingArea());
+      // A move that runs by itself is drawn at half the frame rate.
+      const World::ConfinedRedraws confined(MovingArea(), World::Pace::EveryOtherFrame);
       SetPosition(Position() + step);
       remaining -= step;
       if (remaining != 0) UpdateScales(false);
@@ -317,7 +318,7 @@ Task<> PagedStrip::MoveTo(int index, Action<> onFinish) {
     last = Position();
     const bool arrived = std::abs(target - Position()) < kArrivalDistance;
     {
-      const World::ConfinedRedraws confined(MovingArea());
+      const World::ConfinedRedraws confined(MovingArea(), World::Pace::EveryOtherFrame);
       SetPosition(arrived ? target : MoveTowards(Position(), target, Speed * StepSeconds()));
       UpdateScales(false);
     }

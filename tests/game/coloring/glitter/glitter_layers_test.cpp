@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 
+#include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/scene/world.h"
 #include "game/coloring/glitter/glitter_layer_settings.h"
@@ -127,16 +129,27 @@ TEST_F(GlitterUiTest, ALayerRedrawsOnlyWhereItsSparklingMaterialsWereDrawn) {
     }
     return std::pair(whole, area);
   };
+  // Whether the layers draw their sparks into their textures in a drawn frame.
+  const auto layersDrawn = [&] {
+    const std::vector<Handle<Camera>> drawn = Camera::AllEnabled();
+    return std::ranges::count_if(ui->Layers(GlitterLayerType::Preview), [&](const Handle<GlitterLayerUi>& layer) {
+      return std::ranges::any_of(
+          drawn, [&](const Handle<Camera>& camera) { return camera->Target() == layer->RenderTexture(); });
+    });
+  };
   redrawsOverFrames();                                                      // The binding itself redraws.
   EXPECT_EQ(redrawsOverFrames(), std::pair(false, std::optional<Rect>()));  // Drawn nowhere yet.
+  EXPECT_EQ(layersDrawn(), 0);
 
   plain->NoteShown({0, 0, 500, 500});  // Its shader has no glitter: nothing of it changes.
   sparkling->NoteShown({10, 20, 30, 40});
   sparkling->NoteShown({50, 20, 10, 10});
   EXPECT_EQ(redrawsOverFrames(), std::pair(false, std::optional<Rect>(Rect{10, 20, 50, 40})));
+  EXPECT_GE(layersDrawn(), 1);
 
   Material::ForgetShownAreas();  // A whole frame that did not draw it: scrolled away.
   EXPECT_EQ(redrawsOverFrames(), std::pair(false, std::optional<Rect>()));
+  EXPECT_EQ(layersDrawn(), 0);
 }
 
 // The scenes' cameras see every render layer: a layer's sparks must lie far outside what they frame, and apart.

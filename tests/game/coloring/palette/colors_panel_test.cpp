@@ -85,6 +85,20 @@ TEST_F(ColorsPanelTest, TwelveColoursOnAPhoneMakePagesOfTenAndTwo) {
   EXPECT_EQ(panel->ScrollRect()->CurrentElement(), 1) << "it opens on the first colour page";
 }
 
+// The board looks for its lesson cell through the middle of the screen shifted by how far the palette stands aside of
+// it: nothing while the palette spans the screen, and the shift once it stands aside.
+TEST_F(ColorsPanelTest, TheCentreOffsetIsHowFarThePaletteStandsAsideOfTheScreensMiddle) {
+  Open(12);
+  EXPECT_NEAR(panel->CenterOffset(), 0, 0.5f);
+  const Handle<Node> strip = World::Find("Canvas/ui/workbook/coloring_panel");
+  ASSERT_TRUE(strip);
+  const float before = strip->Position().x;
+  strip->SetAnchoredPosition(strip->AnchoredPosition() + Vec2(100, 0));
+  StepFrames(1);
+  EXPECT_GT(strip->Position().x, before + 1);
+  EXPECT_NEAR(panel->CenterOffset(), strip->Position().x - before, 0.5f);
+}
+
 TEST_F(ColorsPanelTest, FewColoursStillMakeAPanelOfTwoRows) {
   Open(4);
   EXPECT_TRUE(panel->isOneRow());
@@ -228,8 +242,8 @@ TEST_F(ColorsPanelTest, SelectingACompletedColourShowsNoRingAndGrowsTheMarkOnlyF
   Open(3);
   const Handle<ColorImage> button = panel->AllColorImages()[2];
   const Handle<Node> mark = button->GetNode()->Find("swatch/mark"), ring = button->GetNode()->Find("progress");
-  for (const auto& [glitterType, selectedScale] : {std::pair{0, 0.55f}, std::pair{ColorImage::kGlitterPaletteType,
-                                                                                   0.825f}}) {
+  for (const auto& [glitterType, selectedScale] :
+       {std::pair{0, 0.55f}, std::pair{ColorImage::kGlitterPaletteType, 0.825f}}) {
     button->Init({kGrey, 3}, glitterType);
     button->SetCompleted(true);
     button->SetSelected(true);

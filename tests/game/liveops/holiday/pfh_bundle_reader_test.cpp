@@ -26,7 +26,8 @@ class PfhBundleReaderTest : public testing::Test {
     return Bundle::FromBytes(MakeZip(files));
   }
   static std::string LockitBytes(const std::string& locale) {
-    const Bytes bytes = Nrbf::Write(OneLanguageLockitInfo(locale, TextsByName{{"um_holiday_title", "Holidays"}}, locale));
+    const Bytes bytes =
+        Nrbf::Write(OneLanguageLockitInfo(locale, TextsByName{{"um_holiday_title", "Holidays"}}, locale));
     return std::string(bytes.begin(), bytes.end());
   }
 

@@ -212,8 +212,9 @@ TEST_F(MyWorksCoinsCellTest, OnlyAnUnfinishedWorkShowsTheCoinsItWillEarn) {
     const char* name;
     bool completed, photo, economyStarted, shown;
   };
-  for (const Case& c : {Case{"unfinished", false, false, true, true}, Case{"finished", true, false, true, false},
-                        Case{"photo", false, true, true, false}, Case{"economy not started", false, false, false, false}}) {
+  for (const Case& c :
+       {Case{"unfinished", false, false, true, true}, Case{"finished", true, false, true, false},
+        Case{"photo", false, true, true, false}, Case{"economy not started", false, false, false, false}}) {
     SCOPED_TRACE(c.name);
     CoinsManager::Instance().ResetForTest();
     if (c.economyStarted) CoinsManager::Instance().Initialization();
