@@ -126,7 +126,10 @@ Color App::BarColor() { return Theme::GetColor("ink"); }
 
 FrameDrawn App::DrawIfChanged() {
   const std::optional<Rect> area = World::RedrawArea();
-  if (!World::TakeRedrawRequest()) return FrameDrawn::Nothing;
+  if (!World::TakeRedrawRequest()) {
+    Guard([&] { m_graphics.PrimeIdle(); }, "priming the graphics driver");
+    return FrameDrawn::Nothing;
+  }
   Guard([&] { m_graphics.DrawWindowFrame(Geometry().pixels, Geometry().ScreenOrigin(), area); }, "drawing a frame");
   m_window.Present();
   return area ? FrameDrawn::Area : FrameDrawn::Whole;

@@ -18,6 +18,8 @@ namespace {
 GraphicsDevice* g_current = nullptr;
 int g_devicesMade = 0;
 
+constexpr PixelFormat kPrimedFormats[] = {PixelFormat::Rgba, PixelFormat::Alpha};
+
 using Drawables = std::vector<Handle<Drawable>>;
 
 struct Queued {
@@ -148,6 +150,12 @@ void GraphicsDevice::DrawWindowFrame(Vec2i windowSize, Vec2i screenOrigin, std::
   DrawWindow(screenOrigin, area);
   m_gpu->textures.EndDrawing(*m_window);
   GpuTextures::CopyToWindow(*m_window);
+}
+
+void GraphicsDevice::PrimeIdle() {
+  // Once the window shows something, one format a frame.
+  if (m_window && m_mipmapsPrimed < std::size(kPrimedFormats))
+    m_gpu->textures.PrimeMipmaps(kPrimedFormats[m_mipmapsPrimed++]);
 }
 
 void GraphicsDevice::DrawWindow(Vec2i screenOrigin, std::optional<Rect> area) {

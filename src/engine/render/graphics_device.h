@@ -41,6 +41,9 @@ class GraphicsDevice {
   // frame may draw only an area of the screen (in screen points) and keep the rest from the frames before. A whole
   // frame that follows another goes straight to the window.
   void DrawWindowFrame(Vec2i windowSize, Vec2i screenOrigin, std::optional<Rect> area);
+  // For a frame in which nothing is drawn: does some of the driver's first-use work that a later frame would wait for,
+  // such as compiling the code that makes mipmaps of each texture format in a software renderer.
+  void PrimeIdle();
   // Draws a frame away from the window and answers its pixels, opaque and of the screen's size.
   Bitmap ReadScreen();
   void DrawToTarget(Camera& camera);
@@ -59,6 +62,7 @@ class GraphicsDevice {
   std::unique_ptr<RenderTexture> m_window;  // The window's copy; made on the first DrawWindowFrame.
   bool m_windowKept = false;                // Whether the copy holds the last window frame.
   bool m_lastFrameWhole = false;            // Whether the last window frame drew the whole window.
+  size_t m_mipmapsPrimed = 0;               // Of the formats, in the window's frames.
   Color m_barColor = Color::Black();
   Color m_screenColor = Color::White();
 };

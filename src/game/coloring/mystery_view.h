@@ -31,6 +31,8 @@ class MysteryDifficultConfigScriptable {
       : _mysteryConfig(std::move(configs)) {}
   // The game's own covers, one per 2D difficulty.
   static std::shared_ptr<MysteryDifficultConfigScriptable> Default();
+  // Starts drawing the game's covers on workers, so that Default, called later on the main thread, finds them drawn.
+  static void DrawDefaultAhead();
 
   void Pair();
   const std::map<ImageDifficulty, MysteryDifficultConfig>& PairedMysteryConfig() const { return _pairedMysteryConfig; }

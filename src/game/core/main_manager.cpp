@@ -15,6 +15,7 @@
 #include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/image_info.h"
 #include "game/coloring/glitter_ui.h"
+#include "game/coloring/mystery_view.h"
 #include "game/core/app_data/app_data.h"
 #include "game/core/decor/background_blur.h"
 #include "game/core/exception_handler.h"
@@ -101,6 +102,8 @@ void MainManager::OnCreate() {
   ExceptionHandler::Instance()->Initialize();
   DebugTools::Install();
   AppData::Init();
+  // The menu's first frames show the mystery covers, which take a while to draw.
+  MysteryDifficultConfigScriptable::DrawDefaultAhead();
   if (spalshAnimation) spalshAnimation->FadeIn(Bind(this, [this] { InitializeAfterFadeIn(); }));
   m_secondsInGame = static_cast<float>(AppData::SecondsInGame.Get());
   NotificationsAndDeepLinksReceiver::OnNewBonusOpened.Add(this, &MainManager::OnNewBonusOpenedHandler);

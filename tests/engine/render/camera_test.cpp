@@ -283,6 +283,27 @@ TEST_F(CameraTest, AnAreaAfterWholeFramesKeepsTheLastOfThem) {
   EXPECT_THAT(window.At(origin.x + 80, origin.y + 50), IsColor(kBlack));
 }
 
+TEST_F(CameraTest, PrimingTheDriverBetweenWindowFramesChangesNeitherTheirPixelsNorTheirCounts) {
+  const Vec2i origin{14, 8};
+  auto texture = Texture::Create(10, 10);
+  texture->Fill(kGreen.ToBytes());
+  texture->SetFilter(TextureFilter::Mipmapped);
+  const auto board = Add(Mesh::Quad({-5, -5, 10, 10}), kWhite);
+  board->SharedMaterial()->SetTexture(texture);
+  Device().DrawWindowFrame(kWindowSize, origin, std::nullopt);
+  const FrameStats drawn = Device().LastFrame();
+  for (int frame = 0; frame < 3; ++frame) Device().PrimeIdle();  // Every format, and once more.
+  EXPECT_EQ(Device().LastFrame().uploadedPixels, drawn.uploadedPixels);
+  EXPECT_EQ(Device().LastFrame().drawCalls, drawn.drawCalls);
+
+  texture->Fill(kRed.ToBytes());
+  Device().DrawWindowFrame(kWindowSize, origin, std::nullopt);
+  EXPECT_EQ(Device().LastFrame().uploadedPixels, 100);
+  Bitmap window = Bitmap::Filled(kWindowSize.x, kWindowSize.y);
+  glReadPixels(0, 0, window.width, window.height, GL_RGBA, GL_UNSIGNED_BYTE, window.pixels.data());
+  EXPECT_THAT(window.At(origin.x + 50, origin.y + 50), IsColor(kRed));
+}
+
 TEST_F(CameraTest, TexturesUploadOnlyWhatChangedAndOutliveTheDevice) {
   auto texture = Texture::Create(10, 10);
   texture->Fill(kGreen.ToBytes());

@@ -5,6 +5,9 @@
 namespace dotloom {
 namespace {
 
+// Big enough to have levels to make, small enough to cost nothing but the driver's first use.
+constexpr int kPrimingSide = 8;
+
 GLenum LayoutOf(const Texture& texture) { return texture.Format() == PixelFormat::Rgba ? GL_RGBA : GL_RED; }
 
 class GlTexture final : public GpuObject {
@@ -108,6 +111,16 @@ void GpuTextures::Bind(const Texture& texture, int unit) {
     copy->mipmapsStale = true;
   }
   copy->UseSampling(texture.Filter(), texture.Wrap());
+}
+
+void GpuTextures::PrimeMipmaps(PixelFormat format) {
+  const FrameStats before = m_stats;
+  {
+    Texture texture(kPrimingSide, kPrimingSide, format);
+    texture.SetFilter(TextureFilter::Mipmapped);
+    Bind(texture, 0);
+  }
+  m_stats = before;
 }
 
 void GpuTextures::BeginDrawing(const RenderTexture& texture) {

@@ -13,6 +13,10 @@ class GpuTextures {
   // Uploads what changed first.
   void Bind(const Texture& texture, int unit);
 
+  // Makes the mipmaps of a small texture of that format, so that the driver's work for its first mipmaps of that
+  // format, which a software renderer spends in compiling code, is done now and not in the frame that first needs them.
+  void PrimeMipmaps(PixelFormat format);
+
   void BeginDrawing(const RenderTexture& texture);
   void EndDrawing(const RenderTexture& texture);
   // Leaves the pixels as they are when the device that drew them has gone.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -94,7 +95,7 @@ float SparkleField(float x, float y) {
 
 }  // namespace
 
-std::shared_ptr<Texture> DrawMysteryCover(ImageDifficulty difficulty) {
+std::vector<Color32> DrawMysteryCoverPixels(ImageDifficulty difficulty) {
   const Color ink = Ink(difficulty);
   const Color background = Mix(ink, Color::White(), kBackgroundWhiteness);
   const Color sparkle = Mix(ink, Color::White(), kSparkleWhiteness);
@@ -110,10 +111,18 @@ std::shared_ptr<Texture> DrawMysteryCover(ImageDifficulty difficulty) {
       pixels[static_cast<size_t>(py) * kSide + px] = color.ToBytes();
     }
   }
+  return pixels;
+}
+
+std::shared_ptr<Texture> MysteryCoverTexture(ImageDifficulty difficulty, std::span<const Color32> pixels) {
   auto texture = Texture::Create(kSide, kSide);
   texture->SetPixels(pixels);
   texture->SetName("mystery cover " + std::to_string(static_cast<int>(difficulty)));
   return texture;
+}
+
+std::shared_ptr<Texture> DrawMysteryCover(ImageDifficulty difficulty) {
+  return MysteryCoverTexture(difficulty, DrawMysteryCoverPixels(difficulty));
 }
 
 }  // namespace dotloom

@@ -1,7 +1,12 @@
 #include "game/coloring/mystery_view.h"
 
+#include <atomic>
+#include <future>
+#include <iterator>
+
 #include "engine/render/renderers.h"
 #include "engine/render/sprite.h"
+#include "engine/tasks/workers.h"
 #include "engine/tween/tween.h"
 #include "game/catalogue/records/image_info_helper.h"
 #include "game/coloring/mystery/mystery_covers.h"
@@ -24,14 +29,49 @@ constexpr CoverSpec kCovers[] = {{ImageDifficulty::SUPER_EASY, 5, 35},
 // The board sprite's scale: the cover's pixels against the board's own reference size.
 constexpr float kBoardReferencePixels = 512, kBoardPixelsPerUnit = 96.9697f, kBoardFit = 0.3789f;
 
+// A cover's pixels drawn ahead: by a worker, or by the main thread if it needs them before a worker took the job.
+struct CoverAhead {
+  std::packaged_task<std::vector<Color32>()> draw;
+  std::future<std::vector<Color32>> pixels = draw.get_future();
+  std::atomic<bool> taken = false;
+
+  explicit CoverAhead(ImageDifficulty difficulty) : draw([difficulty] { return DrawMysteryCoverPixels(difficulty); }) {}
+  void Draw() {
+    if (!taken.exchange(true)) draw();
+  }
+};
+
+// Main thread only. Empty until DrawDefaultAhead, and again once Default has taken the covers.
+std::vector<std::shared_ptr<CoverAhead>> g_coversAhead;
+bool g_defaultStarted = false;
+
 }  // namespace
+
+void MysteryDifficultConfigScriptable::DrawDefaultAhead() {
+  if (std::exchange(g_defaultStarted, true)) return;
+  for (const CoverSpec& cover : kCovers) {
+    auto ahead = std::make_shared<CoverAhead>(cover.difficulty);
+    Workers::Post([ahead] { ahead->Draw(); });
+    g_coversAhead.push_back(std::move(ahead));
+  }
+}
 
 std::shared_ptr<MysteryDifficultConfigScriptable> MysteryDifficultConfigScriptable::Default() {
   static const std::shared_ptr<MysteryDifficultConfigScriptable> shared = [] {
+    g_defaultStarted = true;
+    const std::vector<std::shared_ptr<CoverAhead>> ahead = std::exchange(g_coversAhead, {});
     std::vector<MysteryDifficultConfig> configs;
-    for (const CoverSpec& cover : kCovers)
-      configs.push_back(
-          {cover.difficulty, Sprite::Create(DrawMysteryCover(cover.difficulty)), cover.startFade, cover.finishFade});
+    for (size_t i = 0; i < std::size(kCovers); ++i) {
+      const CoverSpec& cover = kCovers[i];
+      std::shared_ptr<Texture> texture;
+      if (i < ahead.size()) {
+        ahead[i]->Draw();
+        texture = MysteryCoverTexture(cover.difficulty, ahead[i]->pixels.get());
+      } else {
+        texture = DrawMysteryCover(cover.difficulty);
+      }
+      configs.push_back({cover.difficulty, Sprite::Create(std::move(texture)), cover.startFade, cover.finishFade});
+    }
     return std::make_shared<MysteryDifficultConfigScriptable>(std::move(configs));
   }();
   return shared;

@@ -4,7 +4,9 @@
 
 #include "engine/render/renderers.h"
 #include "engine/render/sprite.h"
+#include "engine/render/texture.h"
 #include "game/catalogue/records/image_info_helper.h"
+#include "game/coloring/mystery/mystery_covers.h"
 #include "support/world_fixture.h"
 
 namespace dotloom {
@@ -33,6 +35,18 @@ TEST_F(MysteryViewTest, EveryDifficultyHasACoverThatFadesWithinItsRange) {
     EXPECT_EQ(view->GetConfigWithHeight(height)->Difficulty, ImageInfoHelper::GetDifficultyTypeWithHeight(height));
   }
   EXPECT_NE(view->GetConfigWithHeight(10)->Image, view->GetConfigWithHeight(150)->Image);
+}
+
+TEST_F(MysteryViewTest, CoversDrawnAheadAreThoseOfTheirOwnDifficulty) {
+  MysteryDifficultConfigScriptable::DrawDefaultAhead();
+  const auto covers = MysteryDifficultConfigScriptable::Default();
+  covers->Pair();
+  ASSERT_EQ(covers->PairedMysteryConfig().size(), 5u);
+  for (const auto& [difficulty, config] : covers->PairedMysteryConfig()) {
+    const Texture& drawn = *config.Image->texture;
+    EXPECT_EQ(drawn.GetPixels(), DrawMysteryCoverPixels(difficulty)) << static_cast<int>(difficulty);
+    EXPECT_EQ(drawn.Name(), DrawMysteryCover(difficulty)->Name());
+  }
 }
 
 TEST_F(MysteryViewTest, BoardCoverFadesOnlyWhileShowing) {
