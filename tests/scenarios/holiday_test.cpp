@@ -36,6 +36,7 @@
 #include "game/ui/windows/action_sheet_popup.h"
 #include "game/ui/windows/ui_manager.h"
 #include "scenarios/scenario_fixture.h"
+#include "scenarios/store_before_start.h"
 #include "support/real_time.h"
 
 namespace dotloom {
@@ -501,10 +502,8 @@ TEST_F(HolidayTest, AMissingStoredBundleShowsOnePopupAndTheLastLevelOpensTheComp
 // A player who finished a picture and deleted it has played: the event begins at the start, with no new picture.
 TEST_F(HolidayTest, APictureFinishedAndDeletedBeforeLetsTheEventBegin) {
   {
-    Application::Configure({.dataFolder = m_options.game.application.dataFolder});
-    const AnalyticsStandIn analytics;  // The store reports its saves.
-    SavedWorksList store;
-    store.Init();
+    StoreBeforeStart opened(m_options.game.application.dataFolder);
+    SavedWorksList& store = opened.store;
     auto picture = std::make_shared<ImageInfo>();
     picture->Id = kFirstPicture;
     const auto work =
@@ -512,7 +511,6 @@ TEST_F(HolidayTest, APictureFinishedAndDeletedBeforeLetsTheEventBegin) {
     ASSERT_TRUE(work);
     store.Delete(work->Id);
     ASSERT_FALSE(store.GetCompletedImagesCountAtLeast(1, false));
-    Application::Configure({});
   }
   Start().Run("until scene MenuScene\nwait 2\ndismiss\nuntil shown pfh_banner\n");
 }

@@ -33,6 +33,7 @@
 #include "game/ui/localization/localization_manager.h"
 #include "game/ui/window_manager.h"
 #include "scenarios/scenario_fixture.h"
+#include "scenarios/store_before_start.h"
 
 namespace dotloom {
 namespace {
@@ -489,16 +490,13 @@ TEST_F(MenuScenario, TheBonusTabsMarkGoesOnceThePlayerOpensIt) {
 // Deleting the only work of a bonus picture from its long-tap sheet lowers its pack's progress at once.
 TEST_F(MenuScenario, DeletingABonusPicturesWorkLowersItsPacksProgress) {
   {
-    Application::Configure({.dataFolder = m_options.game.application.dataFolder});
-    const AnalyticsStandIn analytics;  // The store reports its saves.
-    SavedWorksList store;
-    store.Init();
+    StoreBeforeStart opened(m_options.game.application.dataFolder);
+    SavedWorksList& store = opened.store;
     auto picture = std::make_shared<BonusImageInfo>();
     picture->Id = "20261130_music_guitar";
     picture->Pack = SharedText("pack_music");
     store.Save(picture, EncodePng(Bitmap::Filled(4, 3, Color32{200, 30, 60, 255})), 5, nullptr, true, false, false,
                Clock::Now());
-    Application::Configure({});
   }
   Driver& game = OpenMenu();
   AppData::OpenedBonuses.Set({"pack_music"});

@@ -34,6 +34,16 @@ constexpr char kModel[] = "20261213_pig_3d";
 class ModelTest : public ScenarioTest {
  protected:
   nlohmann::json State() { return Game().State(); }
+
+  // Opens the model as the library's cell would, straight through the main manager.
+  static void StartModel(ImageOpenType type) {
+    std::shared_ptr<ImageInfo> picture;
+    for (const auto& image : DataManager::Instance().GetLoadedImages()->GetAllImages()) {
+      if (image->Id == kModel) picture = image;
+    }
+    ASSERT_TRUE(picture);
+    MainManager::Instance()->StartWorkbook(picture, nullptr, type, false, {});
+  }
 };
 
 TEST_F(ModelTest, AModelTurnsZoomsIsColouredHalfWayContinuesAfterARestartAndIsFinished) {
@@ -192,12 +202,7 @@ TEST_F(ModelTest, ARestartKeepsThePreviousSaveUntilItsReplacementIsWritten) {
   const std::shared_ptr<SavedWorksList> store = MainManager::Instance()->GetSavedWorksList();
   const std::optional<std::string> first = store->LastSaveOfImageId(kModel);
   ASSERT_TRUE(first);
-  std::shared_ptr<ImageInfo> picture;
-  for (const auto& image : DataManager::Instance().GetLoadedImages()->GetAllImages()) {
-    if (image->Id == kModel) picture = image;
-  }
-  ASSERT_TRUE(picture);
-  MainManager::Instance()->StartWorkbook(picture, nullptr, ImageOpenType::Restart, false, {});
+  StartModel(ImageOpenType::Restart);
   Game().Until(
       [] {
         const Handle<GameScene> scene = World::FindComponent<GameScene>();
@@ -226,12 +231,7 @@ TEST_F(ModelTest, ACachedModelWithoutVoxelsIsDroppedAndThePlayerIsBackInTheLibra
   empty.CamSize = 10;
   const std::string cached = AppPathsConfig::DownloadsPath() + kModel + ".asd";
   ASSERT_TRUE(Serializer::SaveToFile(cached, empty));
-  std::shared_ptr<ImageInfo> picture;
-  for (const auto& image : DataManager::Instance().GetLoadedImages()->GetAllImages()) {
-    if (image->Id == kModel) picture = image;
-  }
-  ASSERT_TRUE(picture);
-  MainManager::Instance()->StartWorkbook(picture, nullptr, ImageOpenType::New, false, {});
+  StartModel(ImageOpenType::New);
   Game().UntilScene("GameScene");
   Game().UntilScene(MainManager::kMenuScene);
   EXPECT_FALSE(std::filesystem::exists(cached));
@@ -251,12 +251,7 @@ TEST_F(ModelTest, ACachedRecordWithoutCameraPlaceIsFetchedAgain) {
   // Offline the model cannot come again: the player is back in the library.
   m_options.game.offline = true;
   OpenMenu();
-  std::shared_ptr<ImageInfo> picture;
-  for (const auto& image : DataManager::Instance().GetLoadedImages()->GetAllImages()) {
-    if (image->Id == kModel) picture = image;
-  }
-  ASSERT_TRUE(picture);
-  MainManager::Instance()->StartWorkbook(picture, nullptr, ImageOpenType::New, false, {});
+  StartModel(ImageOpenType::New);
   Game().UntilScene("GameScene");
   Game().UntilScene(MainManager::kMenuScene);
   Close();
@@ -296,12 +291,7 @@ TEST_F(ModelTest, TheStartsCoinPopupFollowsTheCoinsSwitchAndComesOnlyForANewMode
 // none of its frame; the spinner goes once the model opens, and the frame is there.
 TEST_F(ModelTest, ASpinnerTurnsUntilTheModelOpens) {
   OpenMenu();
-  std::shared_ptr<ImageInfo> picture;
-  for (const auto& image : DataManager::Instance().GetLoadedImages()->GetAllImages()) {
-    if (image->Id == kModel) picture = image;
-  }
-  ASSERT_TRUE(picture);
-  MainManager::Instance()->StartWorkbook(picture, nullptr, ImageOpenType::New, false, {});
+  StartModel(ImageOpenType::New);
   Game().UntilScene("GameScene");
   const Handle<Node> waiter = World::Find("Canvas/waiter");
   ASSERT_TRUE(waiter);

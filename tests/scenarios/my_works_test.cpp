@@ -16,6 +16,7 @@
 #include "game/saves/saved_works_list.h"
 #include "game/ui/window_manager.h"
 #include "scenarios/scenario_fixture.h"
+#include "scenarios/store_before_start.h"
 
 namespace dotloom {
 namespace {
@@ -24,10 +25,8 @@ class MyWorksScenario : public ScenarioTest {
  protected:
   // Two works in progress and a finished one, the newest last.
   void SaveWorks() {
-    Application::Configure({.dataFolder = m_options.game.application.dataFolder});
-    const AnalyticsStandIn analytics;  // The store reports its saves.
-    SavedWorksList store;
-    store.Init();
+    StoreBeforeStart opened(m_options.game.application.dataFolder);
+    SavedWorksList& store = opened.store;
     int minutes = 0;
     for (const auto& [id, completed] : {std::pair{"20260301_grapes", false}, std::pair{"20260215_cactus", true},
                                         std::pair{"20260301_beaver", false}}) {
@@ -36,7 +35,19 @@ class MyWorksScenario : public ScenarioTest {
       const Bytes preview = EncodePng(Bitmap::Filled(4, 3, Color32{200, 30, 60, 255}));
       store.Save(picture, preview, 5, nullptr, completed, false, false, Clock::Now().AddMinutes(++minutes));
     }
-    Application::Configure({});
+  }
+  // Starts the game on those works and waits on the menu until the node shows, and then the seconds given.
+  Driver& StartOnTheWorks(const char* shown, float seconds) {
+    SaveWorks();
+    return StartOnMenu(shown, seconds);
+  }
+  // Starts the game and waits on the menu until the node shows, and then the seconds given.
+  Driver& StartOnMenu(const char* shown, float seconds) {
+    Driver& game = Start();
+    game.UntilScene(MainManager::kMenuScene);
+    game.UntilShown(shown);
+    game.Wait(seconds);
+    return game;
   }
   static size_t Listed(const char* list) {
     const Handle<Node> node = World::Find(list);
@@ -48,11 +59,7 @@ class MyWorksScenario : public ScenarioTest {
 };
 
 TEST_F(MyWorksScenario, TheGameOpensOnTheWorksInProgressAndADeletedWorkLeavesTheListAtOnce) {
-  SaveWorks();
-  Driver& game = Start();
-  game.UntilScene(MainManager::kMenuScene);
-  game.UntilShown("progress_list/grid/cell");
-  game.Wait(1);
+  Driver& game = StartOnTheWorks("progress_list/grid/cell", 1);
   EXPECT_EQ(WindowManager::Instance()->GetMainMenu()->MenuPage(), MainMenuPage::InProgress);
   EXPECT_EQ(Listed("progress_list"), 2u);
 
@@ -77,11 +84,7 @@ TEST_F(MyWorksScenario, TheHoldHintGoesWithItsPage) {
   for (const float before : {0.2f, 1.5f}) {
     // A first start on works of its own each time: the hint shows once only.
     m_options.game.application.dataFolder = m_folder.Path() / (before > 1 ? "late" : "early");
-    SaveWorks();
-    Driver& game = Start();
-    game.UntilScene(MainManager::kMenuScene);
-    game.UntilShown("progress_list/grid/cell");
-    game.Wait(before);
+    Driver& game = StartOnTheWorks("progress_list/grid/cell", before);
     EXPECT_EQ(game.IsShown(kHint), before > 1) << before;
     game.Tap("tab_library");
     game.Wait(0.5f);
@@ -95,10 +98,7 @@ TEST_F(MyWorksScenario, TheHoldHintGoesWithItsPage) {
 // A live-ops update opens the banner panel whatever it holds; the strip's own rebuild then finds no banner to show
 // (no season runs and no event offers one) and closes it again.
 TEST_F(MyWorksScenario, TheBannerPanelOpensOnALiveOpsUpdateAndClosesWhenItsStripHasNoBanner) {
-  Driver& game = Start();
-  game.UntilScene(MainManager::kMenuScene);
-  game.UntilShown("tab_library");
-  game.Wait(1);
+  Driver& game = StartOnMenu("tab_library", 1);
   game.Tap("tab_my_works");
   game.UntilShown("works_list");
   game.Wait(1);
@@ -118,22 +118,16 @@ TEST_F(MyWorksScenario, TheBannerPanelOpensOnALiveOpsUpdateAndClosesWhenItsStrip
 // for the colouring.
 TEST_F(MyWorksScenario, AnUnfinishedMysteryPictureShowsItsCoverInTheListsAndNotItsPicture) {
   constexpr char kMystery[] = "20261206_teapot";
-  Application::Configure({.dataFolder = m_options.game.application.dataFolder});
   {
-    const AnalyticsStandIn analytics;
-    SavedWorksList store;
-    store.Init();
+    StoreBeforeStart opened(m_options.game.application.dataFolder);
+    SavedWorksList& store = opened.store;
     auto picture = std::make_shared<ImageInfo>();
     picture->Id = kMystery;
     picture->IsMysteryPicture = true;
     store.Save(picture, EncodePng(Bitmap::Filled(56, 56, Color32{0, 0, 0, 0})), 5, nullptr, false, false, false,
                Clock::Now());
   }
-  Application::Configure({});
-  Driver& game = Start();
-  game.UntilScene(MainManager::kMenuScene);
-  game.UntilShown("progress_list/grid/cell");
-  game.Wait(2);
+  Driver& game = StartOnMenu("progress_list/grid/cell", 2);
   const Handle<Node> cell = World::Find("progress_list/grid/cell");
   ASSERT_TRUE(cell);
   EXPECT_TRUE(cell->Find("mystery")->GetComponent<MysteryView>()->IsShown());
@@ -164,21 +158,15 @@ TEST_F(MyWorksScenario, AnUnfinishedMysteryPictureShowsItsCoverInTheListsAndNotI
 
 // A started book picture shows in the lists as its book, with the book's cover, name and progress.
 TEST_F(MyWorksScenario, ABooksWorkShowsAsItsBookWithItsNameAndProgress) {
-  Application::Configure({.dataFolder = m_options.game.application.dataFolder});
   {
-    const AnalyticsStandIn analytics;
-    SavedWorksList store;
-    store.Init();
+    StoreBeforeStart opened(m_options.game.application.dataFolder);
+    SavedWorksList& store = opened.store;
     auto picture =
         std::make_shared<BookImageInfo>(Json{{"ID", "20261210_book1_dolphin"}, {"bookid", 1}, {"bookind", 1}});
     store.Save(picture, EncodePng(Bitmap::Filled(48, 48, Color32{200, 30, 60, 255})), 5, nullptr, false, false, false,
                Clock::Now());
   }
-  Application::Configure({});
-  Driver& game = Start();
-  game.UntilScene(MainManager::kMenuScene);
-  game.UntilShown("progress_list/grid/cell");
-  game.Wait(2);
+  Driver& game = StartOnMenu("progress_list/grid/cell", 2);
   EXPECT_TRUE(game.IsShown("progress_list/grid/cell/book_frame"));
   EXPECT_TRUE(game.IsShown("progress_list/grid/cell/book_badge"));
   EXPECT_TRUE(game.IsShown("\"Under the Sea\""));
@@ -187,11 +175,7 @@ TEST_F(MyWorksScenario, ABooksWorkShowsAsItsBookWithItsNameAndProgress) {
 // With the banner strip open, pulling a list down at its top draws it after the finger a little and lets it spring
 // back to where it stood.
 TEST_F(MyWorksScenario, AListPulledDownUnderTheOpenStripSpringsBackToItsPlace) {
-  SaveWorks();
-  Driver& game = Start();
-  game.UntilScene(MainManager::kMenuScene);
-  game.UntilShown("progress_list");
-  game.Wait(1);
+  Driver& game = StartOnTheWorks("progress_list", 1);
   const Handle<Node> page = World::Find("my_works");
   page->GetComponent<MyWorksPageView>()->SetActivateTopBannersPanel(true);
   game.Wait(1);
@@ -214,15 +198,13 @@ TEST_F(MyWorksScenario, AListPulledDownUnderTheOpenStripSpringsBackToItsPlace) {
 
 // A book whose every picture is finished shows in the works as its last picture, with the finished mark and no counter.
 TEST_F(MyWorksScenario, AFinishedBookShowsItsLastPictureAsDoneWithoutItsCounter) {
-  Application::Configure({.dataFolder = m_options.game.application.dataFolder});
   const char* const book[] = {"20261210_book1_tropical_fish", "20261210_book1_dolphin",
                               "20261210_book1_octopus",       "20261210_book1_turtle",
                               "20261210_book1_crab",          "20261210_book1_jellyfish",
                               "20261210_book1_blowfish",      "20261210_book1_spouting_whale"};
   {
-    const AnalyticsStandIn analytics;
-    SavedWorksList store;
-    store.Init();
+    StoreBeforeStart opened(m_options.game.application.dataFolder);
+    SavedWorksList& store = opened.store;
     int minutes = 0;
     for (size_t index = 0; index < std::size(book); ++index) {
       auto picture = std::make_shared<BookImageInfo>(
@@ -231,11 +213,7 @@ TEST_F(MyWorksScenario, AFinishedBookShowsItsLastPictureAsDoneWithoutItsCounter)
                  Clock::Now().AddMinutes(++minutes));
     }
   }
-  Application::Configure({});
-  Driver& game = Start();
-  game.UntilScene(MainManager::kMenuScene);
-  game.UntilShown("tab_my_works");
-  game.Wait(2);
+  Driver& game = StartOnMenu("tab_my_works", 2);
   game.Run("dismiss\ntap tab_my_works\n");
   game.UntilShown("works_list/grid/cell/book_frame");
   game.Wait(2);

@@ -80,7 +80,6 @@ class NewWorkbook : public BaseWindow {
   void OnPause(bool paused) override;
 
  private:
-  void ShowFrame(bool shown);
   Task<> OpeningRoutine();
   void OnComplete();
   void OnBackKey();

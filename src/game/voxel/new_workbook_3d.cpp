@@ -82,14 +82,6 @@ void NewWorkbook3D::OnCreate() {
   ShowFrame(false);
 }
 
-void NewWorkbook3D::ShowFrame(bool shown) {
-  Handle<CanvasGroup> group = GetNode()->GetComponent<CanvasGroup>();
-  if (!group) group = GetNode()->AddComponent<CanvasGroup>();
-  group->SetAlpha(shown ? 1 : 0);
-  group->SetBlocksRaycasts(shown);
-  group->SetInteractable(shown);
-}
-
 // The back button leaves the work as the back key does: once, not while the panels are away, saving and reporting.
 // The completed plate's buttons go on to the win window or put the plate away.
 void NewWorkbook3D::InitUIHandlers() {

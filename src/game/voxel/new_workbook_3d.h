@@ -87,7 +87,6 @@ class NewWorkbook3D : public BaseWindow {
   void OnPause(bool paused) override;
 
  private:
-  void ShowFrame(bool shown);
   Task<> OpeningRoutine();
   void OnBackKey();
   void OnComplete();

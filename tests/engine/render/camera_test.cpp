@@ -26,6 +26,24 @@ class CameraTest : public GlTest {
     return renderer;
   }
   Color32 Centre() { return Shoot().At(50, 50); }
+  // Two quads side by side filling the view, red, over a blue backdrop; answers the left and the right one.
+  std::pair<Handle<MeshRenderer>, Handle<MeshRenderer>> TwoHalves() {
+    Device().SetBackdrop(kBlue, kWhite);
+    return {Add(Mesh::Quad({-5, -5, 5, 10}), kRed), Add(Mesh::Quad({0, -5, 5, 10}), kRed)};
+  }
+  // The window shows those halves in these colours, with the backdrop beside them.
+  static void ExpectHalves(Vec2i origin, Color left, Color right) {
+    const Bitmap window = ReadWindow();
+    EXPECT_THAT(window.At(origin.x + 20, origin.y + 50), IsColor(left));
+    EXPECT_THAT(window.At(origin.x + 80, origin.y + 50), IsColor(right));
+    EXPECT_THAT(window.At(origin.x - 1, origin.y + 50), IsColor(kBlue));
+  }
+  // What the window itself shows, past the kept copy.
+  static Bitmap ReadWindow() {
+    Bitmap window = Bitmap::Filled(kWindowSize.x, kWindowSize.y);
+    glReadPixels(0, 0, window.width, window.height, GL_RGBA, GL_UNSIGNED_BYTE, window.pixels.data());
+    return window;
+  }
 
   Handle<Camera> m_camera =
       Build(R"(<Node pos="0 0 -10"><Camera size="5" background="#000000" layers="All -Hidden"/></Node>)")
@@ -215,8 +233,7 @@ TEST_F(CameraTest, TheWindowShowsTheScreenBetweenBars) {
   Add(Mesh::Quad({0, 0, 50, 50}), kRed);
   Device().SetBackdrop(kBlue, kWhite);
   Device().DrawFrame({14, 8});
-  Bitmap window = Bitmap::Filled(kWindowSize.x, kWindowSize.y);
-  glReadPixels(0, 0, window.width, window.height, GL_RGBA, GL_UNSIGNED_BYTE, window.pixels.data());
+  const Bitmap window = ReadWindow();
   EXPECT_THAT(window.At(13, 8), IsColor(kBlue));
   EXPECT_THAT(window.At(14, 8), IsColor(kBlack));
   EXPECT_THAT(window.At(113, 107), IsColor(kRed));
@@ -224,61 +241,43 @@ TEST_F(CameraTest, TheWindowShowsTheScreenBetweenBars) {
 }
 
 TEST_F(CameraTest, AWindowFrameOfAnAreaDrawsOnlyThereAndKeepsTheRest) {
-  const auto readWindow = [] {
-    Bitmap window = Bitmap::Filled(kWindowSize.x, kWindowSize.y);
-    glReadPixels(0, 0, window.width, window.height, GL_RGBA, GL_UNSIGNED_BYTE, window.pixels.data());
-    return window;
-  };
   const Vec2i origin{14, 8};
-  Device().SetBackdrop(kBlue, kWhite);
-  const auto left = Add(Mesh::Quad({-5, -5, 5, 10}), kRed), right = Add(Mesh::Quad({0, -5, 5, 10}), kRed);
+  const auto [left, right] = TwoHalves();
   Device().DrawWindowFrame(kWindowSize, origin, Rect{0, 0, 10, 10});  // The first frame draws everything.
-  EXPECT_THAT(readWindow().At(origin.x + 80, origin.y + 50), IsColor(kRed));
+  EXPECT_THAT(ReadWindow().At(origin.x + 80, origin.y + 50), IsColor(kRed));
 
   left->SharedMaterial()->SetColor(kGreen);
   right->SharedMaterial()->SetColor(kGreen);
   Device().DrawWindowFrame(kWindowSize, origin, Rect{0, 0, 50, 100});
-  Bitmap window = readWindow();
-  EXPECT_THAT(window.At(origin.x + 20, origin.y + 50), IsColor(kGreen));
-  EXPECT_THAT(window.At(origin.x + 80, origin.y + 50), IsColor(kRed));
-  EXPECT_THAT(window.At(origin.x - 1, origin.y + 50), IsColor(kBlue));
+  ExpectHalves(origin, kGreen, kRed);
 
   Device().DrawWindowFrame(kWindowSize, origin, std::nullopt);
-  EXPECT_THAT(readWindow().At(origin.x + 80, origin.y + 50), IsColor(kGreen));
+  EXPECT_THAT(ReadWindow().At(origin.x + 80, origin.y + 50), IsColor(kGreen));
   // A window of another size starts again from nothing, whatever area is asked for.
   right->SharedMaterial()->SetColor(kRed);
   Device().DrawWindowFrame(kWindowSize - Vec2i(1), origin, Rect{0, 0, 1, 1});
-  EXPECT_THAT(readWindow().At(origin.x + 80, origin.y + 50), IsColor(kRed));
+  EXPECT_THAT(ReadWindow().At(origin.x + 80, origin.y + 50), IsColor(kRed));
 }
 
 // Whole frames in a row go straight to the window: an area after them must show the last of them outside itself,
 // not what the copy held before them.
 TEST_F(CameraTest, AnAreaAfterWholeFramesKeepsTheLastOfThem) {
-  const auto readWindow = [] {
-    Bitmap window = Bitmap::Filled(kWindowSize.x, kWindowSize.y);
-    glReadPixels(0, 0, window.width, window.height, GL_RGBA, GL_UNSIGNED_BYTE, window.pixels.data());
-    return window;
-  };
   const Vec2i origin{14, 8};
-  Device().SetBackdrop(kBlue, kWhite);
-  const auto left = Add(Mesh::Quad({-5, -5, 5, 10}), kRed), right = Add(Mesh::Quad({0, -5, 5, 10}), kRed);
+  const auto [left, right] = TwoHalves();
   for (const Color color : {kRed, kGreen, kBlack}) {
     right->SharedMaterial()->SetColor(color);
     Device().DrawWindowFrame(kWindowSize, origin, std::nullopt);
-    EXPECT_THAT(readWindow().At(origin.x + 80, origin.y + 50), IsColor(color));
+    EXPECT_THAT(ReadWindow().At(origin.x + 80, origin.y + 50), IsColor(color));
   }
   left->SharedMaterial()->SetColor(kGreen);
   Device().DrawWindowFrame(kWindowSize, origin, Rect{0, 0, 50, 100});
-  Bitmap window = readWindow();
-  EXPECT_THAT(window.At(origin.x + 20, origin.y + 50), IsColor(kGreen));
-  EXPECT_THAT(window.At(origin.x + 80, origin.y + 50), IsColor(kBlack));
-  EXPECT_THAT(window.At(origin.x - 1, origin.y + 50), IsColor(kBlue));
+  ExpectHalves(origin, kGreen, kBlack);
 
   // From then on an area draws only within itself again.
   left->SharedMaterial()->SetColor(kRed);
   right->SharedMaterial()->SetColor(kGreen);
   Device().DrawWindowFrame(kWindowSize, origin, Rect{0, 0, 50, 100});
-  window = readWindow();
+  const Bitmap window = ReadWindow();
   EXPECT_THAT(window.At(origin.x + 20, origin.y + 50), IsColor(kRed));
   EXPECT_THAT(window.At(origin.x + 80, origin.y + 50), IsColor(kBlack));
 }
@@ -299,8 +298,7 @@ TEST_F(CameraTest, PrimingTheDriverBetweenWindowFramesChangesNeitherTheirPixelsN
   texture->Fill(kRed.ToBytes());
   Device().DrawWindowFrame(kWindowSize, origin, std::nullopt);
   EXPECT_EQ(Device().LastFrame().uploadedPixels, 100);
-  Bitmap window = Bitmap::Filled(kWindowSize.x, kWindowSize.y);
-  glReadPixels(0, 0, window.width, window.height, GL_RGBA, GL_UNSIGNED_BYTE, window.pixels.data());
+  const Bitmap window = ReadWindow();
   EXPECT_THAT(window.At(origin.x + 50, origin.y + 50), IsColor(kRed));
 }
 

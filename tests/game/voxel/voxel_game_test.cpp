@@ -18,6 +18,7 @@
 #include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/image_info.h"
 #include "game/coloring/boosters_data.h"
+#include "game/coloring/game_screen_canvas.h"
 #include "game/coloring/tutorial_window.h"
 #include "game/coloring/workbook_model.h"
 #include "game/core/app_data/app_data_keys.h"
@@ -136,6 +137,19 @@ class VoxelGameTest : public GlTest {
 
   // A row of forty cubes, red unless the grid says otherwise, seen from close by, red chosen; gives where cube x of
   // the row is on the screen.
+  // A finger pressed at one point, held for a while, and dragged to another in one move; answers the drag's event.
+  // What happens to the game while the finger is down, before the hold, goes in `meanwhile`.
+  static PointerEvent PressAndDrag(InputReceiver3D& input, Vec2 from, Vec2 to, float held = 0,
+                                   const std::function<void()>& meanwhile = {}) {
+    PointerEvent press{.position = from};
+    input.OnPointerDown(press);
+    if (meanwhile) meanwhile();
+    StepSeconds(held);
+    PointerEvent drag{.position = to, .delta = to - from};
+    input.OnDrag(drag);
+    return drag;
+  }
+
   std::function<Vec2(int)> OpenRowOfForty(const MVVoxelChunk& grid = Block(40, 1, 1)) {
     Open(grid, PaletteOf({kRed, kBlue}));
     const Handle<Camera> camera = CameraManager3D::Instance()->MainCamera();
@@ -569,11 +583,7 @@ TEST_F(VoxelGameTest, TheFlatBoardsCentreButtonHidesOnAMeditativeBoard) {
     World::Reset();
     World::CreateScene("Test");
     Build(fmt::format(R"(<Node name="session"><NewWorkbookManager meditate="{}"/></Node>)", meditate));
-    const Handle<Node> screen = Build(R"(<Node name="Canvas" anchor="stretch"><Canvas/>
-      <WindowManager uiParent="#ui" popupParent="#popups" canvas="#Canvas"/>
-      <Node name="ui" anchor="stretch"><Include template="coloring/game_screen"/></Node>
-      <Node name="popups" anchor="stretch"/>
-    </Node>)");
+    const Handle<Node> screen = Build(kGameScreenInCanvas);
     StepFrames(2);
     const Handle<Node> centre = screen->Find("ui/workbook/board_area/centre");
     ASSERT_TRUE(centre && centre->GetComponent<CenterButton3D>());
@@ -781,10 +791,7 @@ TEST_F(VoxelGameTest, AFastBrushStrokeColoursTheCubesBetweenItsFrames) {
 TEST_F(VoxelGameTest, AStrokeColoursTheCubeItWasPressedOn) {
   const auto at = OpenRowOfForty();
   const Handle<InputReceiver3D> input = World::FindComponent<InputReceiver3D>();
-  PointerEvent press{.position = at(10)};
-  input->OnPointerDown(press);
-  PointerEvent first{.position = at(12), .delta = at(12) - at(10)};
-  input->OnDrag(first);
+  PointerEvent first = PressAndDrag(*input, at(10), at(12));
   ASSERT_EQ(input->CurrentTapState(), InputReceiver3D::TapState::BrushMode);
   for (int x = 10; x <= 12; ++x) EXPECT_TRUE(Cube(x, 0, 0).isColored) << x;
   EXPECT_FALSE(Cube(9, 0, 0).isColored);
@@ -799,10 +806,7 @@ TEST_F(VoxelGameTest, ASecondFingerEndsTheStrokeAndThePinchScalesTheCameraByTheF
   const Handle<Camera> camera = CameraManager3D::Instance()->MainCamera();
   const Handle<InputReceiver3D> input = World::FindComponent<InputReceiver3D>();
   const auto brush = [] { return WorkbookModel::Instance()->colorizationModeModel.CurrentSpaceType(); };
-  PointerEvent press{.position = at(10)};
-  input->OnPointerDown(press);
-  PointerEvent stroke{.position = at(11), .delta = at(11) - at(10)};
-  input->OnDrag(stroke);
+  PointerEvent stroke = PressAndDrag(*input, at(10), at(11));
   ASSERT_EQ(input->CurrentTapState(), InputReceiver3D::TapState::BrushMode);
   ASSERT_EQ(brush(), ColorizationModeModel::BrushType::Plural);
 
@@ -865,11 +869,7 @@ TEST_F(VoxelGameTest, ADragPaintsOrTurnsByTheSimpleSwipeSettingAndTheHold) {
     grid.At(20, 0, 0) = 2;
     const auto at = OpenRowOfForty(grid);
     const Handle<InputReceiver3D> input = World::FindComponent<InputReceiver3D>();
-    PointerEvent press{.position = at(c.startCube)};
-    input->OnPointerDown(press);
-    StepSeconds(c.held);
-    PointerEvent drag{.position = at(c.startCube + 1), .delta = at(c.startCube + 1) - at(c.startCube)};
-    input->OnDrag(drag);
+    PointerEvent drag = PressAndDrag(*input, at(c.startCube), at(c.startCube + 1), c.held);
     EXPECT_EQ(input->CurrentTapState(), c.state);
     EXPECT_EQ(Cube(c.startCube, 0, 0).isColored, c.state == State::BrushMode && c.startCube != 20);
     input->OnPointerUp(drag);
@@ -884,24 +884,17 @@ TEST_F(VoxelGameTest, APauseEndsAStrokeAndForgetsTheHold) {
   const auto at = OpenRowOfForty();
   const Handle<InputReceiver3D> input = World::FindComponent<InputReceiver3D>();
   const auto brush = [] { return WorkbookModel::Instance()->colorizationModeModel.CurrentSpaceType(); };
-  PointerEvent press{.position = at(10)};
-  input->OnPointerDown(press);
-  StepSeconds(0.3f);
-  PointerEvent drag{.position = at(11), .delta = at(11) - at(10)};
-  input->OnDrag(drag);
+  PointerEvent drag = PressAndDrag(*input, at(10), at(11), 0.3f);
   ASSERT_EQ(input->CurrentTapState(), InputReceiver3D::TapState::BrushMode);
   World::SetPaused(true);
   EXPECT_EQ(input->CurrentTapState(), InputReceiver3D::TapState::None);
   EXPECT_EQ(brush(), ColorizationModeModel::BrushType::Singular);
   World::SetPaused(false);
 
-  PointerEvent again{.position = at(20)};
-  input->OnPointerDown(again);
-  World::SetPaused(true);
-  World::SetPaused(false);
-  StepSeconds(0.3f);
-  PointerEvent turn{.position = at(21), .delta = at(21) - at(20)};
-  input->OnDrag(turn);
+  PointerEvent turn = PressAndDrag(*input, at(20), at(21), 0.3f, [] {
+    World::SetPaused(true);
+    World::SetPaused(false);
+  });
   EXPECT_EQ(input->CurrentTapState(), InputReceiver3D::TapState::Drag);
   EXPECT_FALSE(Cube(20, 0, 0).isColored);
   input->OnPointerUp(turn);
@@ -914,10 +907,7 @@ TEST_F(VoxelGameTest, TheFirstStrokeIsReportedAtItsSecondCube) {
   const auto at = OpenRowOfForty();
   const Handle<InputReceiver3D> input = World::FindComponent<InputReceiver3D>();
   const auto reports = [&] { return std::ranges::count(analytics.Names(), "first_gamescreen_longtap"); };
-  PointerEvent press{.position = at(10)};
-  input->OnPointerDown(press);
-  PointerEvent start{.position = at(10)};
-  input->OnDrag(start);
+  PointerEvent start = PressAndDrag(*input, at(10), at(10));
   ASSERT_EQ(input->CurrentTapState(), InputReceiver3D::TapState::BrushMode);
   EXPECT_EQ(reports(), 0) << "one cube so far";
   for (const int x : {11, 12, 13}) {

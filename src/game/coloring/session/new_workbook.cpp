@@ -130,14 +130,6 @@ void NewWorkbook::OnCreate() {
   ShowFrame(false);
 }
 
-void NewWorkbook::ShowFrame(bool shown) {
-  Handle<CanvasGroup> group = GetNode()->GetComponent<CanvasGroup>();
-  if (!group) group = GetNode()->AddComponent<CanvasGroup>();
-  group->SetAlpha(shown ? 1 : 0);
-  group->SetBlocksRaycasts(shown);
-  group->SetInteractable(shown);
-}
-
 Handle<Node> NewWorkbook::ColorPanelContent() const {
   return m_coloringPanel && m_coloringPanel->ChildCount() > 0 ? m_coloringPanel->Child(0) : nullptr;
 }

@@ -7,6 +7,7 @@
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "game/sdk/corva_lune_plugin_wrapper.h"
 #include "game/services/analytics_manager.h"
 #include "game/ui/window_manager.h"
@@ -277,6 +278,14 @@ void BaseWindow::SendScreenOpened() {
   const bool inGame = scene && IsGameSceneName(scene->Name());
   AnalyticsManager::Instance().OpenScreen(WindowName(), inGame, true);
   if (IsMenuPageView()) AnalyticsManager::Instance().LastInfo.LastMenuPage = WindowName();
+}
+
+void BaseWindow::ShowFrame(bool shown) {
+  Handle<CanvasGroup> group = GetNode()->GetComponent<CanvasGroup>();
+  if (!group) group = GetNode()->AddComponent<CanvasGroup>();
+  group->SetAlpha(shown ? 1 : 0);
+  group->SetBlocksRaycasts(shown);
+  group->SetInteractable(shown);
 }
 
 }  // namespace dotloom

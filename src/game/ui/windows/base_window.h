@@ -95,6 +95,8 @@ class BaseWindow : public UiContainerElement, public IBaseWindow {
   // the close button's command calls CloseButtonClick in place of the plain close. Call it after InitUIHandlers.
   void RouteCloseButtonToCloseButtonClick();
   void OnEnable() override;
+  // For a window that stands in its scene before it is opened: neither seen nor touched until it shows its frame.
+  void ShowFrame(bool shown);
 
   // Each runs on the window, a step a frame; popups give them their animations. In the base they open or close at
   // once, as the None style does, so that a window without animations never stays on screen after its close.

@@ -6,6 +6,7 @@
 #include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/image_info.h"
 #include "game/coloring/boosters_data.h"
+#include "game/coloring/game_screen_canvas.h"
 #include "game/coloring/workbook_model.h"
 #include "game/data_folder_fixture.h"
 #include "game/services/analytics_manager.h"
@@ -13,21 +14,13 @@
 namespace dotloom {
 namespace {
 
-// The booster page of the game screen, in a phone's canvas.
-constexpr std::string_view kScreen = R"(
-<Node name="Canvas" anchor="stretch"><Canvas/>
-  <WindowManager uiParent="#ui" popupParent="#popups" canvas="#Canvas"/>
-  <Node name="ui" anchor="stretch"><Include template="coloring/game_screen"/></Node>
-  <Node name="popups" anchor="stretch"/>
-</Node>)";
-
 class BoosterButtonsTest : public DataFolderTest {
  protected:
   BoosterButtonsTest() {
     DataManager::Instance().SetBoostersData(BoostersData::GetDefault());
     AnalyticsManager::Instance().LastInfo.ImageInfo = std::make_shared<ImageInfo>();  // The taps are reported with it.
     WorkbookModel::Init();
-    screen = Build(kScreen);
+    screen = Build(kGameScreenInCanvas);
     StepFrames(3);
     bomb = screen->Find("bomb")->GetComponent<BombButton>();
   }

@@ -6,6 +6,7 @@
 #include "engine/render/screen.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/coloring/game_screen_canvas.h"
 #include "game/coloring/glitter_ui.h"
 #include "game/coloring/palette/color_image.h"
 #include "game/coloring/workbook_model.h"
@@ -15,14 +16,6 @@
 
 namespace dotloom {
 namespace {
-
-// The game screen in a phone's canvas, with the window manager that gives the palette its canvas.
-constexpr std::string_view kScreen = R"(
-<Node name="Canvas" anchor="stretch"><Canvas/>
-  <WindowManager uiParent="#ui" popupParent="#popups" canvas="#Canvas"/>
-  <Node name="ui" anchor="stretch"><Include template="coloring/game_screen"/></Node>
-  <Node name="popups" anchor="stretch"/>
-</Node>)";
 
 constexpr Color kYellow{1, 1, 0};
 constexpr Color kBlack{0, 0, 0};
@@ -41,7 +34,7 @@ class ColorsPanelTest : public DataFolderTest {
   ~ColorsPanelTest() override { WorkbookModel::Destroy(); }
 
   Handle<ColorsPanel> Open(int colors) {
-    Build(kScreen);
+    Build(kGameScreenInCanvas);
     StepFrames(2);
     panel = ColorsPanel::Instance();
     panel->Init(Palette(colors), 0, false, false);
@@ -148,7 +141,7 @@ TEST_F(ColorsPanelTest, TheProgressRingLooksTheSameAroundEverySwatch) {
 TEST_F(ColorsPanelTest, TheGlitterPaletteGivesEachButtonItsOwnSparklingCopy) {
   const Handle<GlitterUi> glitter = Node::Create("GlitterUi")->AddComponent<GlitterUi>();
   AppData::PremPaletteEnabled.Set(true);
-  Build(kScreen);
+  Build(kGameScreenInCanvas);
   StepFrames(2);
   panel = ColorsPanel::Instance();
   panel->Init(Palette(3), ColorImage::kGlitterPaletteType, false, false);

@@ -3,24 +3,17 @@
 #include <gmock/gmock.h>
 
 #include "engine/ui/canvas.h"
+#include "game/coloring/game_screen_canvas.h"
 #include "game/data_folder_fixture.h"
 
 namespace dotloom {
 namespace {
 
-// The game screen in a phone's canvas, with the window manager that gives the magnifier its canvas.
-constexpr std::string_view kScreen = R"(
-<Node name="Canvas" anchor="stretch"><Canvas/>
-  <WindowManager uiParent="#ui" popupParent="#popups" canvas="#Canvas"/>
-  <Node name="ui" anchor="stretch"><Include template="coloring/game_screen"/></Node>
-  <Node name="popups" anchor="stretch"/>
-</Node>)";
-
 class LoupeTest : public DataFolderTest {};
 
 // Where the magnifier goes for a finger at a point of the canvas, in canvas units from its centre.
 TEST_F(LoupeTest, TheMagnifierSitsAboveTheFingerAndKeepsTheFingersCellOnTheScreen) {
-  const Handle<Node> root = Build(kScreen);
+  const Handle<Node> root = Build(kGameScreenInCanvas);
   StepFrames(2);
   const Handle<Loupe> loupe = root->Find("ui/workbook/loupe")->GetComponent<Loupe>();
   const float k = root->GetComponent<Canvas>()->ScaleFactor();
