@@ -79,9 +79,12 @@ void SavedWorksList::Init(std::shared_ptr<ReadAhead> ahead) {
   const std::string saves = AppPathsConfig::SavesPath();
   m_indexPath = saves + kIndexFile;
   std::shared_ptr<SavedWorksDict> index;
+  // What the read-ahead found to check holds only for the index that it read.
+  bool readIndexTaken = ahead && !ahead->index;
   if (Exists(m_indexPath)) {
     try {
       index = ahead ? std::move(ahead->index) : Serializer::LoadFromFile<SavedWorksDict>(m_indexPath);
+      readIndexTaken = ahead != nullptr;
       // The one copy of the index as the first start of this version found it, broken or not. It is written whole
       // or not at all, so that a full disk leaves the flag down and the next start tries again.
       if (!AppData::IsBackupSaved.Get()) {
@@ -93,6 +96,7 @@ void SavedWorksList::Init(std::shared_ptr<ReadAhead> ahead) {
       Log::Error(std::string("The index of saved works could not be backed up: ") + error.what());
     }
   }
+  if (ahead && !readIndexTaken) ahead->toCheck.reset();
   *m_dict = index ? std::move(*index) : SavedWorksDict{};
   *m_deleteDict = LoadOrEmpty<SavedWorksDict>(saves + kDeleteFile);
   *m_photoDeleteList = LoadOrEmpty<PhotoInfoList>(AppPathsConfig::PhotosPath() + kDeletePhotoFile);
@@ -106,6 +110,8 @@ void SavedWorksList::Init(std::shared_ptr<ReadAhead> ahead) {
     SaveCloudInfo();
     throw;
   }
+  // Thousands of records take a while to free; nothing else holds them.
+  if (ahead) Workers::Post([ahead = std::move(ahead)]() mutable { ahead.reset(); });
   SaveInOrder(false, true);
   CountSavesByType();
 }

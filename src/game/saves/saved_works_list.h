@@ -2,6 +2,7 @@
 // the work files and their step logs. The main manager owns it for the whole run. Main thread only.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -69,6 +70,10 @@ class SavedWorksList : public Object {
     std::shared_ptr<SavedWorksDict> index;  // Null where there is no index.
     std::vector<std::string> workFiles;
     std::vector<std::shared_ptr<ISavedWorkData>> works;  // The files' records, null where a file has gone.
+    // The places of the files whose records may change that index, in the files' order: the check passes over the
+    // others, which the index already holds as they are. None where the store's index is not that one.
+    std::optional<std::vector<size_t>> toCheck;
+    std::chrono::steady_clock::duration matching{};  // The worker's part of the check, for its report.
   };
   static Task<std::shared_ptr<ReadAhead>> ReadFilesAhead();
   // Loads everything, repairs the index from the work files, and writes the side lists back. Once a run.

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <unordered_map>
 
 #include "base/clock.h"
 #include "base/files.h"
@@ -83,6 +84,33 @@ void CountFromFile(const ISavedWorkData& record, SavedWorkInfo& row) {
   row.PixelCurrentCount = record.Completed ? cells : coloured;
 }
 
+// The places of the records that the check, walking them in order, would act on: the others have their row in the
+// index with the completion that the check will find in it when it comes to them, so it would leave them alone. A
+// record whose row is missing stays in, and so the check sees any row that an earlier one adds. Touches only what
+// is passed.
+std::vector<size_t> FilesThatMayChange(const SavedWorksDict* index,
+                                       const std::vector<std::shared_ptr<ISavedWorkData>>& records) {
+  std::vector<size_t> places;
+  std::unordered_map<const SavedWorkInfo*, bool> completion;  // The rows that the check will have changed by then.
+  for (size_t place = 0; place < records.size(); ++place) {
+    const ISavedWorkData* record = records[place].get();
+    if (!record || !record->ImageInfo()) continue;
+    std::shared_ptr<SavedWorkInfo> row;
+    if (index) {
+      if (const auto rows = index->find(record->ImageInfo()->Id); rows != index->end()) {
+        row = FindRow(rows->second, record->Id);
+      }
+    }
+    if (row) {
+      const auto [state, first] = completion.try_emplace(row.get(), row->Completed);
+      if (state->second == record->Completed) continue;
+      state->second = record->Completed;
+    }
+    places.push_back(place);
+  }
+  return places;
+}
+
 }  // namespace
 
 void SavedWorksList::CheckSavedWorks(bool saveCloudInfo, const ReadAhead* ahead) {
@@ -90,28 +118,38 @@ void SavedWorksList::CheckSavedWorks(bool saveCloudInfo, const ReadAhead* ahead)
   AnalyticsManager::Instance().heavy_saves_validation_applied_start();
   const auto started = std::chrono::steady_clock::now();
   int32_t fixed = 0;
-  const std::vector<std::string> files = ahead ? ahead->workFiles : WorkFiles();
-  const std::vector<std::shared_ptr<ISavedWorkData>> records = ahead ? ahead->works : LoadAll(files);
-  for (size_t index = 0; index < files.size(); ++index) {
-    const std::string& file = files[index];
+  std::vector<std::string> readFiles;
+  std::vector<std::shared_ptr<ISavedWorkData>> readRecords;
+  if (!ahead) {
+    readFiles = WorkFiles();
+    readRecords = LoadAll(readFiles);
+  }
+  const std::vector<std::string>& files = ahead ? ahead->workFiles : readFiles;
+  const std::vector<std::shared_ptr<ISavedWorkData>>& records = ahead ? ahead->works : readRecords;
+  const auto check = [&](size_t index) {
     const std::shared_ptr<ISavedWorkData>& record = records[index];
-    if (!record || !record->ImageInfo()) continue;
+    if (!record || !record->ImageInfo()) return;
     auto& rows = (*m_dict)[record->ImageInfo()->Id];
     if (const auto row = FindRow(rows, record->Id)) {
-      if (row->Completed == record->Completed) continue;
+      if (row->Completed == record->Completed) return;
       row->Completed = record->Completed;
     } else {
-      rows.push_back(CreateNewSwi(*record, LastWriteTime(file)));
+      rows.push_back(CreateNewSwi(*record, LastWriteTime(files[index])));
       CountFromFile(*record, *rows.back());
     }
     ++fixed;
+  };
+  if (ahead && ahead->toCheck) {
+    for (const size_t index : *ahead->toCheck) check(index);
+  } else {
+    for (size_t index = 0; index < files.size(); ++index) check(index);
   }
   if (fixed > 0) {
     Save(false);
     if (saveCloudInfo) SaveCloudInfo();
   }
-  const auto elapsed =
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+  const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - started + (ahead ? ahead->matching : std::chrono::steady_clock::duration{}));
   AnalyticsManager::Instance().heavy_saves_validation_applied_finish(fixed, elapsed.count() / kMillisecondsPerSecond);
 }
 
@@ -135,6 +173,9 @@ Task<std::shared_ptr<SavedWorksList::ReadAhead>> SavedWorksList::ReadFilesAhead(
         ahead->works.push_back(
             std::filesystem::exists(file) ? Nrbf::Read<std::shared_ptr<ISavedWorkData>>(ReadFile(file)) : nullptr);
       }
+      const auto matching = std::chrono::steady_clock::now();
+      ahead->toCheck = FilesThatMayChange(ahead->index.get(), ahead->works);
+      ahead->matching = std::chrono::steady_clock::now() - matching;
       return ahead;
     } catch (...) {
       return nullptr;

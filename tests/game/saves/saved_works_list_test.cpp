@@ -419,6 +419,46 @@ TEST_F(SavedWorksListTest, AStartThatReadsAheadFindsWhatAStartThatReadsAtOnceFin
   }
 }
 
+// The read-ahead passes over the files whose rows already say what they say, yet the check still walks the rest in
+// the files' order: two files of one work with differing completion leave the row as the later says, also where
+// the row is made by the first of them.
+TEST_F(SavedWorksListTest, AStartThatReadsAheadChecksTheFilesInTheirOrder) {
+  const auto cat = store->Save(Picture("20240101_cat"), Preview(2), 1, nullptr, false, false, false);
+  store->Save(Picture("20240102_dog"), Preview(12), 1, nullptr, true, false, false);
+  const auto writeAs = [](const std::string& file, std::shared_ptr<ISavedWorkData> work, bool completed) {
+    work->Completed = completed;
+    Serializer::SaveToFile(Saves() + file, *work);
+  };
+  // The cat's row is not completed: "a" completes it, "b" takes it back.
+  writeAs("a.dat", store->Load(cat->FullFileName()), true);
+  writeAs("b.dat", store->Load(cat->FullFileName()), false);
+  // A work the index lacks: "c" adds its row, "d" completes it.
+  auto lost = std::make_shared<SavedWorkData>("lost");
+  lost->SetImageInfo(Picture("20240103_owl"));
+  writeAs("c.dat", lost, false);
+  writeAs("d.dat", lost, true);
+  const std::string index = Text(Saves() + "swl.swl");
+  std::vector<std::string> found;
+  for (const bool ahead : {false, true}) {
+    WriteFileAtomically(Saves() + "swl.swl", index);
+    store = std::make_unique<SavedWorksList>();
+    if (ahead) {
+      for (const Routine routine = Routine::Start(Owner::Forever(), StartReadingAhead(store.get()));
+           routine.IsRunning();)
+        StepFrames();
+    } else {
+      store->Init();
+    }
+    SavesInOrder::WaitForAll();
+    EXPECT_FALSE(store->GetSwi("20240101_cat", cat->Id)->Completed);
+    ASSERT_TRUE(store->GetSwi("20240103_owl", "lost"));
+    EXPECT_TRUE(store->GetSwi("20240103_owl", "lost")->Completed);
+    EXPECT_TRUE(store->CheckAnySaveCompleted("20240102_dog"));
+    found.push_back(Text(Saves() + "swl.swl") + Text(Saves() + "cloudInfo.swl"));
+  }
+  EXPECT_TRUE(found[0] == found[1]) << "the index or the cloud's record differs";
+}
+
 // The copy of the index is whole or absent; a start that cannot make it tries again at the next.
 TEST_F(SavedWorksListTest, TheIndexIsBackedUpWholeOnceEvenAfterAFullDisk) {
   store->Save(Picture("20240101_cat"), Preview(2), 1, nullptr, false, false, false);
