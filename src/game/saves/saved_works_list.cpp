@@ -1,6 +1,7 @@
 #include "game/saves/saved_works_list.h"
 
 #include <filesystem>
+#include <stdexcept>
 
 #include "base/clock.h"
 #include "base/files.h"
@@ -85,11 +86,13 @@ void SavedWorksList::Init(std::shared_ptr<ReadAhead> ahead) {
     try {
       index = ahead ? std::move(ahead->index) : Serializer::LoadFromFile<SavedWorksDict>(m_indexPath);
       readIndexTaken = ahead != nullptr;
-      // The one copy of the index as the first start of this version found it, broken or not. It is written whole
-      // or not at all, so that a full disk leaves the flag down and the next start tries again.
+      // A full disk leaves the flag down, and the next start tries again.
       if (!AppData::IsBackupSaved.Get()) {
-        const std::string backup = saves + kBackupFile;
-        if (!IsWholeIndex(backup)) WriteFileAtomically(backup, ReadFile(m_indexPath));
+        if (!ahead || !ahead->backupTried) {
+          BackUpIndex(saves + kBackupFile, ReadFile(m_indexPath));
+        } else if (ahead->backupFailure) {
+          throw std::runtime_error(*ahead->backupFailure);
+        }
         AppData::IsBackupSaved.Set(true);
       }
     } catch (const std::exception& error) {
@@ -97,6 +100,7 @@ void SavedWorksList::Init(std::shared_ptr<ReadAhead> ahead) {
     }
   }
   if (ahead && !readIndexTaken) ahead->toCheck.reset();
+  if (ahead && readIndexTaken && ahead->copier && !m_indexCopier) m_indexCopier = std::move(ahead->copier);
   *m_dict = index ? std::move(*index) : SavedWorksDict{};
   *m_deleteDict = LoadOrEmpty<SavedWorksDict>(saves + kDeleteFile);
   *m_photoDeleteList = LoadOrEmpty<PhotoInfoList>(AppPathsConfig::PhotosPath() + kDeletePhotoFile);
@@ -114,6 +118,10 @@ void SavedWorksList::Init(std::shared_ptr<ReadAhead> ahead) {
   if (ahead) Workers::Post([ahead = std::move(ahead)]() mutable { ahead.reset(); });
   SaveInOrder(false, true);
   CountSavesByType();
+}
+
+void SavedWorksList::BackUpIndex(const std::string& backup, ByteView index) {
+  if (!IsWholeIndex(backup)) WriteFileAtomically(backup, index);
 }
 
 bool SavedWorksList::Save(bool isSendEvent) {

@@ -74,6 +74,11 @@ class SavedWorksList : public Object {
     // others, which the index already holds as they are. None where the store's index is not that one.
     std::optional<std::vector<size_t>> toCheck;
     std::chrono::steady_clock::duration matching{};  // The worker's part of the check, for its report.
+    // Whether the backup of that index that the start asked for was tried, and why it could not be made.
+    bool backupTried = false;
+    std::optional<std::string> backupFailure;
+    // Holds a copy of that index as read, so that the start's first copy for the writer copies only what changed.
+    std::shared_ptr<IndexCopier> copier;
   };
   static Task<std::shared_ptr<ReadAhead>> ReadFilesAhead();
   // Loads everything, repairs the index from the work files, and writes the side lists back. Once a run.
@@ -199,6 +204,9 @@ class SavedWorksList : public Object {
   int LocalPicturesCount();
 
  private:
+  // The one copy of the index as the first start of this version found it, broken or not: written whole or not at
+  // all, where there is none already. Throws where it cannot be written. Safe on any thread.
+  static void BackUpIndex(const std::string& backup, ByteView index);
   void UpdateRow(const ISavedWorkData& record, std::optional<DateTime> dateTime, bool allFields);
   void RecordBoardCounts(SavedWorkInfo& row, const ISavedWorkData& record) const;
   void DeleteWorkFiles(const std::string& id) const;

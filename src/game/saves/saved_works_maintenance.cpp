@@ -20,6 +20,7 @@
 #include "game/core/app_paths_config.h"
 #include "game/core/storage/old_save_data_dictionary.h"
 #include "game/menu/main_menu.h"
+#include "game/saves/index_copies.h"
 #include "game/saves/saved_work_rows.h"
 #include "game/saves/saved_works_list.h"
 #include "game/sdk/corva_lune_plugin_wrapper.h"
@@ -155,15 +156,29 @@ void SavedWorksList::CheckSavedWorks(bool saveCloudInfo, const ReadAhead* ahead)
 
 Task<std::shared_ptr<SavedWorksList::ReadAhead>> SavedWorksList::ReadFilesAhead() {
   const std::string indexPath = AppPathsConfig::SavesPath() + kIndexFile;
+  const std::string backupPath = AppPathsConfig::SavesPath() + kBackupFile;
+  const bool backsUp = !AppData::IsBackupSaved.Get();
   const bool checksWorks = CorvaLunePluginWrapper::Instance().GetConfigParamBool(kValidationSwitch, true);
-  // On the worker nothing is reported: a failure leaves it all to Init, which reads again and reports.
-  const auto read = [indexPath, checksWorks]() -> std::shared_ptr<ReadAhead> {
+  // On the worker nothing is reported: a failure leaves it all to Init, which reads again and reports; so does the
+  // backup's, which Init reports where it would have made it.
+  const auto read = [indexPath, backupPath, backsUp, checksWorks]() -> std::shared_ptr<ReadAhead> {
     try {
       auto ahead = std::make_shared<ReadAhead>();
       if (std::filesystem::exists(indexPath)) {
-        auto index = Nrbf::Read<std::optional<SavedWorksDict>>(ReadFile(indexPath));
+        const Bytes bytes = ReadFile(indexPath);
+        auto index = Nrbf::Read<std::optional<SavedWorksDict>>(bytes);
         if (!index) return nullptr;
         ahead->index = std::make_shared<SavedWorksDict>(*std::move(index));
+        if (backsUp) {
+          ahead->backupTried = true;
+          try {
+            BackUpIndex(backupPath, bytes);
+          } catch (const std::exception& error) {
+            ahead->backupFailure = error.what();
+          }
+        }
+        ahead->copier = std::make_shared<IndexCopier>();
+        ahead->copier->CopyComparingAll(*ahead->index);
       }
       if (!checksWorks) return ahead;
       ahead->workFiles = WorkFiles();

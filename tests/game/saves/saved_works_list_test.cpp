@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "base/clock.h"
+#include "base/log.h"
 #include "engine/scene/world.h"
 #include "engine/tasks/in_order.h"
 #include "engine/tasks/workers.h"
@@ -459,28 +460,47 @@ TEST_F(SavedWorksListTest, AStartThatReadsAheadChecksTheFilesInTheirOrder) {
   EXPECT_TRUE(found[0] == found[1]) << "the index or the cloud's record differs";
 }
 
-// The copy of the index is whole or absent; a start that cannot make it tries again at the next.
+// The copy of the index is whole or absent; a start that cannot make it says so and tries again at the next. A start
+// that reads ahead makes it on the worker.
 TEST_F(SavedWorksListTest, TheIndexIsBackedUpWholeOnceEvenAfterAFullDisk) {
-  store->Save(Picture("20240101_cat"), Preview(2), 1, nullptr, false, false, false);
-  const std::string index = Text(Saves() + "swl.swl");
+  const Object listener;
+  int reported = 0;
+  Log::AddHook(&listener, [&](const LogEntry& entry) {
+    reported += entry.level == LogLevel::Error && entry.message.find("could not be backed up") != std::string::npos;
+  });
   const std::string backup = Saves() + "swlBackup.swl";
-  WriteFileAtomically(backup, std::string_view());  // As an earlier version's copy that the disk cut short.
-  AppData::IsBackupSaved.Set(false);
-  {
-    const ScopedWriteFault fullDisk("swlBackup");
-    Restart();
+  for (const bool ahead : {false, true}) {
+    SCOPED_TRACE(ahead ? "read ahead" : "read at once");
+    const auto restart = [&] {
+      store = std::make_unique<SavedWorksList>();
+      if (!ahead) return store->Init();
+      for (const Routine routine = Routine::Start(Owner::Forever(), StartReadingAhead(store.get()));
+           routine.IsRunning();)
+        StepFrames();
+    };
+    store->Save(Picture(ahead ? "20240101_cat" : "20240102_dog"), Preview(2), 1, nullptr, false, false, false);
+    const std::string index = Text(Saves() + "swl.swl");
+    WriteFileAtomically(backup, std::string_view());  // As an earlier version's copy that the disk cut short.
+    AppData::IsBackupSaved.Set(false);
+    reported = 0;
+    {
+      const ScopedWriteFault fullDisk("swlBackup");
+      restart();
+    }
+    EXPECT_FALSE(AppData::IsBackupSaved.Get());
+    EXPECT_EQ(Text(backup), "");
+    EXPECT_EQ(reported, 1);
+
+    restart();
+    EXPECT_TRUE(AppData::IsBackupSaved.Get());
+    EXPECT_TRUE(Text(backup) == index);
+
+    store->Save(Picture("20240103_owl"), Preview(2), 1, nullptr, false, false, false);
+    AppData::IsBackupSaved.Set(false);
+    restart();
+    EXPECT_TRUE(Text(backup) == index) << "a whole copy is kept";
+    EXPECT_EQ(reported, 1);
   }
-  EXPECT_FALSE(AppData::IsBackupSaved.Get());
-  EXPECT_EQ(Text(backup), "");
-
-  Restart();
-  EXPECT_TRUE(AppData::IsBackupSaved.Get());
-  EXPECT_TRUE(Text(backup) == index);
-
-  store->Save(Picture("20240102_dog"), Preview(2), 1, nullptr, false, false, false);
-  AppData::IsBackupSaved.Set(false);
-  Restart();
-  EXPECT_TRUE(Text(backup) == index) << "a whole copy is kept";
 }
 
 TEST_F(SavedWorksListTest, CompletionIsReportedOnceAndASkippedIndexWriteChangesOnlyMemory) {
