@@ -106,18 +106,29 @@ void SavedWorksList::Init(std::shared_ptr<ReadAhead> ahead) {
   *m_photoDeleteList = LoadOrEmpty<PhotoInfoList>(AppPathsConfig::PhotosPath() + kDeletePhotoFile);
   GetPhotos();
   InitCloudInfo();
+  int32_t fixed = 0;
   try {
-    SaveDeletePhotoList(false);
-    SaveDeleteDict(false);
-    CheckSavedWorks(false, ahead.get());
+    // The side lists as read are written back on the thread of in-order writes, from copies, in this order.
+    SavesInOrder::Save(
+        AppPathsConfig::PhotosPath() + kDeletePhotoFile,
+        std::shared_ptr<const PhotoInfoList>(std::make_shared<PhotoInfoList>(CopyPhotos(*m_photoDeleteList))));
+    if (!m_deleteCopier) m_deleteCopier = std::make_shared<IndexCopier>();
+    SavesInOrder::Save(saves + kDeleteFile, m_deleteCopier->CopyOf(*m_deleteDict));
+    fixed = CheckSavedWorks(false, ahead.get());
   } catch (...) {
     SaveCloudInfo();
     throw;
   }
+  // Where the check changed nothing, the index is as the worker read it, and so are its copy and counts.
+  const bool asRead = ahead && readIndexTaken && fixed == 0 && m_indexCopier && m_indexCopier->Last();
+  SaveInOrder(false, true, asRead ? m_indexCopier->Last() : nullptr);
+  if (asRead) {
+    m_savedWorksByType = std::move(ahead->countsText);
+  } else {
+    CountSavesByType();
+  }
   // Thousands of records take a while to free; nothing else holds them.
   if (ahead) Workers::Post([ahead = std::move(ahead)]() mutable { ahead.reset(); });
-  SaveInOrder(false, true);
-  CountSavesByType();
 }
 
 void SavedWorksList::BackUpIndex(const std::string& backup, ByteView index) {
@@ -145,10 +156,10 @@ void SavedWorksList::SavePhotos(bool onlyLocal) {
   if (!onlyLocal) SaveCloudInfo();
 }
 
-void SavedWorksList::SaveInOrder(bool index, bool cloudInfo) {
+void SavedWorksList::SaveInOrder(bool index, bool cloudInfo, std::shared_ptr<const IndexCopy> asIs) {
   if (!m_indexCopier) m_indexCopier = std::make_shared<IndexCopier>();
   // The start and the maintenance change rows in place without naming them, so every picture is compared.
-  const std::shared_ptr<const IndexCopy> indexCopy = m_indexCopier->CopyComparingAll(*m_dict);
+  const std::shared_ptr<const IndexCopy> indexCopy = asIs ? std::move(asIs) : m_indexCopier->CopyComparingAll(*m_dict);
   if (index) SavesInOrder::Save(m_indexPath, indexCopy);
   if (!cloudInfo) return;
 

@@ -23,6 +23,7 @@ namespace dotloom {
 class BookImageInfo;
 class ImageInfo;
 class IndexCopier;
+class IndexCopy;
 class NumberColoring;
 
 // A work's picture as coloured so far: its PNG, or its pixels, which an autosave encodes on the thread that writes.
@@ -77,8 +78,10 @@ class SavedWorksList : public Object {
     // Whether the backup of that index that the start asked for was tried, and why it could not be made.
     bool backupTried = false;
     std::optional<std::string> backupFailure;
-    // Holds a copy of that index as read, so that the start's first copy for the writer copies only what changed.
+    // Holds a copy of that index as read, for the start's write of the cloud's record where the check changes
+    // nothing; so is the counts text.
     std::shared_ptr<IndexCopier> copier;
+    std::string countsText;
   };
   static Task<std::shared_ptr<ReadAhead>> ReadFilesAhead();
   // Loads everything, repairs the index from the work files, and writes the side lists back. Once a run.
@@ -90,7 +93,8 @@ class SavedWorksList : public Object {
   void SaveCloudInfo();
   // The index, the cloud's record or both, written on the thread of in-order writes from copies taken now: for the
   // writes at start that nobody waits for, which would hold a frame for a large index.
-  void SaveInOrder(bool index, bool cloudInfo);
+  // asIs: a copy known to hold the index as it is now, taken in place of a new one.
+  void SaveInOrder(bool index, bool cloudInfo, std::shared_ptr<const IndexCopy> asIs = nullptr);
   // Over the store's own collections.
   std::shared_ptr<CloudInfo> ToCloudInfo() const;
   void InitCloudInfo() { m_cloudInfo = ToCloudInfo(); }
@@ -152,8 +156,8 @@ class SavedWorksList : public Object {
 
   // ---- Validation and maintenance
 
-  // Adds rows for work files the index lacks and mends stale completion flags.
-  void CheckSavedWorks(bool saveCloudInfo, const ReadAhead* ahead = nullptr);
+  // Adds rows for work files the index lacks and mends stale completion flags; returns how many it changed.
+  int32_t CheckSavedWorks(bool saveCloudInfo, const ReadAhead* ahead = nullptr);
   void CountSavesByType();
   const std::string& GetSavedWorksCountMessage() const { return m_savedWorksByType; }
   // Once a player: gives the rows of book pictures their book fields.
@@ -207,6 +211,7 @@ class SavedWorksList : public Object {
   // The one copy of the index as the first start of this version found it, broken or not: written whole or not at
   // all, where there is none already. Throws where it cannot be written. Safe on any thread.
   static void BackUpIndex(const std::string& backup, ByteView index);
+  static std::string CountsText(const SavedWorksDict& index);
   void UpdateRow(const ISavedWorkData& record, std::optional<DateTime> dateTime, bool allFields);
   void RecordBoardCounts(SavedWorkInfo& row, const ISavedWorkData& record) const;
   void DeleteWorkFiles(const std::string& id) const;

@@ -114,8 +114,8 @@ std::vector<size_t> FilesThatMayChange(const SavedWorksDict* index,
 
 }  // namespace
 
-void SavedWorksList::CheckSavedWorks(bool saveCloudInfo, const ReadAhead* ahead) {
-  if (!CorvaLunePluginWrapper::Instance().GetConfigParamBool(kValidationSwitch, true)) return;
+int32_t SavedWorksList::CheckSavedWorks(bool saveCloudInfo, const ReadAhead* ahead) {
+  if (!CorvaLunePluginWrapper::Instance().GetConfigParamBool(kValidationSwitch, true)) return 0;
   AnalyticsManager::Instance().heavy_saves_validation_applied_start();
   const auto started = std::chrono::steady_clock::now();
   int32_t fixed = 0;
@@ -152,6 +152,7 @@ void SavedWorksList::CheckSavedWorks(bool saveCloudInfo, const ReadAhead* ahead)
   const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
       std::chrono::steady_clock::now() - started + (ahead ? ahead->matching : std::chrono::steady_clock::duration{}));
   AnalyticsManager::Instance().heavy_saves_validation_applied_finish(fixed, elapsed.count() / kMillisecondsPerSecond);
+  return fixed;
 }
 
 Task<std::shared_ptr<SavedWorksList::ReadAhead>> SavedWorksList::ReadFilesAhead() {
@@ -179,6 +180,7 @@ Task<std::shared_ptr<SavedWorksList::ReadAhead>> SavedWorksList::ReadFilesAhead(
         }
         ahead->copier = std::make_shared<IndexCopier>();
         ahead->copier->CopyComparingAll(*ahead->index);
+        ahead->countsText = CountsText(*ahead->index);
       }
       if (!checksWorks) return ahead;
       ahead->workFiles = WorkFiles();
@@ -199,9 +201,11 @@ Task<std::shared_ptr<SavedWorksList::ReadAhead>> SavedWorksList::ReadFilesAhead(
   co_return co_await RunOnWorker(read);
 }
 
-void SavedWorksList::CountSavesByType() {
+void SavedWorksList::CountSavesByType() { m_savedWorksByType = CountsText(*m_dict); }
+
+std::string SavedWorksList::CountsText(const SavedWorksDict& index) {
   int all = 0, completed = 0, model = 0, book = 0, photo = 0, event = 0;
-  for (const auto& [id, rows] : *m_dict) {
+  for (const auto& [id, rows] : index) {
     for (const auto& row : rows) {
       if (!row) continue;
       ++all;
@@ -212,8 +216,7 @@ void SavedWorksList::CountSavesByType() {
       event += row->IsEventImage;
     }
   }
-  m_savedWorksByType =
-      Format("All={0} completed={1} 3d={2} book={3} photo={4} event={5}", all, completed, model, book, photo, event);
+  return Format("All={0} completed={1} 3d={2} book={3} photo={4} event={5}", all, completed, model, book, photo, event);
 }
 
 void SavedWorksList::RewriteBooksSaves(bool afterSync) {

@@ -392,14 +392,17 @@ TEST_F(SavedWorksListTest, ACorruptedIndexStillListsEveryWork) {
 Task<> StartReadingAhead(SavedWorksList* store) { store->Init(co_await SavedWorksList::ReadFilesAhead()); }
 
 // A start reads the saves on a worker while the frames go on, and finds what a start that reads them at once finds:
-// the rows the work files lack are added, and a damaged index is read again and reported as at once.
+// the rows the work files lack are added, a damaged index is read again and reported as at once, and a whole one
+// gives the same cloud's record, side lists and counts.
 TEST_F(SavedWorksListTest, AStartThatReadsAheadFindsWhatAStartThatReadsAtOnceFinds) {
+  store->Delete(store->Save(Picture("20240103_owl"), Preview(2), 1, nullptr, false, false, false)->Id);
   store->Save(Picture("20240101_cat"), Preview(2), 1, nullptr, false, false, false);
   const std::string withoutDog = Text(Saves() + "swl.swl");
   store->Save(Picture("20240102_dog"), Preview(12), 1, nullptr, true, false, false);
+  const std::string whole = Text(Saves() + "swl.swl");
   const std::string damaged("\x00\x01 not an index", 15);
-  for (const std::string& index : {withoutDog, damaged}) {
-    SCOPED_TRACE(index == damaged ? "damaged" : "a row missing");
+  for (const std::string& index : {withoutDog, damaged, whole}) {
+    SCOPED_TRACE(index == damaged ? "damaged" : index == whole ? "whole" : "a row missing");
     std::vector<std::string> found;
     for (const bool ahead : {false, true}) {
       WriteFileAtomically(Saves() + "swl.swl", index);
@@ -414,9 +417,10 @@ TEST_F(SavedWorksListTest, AStartThatReadsAheadFindsWhatAStartThatReadsAtOnceFin
       SavesInOrder::WaitForAll();
       EXPECT_TRUE(store->CheckAnySaveCompleted("20240102_dog"));
       EXPECT_EQ(store->InProgressSavesCount(), 1);
-      found.push_back(Text(Saves() + "cloudInfo.swl"));
+      found.push_back(Text(Saves() + "cloudInfo.swl") + Text(Saves() + "delete.swl") +
+                      store->GetSavedWorksCountMessage());
     }
-    EXPECT_EQ(found[0], found[1]) << "the cloud's record differs";
+    EXPECT_TRUE(found[0] == found[1]) << "the cloud's record, the deleted works or the counts differ";
   }
 }
 
