@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <future>
+#include <mutex>
 #include <thread>
 
 #include "base/clock.h"
@@ -504,6 +505,76 @@ TEST_F(SavedWorksListTest, TheIndexIsBackedUpWholeOnceEvenAfterAFullDisk) {
     restart();
     EXPECT_TRUE(Text(backup) == index) << "a whole copy is kept";
     EXPECT_EQ(reported, 1);
+  }
+}
+
+// A start that reads ahead makes its writes on three threads: the backup on the worker, the index on the main thread
+// where the check adds a row, the side lists and the cloud's record in order. Each in turn is cut short, by a kill
+// (the folder as it is then, the write half done) or a full disk: the next start lists every work and every deleted
+// one, and the backup is a whole index as a start found it.
+TEST_F(SavedWorksListTest, AStartCutShortAtAnyOfItsWritesLosesNoWork) {
+  namespace fs = std::filesystem;
+  store->Delete(store->Save(Picture("20240103_owl"), Preview(2), 1, nullptr, false, false, false)->Id);
+  const auto cat = store->Save(Picture("20240101_cat"), Preview(2), 1, nullptr, false, false, false);
+  const std::string withoutDog = Text(Saves() + "swl.swl");
+  const auto dog = store->Save(Picture("20240102_dog"), Preview(12), 1, nullptr, true, false, false);
+  SavesInOrder::WaitForAll();
+  WriteFileAtomically(Saves() + "swl.swl", withoutDog);  // The check adds the dog's row back, and writes the index.
+  const TempFolder played;
+  fs::copy(folder.Path(), played.Path(), fs::copy_options::recursive);
+  const auto restore = [&](const fs::path& from) {
+    for (const auto& entry : fs::directory_iterator(folder.Path())) fs::remove_all(entry.path());
+    fs::copy(from, folder.Path(), fs::copy_options::recursive);
+  };
+  const std::string backup = Saves() + "swlBackup.swl";
+  for (const bool kill : {true, false}) {
+    int writes = 0;
+    for (int cut = 1; !HasFatalFailure(); ++cut) {
+      SCOPED_TRACE(fmt::format("write {} {}", cut, kill ? "killed" : "failing"));
+      restore(played.Path());
+      AppData::IsBackupSaved.Set(false);
+      const TempFolder killedAt;
+      std::mutex mutex;
+      int heard = 0;
+      std::string file;
+      {
+        const ScopedWriteFault fault([&](const fs::path& target, WriteStep step) {
+          // Every step waits while the folder is copied, so that the copy is of one moment.
+          const std::scoped_lock lock(mutex);
+          if (step != WriteStep::Write || ++heard != cut) return 0;
+          file = target.filename().string();
+          if (!kill) return ENOSPC;
+          fs::copy(folder.Path(), killedAt.Path(), fs::copy_options::recursive);
+          return 0;
+        });
+        store = std::make_unique<SavedWorksList>();
+        for (const Routine routine = Routine::Start(Owner::Forever(), StartReadingAhead(store.get()));
+             routine.IsRunning();)
+          StepFrames();
+        SavesInOrder::WaitForAll();
+        Workers::Drain();
+      }
+      if (heard < cut) break;
+      ++writes;
+      SCOPED_TRACE(file);
+      if (kill) {
+        restore(killedAt.Path());
+        AppData::IsBackupSaved.Set(false);  // As the preferences may have been left.
+      }
+      const std::string found = Text(Saves() + "swl.swl");
+      Restart();
+      SavesInOrder::WaitForAll();
+      EXPECT_EQ(store->LastSaveOfImageId("20240101_cat"), cat->Id);
+      EXPECT_EQ(store->LastSaveOfImageId("20240102_dog"), dog->Id);
+      EXPECT_TRUE(store->CheckAnySaveCompleted("20240102_dog"));
+      EXPECT_THAT(store->GetSavedWorkInfos(), SizeIs(2));
+      EXPECT_THAT(store->DeleteDict(), SizeIs(1));
+      EXPECT_TRUE(Exists(backup));
+      // Where the cut start could not make it, the next makes it of the index as it finds it.
+      EXPECT_TRUE(Text(backup) == withoutDog || Text(backup) == found) << "the backup is not an index as found";
+    }
+    // The backup, the index, the two side lists and the cloud's record.
+    EXPECT_GE(writes, 5) << (kill ? "killed" : "failing");
   }
 }
 
