@@ -80,12 +80,14 @@ void SavedWorksList::Init(std::shared_ptr<ReadAhead> ahead) {
   const std::string saves = AppPathsConfig::SavesPath();
   m_indexPath = saves + kIndexFile;
   std::shared_ptr<SavedWorksDict> index;
-  // What the read-ahead found to check holds only for the index that it read.
-  bool readIndexTaken = ahead && !ahead->index;
+  // What the read-ahead found to check holds only for the index that it read, or for none where it found none; an
+  // index that came after it is read now.
+  const bool aheadHasIndex = ahead && ahead->index;
+  bool readIndexTaken = ahead && !aheadHasIndex;
   if (Exists(m_indexPath)) {
+    readIndexTaken = aheadHasIndex;
     try {
-      index = ahead ? std::move(ahead->index) : Serializer::LoadFromFile<SavedWorksDict>(m_indexPath);
-      readIndexTaken = ahead != nullptr;
+      index = aheadHasIndex ? std::move(ahead->index) : Serializer::LoadFromFile<SavedWorksDict>(m_indexPath);
       // A full disk leaves the flag down, and the next start tries again.
       if (!AppData::IsBackupSaved.Get()) {
         if (!ahead || !ahead->backupTried) {

@@ -465,6 +465,27 @@ TEST_F(SavedWorksListTest, AStartThatReadsAheadChecksTheFilesInTheirOrder) {
   EXPECT_TRUE(found[0] == found[1]) << "the index or the cloud's record differs";
 }
 
+// An index that comes after the worker found none, as one put back from elsewhere, is read at the start, not taken
+// as empty: its rows stay, also those whose files are gone.
+TEST_F(SavedWorksListTest, AnIndexThatComesAfterTheReadAheadIsReadAtTheStart) {
+  const auto owl = store->Save(Picture("20240103_owl"), Preview(2), 1, nullptr, false, false, false);
+  store->Save(Picture("20240101_cat"), Preview(2), 1, nullptr, false, false, false);
+  SavesInOrder::WaitForAll();
+  std::filesystem::remove(owl->FullFileName());
+  const std::string index = Text(Saves() + "swl.swl");
+  std::filesystem::remove(Saves() + "swl.swl");
+  store = std::make_unique<SavedWorksList>();
+  const auto start = [&]() -> Task<> {
+    auto ahead = co_await SavedWorksList::ReadFilesAhead();
+    WriteFileAtomically(Saves() + "swl.swl", index);
+    store->Init(std::move(ahead));
+  };
+  for (const Routine routine = Routine::Start(Owner::Forever(), start()); routine.IsRunning();) StepFrames();
+  SavesInOrder::WaitForAll();
+  EXPECT_THAT(store->GetSavedWorkInfos(), SizeIs(2));
+  EXPECT_TRUE(store->GetSwi("20240103_owl", owl->Id));
+}
+
 // The copy of the index is whole or absent; a start that cannot make it says so and tries again at the next. A start
 // that reads ahead makes it on the worker.
 TEST_F(SavedWorksListTest, TheIndexIsBackedUpWholeOnceEvenAfterAFullDisk) {
