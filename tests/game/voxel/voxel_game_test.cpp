@@ -462,6 +462,85 @@ TEST_F(VoxelGameTest, AFaceOfACubeClosedInOnFourSidesShowsOnceTheNeighbourThereG
   EXPECT_GT(int(seen().b), int(seen().r) + 60) << "the middle cube's top again";
 }
 
+// The scene draws the model as one mesh of its open faces: the pictures are those of drawing it cube by cube, from
+// outside and from within, turned and mirrored, while cubes bounce, hide and take their colours. The model is a box
+// with air closed in it, a hole through one wall and numbers on some cubes, so that every kind of face shows.
+TEST_F(VoxelGameTest, TheModelDrawnAsOneMeshLooksAsItDoesDrawnCubeByCube) {
+  MVVoxelChunk grid = Block(6, 5, 5);
+  for (int x = 1; x < 5; ++x) {
+    for (int y = 1; y < 4; ++y) {
+      for (int z = 1; z < 4; ++z) grid.At(x, y, z) = 0;
+    }
+  }
+  grid.At(0, 2, 2) = 0;  // A hole into the box.
+  for (int x = 0; x < 6; x += 2) grid.At(x, 0, 0) = 2;
+  Open(grid, PaletteOf({kRed, kBlue}));
+  for (VoxCubeItem& cube : game->voxCubeItems) {
+    if (cube.LocalPosition().y > 0) cube.SetSuccessColorCube();
+  }
+  const Handle<MeshRenderer> scene = World::Find("3DVox/scene")->GetComponent<MeshRenderer>();
+  const Handle<Camera> camera = CameraManager3D::Instance()->MainCamera();
+  const Handle<Node> model = World::Find("3DVox");
+  const Vec3 middle = model->Position();
+  camera->SetOrthographicSize(6);
+  int shots = 0;
+  const auto same = [&](const std::string& view) {
+    SCOPED_TRACE(view);
+    scene->MergeInstances(false);
+    const Bitmap expected = Shoot();
+    const int64_t cubeByCube = Device().LastFrame().triangles;
+    const auto background = expected.pixels.front();
+    EXPECT_GT(std::ranges::count_if(expected.pixels, [&](Color32 c) { return !(c == background); }),
+              expected.pixels.size() / 10)
+        << "the model fills a good part of the view";
+    if (std::getenv("DOTLOOM_SHOTS")) {
+      Bytes png = EncodePng(expected);
+      std::ofstream(std::string(std::getenv("DOTLOOM_SHOTS")) + "/merged_" + std::to_string(++shots) + ".png",
+                    std::ios::binary)
+          .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    }
+    scene->MergeInstances(true);
+    EXPECT_TRUE(Shoot() == expected);
+    EXPECT_LE(Device().LastFrame().triangles, cubeByCube);
+    EXPECT_TRUE(Shoot() == expected) << "drawn again";
+  };
+  struct View {
+    Vec3 turn;
+    float scale;
+    bool perspective;
+    Vec3 from;  // Off the model's middle, in the world.
+  };
+  const View views[] = {{{0, 0, 0}, 1, false, {0, 0, -20}},     {{30, 40, 0}, 1, false, {0, 0, -20}},
+                        {{-50, 130, 10}, 1, true, {0, 0, -14}}, {{20, 200, -30}, -1, true, {0, 0, -14}},
+                        {{10, 60, 0}, 1, true, {0, 0, -0.5f}},  {{80, 0, 0}, 1, true, {0, 1, -9}}};
+  for (const View& view : views) {
+    model->SetLocalEulerAngles(view.turn);
+    model->SetLocalScale(Vec3(view.scale, 1, 1));
+    camera->SetOrthographic(!view.perspective);
+    if (view.perspective) camera->SetClipPlanes(0.1f, 200);
+    if (!view.perspective) camera->SetClipPlanes(-200, 200);
+    camera->GetNode()->SetPosition(middle + view.from);
+    camera->GetNode()->SetRotation(FromEuler({0, 0, 0}));
+    same(fmt::format("turn {} {}, scale {}{}, {}", view.turn.x, view.turn.y, view.scale,
+                     view.perspective ? ", perspective" : "", view.from.z));
+  }
+  model->SetLocalEulerAngles({25, 35, 0});
+  model->SetLocalScale(Vec3(1));
+  camera->SetOrthographic(true);
+  camera->SetClipPlanes(-200, 200);
+  camera->GetNode()->SetPosition(middle + Vec3(0, 0, -20));
+  Cube(2, 4, 0).SetScale(0.6f);  // A bounce opens the faces around it.
+  same("a cube resized");
+  Cube(3, 4, 0).SetVisible(false);
+  same("a cube hidden");
+  Cube(2, 4, 0).SetScale(1);
+  Cube(3, 4, 0).SetVisible(true);
+  Cube(2, 0, 0).SetSuccessColorCube();
+  same("back at full size, one more coloured");
+  for (VoxCubeItem& cube : game->voxCubeItems) cube.SetScale(0.9f);
+  same("every cube resized");
+}
+
 // A "1" seen from straight above, the camera turned about the up axis: the number stands upright on the screen,
 // taller than wide, with the weight of its stem right of its flag, however the camera is turned.
 TEST_F(VoxelGameTest, ANumberOnATopFaceStandsUprightAndUnmirroredOnTheScreen) {

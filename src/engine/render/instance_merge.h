@@ -1,0 +1,114 @@
+// The copies of a small mesh laid out as one mesh of the faces they show, for MeshInstances::SetMerged. A software
+// renderer pays a fixed cost for every copy of an instanced draw; one mesh of many faces costs it only their
+// corners. The faces are sorted by axis, by the side they face and by the plane they lie in, so that the faces
+// that some copy may turn towards the camera lie together and a draw for each axis reaches them all.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/render/gpu_slot.h"
+#include "engine/render/mesh.h"
+
+namespace dotloom {
+
+// A corner of a copy: the mesh's vertex and the copy's entry, which the vertex stage reads as it reads a copy's.
+struct MergedVertex {
+  MeshVertex vertex;
+  MeshInstance instance;
+};
+
+class InstanceMerge {
+ public:
+  static constexpr int kFaces = 6;  // By the bits of the faces' normals, as MeshInstance::data.z has them.
+
+  // Faces of one axis that face one side and lie in one plane: seen from a camera, all of them face it or none.
+  struct Run {
+    size_t firstIndex = 0, indexCount = 0;
+    int face = 0;
+    MeshInstances::Bounds bounds;
+  };
+
+  // A copy's entry changed since the last draw.
+  void Touch(size_t index);
+  // Makes the mesh again at the next draw.
+  void Invalidate() { m_valid = false; }
+  // Brings the merged mesh up to the copies before a draw: answers false for a mesh that cannot be merged, whose
+  // triangles do not each face along an axis, and the copies are then drawn one by one. After this, Vertices() holds
+  // the whole mesh when it was made again and Patches() the corners to send again otherwise.
+  bool Prepare(const Mesh& mesh, std::span<const MeshInstance> items);
+
+  // Whether Prepare made the mesh again; the indices and every vertex must then be sent.
+  bool Remade() const { return m_remade; }
+  std::span<const MergedVertex> Vertices() const { return m_vertices; }
+  std::span<const uint32_t> Indices() const { return m_indices; }
+  struct Patch {
+    size_t firstVertex;
+    size_t count;
+    size_t firstPatched;  // In PatchedVertices().
+  };
+  std::span<const Patch> Patches() const { return m_patches; }
+  std::span<const MergedVertex> PatchedVertices() const { return m_patched; }
+  // Drops what was sent.
+  void Sent();
+
+  // The runs of each axis in the order of the indices.
+  std::span<const Run> Runs(int axis) const { return m_runs[axis]; }
+  // The triangles of the mesh's face with that bit, for deciding whether a run can show.
+  std::span<const std::array<Vec3, 3>> FaceTriangles(int face) const { return m_meshFaces[face].triangles; }
+  // How far the mesh's vertices reach from its origin at scale 1.
+  Vec3 Reach() const { return m_reach; }
+  // Copies that left the merged mesh, drawn one by one: moved, resized, or showing a face that they did not show
+  // when it was made.
+  MeshInstances& Loose() { return m_loose; }
+  size_t PatchedInstances() const { return m_patchedInstances; }
+
+  GpuSlot& Gpu() { return m_gpu; }
+
+ private:
+  struct MeshFace {
+    std::vector<uint32_t> vertices;  // The mesh's vertices that its triangles use.
+    std::vector<uint32_t> indices;   // Into those.
+    std::vector<std::array<Vec3, 3>> triangles;
+    int axis = 0;
+    float plane = 0;  // Where it lies along its axis.
+  };
+
+  bool ReadMesh(const Mesh& mesh);
+  void Make(std::span<const MeshInstance> items);
+  void GatherLoose(std::span<const MeshInstance> items);
+  int ShownFaces(const MeshInstance& instance) const;
+  bool FitsMerged(size_t index, const MeshInstance& instance) const;
+
+  bool m_valid = false;
+  bool m_remade = false;
+  const Mesh* m_mesh = nullptr;
+  std::array<MeshFace, kFaces> m_meshFaces;
+  int m_meshFaceBits = 0;
+  Vec3 m_reach{0};
+
+  // By copy, as the mesh was made: where and how large it was, and where its faces' corners lie.
+  std::vector<MeshInstance> m_made;
+  std::vector<std::array<int32_t, kFaces>> m_firstCorner;  // -1 for a face that is not in the mesh.
+  std::vector<uint8_t> m_madeFaces;
+  std::vector<bool> m_isLoose;
+  size_t m_looseCount = 0;
+
+  std::vector<uint32_t> m_touched;
+  std::vector<bool> m_isTouched;
+
+  std::vector<MergedVertex> m_vertices;
+  std::vector<uint32_t> m_indices;
+  std::array<std::vector<Run>, 3> m_runs;
+  std::vector<Patch> m_patches;
+  std::vector<MergedVertex> m_patched;
+  size_t m_patchedInstances = 0;
+
+  MeshInstances m_loose;
+  GpuSlot m_gpu;
+};
+
+}  // namespace dotloom
