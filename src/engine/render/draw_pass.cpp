@@ -9,6 +9,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/gpu/gpu_state.h"
 #include "engine/render/instance_merge.h"
+#include "engine/render/shader.h"
 
 namespace dotloom {
 namespace {
@@ -85,6 +86,17 @@ bool CulledInEveryCopy(const Mat4& toClip, const std::array<Vec3, 3>& triangle, 
       const bool front = mirrored ? area > 0 : area < 0;
       if (front != cullFront) return false;
     }
+  }
+  return true;
+}
+
+// Whether the whole box lies before the camera and between its near and far planes.
+bool WithinClipPlanes(const Mat4& toClip, Vec3 min, Vec3 max) {
+  constexpr float kMargin = 1e-4f;
+  for (int corner = 0; corner < 8; ++corner) {
+    const Vec3 point((corner & 1) ? max.x : min.x, (corner & 2) ? max.y : min.y, (corner & 4) ? max.z : min.z);
+    const Vec4 clip = toClip * Vec4(point, 1);
+    if (!(clip.w > 0) || std::abs(clip.z) >= clip.w * (1 - kMargin)) return false;
   }
   return true;
 }
@@ -185,18 +197,24 @@ void DrawPass::DrawInstances(const Mesh& mesh, const Material& material, const M
 }
 
 // Each axis draws its faces from the first run that a camera may see to the last: those between face the camera or
-// are culled by the renderer as they would be copy by copy.
+// are culled by the renderer as they would be copy by copy. The faces onto closed-in air follow, unless they are
+// hidden.
 void DrawPass::DrawMerged(const Mesh& mesh, const Material& material, const Mat4& localToWorld, InstanceMerge& merge) {
   if (!BeginMesh(mesh, material, localToWorld)) return;
   const bool remade = merge.Remade();
   m_gpu.stats.uploadedInstances +=
       static_cast<int64_t>(remade ? merge.Loose().Items().size() : merge.PatchedInstances());
   GpuGeometry::BindMerged(merge);
-  const CullMode cull = material.GetShader()->Cull();
+  const Shader& shader = *material.GetShader();
+  const CullMode cull = shader.Cull();
   const Mat4 toClip = m_worldToClip * localToWorld;
   const bool mirrored = glm::determinant(glm::mat3(localToWorld)) < 0;
-  for (int axis = 0; axis < 3; ++axis) {
-    const std::span<const InstanceMerge::Run> runs = merge.Runs(axis);
+  const bool hideClosedIn = shader.Depth() == DepthMode::Write && shader.Blend() == BlendMode::Off &&
+                            cull != CullMode::Front && merge.ClosedInHidden() &&
+                            WithinClipPlanes(toClip, merge.SolidMin(), merge.SolidMax());
+  for (int list = 0; list < InstanceMerge::kRunLists; ++list) {
+    if (list >= 3 && hideClosedIn) break;
+    const std::span<const InstanceMerge::Run> runs = merge.Runs(list);
     size_t first = runs.size(), last = 0;
     for (size_t run = 0; run < runs.size(); ++run) {
       if (cull != CullMode::Off && !RunMayShow(merge, runs[run], toClip, cull == CullMode::Front, mirrored)) continue;

@@ -81,6 +81,95 @@ bool InstanceMerge::FitsMerged(size_t index, const MeshInstance& instance) const
          (ShownFaces(instance) & ~m_madeFaces[index]) == 0;
 }
 
+bool InstanceMerge::SolidAsMade(size_t index, const MeshInstance& instance) const {
+  if (m_made[index].scale != 1) return true;  // It fills no cell; shown, it is loose.
+  const int covered = static_cast<int>(instance.data.z + 0.5f);
+  return instance.scale == 1 && instance.position == m_made[index].position && !m_isLoose[index] &&
+         (covered & m_outsideFaces[index]) == 0;
+}
+
+void InstanceMerge::FindClosedIn(std::span<const MeshInstance> items, std::vector<uint8_t>& closedFaces) {
+  m_onGrid = false;
+  m_outsideFaces.assign(items.size(), 0);
+  m_solidChanged.assign(items.size(), false);
+  m_changedSolids = 0;
+  if (m_reach != Vec3(0.5f) || m_meshFaceBits != MeshInstances::kAllFaces) return;
+  for (int face = 0; face < kFaces; ++face) {
+    if (m_meshFaces[face].plane != (face % 2 == 0 ? 0.5f : -0.5f)) return;
+  }
+  // The cells that copies at full size fill, on the grid of the first one.
+  const auto first = std::ranges::find_if(items, [](const MeshInstance& item) { return item.scale == 1; });
+  if (first == items.end()) return;
+  const Vec3 origin = first->position;
+  std::vector<glm::ivec3> cells(items.size());
+  glm::ivec3 low(INT32_MAX), high(INT32_MIN);
+  for (size_t copy = 0; copy < items.size(); ++copy) {
+    const MeshInstance& item = items[copy];
+    if (item.scale == 0) continue;
+    const Vec3 offset = item.position - origin;
+    if (item.scale != 1 || glm::round(offset) != offset || glm::any(glm::greaterThan(glm::abs(offset), Vec3(1 << 20))))
+      return;
+    cells[copy] = glm::ivec3(offset);
+    low = glm::min(low, cells[copy]);
+    high = glm::max(high, cells[copy]);
+  }
+  // A border of air all round, from which the outside air spreads.
+  low -= 1;
+  high += 1;
+  const glm::ivec3 size = high - low + 1;
+  constexpr int64_t kMostCells = int64_t{1} << 24;
+  if (int64_t{size.x} * size.y * size.z > kMostCells) return;
+  enum : uint8_t { kAir, kSolid, kOutside };
+  std::vector<uint8_t> grid(static_cast<size_t>(size.x) * size.y * size.z, kAir);
+  const auto at = [&](glm::ivec3 cell) {
+    return (static_cast<size_t>(cell.z - low.z) * size.y + (cell.y - low.y)) * size.x + (cell.x - low.x);
+  };
+  for (size_t copy = 0; copy < items.size(); ++copy) {
+    if (items[copy].scale == 1) grid[at(cells[copy])] = kSolid;
+  }
+  // Air reaches air across faces, edges and corners alike, so that what is closed in is closed in every way.
+  std::vector<glm::ivec3> reached = {low};
+  grid[at(low)] = kOutside;
+  while (!reached.empty()) {
+    const glm::ivec3 cell = reached.back();
+    reached.pop_back();
+    for (int dz = -1; dz <= 1; ++dz) {
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+          const glm::ivec3 next = cell + glm::ivec3(dx, dy, dz);
+          if (glm::any(glm::lessThan(next, low)) || glm::any(glm::greaterThan(next, high))) continue;
+          uint8_t& state = grid[at(next)];
+          if (state != kAir) continue;
+          state = kOutside;
+          reached.push_back(next);
+        }
+      }
+    }
+  }
+  constexpr glm::ivec3 kAcross[kFaces] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+  std::vector<uint8_t> outside(items.size(), 0);
+  bool anyClosed = false, leaks = false;
+  for (size_t copy = 0; copy < items.size() && !leaks; ++copy) {
+    if (items[copy].scale != 1) continue;
+    for (int face = 0; face < kFaces; ++face) {
+      const uint8_t state = grid[at(cells[copy] + kAcross[face])];
+      if (state == kOutside) outside[copy] |= 1 << face;
+      if (state == kAir) closedFaces[copy] |= 1 << face;
+    }
+    anyClosed |= closedFaces[copy] != 0;
+    // A face onto the outside that is left out could let the camera see in.
+    leaks = (static_cast<int>(items[copy].data.z + 0.5f) & outside[copy]) != 0;
+  }
+  if (!anyClosed || leaks) {
+    std::ranges::fill(closedFaces, 0);
+    return;
+  }
+  m_outsideFaces = std::move(outside);
+  m_solidMin = Vec3(low + 1) + origin - 0.5f;
+  m_solidMax = Vec3(high - 1) + origin + 0.5f;
+  m_onGrid = true;
+}
+
 void InstanceMerge::Make(std::span<const MeshInstance> items) {
   const size_t count = items.size();
   m_made.assign(items.begin(), items.end());
@@ -95,7 +184,10 @@ void InstanceMerge::Make(std::span<const MeshInstance> items) {
     float plane;
     uint32_t copy;
   };
-  std::array<std::vector<Entry>, kFaces> entries;
+  std::vector<uint8_t> closedFaces(count, 0);
+  FindClosedIn(items, closedFaces);
+  // The faces onto open air, then those onto closed-in air, each by the bit of the face.
+  std::array<std::vector<Entry>, 2 * kFaces> entries;
   for (size_t copy = 0; copy < count; ++copy) {
     const MeshInstance& instance = items[copy];
     if (instance.scale == 0) continue;
@@ -109,7 +201,8 @@ void InstanceMerge::Make(std::span<const MeshInstance> items) {
     for (int face = 0; face < kFaces; ++face) {
       if (!((faces >> face) & 1)) continue;
       const MeshFace& mesh = m_meshFaces[face];
-      entries[face].push_back(
+      const bool closed = ((closedFaces[copy] >> face) & 1) != 0;
+      entries[face + (closed ? kFaces : 0)].push_back(
           {instance.position[mesh.axis] + instance.scale * mesh.plane, static_cast<uint32_t>(copy)});
     }
   }
@@ -118,24 +211,25 @@ void InstanceMerge::Make(std::span<const MeshInstance> items) {
   // far plane at the positive end down: a camera at any point along the axis faces the last planes of the first
   // side and the first of the second, which lie together.
   size_t corners = 0, indices = 0;
-  for (int face = 0; face < kFaces; ++face) {
-    std::ranges::sort(entries[face], [](const Entry& a, const Entry& b) {
+  for (int list = 0; list < 2 * kFaces; ++list) {
+    std::ranges::sort(entries[list], [](const Entry& a, const Entry& b) {
       return a.plane != b.plane ? a.plane > b.plane : a.copy < b.copy;
     });
-    corners += entries[face].size() * m_meshFaces[face].vertices.size();
-    indices += entries[face].size() * m_meshFaces[face].indices.size();
+    corners += entries[list].size() * m_meshFaces[list % kFaces].vertices.size();
+    indices += entries[list].size() * m_meshFaces[list % kFaces].indices.size();
   }
   m_vertices.clear();
   m_vertices.reserve(corners);
   m_indices.clear();
   m_indices.reserve(indices);
   for (auto& runs : m_runs) runs.clear();
-  for (int face = 0; face < kFaces; ++face) {
+  for (int list = 0; list < 2 * kFaces; ++list) {
+    const int face = list % kFaces;
     const MeshFace& mesh = m_meshFaces[face];
-    std::vector<Run>& runs = m_runs[mesh.axis];
+    std::vector<Run>& runs = m_runs[mesh.axis + (list >= kFaces ? 3 : 0)];
     bool open = false;
     float plane = 0;
-    for (const Entry& entry : entries[face]) {
+    for (const Entry& entry : entries[list]) {
       const MeshInstance& instance = items[entry.copy];
       if (!open || entry.plane != plane) {
         runs.push_back(
@@ -192,6 +286,13 @@ bool InstanceMerge::Prepare(const Mesh& mesh, std::span<const MeshInstance> item
     if (loose != m_isLoose[copy]) {
       m_isLoose[copy] = loose;
       m_looseCount += loose ? 1 : static_cast<size_t>(-1);
+    }
+    if (m_onGrid) {
+      const bool changed = !SolidAsMade(copy, instance);
+      if (changed != m_solidChanged[copy]) {
+        m_solidChanged[copy] = changed;
+        m_changedSolids += changed ? 1 : static_cast<size_t>(-1);
+      }
     }
     if (m_madeFaces[copy] == 0) continue;
     // A loose copy's corners all go to its place, where they make no triangle.

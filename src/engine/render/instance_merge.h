@@ -55,8 +55,18 @@ class InstanceMerge {
   // Drops what was sent.
   void Sent();
 
-  // The runs of each axis in the order of the indices.
-  std::span<const Run> Runs(int axis) const { return m_runs[axis]; }
+  // The runs of each axis in the order of the indices; lists 3 to 5 hold those of axes 0 to 2 that look onto air
+  // closed in on every side, edges and corners too, by copies at full size.
+  static constexpr int kRunLists = 6;
+  std::span<const Run> Runs(int list) const { return m_runs[list]; }
+  // Whether the faces onto closed-in air are hidden from a camera that has every copy wholly between its clip planes,
+  // when the copies are drawn opaque, writing depth and showing their fronts: the copies lie on a grid of the mesh's
+  // size, each as it was when the mesh was made, and every face onto the outside air is drawn. Air closed in can then
+  // only be seen from within, past a face that lies before it.
+  bool ClosedInHidden() const { return m_onGrid && m_looseCount == 0 && m_changedSolids == 0; }
+  // The box that the copies fill, for ClosedInHidden.
+  Vec3 SolidMin() const { return m_solidMin; }
+  Vec3 SolidMax() const { return m_solidMax; }
   // The triangles of the mesh's face with that bit, for deciding whether a run can show.
   std::span<const std::array<Vec3, 3>> FaceTriangles(int face) const { return m_meshFaces[face].triangles; }
   // How far the mesh's vertices reach from its origin at scale 1.
@@ -82,6 +92,9 @@ class InstanceMerge {
   void GatherLoose(std::span<const MeshInstance> items);
   int ShownFaces(const MeshInstance& instance) const;
   bool FitsMerged(size_t index, const MeshInstance& instance) const;
+  // Finds the faces that look onto closed-in air, by copy, and what ClosedInHidden needs.
+  void FindClosedIn(std::span<const MeshInstance> items, std::vector<uint8_t>& closedFaces);
+  bool SolidAsMade(size_t index, const MeshInstance& instance) const;
 
   bool m_valid = false;
   bool m_remade = false;
@@ -102,7 +115,12 @@ class InstanceMerge {
 
   std::vector<MergedVertex> m_vertices;
   std::vector<uint32_t> m_indices;
-  std::array<std::vector<Run>, 3> m_runs;
+  std::array<std::vector<Run>, kRunLists> m_runs;
+  bool m_onGrid = false;
+  std::vector<uint8_t> m_outsideFaces;  // By copy: its faces onto the outside air, or 0 for one that fills no cell.
+  std::vector<bool> m_solidChanged;
+  size_t m_changedSolids = 0;
+  Vec3 m_solidMin{0}, m_solidMax{0};
   std::vector<Patch> m_patches;
   std::vector<MergedVertex> m_patched;
   size_t m_patchedInstances = 0;

@@ -463,17 +463,18 @@ TEST_F(VoxelGameTest, AFaceOfACubeClosedInOnFourSidesShowsOnceTheNeighbourThereG
 }
 
 // The scene draws the model as one mesh of its open faces: the pictures are those of drawing it cube by cube, from
-// outside and from within, turned and mirrored, while cubes bounce, hide and take their colours. The model is a box
-// with air closed in it, a hole through one wall and numbers on some cubes, so that every kind of face shows.
+// outside and from within, turned and mirrored, cut by the near plane, while cubes bounce, hide and take their
+// colours. The model is a box of two rooms of air, one closed in and one open through a hole in its wall, with
+// numbers on some cubes, so that every kind of face shows.
 TEST_F(VoxelGameTest, TheModelDrawnAsOneMeshLooksAsItDoesDrawnCubeByCube) {
-  MVVoxelChunk grid = Block(6, 5, 5);
-  for (int x = 1; x < 5; ++x) {
+  MVVoxelChunk grid = Block(7, 5, 5);
+  for (int x = 1; x < 6; ++x) {
     for (int y = 1; y < 4; ++y) {
-      for (int z = 1; z < 4; ++z) grid.At(x, y, z) = 0;
+      for (int z = 1; z < 4; ++z) grid.At(x, y, z) = x == 3 ? 1 : 0;
     }
   }
-  grid.At(0, 2, 2) = 0;  // A hole into the box.
-  for (int x = 0; x < 6; x += 2) grid.At(x, 0, 0) = 2;
+  grid.At(0, 2, 2) = 0;  // The hole, into the room at low x.
+  for (int x = 0; x < 7; x += 2) grid.At(x, 0, 0) = 2;
   Open(grid, PaletteOf({kRed, kBlue}));
   for (VoxCubeItem& cube : game->voxCubeItems) {
     if (cube.LocalPosition().y > 0) cube.SetSuccessColorCube();
@@ -481,7 +482,6 @@ TEST_F(VoxelGameTest, TheModelDrawnAsOneMeshLooksAsItDoesDrawnCubeByCube) {
   const Handle<MeshRenderer> scene = World::Find("3DVox/scene")->GetComponent<MeshRenderer>();
   const Handle<Camera> camera = CameraManager3D::Instance()->MainCamera();
   const Handle<Node> model = World::Find("3DVox");
-  const Vec3 middle = model->Position();
   camera->SetOrthographicSize(6);
   int shots = 0;
   const auto same = [&](const std::string& view) {
@@ -493,10 +493,9 @@ TEST_F(VoxelGameTest, TheModelDrawnAsOneMeshLooksAsItDoesDrawnCubeByCube) {
     EXPECT_GT(std::ranges::count_if(expected.pixels, [&](Color32 c) { return !(c == background); }),
               expected.pixels.size() / 10)
         << "the model fills a good part of the view";
-    if (std::getenv("DOTLOOM_SHOTS")) {
+    if (const char* folder = std::getenv("DOTLOOM_SHOTS")) {
       Bytes png = EncodePng(expected);
-      std::ofstream(std::string(std::getenv("DOTLOOM_SHOTS")) + "/merged_" + std::to_string(++shots) + ".png",
-                    std::ios::binary)
+      std::ofstream(fmt::format("{}/merged_{}.png", folder, ++shots), std::ios::binary)
           .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     }
     scene->MergeInstances(true);
@@ -504,31 +503,42 @@ TEST_F(VoxelGameTest, TheModelDrawnAsOneMeshLooksAsItDoesDrawnCubeByCube) {
     EXPECT_LE(Device().LastFrame().triangles, cubeByCube);
     EXPECT_TRUE(Shoot() == expected) << "drawn again";
   };
+  // The camera looks along +z from a point in the model's space moved back that far in the world's, with its near
+  // plane that far ahead.
+  const auto look = [&](Vec3 turn, float scale, bool perspective, Vec3 at, float back, float nearPlane) {
+    model->SetLocalEulerAngles(turn);
+    model->SetLocalScale(Vec3(scale, 1, 1));
+    camera->SetOrthographic(!perspective);
+    camera->SetClipPlanes(nearPlane, 200);
+    camera->GetNode()->SetRotation(FromEuler({0, 0, 0}));
+    camera->GetNode()->SetPosition(model->TransformPoint(at) - Vec3(0, 0, back));
+  };
+  const Vec3 middle = Cube(3, 2, 2).LocalPosition();
+  const Vec3 closedRoom = middle + Vec3(1.5f, 0, 0) * (Cube(4, 0, 0).LocalPosition().x - middle.x);
   struct View {
     Vec3 turn;
     float scale;
     bool perspective;
-    Vec3 from;  // Off the model's middle, in the world.
+    Vec3 at;  // From the middle.
+    float back, nearPlane;
+    const char* what;
   };
-  const View views[] = {{{0, 0, 0}, 1, false, {0, 0, -20}},     {{30, 40, 0}, 1, false, {0, 0, -20}},
-                        {{-50, 130, 10}, 1, true, {0, 0, -14}}, {{20, 200, -30}, -1, true, {0, 0, -14}},
-                        {{10, 60, 0}, 1, true, {0, 0, -0.5f}},  {{80, 0, 0}, 1, true, {0, 1, -9}}};
+  const View views[] = {
+      {{0, 0, 0}, 1, false, {}, 20, -200, "the front"},
+      {{30, 40, 0}, 1, false, {}, 20, -200, "turned"},
+      {{10, -70, 0}, 1, false, {}, 20, -200, "the side with the hole"},
+      {{-50, 130, 10}, 1, true, {}, 14, 0.1f, "from close by"},
+      {{20, 200, -30}, -1, true, {}, 14, 0.1f, "mirrored"},
+      {{0, 0, 0}, 1, true, middle - closedRoom, 0.9f, 0.05f, "from within the open room"},
+      {{0, 0, 0}, 1, true, closedRoom - middle, 0.9f, 0.05f, "from within the closed room"},
+      {{20, 30, 0}, 1, false, {}, 20, 19.6f, "cut open by the near plane"},
+      {{0, 10, 0}, 1, true, {}, 4, 1.8f, "cut open by the near plane of a close camera"},
+  };
   for (const View& view : views) {
-    model->SetLocalEulerAngles(view.turn);
-    model->SetLocalScale(Vec3(view.scale, 1, 1));
-    camera->SetOrthographic(!view.perspective);
-    if (view.perspective) camera->SetClipPlanes(0.1f, 200);
-    if (!view.perspective) camera->SetClipPlanes(-200, 200);
-    camera->GetNode()->SetPosition(middle + view.from);
-    camera->GetNode()->SetRotation(FromEuler({0, 0, 0}));
-    same(fmt::format("turn {} {}, scale {}{}, {}", view.turn.x, view.turn.y, view.scale,
-                     view.perspective ? ", perspective" : "", view.from.z));
+    look(view.turn, view.scale, view.perspective, middle + view.at, view.back, view.nearPlane);
+    same(view.what);
   }
-  model->SetLocalEulerAngles({25, 35, 0});
-  model->SetLocalScale(Vec3(1));
-  camera->SetOrthographic(true);
-  camera->SetClipPlanes(-200, 200);
-  camera->GetNode()->SetPosition(middle + Vec3(0, 0, -20));
+  look({25, 35, 0}, 1, false, middle, 20, -200);
   Cube(2, 4, 0).SetScale(0.6f);  // A bounce opens the faces around it.
   same("a cube resized");
   Cube(3, 4, 0).SetVisible(false);
@@ -537,7 +547,10 @@ TEST_F(VoxelGameTest, TheModelDrawnAsOneMeshLooksAsItDoesDrawnCubeByCube) {
   Cube(3, 4, 0).SetVisible(true);
   Cube(2, 0, 0).SetSuccessColorCube();
   same("back at full size, one more coloured");
+  look({0, 0, 0}, 1, true, closedRoom, 0.9f, 0.05f);
+  same("from within the closed room again");
   for (VoxCubeItem& cube : game->voxCubeItems) cube.SetScale(0.9f);
+  look({25, 35, 0}, 1, false, middle, 20, -200);
   same("every cube resized");
 }
 
