@@ -187,7 +187,7 @@ void DrawPass::DrawMeshPart(const Mesh& mesh, const Material& material, const Ma
 void DrawPass::DrawInstances(const Mesh& mesh, const Material& material, const Mat4& localToWorld,
                              MeshInstances& instances) {
   if (InstanceMerge* merge = instances.Merge(); merge && !instances.Items().empty()) {
-    if (mesh.m_changed || !GpuGeometry::HasMerged(*merge)) merge->Invalidate();
+    if (mesh.m_changed || !GpuGeometry::HasMerged(*merge)) merge->Invalidate(mesh.m_changed);
     if (merge->Prepare(mesh, instances.Items())) {
       DrawMerged(mesh, material, localToWorld, *merge);
       return;

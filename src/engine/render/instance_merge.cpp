@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cmath>
+
+#include "engine/tasks/workers.h"
 
 namespace dotloom {
 namespace {
@@ -23,7 +26,7 @@ size_t MostLoose(size_t copies) { return std::max<size_t>(64, copies / 32); }
 }  // namespace
 
 void InstanceMerge::Touch(size_t index) {
-  if (!m_valid) return;
+  if (!m_valid && !m_making.valid()) return;
   if (index >= m_isTouched.size()) m_isTouched.resize(index + 1);
   if (m_isTouched[index]) return;
   m_isTouched[index] = true;
@@ -262,15 +265,68 @@ void InstanceMerge::GatherLoose(std::span<const MeshInstance> items) {
   m_loose = MeshInstances(std::move(loose));
 }
 
+void InstanceMerge::Invalidate(bool meshChanged) {
+  m_valid = false;
+  if (meshChanged) m_making = {};
+}
+
+void InstanceMerge::StartMaking(const Mesh& mesh, std::span<const MeshInstance> items) {
+  auto job = std::make_shared<std::packaged_task<std::unique_ptr<InstanceMerge>()>>(
+      [shape = Mesh(mesh), copies = std::vector<MeshInstance>(items.begin(), items.end())] {
+        auto made = std::make_unique<InstanceMerge>();
+        if (made->ReadMesh(shape)) made->Make(copies);
+        return made;
+      });
+  m_making = job->get_future();
+  Workers::Post([job = std::move(job)] { (*job)(); });
+  m_valid = false;
+  // The copies changed from now on are brought up to date once the mesh comes.
+  m_touched.clear();
+  m_isTouched.assign(items.size(), false);
+}
+
+void InstanceMerge::Adopt(InstanceMerge&& made, const Mesh& mesh) {
+  m_meshFaces = std::move(made.m_meshFaces);
+  m_meshFaceBits = made.m_meshFaceBits;
+  m_reach = made.m_reach;
+  m_made = std::move(made.m_made);
+  m_firstCorner = std::move(made.m_firstCorner);
+  m_madeFaces = std::move(made.m_madeFaces);
+  m_isLoose = std::move(made.m_isLoose);
+  m_looseCount = made.m_looseCount;
+  m_vertices = std::move(made.m_vertices);
+  m_indices = std::move(made.m_indices);
+  m_runs = std::move(made.m_runs);
+  m_onGrid = made.m_onGrid;
+  m_outsideFaces = std::move(made.m_outsideFaces);
+  m_solidChanged = std::move(made.m_solidChanged);
+  m_changedSolids = made.m_changedSolids;
+  m_solidMin = made.m_solidMin;
+  m_solidMax = made.m_solidMax;
+  m_loose = std::move(made.m_loose);
+  m_mesh = &mesh;
+  m_valid = m_remade = true;
+}
+
 bool InstanceMerge::Prepare(const Mesh& mesh, std::span<const MeshInstance> items) {
   m_remade = false;
   m_patches.clear();
   m_patched.clear();
   m_patchedInstances = 0;
+  if (m_making.valid()) {
+    if (m_making.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    const std::unique_ptr<InstanceMerge> made = m_making.get();
+    if (made->m_mesh == nullptr || made->m_made.size() != items.size()) return false;
+    Adopt(std::move(*made), mesh);
+  }
   if (m_valid && (m_mesh != &mesh || m_made.size() != items.size() || m_touched.size() > MostPatched(items.size())))
     m_valid = false;
   if (!m_valid) {
     if (!ReadMesh(mesh)) return false;
+    if (items.size() >= kMadeOnAWorker) {
+      StartMaking(mesh, items);
+      return false;
+    }
     Make(items);
     m_valid = m_remade = true;
     return true;
@@ -302,12 +358,22 @@ bool InstanceMerge::Prepare(const Mesh& mesh, std::span<const MeshInstance> item
     for (int face = 0; face < kFaces; ++face) {
       if (!((m_madeFaces[copy] >> face) & 1)) continue;
       const std::vector<uint32_t>& corners = m_meshFaces[face].vertices;
-      m_patches.push_back({static_cast<size_t>(m_firstCorner[copy][face]), corners.size(), m_patched.size()});
+      const auto first = static_cast<size_t>(m_firstCorner[copy][face]);
+      if (m_remade) {  // The mesh goes whole.
+        for (size_t corner = 0; corner < corners.size(); ++corner)
+          m_vertices[first + corner] = {mesh.Vertices()[corners[corner]], written};
+        continue;
+      }
+      m_patches.push_back({first, corners.size(), m_patched.size()});
       for (const uint32_t vertex : corners) m_patched.push_back({mesh.Vertices()[vertex], written});
     }
   }
   m_touched.clear();
   if (m_looseCount > MostLoose(items.size())) {
+    if (items.size() >= kMadeOnAWorker) {
+      StartMaking(mesh, items);
+      return false;
+    }
     Make(items);
     m_patches.clear();
     m_patched.clear();

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <span>
 #include <vector>
@@ -34,11 +35,14 @@ class InstanceMerge {
 
   // A copy's entry changed since the last draw.
   void Touch(size_t index);
-  // Makes the mesh again at the next draw.
-  void Invalidate() { m_valid = false; }
+  // Makes the mesh again at the next draw; one on its way from a worker still comes unless the mesh changed.
+  void Invalidate(bool meshChanged);
+  // From this many copies the mesh is made on a worker, and until it comes they are drawn one by one.
+  static constexpr size_t kMadeOnAWorker = 4096;
   // Brings the merged mesh up to the copies before a draw: answers false for a mesh that cannot be merged, whose
-  // triangles do not each face along an axis, and the copies are then drawn one by one. After this, Vertices() holds
-  // the whole mesh when it was made again and Patches() the corners to send again otherwise.
+  // triangles do not each face along an axis, or while a worker makes it, and the copies are then drawn one by one.
+  // After this, Vertices() holds the whole mesh when it was made again and Patches() the corners to send again
+  // otherwise.
   bool Prepare(const Mesh& mesh, std::span<const MeshInstance> items);
 
   // Whether Prepare made the mesh again; the indices and every vertex must then be sent.
@@ -90,6 +94,8 @@ class InstanceMerge {
   bool ReadMesh(const Mesh& mesh);
   void Make(std::span<const MeshInstance> items);
   void GatherLoose(std::span<const MeshInstance> items);
+  void StartMaking(const Mesh& mesh, std::span<const MeshInstance> items);
+  void Adopt(InstanceMerge&& made, const Mesh& mesh);
   int ShownFaces(const MeshInstance& instance) const;
   bool FitsMerged(size_t index, const MeshInstance& instance) const;
   // Finds the faces that look onto closed-in air, by copy, and what ClosedInHidden needs.
@@ -126,6 +132,7 @@ class InstanceMerge {
   size_t m_patchedInstances = 0;
 
   MeshInstances m_loose;
+  std::future<std::unique_ptr<InstanceMerge>> m_making;
   GpuSlot m_gpu;
 };
 

@@ -8,9 +8,11 @@
 #include "engine/input/input.h"
 #include "engine/platform/application.h"
 #include "engine/render/camera.h"
+#include "engine/render/instance_merge.h"
 #include "engine/render/mesh.h"
 #include "engine/render/renderers.h"
 #include "engine/scene/world.h"
+#include "engine/tasks/workers.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/raw_image.h"
@@ -552,6 +554,34 @@ TEST_F(VoxelGameTest, TheModelDrawnAsOneMeshLooksAsItDoesDrawnCubeByCube) {
   for (VoxCubeItem& cube : game->voxCubeItems) cube.SetScale(0.9f);
   look({25, 35, 0}, 1, false, middle, 20, -200);
   same("every cube resized");
+}
+
+// A large model's mesh is made on a worker: until it comes the cubes are drawn one by one, and a cube coloured
+// meanwhile shows its colour in the mesh.
+TEST_F(VoxelGameTest, ALargeModelIsDrawnCubeByCubeUntilItsMeshIsMade) {
+  MVVoxelChunk grid = Block(30, 30, 30);
+  for (int x = 1; x < 29; ++x) {
+    for (int y = 1; y < 29; ++y) {
+      for (int z = 1; z < 29; ++z) grid.At(x, y, z) = 0;
+    }
+  }
+  Open(grid, PaletteOf({kRed}));
+  ASSERT_GE(game->Renderers()->DrawnCubes(), static_cast<int>(InstanceMerge::kMadeOnAWorker));
+  const Handle<MeshRenderer> scene = World::Find("3DVox/scene")->GetComponent<MeshRenderer>();
+  CameraManager3D::Instance()->MainCamera()->SetOrthographicSize(24);
+  World::Find("3DVox")->SetLocalEulerAngles({20, 30, 0});
+  scene->MergeInstances(false);
+  Shoot();
+  const int64_t cubeByCube = Device().LastFrame().triangles;
+  scene->MergeInstances(true);
+  Shoot();
+  EXPECT_EQ(Device().LastFrame().triangles, cubeByCube) << "the mesh is not made yet";
+  for (int x = 0; x < 30; ++x) Cube(x, 29, 0).SetSuccessColorCube();
+  Workers::Drain();
+  const Bitmap merged = Shoot();
+  EXPECT_LT(Device().LastFrame().triangles, cubeByCube / 2) << "the mesh, without the box's inner faces";
+  scene->MergeInstances(false);
+  EXPECT_TRUE(Shoot() == merged);
 }
 
 // A "1" seen from straight above, the camera turned about the up axis: the number stands upright on the screen,
