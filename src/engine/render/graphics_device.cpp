@@ -154,7 +154,8 @@ void GraphicsDevice::DrawWindowFrame(Vec2i windowSize, Vec2i screenOrigin, std::
 }
 
 void GraphicsDevice::PrimeIdle(Vec2i windowSize, Vec2i screenOrigin) {
-  // Once the window shows something, one step a frame: the copy first, which the first area needs, then the formats.
+  // Once the window shows something, one step a frame: the copy first, which the first area needs, then the formats,
+  // each in two steps of about the same cost.
   if (!m_windowShown) return;
   if (!m_window) {
     // Drawn whole as the last frame showed it, and copied to the window as an area's frame copies it: the driver's
@@ -168,8 +169,13 @@ void GraphicsDevice::PrimeIdle(Vec2i windowSize, Vec2i screenOrigin) {
     m_gpu->textures.EndDrawing(*m_window);
     GpuTextures::CopyToWindow(*m_window);
     m_gpu->stats = stats;
-  } else if (m_mipmapsPrimed < std::size(kPrimedFormats)) {
-    m_gpu->textures.PrimeMipmaps(kPrimedFormats[m_mipmapsPrimed++]);
+  } else if (m_mipmapStepsPrimed < 2 * std::size(kPrimedFormats)) {
+    const PixelFormat format = kPrimedFormats[m_mipmapStepsPrimed / 2];
+    if (m_mipmapStepsPrimed++ % 2 == 0) {
+      m_gpu->textures.PrimeScaledCopy(format);
+    } else {
+      m_gpu->textures.PrimeMipmaps(format);
+    }
   }
 }
 

@@ -65,7 +65,7 @@ class GraphicsDevice {
   bool m_windowShown = false;               // Whether a window frame has been drawn.
   // Whether the last window frame drew the whole window. The first frame has nothing to keep: it goes straight there.
   bool m_lastFrameWhole = true;
-  size_t m_mipmapsPrimed = 0;  // Of the formats, in the window's frames.
+  size_t m_mipmapStepsPrimed = 0;  // Of the formats' two steps each, in the window's frames.
   Color m_barColor = Color::Black();
   Color m_screenColor = Color::White();
 };
