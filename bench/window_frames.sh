@@ -6,7 +6,7 @@
 # The game writes a line for each frame to the file that DOTLOOM_FRAME_LOG names (engine/platform/frame_log.h), and
 # draws the yardstick frame in the same window once it is told to end. A scenario's figure compares its frames with
 # the median of that yardstick in the same run. WINDOW_ONLY=NAME,NAME plays only the scenarios named (open, voxel,
-# scroll, startup, longest, idle), for measuring one thing while changing it.
+# voxel_color, voxel_color_shipped, scroll, startup, longest, idle), for measuring one thing while changing it.
 set -euo pipefail
 release=$1 run=$2
 readonly size=540x960 settle_seconds=7 idle_seconds=${DOTLOOM_IDLE_SECONDS:-30}
@@ -62,9 +62,10 @@ launch() {
   window=$(timeout 60 xdotool search --sync --onlyvisible --name Dotloom | head -n 1)
 }
 mark() { echo "$2 $(now_ms)" >>"$frames/$1.marks"; }
-# finish NAME: keeps a picture, ends the game, which then draws its yardstick frames.
+# finish NAME: keeps a picture and the peak resident size, ends the game, which then draws its yardstick frames.
 finish() {
   import -window "$window" "$run/shots/window_$1.png"
+  grep VmHWM "/proc/$game_pid/status" >"$run/$1.rss" || true
   kill -TERM "$game_pid"
   wait "$game_pid" || echo "window_frames: the game ended badly in $1" >&2
   game_pid=
@@ -151,8 +152,10 @@ if wanted voxel; then
   read -r x y <<<"$(leave_work "$run/voxel/data" "$model")"
   launch voxel "$run/voxel/data" --content-host "$host"
   sleep "$settle_seconds"
+  mark voxel open
   xdotool mousemove --window "$window" "$x" "$y" click 1
   sleep 6
+  mark voxel opened
   wheel 270 380 -8  # The whole model in view.
   sleep 2
   mark voxel turn
@@ -165,6 +168,41 @@ if wanted voxel; then
   figure window_voxel_frame_p99_ratio "$(over "$(costs voxel "$(mark_ms voxel turn)" "$(mark_ms voxel turned)" 1 |
     p99)" "$(yardstick_ms voxel)")"
 fi
+
+# ---- Colouring a model: the wheel brings it close, a colour of the palette, then cubes of it tapped one by one, each bouncing as it takes its
+# colour. The driver finds on a copy of the data where the taps land in a window of this size; the window then
+# makes them. The figures are the 99th percentile and the longest of the frames while tapping, drawn or not.
+color_model() {
+  local name=$1 id=$2 data=$run/$1/data
+  read -r x y <<<"$(leave_work "$data" "$id")"
+  cp -r "$data" "$run/$name/probe"
+  drive "$run/$name/probe" "until scene MenuScene" "open $id" dismiss "wait 6" \
+    "wheel $zoom_at $zoom_notches" "wait 3" "model_taps $color_taps" >"$run/$name.taps"
+  launch "$name" "$data" --content-host "$host"
+  sleep "$settle_seconds"
+  xdotool mousemove --window "$window" "$x" "$y" click 1
+  sleep 6
+  wheel $zoom_at $zoom_notches  # Close enough for the numbers.
+  sleep 3
+  import -window "$window" "$run/shots/window_${name}_close.png"
+  mark "$name" tap
+  local tx ty
+  while read -r tx ty; do
+    xdotool mousemove --window "$window" "$tx" "$ty" click 1
+    sleep 0.35
+  done <"$run/$name.taps"
+  sleep 1
+  mark "$name" tapped
+  finish "$name"
+  drive "$data" "until scene MenuScene" works >"$run/$name.works"
+  local from to
+  from=$(mark_ms "$name" tap) to=$(mark_ms "$name" tapped)
+  figure "window_${name}_frame_p99_ratio" "$(over "$(costs "$name" "$from" "$to" 0 | p99)" "$(yardstick_ms "$name")")"
+  figure "window_${name}_longest_ms" "$(costs "$name" "$from" "$to" 0 | largest)"
+}
+readonly color_taps=24 zoom_at="270 400" zoom_notches=8
+wanted voxel_color && color_model voxel_color "$model"  # The box of 20,186 cubes.
+wanted voxel_color_shipped && color_model voxel_color_shipped 20261129_bus_3d
 
 # ---- The library, scrolled by the wheel.
 if wanted scroll; then
