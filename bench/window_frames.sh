@@ -6,7 +6,7 @@
 # The game writes a line for each frame to the file that DOTLOOM_FRAME_LOG names (engine/platform/frame_log.h), and
 # draws the yardstick frame in the same window once it is told to end. A scenario's figure compares its frames with
 # the median of that yardstick in the same run. WINDOW_ONLY=NAME,NAME plays only the scenarios named (open, voxel,
-# voxel_color, voxel_color_shipped, scroll, startup, longest, idle), for measuring one thing while changing it.
+# scroll, startup, longest, idle), for measuring one thing while changing it.
 set -euo pipefail
 release=$1 run=$2
 readonly size=540x960 settle_seconds=7 idle_seconds=${DOTLOOM_IDLE_SECONDS:-30}
@@ -104,6 +104,7 @@ costs() {
 }
 p99() { sort -g | awk '{ v[NR] = $1 } END { i = int(NR * 0.99 + 0.999); print NR ? v[i < 1 ? 1 : i] : 0 }'; }
 largest() { sort -g | tail -n 1; }
+median() { sort -g | awk '{ v[NR] = $1 } END { print NR ? v[int((NR + 1) / 2)] : 0 }'; }
 over() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f\n", (b > 0 ? a / b : 0) }'; }
 figure() { printf '%s %s\n' "$1" "$(awk -v v="$2" 'BEGIN { printf "%.3f", v }')"; }
 
@@ -147,16 +148,34 @@ if wanted open; then
     p99)" "$yard")"
 fi
 
-# ---- Turning the model of 20,186 cubes.
+# ---- Colouring the model of 20,186 cubes, then turning it. The wheel brings it close, a colour of the palette is
+# chosen and cubes of it are tapped one by one; the driver finds on a copy of the data where the taps land in a window
+# of this size, and the window then makes them. The wheel then takes the model back out past where it opened, the
+# whole of it in view, and six drags across it turn it. A tap draws a frame, and the frames between draw nothing: the
+# colouring's figures are its median drawn frame and its longest frame, drawn or not.
 if wanted voxel; then
   read -r x y <<<"$(leave_work "$run/voxel/data" "$model")"
+  readonly zoom_at="270 380" zoom_notches=8 color_taps=24
+  cp -r "$run/voxel/data" "$run/voxel/probe"
+  drive "$run/voxel/probe" "until scene MenuScene" "open $model" dismiss "wait 6" "wheel $zoom_at $zoom_notches" \
+    "wait 3" "model_taps $color_taps" >"$run/voxel.taps"
   launch voxel "$run/voxel/data" --content-host "$host"
   sleep "$settle_seconds"
   mark voxel open
   xdotool mousemove --window "$window" "$x" "$y" click 1
   sleep 6
   mark voxel opened
-  wheel 270 380 -8  # The whole model in view.
+  wheel $zoom_at $zoom_notches  # Close enough for the numbers.
+  sleep 3
+  mark voxel tap
+  while read -r tx ty; do
+    xdotool mousemove --window "$window" "$tx" "$ty" click 1
+    sleep 0.35
+  done <"$run/voxel.taps"
+  sleep 1
+  mark voxel tapped
+  import -window "$window" "$run/shots/window_voxel_colored.png"
+  wheel $zoom_at $((-2 * zoom_notches))  # The whole model in view.
   sleep 2
   mark voxel turn
   for _ in 1 2 3; do
@@ -165,44 +184,14 @@ if wanted voxel; then
   done
   mark voxel turned
   finish voxel
+  drive "$run/voxel/data" "until scene MenuScene" works >"$run/voxel.works"
+  yard=$(yardstick_ms voxel)
   figure window_voxel_frame_p99_ratio "$(over "$(costs voxel "$(mark_ms voxel turn)" "$(mark_ms voxel turned)" 1 |
-    p99)" "$(yardstick_ms voxel)")"
+    p99)" "$yard")"
+  from=$(mark_ms voxel tap) to=$(mark_ms voxel tapped)
+  figure window_voxel_color_frame_ratio "$(over "$(costs voxel "$from" "$to" 1 | median)" "$yard")"
+  figure window_voxel_color_longest_ratio "$(over "$(costs voxel "$from" "$to" 0 | largest)" "$yard")"
 fi
-
-# ---- Colouring a model: the wheel brings it close, a colour of the palette, then cubes of it tapped one by one, each bouncing as it takes its
-# colour. The driver finds on a copy of the data where the taps land in a window of this size; the window then
-# makes them. The figures are the 99th percentile and the longest of the frames while tapping, drawn or not.
-color_model() {
-  local name=$1 id=$2 data=$run/$1/data
-  read -r x y <<<"$(leave_work "$data" "$id")"
-  cp -r "$data" "$run/$name/probe"
-  drive "$run/$name/probe" "until scene MenuScene" "open $id" dismiss "wait 6" \
-    "wheel $zoom_at $zoom_notches" "wait 3" "model_taps $color_taps" >"$run/$name.taps"
-  launch "$name" "$data" --content-host "$host"
-  sleep "$settle_seconds"
-  xdotool mousemove --window "$window" "$x" "$y" click 1
-  sleep 6
-  wheel $zoom_at $zoom_notches  # Close enough for the numbers.
-  sleep 3
-  import -window "$window" "$run/shots/window_${name}_close.png"
-  mark "$name" tap
-  local tx ty
-  while read -r tx ty; do
-    xdotool mousemove --window "$window" "$tx" "$ty" click 1
-    sleep 0.35
-  done <"$run/$name.taps"
-  sleep 1
-  mark "$name" tapped
-  finish "$name"
-  drive "$data" "until scene MenuScene" works >"$run/$name.works"
-  local from to
-  from=$(mark_ms "$name" tap) to=$(mark_ms "$name" tapped)
-  figure "window_${name}_frame_p99_ratio" "$(over "$(costs "$name" "$from" "$to" 0 | p99)" "$(yardstick_ms "$name")")"
-  figure "window_${name}_longest_ms" "$(costs "$name" "$from" "$to" 0 | largest)"
-}
-readonly color_taps=24 zoom_at="270 400" zoom_notches=8
-wanted voxel_color && color_model voxel_color "$model"  # The box of 20,186 cubes.
-wanted voxel_color_shipped && color_model voxel_color_shipped 20261129_bus_3d
 
 # ---- The library, scrolled by the wheel.
 if wanted scroll; then
