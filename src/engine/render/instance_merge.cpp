@@ -337,6 +337,7 @@ bool InstanceMerge::Prepare(const Mesh& mesh, std::span<const MeshInstance> item
   if (m_touched.empty()) return true;
 
   bool looseChanged = false;
+  m_patched.reserve(m_touched.size() * mesh.Vertices().size());  // At most every corner of each copy.
   for (const uint32_t copy : m_touched) {
     m_isTouched[copy] = false;
     const MeshInstance& instance = items[copy];
