@@ -147,15 +147,14 @@ void GpuTextures::ReadBack(const RenderTexture& texture, Bytes& pixels) {
   glReadPixels(0, 0, texture.Width(), texture.Height(), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
 }
 
-void GpuTextures::CopyToWindow(const RenderTexture& texture, std::optional<PixelRect> part) {
+void GpuTextures::CopyToWindow(const RenderTexture& texture) {
   const GlTarget* target = texture.m_target.Get<GlTarget>();
   if (!target) return;
-  const PixelRect copied = part.value_or(texture.Bounds());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, target->ForReading());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glDisable(GL_SCISSOR_TEST);
-  const int right = copied.x + copied.width, top = copied.y + copied.height;
-  glBlitFramebuffer(copied.x, copied.y, right, top, copied.x, copied.y, right, top, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBlitFramebuffer(0, 0, texture.Width(), texture.Height(), 0, 0, texture.Width(), texture.Height(),
+                    GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

@@ -22,8 +22,7 @@ class GpuTextures {
   // Leaves the pixels as they are when the device that drew them has gone.
   static void ReadBack(const RenderTexture& texture, Bytes& pixels);
   // Copies what was drawn into the texture to the window's framebuffer, at its bottom left corner.
-  // All of it, or that part of it to the same place in the window.
-  static void CopyToWindow(const RenderTexture& texture, std::optional<PixelRect> part = std::nullopt);
+  static void CopyToWindow(const RenderTexture& texture);
 
  private:
   void Upload(const Texture& texture, PixelRect area);
