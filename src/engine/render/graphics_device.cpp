@@ -151,26 +151,27 @@ std::optional<WindowPart> GraphicsDevice::DrawWindowFrame(Vec2i windowSize, Vec2
     m_windowKept = m_backBufferKept = false;  // This one is swapped.
     return std::nullopt;
   }
+  // Whether the window's back buffer holds the frame before, which a frame cut short would leave unknown.
+  const bool backKept = std::exchange(m_backBufferKept, false) && m_backBufferSize == windowSize;
+  if (m_presentsAreas && backKept) {
+    // The back buffer is kept, and the frame is drawn there straight, which spares drawing into the copy and
+    // copying it to the window. The copy is then behind, and the next frame to need it draws whole into it.
+    m_windowKept = false;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    DrawWindow(screenOrigin, area);
+    m_backBufferKept = true;
+    return area ? PartOf(screenOrigin, *area, windowSize) : WindowPart{{0, 0}, windowSize};
+  }
   if (!m_window || m_window->Size() != windowSize) {
     m_window = std::make_unique<RenderTexture>(windowSize.x, windowSize.y);
     m_windowKept = false;
   }
   if (!std::exchange(m_windowKept, true)) area.reset();  // The copy holds nothing of the last frame.
-  // Whether the window's back buffer holds the frame before, which a frame cut short would leave unknown.
-  const bool backKept = std::exchange(m_backBufferKept, false) && m_backBufferSize == windowSize;
   const FrameStats stats = m_gpu->stats;
   m_gpu->textures.BeginDrawing(*m_window);
   m_gpu->stats = stats;
   DrawWindow(screenOrigin, area);
   m_gpu->textures.EndDrawing(*m_window);
-  // Where the window shows a part of its back buffer and keeps the rest, and the rest is that of the frame before,
-  // the area alone is copied there and shown.
-  if (m_presentsAreas && area && backKept) {
-    const WindowPart part = PartOf(screenOrigin, *area, windowSize);
-    GpuTextures::CopyToWindow(*m_window, PixelRect{part.min.x, part.min.y, part.size.x, part.size.y});
-    m_backBufferKept = true;
-    return part;
-  }
   GpuTextures::CopyToWindow(*m_window);
   if (!m_presentsAreas) return std::nullopt;
   m_backBufferKept = true;

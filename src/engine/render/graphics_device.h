@@ -47,9 +47,9 @@ class GraphicsDevice {
   // The same for a window of that size in pixels, through a copy of the window that the device keeps, so that a
   // frame may draw only an area of the screen (in screen points) and keep the rest from the frames before. A whole
   // frame that follows another goes straight to the window. The answer is the part of the window to show: with a
-  // window that can show a part of its back buffer and keep the rest (SetPresentsAreas), an area is copied there
-  // alone once the back buffer holds the frame before; with none, and for whole frames in a row, there is none, and
-  // the window is to be swapped.
+  // window that can show a part of its back buffer and keep the rest (SetPresentsAreas), a frame is drawn straight
+  // into the back buffer once it holds the frame before, and only its area is to be shown; with none, and for whole
+  // frames in a row, there is none, and the window is to be swapped.
   std::optional<WindowPart> DrawWindowFrame(Vec2i windowSize, Vec2i screenOrigin, std::optional<Rect> area);
   void SetPresentsAreas(bool presents) { m_presentsAreas = presents; }
   // For a frame in which nothing is drawn: does some of the driver's first-use work that a later frame would wait for,

@@ -282,10 +282,11 @@ TEST_F(CameraTest, AnAreaAfterWholeFramesKeepsTheLastOfThem) {
   EXPECT_THAT(window.At(origin.x + 80, origin.y + 50), IsColor(kBlack));
 }
 
-// With a window that shows parts of its back buffer and keeps it, an area is copied there alone, over the frame
-// before, and is the part to show; until the back buffer holds that frame (at first, after a frame that is swapped,
-// in a window of another size) the whole window is copied and shown.
-TEST_F(CameraTest, AWindowThatShowsPartsGetsOnlyTheAreaCopied) {
+// With a window that shows parts of its back buffer and keeps it, a frame is drawn straight there, over the frame
+// before, and its area is the part to show; until the back buffer holds that frame (at first, after a frame that is
+// swapped, in a window of another size) the whole window is drawn through the copy and shown, and that copy, behind
+// the frames drawn straight, is drawn whole.
+TEST_F(CameraTest, AWindowThatShowsPartsGetsOnlyTheAreaDrawn) {
   const Vec2i origin{14, 8};
   const auto [left, right] = TwoHalves();
   Device().SetPresentsAreas(true);
@@ -309,14 +310,16 @@ TEST_F(CameraTest, AWindowThatShowsPartsGetsOnlyTheAreaCopied) {
   EXPECT_THAT(ReadWindow().At(100, 5), IsColor(kGreen));
   EXPECT_THAT(ReadWindow().At(0, 0), IsColor(kBlue));
 
-  // A whole frame after an area is copied whole; the next goes straight to the window, and is swapped.
+  // A whole frame after an area is shown whole; the next goes straight to the window, and is swapped.
   EXPECT_EQ(Device().DrawWindowFrame(kWindowSize, origin, std::nullopt), whole);
   EXPECT_EQ(Device().DrawWindowFrame(kWindowSize, origin, std::nullopt), std::nullopt);
-  EXPECT_EQ(Device().DrawWindowFrame(kWindowSize, origin, leftHalf), whole);
   right->SharedMaterial()->SetColor(kGreen);
+  EXPECT_EQ(Device().DrawWindowFrame(kWindowSize, origin, leftHalf), whole);
+  ExpectHalves(origin, kBlack, kGreen);
+  right->SharedMaterial()->SetColor(kRed);
   const Vec2i smaller = kWindowSize - Vec2i(1);
   EXPECT_EQ(Device().DrawWindowFrame(smaller, origin, leftHalf), (WindowPart{{0, 0}, smaller}));
-  ExpectHalves(origin, kBlack, kGreen);
+  ExpectHalves(origin, kBlack, kRed);
   Device().SetPresentsAreas(false);
 }
 
