@@ -52,6 +52,7 @@ App::App(const Options& options, DataFolderLock lock) : m_lock(std::move(lock)),
   Network::SetOffline(options.offline);
   Mixer::UseDevice(!options.window.headless);
   m_graphics.SetBackdrop(BarColor(), Theme::GetColor("page"));
+  m_graphics.SetPresentsAreas(m_window.PresentsAreas());
   m_device = std::make_unique<Device>(
       DeviceSettings{options.application.deviceFile, options.application.locale, options.window.headless});
   // Made here, on the main thread, before any worker can report through it; it tells the two apart by that.
@@ -130,8 +131,10 @@ FrameDrawn App::DrawIfChanged() {
     Guard([&] { m_graphics.PrimeIdle(Geometry().pixels, Geometry().ScreenOrigin()); }, "priming the graphics driver");
     return FrameDrawn::Nothing;
   }
-  Guard([&] { m_graphics.DrawWindowFrame(Geometry().pixels, Geometry().ScreenOrigin(), area); }, "drawing a frame");
-  m_window.Present();
+  std::optional<WindowPart> part;
+  Guard([&] { part = m_graphics.DrawWindowFrame(Geometry().pixels, Geometry().ScreenOrigin(), area); },
+        "drawing a frame");
+  part ? m_window.PresentArea(part->min, part->size) : m_window.Present();
   return area ? FrameDrawn::Area : FrameDrawn::Whole;
 }
 

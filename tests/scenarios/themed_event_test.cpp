@@ -198,8 +198,8 @@ TEST_F(ThemedEventTest, AnEndedEventsPictureHasNoEventBarOnItsWinScreen) {
   EXPECT_TRUE(win->GetNode()->Find("next/title")->IsActiveInTree()) << "the suggestions' title, as for any picture";
 }
 
-// The library's event banner shows the running event's face, its texts filled and the time left ticking; a banner
-// made once every picture is done shows the completed face.
+// The library's event banner shows the running event's face, its texts filled and the time left ticking, which stops
+// once every picture is done; a banner made then shows the completed face.
 TEST_F(ThemedEventTest, TheEventBannerShowsTheFaceOfWhereThePlayerStands) {
   Start().Run("until scene MenuScene\nwait 1\ndismiss\n");
   const auto complete = [](const std::shared_ptr<ImageInfo>& picture) {
@@ -221,7 +221,11 @@ TEST_F(ThemedEventTest, TheEventBannerShowsTheFaceOfWhereThePlayerStands) {
   for (int stage = 0; stage < std::ssize(EventManager::Instance().GetEventInfo()->Stages); ++stage) {
     for (const auto& picture : EventManager::Instance().GetImageInStage(stage)) complete(picture);
   }
-  Game().Run("wait 6\n");  // The banner looks again at whether the event is complete.
+  Game().Run("wait 6\n");  // The banner looks again at whether the event is complete,
+  const Handle<Node> left = root->Find("active/time/row/left");
+  left->GetComponent<Text>()->SetText("-");
+  Game().Run("wait 2\n");
+  EXPECT_EQ(TextOf(left), "-") << "and stops ticking the time left once it is";
   const Handle<Node> made = root->Clone(root->Parent());
   Game().Run("wait 0.2\n");
   EXPECT_FALSE(made->Find("active")->IsActiveSelf());

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <fmt/format.h>
 
+#include <string_view>
+
 #include "engine/platform/application.h"
 #include "engine/platform/sdl_input.h"
 #include "engine/render/screen.h"
@@ -80,6 +82,16 @@ SDL_Window* CreateWindow(const WindowOptions& options) {
   return window;
 }
 
+bool IsSoftwareRenderer() {
+  using GetString = const unsigned char* (*)(unsigned);
+  constexpr unsigned kRenderer = 0x1F01;
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* renderer = getString ? getString(kRenderer) : nullptr;
+  if (!renderer) return false;
+  const std::string_view name(reinterpret_cast<const char*>(renderer));
+  return name.find("llvmpipe") != std::string_view::npos || name.find("softpipe") != std::string_view::npos;
+}
+
 void SyncTextEntry() {
   const bool wanted = Input::IsTextEntryActive();
   if (wanted != (SDL_IsTextInputActive() == SDL_TRUE)) wanted ? SDL_StartTextInput() : SDL_StopTextInput();
@@ -93,6 +105,23 @@ Window::Window(const WindowOptions& options)
   if (!m_context) Fail("the graphics driver offers no OpenGL ES 3.0");
   SDL_GL_SetSwapInterval(1);
   Measure();
+  if (options.headless || std::string_view(SDL_GetCurrentVideoDriver()) != "x11" || !IsSoftwareRenderer()) return;
+  // The window system's functions are looked up, not linked, so that the game runs where there are none.
+  const auto display = reinterpret_cast<void* (*)()>(SDL_GL_GetProcAddress("glXGetCurrentDisplay"));
+  const auto extensions =
+      reinterpret_cast<const char* (*)(void*, int)>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
+  const auto context = reinterpret_cast<void* (*)()>(SDL_GL_GetProcAddress("glXGetCurrentContext"));
+  const auto query = reinterpret_cast<int (*)(void*, void*, int, int*)>(SDL_GL_GetProcAddress("glXQueryContext"));
+  if (!display || !extensions || !context || !query || !display() || !context()) return;
+  constexpr int kScreen = 0x800C;
+  int screen = 0;
+  if (query(display(), context(), kScreen, &screen) != 0) return;
+  const char* offered = extensions(display(), screen);
+  if (!offered || std::string_view(offered).find("GLX_MESA_copy_sub_buffer") == std::string_view::npos) return;
+  m_currentDisplay = display;
+  m_currentDrawable = reinterpret_cast<unsigned long (*)()>(SDL_GL_GetProcAddress("glXGetCurrentDrawable"));
+  if (!m_currentDrawable) return;
+  m_copySubBuffer = reinterpret_cast<decltype(m_copySubBuffer)>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
 }
 
 void Window::PumpEvents() {
@@ -140,6 +169,11 @@ void Window::Measure() {
 }
 
 void Window::Present() { SDL_GL_SwapWindow(m_window.get()); }
+
+void Window::PresentArea(Vec2i min, Vec2i size) {
+  if (!m_copySubBuffer) return Present();
+  m_copySubBuffer(m_currentDisplay(), m_currentDrawable(), min.x, min.y, size.x, size.y);
+}
 
 void Window::BringToFront() {
   // Not SDL_RestoreWindow: on X11 it swallows the event that says the window is back, and the game would stay paused.

@@ -31,6 +31,12 @@ class Window {
 
   const WindowGeometry& Geometry() const { return m_geometry; }
   void Present();
+  // Whether PresentArea works here: where the driver draws in software and can show a part of the back buffer, as
+  // Mesa's does under X, showing a part costs that part alone and leaves the back buffer as it was, so that the next
+  // frame may draw over what it holds. Elsewhere the back buffer is not kept after a swap.
+  bool PresentsAreas() const { return m_copySubBuffer != nullptr; }
+  // Shows that part of the back buffer, in pixels from the window's bottom left corner, and keeps the back buffer.
+  void PresentArea(Vec2i min, Vec2i size);
   void BringToFront();
 
  private:
@@ -39,6 +45,9 @@ class Window {
 
   std::unique_ptr<SDL_Window, void (*)(SDL_Window*)> m_window;
   std::unique_ptr<void, void (*)(void*)> m_context;
+  void (*m_copySubBuffer)(void* display, unsigned long drawable, int x, int y, int width, int height) = nullptr;
+  void* (*m_currentDisplay)() = nullptr;
+  unsigned long (*m_currentDrawable)() = nullptr;
   WindowGeometry m_geometry;
   bool m_minimized = false;
   bool m_closeRequested = false;

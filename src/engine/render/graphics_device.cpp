@@ -83,6 +83,17 @@ void DrawTargetTextures(GpuState& gpu) {
   }
 }
 
+// The window's pixels that an area of the screen covers, whole pixels from rounded corners; within the window, if
+// its size is given.
+WindowPart PartOf(Vec2i screenOrigin, const Rect& area, std::optional<Vec2i> windowSize = std::nullopt) {
+  Vec2i min = screenOrigin + Vec2i(glm::roundEven(area.Min())), max = screenOrigin + Vec2i(glm::roundEven(area.Max()));
+  if (windowSize) {
+    min = glm::clamp(min, Vec2i(0), *windowSize);
+    max = glm::clamp(max, Vec2i(0), *windowSize);
+  }
+  return {min, glm::max(max - min, 0)};
+}
+
 void DrawScreen(GpuState& gpu, Vec2i origin, Color backdrop, std::optional<Rect> clip = std::nullopt) {
   Surface surface{origin, Screen::Size(), false, clip, true};
   if (!clip) Material::ForgetShownAreas();  // Each is drawn anew, or not at all.
@@ -127,7 +138,8 @@ void GraphicsDevice::DrawFrame(Vec2i screenOrigin) {
   DrawWindow(screenOrigin, std::nullopt);
 }
 
-void GraphicsDevice::DrawWindowFrame(Vec2i windowSize, Vec2i screenOrigin, std::optional<Rect> area) {
+std::optional<WindowPart> GraphicsDevice::DrawWindowFrame(Vec2i windowSize, Vec2i screenOrigin,
+                                                          std::optional<Rect> area) {
   m_gpu->stats = {};
   DrawTargetTextures(*m_gpu);
   m_windowShown = true;
@@ -137,8 +149,19 @@ void GraphicsDevice::DrawWindowFrame(Vec2i windowSize, Vec2i screenOrigin, std::
     // copying the window at every one of them. The copy is then behind, and the next area is drawn whole into it.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     DrawWindow(screenOrigin, std::nullopt);
+    m_windowKept = m_backBufferKept = false;  // This one is swapped.
+    return std::nullopt;
+  }
+  // Whether the window's back buffer holds the frame before, which a frame cut short would leave unknown.
+  const bool backKept = std::exchange(m_backBufferKept, false) && m_backBufferSize == windowSize;
+  if (m_presentsAreas && backKept) {
+    // The back buffer is kept, and the frame is drawn there straight, which spares drawing into the copy and
+    // copying it to the window. The copy is then behind, and the next frame to need it draws whole into it.
     m_windowKept = false;
-    return;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    DrawWindow(screenOrigin, area);
+    m_backBufferKept = true;
+    return area ? PartOf(screenOrigin, *area, windowSize) : WindowPart{{0, 0}, windowSize};
   }
   if (!m_window || m_window->Size() != windowSize) {
     m_window = std::make_unique<RenderTexture>(windowSize.x, windowSize.y);
@@ -151,6 +174,10 @@ void GraphicsDevice::DrawWindowFrame(Vec2i windowSize, Vec2i screenOrigin, std::
   DrawWindow(screenOrigin, area);
   m_gpu->textures.EndDrawing(*m_window);
   GpuTextures::CopyToWindow(*m_window);
+  if (!m_presentsAreas) return std::nullopt;
+  m_backBufferKept = true;
+  m_backBufferSize = windowSize;
+  return WindowPart{{0, 0}, windowSize};
 }
 
 void GraphicsDevice::PrimeIdle(Vec2i windowSize, Vec2i screenOrigin) {
@@ -181,9 +208,9 @@ void GraphicsDevice::PrimeIdle(Vec2i windowSize, Vec2i screenOrigin) {
 
 void GraphicsDevice::DrawWindow(Vec2i screenOrigin, std::optional<Rect> area) {
   if (area) {
-    const Vec2i min = glm::roundEven(area->Min()), max = glm::roundEven(area->Max());
+    const WindowPart part = PartOf(screenOrigin, *area);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(screenOrigin.x + min.x, screenOrigin.y + min.y, std::max(0, max.x - min.x), std::max(0, max.y - min.y));
+    glScissor(part.min.x, part.min.y, part.size.x, part.size.y);
   } else {
     glDisable(GL_SCISSOR_TEST);
   }

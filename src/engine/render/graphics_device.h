@@ -24,6 +24,13 @@ struct FrameStats {
   int64_t uploadedInstances = 0;
 };
 
+// A part of the window, in pixels from its bottom left corner.
+struct WindowPart {
+  Vec2i min;
+  Vec2i size;
+  bool operator==(const WindowPart&) const = default;
+};
+
 class GraphicsDevice {
  public:
   // Throws std::runtime_error when no context is current or another device exists.
@@ -39,8 +46,12 @@ class GraphicsDevice {
   void DrawFrame(Vec2i screenOrigin = {});
   // The same for a window of that size in pixels, through a copy of the window that the device keeps, so that a
   // frame may draw only an area of the screen (in screen points) and keep the rest from the frames before. A whole
-  // frame that follows another goes straight to the window.
-  void DrawWindowFrame(Vec2i windowSize, Vec2i screenOrigin, std::optional<Rect> area);
+  // frame that follows another goes straight to the window. The answer is the part of the window to show: with a
+  // window that can show a part of its back buffer and keep the rest (SetPresentsAreas), a frame is drawn straight
+  // into the back buffer once it holds the frame before, and only its area is to be shown; with none, and for whole
+  // frames in a row, there is none, and the window is to be swapped.
+  std::optional<WindowPart> DrawWindowFrame(Vec2i windowSize, Vec2i screenOrigin, std::optional<Rect> area);
+  void SetPresentsAreas(bool presents) { m_presentsAreas = presents; }
   // For a frame in which nothing is drawn: does some of the driver's first-use work that a later frame would wait for,
   // such as compiling the code that draws into the window's copy and copies it, or that makes mipmaps of each texture
   // format, in a software renderer. Shows nothing and keeps nothing that a window frame would show.
@@ -65,6 +76,9 @@ class GraphicsDevice {
   bool m_windowShown = false;               // Whether a window frame has been drawn.
   // Whether the last window frame drew the whole window. The first frame has nothing to keep: it goes straight there.
   bool m_lastFrameWhole = true;
+  bool m_presentsAreas = false;
+  bool m_backBufferKept = false;  // Whether the back buffer holds the last window frame, of that size.
+  Vec2i m_backBufferSize{};
   size_t m_mipmapStepsPrimed = 0;  // Of the formats' two steps each, in the window's frames.
   Color m_barColor = Color::Black();
   Color m_screenColor = Color::White();

@@ -68,7 +68,7 @@ void Component::SyncWithNode() {
   if (!isActive()) StopAllRoutines();
   const bool live = isActive() && m_enabled;
   if (live == std::exchange(m_live, live)) return;
-  if (live) World::Enlist(*this);
+  live ? World::Enlist(*this) : World::NoteLeaving();
   Call(live ? &Component::OnEnable : &Component::OnDisable);
 }
 

@@ -48,10 +48,11 @@ class Component : public Object {
   // Once, when the node is first active, even if the component is disabled. Template fields are set by then.
   virtual void OnCreate() {}
   virtual void OnEnable() {}
-  // Once, before the first OnUpdate or OnLateUpdate.
+  // Once, before the first OnUpdate or OnLateUpdate. A component that overrides neither of those two is called for
+  // them once, and then left out of the frame's calls: do not call these two of the base class.
   virtual void OnFirstFrame() {}
-  virtual void OnUpdate() {}
-  virtual void OnLateUpdate() {}
+  virtual void OnUpdate() { m_updates = false; }
+  virtual void OnLateUpdate() { m_lateUpdates = false; }
   virtual void OnDisable() {}
   // Only after OnCreate. Handles to the component and to the nodes that go with it still work here.
   virtual void OnDestroy() {}
@@ -83,6 +84,9 @@ class Component : public Object {
   bool m_started = false;
   bool m_listed = false;
   bool m_dying = false;
+  // Until a call of the base class's empty hook shows that the component has none of its own.
+  bool m_updates = true;
+  bool m_lateUpdates = true;
 };
 
 struct ComponentType {

@@ -17,7 +17,10 @@ struct WorldState {
   std::unique_ptr<Node> persistentTop;
   std::vector<std::unique_ptr<Scene>> scenes;
   Handle<Scene> activeScene;
-  std::vector<Handle<Component>> updating;  // In the order they were enabled.
+  // In the order they were enabled: those that have yet to start, and those with an update or a late update.
+  std::vector<Handle<Component>> updating;
+  bool unstarted = false;  // Some listed component may not have started.
+  bool stale = false;      // Some listed component may be gone, no longer live, or have nothing to be called for.
   std::vector<Action<>> sceneChanges;
   std::vector<Action<>> destructions;
   std::vector<std::unique_ptr<Object>> graveyard;
@@ -55,10 +58,10 @@ void World::Step(float unscaledDelta) {
   MainThread::RunPosted();
   for (const Action<>& change : std::exchange(State().sceneChanges, {})) change();
   Phase(FramePhase::Input).Raise();
-  RunOnStarted(&Component::OnUpdate);
+  RunOnStarted(&Component::OnUpdate, &Component::m_updates);
   Scheduler::Run(Wait::Phase::Update);
   Phase(FramePhase::Tweens).Raise();
-  RunOnStarted(&Component::OnLateUpdate);
+  RunOnStarted(&Component::OnLateUpdate, &Component::m_lateUpdates);
   Phase(FramePhase::Layout).Raise();
   Phase(FramePhase::Render).Raise();
   Scheduler::Run(Wait::Phase::EndOfFrame);
@@ -69,30 +72,51 @@ void World::Step(float unscaledDelta) {
 Event<>& World::Phase(FramePhase phase) { return State().phases[static_cast<size_t>(phase)]; }
 
 void World::Enlist(Component& component) {
-  if (!std::exchange(component.m_listed, true)) State().updating.emplace_back(&component);
+  WorldState& state = State();
+  if (!component.m_started) {
+    state.unstarted = true;
+  } else if (!component.m_updates && !component.m_lateUpdates) {
+    return;  // Nothing is left to call it for.
+  }
+  if (!std::exchange(component.m_listed, true)) state.updating.emplace_back(&component);
 }
 
+void World::NoteLeaving() { State().stale = true; }
+
 void World::RunFirstFrames() {
-  auto& updating = State().updating;
-  std::erase_if(updating, [](const Handle<Component>& component) {
-    if (component) component->m_listed = component->m_live;
-    return !component || !component->m_live;
-  });
+  WorldState& state = State();
+  auto& updating = state.updating;
+  if (std::exchange(state.stale, false)) {
+    std::erase_if(updating, [](const Handle<Component>& handle) {
+      Component* component = handle.Get();
+      if (!component) return true;
+      const bool keep =
+          component->m_live && (!component->m_started || component->m_updates || component->m_lateUpdates);
+      component->m_listed = keep;
+      return !keep;
+    });
+  }
+  if (!std::exchange(state.unstarted, false)) return;
   // By index, so that components which a hook enables are reached too.
   for (size_t i = 0; i < updating.size(); ++i) {
     Component* component = updating[i].Get();
     if (component && component->m_live && !std::exchange(component->m_started, true)) {
       component->Call(&Component::OnFirstFrame);
     }
+    // One that was not live stays unstarted until it is enabled again, which notes it.
   }
 }
 
-void World::RunOnStarted(void (Component::*hook)()) {
+void World::RunOnStarted(void (Component::*hook)(), bool Component::* has) {
   RunFirstFrames();
-  const auto& updating = State().updating;
+  WorldState& state = State();
+  const auto& updating = state.updating;
   for (size_t i = 0, count = updating.size(); i < count; ++i) {
     Component* component = updating[i].Get();
-    if (component && component->m_live && component->m_started) component->Call(hook);
+    if (!component || !component->m_live || !component->m_started || !(component->*has)) continue;
+    component->Call(hook);
+    // Its first call of the base class's empty hook: it may have nothing left to be called for.
+    if (!(component->*has)) state.stale = true;
   }
 }
 
@@ -194,6 +218,7 @@ void World::Reset() {
   MainThread::DropPosted();
   state.sceneChanges.clear();
   state.updating.clear();
+  state.unstarted = state.stale = false;
   state.paused = false;
   state.focused = true;
   Time::Reset();

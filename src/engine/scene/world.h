@@ -109,10 +109,12 @@ class World {
 
   static Node& Top(const Handle<Scene>& scene);
   static void Enlist(Component& component);
+  // A listed component is no longer live: the next frame drops it from the list.
+  static void NoteLeaving();
   static void DestroyLater(Action<> destroy);
   static void Bury(std::unique_ptr<Object> object);
   static void RunFirstFrames();
-  static void RunOnStarted(void (Component::*hook)());
+  static void RunOnStarted(void (Component::*hook)(), bool Component::* has);
   static void Broadcast(const Action<Component&>& call);
   static void FinishDestruction();
 };

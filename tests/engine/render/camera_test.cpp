@@ -282,6 +282,47 @@ TEST_F(CameraTest, AnAreaAfterWholeFramesKeepsTheLastOfThem) {
   EXPECT_THAT(window.At(origin.x + 80, origin.y + 50), IsColor(kBlack));
 }
 
+// With a window that shows parts of its back buffer and keeps it, a frame is drawn straight there, over the frame
+// before, and its area is the part to show; until the back buffer holds that frame (at first, after a frame that is
+// swapped, in a window of another size) the whole window is drawn through the copy and shown, and that copy, behind
+// the frames drawn straight, is drawn whole.
+TEST_F(CameraTest, AWindowThatShowsPartsGetsOnlyTheAreaDrawn) {
+  const Vec2i origin{14, 8};
+  const auto [left, right] = TwoHalves();
+  Device().SetPresentsAreas(true);
+  const Rect leftHalf{0, 0, 50, 100};
+  const WindowPart whole{{0, 0}, kWindowSize};
+  EXPECT_EQ(Device().DrawWindowFrame(kWindowSize, origin, Rect{0, 0, 10, 10}), whole);
+  ExpectHalves(origin, kRed, kRed);
+
+  left->SharedMaterial()->SetColor(kGreen);
+  EXPECT_EQ(Device().DrawWindowFrame(kWindowSize, origin, leftHalf), (WindowPart{origin, {50, 100}}));
+  ExpectHalves(origin, kGreen, kRed);
+  // Only that part reaches the window: what lies beside it there stays as it was.
+  glScissor(100, 5, 1, 1);
+  glEnable(GL_SCISSOR_TEST);
+  glClearColor(0, 1, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
+  left->SharedMaterial()->SetColor(kBlack);
+  EXPECT_EQ(Device().DrawWindowFrame(kWindowSize, origin, Rect{-30, -20, 60, 120}), (WindowPart{{0, 0}, {44, 108}}));
+  ExpectHalves(origin, kBlack, kRed);
+  EXPECT_THAT(ReadWindow().At(100, 5), IsColor(kGreen));
+  EXPECT_THAT(ReadWindow().At(0, 0), IsColor(kBlue));
+
+  // A whole frame after an area is shown whole; the next goes straight to the window, and is swapped.
+  EXPECT_EQ(Device().DrawWindowFrame(kWindowSize, origin, std::nullopt), whole);
+  EXPECT_EQ(Device().DrawWindowFrame(kWindowSize, origin, std::nullopt), std::nullopt);
+  right->SharedMaterial()->SetColor(kGreen);
+  EXPECT_EQ(Device().DrawWindowFrame(kWindowSize, origin, leftHalf), whole);
+  ExpectHalves(origin, kBlack, kGreen);
+  right->SharedMaterial()->SetColor(kRed);
+  const Vec2i smaller = kWindowSize - Vec2i(1);
+  EXPECT_EQ(Device().DrawWindowFrame(smaller, origin, leftHalf), (WindowPart{{0, 0}, smaller}));
+  ExpectHalves(origin, kBlack, kRed);
+  Device().SetPresentsAreas(false);
+}
+
 TEST_F(CameraTest, PrimingTheDriverBetweenWindowFramesChangesNeitherTheirPixelsNorTheirCounts) {
   const Vec2i origin{14, 8};
   auto texture = Texture::Create(10, 10);

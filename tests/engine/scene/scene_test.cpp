@@ -97,6 +97,40 @@ TEST_F(SceneTest, LifeCycleWaitsForActivationAndDestructionForTheEndOfTheFrame) 
   EXPECT_THROW(node->Name(), NullHandleError);
 }
 
+// A component with no update of its own is no longer called for one, yet starts once, whenever it is first live;
+// the others keep their order, and one enabled again after a frame off goes to the end.
+TEST_F(SceneTest, ComponentsWithoutUpdatesDropOutWhileTheOthersKeepTheirOrder) {
+  struct FirstOnly : Component {
+    std::string tag;
+    void OnFirstFrame() override { journal += tag + "first "; }
+  };
+  struct LateOnly : Component {
+    void OnLateUpdate() override { journal += "late "; }
+  };
+  const Handle<Node> node = Build(R"(<Node><Probe tag="a"/></Node>)");
+  node->AddComponent<FirstOnly>()->tag = "f";
+  node->AddComponent<LateOnly>();
+  const Handle<FirstOnly> waiting = node->AddComponent<FirstOnly>();
+  waiting->tag = "w";
+  waiting->SetEnabled(false);
+  const Handle<Probe> b = Node::Create("b")->AddComponent<Probe>();
+  b->tag = "b";
+  journal.clear();
+  StepFrames(3);
+  EXPECT_EQ(journal,
+            "afirst ffirst bfirst aupdate bupdate alate late blate aupdate bupdate alate late blate "
+            "aupdate bupdate alate late blate ");
+
+  journal.clear();
+  const Handle<Probe> a = node->GetComponent<Probe>();
+  a->SetEnabled(false);
+  StepFrames();
+  a->SetEnabled(true);
+  waiting->SetEnabled(true);
+  StepFrames();
+  EXPECT_EQ(journal, "adisable bupdate late blate aenable wfirst bupdate aupdate late blate alate ");
+}
+
 TEST_F(SceneTest, ThrowingHooksAndHandlersThatDestroyTheirOwnNodeLeaveTheRestRunning) {
   struct Raiser : Component {
     Event<> clicked;

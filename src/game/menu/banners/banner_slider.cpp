@@ -6,6 +6,7 @@
 #include "engine/render/screen.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/time.h"
+#include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "game/core/main_manager.h"
@@ -110,6 +111,7 @@ void BannerSlider::SelectNearest() {
 
 void BannerSlider::UpdatePoint() {
   if (!m_controller) return;
+  const World::ConfinedRedraws confined(m_controller->PointsArea());
   const std::vector<Handle<Graphic>>& points = m_controller->Points();
   if (const Handle<Node> container = m_controller->PointsContainer()) container->SetActive(points.size() > 1);
   if (m_currentIndex < 0 || m_currentIndex >= BannerCount() || points.empty()) return;

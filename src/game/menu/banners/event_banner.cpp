@@ -57,7 +57,6 @@ void TopBannerEvent::OnFirstFrame() {
 }
 
 void TopBannerEvent::OnUpdate() {
-  TopBanner::OnUpdate();
   const EventManager& event = EventManager::Instance();
   if (!event.IsInit()) return;
   if (timer <= 0) {

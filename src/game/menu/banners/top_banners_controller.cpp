@@ -1,6 +1,8 @@
 #include "game/menu/banners/top_banners_controller.h"
 
 #include "engine/scene/fields.h"
+#include "engine/scene/world.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "game/catalogue/data_manager.h"
 #include "game/core/main_manager.h"
@@ -279,7 +281,19 @@ void TopBannersController::OnEndDragLibraryPage() {
   if (m_movementComponent) m_movementComponent->OnEndDragLibraryPage();
 }
 
+std::optional<Rect> TopBannersController::PointsArea() const {
+  if (!m_pointsContainer) return std::nullopt;
+  Rect area = ScreenRect(*m_pointsContainer);
+  for (const Handle<Graphic>& point : m_points) {
+    if (!point) continue;
+    const Rect own = ScreenRect(*point->GetNode());
+    area = Rect::FromCorners(glm::min(area.Min(), own.Min()), glm::max(area.Max(), own.Max()));
+  }
+  return area;
+}
+
 void TopBannersController::SetPaginationDark(bool isDarkBanner) {
+  const World::ConfinedRedraws confined(PointsArea());
   const Color ink = isDarkBanner ? m_onDarkBanner : m_onLightBanner;
   for (const Handle<Graphic>& point : m_points) {
     if (point) point->SetColor(ink.WithAlpha(point->GetColor().a));

@@ -47,6 +47,8 @@ class TopBannersController : public Component {
   const std::vector<Handle<Graphic>>& Points() const { return m_points; }
   Handle<Node> TopBannerContainer() const { return m_topBannerContainer; }
   Handle<Node> PointsContainer() const { return m_pointsContainer; }
+  // Where on the screen the points and their container lie, which is all that lighting or colouring them changes.
+  std::optional<Rect> PointsArea() const;
   Handle<TopBanner> CurrentBanner() const;
   std::string LastAction() const;
   IBannerSlider* BannerSlider() const { return _bannerSlider; }

@@ -1,5 +1,7 @@
 #include "game/ui/scroll/skein_scroll_rect_infinity.h"
 
+#include "engine/scene/world.h"
+#include "engine/ui/layout/layout_element.h"
 #include "game/menu/top_banner.h"
 
 namespace dotloom {
@@ -17,6 +19,15 @@ void SkeinScrollRectInfinity::OnElementsTaken() {
 
 void SkeinScrollRectInfinity::SetIndex(int bannerIndex) {
   if (bannerIndex >= Count() || !HasIndex(m_currentElement)) return;
+  // The loop's reordering and the jump that hides it change nothing outside the strip's moving area, and neither does
+  // the row's layout after them, which is therefore done here and not later in the frame.
+  const std::optional<Rect> area = MovingArea();
+  const World::ConfinedRedraws confined(area);
+  Realign();
+  if (area && Content()) RebuildLayoutNow(*Content());
+}
+
+void SkeinScrollRectInfinity::Realign() {
   const float offCentre = Position() + OffsetOf(m_currentElement);
   if (Count() >= kFewestToLoop) ChangeSiblingIndex();
   if (DynamicSize && IsHorizontal()) {

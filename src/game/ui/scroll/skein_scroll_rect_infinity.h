@@ -25,6 +25,7 @@ class SkeinScrollRectInfinity : public PagedStrip {
   void OnElementsTaken() override;
 
  private:
+  void Realign();
   void TakeBanner();
 
   Handle<TopBanner> m_currentBanner;

@@ -6,6 +6,8 @@
 #include <fmt/format.h>
 
 #include "engine/native/native_bridge.h"
+#include "engine/render/screen.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "game/liveops/banners/ops_banner.h"
 #include "game/liveops/holiday/pfh_banner.h"
@@ -174,6 +176,39 @@ TEST_F(TopBannersTest, TwoBannersTakeTurnsAndTheLitPointFollowsTheBannerInView) 
   // The copies that let the pair loop are whole banners, as tall as their originals.
   for (const Handle<TopBanner>& banner : m_controller->Banners) EXPECT_EQ(banner->GetNode()->Size().y, 400);
   EXPECT_EQ(Advance(4), (std::vector<std::pair<std::string, int>>{{"b", 1}, {"a", 0}, {"b", 1}, {"a", 0}}));
+}
+
+// A slide, its end, where the row loops, and the point lit after it change only the strip's band and the points:
+// no frame of theirs draws the whole screen, and each covers what it changes.
+TEST_F(TopBannersTest, ASlideAndItsEndDrawOnlyTheStripAndItsPoints) {
+  BuildAndSettle({Banner("a", 10), Banner("b", 20), Banner("c", 30)});
+  StepSeconds(1);
+  while (World::TakeRedrawRequest()) continue;
+  const Rect strip = ScreenRect(*m_strip);
+  const Rect band{0, strip.y, static_cast<float>(Screen::Width()), strip.height};
+  const Rect dots = *m_controller->PointsArea();
+  const auto holds = [](const Rect& outer, const Rect& inner) {
+    return outer.Contains(inner.Min()) && outer.Contains(inner.Max() - Vec2(0.01f));
+  };
+  int drawn = 0, lit = LitPoint(), relit = 0;
+  for (int frame = 0; frame < 7 * Time::kFramesPerSecond; ++frame) {
+    const float x = m_controller->TopBannerContainer()->AnchoredPosition().x;
+    StepFrames();
+    const std::optional<Rect> area = World::RedrawArea();
+    const bool moved = m_controller->TopBannerContainer()->AnchoredPosition().x != x;
+    const bool pointChanged = std::exchange(lit, LitPoint()) != lit;
+    if (!World::TakeRedrawRequest()) continue;
+    ++drawn;
+    ASSERT_TRUE(area) << "frame " << frame;
+    EXPECT_TRUE(holds(Rect::FromCorners(glm::min(band.Min(), dots.Min()), glm::max(band.Max(), dots.Max())), *area));
+    if (moved) EXPECT_TRUE(holds(*area, band)) << "frame " << frame;
+    if (pointChanged) {
+      ++relit;
+      EXPECT_TRUE(holds(*area, dots)) << "frame " << frame;
+    }
+  }
+  EXPECT_GT(drawn, 10);
+  EXPECT_EQ(relit, 2);
 }
 
 TEST_F(TopBannersTest, ASingleBannerStaysInPlace) {
