@@ -8,6 +8,8 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/gpu/gpu_state.h"
+#include "engine/render/instance_merge.h"
+#include "engine/render/shader.h"
 
 namespace dotloom {
 namespace {
@@ -86,6 +88,35 @@ bool CulledInEveryCopy(const Mat4& toClip, const std::array<Vec3, 3>& triangle, 
     }
   }
   return true;
+}
+
+// Whether the whole box lies before the camera and between its near and far planes.
+bool WithinClipPlanes(const Mat4& toClip, Vec3 min, Vec3 max) {
+  constexpr float kMargin = 1e-4f;
+  for (int corner = 0; corner < 8; ++corner) {
+    const Vec3 point((corner & 1) ? max.x : min.x, (corner & 2) ? max.y : min.y, (corner & 4) ? max.z : min.z);
+    const Vec4 clip = toClip * Vec4(point, 1);
+    if (!(clip.w > 0) || std::abs(clip.z) >= clip.w * (1 - kMargin)) return false;
+  }
+  return true;
+}
+
+// Whether a copy in the run may turn one of its face's triangles towards the camera: every copy must lie wholly
+// before the camera for any of them to be left out.
+bool RunMayShow(const InstanceMerge& merge, const InstanceMerge::Run& run, const Mat4& toClip, bool cullFront,
+                bool mirrored) {
+  const MeshInstances::Bounds& bounds = run.bounds;
+  const Vec3 reach = merge.Reach() * std::max(std::abs(bounds.minScale), std::abs(bounds.maxScale));
+  for (int corner = 0; corner < 8; ++corner) {
+    const Vec3 point((corner & 1) ? bounds.max.x + reach.x : bounds.min.x - reach.x,
+                     (corner & 2) ? bounds.max.y + reach.y : bounds.min.y - reach.y,
+                     (corner & 4) ? bounds.max.z + reach.z : bounds.min.z - reach.z);
+    if ((toClip * Vec4(point, 1)).w <= 0) return true;
+  }
+  for (const std::array<Vec3, 3>& triangle : merge.FaceTriangles(run.face)) {
+    if (!CulledInEveryCopy(toClip, triangle, bounds, cullFront, mirrored)) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -168,6 +199,53 @@ void DrawPass::DrawMeshParts(const Mesh& mesh, const Material& material, const M
 
 void DrawPass::DrawInstances(const Mesh& mesh, const Material& material, const Mat4& localToWorld,
                              MeshInstances& instances) {
+  if (InstanceMerge* merge = instances.Merge(); merge && !instances.Items().empty()) {
+    if (mesh.m_changed || !GpuGeometry::HasMerged(*merge)) merge->Invalidate(mesh.m_changed);
+    if (merge->Prepare(mesh, instances.Items())) {
+      DrawMerged(mesh, material, localToWorld, *merge);
+      return;
+    }
+  }
+  DrawCopies(mesh, material, localToWorld, instances);
+}
+
+// Each axis draws its faces from the first run that a camera may see to the last: those between face the camera or
+// are culled by the renderer as they would be copy by copy. The faces onto closed-in air follow, unless they are
+// hidden.
+void DrawPass::DrawMerged(const Mesh& mesh, const Material& material, const Mat4& localToWorld, InstanceMerge& merge) {
+  if (!BeginMesh(mesh, material, localToWorld)) return;
+  const bool remade = merge.Remade();
+  m_gpu.stats.uploadedInstances +=
+      static_cast<int64_t>(remade ? merge.Loose().Items().size() : merge.PatchedInstances());
+  GpuGeometry::BindMerged(merge);
+  const Shader& shader = *material.GetShader();
+  const CullMode cull = shader.Cull();
+  const Mat4 toClip = m_worldToClip * localToWorld;
+  const bool mirrored = glm::determinant(glm::mat3(localToWorld)) < 0;
+  const bool hideClosedIn = shader.Depth() == DepthMode::Write && shader.Blend() == BlendMode::Off &&
+                            cull != CullMode::Front && merge.ClosedInHidden() &&
+                            WithinClipPlanes(toClip, merge.SolidMin(), merge.SolidMax());
+  for (int list = 0; list < InstanceMerge::kRunLists; ++list) {
+    if (list >= 3 && hideClosedIn) break;
+    const std::span<const InstanceMerge::Run> runs = merge.Runs(list);
+    size_t first = runs.size(), last = 0;
+    for (size_t run = 0; run < runs.size(); ++run) {
+      if (cull != CullMode::Off && !RunMayShow(merge, runs[run], toClip, cull == CullMode::Front, mirrored)) continue;
+      first = std::min(first, run);
+      last = run;
+    }
+    if (first == runs.size()) continue;
+    const size_t begin = runs[first].firstIndex, end = runs[last].firstIndex + runs[last].indexCount;
+    const void* offset = reinterpret_cast<const void*>(begin * sizeof(uint32_t));  // NOLINT(performance-no-int-to-ptr)
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(end - begin), GL_UNSIGNED_INT, offset);
+    Count(end - begin);
+  }
+  MeshInstances& loose = merge.Loose();
+  if (!loose.Items().empty()) DrawCopies(mesh, material, localToWorld, loose);
+}
+
+void DrawPass::DrawCopies(const Mesh& mesh, const Material& material, const Mat4& localToWorld,
+                          MeshInstances& instances) {
   const size_t count = instances.Items().size();
   if (count == 0 || !BeginMesh(mesh, material, localToWorld)) return;
   m_gpu.stats.uploadedInstances += static_cast<int64_t>(GpuGeometry::AttachInstances(instances));

@@ -11,6 +11,7 @@ namespace dotloom {
 
 class Camera;
 class GpuState;
+class InstanceMerge;
 struct ShaderVariant;
 
 // The part of the bound framebuffer that stands for the screen or for a target texture.
@@ -51,6 +52,8 @@ class DrawPass {
 
  private:
   bool BeginMesh(const Mesh& mesh, const Material& material, const Mat4& localToWorld);
+  void DrawMerged(const Mesh& mesh, const Material& material, const Mat4& localToWorld, InstanceMerge& merge);
+  void DrawCopies(const Mesh& mesh, const Material& material, const Mat4& localToWorld, MeshInstances& instances);
   static bool KeepTrianglesShownByAny(const Mesh& mesh, const MeshInstances::Bounds& bounds, const Mat4& toClip,
                                       bool cullFront, bool mirrored, std::vector<uint32_t>& kept);
   bool UseMaterial(const Material& material, const ShaderVariant& variant, const Mat4& localToWorld);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/render/instance_merge.h"
 #include "engine/scene/world.h"
 
 namespace dotloom {
@@ -12,6 +13,15 @@ MeshInstances::MeshInstances(std::vector<MeshInstance> items) : m_items(std::mov
   const MeshInstance& first = m_items.front();
   m_bounds = {first.position, first.position, first.scale, first.scale};
   for (const MeshInstance& instance : m_items) Widen(instance);
+}
+
+MeshInstances::MeshInstances(MeshInstances&&) noexcept = default;
+MeshInstances& MeshInstances::operator=(MeshInstances&&) noexcept = default;
+MeshInstances::~MeshInstances() = default;
+
+void MeshInstances::SetMerged(bool merged) {
+  if (merged == (m_merge != nullptr)) return;
+  m_merge = merged ? std::make_unique<InstanceMerge>() : nullptr;
 }
 
 void MeshInstances::Widen(const MeshInstance& instance) {
@@ -24,6 +34,7 @@ void MeshInstances::Widen(const MeshInstance& instance) {
 void MeshInstances::Set(size_t index, const MeshInstance& instance) {
   m_items.at(index) = instance;
   Widen(instance);
+  if (m_merge) m_merge->Touch(index);
   if (m_changedFirst == m_changedEnd) {
     m_changedFirst = index;
     m_changedEnd = index + 1;

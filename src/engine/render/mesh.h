@@ -11,6 +11,8 @@
 
 namespace dotloom {
 
+class InstanceMerge;
+
 struct MeshVertex {
   Vec3 position;
   Vec2 uv;
@@ -34,6 +36,9 @@ struct MeshInstance {
 class MeshInstances {
  public:
   explicit MeshInstances(std::vector<MeshInstance> items = {});
+  MeshInstances(MeshInstances&&) noexcept;
+  MeshInstances& operator=(MeshInstances&&) noexcept;
+  ~MeshInstances();
 
   // A box around every copy's position, and the range of their scales. A change may widen it, never narrow it, so
   // that a copy may lie well inside.
@@ -57,6 +62,11 @@ class MeshInstances {
   void SetGroups(std::vector<Group> groups) { m_groups = std::move(groups); }
   // Throws std::out_of_range for an index past the end.
   void Set(size_t index, const MeshInstance& instance);
+  // Draws the copies as one mesh of the faces that they show (instance_merge.h) rather than copy by copy, which a
+  // software renderer does at a fixed cost for each: for many copies of a small mesh whose triangles each face along
+  // an axis. The groups then go unused. A mesh of another kind is drawn copy by copy.
+  void SetMerged(bool merged);
+  InstanceMerge* Merge() const { return m_merge.get(); }
 
  private:
   friend class GpuGeometry;
@@ -66,6 +76,7 @@ class MeshInstances {
   std::vector<MeshInstance> m_items;
   Bounds m_bounds;
   std::vector<Group> m_groups;
+  std::unique_ptr<InstanceMerge> m_merge;
   bool m_sendAll = true;
   size_t m_changedFirst = 0;  // The entries not yet sent lie in [first, end).
   size_t m_changedEnd = 0;

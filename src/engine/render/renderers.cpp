@@ -46,6 +46,13 @@ void MeshRenderer::SetMesh(std::shared_ptr<Mesh> mesh) { Change(m_mesh, std::mov
 
 void MeshRenderer::SetInstances(std::vector<MeshInstance> instances) {
   m_instances.emplace(std::move(instances));
+  m_instances->SetMerged(m_mergeInstances);
+  World::RequestRedraw();
+}
+
+void MeshRenderer::MergeInstances(bool merged) {
+  m_mergeInstances = merged;
+  if (m_instances) m_instances->SetMerged(merged);
   World::RequestRedraw();
 }
 

@@ -41,6 +41,8 @@ class MeshRenderer final : public Renderer {
   void SetInstance(size_t index, const MeshInstance& instance);
   // Which faces the copies show, group by group; a copy in a group must show no other face.
   void SetInstanceGroups(std::vector<MeshInstances::Group> groups);
+  // Draws the instances, these and any set later, as one mesh (MeshInstances::SetMerged).
+  void MergeInstances(bool merged);
 
   void Draw(DrawPass& pass) override;
   void Describe(Fields& fields) override;  // mesh
@@ -48,6 +50,7 @@ class MeshRenderer final : public Renderer {
  private:
   std::shared_ptr<Mesh> m_mesh;
   std::optional<MeshInstances> m_instances;
+  bool m_mergeInstances = false;
 };
 
 class SpriteRenderer final : public Renderer {

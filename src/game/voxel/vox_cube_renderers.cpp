@@ -64,8 +64,11 @@ void VoxCubeRenderers::OnCreate() {
   for (int view = 0; view < kViews; ++view) {
     if (!m_renderers[view]) continue;
     m_renderers[view]->SetMesh(mesh);
-    m_renderers[view]->SetInstances({});  // No cube until the model is built, not one at the root.
     const bool numbered = view == kScene || view == kLoupe;
+    // The views that turn with the player draw the model as one mesh of its open faces; a cube that bounces or
+    // opens a face leaves it for as long as it does.
+    m_renderers[view]->MergeInstances(numbered);
+    m_renderers[view]->SetInstances({});  // No cube until the model is built, not one at the root.
     if (numbered && !m_numberMaterial) {
       m_numberMaterial = Material::Create(kNumberShader);
       m_numberMaterial->SetTexture(NumberAtlas());

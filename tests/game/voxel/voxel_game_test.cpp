@@ -8,9 +8,11 @@
 #include "engine/input/input.h"
 #include "engine/platform/application.h"
 #include "engine/render/camera.h"
+#include "engine/render/instance_merge.h"
 #include "engine/render/mesh.h"
 #include "engine/render/renderers.h"
 #include "engine/scene/world.h"
+#include "engine/tasks/workers.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/raw_image.h"
@@ -460,6 +462,126 @@ TEST_F(VoxelGameTest, AFaceOfACubeClosedInOnFourSidesShowsOnceTheNeighbourThereG
   EXPECT_GT(int(seen().r), int(seen().b) + 60) << "the upper neighbour again";
   Cube(1, 2, 0).SetVisible(false);
   EXPECT_GT(int(seen().b), int(seen().r) + 60) << "the middle cube's top again";
+}
+
+// The scene draws the model as one mesh of its open faces: the pictures are those of drawing it cube by cube, from
+// outside and from within, turned and mirrored, cut by the near plane, while cubes bounce, hide and take their
+// colours. The model is a box of two rooms of air, one closed in and one open through a hole in its wall, with
+// numbers on some cubes, so that every kind of face shows.
+TEST_F(VoxelGameTest, TheModelDrawnAsOneMeshLooksAsItDoesDrawnCubeByCube) {
+  MVVoxelChunk grid = Block(7, 5, 5);
+  for (int x = 1; x < 6; ++x) {
+    for (int y = 1; y < 4; ++y) {
+      for (int z = 1; z < 4; ++z) grid.At(x, y, z) = x == 3 ? 1 : 0;
+    }
+  }
+  grid.At(0, 2, 2) = 0;  // The hole, into the room at low x.
+  for (int x = 0; x < 7; x += 2) grid.At(x, 0, 0) = 2;
+  Open(grid, PaletteOf({kRed, kBlue}));
+  for (VoxCubeItem& cube : game->voxCubeItems) {
+    if (cube.LocalPosition().y > 0) cube.SetSuccessColorCube();
+  }
+  const Handle<MeshRenderer> scene = World::Find("3DVox/scene")->GetComponent<MeshRenderer>();
+  const Handle<Camera> camera = CameraManager3D::Instance()->MainCamera();
+  const Handle<Node> model = World::Find("3DVox");
+  camera->SetOrthographicSize(6);
+  int shots = 0;
+  const auto same = [&](const std::string& view) {
+    SCOPED_TRACE(view);
+    scene->MergeInstances(false);
+    const Bitmap expected = Shoot();
+    const int64_t cubeByCube = Device().LastFrame().triangles;
+    const auto background = expected.pixels.front();
+    EXPECT_GT(std::ranges::count_if(expected.pixels, [&](Color32 c) { return !(c == background); }),
+              expected.pixels.size() / 10)
+        << "the model fills a good part of the view";
+    if (const char* folder = std::getenv("DOTLOOM_SHOTS")) {
+      Bytes png = EncodePng(expected);
+      std::ofstream(fmt::format("{}/merged_{}.png", folder, ++shots), std::ios::binary)
+          .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    }
+    scene->MergeInstances(true);
+    EXPECT_TRUE(Shoot() == expected);
+    EXPECT_LE(Device().LastFrame().triangles, cubeByCube);
+    EXPECT_TRUE(Shoot() == expected) << "drawn again";
+  };
+  // The camera looks along +z from a point in the model's space moved back that far in the world's, with its near
+  // plane that far ahead.
+  const auto look = [&](Vec3 turn, float scale, bool perspective, Vec3 at, float back, float nearPlane) {
+    model->SetLocalEulerAngles(turn);
+    model->SetLocalScale(Vec3(scale, 1, 1));
+    camera->SetOrthographic(!perspective);
+    camera->SetClipPlanes(nearPlane, 200);
+    camera->GetNode()->SetRotation(FromEuler({0, 0, 0}));
+    camera->GetNode()->SetPosition(model->TransformPoint(at) - Vec3(0, 0, back));
+  };
+  const Vec3 middle = Cube(3, 2, 2).LocalPosition();
+  const Vec3 closedRoom = middle + Vec3(1.5f, 0, 0) * (Cube(4, 0, 0).LocalPosition().x - middle.x);
+  struct View {
+    Vec3 turn;
+    float scale;
+    bool perspective;
+    Vec3 at;  // From the middle.
+    float back, nearPlane;
+    const char* what;
+  };
+  const View views[] = {
+      {{0, 0, 0}, 1, false, {}, 20, -200, "the front"},
+      {{30, 40, 0}, 1, false, {}, 20, -200, "turned"},
+      {{10, -70, 0}, 1, false, {}, 20, -200, "the side with the hole"},
+      {{-50, 130, 10}, 1, true, {}, 14, 0.1f, "from close by"},
+      {{20, 200, -30}, -1, true, {}, 14, 0.1f, "mirrored"},
+      {{0, 0, 0}, 1, true, middle - closedRoom, 0.9f, 0.05f, "from within the open room"},
+      {{0, 0, 0}, 1, true, closedRoom - middle, 0.9f, 0.05f, "from within the closed room"},
+      {{20, 30, 0}, 1, false, {}, 20, 19.6f, "cut open by the near plane"},
+      {{0, 10, 0}, 1, true, {}, 4, 1.8f, "cut open by the near plane of a close camera"},
+  };
+  for (const View& view : views) {
+    look(view.turn, view.scale, view.perspective, middle + view.at, view.back, view.nearPlane);
+    same(view.what);
+  }
+  look({25, 35, 0}, 1, false, middle, 20, -200);
+  Cube(2, 4, 0).SetScale(0.6f);  // A bounce opens the faces around it.
+  same("a cube resized");
+  Cube(3, 4, 0).SetVisible(false);
+  same("a cube hidden");
+  Cube(2, 4, 0).SetScale(1);
+  Cube(3, 4, 0).SetVisible(true);
+  Cube(2, 0, 0).SetSuccessColorCube();
+  same("back at full size, one more coloured");
+  look({0, 0, 0}, 1, true, closedRoom, 0.9f, 0.05f);
+  same("from within the closed room again");
+  for (VoxCubeItem& cube : game->voxCubeItems) cube.SetScale(0.9f);
+  look({25, 35, 0}, 1, false, middle, 20, -200);
+  same("every cube resized");
+}
+
+// A large model's mesh is made on a worker: until it comes the cubes are drawn one by one, and a cube coloured
+// meanwhile shows its colour in the mesh.
+TEST_F(VoxelGameTest, ALargeModelIsDrawnCubeByCubeUntilItsMeshIsMade) {
+  MVVoxelChunk grid = Block(30, 30, 30);
+  for (int x = 1; x < 29; ++x) {
+    for (int y = 1; y < 29; ++y) {
+      for (int z = 1; z < 29; ++z) grid.At(x, y, z) = 0;
+    }
+  }
+  Open(grid, PaletteOf({kRed}));
+  ASSERT_GE(game->Renderers()->DrawnCubes(), static_cast<int>(InstanceMerge::kMadeOnAWorker));
+  const Handle<MeshRenderer> scene = World::Find("3DVox/scene")->GetComponent<MeshRenderer>();
+  CameraManager3D::Instance()->MainCamera()->SetOrthographicSize(24);
+  World::Find("3DVox")->SetLocalEulerAngles({20, 30, 0});
+  scene->MergeInstances(false);
+  Shoot();
+  const int64_t cubeByCube = Device().LastFrame().triangles;
+  scene->MergeInstances(true);
+  Shoot();
+  EXPECT_EQ(Device().LastFrame().triangles, cubeByCube) << "the mesh is not made yet";
+  for (int x = 0; x < 30; ++x) Cube(x, 29, 0).SetSuccessColorCube();
+  Workers::Drain();
+  const Bitmap merged = Shoot();
+  EXPECT_LT(Device().LastFrame().triangles, cubeByCube / 2) << "the mesh, without the box's inner faces";
+  scene->MergeInstances(false);
+  EXPECT_TRUE(Shoot() == merged);
 }
 
 // A "1" seen from straight above, the camera turned about the up axis: the number stands upright on the screen,

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "engine/render/instance_merge.h"
+
 namespace dotloom {
 namespace {
 
@@ -44,12 +46,14 @@ constexpr Attribute kInstanceAttributes[] = {{kInstancePlace, 4, offsetof(MeshIn
                                              {kInstanceData, 4, offsetof(MeshInstance, data)}};
 static_assert(offsetof(MeshInstance, scale) == offsetof(MeshInstance, position) + sizeof(Vec3));
 
-void DescribeBuffer(GLuint buffer, std::span<const Attribute> attributes, size_t stride, GLuint divisor = 0) {
+void DescribeBuffer(GLuint buffer, std::span<const Attribute> attributes, size_t stride, GLuint divisor = 0,
+                    size_t start = 0) {
   glBindBuffer(GL_ARRAY_BUFFER, buffer);
   for (const Attribute& attribute : attributes) {
     glEnableVertexAttribArray(attribute.location);
     // The API takes the offset into the bound buffer as a pointer.
-    const void* offset = reinterpret_cast<const void*>(attribute.offset);  // NOLINT(performance-no-int-to-ptr)
+    const void* offset =  // NOLINT(performance-no-int-to-ptr)
+        reinterpret_cast<const void*>(start + attribute.offset);
     glVertexAttribPointer(attribute.location, attribute.count, attribute.type, attribute.type != GL_FLOAT, stride,
                           offset);
     glVertexAttribDivisor(attribute.location, divisor);
@@ -81,6 +85,28 @@ class GlMesh final : public GpuObject {
     DescribeBuffer(vertices, kMeshAttributes, sizeof(MeshVertex));
   }
   ~GlMesh() override {
+    if (!BelongsToCurrentDevice()) return;
+    glDeleteVertexArrays(1, &layout);
+    glDeleteBuffers(1, &vertices);
+    glDeleteBuffers(1, &indices);
+  }
+
+  GLuint layout = 0, vertices = 0, indices = 0;
+};
+
+// Each corner carries its copy's entry, read as a vertex attribute where an instanced draw reads it per copy.
+class GlMerged final : public GpuObject {
+ public:
+  GlMerged() {
+    glGenVertexArrays(1, &layout);
+    glGenBuffers(1, &vertices);
+    glGenBuffers(1, &indices);
+    glBindVertexArray(layout);
+    DescribeBuffer(vertices, kMeshAttributes, sizeof(MergedVertex), 0, offsetof(MergedVertex, vertex));
+    DescribeBuffer(vertices, kInstanceAttributes, sizeof(MergedVertex), 0, offsetof(MergedVertex, instance));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
+  }
+  ~GlMerged() override {
     if (!BelongsToCurrentDevice()) return;
     glDeleteVertexArrays(1, &layout);
     glDeleteBuffers(1, &vertices);
@@ -180,6 +206,26 @@ void GpuGeometry::StartInstancesAt(MeshInstances& instances, size_t first) {
     glVertexAttribPointer(attribute.location, attribute.count, attribute.type, attribute.type != GL_FLOAT,
                           sizeof(MeshInstance), offset);
   }
+}
+
+bool GpuGeometry::HasMerged(InstanceMerge& merge) { return merge.Gpu().Get<GlMerged>() != nullptr; }
+
+void GpuGeometry::BindMerged(InstanceMerge& merge) {
+  const GlMerged* existing = merge.Gpu().Get<GlMerged>();
+  const GlMerged& copy = existing ? *existing : merge.Gpu().Make<GlMerged>();
+  glBindVertexArray(copy.layout);
+  if (merge.Remade() || !existing) {
+    FillBuffer(GL_ARRAY_BUFFER, copy.vertices, merge.Vertices(), GL_DYNAMIC_DRAW);
+    FillBuffer(GL_ELEMENT_ARRAY_BUFFER, copy.indices, merge.Indices(), GL_STATIC_DRAW);
+  } else if (!merge.Patches().empty()) {
+    glBindBuffer(GL_ARRAY_BUFFER, copy.vertices);
+    const std::span<const MergedVertex> patched = merge.PatchedVertices();
+    for (const InstanceMerge::Patch& patch : merge.Patches()) {
+      glBufferSubData(GL_ARRAY_BUFFER, patch.firstVertex * sizeof(MergedVertex), patch.count * sizeof(MergedVertex),
+                      patched.data() + patch.firstPatched);
+    }
+  }
+  merge.Sent();
 }
 
 void GpuGeometry::DetachInstances() {

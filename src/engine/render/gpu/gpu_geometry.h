@@ -10,6 +10,8 @@
 
 namespace dotloom {
 
+class InstanceMerge;
+
 class GpuGeometry {
  public:
   GpuGeometry();
@@ -31,6 +33,11 @@ class GpuGeometry {
   static void DetachInstances();
   // The attached instances are read from that entry on.
   static void StartInstancesAt(MeshInstances& instances, size_t first);
+
+  // Whether the merged mesh of those copies is on this device.
+  static bool HasMerged(InstanceMerge& merge);
+  // Sends the merged mesh as InstanceMerge::Prepare left it, whole or in part, and binds it with its indices.
+  static void BindMerged(InstanceMerge& merge);
 
  private:
   GLuint m_batchLayout = 0;
