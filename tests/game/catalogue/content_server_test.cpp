@@ -253,6 +253,29 @@ INSTANTIATE_TEST_SUITE_P(Files, CachedPictureTest,
                                          CachedPicture{"TooNarrow", PngOf(4, 4), 12, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A cell that leaves the view stops its load while the worker still decodes the picture: the stopped load answers
+// nothing, even once the worker is done, and the cell that asks next gets the picture.
+TEST_F(ContentServerTest, ALoadStoppedWhileItsPictureDecodesAnswersNothingAndTheNextGetsThePicture) {
+  const std::string cached = PngOf(20, 20);
+  Serializer::SaveToFile(AppPathsConfig::DownloadsPath() + "20260101_dog.ast",
+                         CashImage(Bytes(cached.begin(), cached.end())));
+  int stoppedAnswers = 0;
+  manager.GetImageAsset(Picture("20260101_dog"), [&](bool, auto, auto) { ++stoppedAnswers; });
+  manager.StopLoading("20260101_dog");
+
+  std::vector<std::shared_ptr<Texture>> answers;
+  manager.GetImageAsset(Picture("20260101_dog"),
+                        [&](bool ok, auto, std::shared_ptr<Texture> got) { answers.push_back(ok ? got : nullptr); });
+  ASSERT_TRUE(StepUntil([&] { return !answers.empty(); }));
+  const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+  StepUntil([&] { return std::chrono::steady_clock::now() > settled; });
+  EXPECT_EQ(stoppedAnswers, 0);
+  ASSERT_EQ(answers.size(), 1u);
+  ASSERT_TRUE(answers.front());
+  EXPECT_EQ(answers.front()->Width(), 20);
+  EXPECT_EQ(bad.Gets("/images/20260101_dog.png") + good.Gets("/images/20260101_dog.png"), 0);
+}
+
 TEST_F(ContentServerTest, APictureThatNeverDecodesIsAskedForLessAndLessOftenAndThenNotAtAllThisRun) {
   const auto picture = Picture("20260101_dog");
   const std::string path = "/images/20260101_dog.png";
