@@ -174,14 +174,27 @@ void DrawPass::DrawMesh(const Mesh& mesh, const Material& material, const Mat4& 
 
 void DrawPass::DrawMeshPart(const Mesh& mesh, const Material& material, const Mat4& localToWorld, size_t firstIndex,
                             size_t indexCount) {
-  if (firstIndex > mesh.Indices().size() || indexCount > mesh.Indices().size() - firstIndex)
-    throw std::out_of_range("The part of the mesh to draw lies outside its indices");
-  if (indexCount == 0 || !BeginMesh(mesh, material, localToWorld)) return;
-  // The bound index buffer's offset travels as a pointer.
-  const void* offset =
-      reinterpret_cast<const void*>(firstIndex * sizeof(uint32_t));  // NOLINT(performance-no-int-to-ptr)
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT, offset);
-  Count(indexCount);
+  const std::pair<size_t, size_t> part(firstIndex, indexCount);
+  DrawMeshParts(mesh, material, localToWorld, {&part, 1});
+}
+
+void DrawPass::DrawMeshParts(const Mesh& mesh, const Material& material, const Mat4& localToWorld,
+                             std::span<const std::pair<size_t, size_t>> parts) {
+  size_t total = 0;
+  for (const auto& [firstIndex, indexCount] : parts) {
+    if (firstIndex > mesh.Indices().size() || indexCount > mesh.Indices().size() - firstIndex)
+      throw std::out_of_range("The part of the mesh to draw lies outside its indices");
+    total += indexCount;
+  }
+  if (total == 0 || !BeginMesh(mesh, material, localToWorld)) return;
+  for (const auto& [firstIndex, indexCount] : parts) {
+    if (indexCount == 0) continue;
+    // The bound index buffer's offset travels as a pointer.
+    const void* offset =
+        reinterpret_cast<const void*>(firstIndex * sizeof(uint32_t));  // NOLINT(performance-no-int-to-ptr)
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT, offset);
+    Count(indexCount);
+  }
 }
 
 void DrawPass::DrawInstances(const Mesh& mesh, const Material& material, const Mat4& localToWorld,

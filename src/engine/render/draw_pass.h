@@ -35,6 +35,9 @@ class DrawPass {
   // The triangles of the mesh's indices from firstIndex on, indexCount of them, which must lie within its indices.
   void DrawMeshPart(const Mesh& mesh, const Material& material, const Mat4& localToWorld, size_t firstIndex,
                     size_t indexCount);
+  // Several such parts, each a first index and a count, with the material set up once for all of them.
+  void DrawMeshParts(const Mesh& mesh, const Material& material, const Mat4& localToWorld,
+                     std::span<const std::pair<size_t, size_t>> parts);
   // Sends what changed of the instances since they were last drawn, and draws them in one call.
   void DrawInstances(const Mesh& mesh, const Material& material, const Mat4& localToWorld, MeshInstances& instances);
   UiBatch NewBatch() const;

@@ -1,5 +1,8 @@
 #include "engine/ui/canvas_walk.h"
 
+#include <typeinfo>
+#include <unordered_map>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/input/event_system.h"
@@ -31,20 +34,52 @@ struct Effects {
   }
 };
 
+// What a component is to the walks. The walks ask it of every component of every node they pass in every frame, and
+// a cast that fails compares type names for each base class, so each type's answer is worked out once.
+enum class Role : uint8_t { None, Canvas, Mask, Group, Selectable };
+struct Kind {
+  Role role = Role::None;
+  bool graphic = false;
+};
+
+Kind KindOf(const Component& component) {
+  // Keyed by the type's own record: a type met under two records is only worked out twice.
+  thread_local std::unordered_map<const std::type_info*, Kind> kinds;
+  const auto [found, added] = kinds.try_emplace(&typeid(component));
+  if (added) {
+    Kind& kind = found->second;
+    if (dynamic_cast<const Canvas*>(&component)) {
+      kind.role = Role::Canvas;
+    } else if (dynamic_cast<const RectMask*>(&component)) {
+      kind.role = Role::Mask;
+    } else if (dynamic_cast<const CanvasGroup*>(&component)) {
+      kind.role = Role::Group;
+    } else if (dynamic_cast<const Selectable*>(&component)) {
+      kind.role = Role::Selectable;
+    }
+    kind.graphic = dynamic_cast<const Graphic*>(&component) != nullptr;
+  }
+  return found->second;
+}
+
 Effects EffectsOf(const Node& node) {
   Effects effects;
   for (const auto& owned : node.ComponentList()) {
     const Component* component = owned.get();
-    if (const auto* canvas = dynamic_cast<const Canvas*>(component)) {
-      effects.canvas = canvas;
+    const Role role = KindOf(*component).role;
+    if (role == Role::None) continue;
+    if (role == Role::Canvas) {
+      effects.canvas = static_cast<const Canvas*>(component);
     } else if (!component->IsActiveAndEnabled()) {
       continue;
-    } else if (const auto* mask = dynamic_cast<const RectMask*>(component)) {
-      effects.mask = mask;
-    } else if (const auto* group = dynamic_cast<const CanvasGroup*>(component)) {
+    } else if (role == Role::Mask) {
+      effects.mask = static_cast<const RectMask*>(component);
+    } else if (role == Role::Group) {
+      const auto* group = static_cast<const CanvasGroup*>(component);
       effects.tint.a *= group->Alpha();
       effects.takesPointers &= group->BlocksRaycasts();
-    } else if (const auto* control = dynamic_cast<const Selectable*>(component)) {
+    } else {
+      const auto* control = static_cast<const Selectable*>(component);
       effects.tint = effects.tint * control->StateTint();
       effects.scale *= control->StateScale();
     }
@@ -65,7 +100,8 @@ std::optional<Effects> EffectsAbove(const Canvas& canvas) {
 }
 
 Graphic* AsLiveGraphic(const std::unique_ptr<Component>& component) {
-  return component->IsActiveAndEnabled() ? dynamic_cast<Graphic*>(component.get()) : nullptr;
+  return KindOf(*component).graphic && component->IsActiveAndEnabled() ? static_cast<Graphic*>(component.get())
+                                                                       : nullptr;
 }
 
 Mat4 ScaleAboutCenter(const Node& node, float scale) {

@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/format.h"
+#include "engine/assets/embedded_files.h"
 #include "engine/assets/image_codec.h"
 #include "engine/render/texture.h"
 #include "engine/scene/time.h"
@@ -37,12 +38,22 @@ constexpr size_t kPngHeightOffset = 20;
 
 std::string FileOf(const std::string& id, std::string_view suffix) { return id + std::string(suffix); }
 
-std::shared_ptr<Texture> DecodePicture(ByteView png, TextureFilter filter) {
-  const auto bitmap = DecodeImage(png, kPictureLimits);
-  if (!bitmap || bitmap->width < kNarrowestPicture) return nullptr;
+// The pixels of a picture's file; none for a file that is no picture. Touches nothing shared, so runs on a worker.
+std::optional<Bitmap> PictureBitmap(ByteView png) {
+  auto bitmap = DecodeImage(png, kPictureLimits);
+  if (!bitmap || bitmap->width < kNarrowestPicture) return std::nullopt;
+  return bitmap;
+}
+
+std::shared_ptr<Texture> PictureTexture(const std::optional<Bitmap>& bitmap, TextureFilter filter) {
+  if (!bitmap) return nullptr;
   auto texture = Texture::FromBitmap(*bitmap);
   texture->SetFilter(filter);
   return texture;
+}
+
+std::shared_ptr<Texture> DecodePicture(ByteView png, TextureFilter filter) {
+  return PictureTexture(PictureBitmap(png), filter);
 }
 
 TextureFilter FilterOf(const ImageInfo& image) { return image.Is3D ? TextureFilter::Bilinear : TextureFilter::Point; }
@@ -153,12 +164,18 @@ Task<> DataManager::LoadPicture(std::shared_ptr<ImageInfo> imageInfo, TextureHan
     co_await NextFrame();
     co_return handler(false, id, nullptr);
   }
-  std::shared_ptr<CashImage> cached;
-  co_await SearchForLocalFile<CashImage>(
-      FileOf(id, kPictureSuffix), [&cached](std::shared_ptr<CashImage> found) { cached = std::move(found); }, true);
-  if (cached) {
-    if (auto texture = DecodePicture(cached->Bytes, FilterOf(*imageInfo))) co_return handler(true, id, texture);
-  }
+  // The cached file, else the embedded one, as SearchForLocalFile finds it; decoding takes milliseconds, which a
+  // scrolling library would feel in its frame, so the pixels are made on a worker and only the texture here.
+  const std::string fileName = FileOf(id, kPictureSuffix);
+  const std::optional<Bitmap> local = co_await RunOnWorker([fileName]() -> std::optional<Bitmap> {
+    auto cached = CheckDownloadedFile<CashImage>(fileName);
+    if (!cached) {
+      const auto embedded = EmbeddedFiles::Source()->Read(fileName);
+      if (embedded) cached = Serializer::LoadFromStream<CashImage>(*embedded);
+    }
+    return cached ? PictureBitmap(cached->Bytes) : std::nullopt;
+  });
+  if (auto texture = PictureTexture(local, FilterOf(*imageInfo))) co_return handler(true, id, texture);
 
   // Every cell, banner and screen that shows the picture asks for it: one that failed lately is not downloaded again
   // until its pause is over, and not at all once the run has given up on it.
@@ -176,10 +193,16 @@ Task<> DataManager::LoadPicture(std::shared_ptr<ImageInfo> imageInfo, TextureHan
     remaining -= Time::UnscaledDelta();
     if (remaining < 0 && handler) std::exchange(handler, nullptr)(false, std::nullopt, nullptr);
   }
-  co_await NextFrame();
   auto& [success, bytes] = **download;
-  auto texture = success ? DecodePicture(*bytes, FilterOf(*imageInfo)) : nullptr;
-  NoteDownload(serverFile, success, texture != nullptr, success && !texture ? WhyNoPicture(*bytes) : "");
+  std::shared_ptr<Texture> texture;
+  if (success && bytes) {
+    // The worker's frame stands for the one that every answer waits, so the picture comes no later than before.
+    texture = PictureTexture(co_await RunOnWorker([download] { return PictureBitmap(*download->value().second); }),
+                             FilterOf(*imageInfo));
+  } else {
+    co_await NextFrame();
+  }
+  NoteDownload(serverFile, success, texture != nullptr, success && bytes && !texture ? WhyNoPicture(*bytes) : "");
   if (handler) handler(texture != nullptr, id, texture);
   if (texture) {
     co_await Serializer::SaveToFileAsync(AppPathsConfig::DownloadsPath() + FileOf(id, kPictureSuffix),

@@ -33,20 +33,24 @@ std::optional<CellsInView> FindCellsInView(const Mat4& boardToClip, Vec2i surfac
   CellsInView seen;
   seen.cellPixels = glm::length(across) * 2 / static_cast<float>(cells.x);
   if (visiblePixels.IsEmpty()) return seen;
-  float lowest = INFINITY, highest = -INFINITY;
+  Vec2 lowest(INFINITY), highest(-INFINITY);
   for (const Vec2& corner : {visiblePixels.Min(), visiblePixels.Max(), Vec2(visiblePixels.x, visiblePixels.Max().y),
                              Vec2(visiblePixels.Max().x, visiblePixels.y)}) {
     const Vec2 offset = corner - origin;
-    const float y = (across.x * offset.y - across.y * offset.x) / determinant;
-    lowest = std::min(lowest, y);
-    highest = std::max(highest, y);
+    const Vec2 board((up.y * offset.x - up.x * offset.y) / determinant,
+                     (across.x * offset.y - across.y * offset.x) / determinant);
+    lowest = glm::min(lowest, board);
+    highest = glm::max(highest, board);
   }
-  // In rows, with one to spare on either side against rounding.
-  const auto row = [&](float y) { return (y + 1) / 2 * static_cast<float>(cells.y); };
-  const float first = std::floor(row(lowest)) - 1, end = std::floor(row(highest)) + 2;
-  seen.firstRow = static_cast<int>(std::clamp(first, 0.0f, static_cast<float>(cells.y)));
-  seen.endRow = static_cast<int>(std::clamp(end, 0.0f, static_cast<float>(cells.y)));
-  seen.endRow = std::max(seen.endRow, seen.firstRow);
+  // In cells, with one to spare on either side against rounding.
+  const auto span = [](float low, float high, int count, int& first, int& end) {
+    const auto cell = [&](float at) { return (at + 1) / 2 * static_cast<float>(count); };
+    first = static_cast<int>(std::clamp(std::floor(cell(low)) - 1, 0.0f, static_cast<float>(count)));
+    end = static_cast<int>(std::clamp(std::floor(cell(high)) + 2, 0.0f, static_cast<float>(count)));
+    end = std::max(end, first);
+  };
+  span(lowest.y, highest.y, cells.y, seen.firstRow, seen.endRow);
+  span(lowest.x, highest.x, cells.x, seen.firstColumn, seen.endColumn);
   return seen;
 }
 
@@ -56,6 +60,19 @@ void CellNumbersRenderer::SetCells(std::shared_ptr<Mesh> mesh, Vec2i cells, std:
       mesh->Indices().size() != static_cast<size_t>(rowStarts.back()) * kIndicesPerQuad ||
       mesh->Vertices().size() != static_cast<size_t>(rowStarts.back()) * kVerticesPerQuad)
     throw std::invalid_argument("The rows of the cells' numbers do not agree with their mesh");
+  // A quad's column from its first corner, which lies on the cell's left edge.
+  m_quadColumns.resize(rowStarts.back());
+  const std::vector<MeshVertex>& vertices = mesh->Vertices();
+  for (size_t quad = 0; quad < m_quadColumns.size(); ++quad) {
+    const float left = (vertices[quad * kVerticesPerQuad].position.x + 1) / 2 * static_cast<float>(cells.x);
+    m_quadColumns[quad] = static_cast<int>(std::floor(left + 0.5f));
+  }
+  for (int row = 0; row < cells.y; ++row) {
+    if (!std::is_sorted(m_quadColumns.begin() + rowStarts[row], m_quadColumns.begin() + rowStarts[row + 1])) {
+      m_quadColumns.clear();
+      break;
+    }
+  }
   m_mesh = std::move(mesh);
   m_cells = cells;
   m_rowStarts = std::move(rowStarts);
@@ -66,16 +83,32 @@ void CellNumbersRenderer::Draw(DrawPass& pass) {
   if (!m_mesh) return;
   const Material& material = MaterialToDraw();
   const Mat4& localToWorld = GetNode()->LocalToWorld();
-  int first = 0, end = m_cells.y;
-  if (const std::optional<CellsInView> seen =
-          FindCellsInView(pass.WorldToClip() * localToWorld, pass.SurfaceSize(), pass.VisiblePixels(), m_cells)) {
-    if (seen->cellPixels <= material.GetFloat(kUnreadablePixels)) return;
-    first = seen->firstRow;
-    end = seen->endRow;
+  const std::optional<CellsInView> seen =
+      FindCellsInView(pass.WorldToClip() * localToWorld, pass.SurfaceSize(), pass.VisiblePixels(), m_cells);
+  if (seen && seen->cellPixels <= material.GetFloat(kUnreadablePixels)) return;
+  const int first = seen ? seen->firstRow : 0, end = seen ? seen->endRow : m_cells.y;
+  m_parts.clear();
+  const auto add = [&](size_t firstQuad, size_t endQuad) {
+    if (firstQuad == endQuad) return;
+    if (!m_parts.empty() && m_parts.back().first + m_parts.back().second == firstQuad * kIndicesPerQuad) {
+      m_parts.back().second += (endQuad - firstQuad) * kIndicesPerQuad;  // Straight on from the last row's part.
+    } else {
+      m_parts.emplace_back(firstQuad * kIndicesPerQuad, (endQuad - firstQuad) * kIndicesPerQuad);
+    }
+  };
+  if (!seen || m_quadColumns.empty() || (seen->firstColumn == 0 && seen->endColumn == m_cells.x)) {
+    add(m_rowStarts[first], m_rowStarts[end]);
+  } else {
+    // Every vertex sent is transformed, in view or not: a close view sends only the part of each row that it shows.
+    const auto columns = m_quadColumns.begin();
+    for (int row = first; row < end; ++row) {
+      const auto rowEnd = columns + m_rowStarts[row + 1];
+      const auto from = std::lower_bound(columns + m_rowStarts[row], rowEnd, seen->firstColumn);
+      const auto to = std::lower_bound(from, rowEnd, seen->endColumn);
+      add(from - columns, to - columns);
+    }
   }
-  const size_t firstQuad = m_rowStarts[first], endQuad = m_rowStarts[end];
-  pass.DrawMeshPart(*m_mesh, material, localToWorld, firstQuad * kIndicesPerQuad,
-                    (endQuad - firstQuad) * kIndicesPerQuad);
+  pass.DrawMeshParts(*m_mesh, material, localToWorld, m_parts);
 }
 
 }  // namespace dotloom

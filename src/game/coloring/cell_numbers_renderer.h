@@ -1,6 +1,6 @@
-// The numbers of the board's cells: a quad for each cell to colour, drawn with the numbers shader in one call. The
-// quads are kept row by row, so that a close view draws only the rows it shows, and nothing is drawn while the cells
-// are too small on the screen for the shader to show a number.
+// The numbers of the board's cells: a quad for each cell to colour, drawn with the numbers shader. The quads are kept
+// row by row, so that a close view draws only the cells it shows, a part of each row in view, and nothing is drawn
+// while the cells are too small on the screen for the shader to show a number.
 #pragma once
 
 #include <memory>
@@ -13,15 +13,16 @@
 
 namespace dotloom {
 
-// Which rows of a board a view reaches, and how wide a cell is there. The board spans -1..1 on both axes of its own
-// space and has cells.x columns and cells.y rows, the first at the bottom.
+// Which rows and columns of a board a view reaches, and how wide a cell is there. The board spans -1..1 on both axes of
+// its own space and has cells.x columns and cells.y rows, the first at the bottom.
 struct CellsInView {
-  int firstRow = 0, endRow = 0;  // The rows from firstRow up to, not including, endRow.
-  float cellPixels = 0;          // The length of a cell's bottom edge on the surface, in pixels.
+  int firstRow = 0, endRow = 0;        // The rows from firstRow up to, not including, endRow.
+  int firstColumn = 0, endColumn = 0;  // The same across.
+  float cellPixels = 0;                // The length of a cell's bottom edge on the surface, in pixels.
 };
 // For a flat projection from the board's space to the clip space of a surface of surfaceSize pixels, of which
-// visiblePixels are drawn on. None for a perspective or degenerate one, which must be drawn whole. A row partly in
-// view counts, and so does one more on either side.
+// visiblePixels are drawn on. None for a perspective or degenerate one, which must be drawn whole. A row or column
+// partly in view counts, and so does one more on either side.
 std::optional<CellsInView> FindCellsInView(const Mat4& boardToClip, Vec2i surfaceSize, const Rect& visiblePixels,
                                            Vec2i cells);
 
@@ -41,6 +42,10 @@ class CellNumbersRenderer final : public Renderer {
   std::shared_ptr<Mesh> m_mesh;
   Vec2i m_cells{0};
   std::vector<int> m_rowStarts;
+  // Each quad's column, rising within each row; empty when the quads of a row are not in order across, which then
+  // draws its rows whole.
+  std::vector<int> m_quadColumns;
+  std::vector<std::pair<size_t, size_t>> m_parts;  // The index ranges of the last draw, kept for their storage.
 };
 
 }  // namespace dotloom

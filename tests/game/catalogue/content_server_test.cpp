@@ -10,6 +10,7 @@
 #include "engine/render/texture.h"
 #include "game/catalogue/content_limits.h"
 #include "game/catalogue/content_server_fixture.h"
+#include "game/catalogue/records/cash_image.h"
 #include "game/catalogue/retry_backoff.h"
 #include "game/catalogue/server_connector.h"
 #include "game/catalogue/server_paths.h"
@@ -211,6 +212,69 @@ INSTANTIATE_TEST_SUITE_P(Faults, BadPictureTest,
                                          BadPicture{"Html", "", Fault::Html, false},
                                          BadPicture{"HugePng", HugePngHeader(), Fault::None, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The cache is read and decoded away from the frame: what comes back must still be the cached picture, and a cached
+// file that does not decode must still send the request to the server.
+struct CachedPicture {
+  const char* name;
+  std::string cached;
+  int side;
+  int downloads;
+};
+
+class CachedPictureTest : public ContentServerTest, public testing::WithParamInterface<CachedPicture> {};
+
+TEST_P(CachedPictureTest, ComesWithItsPixelsAndFilterOrFromTheServer) {
+  const std::string path = "/images/20260101_dog.png";
+  good.Put(path, PngOf(12, 12));
+  const std::string cached = GetParam().cached;
+  Serializer::SaveToFile(AppPathsConfig::DownloadsPath() + "20260101_dog.ast",
+                         CashImage(Bytes(cached.begin(), cached.end())));
+
+  std::shared_ptr<Texture> texture;
+  int answers = 0;
+  manager.GetImageAsset(Picture("20260101_dog"), [&](bool ok, auto id, std::shared_ptr<Texture> got) {
+    ++answers;
+    if (ok) texture = got;
+    EXPECT_EQ(id, "20260101_dog");
+  });
+  ASSERT_TRUE(StepUntil([&] { return answers > 0; }));
+  ASSERT_TRUE(texture);
+  EXPECT_EQ(answers, 1);
+  EXPECT_EQ(texture->Width(), GetParam().side);
+  EXPECT_EQ(texture->Filter(), TextureFilter::Point);
+  EXPECT_EQ(texture->GetPixels().front(), (Color32{200, 40, 90, 255}));
+  EXPECT_EQ(bad.Gets(path) + good.Gets(path) > 0, GetParam().downloads > 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, CachedPictureTest,
+                         testing::Values(CachedPicture{"Sound", PngOf(20, 20), 20, 0},
+                                         CachedPicture{"Broken", PngOf(20, 20).substr(0, 60), 12, 1},
+                                         CachedPicture{"TooNarrow", PngOf(4, 4), 12, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A cell that leaves the view stops its load while the worker still decodes the picture: the stopped load answers
+// nothing, even once the worker is done, and the cell that asks next gets the picture.
+TEST_F(ContentServerTest, ALoadStoppedWhileItsPictureDecodesAnswersNothingAndTheNextGetsThePicture) {
+  const std::string cached = PngOf(20, 20);
+  Serializer::SaveToFile(AppPathsConfig::DownloadsPath() + "20260101_dog.ast",
+                         CashImage(Bytes(cached.begin(), cached.end())));
+  int stoppedAnswers = 0;
+  manager.GetImageAsset(Picture("20260101_dog"), [&](bool, auto, auto) { ++stoppedAnswers; });
+  manager.StopLoading("20260101_dog");
+
+  std::vector<std::shared_ptr<Texture>> answers;
+  manager.GetImageAsset(Picture("20260101_dog"),
+                        [&](bool ok, auto, std::shared_ptr<Texture> got) { answers.push_back(ok ? got : nullptr); });
+  ASSERT_TRUE(StepUntil([&] { return !answers.empty(); }));
+  const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+  StepUntil([&] { return std::chrono::steady_clock::now() > settled; });
+  EXPECT_EQ(stoppedAnswers, 0);
+  ASSERT_EQ(answers.size(), 1u);
+  ASSERT_TRUE(answers.front());
+  EXPECT_EQ(answers.front()->Width(), 20);
+  EXPECT_EQ(bad.Gets("/images/20260101_dog.png") + good.Gets("/images/20260101_dog.png"), 0);
+}
 
 TEST_F(ContentServerTest, APictureThatNeverDecodesIsAskedForLessAndLessOftenAndThenNotAtAllThisRun) {
   const auto picture = Picture("20260101_dog");

@@ -91,10 +91,13 @@ TEST_F(CellNumbersRendererTest, ACloseViewDrawsFewerRowsAndShowsTheSame) {
     bool orthographic = true;
     Rect viewport{0, 0, 1, 1};
     bool fewerRows = true;
+    float mostDrawn = 0.5f;  // The share of the triangles that a close view draws at most.
   };
   for (const View& view : {
            View{"whole board", 1, {0, 0}, 0, true, {0, 0, 1, 1}, false},
-           View{"close, middle", 0.25f, {0.1f, 0.05f}},
+           View{"close, middle", 0.25f, {0.1f, 0.05f}, 0, true, {0, 0, 1, 1}, true, 0.25f},
+           View{"close, left columns cut", 0.2f, {-0.97f, 0.2f}, 0, true, {0, 0, 1, 1}, true, 0.25f},
+           View{"close, right columns cut", 0.2f, {0.95f, -0.3f}, 0, true, {0, 0, 1, 1}, true, 0.25f},
            View{"close, top rows cut", 0.2f, {0.3f, 0.93f}},
            View{"close, bottom rows cut", 0.2f, {-0.5f, -0.97f}},
            View{"close, on the empty row", 0.1f, {0, -0.25f}},
@@ -115,9 +118,10 @@ TEST_F(CellNumbersRendererTest, ACloseViewDrawsFewerRowsAndShowsTheSame) {
       EXPECT_EQ(shots.part.pixels, shots.whole.pixels);
       const auto all = static_cast<int64_t>(mesh->Indices().size() / 3);
       if (view.fewerRows) {
-        EXPECT_LT(shots.partTriangles, all / 2);
+        EXPECT_LT(shots.partTriangles, static_cast<int64_t>(static_cast<float>(all) * view.mostDrawn));
       } else if (material == coloured) {
-        EXPECT_EQ(shots.partTriangles, all);
+        // A perspective view draws everything; the whole board's height leaves out the columns beyond the sides.
+        EXPECT_EQ(shots.partTriangles == all, !view.orthographic);
       }
     }
   }
