@@ -62,9 +62,10 @@ launch() {
   window=$(timeout 60 xdotool search --sync --onlyvisible --name Dotloom | head -n 1)
 }
 mark() { echo "$2 $(now_ms)" >>"$frames/$1.marks"; }
-# finish NAME: keeps a picture, ends the game, which then draws its yardstick frames.
+# finish NAME: keeps a picture and the peak resident size, ends the game, which then draws its yardstick frames.
 finish() {
   import -window "$window" "$run/shots/window_$1.png"
+  grep VmHWM "/proc/$game_pid/status" >"$run/$1.rss" || true
   kill -TERM "$game_pid"
   wait "$game_pid" || echo "window_frames: the game ended badly in $1" >&2
   game_pid=
@@ -103,6 +104,7 @@ costs() {
 }
 p99() { sort -g | awk '{ v[NR] = $1 } END { i = int(NR * 0.99 + 0.999); print NR ? v[i < 1 ? 1 : i] : 0 }'; }
 largest() { sort -g | tail -n 1; }
+median() { sort -g | awk '{ v[NR] = $1 } END { print NR ? v[int((NR + 1) / 2)] : 0 }'; }
 over() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f\n", (b > 0 ? a / b : 0) }'; }
 figure() { printf '%s %s\n' "$1" "$(awk -v v="$2" 'BEGIN { printf "%.3f", v }')"; }
 
@@ -146,14 +148,34 @@ if wanted open; then
     p99)" "$yard")"
 fi
 
-# ---- Turning the model of 20,186 cubes.
+# ---- Colouring the model of 20,186 cubes, then turning it. The wheel brings it close, a colour of the palette is
+# chosen and cubes of it are tapped one by one; the driver finds on a copy of the data where the taps land in a window
+# of this size, and the window then makes them. The wheel then takes the model back out past where it opened, the
+# whole of it in view, and six drags across it turn it. A tap draws a frame, and the frames between draw nothing: the
+# colouring's figures are its median drawn frame and its longest frame, drawn or not.
 if wanted voxel; then
   read -r x y <<<"$(leave_work "$run/voxel/data" "$model")"
+  readonly zoom_at="270 380" zoom_notches=8 color_taps=24
+  cp -r "$run/voxel/data" "$run/voxel/probe"
+  drive "$run/voxel/probe" "until scene MenuScene" "open $model" dismiss "wait 6" "wheel $zoom_at $zoom_notches" \
+    "wait 3" "model_taps $color_taps" >"$run/voxel.taps"
   launch voxel "$run/voxel/data" --content-host "$host"
   sleep "$settle_seconds"
+  mark voxel open
   xdotool mousemove --window "$window" "$x" "$y" click 1
   sleep 6
-  wheel 270 380 -8  # The whole model in view.
+  mark voxel opened
+  wheel $zoom_at $zoom_notches  # Close enough for the numbers.
+  sleep 3
+  mark voxel tap
+  while read -r tx ty; do
+    xdotool mousemove --window "$window" "$tx" "$ty" click 1
+    sleep 0.35
+  done <"$run/voxel.taps"
+  sleep 1
+  mark voxel tapped
+  import -window "$window" "$run/shots/window_voxel_colored.png"
+  wheel $zoom_at $((-2 * zoom_notches))  # The whole model in view.
   sleep 2
   mark voxel turn
   for _ in 1 2 3; do
@@ -162,8 +184,13 @@ if wanted voxel; then
   done
   mark voxel turned
   finish voxel
+  drive "$run/voxel/data" "until scene MenuScene" works >"$run/voxel.works"
+  yard=$(yardstick_ms voxel)
   figure window_voxel_frame_p99_ratio "$(over "$(costs voxel "$(mark_ms voxel turn)" "$(mark_ms voxel turned)" 1 |
-    p99)" "$(yardstick_ms voxel)")"
+    p99)" "$yard")"
+  from=$(mark_ms voxel tap) to=$(mark_ms voxel tapped)
+  figure window_voxel_color_frame_ratio "$(over "$(costs voxel "$from" "$to" 1 | median)" "$yard")"
+  figure window_voxel_color_longest_ratio "$(over "$(costs voxel "$from" "$to" 0 | largest)" "$yard")"
 fi
 
 # ---- The library, scrolled by the wheel.

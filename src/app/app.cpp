@@ -127,7 +127,7 @@ Color App::BarColor() { return Theme::GetColor("ink"); }
 FrameDrawn App::DrawIfChanged() {
   const std::optional<Rect> area = World::RedrawArea();
   if (!World::TakeRedrawRequest()) {
-    Guard([&] { m_graphics.PrimeIdle(); }, "priming the graphics driver");
+    Guard([&] { m_graphics.PrimeIdle(Geometry().pixels, Geometry().ScreenOrigin()); }, "priming the graphics driver");
     return FrameDrawn::Nothing;
   }
   Guard([&] { m_graphics.DrawWindowFrame(Geometry().pixels, Geometry().ScreenOrigin(), area); }, "drawing a frame");

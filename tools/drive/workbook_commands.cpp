@@ -25,6 +25,7 @@
 #include "game/voxel/camera_manager_3d.h"
 #include "game/voxel/game_controller.h"
 #include "game/voxel/game_scene.h"
+#include "game/voxel/import/loader_3d.h"
 #include "game/voxel/new_workbook_3d.h"
 #include "game/voxel/number_coloring_3d.h"
 #include "game/voxel/vox_cube_renderers.h"
@@ -388,6 +389,35 @@ void PaintModel(Driver& driver, float percent) {
   if (Percent() < percent) throw DriveError("painting reached only {:.1f} %", Percent());
 }
 
+// Where a player in a window of the same size would tap to colour cubes of the open model as it now stands: the
+// palette's button of the first colour on its page that has that many cubes a tap reaches, unless it is chosen, then
+// those cubes.
+std::string ModelTaps(Driver& driver, int count) {
+  const Handle<ColorsPanel> panel = ColorsPanel::Instance();
+  const Handle<NewWorkbook3D> screen = NewWorkbook3D::Current();
+  const Handle<GameController> game = GameController::Instance();
+  if (!panel || !screen || !game) throw DriveError("no model is open");
+  const Rect view = screen->CameraSpace()->WorldRect();
+  for (const Handle<ColorImage>& button : panel->AllColorImages()) {
+    if (!button || button->IsCompleted() || button->PageIndex() + 1 != panel->CurrentPageIndex()) continue;
+    std::string points;
+    int found = 0;
+    for (int i = 0; i < game->GetCubesCount() && found < count; ++i) {
+      VoxCubeItem& cube = game->voxCubeItems[i];
+      if (cube.isColored || cube.IsCubeBlocked || cube.ColorIndex != button->ColorIndex()) continue;
+      if (const std::optional<Vec2> point = TapPointOf(driver, cube, view)) {
+        points += fmt::format("{:.0f} {:.0f}\n", point->x, point->y);
+        ++found;
+      }
+    }
+    if (found < count) continue;
+    if (Loader3D::CurrentIndex == button->ColorIndex()) return points;  // Tapped again, it would seek its cubes.
+    const Vec2 at = driver.Locate(button->GetNode()->Path());
+    return fmt::format("{:.0f} {:.0f}\n", at.x, at.y) + points;
+  }
+  throw DriveError("no colour on the palette's page has {} cubes that a tap reaches", count);
+}
+
 // Where a touch on the board lands on its input, and not on a button that floats over the picture.
 bool OnBoardInput(Driver& driver, Vec2 point) {
   const Handle<NewWorkbook> screen = NewWorkbook::Current();
@@ -503,6 +533,10 @@ nlohmann::json SavedWorks() {
     {"dismiss", "Get past the open tutorials and popups as a player would", [](Driver& d, Args, auto&) { Dismiss(d); }},
     {"paint PERCENT", "Colour the open picture up to that share, through the palette and the board",
      [](Driver& d, Args a, auto&) { Paint(d, std::min(a.Amount(0), kFullPercent)); }},
+    {"model_taps COUNT",
+     "Print window points, one a line: the palette button of a colour on its page, then that many of its cubes that "
+     "a tap reaches",
+     [](Driver& d, Args a, auto& out) { out = ModelTaps(d, static_cast<int>(a.Amount(0))); }},
     {"works", "Print the saved works as one line of JSON: by work id, its picture, percent and completed",
      [](Driver&, Args, auto& out) { out = SavedWorks().dump() + '\n'; }},
 });

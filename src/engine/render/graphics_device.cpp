@@ -130,6 +130,7 @@ void GraphicsDevice::DrawFrame(Vec2i screenOrigin) {
 void GraphicsDevice::DrawWindowFrame(Vec2i windowSize, Vec2i screenOrigin, std::optional<Rect> area) {
   m_gpu->stats = {};
   DrawTargetTextures(*m_gpu);
+  m_windowShown = true;
   const bool wasWhole = std::exchange(m_lastFrameWhole, !area);
   if (!area && wasWhole) {
     // Whole frames in a row, as while the player scrolls or drags: each goes straight to the window, which spares
@@ -152,10 +153,30 @@ void GraphicsDevice::DrawWindowFrame(Vec2i windowSize, Vec2i screenOrigin, std::
   GpuTextures::CopyToWindow(*m_window);
 }
 
-void GraphicsDevice::PrimeIdle() {
-  // Once the window shows something, one format a frame.
-  if (m_window && m_mipmapsPrimed < std::size(kPrimedFormats))
-    m_gpu->textures.PrimeMipmaps(kPrimedFormats[m_mipmapsPrimed++]);
+void GraphicsDevice::PrimeIdle(Vec2i windowSize, Vec2i screenOrigin) {
+  // Once the window shows something, one step a frame: the copy first, which the first area needs, then the formats,
+  // each in two steps of about the same cost.
+  if (!m_windowShown) return;
+  if (!m_window) {
+    // Drawn whole as the last frame showed it, and copied to the window as an area's frame copies it: the driver's
+    // first use of each for this screen is spent here. The window's next frame draws all of it again, and the copy
+    // counts as behind, so that nothing drawn here is shown or kept.
+    const FrameStats stats = m_gpu->stats;
+    m_window = std::make_unique<RenderTexture>(windowSize.x, windowSize.y);
+    m_windowKept = false;
+    m_gpu->textures.BeginDrawing(*m_window);
+    DrawWindow(screenOrigin, std::nullopt);
+    m_gpu->textures.EndDrawing(*m_window);
+    GpuTextures::CopyToWindow(*m_window);
+    m_gpu->stats = stats;
+  } else if (m_mipmapStepsPrimed < 2 * std::size(kPrimedFormats)) {
+    const PixelFormat format = kPrimedFormats[m_mipmapStepsPrimed / 2];
+    if (m_mipmapStepsPrimed++ % 2 == 0) {
+      m_gpu->textures.PrimeScaledCopy(format);
+    } else {
+      m_gpu->textures.PrimeMipmaps(format);
+    }
+  }
 }
 
 void GraphicsDevice::DrawWindow(Vec2i screenOrigin, std::optional<Rect> area) {

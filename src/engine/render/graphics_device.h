@@ -42,8 +42,9 @@ class GraphicsDevice {
   // frame that follows another goes straight to the window.
   void DrawWindowFrame(Vec2i windowSize, Vec2i screenOrigin, std::optional<Rect> area);
   // For a frame in which nothing is drawn: does some of the driver's first-use work that a later frame would wait for,
-  // such as compiling the code that makes mipmaps of each texture format in a software renderer.
-  void PrimeIdle();
+  // such as compiling the code that draws into the window's copy and copies it, or that makes mipmaps of each texture
+  // format, in a software renderer. Shows nothing and keeps nothing that a window frame would show.
+  void PrimeIdle(Vec2i windowSize, Vec2i screenOrigin);
   // Draws a frame away from the window and answers its pixels, opaque and of the screen's size.
   Bitmap ReadScreen();
   void DrawToTarget(Camera& camera);
@@ -59,10 +60,12 @@ class GraphicsDevice {
   void DrawWindow(Vec2i screenOrigin, std::optional<Rect> area);
 
   std::unique_ptr<GpuState> m_gpu;
-  std::unique_ptr<RenderTexture> m_window;  // The window's copy; made on the first DrawWindowFrame.
+  std::unique_ptr<RenderTexture> m_window;  // The window's copy; made when first primed or needed.
   bool m_windowKept = false;                // Whether the copy holds the last window frame.
-  bool m_lastFrameWhole = false;            // Whether the last window frame drew the whole window.
-  size_t m_mipmapsPrimed = 0;               // Of the formats, in the window's frames.
+  bool m_windowShown = false;               // Whether a window frame has been drawn.
+  // Whether the last window frame drew the whole window. The first frame has nothing to keep: it goes straight there.
+  bool m_lastFrameWhole = true;
+  size_t m_mipmapStepsPrimed = 0;  // Of the formats' two steps each, in the window's frames.
   Color m_barColor = Color::Black();
   Color m_screenColor = Color::White();
 };

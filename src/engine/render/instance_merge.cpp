@@ -19,8 +19,11 @@ int FaceOf(Vec3 n) {
   return -1;
 }
 
-// More touched or loose copies than this, and the mesh is made again rather than patched.
-size_t MostPatched(size_t copies) { return std::max<size_t>(256, copies / 8); }
+// More touched copies than this, and the mesh is made again rather than patched: patching sends at most half of
+// what a mesh made again would, and spares the frames that draw the copies one by one while a worker makes it
+// (choosing a colour relights every cube of the old one and of the new). More loose copies than the other, and the
+// mesh is made again so that they join it.
+size_t MostPatched(size_t copies) { return std::max<size_t>(256, copies / 2); }
 size_t MostLoose(size_t copies) { return std::max<size_t>(64, copies / 32); }
 
 }  // namespace
@@ -334,6 +337,7 @@ bool InstanceMerge::Prepare(const Mesh& mesh, std::span<const MeshInstance> item
   if (m_touched.empty()) return true;
 
   bool looseChanged = false;
+  m_patched.reserve(m_touched.size() * mesh.Vertices().size());  // At most every corner of each copy.
   for (const uint32_t copy : m_touched) {
     m_isTouched[copy] = false;
     const MeshInstance& instance = items[copy];
@@ -369,6 +373,7 @@ bool InstanceMerge::Prepare(const Mesh& mesh, std::span<const MeshInstance> item
     }
   }
   m_touched.clear();
+  JoinPatches();
   if (m_looseCount > MostLoose(items.size())) {
     if (items.size() >= kMadeOnAWorker) {
       StartMaking(mesh, items);
@@ -382,6 +387,25 @@ bool InstanceMerge::Prepare(const Mesh& mesh, std::span<const MeshInstance> item
   }
   if (looseChanged) GatherLoose(items);
   return true;
+}
+
+void InstanceMerge::JoinPatches() {
+  if (m_patches.size() < 2) return;
+  std::ranges::sort(m_patches, {}, &Patch::firstVertex);
+  std::vector<Patch> joined;
+  std::vector<MergedVertex> vertices;
+  vertices.reserve(m_patched.size());
+  for (const Patch& patch : m_patches) {
+    if (!joined.empty() && joined.back().firstVertex + joined.back().count == patch.firstVertex) {
+      joined.back().count += patch.count;
+    } else {
+      joined.push_back({patch.firstVertex, patch.count, vertices.size()});
+    }
+    const auto from = m_patched.begin() + static_cast<ptrdiff_t>(patch.firstPatched);
+    vertices.insert(vertices.end(), from, from + static_cast<ptrdiff_t>(patch.count));
+  }
+  m_patches = std::move(joined);
+  m_patched = std::move(vertices);
 }
 
 void InstanceMerge::Sent() {

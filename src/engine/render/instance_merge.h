@@ -101,6 +101,9 @@ class InstanceMerge {
   // Finds the faces that look onto closed-in air, by copy, and what ClosedInHidden needs.
   void FindClosedIn(std::span<const MeshInstance> items, std::vector<uint8_t>& closedFaces);
   bool SolidAsMade(size_t index, const MeshInstance& instance) const;
+  // Orders the patches by where they go and joins those that meet, the corners of copies that lie side by side in
+  // the mesh, so that the device takes them in fewer calls.
+  void JoinPatches();
 
   bool m_valid = false;
   bool m_remade = false;

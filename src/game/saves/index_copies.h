@@ -62,6 +62,8 @@ class IndexCopier {
   std::shared_ptr<const IndexCopy> CopyOf(const SavedWorksDict& index);
   // A copy that compares every picture with the last, for writes that may follow changes nothing named.
   std::shared_ptr<const IndexCopy> CopyComparingAll(const SavedWorksDict& index) { return CompareAll(index); }
+  // The copy that the last CopyComparingAll made.
+  std::shared_ptr<const IndexCopy> Last() const { return m_last; }
   // Whether the walk has gone round since the index last gained or lost a picture.
   bool IsCaughtUp(const SavedWorksDict& index) const { return m_caughtUp && m_version == index.KeysVersion(); }
 

@@ -1,6 +1,7 @@
 #include "game/saves/saved_works_list.h"
 
 #include <filesystem>
+#include <stdexcept>
 
 #include "base/clock.h"
 #include "base/files.h"
@@ -79,35 +80,61 @@ void SavedWorksList::Init(std::shared_ptr<ReadAhead> ahead) {
   const std::string saves = AppPathsConfig::SavesPath();
   m_indexPath = saves + kIndexFile;
   std::shared_ptr<SavedWorksDict> index;
+  // What the read-ahead found to check holds only for the index that it read, or for none where it found none; an
+  // index that came after it is read now.
+  const bool aheadHasIndex = ahead && ahead->index;
+  bool readIndexTaken = ahead && !aheadHasIndex;
   if (Exists(m_indexPath)) {
+    readIndexTaken = aheadHasIndex;
     try {
-      index = ahead ? std::move(ahead->index) : Serializer::LoadFromFile<SavedWorksDict>(m_indexPath);
-      // The one copy of the index as the first start of this version found it, broken or not. It is written whole
-      // or not at all, so that a full disk leaves the flag down and the next start tries again.
+      index = aheadHasIndex ? std::move(ahead->index) : Serializer::LoadFromFile<SavedWorksDict>(m_indexPath);
+      // A full disk leaves the flag down, and the next start tries again.
       if (!AppData::IsBackupSaved.Get()) {
-        const std::string backup = saves + kBackupFile;
-        if (!IsWholeIndex(backup)) WriteFileAtomically(backup, ReadFile(m_indexPath));
+        if (!ahead || !ahead->backupTried) {
+          BackUpIndex(saves + kBackupFile, ReadFile(m_indexPath));
+        } else if (ahead->backupFailure) {
+          throw std::runtime_error(*ahead->backupFailure);
+        }
         AppData::IsBackupSaved.Set(true);
       }
     } catch (const std::exception& error) {
       Log::Error(std::string("The index of saved works could not be backed up: ") + error.what());
     }
   }
+  if (ahead && !readIndexTaken) ahead->toCheck.reset();
+  if (ahead && readIndexTaken && ahead->copier && !m_indexCopier) m_indexCopier = std::move(ahead->copier);
   *m_dict = index ? std::move(*index) : SavedWorksDict{};
   *m_deleteDict = LoadOrEmpty<SavedWorksDict>(saves + kDeleteFile);
   *m_photoDeleteList = LoadOrEmpty<PhotoInfoList>(AppPathsConfig::PhotosPath() + kDeletePhotoFile);
   GetPhotos();
   InitCloudInfo();
+  int32_t fixed = 0;
   try {
-    SaveDeletePhotoList(false);
-    SaveDeleteDict(false);
-    CheckSavedWorks(false, ahead.get());
+    // The side lists as read are written back on the thread of in-order writes, from copies, in this order.
+    SavesInOrder::Save(
+        AppPathsConfig::PhotosPath() + kDeletePhotoFile,
+        std::shared_ptr<const PhotoInfoList>(std::make_shared<PhotoInfoList>(CopyPhotos(*m_photoDeleteList))));
+    if (!m_deleteCopier) m_deleteCopier = std::make_shared<IndexCopier>();
+    SavesInOrder::Save(saves + kDeleteFile, m_deleteCopier->CopyOf(*m_deleteDict));
+    fixed = CheckSavedWorks(false, ahead.get());
   } catch (...) {
     SaveCloudInfo();
     throw;
   }
-  SaveInOrder(false, true);
-  CountSavesByType();
+  // Where the check changed nothing, the index is as the worker read it, and so are its copy and counts.
+  const bool asRead = ahead && readIndexTaken && fixed == 0 && m_indexCopier && m_indexCopier->Last();
+  SaveInOrder(false, true, asRead ? m_indexCopier->Last() : nullptr);
+  if (asRead) {
+    m_savedWorksByType = std::move(ahead->countsText);
+  } else {
+    CountSavesByType();
+  }
+  // Thousands of records take a while to free; nothing else holds them.
+  if (ahead) Workers::Post([ahead = std::move(ahead)]() mutable { ahead.reset(); });
+}
+
+void SavedWorksList::BackUpIndex(const std::string& backup, ByteView index) {
+  if (!IsWholeIndex(backup)) WriteFileAtomically(backup, index);
 }
 
 bool SavedWorksList::Save(bool isSendEvent) {
@@ -131,10 +158,10 @@ void SavedWorksList::SavePhotos(bool onlyLocal) {
   if (!onlyLocal) SaveCloudInfo();
 }
 
-void SavedWorksList::SaveInOrder(bool index, bool cloudInfo) {
+void SavedWorksList::SaveInOrder(bool index, bool cloudInfo, std::shared_ptr<const IndexCopy> asIs) {
   if (!m_indexCopier) m_indexCopier = std::make_shared<IndexCopier>();
   // The start and the maintenance change rows in place without naming them, so every picture is compared.
-  const std::shared_ptr<const IndexCopy> indexCopy = m_indexCopier->CopyComparingAll(*m_dict);
+  const std::shared_ptr<const IndexCopy> indexCopy = asIs ? std::move(asIs) : m_indexCopier->CopyComparingAll(*m_dict);
   if (index) SavesInOrder::Save(m_indexPath, indexCopy);
   if (!cloudInfo) return;
 

@@ -2,6 +2,7 @@
 // the work files and their step logs. The main manager owns it for the whole run. Main thread only.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,6 +23,7 @@ namespace dotloom {
 class BookImageInfo;
 class ImageInfo;
 class IndexCopier;
+class IndexCopy;
 class NumberColoring;
 
 // A work's picture as coloured so far: its PNG, or its pixels, which an autosave encodes on the thread that writes.
@@ -69,6 +71,17 @@ class SavedWorksList : public Object {
     std::shared_ptr<SavedWorksDict> index;  // Null where there is no index.
     std::vector<std::string> workFiles;
     std::vector<std::shared_ptr<ISavedWorkData>> works;  // The files' records, null where a file has gone.
+    // The places of the files whose records may change that index, in the files' order: the check passes over the
+    // others, which the index already holds as they are. None where the store's index is not that one.
+    std::optional<std::vector<size_t>> toCheck;
+    std::chrono::steady_clock::duration matching{};  // The worker's part of the check, for its report.
+    // Whether the backup of that index that the start asked for was tried, and why it could not be made.
+    bool backupTried = false;
+    std::optional<std::string> backupFailure;
+    // Holds a copy of that index as read, for the start's write of the cloud's record where the check changes
+    // nothing; so is the counts text.
+    std::shared_ptr<IndexCopier> copier;
+    std::string countsText;
   };
   static Task<std::shared_ptr<ReadAhead>> ReadFilesAhead();
   // Loads everything, repairs the index from the work files, and writes the side lists back. Once a run.
@@ -80,7 +93,8 @@ class SavedWorksList : public Object {
   void SaveCloudInfo();
   // The index, the cloud's record or both, written on the thread of in-order writes from copies taken now: for the
   // writes at start that nobody waits for, which would hold a frame for a large index.
-  void SaveInOrder(bool index, bool cloudInfo);
+  // asIs: a copy known to hold the index as it is now, taken in place of a new one.
+  void SaveInOrder(bool index, bool cloudInfo, std::shared_ptr<const IndexCopy> asIs = nullptr);
   // Over the store's own collections.
   std::shared_ptr<CloudInfo> ToCloudInfo() const;
   void InitCloudInfo() { m_cloudInfo = ToCloudInfo(); }
@@ -142,8 +156,8 @@ class SavedWorksList : public Object {
 
   // ---- Validation and maintenance
 
-  // Adds rows for work files the index lacks and mends stale completion flags.
-  void CheckSavedWorks(bool saveCloudInfo, const ReadAhead* ahead = nullptr);
+  // Adds rows for work files the index lacks and mends stale completion flags; returns how many it changed.
+  int32_t CheckSavedWorks(bool saveCloudInfo, const ReadAhead* ahead = nullptr);
   void CountSavesByType();
   const std::string& GetSavedWorksCountMessage() const { return m_savedWorksByType; }
   // Once a player: gives the rows of book pictures their book fields.
@@ -194,6 +208,10 @@ class SavedWorksList : public Object {
   int LocalPicturesCount();
 
  private:
+  // The one copy of the index as the first start of this version found it, broken or not: written whole or not at
+  // all, where there is none already. Throws where it cannot be written. Safe on any thread.
+  static void BackUpIndex(const std::string& backup, ByteView index);
+  static std::string CountsText(const SavedWorksDict& index);
   void UpdateRow(const ISavedWorkData& record, std::optional<DateTime> dateTime, bool allFields);
   void RecordBoardCounts(SavedWorkInfo& row, const ISavedWorkData& record) const;
   void DeleteWorkFiles(const std::string& id) const;

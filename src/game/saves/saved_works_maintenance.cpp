@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <unordered_map>
 
 #include "base/clock.h"
 #include "base/files.h"
@@ -19,6 +20,7 @@
 #include "game/core/app_paths_config.h"
 #include "game/core/storage/old_save_data_dictionary.h"
 #include "game/menu/main_menu.h"
+#include "game/saves/index_copies.h"
 #include "game/saves/saved_work_rows.h"
 #include "game/saves/saved_works_list.h"
 #include "game/sdk/corva_lune_plugin_wrapper.h"
@@ -83,49 +85,102 @@ void CountFromFile(const ISavedWorkData& record, SavedWorkInfo& row) {
   row.PixelCurrentCount = record.Completed ? cells : coloured;
 }
 
+// The places of the records that the check, walking them in order, would act on: the others have their row in the
+// index with the completion that the check will find in it when it comes to them, so it would leave them alone. A
+// record whose row is missing stays in, and so the check sees any row that an earlier one adds. Touches only what
+// is passed.
+std::vector<size_t> FilesThatMayChange(const SavedWorksDict* index,
+                                       const std::vector<std::shared_ptr<ISavedWorkData>>& records) {
+  std::vector<size_t> places;
+  std::unordered_map<const SavedWorkInfo*, bool> completion;  // The rows that the check will have changed by then.
+  for (size_t place = 0; place < records.size(); ++place) {
+    const ISavedWorkData* record = records[place].get();
+    if (!record || !record->ImageInfo()) continue;
+    std::shared_ptr<SavedWorkInfo> row;
+    if (index) {
+      if (const auto rows = index->find(record->ImageInfo()->Id); rows != index->end()) {
+        row = FindRow(rows->second, record->Id);
+      }
+    }
+    if (row) {
+      const auto [state, first] = completion.try_emplace(row.get(), row->Completed);
+      if (state->second == record->Completed) continue;
+      state->second = record->Completed;
+    }
+    places.push_back(place);
+  }
+  return places;
+}
+
 }  // namespace
 
-void SavedWorksList::CheckSavedWorks(bool saveCloudInfo, const ReadAhead* ahead) {
-  if (!CorvaLunePluginWrapper::Instance().GetConfigParamBool(kValidationSwitch, true)) return;
+int32_t SavedWorksList::CheckSavedWorks(bool saveCloudInfo, const ReadAhead* ahead) {
+  if (!CorvaLunePluginWrapper::Instance().GetConfigParamBool(kValidationSwitch, true)) return 0;
   AnalyticsManager::Instance().heavy_saves_validation_applied_start();
   const auto started = std::chrono::steady_clock::now();
   int32_t fixed = 0;
-  const std::vector<std::string> files = ahead ? ahead->workFiles : WorkFiles();
-  const std::vector<std::shared_ptr<ISavedWorkData>> records = ahead ? ahead->works : LoadAll(files);
-  for (size_t index = 0; index < files.size(); ++index) {
-    const std::string& file = files[index];
+  std::vector<std::string> readFiles;
+  std::vector<std::shared_ptr<ISavedWorkData>> readRecords;
+  if (!ahead) {
+    readFiles = WorkFiles();
+    readRecords = LoadAll(readFiles);
+  }
+  const std::vector<std::string>& files = ahead ? ahead->workFiles : readFiles;
+  const std::vector<std::shared_ptr<ISavedWorkData>>& records = ahead ? ahead->works : readRecords;
+  const auto check = [&](size_t index) {
     const std::shared_ptr<ISavedWorkData>& record = records[index];
-    if (!record || !record->ImageInfo()) continue;
+    if (!record || !record->ImageInfo()) return;
     auto& rows = (*m_dict)[record->ImageInfo()->Id];
     if (const auto row = FindRow(rows, record->Id)) {
-      if (row->Completed == record->Completed) continue;
+      if (row->Completed == record->Completed) return;
       row->Completed = record->Completed;
     } else {
-      rows.push_back(CreateNewSwi(*record, LastWriteTime(file)));
+      rows.push_back(CreateNewSwi(*record, LastWriteTime(files[index])));
       CountFromFile(*record, *rows.back());
     }
     ++fixed;
+  };
+  if (ahead && ahead->toCheck) {
+    for (const size_t index : *ahead->toCheck) check(index);
+  } else {
+    for (size_t index = 0; index < files.size(); ++index) check(index);
   }
   if (fixed > 0) {
     Save(false);
     if (saveCloudInfo) SaveCloudInfo();
   }
-  const auto elapsed =
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+  const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - started + (ahead ? ahead->matching : std::chrono::steady_clock::duration{}));
   AnalyticsManager::Instance().heavy_saves_validation_applied_finish(fixed, elapsed.count() / kMillisecondsPerSecond);
+  return fixed;
 }
 
 Task<std::shared_ptr<SavedWorksList::ReadAhead>> SavedWorksList::ReadFilesAhead() {
   const std::string indexPath = AppPathsConfig::SavesPath() + kIndexFile;
+  const std::string backupPath = AppPathsConfig::SavesPath() + kBackupFile;
+  const bool backsUp = !AppData::IsBackupSaved.Get();
   const bool checksWorks = CorvaLunePluginWrapper::Instance().GetConfigParamBool(kValidationSwitch, true);
-  // On the worker nothing is reported: a failure leaves it all to Init, which reads again and reports.
-  const auto read = [indexPath, checksWorks]() -> std::shared_ptr<ReadAhead> {
+  // On the worker nothing is reported: a failure leaves it all to Init, which reads again and reports; so does the
+  // backup's, which Init reports where it would have made it.
+  const auto read = [indexPath, backupPath, backsUp, checksWorks]() -> std::shared_ptr<ReadAhead> {
     try {
       auto ahead = std::make_shared<ReadAhead>();
       if (std::filesystem::exists(indexPath)) {
-        auto index = Nrbf::Read<std::optional<SavedWorksDict>>(ReadFile(indexPath));
+        const Bytes bytes = ReadFile(indexPath);
+        auto index = Nrbf::Read<std::optional<SavedWorksDict>>(bytes);
         if (!index) return nullptr;
         ahead->index = std::make_shared<SavedWorksDict>(*std::move(index));
+        if (backsUp) {
+          ahead->backupTried = true;
+          try {
+            BackUpIndex(backupPath, bytes);
+          } catch (const std::exception& error) {
+            ahead->backupFailure = error.what();
+          }
+        }
+        ahead->copier = std::make_shared<IndexCopier>();
+        ahead->copier->CopyComparingAll(*ahead->index);
+        ahead->countsText = CountsText(*ahead->index);
       }
       if (!checksWorks) return ahead;
       ahead->workFiles = WorkFiles();
@@ -135,6 +190,9 @@ Task<std::shared_ptr<SavedWorksList::ReadAhead>> SavedWorksList::ReadFilesAhead(
         ahead->works.push_back(
             std::filesystem::exists(file) ? Nrbf::Read<std::shared_ptr<ISavedWorkData>>(ReadFile(file)) : nullptr);
       }
+      const auto matching = std::chrono::steady_clock::now();
+      ahead->toCheck = FilesThatMayChange(ahead->index.get(), ahead->works);
+      ahead->matching = std::chrono::steady_clock::now() - matching;
       return ahead;
     } catch (...) {
       return nullptr;
@@ -143,9 +201,11 @@ Task<std::shared_ptr<SavedWorksList::ReadAhead>> SavedWorksList::ReadFilesAhead(
   co_return co_await RunOnWorker(read);
 }
 
-void SavedWorksList::CountSavesByType() {
+void SavedWorksList::CountSavesByType() { m_savedWorksByType = CountsText(*m_dict); }
+
+std::string SavedWorksList::CountsText(const SavedWorksDict& index) {
   int all = 0, completed = 0, model = 0, book = 0, photo = 0, event = 0;
-  for (const auto& [id, rows] : *m_dict) {
+  for (const auto& [id, rows] : index) {
     for (const auto& row : rows) {
       if (!row) continue;
       ++all;
@@ -156,8 +216,7 @@ void SavedWorksList::CountSavesByType() {
       event += row->IsEventImage;
     }
   }
-  m_savedWorksByType =
-      Format("All={0} completed={1} 3d={2} book={3} photo={4} event={5}", all, completed, model, book, photo, event);
+  return Format("All={0} completed={1} 3d={2} book={3} photo={4} event={5}", all, completed, model, book, photo, event);
 }
 
 void SavedWorksList::RewriteBooksSaves(bool afterSync) {

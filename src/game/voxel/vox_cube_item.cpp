@@ -94,17 +94,22 @@ void VoxCubeItem::CheatTouchCubeItem() {
 
 void VoxCubeItem::SetHighLightColorByFaceCube(bool bulb) {
   _isBulbmode = bulb;
-  if (!isColored) UpdateRenderColor(m_wrongColor);
+  // Choosing a colour comes here for every cube of the model: only those it relights change.
+  if (!isColored && RenderColor(m_wrongColor) != m_sceneLook.color) UpdateRenderColor(m_wrongColor);
 }
 
-void VoxCubeItem::UpdateRenderColor(std::optional<Color> color) {
+Color VoxCubeItem::RenderColor(std::optional<Color> color) const {
   const Color shown = color.value_or(m_color);
   float alpha = 1;
   if (!isColored) {
     const float highlight = ColorIndex == Loader3D::CurrentIndex && _isBulbmode ? kHighlightAlpha : 0;
     alpha = State == VoxCubeItemStates::ColoredWrong ? highlight + kWrongAlpha : highlight;
   }
-  m_sceneLook.color = shown.WithAlpha(alpha);
+  return shown.WithAlpha(alpha);
+}
+
+void VoxCubeItem::UpdateRenderColor(std::optional<Color> color) {
+  m_sceneLook.color = RenderColor(color);
   Changed();
 }
 

@@ -90,6 +90,8 @@ class VoxCubeItem {
 
  private:
   Color ChosenColor() const;
+  // The scene's colour for the cube, showing that colour (its own without one).
+  Color RenderColor(std::optional<Color> color) const;
   void Changed() const {
     if (m_looks) m_looks->Update(*this);
   }

@@ -20,6 +20,10 @@ namespace {
 constexpr int kNumberQuality = 2;
 constexpr char kGrayProperty[] = "_Gray";
 
+bool Same(const MeshInstance& a, const MeshInstance& b) {
+  return a.position == b.position && a.scale == b.scale && a.color == b.color && a.data == b.data;
+}
+
 // The face of a cube that a neighbour at that offset lies against, numbered as the vertex stage numbers faces. A
 // neighbour across an edge touches no face: none, so the face it looks past stays drawn.
 std::optional<int> FaceTowards(Vec3 offset) {
@@ -259,7 +263,9 @@ void VoxCubeRenderers::Update(const VoxCubeItem& cube) {
   if (!m_built || cube.Slot() < 0) return;
   for (int view = 0; view < kViews; ++view) {
     const MeshInstance instance = InstanceOf(cube, static_cast<View>(view));
-    m_instances[view][cube.Slot()] = instance;
+    MeshInstance& kept = m_instances[view][cube.Slot()];
+    if (Same(kept, instance)) continue;  // A change of the cube that its copy in this view does not show.
+    kept = instance;
     if (m_renderers[view]) m_renderers[view]->SetInstance(cube.Slot(), instance);
   }
   NoteShownFaces(cube.Slot());

@@ -291,9 +291,14 @@ TEST_F(CameraTest, PrimingTheDriverBetweenWindowFramesChangesNeitherTheirPixelsN
   board->SharedMaterial()->SetTexture(texture);
   Device().DrawWindowFrame(kWindowSize, origin, std::nullopt);
   const FrameStats drawn = Device().LastFrame();
-  for (int frame = 0; frame < 3; ++frame) Device().PrimeIdle();  // Every format, and once more.
+  // The copy, each format's two steps, and once more.
+  for (int frame = 0; frame < 6; ++frame) Device().PrimeIdle(kWindowSize, origin);
   EXPECT_EQ(Device().LastFrame().uploadedPixels, drawn.uploadedPixels);
   EXPECT_EQ(Device().LastFrame().drawCalls, drawn.drawCalls);
+
+  // An area after them shows the last frame around itself, as it would have without them.
+  Device().DrawWindowFrame(kWindowSize, origin, Rect{0, 0, 10, 10});
+  EXPECT_THAT(ReadWindow().At(origin.x + 50, origin.y + 50), IsColor(kGreen));
 
   texture->Fill(kRed.ToBytes());
   Device().DrawWindowFrame(kWindowSize, origin, std::nullopt);

@@ -8,9 +8,11 @@
 
 #include <functional>
 #include <future>
+#include <mutex>
 #include <thread>
 
 #include "base/clock.h"
+#include "base/log.h"
 #include "engine/scene/world.h"
 #include "engine/tasks/in_order.h"
 #include "engine/tasks/workers.h"
@@ -391,14 +393,17 @@ TEST_F(SavedWorksListTest, ACorruptedIndexStillListsEveryWork) {
 Task<> StartReadingAhead(SavedWorksList* store) { store->Init(co_await SavedWorksList::ReadFilesAhead()); }
 
 // A start reads the saves on a worker while the frames go on, and finds what a start that reads them at once finds:
-// the rows the work files lack are added, and a damaged index is read again and reported as at once.
+// the rows the work files lack are added, a damaged index is read again and reported as at once, and a whole one
+// gives the same cloud's record, side lists and counts.
 TEST_F(SavedWorksListTest, AStartThatReadsAheadFindsWhatAStartThatReadsAtOnceFinds) {
+  store->Delete(store->Save(Picture("20240103_owl"), Preview(2), 1, nullptr, false, false, false)->Id);
   store->Save(Picture("20240101_cat"), Preview(2), 1, nullptr, false, false, false);
   const std::string withoutDog = Text(Saves() + "swl.swl");
   store->Save(Picture("20240102_dog"), Preview(12), 1, nullptr, true, false, false);
+  const std::string whole = Text(Saves() + "swl.swl");
   const std::string damaged("\x00\x01 not an index", 15);
-  for (const std::string& index : {withoutDog, damaged}) {
-    SCOPED_TRACE(index == damaged ? "damaged" : "a row missing");
+  for (const std::string& index : {withoutDog, damaged, whole}) {
+    SCOPED_TRACE(index == damaged ? "damaged" : index == whole ? "whole" : "a row missing");
     std::vector<std::string> found;
     for (const bool ahead : {false, true}) {
       WriteFileAtomically(Saves() + "swl.swl", index);
@@ -413,34 +418,185 @@ TEST_F(SavedWorksListTest, AStartThatReadsAheadFindsWhatAStartThatReadsAtOnceFin
       SavesInOrder::WaitForAll();
       EXPECT_TRUE(store->CheckAnySaveCompleted("20240102_dog"));
       EXPECT_EQ(store->InProgressSavesCount(), 1);
-      found.push_back(Text(Saves() + "cloudInfo.swl"));
+      found.push_back(Text(Saves() + "cloudInfo.swl") + Text(Saves() + "delete.swl") +
+                      store->GetSavedWorksCountMessage());
     }
-    EXPECT_EQ(found[0], found[1]) << "the cloud's record differs";
+    EXPECT_TRUE(found[0] == found[1]) << "the cloud's record, the deleted works or the counts differ";
   }
 }
 
-// The copy of the index is whole or absent; a start that cannot make it tries again at the next.
-TEST_F(SavedWorksListTest, TheIndexIsBackedUpWholeOnceEvenAfterAFullDisk) {
-  store->Save(Picture("20240101_cat"), Preview(2), 1, nullptr, false, false, false);
+// The read-ahead passes over the files whose rows already say what they say, yet the check still walks the rest in
+// the files' order: two files of one work with differing completion leave the row as the later says, also where
+// the row is made by the first of them.
+TEST_F(SavedWorksListTest, AStartThatReadsAheadChecksTheFilesInTheirOrder) {
+  const auto cat = store->Save(Picture("20240101_cat"), Preview(2), 1, nullptr, false, false, false);
+  store->Save(Picture("20240102_dog"), Preview(12), 1, nullptr, true, false, false);
+  const auto writeAs = [](const std::string& file, std::shared_ptr<ISavedWorkData> work, bool completed) {
+    work->Completed = completed;
+    Serializer::SaveToFile(Saves() + file, *work);
+  };
+  // The cat's row is not completed: "a" completes it, "b" takes it back.
+  writeAs("a.dat", store->Load(cat->FullFileName()), true);
+  writeAs("b.dat", store->Load(cat->FullFileName()), false);
+  // A work the index lacks: "c" adds its row, "d" completes it.
+  auto lost = std::make_shared<SavedWorkData>("lost");
+  lost->SetImageInfo(Picture("20240103_owl"));
+  writeAs("c.dat", lost, false);
+  writeAs("d.dat", lost, true);
   const std::string index = Text(Saves() + "swl.swl");
-  const std::string backup = Saves() + "swlBackup.swl";
-  WriteFileAtomically(backup, std::string_view());  // As an earlier version's copy that the disk cut short.
-  AppData::IsBackupSaved.Set(false);
-  {
-    const ScopedWriteFault fullDisk("swlBackup");
-    Restart();
+  std::vector<std::string> found;
+  for (const bool ahead : {false, true}) {
+    WriteFileAtomically(Saves() + "swl.swl", index);
+    store = std::make_unique<SavedWorksList>();
+    if (ahead) {
+      for (const Routine routine = Routine::Start(Owner::Forever(), StartReadingAhead(store.get()));
+           routine.IsRunning();)
+        StepFrames();
+    } else {
+      store->Init();
+    }
+    SavesInOrder::WaitForAll();
+    EXPECT_FALSE(store->GetSwi("20240101_cat", cat->Id)->Completed);
+    ASSERT_TRUE(store->GetSwi("20240103_owl", "lost"));
+    EXPECT_TRUE(store->GetSwi("20240103_owl", "lost")->Completed);
+    EXPECT_TRUE(store->CheckAnySaveCompleted("20240102_dog"));
+    found.push_back(Text(Saves() + "swl.swl") + Text(Saves() + "cloudInfo.swl"));
   }
-  EXPECT_FALSE(AppData::IsBackupSaved.Get());
-  EXPECT_EQ(Text(backup), "");
+  EXPECT_TRUE(found[0] == found[1]) << "the index or the cloud's record differs";
+}
 
-  Restart();
-  EXPECT_TRUE(AppData::IsBackupSaved.Get());
-  EXPECT_TRUE(Text(backup) == index);
+// An index that comes after the worker found none, as one put back from elsewhere, is read at the start, not taken
+// as empty: its rows stay, also those whose files are gone.
+TEST_F(SavedWorksListTest, AnIndexThatComesAfterTheReadAheadIsReadAtTheStart) {
+  const auto owl = store->Save(Picture("20240103_owl"), Preview(2), 1, nullptr, false, false, false);
+  store->Save(Picture("20240101_cat"), Preview(2), 1, nullptr, false, false, false);
+  SavesInOrder::WaitForAll();
+  std::filesystem::remove(owl->FullFileName());
+  const std::string index = Text(Saves() + "swl.swl");
+  std::filesystem::remove(Saves() + "swl.swl");
+  store = std::make_unique<SavedWorksList>();
+  const auto start = [&]() -> Task<> {
+    auto ahead = co_await SavedWorksList::ReadFilesAhead();
+    WriteFileAtomically(Saves() + "swl.swl", index);
+    store->Init(std::move(ahead));
+  };
+  for (const Routine routine = Routine::Start(Owner::Forever(), start()); routine.IsRunning();) StepFrames();
+  SavesInOrder::WaitForAll();
+  EXPECT_THAT(store->GetSavedWorkInfos(), SizeIs(2));
+  EXPECT_TRUE(store->GetSwi("20240103_owl", owl->Id));
+}
 
-  store->Save(Picture("20240102_dog"), Preview(2), 1, nullptr, false, false, false);
-  AppData::IsBackupSaved.Set(false);
-  Restart();
-  EXPECT_TRUE(Text(backup) == index) << "a whole copy is kept";
+// The copy of the index is whole or absent; a start that cannot make it says so and tries again at the next. A start
+// that reads ahead makes it on the worker.
+TEST_F(SavedWorksListTest, TheIndexIsBackedUpWholeOnceEvenAfterAFullDisk) {
+  const Object listener;
+  int reported = 0;
+  Log::AddHook(&listener, [&](const LogEntry& entry) {
+    reported += entry.level == LogLevel::Error && entry.message.find("could not be backed up") != std::string::npos;
+  });
+  const std::string backup = Saves() + "swlBackup.swl";
+  for (const bool ahead : {false, true}) {
+    SCOPED_TRACE(ahead ? "read ahead" : "read at once");
+    const auto restart = [&] {
+      store = std::make_unique<SavedWorksList>();
+      if (!ahead) return store->Init();
+      for (const Routine routine = Routine::Start(Owner::Forever(), StartReadingAhead(store.get()));
+           routine.IsRunning();)
+        StepFrames();
+    };
+    store->Save(Picture(ahead ? "20240101_cat" : "20240102_dog"), Preview(2), 1, nullptr, false, false, false);
+    const std::string index = Text(Saves() + "swl.swl");
+    WriteFileAtomically(backup, std::string_view());  // As an earlier version's copy that the disk cut short.
+    AppData::IsBackupSaved.Set(false);
+    reported = 0;
+    {
+      const ScopedWriteFault fullDisk("swlBackup");
+      restart();
+    }
+    EXPECT_FALSE(AppData::IsBackupSaved.Get());
+    EXPECT_EQ(Text(backup), "");
+    EXPECT_EQ(reported, 1);
+
+    restart();
+    EXPECT_TRUE(AppData::IsBackupSaved.Get());
+    EXPECT_TRUE(Text(backup) == index);
+
+    store->Save(Picture("20240103_owl"), Preview(2), 1, nullptr, false, false, false);
+    AppData::IsBackupSaved.Set(false);
+    restart();
+    EXPECT_TRUE(Text(backup) == index) << "a whole copy is kept";
+    EXPECT_EQ(reported, 1);
+  }
+}
+
+// A start that reads ahead makes its writes on three threads: the backup on the worker, the index on the main thread
+// where the check adds a row, the side lists and the cloud's record in order. Each in turn is cut short, by a kill
+// (the folder as it is then, the write half done) or a full disk: the next start lists every work and every deleted
+// one, and the backup is a whole index as a start found it.
+TEST_F(SavedWorksListTest, AStartCutShortAtAnyOfItsWritesLosesNoWork) {
+  namespace fs = std::filesystem;
+  store->Delete(store->Save(Picture("20240103_owl"), Preview(2), 1, nullptr, false, false, false)->Id);
+  const auto cat = store->Save(Picture("20240101_cat"), Preview(2), 1, nullptr, false, false, false);
+  const std::string withoutDog = Text(Saves() + "swl.swl");
+  const auto dog = store->Save(Picture("20240102_dog"), Preview(12), 1, nullptr, true, false, false);
+  SavesInOrder::WaitForAll();
+  WriteFileAtomically(Saves() + "swl.swl", withoutDog);  // The check adds the dog's row back, and writes the index.
+  const TempFolder played;
+  fs::copy(folder.Path(), played.Path(), fs::copy_options::recursive);
+  const auto restore = [&](const fs::path& from) {
+    for (const auto& entry : fs::directory_iterator(folder.Path())) fs::remove_all(entry.path());
+    fs::copy(from, folder.Path(), fs::copy_options::recursive);
+  };
+  const std::string backup = Saves() + "swlBackup.swl";
+  for (const bool kill : {true, false}) {
+    int writes = 0;
+    for (int cut = 1; !HasFatalFailure(); ++cut) {
+      SCOPED_TRACE(fmt::format("write {} {}", cut, kill ? "killed" : "failing"));
+      restore(played.Path());
+      AppData::IsBackupSaved.Set(false);
+      const TempFolder killedAt;
+      std::mutex mutex;
+      int heard = 0;
+      std::string file;
+      {
+        const ScopedWriteFault fault([&](const fs::path& target, WriteStep step) {
+          // Every step waits while the folder is copied, so that the copy is of one moment.
+          const std::scoped_lock lock(mutex);
+          if (step != WriteStep::Write || ++heard != cut) return 0;
+          file = target.filename().string();
+          if (!kill) return ENOSPC;
+          fs::copy(folder.Path(), killedAt.Path(), fs::copy_options::recursive);
+          return 0;
+        });
+        store = std::make_unique<SavedWorksList>();
+        for (const Routine routine = Routine::Start(Owner::Forever(), StartReadingAhead(store.get()));
+             routine.IsRunning();)
+          StepFrames();
+        SavesInOrder::WaitForAll();
+        Workers::Drain();
+      }
+      if (heard < cut) break;
+      ++writes;
+      SCOPED_TRACE(file);
+      if (kill) {
+        restore(killedAt.Path());
+        AppData::IsBackupSaved.Set(false);  // As the preferences may have been left.
+      }
+      const std::string found = Text(Saves() + "swl.swl");
+      Restart();
+      SavesInOrder::WaitForAll();
+      EXPECT_EQ(store->LastSaveOfImageId("20240101_cat"), cat->Id);
+      EXPECT_EQ(store->LastSaveOfImageId("20240102_dog"), dog->Id);
+      EXPECT_TRUE(store->CheckAnySaveCompleted("20240102_dog"));
+      EXPECT_THAT(store->GetSavedWorkInfos(), SizeIs(2));
+      EXPECT_THAT(store->DeleteDict(), SizeIs(1));
+      EXPECT_TRUE(Exists(backup));
+      // Where the cut start could not make it, the next makes it of the index as it finds it.
+      EXPECT_TRUE(Text(backup) == withoutDog || Text(backup) == found) << "the backup is not an index as found";
+    }
+    // The backup, the index, the two side lists and the cloud's record.
+    EXPECT_GE(writes, 5) << (kill ? "killed" : "failing");
+  }
 }
 
 TEST_F(SavedWorksListTest, CompletionIsReportedOnceAndASkippedIndexWriteChangesOnlyMemory) {

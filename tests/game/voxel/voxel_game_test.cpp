@@ -557,7 +557,8 @@ TEST_F(VoxelGameTest, TheModelDrawnAsOneMeshLooksAsItDoesDrawnCubeByCube) {
 }
 
 // A large model's mesh is made on a worker: until it comes the cubes are drawn one by one, and a cube coloured
-// meanwhile shows its colour in the mesh.
+// meanwhile shows its colour in the mesh. Choosing a colour then relights its cubes, a sixth of the model, in the
+// mesh as it is.
 TEST_F(VoxelGameTest, ALargeModelIsDrawnCubeByCubeUntilItsMeshIsMade) {
   MVVoxelChunk grid = Block(30, 30, 30);
   for (int x = 1; x < 29; ++x) {
@@ -565,7 +566,10 @@ TEST_F(VoxelGameTest, ALargeModelIsDrawnCubeByCubeUntilItsMeshIsMade) {
       for (int z = 1; z < 29; ++z) grid.At(x, y, z) = 0;
     }
   }
-  Open(grid, PaletteOf({kRed}));
+  for (int y = 0; y < 30; ++y) {
+    for (int z = 0; z < 30; ++z) grid.At(0, y, z) = 2;
+  }
+  Open(grid, PaletteOf({kRed, kBlue}));
   ASSERT_GE(game->Renderers()->DrawnCubes(), static_cast<int>(InstanceMerge::kMadeOnAWorker));
   const Handle<MeshRenderer> scene = World::Find("3DVox/scene")->GetComponent<MeshRenderer>();
   CameraManager3D::Instance()->MainCamera()->SetOrthographicSize(24);
@@ -582,6 +586,17 @@ TEST_F(VoxelGameTest, ALargeModelIsDrawnCubeByCubeUntilItsMeshIsMade) {
   EXPECT_LT(Device().LastFrame().triangles, cubeByCube / 2) << "the mesh, without the box's inner faces";
   scene->MergeInstances(false);
   EXPECT_TRUE(Shoot() == merged);
+
+  scene->MergeInstances(true);
+  Shoot();
+  Workers::Drain();
+  EXPECT_TRUE(Shoot() == merged);
+  Choose(2);
+  const Bitmap relit = Shoot();
+  EXPECT_LT(Device().LastFrame().triangles, cubeByCube / 2) << "the mesh patched, not made again on a worker";
+  EXPECT_FALSE(relit == merged) << "the chosen colour's cubes light up";
+  scene->MergeInstances(false);
+  EXPECT_TRUE(Shoot() == relit);
 }
 
 // A "1" seen from straight above, the camera turned about the up axis: the number stands upright on the screen,

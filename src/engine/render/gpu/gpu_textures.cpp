@@ -113,6 +113,28 @@ void GpuTextures::Bind(const Texture& texture, int unit) {
   copy->UseSampling(texture.Filter(), texture.Wrap());
 }
 
+void GpuTextures::PrimeScaledCopy(PixelFormat format) {
+  const GLenum layout = format == PixelFormat::Rgba ? GL_RGBA : GL_RED;
+  GLuint textures[2], targets[2];
+  glGenTextures(2, textures);
+  glGenFramebuffers(2, targets);
+  for (int half = 0; half < 2; ++half) {
+    const int side = kPrimingSide >> half;
+    glBindTexture(GL_TEXTURE_2D, textures[half]);
+    glTexImage2D(GL_TEXTURE_2D, 0, format == PixelFormat::Rgba ? GL_RGBA8 : GL_R8, side, side, 0, layout,
+                 GL_UNSIGNED_BYTE, nullptr);
+    glBindFramebuffer(GL_FRAMEBUFFER, targets[half]);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, textures[half], 0);
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, targets[0]);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, targets[1]);
+  glBlitFramebuffer(0, 0, kPrimingSide, kPrimingSide, 0, 0, kPrimingSide / 2, kPrimingSide / 2, GL_COLOR_BUFFER_BIT,
+                    GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDeleteFramebuffers(2, targets);
+  glDeleteTextures(2, textures);
+}
+
 void GpuTextures::PrimeMipmaps(PixelFormat format) {
   const FrameStats before = m_stats;
   {

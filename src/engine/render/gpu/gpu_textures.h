@@ -16,6 +16,9 @@ class GpuTextures {
   // Makes the mipmaps of a small texture of that format, so that the driver's work for its first mipmaps of that
   // format, which a software renderer spends in compiling code, is done now and not in the frame that first needs them.
   void PrimeMipmaps(PixelFormat format);
+  // Copies a small texture of that format into one of half its side, filtered: in a software renderer that compiles
+  // part of the code that its first mipmaps of the format would, so that priming them may take two frames.
+  void PrimeScaledCopy(PixelFormat format);
 
   void BeginDrawing(const RenderTexture& texture);
   void EndDrawing(const RenderTexture& texture);
