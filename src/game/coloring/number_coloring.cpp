@@ -263,9 +263,10 @@ void NumberColoring::Init(std::shared_ptr<ImageInfo> imageInfo, ImageOpenType op
   m_inited = true;
 
   StartRoutine(GenerateNumbers());
-  // Every colour's highlight is made here, with the board, so that picking a colour later costs nothing.
+  // Every colour's highlight is made here, with the board, so that picking a colour later costs nothing; on the free
+  // workers too, as none has been drawn yet and each is a texture of its own.
   m_highlightedTextures.assign(m_board.Colors().size(), nullptr);
-  for (int index = 0; index < static_cast<int>(m_highlightedTextures.size()); ++index) HighlightTexture(index);
+  Workers::ForEach(m_highlightedTextures.size(), [this](size_t index) { HighlightTexture(static_cast<int>(index)); });
   StartRoutine(DeferredStart(isImageContinueLaunchAnalytic));
   for (const auto& renderer :
        {m_highlightedTextureRenderer, m_newHighlightedTextureRenderer, m_highligthedColoredTextureRenderer}) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <stdexcept>
 
 #include "base/log.h"
@@ -11,6 +13,7 @@
 #include "engine/render/sprite.h"
 #include "engine/scene/time.h"
 #include "engine/scene/world.h"
+#include "engine/tasks/workers.h"
 #include "engine/ui/graphic.h"
 #include "game/core/app_data/app_data_keys.h"
 
@@ -60,22 +63,60 @@ float ValueNoise(int frame, int cells, float x, float y) {
   return std::lerp(top, bottom, fy);
 }
 
-std::shared_ptr<Texture> MakeNoiseFrame(int frame) {
+// A frame's pixels, grey and opaque.
+Bytes NoiseFramePixels(int frame) {
   constexpr int kCoarse = 6, kFine = 13;
   constexpr float kFineShare = 0.4f;
-  auto texture = Texture::Create(kNoiseSide, kNoiseSide);
-  texture->SetWrap(TextureWrap::Repeat);
+  Bytes pixels;
+  pixels.reserve(static_cast<size_t>(kNoiseSide) * kNoiseSide * sizeof(Color32));
   for (int y = 0; y < kNoiseSide; ++y) {
     for (int x = 0; x < kNoiseSide; ++x) {
       const float u = static_cast<float>(x) / kNoiseSide, v = static_cast<float>(y) / kNoiseSide;
       const float value = std::lerp(ValueNoise(frame, kCoarse, u, v), ValueNoise(frame, kFine, u, v), kFineShare);
       const auto byte = static_cast<uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255);
-      texture->SetPixel(x, y, Color32{byte, byte, byte, 255});
+      pixels.insert(pixels.end(), {byte, byte, byte, 255});
     }
   }
-  texture->SetName("glitter noise " + std::to_string(frame));
-  return texture;
+  return pixels;
 }
+
+// The frames' pixels, begun on a worker at the start; whichever thread comes first makes them, so that the main
+// thread never waits behind the workers' other jobs.
+class NoisePixels {
+ public:
+  static const std::shared_ptr<NoisePixels>& Shared() {
+    static const auto shared = std::make_shared<NoisePixels>();
+    return shared;
+  }
+
+  void Make() {
+    if (!Claim()) return;
+    std::vector<Bytes> frames;
+    for (int i = 0; i < kNoiseFrames; ++i) frames.push_back(NoiseFramePixels(i));
+    const std::lock_guard lock(m_mutex);
+    m_frames = std::move(frames);
+    m_done = true;
+    m_changed.notify_all();
+  }
+
+  std::vector<Bytes> Take() {
+    Make();
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_done; });
+    return std::move(m_frames);
+  }
+
+ private:
+  bool Claim() {
+    const std::lock_guard lock(m_mutex);
+    return !std::exchange(m_claimed, true);
+  }
+
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  bool m_claimed = false, m_done = false;
+  std::vector<Bytes> m_frames;
+};
 
 // A white four-pointed star with a faint halo, on clear.
 std::shared_ptr<Sprite> SparkSprite() {
@@ -102,7 +143,14 @@ std::shared_ptr<Sprite> SparkSprite() {
 const std::vector<std::shared_ptr<Texture>>& GlitterNoiseFrames() {
   static const std::vector<std::shared_ptr<Texture>> frames = [] {
     std::vector<std::shared_ptr<Texture>> made;
-    for (int i = 0; i < kNoiseFrames; ++i) made.push_back(MakeNoiseFrame(i));
+    const std::vector<Bytes> pixels = NoisePixels::Shared()->Take();
+    for (int i = 0; i < kNoiseFrames; ++i) {
+      auto texture = Texture::Create(kNoiseSide, kNoiseSide);
+      texture->SetWrap(TextureWrap::Repeat);
+      texture->SetBytes(texture->Bounds(), pixels[i]);
+      texture->SetName("glitter noise " + std::to_string(i));
+      made.push_back(std::move(texture));
+    }
     return made;
   }();
   return frames;
@@ -246,7 +294,11 @@ void GlitterLayerUi::OnDestroy() {
 
 Handle<GlitterUi> GlitterUi::Instance() { return g_instance; }
 
-void GlitterUi::OnCreate() { g_instance = this; }
+void GlitterUi::OnCreate() {
+  g_instance = this;
+  // The noise is first needed when a picture opens: made meanwhile on a worker, it costs that frame nothing.
+  Workers::Post([pixels = NoisePixels::Shared()] { pixels->Make(); });
+}
 
 void GlitterUi::OnDestroy() {
   if (g_instance.Get() == this) g_instance = nullptr;

@@ -78,6 +78,23 @@ class GlitterUiTest : public DataFolderTest {
   Handle<GlitterUi> ui = Node::Create("GlitterUi")->AddComponent<GlitterUi>();
 };
 
+// Begun on a worker when the glitter is made and taken at once here, the noise comes whole and as it always looked.
+TEST_F(GlitterUiTest, TheNoiseFramesComeWholeWhileAWorkerMakesThem) {
+  const auto& frames = GlitterNoiseFrames();
+  ASSERT_EQ(frames.size(), 4u);
+  uint64_t hash = 14695981039346656037ull;
+  for (const auto& frame : frames) {
+    EXPECT_EQ(frame->Size(), Vec2i(64, 64));
+    EXPECT_EQ(frame->Wrap(), TextureWrap::Repeat);
+    for (const Color32 pixel : frame->GetPixels()) {
+      EXPECT_TRUE(pixel.r == pixel.g && pixel.g == pixel.b && pixel.a == 255);
+      hash = (hash ^ pixel.r) * 1099511628211ull;
+    }
+  }
+  EXPECT_EQ(hash, 3988192066120610780ull);
+  EXPECT_EQ(&GlitterNoiseFrames(), &frames);
+}
+
 TEST_F(GlitterUiTest, MaterialsAreSpreadOverThreeSharedLayers) {
   auto first = Material::Create(), second = Material::Create();
   ui->Bind(GlitterLayerType::Preview, first);
