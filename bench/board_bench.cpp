@@ -11,6 +11,7 @@
 #include "game/analytics_stand_in.h"
 #include "game/catalogue/records/image_info.h"
 #include "game/coloring/board/coloring_board.h"
+#include "game/coloring/new_workbook_manager.h"
 #include "game/coloring/number_coloring.h"
 #include "game/services/analytics_manager.h"
 
@@ -118,12 +119,20 @@ void BuildBoard(benchmark::State& state) {
   AnalyticsManager::Instance().LastInfo.ImageInfo = record;
   for (auto _ : state) {
     World::CreateScene("Bench");
+    // The board opens for play only beside the session that saves what is coloured, as in the game.
+    Node::Create("session")->AddComponent<NewWorkbookManager>();
     Handle<Node> node = Node::Create("board");
     Handle<NumberColoring> board = node->AddComponent<NumberColoring>();
     World::Step();
     board->Init(record, ImageOpenType::New, picture, false);
     board->SetNoProgress();
-    while (!board->Initialized()) World::Step();
+    // The numbers are laid out on a worker; a board that never opens ends the run instead of holding it.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!board->Initialized() && std::chrono::steady_clock::now() < giveUp) World::Step();
+    if (!board->Initialized()) {
+      state.SkipWithError("the board did not open for play");
+      break;
+    }
     World::Step();  // The numbers' second frame.
     state.PauseTiming();
     World::Reset();
