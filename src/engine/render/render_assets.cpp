@@ -1,10 +1,13 @@
 #include "engine/render/render_assets.h"
 
 #include <charconv>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <sstream>
 
 #include "engine/assets/embedded_files.h"
+#include "engine/tasks/workers.h"
 
 namespace dotloom {
 namespace {
@@ -40,15 +43,95 @@ std::shared_ptr<Texture> AlphaOnlyIfWhite(std::shared_ptr<Texture> texture) {
   return alphaOnly;
 }
 
+std::string WithExtension(std::string path) {
+  if (!std::filesystem::path(path).has_extension()) path += ".png";
+  return path;
+}
+
+// An icon's pixels, read and decoded by whichever thread comes first; the other waits for them.
+class WarmIcon {
+ public:
+  WarmIcon(SourcePtr source, std::string path) : m_source(std::move(source)), m_path(std::move(path)) {}
+
+  void Make() {
+    if (!Claim()) return;
+    std::shared_ptr<Texture> texture;
+    if (const std::optional<Bytes> bytes = m_source->Read(m_path)) texture = Texture::Decode(*bytes);
+    if (texture) texture = AlphaOnlyIfWhite(std::move(texture));
+    const std::lock_guard lock(m_mutex);
+    m_texture = std::move(texture);
+    m_done = true;
+    m_changed.notify_all();
+  }
+
+  // Null when there is no such file, or it does not decode.
+  std::shared_ptr<Texture> Take() {
+    Make();
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_done; });
+    return std::move(m_texture);
+  }
+
+  // One that no thread has begun is never made.
+  void Drop() { Claim(); }
+
+  const AssetSource* Source() const { return m_source.get(); }
+
+ private:
+  bool Claim() {
+    const std::lock_guard lock(m_mutex);
+    return !std::exchange(m_claimed, true);
+  }
+
+  const SourcePtr m_source;
+  const std::string m_path;
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  bool m_claimed = false, m_done = false;
+  std::shared_ptr<Texture> m_texture;
+};
+
+// By path; only the main thread reads and changes it.
+std::map<std::string, std::shared_ptr<WarmIcon>>& WarmIcons() {
+  static std::map<std::string, std::shared_ptr<WarmIcon>> icons;
+  return icons;
+}
+
+std::shared_ptr<WarmIcon> TakeWarmIcon(const std::string& path, const AssetSource& source) {
+  auto& icons = WarmIcons();
+  const auto found = icons.find(path);
+  if (found == icons.end() || found->second->Source() != &source) return nullptr;
+  return icons.extract(found).mapped();
+}
+
+std::map<TextureKey, std::weak_ptr<Texture>>& TextureCache() {
+  static std::map<TextureKey, std::weak_ptr<Texture>> cache;
+  return cache;
+}
+
+bool InUse(const std::string& path, const SourcePtr& source) {
+  return std::ranges::any_of(TextureCache(), [&](const auto& entry) {
+    const TextureKey& key = entry.first;
+    return key.path == path && !entry.second.expired() && !key.source.owner_before(source) &&
+           !source.owner_before(key.source);
+  });
+}
+
 std::shared_ptr<Texture> ReadTexture(const TextureKey& key, const AssetSource& source) {
-  const std::optional<Bytes> bytes = source.Read(key.path);
-  if (!bytes) return nullptr;
   const bool isIcon = key.path.starts_with("icons/");
-  const bool deferred = t_deferredDecodings > 0 && !isIcon;
-  std::shared_ptr<Texture> texture = deferred ? Texture::DecodeLater(*bytes) : nullptr;
-  if (!texture) texture = Texture::Decode(*bytes);
-  if (!texture) return nullptr;
-  if (isIcon) texture = AlphaOnlyIfWhite(std::move(texture));
+  std::shared_ptr<Texture> texture;
+  if (const std::shared_ptr<WarmIcon> warm = isIcon ? TakeWarmIcon(key.path, source) : nullptr) {
+    texture = warm->Take();
+    if (!texture) return nullptr;
+  } else {
+    const std::optional<Bytes> bytes = source.Read(key.path);
+    if (!bytes) return nullptr;
+    const bool deferred = t_deferredDecodings > 0 && !isIcon;
+    texture = deferred ? Texture::DecodeLater(*bytes) : nullptr;
+    if (!texture) texture = Texture::Decode(*bytes);
+    if (!texture) return nullptr;
+    if (isIcon) texture = AlphaOnlyIfWhite(std::move(texture));
+  }
   texture->SetFilter(key.filter.value_or(isIcon ? TextureFilter::Mipmapped : TextureFilter::Bilinear));
   texture->SetWrap(key.wrap);
   texture->SetName(std::filesystem::path(key.path).stem());
@@ -56,7 +139,7 @@ std::shared_ptr<Texture> ReadTexture(const TextureKey& key, const AssetSource& s
 }
 
 std::shared_ptr<Texture> FindTextureIn(TextureKey key, const SourcePtr& source) {
-  static std::map<TextureKey, std::weak_ptr<Texture>> cache;
+  auto& cache = TextureCache();
   key.source = source;
   if (const auto found = cache.find(key); found != cache.end() && !found->second.expired()) return found->second.lock();
 
@@ -67,7 +150,7 @@ std::shared_ptr<Texture> FindTextureIn(TextureKey key, const SourcePtr& source) 
 }
 
 std::shared_ptr<Texture> FindTexture(TextureKey key, const SourcePtr& source) {
-  if (!std::filesystem::path(key.path).has_extension()) key.path += ".png";
+  key.path = WithExtension(std::move(key.path));
   const std::shared_ptr<Texture> own = source ? FindTextureIn(key, source) : nullptr;
   return own ? own : FindTextureIn(std::move(key), EmbeddedFiles::Source());
 }
@@ -146,6 +229,24 @@ void SetProperty(Material& material, const FieldValue& value, const std::string&
 
 DeferredDecoding::DeferredDecoding() { ++t_deferredDecodings; }
 DeferredDecoding::~DeferredDecoding() { --t_deferredDecodings; }
+
+IconWarmup::IconWarmup(const std::vector<std::string>& names) {
+  const SourcePtr source = EmbeddedFiles::Source();
+  for (const std::string& name : names) {
+    std::string path = WithExtension(name);
+    if (!path.starts_with("icons/") || WarmIcons().contains(path) || InUse(path, source)) continue;
+    auto icon = std::make_shared<WarmIcon>(source, path);
+    WarmIcons().emplace(path, icon);
+    m_paths.push_back(std::move(path));
+    Workers::Post([icon = std::move(icon)] { icon->Make(); });
+  }
+}
+
+IconWarmup::~IconWarmup() {
+  for (const std::string& path : m_paths) {
+    if (auto left = WarmIcons().extract(path)) left.mapped()->Drop();
+  }
+}
 
 std::shared_ptr<Texture> LoadTexture(const std::string& name, const SourcePtr& source) {
   TextureKey key;

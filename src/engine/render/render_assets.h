@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/material.h"
 #include "engine/render/sprite.h"
@@ -32,6 +33,21 @@ class DeferredDecoding {
   ~DeferredDecoding();
   DeferredDecoding(const DeferredDecoding&) = delete;
   DeferredDecoding& operator=(const DeferredDecoding&) = delete;
+};
+
+// While one lives, the embedded icons it names ("icons/heart") are read and decoded on a worker, for a load that is
+// about to ask for them: the first texture made of each takes its pixels. One that the worker has not begun by then is
+// decoded there and then, and one it is decoding is waited for. Those in use already are left out, and those not
+// asked for are dropped with it. For the main thread.
+class IconWarmup {
+ public:
+  explicit IconWarmup(const std::vector<std::string>& names);
+  ~IconWarmup();
+  IconWarmup(const IconWarmup&) = delete;
+  IconWarmup& operator=(const IconWarmup&) = delete;
+
+ private:
+  std::vector<std::string> m_paths;
 };
 
 DOTLOOM_FIELD_TYPE(std::shared_ptr<Texture>)

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 
 #include "engine/assets/asset_source.h"
@@ -196,6 +197,24 @@ Handle<Node> Template::Instantiate(Handle<Node> parent) const {
 void Template::InstantiateRoots(Handle<Node> parent) const {
   if (!m_markup) throw std::logic_error("No template was set");
   Builder().Build(m_markup->children, parent);
+}
+
+std::vector<std::string> Template::FieldsStartingWith(std::string_view prefix) const {
+  std::vector<std::string> found;
+  std::vector<const Markup*> pending;
+  if (m_markup) pending.push_back(m_markup.get());
+  while (!pending.empty()) {
+    const Markup& element = *pending.back();
+    pending.pop_back();
+    for (const Markup& attribute : element.attributes) {
+      const std::string_view text = attribute.text;
+      if (!text.starts_with(prefix)) continue;
+      std::string word(text.substr(0, text.find(' ')));
+      if (std::ranges::find(found, word) == found.end()) found.push_back(std::move(word));
+    }
+    for (auto child = element.children.rbegin(); child != element.children.rend(); ++child) pending.push_back(&*child);
+  }
+  return found;
 }
 
 Template FieldTraits<Template>::Parse(const FieldValue& value) {

@@ -23,6 +23,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/scene/fields.h"
 
@@ -55,6 +56,9 @@ class Template {
   }
   // The nodes of a <Scene>, as roots of the active scene or under a parent.
   void InstantiateRoots(Handle<Node> parent = nullptr) const;
+  // The first word of each field written with the prefix, each once, in order: "icons/" gives the icons that building
+  // it will ask for, as far as its own markup says.
+  std::vector<std::string> FieldsStartingWith(std::string_view prefix) const;
 
  private:
   std::shared_ptr<const Markup> m_markup;

@@ -1,5 +1,7 @@
 // The main manager's switches between the menu, the pictures and the meta game, and the small routines behind the menu.
 #include "base/strings.h"
+#include "engine/render/render_assets.h"
+#include "engine/scene/templates.h"
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
 #include "game/catalogue/data_manager.h"
@@ -37,6 +39,15 @@ constexpr char kDefaultGamescreenInterDelay[] =
 Handle<MainMenu> CurrentMainMenu() {
   const Handle<WindowManager> windows = WindowManager::Instance();
   return windows ? windows->GetMainMenu() : nullptr;
+}
+
+// A scene that does not load gives none: its load says why.
+std::vector<std::string> SceneIcons(const std::string& scene) {
+  try {
+    return Template::LoadScene(scene).FieldsStartingWith("icons/");
+  } catch (const TemplateError&) {
+    return {};
+  }
 }
 
 }  // namespace
@@ -168,6 +179,8 @@ Task<> MainManager::WorkbookRoutine(std::shared_ptr<ImageInfo> imageInfo, std::s
     co_return;
   }
 
+  // The workbook's icons are decoded on a worker while the cover comes; the scene then only makes their textures.
+  const IconWarmup icons(SceneIcons(kWorkbookScene));
   const Handle<SceneTransition> cover = SceneTransition::Instance();
   if (needToShowFadeIn && cover) co_await StartRoutine(cover->FadeInCoroutine(SceneTransition::kFadeSeconds, nullptr));
   DataManager::Instance().CleanSceneMemory(World::ActiveSceneName() == kMenuScene);

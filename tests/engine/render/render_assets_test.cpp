@@ -1,7 +1,11 @@
 #include "engine/render/render_assets.h"
 
+#include <mutex>
+
 #include "engine/assets/asset_source.h"
+#include "engine/assets/embedded_files.h"
 #include "engine/render/renderers.h"
+#include "engine/tasks/workers.h"
 #include "support/broken_png.h"
 #include "support/gl_fixture.h"
 
@@ -74,6 +78,102 @@ TEST_F(RenderAssetsTest, DeferredPicturesAreSizedAtOnceAndDamagedOnesStillRefuse
   for (const char* bad : {R"(sprite="flipped")", R"(sprite="damaged")"}) {
     EXPECT_THROW(BuildSprite(bad), TemplateError) << bad;
   }
+}
+
+// The embedded files, counting how often each is read.
+class CountedFiles final : public AssetSource {
+ public:
+  std::optional<Bytes> Read(std::string_view path) const override {
+    const std::lock_guard lock(m_mutex);
+    ++m_reads[std::string(path)];
+    return files.Read(path);
+  }
+  std::vector<std::string> List(std::string_view folder) const override { return files.List(folder); }
+  int Reads(const std::string& path) const {
+    const std::lock_guard lock(m_mutex);
+    return m_reads.contains(path) ? m_reads.at(path) : 0;
+  }
+
+  MemorySource files;
+
+ private:
+  mutable std::mutex m_mutex;
+  mutable std::map<std::string, int> m_reads;
+};
+
+class IconWarmupTest : public WorldTest {
+ protected:
+  IconWarmupTest() {
+    m_files->files.Add("theme.xml", "<Theme/>");
+    m_files->files.Add("templates/knob.xml",
+                       R"(<Node name="knob"><Param name="icon"/><SpriteRenderer sprite="icons/{icon} Point"/></Node>)");
+    m_files->files.Add("icons/plain.png", EncodePng(Bitmap::Filled(3, 2, {255, 251, 255, 128})));
+    m_files->files.Add("icons/gold.png", EncodePng(Bitmap::Filled(2, 3, {255, 200, 0, 255})));
+    m_files->files.Add("icons/damaged.png", "not an image");
+    EmbeddedFiles::SetSource(m_files);
+  }
+  ~IconWarmupTest() override {
+    Workers::Drain();
+    EmbeddedFiles::SetSource(m_shipped);
+  }
+
+  struct Look {
+    PixelFormat format;
+    TextureFilter filter;
+    std::string name;
+    std::vector<Color32> pixels;
+    bool operator==(const Look&) const = default;
+  };
+
+  // The texture is let go again, so that the next ask makes it anew.
+  static std::optional<Look> LookOf(const std::string& name) {
+    const std::shared_ptr<Texture> texture = LoadTexture(name);
+    if (!texture) return std::nullopt;
+    return Look{texture->Format(), texture->Filter(), texture->Name(), texture->GetPixels()};
+  }
+
+  const std::shared_ptr<const AssetSource> m_shipped = EmbeddedFiles::Source();
+  const std::shared_ptr<CountedFiles> m_files = std::make_shared<CountedFiles>();
+};
+
+TEST_F(IconWarmupTest, AWarmedIconIsTheTextureADirectLoadMakesAndIsReadOnce) {
+  const std::vector<std::string> names{"icons/plain", "icons/gold", "icons/damaged", "icons/absent"};
+  std::map<std::string, std::optional<Look>> direct;
+  for (const std::string& name : names) direct[name] = LookOf(name);
+  ASSERT_TRUE(direct["icons/plain"] && direct["icons/gold"]);
+  EXPECT_EQ(direct["icons/plain"]->format, PixelFormat::Alpha);
+  EXPECT_EQ(direct["icons/gold"]->format, PixelFormat::Rgba);
+  EXPECT_FALSE(direct["icons/damaged"] || direct["icons/absent"]);
+
+  for (const bool waited : {true, false}) {
+    SCOPED_TRACE(waited ? "after the worker's decode" : "racing it");
+    const IconWarmup warmup(names);
+    if (waited) Workers::Drain();
+    for (const std::string& name : names) EXPECT_EQ(LookOf(name), direct[name]) << name;
+  }
+  for (const std::string& name : names) EXPECT_EQ(m_files->Reads(name + ".png"), 3) << name;
+}
+
+TEST_F(IconWarmupTest, IconsInUseAreLeftAloneAndThoseNotAskedForAreDropped) {
+  const std::shared_ptr<Texture> gold = LoadTexture("icons/gold");
+  {
+    const IconWarmup warmup({"icons/gold", "icons/plain", "paper"});
+    Workers::Drain();
+    EXPECT_EQ(LoadTexture("icons/gold"), gold);
+  }
+  EXPECT_EQ(m_files->Reads("icons/gold.png"), 1);
+  EXPECT_EQ(m_files->Reads("icons/plain.png"), 1);
+  EXPECT_EQ(m_files->Reads("paper.png"), 0);
+  EXPECT_EQ(LookOf("icons/plain")->format, PixelFormat::Alpha);
+  EXPECT_EQ(m_files->Reads("icons/plain.png"), 2);
+}
+
+TEST_F(IconWarmupTest, ATemplateNamesTheIconsThatItsIncludesAskFor) {
+  const Template knobs = Template::Parse(R"(<Node><Include template="knob" icon="gold"/>
+      <Include template="knob" icon="plain"/><SpriteRenderer sprite="icons/gold"/><SpriteRenderer sprite="paper"/>
+      </Node>)");
+  EXPECT_EQ(knobs.FieldsStartingWith("icons/"), (std::vector<std::string>{"icons/gold", "icons/plain"}));
+  EXPECT_TRUE(Template().FieldsStartingWith("icons/").empty());
 }
 
 TEST(TextureTest, ADeferredDecodeGivesWhatADecodeGivesOrStaysClear) {
