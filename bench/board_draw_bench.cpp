@@ -22,6 +22,7 @@
 #include "game/analytics_stand_in.h"
 #include "game/catalogue/records/image_info.h"
 #include "game/coloring/camera_manager.h"
+#include "game/coloring/new_workbook_manager.h"
 #include "game/coloring/number_coloring.h"
 #include "game/services/analytics_manager.h"
 #include "support/temp_folder.h"
@@ -101,11 +102,21 @@ void BoardFrame(benchmark::State& state) {
   AnalyticsManager::Instance().LastInfo.ImageInfo = record;
   World::CreateScene("Bench");
   const Handle<Node> rig = Template::Load("coloring/board").Instantiate();
+  // The board opens for play only beside the session that saves what is coloured, as in the game.
+  if (!rig->Find("session")) Node::Create("session", rig)->AddComponent<NewWorkbookManager>();
   const Handle<NumberColoring> board = rig->Find("board")->GetComponent<NumberColoring>();
   World::Step();
   board->Init(record, ImageOpenType::New, Patches(), false);
   board->SetNoProgress();
-  while (!board->Initialized()) World::Step();
+  // The numbers are laid out on a worker; a board that never opens ends the run instead of holding it.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!board->Initialized() && std::chrono::steady_clock::now() < giveUp) World::Step();
+  if (!board->Initialized()) {
+    state.SkipWithError("the board did not open for play");
+    World::Reset();
+    Application::Configure({});
+    return;
+  }
   // The camera holds still at the view asked for: the width of the picture, or a close-up in which numbers show.
   rig->Find("camera_manager")->GetComponent<CameraManager>()->SetCameraManagerDisabled(true);
   const Handle<Camera> camera = rig->Find("camera")->GetComponent<Camera>();
