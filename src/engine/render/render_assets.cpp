@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/assets/embedded_files.h"
+#include "engine/tasks/first_comer.h"
 #include "engine/tasks/workers.h"
 
 namespace dotloom {
@@ -54,41 +55,29 @@ class WarmIcon {
   WarmIcon(SourcePtr source, std::string path) : m_source(std::move(source)), m_path(std::move(path)) {}
 
   void Make() {
-    if (!Claim()) return;
-    std::shared_ptr<Texture> texture;
-    if (const std::optional<Bytes> bytes = m_source->Read(m_path)) texture = Texture::Decode(*bytes);
-    if (texture) texture = AlphaOnlyIfWhite(std::move(texture));
-    const std::lock_guard lock(m_mutex);
-    m_texture = std::move(texture);
-    m_done = true;
-    m_changed.notify_all();
+    m_texture.MakeWith([this] { return Decode(); });
   }
 
   // Null when there is no such file, or it does not decode.
   std::shared_ptr<Texture> Take() {
-    Make();
-    std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [this] { return m_done; });
-    return std::move(m_texture);
+    return m_texture.TakeWith([this] { return Decode(); });
   }
 
   // One that no thread has begun is never made.
-  void Drop() { Claim(); }
+  void Drop() { m_texture.GiveUp(); }
 
   const AssetSource* Source() const { return m_source.get(); }
 
  private:
-  bool Claim() {
-    const std::lock_guard lock(m_mutex);
-    return !std::exchange(m_claimed, true);
+  std::shared_ptr<Texture> Decode() const {
+    std::shared_ptr<Texture> texture;
+    if (const std::optional<Bytes> bytes = m_source->Read(m_path)) texture = Texture::Decode(*bytes);
+    return texture ? AlphaOnlyIfWhite(std::move(texture)) : nullptr;
   }
 
   const SourcePtr m_source;
   const std::string m_path;
-  std::mutex m_mutex;
-  std::condition_variable m_changed;
-  bool m_claimed = false, m_done = false;
-  std::shared_ptr<Texture> m_texture;
+  FirstComer<std::shared_ptr<Texture>> m_texture;
 };
 
 // By path; only the main thread reads and changes it.

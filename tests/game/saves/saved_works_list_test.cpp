@@ -392,6 +392,18 @@ TEST_F(SavedWorksListTest, ACorruptedIndexStillListsEveryWork) {
 
 Task<> StartReadingAhead(SavedWorksList* store) { store->Init(co_await SavedWorksList::ReadFilesAhead()); }
 
+// A new store, started as the game starts it, its files read ahead on a worker, or read at once.
+std::unique_ptr<SavedWorksList> StartStore(bool ahead) {
+  auto store = std::make_unique<SavedWorksList>();
+  if (!ahead) {
+    store->Init();
+    return store;
+  }
+  for (const Routine routine = Routine::Start(Owner::Forever(), StartReadingAhead(store.get())); routine.IsRunning();)
+    World::Step();
+  return store;
+}
+
 // A start reads the saves on a worker while the frames go on, and finds what a start that reads them at once finds:
 // the rows the work files lack are added, a damaged index is read again and reported as at once, and a whole one
 // gives the same cloud's record, side lists and counts.
@@ -407,14 +419,7 @@ TEST_F(SavedWorksListTest, AStartThatReadsAheadFindsWhatAStartThatReadsAtOnceFin
     std::vector<std::string> found;
     for (const bool ahead : {false, true}) {
       WriteFileAtomically(Saves() + "swl.swl", index);
-      store = std::make_unique<SavedWorksList>();
-      if (ahead) {
-        for (const Routine routine = Routine::Start(Owner::Forever(), StartReadingAhead(store.get()));
-             routine.IsRunning();)
-          StepFrames();
-      } else {
-        store->Init();
-      }
+      store = StartStore(ahead);
       SavesInOrder::WaitForAll();
       EXPECT_TRUE(store->CheckAnySaveCompleted("20240102_dog"));
       EXPECT_EQ(store->InProgressSavesCount(), 1);
@@ -447,14 +452,7 @@ TEST_F(SavedWorksListTest, AStartThatReadsAheadChecksTheFilesInTheirOrder) {
   std::vector<std::string> found;
   for (const bool ahead : {false, true}) {
     WriteFileAtomically(Saves() + "swl.swl", index);
-    store = std::make_unique<SavedWorksList>();
-    if (ahead) {
-      for (const Routine routine = Routine::Start(Owner::Forever(), StartReadingAhead(store.get()));
-           routine.IsRunning();)
-        StepFrames();
-    } else {
-      store->Init();
-    }
+    store = StartStore(ahead);
     SavesInOrder::WaitForAll();
     EXPECT_FALSE(store->GetSwi("20240101_cat", cat->Id)->Completed);
     ASSERT_TRUE(store->GetSwi("20240103_owl", "lost"));
@@ -497,13 +495,7 @@ TEST_F(SavedWorksListTest, TheIndexIsBackedUpWholeOnceEvenAfterAFullDisk) {
   const std::string backup = Saves() + "swlBackup.swl";
   for (const bool ahead : {false, true}) {
     SCOPED_TRACE(ahead ? "read ahead" : "read at once");
-    const auto restart = [&] {
-      store = std::make_unique<SavedWorksList>();
-      if (!ahead) return store->Init();
-      for (const Routine routine = Routine::Start(Owner::Forever(), StartReadingAhead(store.get()));
-           routine.IsRunning();)
-        StepFrames();
-    };
+    const auto restart = [&] { store = StartStore(ahead); };
     store->Save(Picture(ahead ? "20240101_cat" : "20240102_dog"), Preview(2), 1, nullptr, false, false, false);
     const std::string index = Text(Saves() + "swl.swl");
     WriteFileAtomically(backup, std::string_view());  // As an earlier version's copy that the disk cut short.
@@ -568,10 +560,7 @@ TEST_F(SavedWorksListTest, AStartCutShortAtAnyOfItsWritesLosesNoWork) {
           fs::copy(folder.Path(), killedAt.Path(), fs::copy_options::recursive);
           return 0;
         });
-        store = std::make_unique<SavedWorksList>();
-        for (const Routine routine = Routine::Start(Owner::Forever(), StartReadingAhead(store.get()));
-             routine.IsRunning();)
-          StepFrames();
+        store = StartStore(true);
         SavesInOrder::WaitForAll();
         Workers::Drain();
       }

@@ -75,16 +75,16 @@ void SetNeutralValues() {
   glVertexAttrib4f(kInstanceData, 0, 0, 0, 0);
 }
 
-class GlMesh final : public GpuObject {
+// A vertex array of its own over a buffer of vertices and one of indices, bound as it is made.
+class GlArrays : public GpuObject {
  public:
-  GlMesh() {
+  GlArrays() {
     glGenVertexArrays(1, &layout);
     glGenBuffers(1, &vertices);
     glGenBuffers(1, &indices);
     glBindVertexArray(layout);
-    DescribeBuffer(vertices, kMeshAttributes, sizeof(MeshVertex));
   }
-  ~GlMesh() override {
+  ~GlArrays() override {
     if (!BelongsToCurrentDevice()) return;
     glDeleteVertexArrays(1, &layout);
     glDeleteBuffers(1, &vertices);
@@ -94,26 +94,19 @@ class GlMesh final : public GpuObject {
   GLuint layout = 0, vertices = 0, indices = 0;
 };
 
+class GlMesh final : public GlArrays {
+ public:
+  GlMesh() { DescribeBuffer(vertices, kMeshAttributes, sizeof(MeshVertex)); }
+};
+
 // Each corner carries its copy's entry, read as a vertex attribute where an instanced draw reads it per copy.
-class GlMerged final : public GpuObject {
+class GlMerged final : public GlArrays {
  public:
   GlMerged() {
-    glGenVertexArrays(1, &layout);
-    glGenBuffers(1, &vertices);
-    glGenBuffers(1, &indices);
-    glBindVertexArray(layout);
     DescribeBuffer(vertices, kMeshAttributes, sizeof(MergedVertex), 0, offsetof(MergedVertex, vertex));
     DescribeBuffer(vertices, kInstanceAttributes, sizeof(MergedVertex), 0, offsetof(MergedVertex, instance));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
   }
-  ~GlMerged() override {
-    if (!BelongsToCurrentDevice()) return;
-    glDeleteVertexArrays(1, &layout);
-    glDeleteBuffers(1, &vertices);
-    glDeleteBuffers(1, &indices);
-  }
-
-  GLuint layout = 0, vertices = 0, indices = 0;
 };
 
 class GlBuffer final : public GpuObject {

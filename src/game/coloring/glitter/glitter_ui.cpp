@@ -13,6 +13,7 @@
 #include "engine/render/sprite.h"
 #include "engine/scene/time.h"
 #include "engine/scene/world.h"
+#include "engine/tasks/first_comer.h"
 #include "engine/tasks/workers.h"
 #include "engine/ui/graphic.h"
 #include "game/core/app_data/app_data_keys.h"
@@ -89,33 +90,17 @@ class NoisePixels {
     return shared;
   }
 
-  void Make() {
-    if (!Claim()) return;
-    std::vector<Bytes> frames;
-    for (int i = 0; i < kNoiseFrames; ++i) frames.push_back(NoiseFramePixels(i));
-    const std::lock_guard lock(m_mutex);
-    m_frames = std::move(frames);
-    m_done = true;
-    m_changed.notify_all();
-  }
-
-  std::vector<Bytes> Take() {
-    Make();
-    std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [this] { return m_done; });
-    return std::move(m_frames);
-  }
+  void Make() { m_frames.MakeWith(Frames); }
+  std::vector<Bytes> Take() { return m_frames.TakeWith(Frames); }
 
  private:
-  bool Claim() {
-    const std::lock_guard lock(m_mutex);
-    return !std::exchange(m_claimed, true);
+  static std::vector<Bytes> Frames() {
+    std::vector<Bytes> frames;
+    for (int i = 0; i < kNoiseFrames; ++i) frames.push_back(NoiseFramePixels(i));
+    return frames;
   }
 
-  std::mutex m_mutex;
-  std::condition_variable m_changed;
-  bool m_claimed = false, m_done = false;
-  std::vector<Bytes> m_frames;
+  FirstComer<std::vector<Bytes>> m_frames;
 };
 
 // A white four-pointed star with a faint halo, on clear.
