@@ -148,7 +148,9 @@ TEST_F(MetaTest, AZonesLastPicturePlaysThePlacementThenTheCongratulationAndTheBo
   EarlySeason();
   Driver& game = Start();
   game.Run(std::string(kIntoTheGarden) + Pictures(kZone - 1) + kOnePicture);
-  // The placement plays; its count and the zone's boosters are stored before any popup.
+  // The placement plays once the garden has come, as the player sees; its count and the zone's boosters are stored
+  // before any popup.
+  game.Until([&] { return Placed() == kZone || !game.State()["popups"].empty(); }, "the placement or a popup");
   EXPECT_EQ(Placed(), kZone);
   EXPECT_EQ(BombsAndWands(), std::make_pair(kBoosters + kZoneBombs, kBoosters + kZoneWands));
   EXPECT_TRUE(game.State()["popups"].empty());

@@ -90,22 +90,36 @@ Task<> MainManager::LibraryRoutine(MainMenuPage page, bool fromGameScene, bool i
   co_await NextFrame();
 
   const std::string menuScene = MenuSceneName();
-  if (Contains(World::ActiveSceneName(), menuScene)) {
+  // A switch started meanwhile (a picture opened as a link brought the player here) has taken its scene in: that
+  // one stands, and this switch ends with no menu to open, though the delay report is still owed at its end.
+  const auto menuStands = [&menuScene] { return Contains(World::ActiveSceneName(), menuScene); };
+  Handle<MainMenu> builtMenu;
+  if (menuStands()) {
     co_await WaitSeconds(kSettleSeconds);
   } else {
     co_await World::LoadSceneAsync(menuScene);
-    co_await WaitSeconds(kSettleSeconds);
+    // The first menu of a run is built under the closed cover in the hold's first frame after the scene's own, and
+    // the rest of the hold draws it unseen: built at the hold's end, it made one long frame of the fade's first. The
+    // hold keeps its clock, and the menu takes no tap before it ends.
+    ConditionWait hold = WaitSeconds(kSettleSeconds);
+    if (!fromAnotherScene && cover && cover->Alpha() >= 1) {
+      co_await NextFrame();
+      if (menuStands()) builtMenu = BuildMainMenu(page, fromGameScene, /*heldUnderCover=*/true);
+    }
+    co_await std::move(hold);
   }
 
-  // A switch started meanwhile (a picture opened as a link brought the player here) has taken its scene in: that
-  // one stands, and this switch ends with no menu to open, though the delay report is still owed at its end.
-  if (!Contains(World::ActiveSceneName(), menuScene)) {
+  if (!menuStands()) {
     HandleAnalyticGsInterDelay();
     co_return;
   }
-  // A menu scene without its main menu throws here, which ends the switch.
-  if (const Handle<WindowManager> windows = WindowManager::Instance())
-    windows->OpenMainMenu()->Init(page, fromGameScene);
+  if (builtMenu) {
+    builtMenu->HoldUnderCover(false);
+    // The banner was asked for under the cover, maybe before the ads module could show it.
+    AdsWrapper::Instance().UpdateBannerState();
+  } else {
+    BuildMainMenu(page, fromGameScene, /*heldUnderCover=*/false);
+  }
   Routine fadeOut;
   if (cover) {
     cover->Init();
@@ -127,6 +141,16 @@ Task<> MainManager::LibraryRoutine(MainMenuPage page, bool fromGameScene, bool i
       false);
   HandleAnalyticGsInterDelay();
   co_await fadeOut;
+}
+
+// A menu scene without its main menu throws here, which ends the switch.
+Handle<MainMenu> MainManager::BuildMainMenu(MainMenuPage page, bool fromGameScene, bool heldUnderCover) {
+  const Handle<WindowManager> windows = WindowManager::Instance();
+  if (!windows) return nullptr;
+  const Handle<MainMenu> menu = windows->OpenMainMenu();
+  menu->HoldUnderCover(heldUnderCover);
+  menu->Init(page, fromGameScene);
+  return menu;
 }
 
 void MainManager::ReleaseBoardTextures() {

@@ -246,6 +246,9 @@ void MainMenu::Init(MainMenuPage page, bool fromGameScene) {
 }
 
 Task<> MainMenu::FirstOpenRoutine() {
+  const Handle<MainMenu> self(this);
+  co_await WaitWhile([self] { return self && self->m_heldUnderCover; });
+  if (!self) co_return;
   if (!std::exchange(FirstOpen, false)) {
     SetBlockPlane(false);
     co_return;

@@ -74,6 +74,9 @@ class MainMenu : public BaseWindow {
 
   // ---- For the main manager.
   void Init(MainMenuPage page, bool fromGameScene);
+  // A menu built under the closed cover keeps the cover's input block up until it is let go.
+  void HoldUnderCover(bool held) { m_heldUnderCover = held; }
+  bool HeldUnderCover() const { return m_heldUnderCover; }
   void UpdateLibrary(std::shared_ptr<ImagesInfo> imagesInfo);
   void UpdateDailyTab(std::shared_ptr<ImagesInfo> imagesInfo);
 
@@ -192,6 +195,7 @@ class MainMenu : public BaseWindow {
   bool m_inited = false;
   Handle<BaseWindow> m_currentWindow;
   bool m_buttonsBlocked = false;
+  bool m_heldUnderCover = false;
   MainMenuPage m_menuPage = MainMenuPage::Library;
 };
 

@@ -211,6 +211,8 @@ Task<> LibraryPageView::AfterFirstCatalogue(MainMenuPage page) {
   } else {
     MainMenu::CatID = -1;
   }
+  // A catalogue that came while the menu was built under the closed cover lets no tap through before the cover opens.
+  co_await WaitWhile([this] { return m_mainMenu && m_mainMenu->HeldUnderCover(); });
   MainMenu::SetBlockPlane(false);
   AppData::ChangePopupState().Add(this, &LibraryPageView::AppDataOnChangePopupState);
 }
