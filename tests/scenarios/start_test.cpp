@@ -8,6 +8,7 @@
 #include "base/clock.h"
 #include "base/files.h"
 #include "base/json.h"
+#include "drive/drive_error.h"
 #include "engine/assets/embedded_files.h"
 #include "engine/platform/application.h"
 #include "engine/scene/time.h"
@@ -52,6 +53,27 @@ TEST_F(StartTest, TheLogoGivesWayToTheMenuThroughAClosedCover) {
   ASSERT_TRUE(MainManager::Instance()->MenuFullLoaded);
   EXPECT_EQ(alphas.front(), 1);
   EXPECT_TRUE(std::ranges::is_sorted(alphas, std::greater<>())) << testing::PrintToString(alphas);
+}
+
+// The first menu is built while the closed cover holds, and takes no tap until the cover opens: a tap under it would
+// reach a screen the player cannot see.
+TEST_F(StartTest, TheMenuBuiltUnderTheClosedCoverTakesNoTapUntilItOpens) {
+  Driver& game = Start();
+  game.UntilScene(kFirstScreen);
+  int shownUnderCover = 0;
+  for (int frame = 0; frame < 60 && SceneTransition::Instance()->Alpha() >= 1; ++frame) {
+    if (game.IsShown("tab_library")) {
+      ++shownUnderCover;
+      EXPECT_THAT([&] { game.Locate("tab_library"); },
+                  testing::ThrowsMessage<DriveError>(testing::HasSubstr("covered")))
+          << "frame " << frame;
+    }
+    game.Step();
+  }
+  EXPECT_LT(SceneTransition::Instance()->Alpha(), 1) << "the cover opens";
+  EXPECT_GT(shownUnderCover, 0) << "the menu is built before the cover opens";
+  game.Until([] { return MainManager::Instance()->MenuFullLoaded; }, "the menu has come");
+  EXPECT_NO_THROW(game.Tap("tab_library"));
 }
 
 TEST_F(StartTest, AFreshInstallHoldsTheLogoHalfASecondAndLaterStartsAWholeOne) {
