@@ -20,6 +20,7 @@ namespace dotloom {
 
 class ImageInfo;
 class ImagesInfo;
+class MainMenu;
 class ISavedWorkData;
 class OpsCore;
 class SavedWorksList;
@@ -141,6 +142,8 @@ class MainManager : public Component {
   void OnInterStateChange(AdState state);
   void CountPlayTime();
   void ReleaseBoardTextures();
+  // Opens the scene's main menu and builds its page; held under the cover, it takes no tap until let go.
+  Handle<MainMenu> BuildMainMenu(MainMenuPage page, bool fromGameScene, bool heldUnderCover);
   void OnSessionDailyRefresh();
   bool HasStores() const;
   // The scene that the menu switch loads.

@@ -98,22 +98,13 @@ Task<> MainManager::LibraryRoutine(MainMenuPage page, bool fromGameScene, bool i
     co_await WaitSeconds(kSettleSeconds);
   } else {
     co_await World::LoadSceneAsync(menuScene);
-    // The first menu of a run is built under the closed cover in the hold's first frames after the scene's own: its
-    // list's rows and cells in one, the rest in the next. The rest of the hold draws it unseen. Built at the hold's
-    // end, it made one long frame of the fade's first. The hold keeps its clock; the menu takes no tap before it ends.
+    // The first menu of a run is built under the closed cover in the hold's first frame after the scene's own, and
+    // the rest of the hold draws it unseen: built at the hold's end, it made one long frame of the fade's first. The
+    // hold keeps its clock, and the menu takes no tap before it ends.
     ConditionWait hold = WaitSeconds(kSettleSeconds);
     if (!fromAnotherScene && cover && cover->Alpha() >= 1) {
       co_await NextFrame();
-      const Handle<WindowManager> windows = menuStands() ? WindowManager::Instance() : nullptr;
-      if (const Handle<MainMenu> menu = windows ? windows->FindMainMenu() : nullptr) {
-        menu->PrepareBuild(page);
-        co_await NextFrame();
-        if (windows && menuStands()) {
-          builtMenu = windows->OpenMainMenu();
-          builtMenu->HoldUnderCover(true);
-          builtMenu->Init(page, fromGameScene);
-        }
-      }
+      if (menuStands()) builtMenu = BuildMainMenu(page, fromGameScene, /*heldUnderCover=*/true);
     }
     co_await std::move(hold);
   }
@@ -126,9 +117,8 @@ Task<> MainManager::LibraryRoutine(MainMenuPage page, bool fromGameScene, bool i
     builtMenu->HoldUnderCover(false);
     // The banner was asked for under the cover, maybe before the ads module could show it.
     AdsWrapper::Instance().UpdateBannerState();
-  } else if (const Handle<WindowManager> windows = WindowManager::Instance()) {
-    // A menu scene without its main menu throws here, which ends the switch.
-    windows->OpenMainMenu()->Init(page, fromGameScene);
+  } else {
+    BuildMainMenu(page, fromGameScene, /*heldUnderCover=*/false);
   }
   Routine fadeOut;
   if (cover) {
@@ -151,6 +141,16 @@ Task<> MainManager::LibraryRoutine(MainMenuPage page, bool fromGameScene, bool i
       false);
   HandleAnalyticGsInterDelay();
   co_await fadeOut;
+}
+
+// A menu scene without its main menu throws here, which ends the switch.
+Handle<MainMenu> MainManager::BuildMainMenu(MainMenuPage page, bool fromGameScene, bool heldUnderCover) {
+  const Handle<WindowManager> windows = WindowManager::Instance();
+  if (!windows) return nullptr;
+  const Handle<MainMenu> menu = windows->OpenMainMenu();
+  menu->HoldUnderCover(heldUnderCover);
+  menu->Init(page, fromGameScene);
+  return menu;
 }
 
 void MainManager::ReleaseBoardTextures() {

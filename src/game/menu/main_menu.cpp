@@ -245,10 +245,6 @@ void MainMenu::Init(MainMenuPage page, bool fromGameScene) {
   }
 }
 
-void MainMenu::PrepareBuild(MainMenuPage page) {
-  if (m_myWorksPageView) m_myWorksPageView->PrepareList(page);
-}
-
 Task<> MainMenu::FirstOpenRoutine() {
   const Handle<MainMenu> self(this);
   co_await WaitWhile([self] { return self && self->m_heldUnderCover; });

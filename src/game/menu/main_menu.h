@@ -74,8 +74,6 @@ class MainMenu : public BaseWindow {
 
   // ---- For the main manager.
   void Init(MainMenuPage page, bool fromGameScene);
-  // The part of the build that may come a frame before the rest: the rows and the cells of the page's list.
-  void PrepareBuild(MainMenuPage page);
   // A menu built under the closed cover keeps the cover's input block up until it is let go.
   void HoldUnderCover(bool held) { m_heldUnderCover = held; }
   bool HeldUnderCover() const { return m_heldUnderCover; }

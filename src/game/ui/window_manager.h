@@ -58,8 +58,6 @@ class WindowManager : public Component {
   // ---- The scene's windows
   // Throws std::runtime_error when the scene has no UI parent or no "main_menu" below it.
   Handle<MainMenu> OpenMainMenu();
-  // The scene's main menu, found without opening it: it does not count as the open menu. Null without one.
-  Handle<MainMenu> FindMainMenu() const;
   Handle<NewWorkbook> OpenWorkbook();
   Handle<NewWorkbook3D> OpenWorkbook3D();
   void OpenAboutWindow(Handle<BaseWindow> window);

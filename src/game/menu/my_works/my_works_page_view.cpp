@@ -1,7 +1,5 @@
 #include "game/menu/my_works/my_works_page_view.h"
 
-#include <utility>
-
 #include "engine/ui/button.h"
 #include "engine/ui/layout/layout_element.h"
 #include "game/core/app_data/app_data.h"
@@ -89,32 +87,13 @@ void MyWorksPageView::InitCanvas(Handle<Canvas> canvas, bool setClosePosition) {
   PageViewContainer::InitCanvas(std::move(canvas), setClosePosition);
 }
 
-namespace {
-
-// The rows the lists show: every saved work but the meta game's.
-std::vector<std::shared_ptr<IViewableImage>> ListedRows() {
+void MyWorksPageView::Init(MainMenuPage page) {
   std::vector<std::shared_ptr<IViewableImage>> rows;
   for (const auto& entry : AllSavedWorkRows(true)) {
     const auto* row = dynamic_cast<const SavedWorkInfo*>(entry.get());
     if (row && !row->IsMeta) rows.push_back(entry);
   }
-  return rows;
-}
-
-}  // namespace
-
-void MyWorksPageView::PrepareList(MainMenuPage page) {
-  FillSubViews();  // The menu's canvas, which fills them too, comes with its opening in the next frame.
-  const Handle<IMyWorksPage> view = ViewOf(page);
-  if (!view) return;
-  view->Init(ListedRows());
-  m_preparedPage = page;
-}
-
-void MyWorksPageView::Init(MainMenuPage page) {
-  if (std::exchange(m_preparedPage, MainMenuPage::None) != page) {
-    if (const Handle<IMyWorksPage> view = ViewOf(page)) view->Init(ListedRows());
-  }
+  if (const Handle<IMyWorksPage> view = ViewOf(page)) view->Init(std::move(rows));
   PageViewContainer::Init(page);
   const Handle<MainManager> manager = MainManager::Instance();
   if (const std::shared_ptr<SavedWorksList> works = manager ? manager->GetSavedWorksList() : nullptr) {

@@ -35,8 +35,6 @@ class MyWorksPageView : public PageViewContainer<IMyWorksPage> {
   std::string WindowName() const override;
 
   void Init(MainMenuPage page) override;
-  // The list of that page takes its rows and makes its cells a frame ahead of the build, which then leaves it be.
-  void PrepareList(MainMenuPage page);
   void Reinit(MainMenuPage page, bool withOldSaves);
   void ReinitAllPages();
   void ForceUpdateWork(const std::string& workId, const std::string& id);
@@ -88,7 +86,6 @@ class MyWorksPageView : public PageViewContainer<IMyWorksPage> {
   Handle<TopBannersControllerMyWorks> topBannersControllerMyWorks;
   Handle<Node> topBannersControllerRectTransform;
   Handle<TopBannerMetaGame> m_metaBanner;
-  MainMenuPage m_preparedPage = MainMenuPage::None;
 };
 
 }  // namespace dotloom

@@ -66,17 +66,12 @@ void WindowManager::OnPopupOpened(UiElementType type) { ChangePopupState.Raise(t
 
 // ---- The scene's windows
 
-Handle<MainMenu> WindowManager::FindMainMenu() const {
-  if (m_mainMenu || !m_uiParent) return m_mainMenu;
-  const Handle<Node> child = m_uiParent->Find("main_menu");
-  return child ? child->GetComponent<MainMenu>() : nullptr;
-}
-
 Handle<MainMenu> WindowManager::OpenMainMenu() {
   if (!m_mainMenu) {
     const std::string scene = World::ActiveSceneName();
     if (!m_uiParent) throw std::runtime_error("m_uiParent is null. Active scene: " + scene);
-    m_mainMenu = FindMainMenu();
+    const Handle<Node> child = m_uiParent->Find("main_menu");
+    m_mainMenu = child ? child->GetComponent<MainMenu>() : nullptr;
     if (!m_mainMenu) throw std::runtime_error("mainMenu is null. Active scene: " + scene);
   }
   UIManager::Instance().OpenWindowInternal(m_mainMenu, false, false);
