@@ -173,7 +173,7 @@ std::optional<WindowPart> GraphicsDevice::DrawWindowFrame(Vec2i windowSize, Vec2
   m_gpu->stats = stats;
   DrawWindow(screenOrigin, area);
   m_gpu->textures.EndDrawing(*m_window);
-  GpuTextures::CopyToWindow(*m_window);
+  m_gpu->textures.CopyToWindow(*m_window);
   m_copiedToWindow = true;
   if (!m_presentsAreas) return std::nullopt;
   m_backBufferKept = true;
@@ -183,8 +183,7 @@ std::optional<WindowPart> GraphicsDevice::DrawWindowFrame(Vec2i windowSize, Vec2
 
 void GraphicsDevice::PrimeIdle(Vec2i windowSize, Vec2i screenOrigin) {
   // Once the window shows something, one step a frame: the copy first, which the first area needs, drawn and then
-  // copied to the window, then the formats, each in two steps of about the same cost. A software renderer compiles
-  // the code for each step's first use, and no two of them in one frame.
+  // copied to the window, then the mipmaps of each format.
   if (!m_windowShown) return;
   if (!m_window) {
     // Drawn whole as the last frame showed it: the driver's first use of drawing into it for this screen is spent
@@ -200,15 +199,10 @@ void GraphicsDevice::PrimeIdle(Vec2i windowSize, Vec2i screenOrigin) {
   } else if (!m_copiedToWindow) {
     // Copied to the window as an area's frame copies it. Since the copy was drawn, only whole frames can have come
     // (an area's frame copies it itself), and each of them was swapped: the back buffer keeps nothing this hides.
-    GpuTextures::CopyToWindow(*m_window);
+    m_gpu->textures.CopyToWindow(*m_window);
     m_copiedToWindow = true;
-  } else if (m_mipmapStepsPrimed < 2 * std::size(kPrimedFormats)) {
-    const PixelFormat format = kPrimedFormats[m_mipmapStepsPrimed / 2];
-    if (m_mipmapStepsPrimed++ % 2 == 0) {
-      m_gpu->textures.PrimeScaledCopy(format);
-    } else {
-      m_gpu->textures.PrimeMipmaps(format);
-    }
+  } else if (m_formatsPrimed < std::size(kPrimedFormats)) {
+    m_gpu->textures.PrimeMipmaps(kPrimedFormats[m_formatsPrimed++]);
   }
 }
 
