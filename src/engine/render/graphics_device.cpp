@@ -174,7 +174,6 @@ std::optional<WindowPart> GraphicsDevice::DrawWindowFrame(Vec2i windowSize, Vec2
   DrawWindow(screenOrigin, area);
   m_gpu->textures.EndDrawing(*m_window);
   m_gpu->textures.CopyToWindow(*m_window);
-  m_copiedToWindow = true;
   if (!m_presentsAreas) return std::nullopt;
   m_backBufferKept = true;
   m_backBufferSize = windowSize;
@@ -182,25 +181,21 @@ std::optional<WindowPart> GraphicsDevice::DrawWindowFrame(Vec2i windowSize, Vec2
 }
 
 void GraphicsDevice::PrimeIdle(Vec2i windowSize, Vec2i screenOrigin) {
-  // Once the window shows something, one step a frame: the copy first, which the first area needs, drawn and then
-  // copied to the window, then the mipmaps of each format.
+  // Once the window shows something, one step a frame: the copy first, which the first area needs, then the mipmaps
+  // of each format.
   if (!m_windowShown) return;
   if (!m_window) {
-    // Drawn whole as the last frame showed it: the driver's first use of drawing into it for this screen is spent
-    // here. The window's next frame draws all of it again, and the copy counts as behind, so that nothing drawn here
-    // is shown or kept.
+    // Drawn whole as the last frame showed it, and copied to the window as an area's frame copies it: the driver's
+    // first use of each for this screen is spent here. The window's next frame draws all of it again, and the copy
+    // counts as behind, so that nothing drawn here is shown or kept.
     const FrameStats stats = m_gpu->stats;
     m_window = std::make_unique<RenderTexture>(windowSize.x, windowSize.y);
     m_windowKept = false;
     m_gpu->textures.BeginDrawing(*m_window);
     DrawWindow(screenOrigin, std::nullopt);
     m_gpu->textures.EndDrawing(*m_window);
-    m_gpu->stats = stats;
-  } else if (!m_copiedToWindow) {
-    // Copied to the window as an area's frame copies it. Since the copy was drawn, only whole frames can have come
-    // (an area's frame copies it itself), and each of them was swapped: the back buffer keeps nothing this hides.
     m_gpu->textures.CopyToWindow(*m_window);
-    m_copiedToWindow = true;
+    m_gpu->stats = stats;
   } else if (m_formatsPrimed < std::size(kPrimedFormats)) {
     m_gpu->textures.PrimeMipmaps(kPrimedFormats[m_formatsPrimed++]);
   }

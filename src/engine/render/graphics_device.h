@@ -73,7 +73,6 @@ class GraphicsDevice {
   std::unique_ptr<GpuState> m_gpu;
   std::unique_ptr<RenderTexture> m_window;  // The window's copy; made when first primed or needed.
   bool m_windowKept = false;                // Whether the copy holds the last window frame.
-  bool m_copiedToWindow = false;            // Whether the copy has been copied to the window once.
   bool m_windowShown = false;               // Whether a window frame has been drawn.
   // Whether the last window frame drew the whole window. The first frame has nothing to keep: it goes straight there.
   bool m_lastFrameWhole = true;
