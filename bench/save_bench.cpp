@@ -94,5 +94,44 @@ BENCHMARK(Autosave)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
 
+// The first save of a new work, as the first coloured cell makes it: range(0): the works in the index; range(1): 1
+// for the save written in order, 0 for the same save made at once. Each iteration opens the picture afresh, its last
+// work deleted; only the save is timed, on the main thread.
+void FirstSave(benchmark::State& state) {
+  const int works = static_cast<int>(state.range(0));
+  const bool unwaited = state.range(1) != 0;
+  constexpr int kSide = 200;
+  const TempFolder folder;
+  const PictureOfSide picture(kSide);
+  Driver game(bench::GameOn(folder.Path()));
+  if (!OpenOverIndex(game, works, kSide)) return state.SkipWithError("the picture did not open over a full index");
+  SavedWorksList& store = *MainManager::Instance()->GetSavedWorksList();
+  for (auto _ : state) {
+    state.PauseTiming();
+    NewWorkbookManager::Instance()->Exit(true, false);
+    game.Run("until scene MenuScene\n");
+    SavesInOrder::WaitForAll();
+    if (const auto last = store.LastSaveOfImageId(kPicture)) store.Delete(*last);
+    game.Run(fmt::format("open {}\n", kPicture));  // Its lessons may stay up: nothing here taps the board.
+    game.Wait(1);
+    const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
+    if (!session || session->HasSavedWork()) return state.SkipWithError("the picture did not open as a new work");
+    // The board has a cell coloured, as when the first cell makes its save.
+    session->GetNumberColoring()->Board().AnyProgressInSession = true;
+    state.ResumeTiming();
+    const auto start = Clock::now();
+    if (unwaited) {
+      session->SaveUnwaited(true);
+    } else {
+      session->SaveWork(true, false, true);
+    }
+    state.SetIterationTime(SecondsSince(start));
+    if (!session->HasSavedWork()) return state.SkipWithError("the first save made no work");
+  }
+  SavesInOrder::WaitForAll();
+  state.counters["works"] = bench::WorksInIndex();
+}
+BENCHMARK(FirstSave)->ArgsProduct({{20000}, {0, 1}})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
 }  // namespace
 }  // namespace dotloom

@@ -3,13 +3,17 @@
 
 #include <sys/wait.h>
 
+#include <chrono>
+#include <future>
 #include <set>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
 #include "base/files.h"
 #include "engine/assets/embedded_files.h"
 #include "engine/render/camera.h"
+#include "engine/tasks/in_order.h"
 #include "engine/ui/canvas.h"
 #include "game/catalogue/data_manager.h"
 #include "game/coloring/camera_manager.h"
@@ -21,6 +25,8 @@
 #include "game/core/app_data/app_data.h"
 #include "game/core/app_paths_config.h"
 #include "game/core/main_manager.h"
+#include "game/core/storage/save_failure_notice.h"
+#include "game/core/storage/saves_in_order.h"
 #include "game/saves/history.h"
 #include "game/saves/saved_works_list.h"
 #include "game/sdk/ab_switches.h"
@@ -43,6 +49,23 @@ class LeaveTheOpenPicture : public Component {
     if (--m_frames == 0) NewWorkbookManager::Instance()->Exit(true, false);
   }
   int m_frames;
+};
+
+// Keeps the thread of in-order writes busy until released, or for a while at most, so that nothing waits on it for
+// ever.
+class HeldWriter {
+ public:
+  HeldWriter() {
+    InOrder::Post([held = m_release.get_future().share()] { held.wait_for(std::chrono::seconds(20)); });
+  }
+  ~HeldWriter() { Release(); }
+  void Release() {
+    if (!std::exchange(m_released, true)) m_release.set_value();
+  }
+
+ private:
+  std::promise<void> m_release;
+  bool m_released = false;
 };
 
 class WorkbookTest : public ScenarioTest {
@@ -280,6 +303,52 @@ TEST_F(WorkbookTest, AKilledGameLosesNoMoreThanTheLastHalfMinute) {
   Start().Run(fmt::format("open {}\n", kPicture));
   EXPECT_GE(Percent(), 20) << output;
   EXPECT_LT(Percent(), 40);
+}
+
+// The save of a session's first coloured cell is written in order, as the autosave is: the game goes on before it is
+// written, leaving the picture lands after it, and a write of it that fails is heard as the autosave's is.
+TEST_F(WorkbookTest, TheFirstCellsSaveIsWrittenInOrderAndWhatComesAfterItLandsLater) {
+  Driver& game = Start();
+  float painted = 0;
+  int coloured = 0;
+  {
+    HeldWriter writer;
+    game.Run(fmt::format("open {}\ndismiss\npaint 5\n", kPicture));  // The lesson colours the first cell.
+    painted = Percent();
+    coloured = Board().ColoredPixCount();
+    ASSERT_TRUE(NewWorkbookManager::Instance()->HasSavedWork());
+    const std::string file = NewWorkbookManager::Instance()->GetSavedWork()->FullFileName();
+    EXPECT_FALSE(std::filesystem::exists(file)) << "the first cell's save was written at once";
+    const std::jthread release([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      writer.Release();
+    });
+    Game().Run("tap back\nuntil scene MenuScene\n");
+  }
+  Restart().Run("until scene MenuScene\n");
+  const std::shared_ptr<SavedWorksList> works = MainManager::Instance()->GetSavedWorksList();
+  ASSERT_TRUE(works);
+  const std::optional<std::string> id = works->LastSaveOfImageId(kPicture);
+  ASSERT_TRUE(id);
+  EXPECT_EQ(works->GetSwi(kPicture, *id)->PixelCurrentCount, coloured);
+  Game().Run(fmt::format("open {}\n", kPicture));
+  EXPECT_FLOAT_EQ(Percent(), painted);
+
+  // A new work of another picture, whose file cannot be written.
+  constexpr char kOther[] = "20261220_fox";
+  {
+    const ScopedWriteFault fullDisk(".dat");
+    Game().Run(fmt::format("tap back\nuntil scene MenuScene\nopen {}\ndismiss\npaint 5\n", kOther));
+    SavesInOrder::WaitForAll();
+    ASSERT_TRUE(NewWorkbookManager::Instance()->HasSavedWork());
+    EXPECT_TRUE(Serializer::Errors(NewWorkbookManager::Instance()->GetSavedWork()->FullFileName()));
+    EXPECT_TRUE(SaveFailureNotice::Failing());
+  }
+  painted = Percent();
+  Game().Run("tap back\nuntil scene MenuScene\n");
+  EXPECT_FALSE(SaveFailureNotice::Failing()) << "saved again on leaving";
+  Restart().Run(fmt::format("open {}\n", kOther));
+  EXPECT_FLOAT_EQ(Percent(), painted);
 }
 
 TEST_F(WorkbookTest, AStrokeColoursNothingWhileInputIsBlocked) {

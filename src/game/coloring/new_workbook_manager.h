@@ -54,6 +54,10 @@ class NewWorkbookManager final : public Component {
             std::shared_ptr<ISavedWorkData> savedWorkData, bool isStartFromStartScene);
   // Saves when there is something to save; answers the session's work, none before the first save.
   std::shared_ptr<ISavedWorkData> SaveWork(bool force, bool onExit, bool isUpdatePush);
+  // The same, for a save made in play that the player does not wait for (the autosave, the first coloured cell, the
+  // first booster uses): the work and the index are written in order on the thread of in-order writes, as they were
+  // at the call. The session's work and rows are as after a save made at once.
+  std::shared_ptr<ISavedWorkData> SaveUnwaited(bool force);
   // `saved` is true when the session had no work yet; with `isNeedSave` it saves first then.
   std::shared_ptr<ISavedWorkData> GetSavedWork(bool& saved, bool isNeedSave);
   std::shared_ptr<ISavedWorkData> GetSavedWork() const { return m_savedWorkData; }
@@ -82,8 +86,8 @@ class NewWorkbookManager final : public Component {
   bool IsSavedWorkCompleted() const;
 
   static constexpr int kBoosterUsesSavedAtOnce = 4;
-  // The work, created when missing, counts one more bomb or lasso. True while such uses are still saved at once: when
-  // the work was just created or the booster has been used at most four times on it.
+  // The work, created when missing, counts one more bomb or lasso. True while such uses are still saved each time:
+  // when the work was just created or the booster has been used at most four times on it.
   bool CountBoosterUse(bool bomb);
   // One more attempt at an event picture, saved at once.
   void AddEventAttempt();

@@ -613,7 +613,7 @@ void NumberColoring::AddHistoryStep(const HistoryStep& step) {
   if (!m_history) {
     // The first save creates the work and opens its log, which the session hands to the board.
     Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
-    const std::shared_ptr<ISavedWorkData> work = session ? session->SaveWork(true, false, true) : nullptr;
+    const std::shared_ptr<ISavedWorkData> work = session ? session->SaveUnwaited(true) : nullptr;
     if (!m_history && work) {
       work->InitHistory();
       AdoptHistory(work->SharedHistory());
@@ -805,7 +805,7 @@ void NumberColoring::SetPixelColorByClick(Vec2 cell, bool isLongTap) {
   Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
   if (isSaveForFirstTime) {
     isSaveForFirstTime = false;
-    if (session) session->SaveWork(false, false, true);
+    if (session) session->SaveUnwaited(false);
   }
   if (!m_swdIsCached) {
     m_swdIsCached = true;
@@ -985,7 +985,7 @@ void NumberColoring::UsedBomb(Vec2i cell, bool isLongTap) {
     ++AnalyticsManager::Instance().LastInfo.LongTapBombCount;
   else
     AnalyticsManager::Instance().BombUsed(1);
-  if (saveNow) session->SaveWork(false, false, true);
+  if (saveNow) session->SaveUnwaited(false);
   CheckEveryColor();
 }
 
@@ -1008,7 +1008,7 @@ void NumberColoring::UsedLasso(Vec2i cell, bool isLongTap) {
     ++AnalyticsManager::Instance().LastInfo.LongTapWandCount;
   else
     AnalyticsManager::Instance().LassoUsed(1);
-  if (saveNow) session->SaveWork(false, false, true);
+  if (saveNow) session->SaveUnwaited(false);
 }
 
 void NumberColoring::ApplyBoosterStep(const HistoryStep& step, bool isLongTap) {

@@ -320,10 +320,7 @@ Task<> NewWorkbookManager::AutosaveRoutine() {
     const bool willSave =
         !(m_numberColoring && m_numberColoring->ColoredPixCount() == 0 && m_imageOpenType == ImageOpenType::Restart);
     co_await WaitSeconds(kAutosaveSeconds);
-    if (willSave) {
-      const SavesInOrder::Unwaited unwaited;
-      SaveWork(false, false, true);
-    }
+    if (willSave) SaveUnwaited(false);
   }
 }
 
@@ -400,6 +397,11 @@ std::shared_ptr<ISavedWorkData> NewWorkbookManager::SaveWork(bool force, bool on
   return m_savedWorkData;
 }
 
+std::shared_ptr<ISavedWorkData> NewWorkbookManager::SaveUnwaited(bool force) {
+  const SavesInOrder::Unwaited unwaited;
+  return SaveWork(force, false, true);
+}
+
 std::shared_ptr<ISavedWorkData> NewWorkbookManager::GetSavedWork(bool& saved, bool isNeedSave) {
   saved = m_savedWorkData == nullptr;
   if (saved && isNeedSave) SaveWork(true, false, true);
@@ -408,7 +410,10 @@ std::shared_ptr<ISavedWorkData> NewWorkbookManager::GetSavedWork(bool& saved, bo
 
 bool NewWorkbookManager::CountBoosterUse(bool bomb) {
   bool created = false;
-  GetSavedWork(created, true);
+  {
+    const SavesInOrder::Unwaited unwaited;  // A booster used in play creates the work without a wait.
+    GetSavedWork(created, true);
+  }
   if (!m_savedWorkData) return false;
   int32_t& uses = bomb ? m_savedWorkData->CountUsedBomb : m_savedWorkData->CountUsedLasso;
   ++uses;
