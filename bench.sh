@@ -87,6 +87,7 @@ figure still_board_peak_rss_mb "$(awk -v kb="$idle_peak_kb" 'BEGIN { print kb / 
 figure board_build_ms "$(median board_bench BuildBoard real_time)"
 figure autosave_total_ms_20000 "$(median save_bench Autosave/20000/1/200/iterations:20/manual_time total_ms)"
 figure save_at_once_ms_20000 "$(median save_bench Autosave/20000/0/200/iterations:20/manual_time real_time)"
+figure first_save_main_ms_20000 "$(median save_bench FirstSave/20000/1/iterations:10/manual_time real_time)"
 figure lasso_ms "$(median board_bench Lasso real_time)"
 figure board_frame_draw_calls_count "$(median board_draw_bench BoardFrame/266/manual_time draw_calls)"
 figure scroll_frame_300_p99_ms "$(median menu_list_bench ScrollCost/iterations:1 p99_us_300 0.001)"
