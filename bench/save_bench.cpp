@@ -58,8 +58,8 @@ Handle<NewWorkbookManager> OpenOverIndex(Driver& game, int works, int side) {
   return sized && bench::WorksInIndex() >= works ? session : nullptr;
 }
 
-// range(0): the works in the index; range(1): 1 for the autosave, 0 for the same save made at once, as leaving the
-// picture makes it; range(2): the picture's side in cells. The iteration's time is the main thread's; `total_ms`
+// range(0): the works in the index; range(1): 1 for the autosave, 0 for the same save made at once, as completing
+// the picture makes it; range(2): the picture's side in cells. The iteration's time is the main thread's; `total_ms`
 // runs until every write has landed. Only the frames in play between autosaves are left out.
 void Autosave(benchmark::State& state) {
   const int works = static_cast<int>(state.range(0));
