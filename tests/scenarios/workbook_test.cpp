@@ -33,6 +33,7 @@
 #include "game/sdk/ads_wrapper.h"
 #include "game/sdk/corva_lune_plugin_wrapper.h"
 #include "scenarios/scenario_fixture.h"
+#include "support/held_writer.h"
 
 namespace dotloom {
 namespace {
@@ -49,23 +50,6 @@ class LeaveTheOpenPicture : public Component {
     if (--m_frames == 0) NewWorkbookManager::Instance()->Exit(true, false);
   }
   int m_frames;
-};
-
-// Keeps the thread of in-order writes busy until released, or for a while at most, so that nothing waits on it for
-// ever.
-class HeldWriter {
- public:
-  HeldWriter() {
-    InOrder::Post([held = m_release.get_future().share()] { held.wait_for(std::chrono::seconds(20)); });
-  }
-  ~HeldWriter() { Release(); }
-  void Release() {
-    if (!std::exchange(m_released, true)) m_release.set_value();
-  }
-
- private:
-  std::promise<void> m_release;
-  bool m_released = false;
 };
 
 class WorkbookTest : public ScenarioTest {

@@ -20,6 +20,7 @@
 #include "game/core/storage/saves_in_order.h"
 #include "game/saves/index_copies.h"
 #include "saves_fixture.h"
+#include "support/held_writer.h"
 
 namespace dotloom {
 namespace {
@@ -114,22 +115,6 @@ TEST_F(SavedWorksListTest, AKilledGameKeepsItsLastSave) {
   work->PrepareHistory();
   EXPECT_EQ(work->History2()->Steps, Steps({"0:0;", "1:0;"}));
 }
-
-// Holds the thread of in-order writes until it goes, so that the saves posted meanwhile are written afterwards.
-class HeldWriter {
- public:
-  HeldWriter() {
-    InOrder::Post([held = m_release.get_future().share()] { held.wait(); });
-  }
-  ~HeldWriter() { Release(); }
-  void Release() {
-    if (!std::exchange(m_released, true)) m_release.set_value();
-  }
-
- private:
-  std::promise<void> m_release;
-  bool m_released = false;
-};
 
 TEST_F(SavedWorksListTest, AnAutosaveWritesTheWorkAndItsRowAsTheyWereWhenItWasMade) {
   const auto picture = Picture("20240101_cat");
