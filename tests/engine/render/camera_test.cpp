@@ -332,8 +332,8 @@ TEST_F(CameraTest, PrimingTheDriverBetweenWindowFramesChangesNeitherTheirPixelsN
   board->SharedMaterial()->SetTexture(texture);
   Device().DrawWindowFrame(kWindowSize, origin, std::nullopt);
   const FrameStats drawn = Device().LastFrame();
-  // The copy, each format's two steps, and once more.
-  for (int frame = 0; frame < 6; ++frame) Device().PrimeIdle(kWindowSize, origin);
+  // The copy, every format, once more.
+  for (int frame = 0; frame < 4; ++frame) Device().PrimeIdle(kWindowSize, origin);
   EXPECT_EQ(Device().LastFrame().uploadedPixels, drawn.uploadedPixels);
   EXPECT_EQ(Device().LastFrame().drawCalls, drawn.drawCalls);
 
