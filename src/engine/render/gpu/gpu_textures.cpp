@@ -195,10 +195,11 @@ class GpuTextures::OwnDraws {
     glSamplerParameteri(filtered, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     alphaOnly = glGetUniformLocation(halving, "u_alphaOnly");
   }
+  // The programs are left to the context, which frees them when it ends. The software renderer loses the compiled
+  // code of one of its variants of the halving program when that program is deleted after it has drawn the levels of
+  // two textures, each read through a range of one level (about 250 KB, in the tests that draw whole screens).
   ~OwnDraws() {
     if (!GraphicsDevice::Current()) return;
-    glDeleteProgram(halving);
-    glDeleteProgram(copying);
     glDeleteVertexArrays(1, &vertexArray);
     glDeleteFramebuffers(1, &framebuffer);
     glDeleteSamplers(1, &filtered);
