@@ -195,9 +195,9 @@ class GpuTextures::OwnDraws {
     glSamplerParameteri(filtered, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     alphaOnly = glGetUniformLocation(halving, "u_alphaOnly");
   }
-  // The programs are left to the context, which frees them when it ends. The software renderer loses the compiled
-  // code of one of its variants of the halving program when that program is deleted after it has drawn the levels of
-  // two textures, each read through a range of one level (about 250 KB, in the tests that draw whole screens).
+  // The programs are left to the context, which frees them when it ends: the software renderer loses the compiled
+  // code of a variant of the halving program (about 250 KB) when that program is deleted after it has drawn the
+  // levels of more than one texture, each read through a range of its levels. The rest is deleted as usual.
   ~OwnDraws() {
     if (!GraphicsDevice::Current()) return;
     glDeleteVertexArrays(1, &vertexArray);
