@@ -139,6 +139,33 @@ TEST_F(SavedWorksListTest, AnAutosaveWritesTheWorkAndItsRowAsTheyWereWhenItWasMa
   EXPECT_EQ(store->GetSwi("20240101_cat", work->Id)->PixelCount, 0);
 }
 
+// A model's autosave is written from copies too, its shot encoded by the writer, and the record takes the shot's
+// bytes only from the writer.
+TEST_F(SavedWorksListTest, AModelsAutosaveWritesTheWorkAsItWasWhenItWasMade) {
+  const auto model = Picture("20240101_cube", true);
+  auto work = store->Save3D(model, Preview(1), 1, nullptr, false, nullptr, {true, false}, false);
+  {
+    HeldWriter writer;
+    {
+      const SavesInOrder::Unwaited unwaited;
+      work = store->Save3D(model, std::function<Bytes()>([] { return Preview(5); }), 30, work, false, nullptr,
+                           {true, true}, false);
+    }
+    EXPECT_EQ(work->Preview, Preview(1)) << "the shot was encoded at once";
+    work->Progress = {false, false};
+    store->GetSwi("20240101_cube", work->Id)->PixelCount = 77;
+  }
+  SavesInOrder::WaitForAll();
+
+  Restart();
+  const auto saved = std::dynamic_pointer_cast<SavedWorkData3D>(store->LoadById(work->Id));
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->Preview, Preview(5));
+  EXPECT_EQ(saved->TimeToWork, 31);
+  EXPECT_EQ(saved->Progress, (std::vector<bool>{true, true}));
+  EXPECT_NE(store->GetSwi("20240101_cube", work->Id)->PixelCount, 77);
+}
+
 // An autosave's copy of the index shares the rows that have not changed since the last one: every change since then,
 // wherever it was made, still reaches the file.
 TEST_F(SavedWorksListTest, EachAutosaveWritesTheIndexWithEveryChangeSinceTheLast) {
