@@ -123,7 +123,8 @@ void SavedWorksList::Init(std::shared_ptr<ReadAhead> ahead) {
   }
   // Where the check changed nothing, the index is as the worker read it, and so are its copy and counts.
   const bool asRead = ahead && readIndexTaken && fixed == 0 && m_indexCopier && m_indexCopier->Last();
-  SaveInOrder(false, true, asRead ? m_indexCopier->Last() : nullptr);
+  // Where it changed rows, the check has just copied the index as it is, to write it.
+  SaveInOrder(false, true, asRead || fixed > 0 ? m_indexCopier->Last() : nullptr);
   if (asRead) {
     m_savedWorksByType = std::move(ahead->countsText);
   } else {

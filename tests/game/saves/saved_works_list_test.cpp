@@ -533,8 +533,28 @@ TEST_F(SavedWorksListTest, TheIndexIsBackedUpWholeOnceEvenAfterAFullDisk) {
   }
 }
 
-// A start that reads ahead makes its writes on three threads: the backup on the worker, the index on the main thread
-// where the check adds a row, the side lists and the cloud's record in order. Each in turn is cut short, by a kill
+// The row that a start's check adds is written in order, after the start's other writes, and reaches the file.
+TEST_F(SavedWorksListTest, AStartsFixOfTheIndexIsWrittenInOrder) {
+  store->Save(Picture("20240101_cat"), Preview(2), 1, nullptr, false, false, false);
+  const std::string withoutDog = Text(Saves() + "swl.swl");
+  const auto dog = store->Save(Picture("20240102_dog"), Preview(12), 1, nullptr, true, false, false);
+  for (const bool ahead : {false, true}) {
+    SCOPED_TRACE(ahead ? "read ahead" : "read at once");
+    SavesInOrder::WaitForAll();
+    WriteFileAtomically(Saves() + "swl.swl", withoutDog);
+    {
+      HeldWriter writer;
+      store = StartStore(ahead);
+      EXPECT_EQ(store->LastSaveOfImageId("20240102_dog"), dog->Id);
+      EXPECT_TRUE(Text(Saves() + "swl.swl") == withoutDog) << "the fixed index was written at once";
+    }
+    SavesInOrder::WaitForAll();
+    EXPECT_TRUE(Text(Saves() + "swl.swl") != withoutDog) << "the fixed index was not written";
+  }
+}
+
+// A start that reads ahead makes its writes on two threads: the backup on the worker; the side lists, the index where
+// the check adds a row, and the cloud's record in order. Each in turn is cut short, by a kill
 // (the folder as it is then, the write half done) or a full disk: the next start lists every work and every deleted
 // one, and the backup is a whole index as a start found it.
 TEST_F(SavedWorksListTest, AStartCutShortAtAnyOfItsWritesLosesNoWork) {
