@@ -146,6 +146,13 @@ void ProgressManager::SaveWorkWithoutShot(bool force) {
   onExit = false;
 }
 
+void ProgressManager::Autosave() {
+  if (!camShot) return;
+  // The shot is read back here, from the device; its encoding and the writes are nobody's wait.
+  const SavesInOrder::Unwaited unwaited;
+  SaveShot(camShot->TakeShotToEncode());
+}
+
 void ProgressManager::StartSaveProcess() {
   StopSaveProcess();
   m_periodic = StartRoutine(PeriodicSave());
@@ -175,9 +182,7 @@ Task<> ProgressManager::PeriodicSave() {
     const Handle<GameController> game = GameController::Instance();
     if (game && game->colorsCounter > 0 && camShot) {
       isStartSaveWork = true;
-      // The shot is read back here, from the device; its encoding and the writes are nobody's wait.
-      const SavesInOrder::Unwaited unwaited;
-      SaveShot(camShot->TakeShotToEncode());
+      Autosave();
     }
   }
 }

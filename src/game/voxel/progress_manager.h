@@ -58,6 +58,8 @@ class ProgressManager : public OrrinSingleton<ProgressManager> {
   void SaveWork(bool force) { SaveWork({}, force); }
   // The record at once when there is one, else after a first save.
   void GetSave(SaveHandler callback);
+  // The clock's save: the shot is read back now; its encoding and the writes are made in order, unwaited.
+  void Autosave();
   // Saves the record's own preview and progress again.
   void SaveWorkWithoutShot(bool force);
 
