@@ -165,7 +165,11 @@ void ModelAutosave(benchmark::State& state) {
   }
   state.counters["works"] = bench::WorksInIndex();
 }
-BENCHMARK(ModelAutosave)->ArgsProduct({{20000}, {0, 1}})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(ModelAutosave)
+    ->ArgsProduct({{20000}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 }  // namespace
 }  // namespace dotloom
