@@ -123,7 +123,8 @@ void SavedWorksList::Init(std::shared_ptr<ReadAhead> ahead) {
   }
   // Where the check changed nothing, the index is as the worker read it, and so are its copy and counts.
   const bool asRead = ahead && readIndexTaken && fixed == 0 && m_indexCopier && m_indexCopier->Last();
-  SaveInOrder(false, true, asRead ? m_indexCopier->Last() : nullptr);
+  // Where it changed rows, the check has just copied the index as it is, to write it.
+  SaveInOrder(false, true, asRead || fixed > 0 ? m_indexCopier->Last() : nullptr);
   if (asRead) {
     m_savedWorksByType = std::move(ahead->countsText);
   } else {
@@ -216,10 +217,11 @@ std::shared_ptr<SavedWorkData> SavedWorksList::Save(std::shared_ptr<ImageInfo> i
   const bool firstCompletion = completed && !record->Completed;
   // An autosave's files are written in order on another thread, from copies that are the writer's alone: the game
   // goes on changing the work, its picture's record and the rows while they are encoded. Its preview is encoded
-  // there too, and reaches the work here on a later frame.
-  const bool unwaited = !onExit && !didntSaveSwl && SavesInOrder::Unwaited::Active();
+  // there too, and reaches the work here on a later frame. A preview that is shown at once (the menu's cells after
+  // leaving, the win window) comes encoded, or is encoded here on leaving.
+  const bool unwaited = !didntSaveSwl && SavesInOrder::Unwaited::Active();
   std::optional<Bitmap> pixels;
-  if (Bitmap* given = std::get_if<Bitmap>(&preview); given && unwaited) {
+  if (Bitmap* given = std::get_if<Bitmap>(&preview); given && unwaited && !onExit) {
     pixels = std::move(*given);
   } else if (given) {
     preview = EncodePng(*given);
@@ -252,38 +254,56 @@ std::shared_ptr<SavedWorkData> SavedWorksList::Save(std::shared_ptr<ImageInfo> i
   }
   if (!record->History2()) record->InitHistory();
 
-  const std::string saves = AppPathsConfig::SavesPath();
-  if (CloudManager* cloud = CloudManager::Instance(); onExit && cloud) {
-    if (!completed || imageInfo->IsPhoto()) {
-      cloud->SaveRecord(saves, record->Id + kSaveExtension, kSavesKind);
-      cloud->SaveRecord(saves, record->Id + kHistoryExtension, kSavesKind);  // Refused: it stays on the device.
+  // The cloud takes the work's file as it was written, and refuses it if the write failed: written in order, it hears
+  // of the work once the file, the index and the cloud's record are on the disk.
+  const bool toCloud = onExit && CloudManager::Instance();
+  auto tellCloud = [id = record->Id, keep = !completed || imageInfo->IsPhoto()] {
+    CloudManager* cloud = CloudManager::Instance();
+    if (!cloud) return;
+    const std::string saves = AppPathsConfig::SavesPath();
+    if (keep) {
+      cloud->SaveRecord(saves, id + kSaveExtension, kSavesKind);
+      cloud->SaveRecord(saves, id + kHistoryExtension, kSavesKind);  // Refused: it stays on the device.
     } else {
-      cloud->DeleteRecord(record->Id + kSaveExtension);
-      cloud->DeleteRecord(record->Id + kHistoryExtension);
+      cloud->DeleteRecord(id + kSaveExtension);
+      cloud->DeleteRecord(id + kHistoryExtension);
     }
-  }
+  };
+  if (toCloud && !unwaited) tellCloud();
   if (!completed) lastUncomplitedSaveId = record->Id;
 
   UpdateRow(*record, dateTime, true);
   if (didntSaveSwl) return record;
   if (unwaited) {
-    SavesInOrder::Save(m_indexPath, IndexCopierOf().CopyOf(*m_dict));
+    // On leaving, the cloud's record goes after the index, from the same copy.
+    SaveInOrder(true, onExit, IndexCopierOf().CopyOf(*m_dict));
+    if (toCloud) SavesInOrder::AfterAll(std::move(tellCloud));
   } else {
     Save(false);
+    if (onExit) SaveCloudInfo();
   }
-  if (onExit) SaveCloudInfo();
   if (firstCompletion) WorkCompleted.Raise();
   return record;
 }
 
-std::shared_ptr<SavedWorkData3D> SavedWorksList::Save3D(std::shared_ptr<ImageInfo> imageInfo, Bytes preview,
+std::shared_ptr<SavedWorkData3D> SavedWorksList::Save3D(std::shared_ptr<ImageInfo> imageInfo, ShotPreview preview,
                                                         float timer, std::shared_ptr<SavedWorkData3D> savedWorkData,
                                                         bool completed, const std::vector<HistoryStep>* history,
                                                         std::vector<bool> progress, bool onExit,
                                                         std::optional<DateTime> dateTime, bool didntSaveSwl) {
   auto record = savedWorkData ? std::move(savedWorkData) : std::make_shared<SavedWorkData3D>();
   const bool firstCompletion = completed && !record->Completed;
-  record->Init(imageInfo, std::move(preview), timer, completed, history, std::move(progress));
+  // A 3D autosave is written as the 2D one is, from copies, with its shot encoded on the writer. A work's first save
+  // is made here: its file name is chosen from the files on disk, which a queued first save would not yet be among.
+  const bool unwaited = !onExit && !didntSaveSwl && !record->FileName.empty() && SavesInOrder::Unwaited::Active();
+  std::function<Bytes()> encode;
+  if (auto* given = std::get_if<std::function<Bytes()>>(&preview); given && unwaited) {
+    encode = std::move(*given);
+  } else if (given) {
+    preview = *given ? (*given)() : Bytes{};
+  }
+  Bytes encoded = encode ? std::move(record->Preview) : std::move(std::get<Bytes>(preview));
+  record->Init(imageInfo, std::move(encoded), timer, completed, history, std::move(progress));
   if (completed) record->WasCompleted = true;
 
   const std::string saves = AppPathsConfig::SavesPath();
@@ -300,7 +320,23 @@ std::shared_ptr<SavedWorkData3D> SavedWorksList::Save3D(std::shared_ptr<ImageInf
   } else if (record->FileName.empty()) {
     record->SetFile(imageInfo->Id);
   }
-  Serializer::SaveToFile(path, *record);
+  const uint64_t save = ++m_works3DSaved;
+  if (unwaited) {
+    auto copy = std::make_shared<SavedWorkData3D>(*record);
+    copy->SetImageInfo(CopyOfRecord(*imageInfo));
+    SavesInOrder::Post(path, [this, path, copy, encode = std::move(encode), save,
+                              live = std::weak_ptr<SavedWorkData3D>(record)]() mutable {
+      if (encode) copy->Preview = encode();
+      Serializer::SaveToFile(path, *copy);
+      if (!encode) return;
+      MainThread::Post(this, [this, save, live, bytes = std::move(copy->Preview)]() mutable {
+        const auto work = live.lock();
+        if (work && save == m_works3DSaved) work->Preview = std::move(bytes);
+      });
+    });
+  } else {
+    Serializer::SaveToFile(path, *record);
+  }
 
   if (CloudManager* cloud = CloudManager::Instance(); onExit && cloud) {
     if (completed) {
@@ -313,7 +349,15 @@ std::shared_ptr<SavedWorkData3D> SavedWorksList::Save3D(std::shared_ptr<ImageInf
 
   UpdateRow(*record, dateTime, false);
   if (didntSaveSwl) return record;
-  Save(true);
+  if (unwaited) {
+    // Those told of the save hear of it once the index is written, as they would have at once.
+    SavesInOrder::Post(m_indexPath, [this, path = m_indexPath, copy = IndexCopierOf().CopyOf(*m_dict)] {
+      Serializer::SaveToFile(path, *copy);
+      MainThread::Post(this, [this] { OnWorksSaved.Raise(); });
+    });
+  } else {
+    Save(true);
+  }
   if (onExit) SaveCloudInfo();
   if (firstCompletion) WorkCompleted.Raise();
   return record;
@@ -472,6 +516,7 @@ Owner SavedWorksList::RoutineHost() const {
 }
 
 std::shared_ptr<ISavedWorkData> SavedWorksList::Load(const std::string& fileName) const {
+  SavesInOrder::WaitFor(fileName);  // A work's first file may still be on its way to the disk.
   if (!Exists(fileName)) return nullptr;
   return Serializer::LoadFromFile<ISavedWorkData>(fileName, /*oldVersionBinder=*/true);
 }
@@ -480,6 +525,7 @@ std::vector<std::shared_ptr<ISavedWorkData>> SavedWorksList::LoadAll(const std::
   std::vector<std::string> present;
   std::vector<size_t> places;
   for (size_t index = 0; index < files.size(); ++index) {
+    SavesInOrder::WaitFor(files[index]);
     if (!Exists(files[index])) continue;
     present.push_back(files[index]);
     places.push_back(index);
