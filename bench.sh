@@ -76,7 +76,7 @@ figure scroll_frame_p99_ms "$(median menu_list_bench ScrollCost/iterations:1 p99
 figure autosave_main_ms_20000 "$(median save_bench Autosave/20000/1/200/iterations:20/manual_time real_time)"
 figure autosave_total_ms_2000 "$(median save_bench Autosave/2000/1/200/iterations:20/manual_time total_ms)"
 figure first_open_ms "$(median open_bench FirstOpen/iterations:5/manual_time real_time)"
-figure startup_overhead_ms "$(median startup_bench LaunchToLibrary/iterations:5/manual_time real_time)"
+figure startup_overhead_undrawn_ms "$(median startup_bench LaunchToLibrary/iterations:5/manual_time real_time)"
 figure idle_cpu_percent "$idle_percent"
 figure peak_rss_mb "$(awk -v kb="$peak_kb" 'BEGIN { print kb / 1024 }')"
 printf '%s\n' "$window_figures"
