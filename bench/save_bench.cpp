@@ -12,6 +12,7 @@
 #include "engine/net/built_in_host.h"
 #include "game/coloring/new_workbook_manager.h"
 #include "game/core/storage/saves_in_order.h"
+#include "game/voxel/progress_manager.h"
 #include "made_up_works.h"
 #include "support/temp_folder.h"
 
@@ -20,6 +21,7 @@ namespace {
 
 constexpr char kPicture[] = "20261206_shark";
 constexpr char kPictureFile[] = "images/20261206_shark.png";
+constexpr char kModel[] = "20261213_pig_3d";
 
 using Clock = std::chrono::steady_clock;
 
@@ -132,6 +134,42 @@ void FirstSave(benchmark::State& state) {
   state.counters["works"] = bench::WorksInIndex();
 }
 BENCHMARK(FirstSave)->ArgsProduct({{20000}, {0, 1}})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The 30 s save of a 3D model, over an index of range(0) works: range(1) is 1 for the autosave, whose shot is encoded
+// and written in order, 0 for the same save made at once, as the autosave made it before. Only the main thread's time
+// is timed; the shot's read-back is in it, but the driver draws nothing, so the device's part is not.
+void ModelAutosave(benchmark::State& state) {
+  const int works = static_cast<int>(state.range(0));
+  const bool unwaited = state.range(1) != 0;
+  const TempFolder folder;
+  Driver game(bench::GameOn(folder.Path()));
+  game.Run("until scene MenuScene\nuntil shown tab_library\n");
+  bench::AddMadeUpWorks(works);
+  game.Run(fmt::format("open {}\ndismiss\npaint 20\n", kModel));
+  const Handle<ProgressManager> progress = ProgressManager::Existing();
+  if (!progress || !progress->GetSaveWorkData() || bench::WorksInIndex() < works)
+    return state.SkipWithError("the model did not open and save over a full index");
+  game.Wait(NewWorkbookManager::kAutosaveSeconds);
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    if (unwaited) {
+      progress->Autosave();
+    } else {
+      progress->SaveWork(true);
+    }
+    state.SetIterationTime(SecondsSince(start));
+    state.PauseTiming();
+    SavesInOrder::WaitForAll();
+    game.Wait(1);
+    state.ResumeTiming();
+  }
+  state.counters["works"] = bench::WorksInIndex();
+}
+BENCHMARK(ModelAutosave)
+    ->ArgsProduct({{20000}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 }  // namespace
 }  // namespace dotloom

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <sstream>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -13,6 +14,8 @@
 #include "game/catalogue/records/image_info.h"
 #include "game/core/app_paths_config.h"
 #include "game/core/main_manager.h"
+#include "game/core/storage/save_failure_notice.h"
+#include "game/core/storage/saves_in_order.h"
 #include "game/core/storage/serializer.h"
 #include "game/saves/saved_work_data.h"
 #include "game/saves/saved_works_list.h"
@@ -25,6 +28,7 @@
 #include "game/voxel/new_workbook_3d.h"
 #include "game/voxel/progress_manager.h"
 #include "scenarios/scenario_fixture.h"
+#include "support/held_writer.h"
 
 namespace dotloom {
 namespace {
@@ -114,6 +118,48 @@ TEST_F(ModelTest, TheAutosaveWaitsForAColouredCubeThenSavesEveryThirtySeconds) {
   EXPECT_LE(second, first + 31);
   Game().Run("wait 30\n");
   EXPECT_GE(worked(), second + 25);
+}
+
+// The 30 s save of a model is written in order: the game goes on before its files are, what is saved after it, on
+// closing the game, lands after it, and a write of it that fails is heard and loses nothing already written.
+TEST_F(ModelTest, TheAutosaveIsWrittenInOrderAndWhatIsSavedAfterItLandsLater) {
+  Start().Run(fmt::format("open {}\ndismiss\npaint 10\n", kModel));
+  const Handle<ProgressManager> progress = ProgressManager::Existing();
+  ASSERT_TRUE(progress && progress->GetSaveWorkData());
+  const std::string file = progress->GetSaveWorkData()->FullFileName();
+  const std::filesystem::path index = m_options.game.application.dataFolder / "Saves" / SavedWorksList::kIndexFile;
+  float painted = 0;
+  {
+    HeldWriter writer;
+    const Bytes fileBefore = ReadFile(file), indexBefore = ReadFile(index);
+    const int worked = progress->GetSaveWorkData()->TimeToWork;
+    Game().Run("wait 31\n");
+    EXPECT_GE(progress->GetSaveWorkData()->TimeToWork, worked + 25) << "the record is saved in memory at once";
+    EXPECT_TRUE(ReadFile(file) == fileBefore) << "the work was written at once";
+    EXPECT_TRUE(ReadFile(index) == indexBefore) << "the index was written at once";
+    Game().Run("paint 30\n");
+    painted = Game().State().value("percent", 0.0f);
+    const std::jthread release([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      writer.Release();
+    });
+    Close();
+  }
+  Start().Run(fmt::format("open {}\ndismiss\n", kModel));
+  EXPECT_FLOAT_EQ(Game().State().value("percent", 0.0f), painted) << "closing lands after the autosave";
+
+  // The autosave's work file cannot be written, nor anything after it: as a kill would leave it.
+  {
+    const ScopedWriteFault fullDisk(".dat");
+    Game().Run("paint 60\n");
+    ASSERT_FALSE(SaveFailureNotice::Failing());
+    Game().Run("wait 31\n");
+    SavesInOrder::WaitForAll();
+    EXPECT_TRUE(SaveFailureNotice::Failing()) << "the autosave's failure is heard";
+    Close();
+  }
+  Start().Run(fmt::format("open {}\ndismiss\n", kModel));
+  EXPECT_FLOAT_EQ(Game().State().value("percent", 0.0f), painted) << "the work as last written";
 }
 
 // The screen's back button leaves as the back key does: the work is saved and its leaving reported once, however

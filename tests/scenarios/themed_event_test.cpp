@@ -17,6 +17,7 @@
 #include "engine/ui/text.h"
 #include "game/catalogue/data_manager.h"
 #include "game/coloring/boosters_data.h"
+#include "game/coloring/new_workbook_manager.h"
 #include "game/core/app_data/app_data.h"
 #include "game/core/app_data/player_prefs_wrapper.h"
 #include "game/core/main_manager.h"
@@ -67,6 +68,31 @@ class ThemedEventTest : public ScenarioTest {
     return node && node->IsActiveInTree() ? node->GetComponent<Text>()->GetText() : std::string();
   }
 };
+
+// Each opening of a started event picture is an attempt, kept in its work's file even when nothing is coloured.
+TEST_F(ThemedEventTest, OpeningAStartedEventPictureCountsAnAttemptThatIsKept) {
+  Start().Run("until scene MenuScene\nwait 1\ndismiss\n");
+  Colour(kPictures[1]);  // A first finished picture starts the event.
+  BackToMenu();
+  Game().Run(fmt::format("open {}\ndismiss\npaint 5\nback\nuntil scene MenuScene\n", kPictures[0]));
+  const auto attempts = [&] {
+    const auto works = MainManager::Instance()->GetSavedWorksList();
+    const std::optional<std::string> id = works->LastSaveOfImageId(kPictures[0]);
+    const auto work = id ? works->LoadById(*id) : nullptr;
+    return work ? work->AttemptsCount : -1;
+  };
+  const int first = attempts();
+  Close();
+  Start().Run(fmt::format("until scene MenuScene\nopen {}\nwait 1\n", kPictures[0]));
+  const float painted = Game().State().value("percent", 0.0f);
+  ASSERT_EQ(NewWorkbookManager::Instance()->GetSavedWork()->AttemptsCount, first + 1) << "counted in memory";
+  Game().Run("back\nuntil scene MenuScene\n");
+  Close();
+  Start().Run("until scene MenuScene\n");
+  EXPECT_EQ(attempts(), first + 1);
+  Game().Run(fmt::format("open {}\nwait 1\n", kPictures[0]));
+  EXPECT_FLOAT_EQ(Game().State().value("percent", 0.0f), painted) << "the rest of the work as it was";
+}
 
 TEST_F(ThemedEventTest, TheThirdPictureFliesItsBoxAndFourOfThreeThreeThreeFillTheBarPastTheFirstBox) {
   Start().Run("until scene MenuScene\nwait 1\ndismiss\n");

@@ -335,6 +335,39 @@ TEST_F(WorkbookTest, TheFirstCellsSaveIsWrittenInOrderAndWhatComesAfterItLandsLa
   EXPECT_FLOAT_EQ(Percent(), painted);
 }
 
+// The game closed with an autosave not yet written writes it before it ends; an autosave whose work file cannot be
+// written, with nothing after it written either, as a kill leaves it, costs only its own half minute.
+TEST_F(WorkbookTest, AnAutosaveQueuedAtCloseLandsAndOneThatFailsLosesOnlyItsHalfMinute) {
+  Open().Run("paint 10\n");
+  float saved = 0;
+  {
+    HeldWriter writer;
+    Game().Run("paint 30\nwait 31\n");
+    saved = Percent();
+    // Only the autosave carries the work: the pause that closing brings saves nothing.
+    NewWorkbookManager::Instance()->DisableSaveOnPause = true;
+    const std::jthread release([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      writer.Release();
+    });
+    Close();
+  }
+  Start().Run(fmt::format("open {}\n", kPicture));
+  EXPECT_FLOAT_EQ(Percent(), saved) << "the queued autosave was lost at close";
+
+  {
+    const ScopedWriteFault fullDisk(".dat");
+    Game().Run("paint 60\n");
+    ASSERT_FALSE(SaveFailureNotice::Failing());
+    Game().Run("wait 31\n");
+    SavesInOrder::WaitForAll();
+    EXPECT_TRUE(SaveFailureNotice::Failing()) << "the autosave's failure is heard";
+    Close();
+  }
+  Start().Run(fmt::format("open {}\n", kPicture));
+  EXPECT_FLOAT_EQ(Percent(), saved) << "the work as last written";
+}
+
 TEST_F(WorkbookTest, AStrokeColoursNothingWhileInputIsBlocked) {
   Open().Run("paint 1\n");
   const auto cells = OpenNeighbours();

@@ -123,7 +123,8 @@ void SavedWorksList::Init(std::shared_ptr<ReadAhead> ahead) {
   }
   // Where the check changed nothing, the index is as the worker read it, and so are its copy and counts.
   const bool asRead = ahead && readIndexTaken && fixed == 0 && m_indexCopier && m_indexCopier->Last();
-  SaveInOrder(false, true, asRead ? m_indexCopier->Last() : nullptr);
+  // Where it changed rows, the check has just copied the index as it is, to write it.
+  SaveInOrder(false, true, asRead || fixed > 0 ? m_indexCopier->Last() : nullptr);
   if (asRead) {
     m_savedWorksByType = std::move(ahead->countsText);
   } else {
@@ -276,14 +277,24 @@ std::shared_ptr<SavedWorkData> SavedWorksList::Save(std::shared_ptr<ImageInfo> i
   return record;
 }
 
-std::shared_ptr<SavedWorkData3D> SavedWorksList::Save3D(std::shared_ptr<ImageInfo> imageInfo, Bytes preview,
+std::shared_ptr<SavedWorkData3D> SavedWorksList::Save3D(std::shared_ptr<ImageInfo> imageInfo, ShotPreview preview,
                                                         float timer, std::shared_ptr<SavedWorkData3D> savedWorkData,
                                                         bool completed, const std::vector<HistoryStep>* history,
                                                         std::vector<bool> progress, bool onExit,
                                                         std::optional<DateTime> dateTime, bool didntSaveSwl) {
   auto record = savedWorkData ? std::move(savedWorkData) : std::make_shared<SavedWorkData3D>();
   const bool firstCompletion = completed && !record->Completed;
-  record->Init(imageInfo, std::move(preview), timer, completed, history, std::move(progress));
+  // A 3D autosave is written as the 2D one is, from copies, with its shot encoded on the writer. A work's first save
+  // is made here: its file name is chosen from the files on disk, which a queued first save would not yet be among.
+  const bool unwaited = !onExit && !didntSaveSwl && !record->FileName.empty() && SavesInOrder::Unwaited::Active();
+  std::function<Bytes()> encode;
+  if (auto* given = std::get_if<std::function<Bytes()>>(&preview); given && unwaited) {
+    encode = std::move(*given);
+  } else if (given) {
+    preview = *given ? (*given)() : Bytes{};
+  }
+  Bytes encoded = encode ? std::move(record->Preview) : std::move(std::get<Bytes>(preview));
+  record->Init(imageInfo, std::move(encoded), timer, completed, history, std::move(progress));
   if (completed) record->WasCompleted = true;
 
   const std::string saves = AppPathsConfig::SavesPath();
@@ -300,7 +311,23 @@ std::shared_ptr<SavedWorkData3D> SavedWorksList::Save3D(std::shared_ptr<ImageInf
   } else if (record->FileName.empty()) {
     record->SetFile(imageInfo->Id);
   }
-  Serializer::SaveToFile(path, *record);
+  const uint64_t save = ++m_works3DSaved;
+  if (unwaited) {
+    auto copy = std::make_shared<SavedWorkData3D>(*record);
+    copy->SetImageInfo(CopyOfRecord(*imageInfo));
+    SavesInOrder::Post(path, [this, path, copy, encode = std::move(encode), save,
+                              live = std::weak_ptr<SavedWorkData3D>(record)]() mutable {
+      if (encode) copy->Preview = encode();
+      Serializer::SaveToFile(path, *copy);
+      if (!encode) return;
+      MainThread::Post(this, [this, save, live, bytes = std::move(copy->Preview)]() mutable {
+        const auto work = live.lock();
+        if (work && save == m_works3DSaved) work->Preview = std::move(bytes);
+      });
+    });
+  } else {
+    Serializer::SaveToFile(path, *record);
+  }
 
   if (CloudManager* cloud = CloudManager::Instance(); onExit && cloud) {
     if (completed) {
@@ -313,7 +340,15 @@ std::shared_ptr<SavedWorkData3D> SavedWorksList::Save3D(std::shared_ptr<ImageInf
 
   UpdateRow(*record, dateTime, false);
   if (didntSaveSwl) return record;
-  Save(true);
+  if (unwaited) {
+    // Those told of the save hear of it once the index is written, as they would have at once.
+    SavesInOrder::Post(m_indexPath, [this, path = m_indexPath, copy = IndexCopierOf().CopyOf(*m_dict)] {
+      Serializer::SaveToFile(path, *copy);
+      MainThread::Post(this, [this] { OnWorksSaved.Raise(); });
+    });
+  } else {
+    Save(true);
+  }
   if (onExit) SaveCloudInfo();
   if (firstCompletion) WorkCompleted.Raise();
   return record;

@@ -28,6 +28,9 @@ class NumberColoring;
 
 // A work's picture as coloured so far: its PNG, or its pixels, which an autosave encodes on the thread that writes.
 using WorkPreview = std::variant<Bytes, Bitmap>;
+// A model's shot: its encoded bytes, or what encodes the pixels already read back, which a 3D autosave runs on the
+// thread that writes.
+using ShotPreview = std::variant<Bytes, std::function<Bytes()>>;
 
 class SavedWorksList : public Object {
  public:
@@ -107,7 +110,7 @@ class SavedWorksList : public Object {
                                       bool emptyProgress, std::optional<DateTime> dateTime = std::nullopt,
                                       bool didntSaveSwl = false);
   // history is not used; progress has a flag a cube.
-  std::shared_ptr<SavedWorkData3D> Save3D(std::shared_ptr<ImageInfo> imageInfo, Bytes preview, float timer,
+  std::shared_ptr<SavedWorkData3D> Save3D(std::shared_ptr<ImageInfo> imageInfo, ShotPreview preview, float timer,
                                           std::shared_ptr<SavedWorkData3D> savedWorkData, bool completed,
                                           const std::vector<HistoryStep>* history, std::vector<bool> progress,
                                           bool onExit, std::optional<DateTime> dateTime = std::nullopt,
@@ -233,7 +236,8 @@ class SavedWorksList : public Object {
   std::shared_ptr<CloudInfo> m_cloudInfo;
   std::shared_ptr<IndexCopier> m_indexCopier;   // For the autosave's writes of the index.
   std::shared_ptr<IndexCopier> m_deleteCopier;  // For the writes of the cloud's record in order.
-  uint64_t m_worksSaved = 0;  // 2D saves, so that an autosave's preview reaches its work only while it is the latest.
+  uint64_t m_worksSaved = 0;    // 2D saves, so that an autosave's preview reaches its work only while it is the latest.
+  uint64_t m_works3DSaved = 0;  // The same for 3D saves.
 };
 
 }  // namespace dotloom

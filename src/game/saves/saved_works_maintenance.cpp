@@ -145,9 +145,13 @@ int32_t SavedWorksList::CheckSavedWorks(bool saveCloudInfo, const ReadAhead* ahe
   } else {
     for (size_t index = 0; index < files.size(); ++index) check(index);
   }
-  if (fixed > 0) {
+  if (fixed > 0 && saveCloudInfo) {
     Save(false);
-    if (saveCloudInfo) SaveCloudInfo();
+    SaveCloudInfo();
+  } else if (fixed > 0) {
+    // The start's check: the fixed index is written in order, after the side lists as read, like the rest of the
+    // start's writes; the start writes the cloud's record from the same copy.
+    SaveInOrder(true, false);
   }
   const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
       std::chrono::steady_clock::now() - started + (ahead ? ahead->matching : std::chrono::steady_clock::duration{}));

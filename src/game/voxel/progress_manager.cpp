@@ -10,6 +10,7 @@
 #include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/image_info.h"
 #include "game/core/main_manager.h"
+#include "game/core/storage/saves_in_order.h"
 #include "game/core/storage/serializer.h"
 #include "game/saves/saved_work_data.h"
 #include "game/saves/saved_works_list.h"
@@ -37,6 +38,14 @@ void CamShot::TakeHiResShot() {
   Bytes bytes;
   if (saver) bytes = saver->MakePngFromOurVirtualThingy(kShotSize, kShotSize, kShotSize, cam, true);
   ColorPalleteComplete.Raise(bytes);
+}
+
+std::function<Bytes()> CamShot::TakeShotToEncode() {
+  const Handle<FreeImageSaver> saver = FreeImageSaver::Instance();
+  if (!saver) return [] { return Bytes{}; };
+  return [pixels = std::make_shared<const Bitmap>(saver->ShotPixels(kShotSize, cam, true))] {
+    return FreeImageSaver::EncodeShot(*pixels);
+  };
 }
 
 void ProgressManager::LateAwake() { s_live = Handle<ProgressManager>(this); }
@@ -77,7 +86,7 @@ float ProgressManager::Percent() const {
   return static_cast<float>(std::ranges::count(progress, true)) / static_cast<float>(progress.size());
 }
 
-void ProgressManager::OnShot(const Bytes& bytes) {
+void ProgressManager::SaveShot(ShotPreview preview) {
   const Handle<GameController> game = GameController::Instance();
   if (!game || !game->VoxCubeProgress) return;
   const std::shared_ptr<SavedWorksList> store = Store();
@@ -89,8 +98,10 @@ void ProgressManager::OnShot(const Bytes& bytes) {
     isSendRestartEvent = true;
     m_replacedSave = store->LastSaveOfImageIdWithCompleted(info->Id);
   }
-  m_savedWorkData =
-      store->Save3D(info, bytes, m_timer, m_savedWorkData, completed, nullptr, *game->VoxCubeProgress, onExit);
+  // A save that replaces another must know that it was written before the other goes, and so is written here.
+  const SavesInOrder::Unwaited unwaited(SavesInOrder::Unwaited::Active() && !m_replacedSave);
+  m_savedWorkData = store->Save3D(info, std::move(preview), m_timer, m_savedWorkData, completed, nullptr,
+                                  *game->VoxCubeProgress, onExit);
   isStartSaveWork = false;
   m_timer = 0;
   onExit = false;
@@ -135,12 +146,31 @@ void ProgressManager::SaveWorkWithoutShot(bool force) {
   onExit = false;
 }
 
+void ProgressManager::Autosave() {
+  if (!camShot) return;
+  // The shot is read back here, from the device; its encoding and the writes are nobody's wait.
+  const SavesInOrder::Unwaited unwaited;
+  SaveShot(camShot->TakeShotToEncode());
+}
+
 void ProgressManager::StartSaveProcess() {
   StopSaveProcess();
   m_periodic = StartRoutine(PeriodicSave());
+  m_indexCopy = StartRoutine(KeepIndexCopy());
 }
 
-void ProgressManager::StopSaveProcess() { m_periodic.Stop(); }
+void ProgressManager::StopSaveProcess() {
+  m_periodic.Stop();
+  m_indexCopy.Stop();
+}
+
+// The autosave's copy of the index is kept up to date over the frames between autosaves.
+Task<> ProgressManager::KeepIndexCopy() {
+  while (true) {
+    co_await NextFrame();
+    if (const std::shared_ptr<SavedWorksList> store = Store()) store->RefreshIndexCopy();
+  }
+}
 
 Task<> ProgressManager::PeriodicSave() {
   while (true) {
@@ -152,7 +182,7 @@ Task<> ProgressManager::PeriodicSave() {
     const Handle<GameController> game = GameController::Instance();
     if (game && game->colorsCounter > 0 && camShot) {
       isStartSaveWork = true;
-      camShot->TakeHiResShot();
+      Autosave();
     }
   }
 }

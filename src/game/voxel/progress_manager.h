@@ -3,6 +3,7 @@
 // work is complete. CamShot, on the save camera, renders that preview.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/tasks/task.h"
 #include "game/coloring/image_open_type.h"
 #include "game/core/orrin_singleton.h"
+#include "game/saves/saved_works_list.h"
 
 namespace dotloom {
 
@@ -27,6 +29,8 @@ class CamShot : public Component {
   Event<const Bytes&> ColorPalleteComplete;
 
   void TakeHiResShot();
+  // The shot's pixels, read back now, and what makes of them the bytes TakeHiResShot hands over, on any thread.
+  std::function<Bytes()> TakeShotToEncode();
   void OnColorPalleteComplete(const Bytes& bytes) { ColorPalleteComplete.Raise(bytes); }
   Handle<Camera> Cam() const { return cam; }
 
@@ -54,6 +58,8 @@ class ProgressManager : public OrrinSingleton<ProgressManager> {
   void SaveWork(bool force) { SaveWork({}, force); }
   // The record at once when there is one, else after a first save.
   void GetSave(SaveHandler callback);
+  // The clock's save: the shot is read back now; its encoding and the writes are made in order, unwaited.
+  void Autosave();
   // Saves the record's own preview and progress again.
   void SaveWorkWithoutShot(bool force);
 
@@ -76,8 +82,10 @@ class ProgressManager : public OrrinSingleton<ProgressManager> {
   void OnDestroy() override;
 
  private:
-  void OnShot(const Bytes& bytes);
+  void OnShot(const Bytes& bytes) { SaveShot(bytes); }
+  void SaveShot(ShotPreview preview);
   Task<> PeriodicSave();
+  Task<> KeepIndexCopy();
 
   static inline Handle<ProgressManager> s_live;
 
@@ -89,6 +97,7 @@ class ProgressManager : public OrrinSingleton<ProgressManager> {
   SaveHandler saveWaiter;
   bool completed = false;
   Routine m_periodic;
+  Routine m_indexCopy;
   ImageOpenType m_imageOpenType = ImageOpenType::New;
   std::optional<std::string> m_replacedSave;  // Of a restart: the save to delete once the new one is written.
 };

@@ -76,11 +76,17 @@ std::shared_ptr<Texture> FreeImageSaver::ReadBack(int size, Handle<Camera> camer
 }
 
 Bytes FreeImageSaver::MakePngFromOurVirtualThingy(int, int, int size, Handle<Camera> camera, bool antialiasing) {
+  // JPEG, whatever name the caller gives the file.
+  return EncodeShot(ShotPixels(size, std::move(camera), antialiasing));
+}
+
+Bitmap FreeImageSaver::ShotPixels(int size, Handle<Camera> camera, bool antialiasing) {
   const bool multisampled =
       antialiasing && SystemToolsWrapper::GetAndroidApiLevel() < kFirstApiLevelWithoutMultisampling;
-  // JPEG, whatever name the caller gives the file.
-  return EncodeJpeg(ReadBack(size, std::move(camera), multisampled ? kAntialiasSamples : 1)->ToBitmap(), kJpegQuality);
+  return ReadBack(size, std::move(camera), multisampled ? kAntialiasSamples : 1)->ToBitmap();
 }
+
+Bytes FreeImageSaver::EncodeShot(const Bitmap& pixels) { return EncodeJpeg(pixels, kJpegQuality); }
 
 std::shared_ptr<Texture> FreeImageSaver::MakeTexFromOurVirtualThingy(int, int, int size, Handle<Camera> camera) {
   return ReadBack(size, std::move(camera), 1);

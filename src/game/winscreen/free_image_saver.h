@@ -7,6 +7,7 @@
 #include "base/bytes.h"
 #include "base/event.h"
 #include "base/math.h"
+#include "engine/assets/image_codec.h"
 #include "engine/scene/component.h"
 
 namespace dotloom {
@@ -39,6 +40,9 @@ class FreeImageSaver : public Component {
   // A size x size JPEG of what the camera sees; width and height only describe the source, which is square. Smoothing,
   // when asked, applies only below Android API level 28.
   Bytes MakePngFromOurVirtualThingy(int width, int height, int size, Handle<Camera> camera, bool antialiasing);
+  // The same in two halves: the pixels, read back here, and their JPEG, which may be made on any thread.
+  Bitmap ShotPixels(int size, Handle<Camera> camera, bool antialiasing);
+  static Bytes EncodeShot(const Bitmap& pixels);
   // A new size x size texture of what the camera sees; it belongs to the caller.
   std::shared_ptr<Texture> MakeTexFromOurVirtualThingy(int width, int height, int size, Handle<Camera> camera);
   // A size x size JPEG of an encoded image, under the filter layer as the last export laid it out.

@@ -139,6 +139,33 @@ TEST_F(SavedWorksListTest, AnAutosaveWritesTheWorkAndItsRowAsTheyWereWhenItWasMa
   EXPECT_EQ(store->GetSwi("20240101_cat", work->Id)->PixelCount, 0);
 }
 
+// A model's autosave is written from copies too, its shot encoded by the writer, and the record takes the shot's
+// bytes only from the writer.
+TEST_F(SavedWorksListTest, AModelsAutosaveWritesTheWorkAsItWasWhenItWasMade) {
+  const auto model = Picture("20240101_cube", true);
+  auto work = store->Save3D(model, Preview(1), 1, nullptr, false, nullptr, {true, false}, false);
+  {
+    HeldWriter writer;
+    {
+      const SavesInOrder::Unwaited unwaited;
+      work = store->Save3D(model, std::function<Bytes()>([] { return Preview(5); }), 30, work, false, nullptr,
+                           {true, true}, false);
+    }
+    EXPECT_EQ(work->Preview, Preview(1)) << "the shot was encoded at once";
+    work->Progress = {false, false};
+    store->GetSwi("20240101_cube", work->Id)->PixelCount = 77;
+  }
+  SavesInOrder::WaitForAll();
+
+  Restart();
+  const auto saved = std::dynamic_pointer_cast<SavedWorkData3D>(store->LoadById(work->Id));
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->Preview, Preview(5));
+  EXPECT_EQ(saved->TimeToWork, 31);
+  EXPECT_EQ(saved->Progress, (std::vector<bool>{true, true}));
+  EXPECT_NE(store->GetSwi("20240101_cube", work->Id)->PixelCount, 77);
+}
+
 // An autosave's copy of the index shares the rows that have not changed since the last one: every change since then,
 // wherever it was made, still reaches the file.
 TEST_F(SavedWorksListTest, EachAutosaveWritesTheIndexWithEveryChangeSinceTheLast) {
@@ -506,8 +533,28 @@ TEST_F(SavedWorksListTest, TheIndexIsBackedUpWholeOnceEvenAfterAFullDisk) {
   }
 }
 
-// A start that reads ahead makes its writes on three threads: the backup on the worker, the index on the main thread
-// where the check adds a row, the side lists and the cloud's record in order. Each in turn is cut short, by a kill
+// The row that a start's check adds is written in order, after the start's other writes, and reaches the file.
+TEST_F(SavedWorksListTest, AStartsFixOfTheIndexIsWrittenInOrder) {
+  store->Save(Picture("20240101_cat"), Preview(2), 1, nullptr, false, false, false);
+  const std::string withoutDog = Text(Saves() + "swl.swl");
+  const auto dog = store->Save(Picture("20240102_dog"), Preview(12), 1, nullptr, true, false, false);
+  for (const bool ahead : {false, true}) {
+    SCOPED_TRACE(ahead ? "read ahead" : "read at once");
+    SavesInOrder::WaitForAll();
+    WriteFileAtomically(Saves() + "swl.swl", withoutDog);
+    {
+      HeldWriter writer;
+      store = StartStore(ahead);
+      EXPECT_EQ(store->LastSaveOfImageId("20240102_dog"), dog->Id);
+      EXPECT_TRUE(Text(Saves() + "swl.swl") == withoutDog) << "the fixed index was written at once";
+    }
+    SavesInOrder::WaitForAll();
+    EXPECT_TRUE(Text(Saves() + "swl.swl") != withoutDog) << "the fixed index was not written";
+  }
+}
+
+// A start that reads ahead makes its writes on two threads: the backup on the worker; the side lists, the index where
+// the check adds a row, and the cloud's record in order. Each in turn is cut short, by a kill
 // (the folder as it is then, the write half done) or a full disk: the next start lists every work and every deleted
 // one, and the backup is a whole index as a start found it.
 TEST_F(SavedWorksListTest, AStartCutShortAtAnyOfItsWritesLosesNoWork) {

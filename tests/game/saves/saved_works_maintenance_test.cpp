@@ -4,6 +4,7 @@
 #include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/images_info.h"
 #include "game/core/app_data/app_data.h"
+#include "game/core/storage/saves_in_order.h"
 #include "saves_fixture.h"
 
 namespace dotloom {
@@ -60,6 +61,7 @@ TEST_F(MaintenanceTest, TheValidationAddsLostRowsAndMendsStaleFlags) {
   EXPECT_EQ(lost->PixelCount, 0);
   EXPECT_TRUE(store->GetSwi("20240103_owl", "20240103_owl_0"));
 
+  SavesInOrder::WaitForAll();  // The fixed index is written in order.
   const auto before = IndexWritten();
   std::filesystem::last_write_time(Saves() + "swl.swl", before - std::chrono::hours(1));
   store->CheckSavedWorks(false);  // Nothing left to fix: the index is not written.

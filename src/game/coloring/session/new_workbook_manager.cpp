@@ -1,4 +1,5 @@
 #include "game/coloring/new_workbook_manager.h"
+#include "game/catalogue/records/image_kinds.h"
 #include "game/core/storage/saves_in_order.h"
 
 #include <algorithm>
@@ -423,7 +424,18 @@ bool NewWorkbookManager::CountBoosterUse(bool bomb) {
 void NewWorkbookManager::AddEventAttempt() {
   if (!m_savedWorkData) return;
   ++m_savedWorkData->AttemptsCount;
-  SaveWork(true, true, false);
+  if (m_enableSave && IsNeedToSave()) {
+    SaveWork(true, true, false);
+    return;
+  }
+  // The picture is only being opened, and no save of the work may follow if the player leaves without colouring: the
+  // count is written now, from a copy of the record, after the saves before it. Nobody waits for it.
+  const auto work = std::dynamic_pointer_cast<SavedWorkData>(m_savedWorkData);
+  if (!work || work->FileName.empty() || !work->ImageInfo()) return;
+  auto copy = std::make_shared<SavedWorkData>(*work);
+  copy->SetImageInfo(CopyOfRecord(*work->ImageInfo()));
+  const std::string file = copy->FullFileName();
+  SavesInOrder::Save(file, std::shared_ptr<const SavedWorkData>(std::move(copy)));
 }
 
 NewWorkbookManager::WorkFigures NewWorkbookManager::GetWorkFigures() const {
