@@ -170,6 +170,38 @@ BENCHMARK(ModelAutosave)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
+// Leaving a picture under way by its close button, range(0): the works in the index. Each iteration reopens the
+// picture and marks its board as coloured in this sitting; the iteration's time is the main thread's in the call
+// that leaves, which saves the work; `total_ms` runs on until every write it queued has landed.
+void Leave(benchmark::State& state) {
+  const int works = static_cast<int>(state.range(0));
+  constexpr int kSide = 200;
+  const TempFolder folder;
+  const PictureOfSide picture(kSide);
+  Driver game(bench::GameOn(folder.Path()));
+  if (!OpenOverIndex(game, works, kSide)) return state.SkipWithError("the picture did not open over a full index");
+  double total = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
+    if (!session || !session->HasSavedWork()) return state.SkipWithError("the picture did not open on its work");
+    session->GetNumberColoring()->Board().AnyProgressInSession = true;
+    state.ResumeTiming();
+    const auto start = Clock::now();
+    session->Exit(true, false);
+    state.SetIterationTime(SecondsSince(start));
+    SavesInOrder::WaitForAll();
+    total += SecondsSince(start);
+    state.PauseTiming();
+    game.Run(fmt::format("until scene MenuScene\nopen {}\n", kPicture));
+    game.Wait(1);
+    state.ResumeTiming();
+  }
+  SavesInOrder::WaitForAll();
+  state.counters["total_ms"] = benchmark::Counter(total * 1000 / static_cast<double>(state.iterations()));
+  state.counters["works"] = bench::WorksInIndex();
+}
+BENCHMARK(Leave)->ArgsProduct({{20000}})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 }  // namespace dotloom

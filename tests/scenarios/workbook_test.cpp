@@ -3,6 +3,7 @@
 
 #include <sys/wait.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <set>
@@ -12,7 +13,9 @@
 
 #include "base/files.h"
 #include "engine/assets/embedded_files.h"
+#include "engine/assets/image_codec.h"
 #include "engine/render/camera.h"
+#include "engine/scene/world.h"
 #include "engine/tasks/in_order.h"
 #include "engine/ui/canvas.h"
 #include "game/catalogue/data_manager.h"
@@ -32,6 +35,7 @@
 #include "game/sdk/ab_switches.h"
 #include "game/sdk/ads_wrapper.h"
 #include "game/sdk/corva_lune_plugin_wrapper.h"
+#include "game/winscreen/win_window.h"
 #include "scenarios/scenario_fixture.h"
 #include "support/held_writer.h"
 
@@ -366,6 +370,100 @@ TEST_F(WorkbookTest, AnAutosaveQueuedAtCloseLandsAndOneThatFailsLosesOnlyItsHalf
   }
   Start().Run(fmt::format("open {}\n", kPicture));
   EXPECT_FLOAT_EQ(Percent(), saved) << "the work as last written";
+}
+
+// Leaving a picture writes its save in order, as the autosave is: the work's record, preview and row are current at
+// once for the menu, its files land after, the menu's look at them waits for them, and a write of them that fails is
+// heard as the autosave's is.
+TEST_F(WorkbookTest, LeavingWritesItsSaveInOrderWithTheWorkCurrentAtOnce) {
+  Driver& game = Start();
+  float painted = 0;
+  std::string file;
+  {
+    HeldWriter writer;
+    game.Run(fmt::format("open {}\ndismiss\npaint 20\n", kPicture));  // A new work: its first file is held too.
+    painted = Percent();
+    const std::shared_ptr<SavedWorksList> works = MainManager::Instance()->GetSavedWorksList();
+    const std::shared_ptr<ISavedWorkData> work = NewWorkbookManager::Instance()->GetSavedWork();
+    ASSERT_TRUE(works && work);
+    file = work->FullFileName();
+    const int coloured = Board().ColoredPixCount();
+    const Bytes preview = EncodePng(Board().GetResPixels());
+    game.Run("tap back\n");
+    EXPECT_FALSE(std::filesystem::exists(file)) << "the work was written at once";
+    EXPECT_EQ(work->Preview, preview) << "the menu's cell would show an older preview";
+    const std::shared_ptr<SavedWorkInfo> row = works->GetSwi(kPicture, work->Id);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->PixelCurrentCount, coloured);
+    const std::jthread release([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      writer.Release();
+    });
+    // As the menu's cells read it, before the writer has gone on.
+    const std::shared_ptr<ISavedWorkData> read = works->LoadById(work->Id);
+    ASSERT_TRUE(read) << "the work was looked for before its file landed";
+    EXPECT_EQ(read->Preview, preview);
+    game.Run("until scene MenuScene\n");
+  }
+  Restart().Run(fmt::format("open {}\n", kPicture));
+  EXPECT_FLOAT_EQ(Percent(), painted);
+
+  {
+    const ScopedWriteFault fullDisk(".dat");
+    Game().Run("paint 30\ntap back\n");
+    SavesInOrder::WaitForAll();
+    EXPECT_TRUE(Serializer::Errors(file));
+    EXPECT_TRUE(SaveFailureNotice::Failing());
+    Game().Run("until scene MenuScene\n");
+  }
+  Game().Run(fmt::format("open {}\npaint 40\n", kPicture));
+  painted = Percent();
+  Game().Run("tap back\nuntil scene MenuScene\n");
+  SavesInOrder::WaitForAll();
+  EXPECT_FALSE(SaveFailureNotice::Failing()) << "saved again on leaving";
+  Restart().Run(fmt::format("open {}\n", kPicture));
+  EXPECT_FLOAT_EQ(Percent(), painted);
+}
+
+// Completing a picture writes its saves in order too, though the win window shows the finished picture at once: the
+// work's file and the index are written on the thread of in-order writes, and the work is finished after a restart.
+TEST_F(WorkbookTest, CompletingWritesInOrderAndTheWinWindowShowsTheFinishedPicture) {
+  Driver& game = Open();
+  game.Run("paint 90\n");
+  SavesInOrder::WaitForAll();
+  const std::filesystem::path file = NewWorkbookManager::Instance()->GetSavedWork()->FullFileName();
+  const std::string work = file.filename().string();
+  const auto written = std::filesystem::last_write_time(file);
+  std::atomic<int> atOnce = 0;
+  {
+    const ScopedWriteFault watch([&](const std::filesystem::path& target, WriteStep step) {
+      const std::string name = target.filename().string();
+      const bool ours = name.starts_with(work) || name.starts_with("swl.swl");
+      if (step == WriteStep::Open && ours && !InOrder::OnItsThread()) ++atOnce;
+      return 0;
+    });
+    {
+      HeldWriter writer;
+      game.Run("paint 100\nuntil shown claim\n");
+      // Had anything of the completion read the work back, it would have waited for the held writer to let go.
+      EXPECT_EQ(std::filesystem::last_write_time(file), written) << "the completion waited for its own writes";
+    }
+    SavesInOrder::WaitForAll();
+  }
+  EXPECT_EQ(atOnce, 0) << "the completed work or the index was written at once";
+  const Handle<WinWindow> win = World::FindComponent<WinWindow>();
+  ASSERT_TRUE(win && win->SavedWork());
+  EXPECT_TRUE(win->SavedWork()->Completed);
+  EXPECT_EQ(win->SavedWork()->Preview, EncodePng(Board().GetResPixels()));
+
+  Restart().Run("until scene MenuScene\n");
+  const std::shared_ptr<SavedWorksList> works = MainManager::Instance()->GetSavedWorksList();
+  const std::optional<std::string> id = works->LastSaveOfImageId(kPicture);
+  ASSERT_TRUE(id);
+  EXPECT_TRUE(works->GetSwi(kPicture, *id)->Completed);
+  const std::shared_ptr<ISavedWorkData> read = works->LoadById(*id);
+  ASSERT_TRUE(read);
+  EXPECT_TRUE(read->Completed);
 }
 
 TEST_F(WorkbookTest, AStrokeColoursNothingWhileInputIsBlocked) {

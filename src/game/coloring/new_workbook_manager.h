@@ -53,11 +53,16 @@ class NewWorkbookManager final : public Component {
   void Init(std::shared_ptr<ImageInfo> imageInfo, ImageOpenType imageOpenType,
             std::shared_ptr<ISavedWorkData> savedWorkData, bool isStartFromStartScene);
   // Saves when there is something to save; answers the session's work, none before the first save.
-  std::shared_ptr<ISavedWorkData> SaveWork(bool force, bool onExit, bool isUpdatePush);
+  // previewNow: encode the preview at the call, also for a save written in order.
+  std::shared_ptr<ISavedWorkData> SaveWork(bool force, bool onExit, bool isUpdatePush, bool previewNow = false);
   // The same, for a save made in play that the player does not wait for (the autosave, the first coloured cell, the
   // first booster uses): the work and the index are written in order on the thread of in-order writes, as they were
   // at the call. The session's work and rows are as after a save made at once.
   std::shared_ptr<ISavedWorkData> SaveUnwaited(bool force);
+  // The same for the saves on leaving the picture (onExit) and on completing it, whose preview is shown straight
+  // after, by the menu's cells and the win window: it is encoded here, and the work's record is current at once.
+  // On leaving, the cloud hears of the work once its files are written.
+  std::shared_ptr<ISavedWorkData> SaveShown(bool force, bool onExit);
   // `saved` is true when the session had no work yet; with `isNeedSave` it saves first then.
   std::shared_ptr<ISavedWorkData> GetSavedWork(bool& saved, bool isNeedSave);
   std::shared_ptr<ISavedWorkData> GetSavedWork() const { return m_savedWorkData; }

@@ -1104,7 +1104,7 @@ int NumberColoring::MaxSequenceLevel() const {
 void NumberColoring::HandleOnComplete(bool firstTimeCompleted, bool forceSave) {
   if (m_mystery && m_mystery->IsShown()) m_mystery->HideWithAnimate();
   m_board.Completed = true;
-  if (Handle<NewWorkbookManager> session = NewWorkbookManager::Instance()) session->SaveWork(forceSave, false, true);
+  if (Handle<NewWorkbookManager> session = NewWorkbookManager::Instance()) session->SaveShown(forceSave, false);
   if (m_imageInfo) AppData::CheckDailyPicEvents(*m_imageInfo);
   AnalyticsManager::Instance().CompleteImageCount();
   Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();

@@ -217,10 +217,11 @@ std::shared_ptr<SavedWorkData> SavedWorksList::Save(std::shared_ptr<ImageInfo> i
   const bool firstCompletion = completed && !record->Completed;
   // An autosave's files are written in order on another thread, from copies that are the writer's alone: the game
   // goes on changing the work, its picture's record and the rows while they are encoded. Its preview is encoded
-  // there too, and reaches the work here on a later frame.
-  const bool unwaited = !onExit && !didntSaveSwl && SavesInOrder::Unwaited::Active();
+  // there too, and reaches the work here on a later frame. A preview that is shown at once (the menu's cells after
+  // leaving, the win window) comes encoded, or is encoded here on leaving.
+  const bool unwaited = !didntSaveSwl && SavesInOrder::Unwaited::Active();
   std::optional<Bitmap> pixels;
-  if (Bitmap* given = std::get_if<Bitmap>(&preview); given && unwaited) {
+  if (Bitmap* given = std::get_if<Bitmap>(&preview); given && unwaited && !onExit) {
     pixels = std::move(*given);
   } else if (given) {
     preview = EncodePng(*given);
@@ -253,26 +254,34 @@ std::shared_ptr<SavedWorkData> SavedWorksList::Save(std::shared_ptr<ImageInfo> i
   }
   if (!record->History2()) record->InitHistory();
 
-  const std::string saves = AppPathsConfig::SavesPath();
-  if (CloudManager* cloud = CloudManager::Instance(); onExit && cloud) {
-    if (!completed || imageInfo->IsPhoto()) {
-      cloud->SaveRecord(saves, record->Id + kSaveExtension, kSavesKind);
-      cloud->SaveRecord(saves, record->Id + kHistoryExtension, kSavesKind);  // Refused: it stays on the device.
+  // The cloud takes the work's file as it was written, and refuses it if the write failed: written in order, it hears
+  // of the work once the file, the index and the cloud's record are on the disk.
+  const bool toCloud = onExit && CloudManager::Instance();
+  auto tellCloud = [id = record->Id, keep = !completed || imageInfo->IsPhoto()] {
+    CloudManager* cloud = CloudManager::Instance();
+    if (!cloud) return;
+    const std::string saves = AppPathsConfig::SavesPath();
+    if (keep) {
+      cloud->SaveRecord(saves, id + kSaveExtension, kSavesKind);
+      cloud->SaveRecord(saves, id + kHistoryExtension, kSavesKind);  // Refused: it stays on the device.
     } else {
-      cloud->DeleteRecord(record->Id + kSaveExtension);
-      cloud->DeleteRecord(record->Id + kHistoryExtension);
+      cloud->DeleteRecord(id + kSaveExtension);
+      cloud->DeleteRecord(id + kHistoryExtension);
     }
-  }
+  };
+  if (toCloud && !unwaited) tellCloud();
   if (!completed) lastUncomplitedSaveId = record->Id;
 
   UpdateRow(*record, dateTime, true);
   if (didntSaveSwl) return record;
   if (unwaited) {
-    SavesInOrder::Save(m_indexPath, IndexCopierOf().CopyOf(*m_dict));
+    // On leaving, the cloud's record goes after the index, from the same copy.
+    SaveInOrder(true, onExit, IndexCopierOf().CopyOf(*m_dict));
+    if (toCloud) SavesInOrder::AfterAll(std::move(tellCloud));
   } else {
     Save(false);
+    if (onExit) SaveCloudInfo();
   }
-  if (onExit) SaveCloudInfo();
   if (firstCompletion) WorkCompleted.Raise();
   return record;
 }
@@ -507,6 +516,7 @@ Owner SavedWorksList::RoutineHost() const {
 }
 
 std::shared_ptr<ISavedWorkData> SavedWorksList::Load(const std::string& fileName) const {
+  SavesInOrder::WaitFor(fileName);  // A work's first file may still be on its way to the disk.
   if (!Exists(fileName)) return nullptr;
   return Serializer::LoadFromFile<ISavedWorkData>(fileName, /*oldVersionBinder=*/true);
 }
@@ -515,6 +525,7 @@ std::vector<std::shared_ptr<ISavedWorkData>> SavedWorksList::LoadAll(const std::
   std::vector<std::string> present;
   std::vector<size_t> places;
   for (size_t index = 0; index < files.size(); ++index) {
+    SavesInOrder::WaitFor(files[index]);
     if (!Exists(files[index])) continue;
     present.push_back(files[index]);
     places.push_back(index);

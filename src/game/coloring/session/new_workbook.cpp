@@ -203,7 +203,7 @@ void NewWorkbook::Init(const std::vector<Color>& colors, int glitterType, bool i
     AdsWrapper::Instance().ShowInterOrRate(InterstitialPlacementType::EndLevel, RateUsAnalytics::Placement::core, false,
                                            {});
     if (windows) {
-      auto work = std::dynamic_pointer_cast<SavedWorkData>(session->SaveWork(true, false, true));
+      auto work = std::dynamic_pointer_cast<SavedWorkData>(session->SaveShown(true, false));
       if (const Handle<WinWindow> win = windows->OpenWinWindow(work)) {
         win->Init(work, board->DifficultyLevel(), true, kFullProgress, true, ResponseResult::None);
       }
@@ -356,7 +356,7 @@ void NewWorkbook::OpenWinWindow() {
   if (const Handle<RateUsWrapper> rate = RateUsWrapper::Instance()) rate->Success();
   const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
   if (!session) return;
-  auto work = std::dynamic_pointer_cast<SavedWorkData>(session->SaveWork(true, false, true));
+  auto work = std::dynamic_pointer_cast<SavedWorkData>(session->SaveShown(true, false));
   const std::shared_ptr<ImageInfo>& picture = session->GetImageInfo();
   const RateUsAnalytics::Placement placement =
       game_screen::FinishedWorkPlacement(work && work->IsEventImage, picture.get());

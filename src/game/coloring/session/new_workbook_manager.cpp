@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "base/log.h"
+#include "engine/assets/image_codec.h"
 #include "engine/input/event_system.h"
 #include "engine/input/input.h"
 #include "engine/scene/fields.h"
@@ -339,15 +340,17 @@ bool NewWorkbookManager::IsNeedToSave() const {
 
 bool NewWorkbookManager::IsSavedWorkCompleted() const { return m_savedWorkData && m_savedWorkData->Completed; }
 
-std::shared_ptr<ISavedWorkData> NewWorkbookManager::SaveWork(bool force, bool onExit, bool isUpdatePush) {
+std::shared_ptr<ISavedWorkData> NewWorkbookManager::SaveWork(bool force, bool onExit, bool isUpdatePush,
+                                                             bool previewNow) {
   if (!m_enableSave || !m_numberColoring) return m_savedWorkData;
   if (!IsNeedToSave() && (!force || m_savedWorkData)) return m_savedWorkData;
   const std::shared_ptr<SavedWorksList> store = Store();
   if (!store) return m_savedWorkData;
   m_numberColoring->SaveTempHistorySteps();
-  // An autosave encodes the preview on the thread that writes.
-  Bitmap preview = m_numberColoring->GetResPixels();
-  if (preview.pixels.empty()) return m_savedWorkData;
+  // An autosave encodes the preview on the thread that writes; a save whose preview is shown at once, here.
+  Bitmap pixels = m_numberColoring->GetResPixels();
+  if (pixels.pixels.empty()) return m_savedWorkData;
+  WorkPreview preview = previewNow ? WorkPreview(EncodePng(pixels)) : WorkPreview(std::move(pixels));
   bool emptyProgress = m_numberColoring->ColoredPixCount() == 0;
   if (m_savedWorkData) {
     emptyProgress = emptyProgress && !m_savedWorkData->Completed;
@@ -401,6 +404,11 @@ std::shared_ptr<ISavedWorkData> NewWorkbookManager::SaveWork(bool force, bool on
 std::shared_ptr<ISavedWorkData> NewWorkbookManager::SaveUnwaited(bool force) {
   const SavesInOrder::Unwaited unwaited;
   return SaveWork(force, false, true);
+}
+
+std::shared_ptr<ISavedWorkData> NewWorkbookManager::SaveShown(bool force, bool onExit) {
+  const SavesInOrder::Unwaited unwaited;
+  return SaveWork(force, onExit, true, true);
 }
 
 std::shared_ptr<ISavedWorkData> NewWorkbookManager::GetSavedWork(bool& saved, bool isNeedSave) {
@@ -461,7 +469,7 @@ void NewWorkbookManager::Exit(bool isNeedFadeIn, bool isShowInter, MainMenuPage 
     MainMenu::PageLastPositions[MainMenuPage::MyWorks] = Vec2(0);
     MainMenu::PageLastPositions[MainMenuPage::InProgress] = Vec2(0);
   }
-  SaveWork(false, true, true);
+  SaveShown(false, true);
   StartRoutine(LeaveRoutine(isNeedFadeIn, isShowInter, forcePage));
 }
 

@@ -14,6 +14,9 @@ namespace dotloom::SavesInOrder {
 void Post(const std::string& fileName, std::function<void()> save);
 // Blocks until every save posted so far has been written.
 void WaitForAll();
+// Blocks until every save of `fileName` posted so far has been written: for a look at the disk that does not go
+// through the serializer, such as whether the file is there.
+void WaitFor(const std::string& fileName);
 // Calls `then` on the main thread, at the start of a frame after every save posted so far has been written.
 void AfterAll(std::function<void()> then);
 

@@ -67,6 +67,7 @@ void SavesInOrder::Post(const std::string& fileName, std::function<void()> save)
 }
 
 void SavesInOrder::WaitForAll() { InOrder::Drain(); }
+void SavesInOrder::WaitFor(const std::string& fileName) { WaitForPendingSave(fileName); }
 
 void SavesInOrder::AfterAll(std::function<void()> then) {
   InOrder::Post([then = std::move(then)] { MainThread::Post(Owner::Forever(), then); });
