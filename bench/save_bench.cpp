@@ -6,12 +6,14 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "engine/assets/image_codec.h"
 #include "engine/net/built_in_host.h"
 #include "game/coloring/new_workbook_manager.h"
 #include "game/core/storage/saves_in_order.h"
+#include "game/saves/index_copies.h"
 #include "game/voxel/progress_manager.h"
 #include "made_up_works.h"
 #include "support/temp_folder.h"
@@ -95,6 +97,71 @@ BENCHMARK(Autosave)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
+
+// Deleting one work from the menu's list of the player's works, with 20,000 works: range(0): the works in the index.
+// Each iteration deletes one made-up work; only the call is timed, on the main thread, and `total_ms` runs until
+// every write has landed.
+void DeleteWork(benchmark::State& state) {
+  const int works = static_cast<int>(state.range(0));
+  const TempFolder folder;
+  Driver game(bench::GameOn(folder.Path()));
+  game.Run("until scene MenuScene\nuntil shown tab_library\n");
+  bench::AddMadeUpWorks(works);
+  SavesInOrder::WaitForAll();
+  SavedWorksList& store = *MainManager::Instance()->GetSavedWorksList();
+  int next = 0;
+  double total = 0;
+  for (auto _ : state) {
+    const auto id = store.LastSaveOfImageId(fmt::format("20240101_made_up_{}", next++));
+    if (!id) return state.SkipWithError("a made-up work has no row");
+    const auto start = Clock::now();
+    store.Delete(*id);
+    state.SetIterationTime(SecondsSince(start));
+    SavesInOrder::WaitForAll();
+    total += SecondsSince(start);
+    state.PauseTiming();
+    game.Wait(0.1f);
+    state.ResumeTiming();
+  }
+  state.counters["total_ms"] = benchmark::Counter(total * 1000 / static_cast<double>(state.iterations()));
+  state.counters["works"] = bench::WorksInIndex();
+}
+BENCHMARK(DeleteWork)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The upkeep of the autosave's copy of the index, which the board does once a frame between autosaves: range(0): the
+// works in the index. Each iteration is one frame's share of the walk, timed on the main thread, over rounds of the
+// walk that each follow an autosave, as in play. `max_us` is the dearest frame's.
+void IndexCopyUpkeep(benchmark::State& state) {
+  const int works = static_cast<int>(state.range(0));
+  constexpr int kSide = 200;
+  const TempFolder folder;
+  const PictureOfSide picture(kSide);
+  Driver game(bench::GameOn(folder.Path()));
+  const Handle<NewWorkbookManager> session = OpenOverIndex(game, works, kSide);
+  if (!session) return state.SkipWithError("the picture did not open over a full index");
+  SavedWorksList& store = *MainManager::Instance()->GetSavedWorksList();
+  // A round of the walk over every picture, then an autosave, which names its picture as changed.
+  const int64_t framesPerRound = (works + static_cast<int64_t>(IndexCopier::kPicturesPerRefresh) - 1) /
+                                 static_cast<int64_t>(IndexCopier::kPicturesPerRefresh);
+  int64_t frame = 0;
+  double longest = 0;
+  for (auto _ : state) {
+    if (frame++ % framesPerRound == 0) {
+      state.PauseTiming();
+      session->SaveUnwaited(false);
+      SavesInOrder::WaitForAll();
+      state.ResumeTiming();
+    }
+    const auto start = Clock::now();
+    store.RefreshIndexCopy();
+    const double took = SecondsSince(start);
+    state.SetIterationTime(took);
+    longest = std::max(longest, took);
+  }
+  state.counters["max_us"] = benchmark::Counter(longest * 1e6);
+  state.counters["works"] = bench::WorksInIndex();
+}
+BENCHMARK(IndexCopyUpkeep)->Arg(20000)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 // The first save of a new work, as the first coloured cell makes it: range(0): the works in the index; range(1): 1
 // for the save written in order, 0 for the same save made at once. Each iteration opens the picture afresh, its last

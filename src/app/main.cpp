@@ -3,6 +3,7 @@
 
 #include "app/app.h"
 #include "engine/platform/stop_signals.h"
+#include "engine/text/font_library.h"
 
 namespace dotloom {
 namespace {
@@ -24,6 +25,7 @@ void Play(std::span<const char* const> arguments) {
     return;
   }
   StopSignals::Install();
+  ReadInstalledFontsAhead();  // While the window opens: the start screen's first text needs them.
   App app(*options, std::move(*lock));
   app.OpenFirstScene();
   app.Run();

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include <atomic>
 #include <nlohmann/json.hpp>
 #include <random>
 
@@ -17,6 +18,7 @@
 #include "game/core/app_data/app_data.h"
 #include "game/core/app_paths_config.h"
 #include "game/core/main_manager.h"
+#include "game/core/storage/saves_in_order.h"
 #include "game/core/storage/serializer.h"
 #include "game/economy/game_progress.h"
 #include "game/saves/cloud_manager.h"
@@ -147,6 +149,7 @@ TEST_F(CloudScenario, WorksPhotosDeletionsAndSmallRecordsTravelBetweenTwoMachine
   // B deletes the unfinished work and the photo; A learns of both at its next start, which syncs by itself.
   Store().Delete(unfinished);
   Store().DeletePhoto(photo);
+  SavesInOrder::WaitForAll();  // The lists are written in order, and the cloud's record goes up once they land.
   Game().Wait(2);
   On("a", 14);
   Synced();
@@ -154,6 +157,35 @@ TEST_F(CloudScenario, WorksPhotosDeletionsAndSmallRecordsTravelBetweenTwoMachine
   EXPECT_FALSE(std::filesystem::exists(Saves("a") / (unfinished + ".dat")));
   EXPECT_TRUE(Photos().empty());
   EXPECT_EQ(Garden(), merged);
+}
+
+// A merge that fetches several works writes the index once they have all come, not once for each, and the rows it
+// writes are the merged ones.
+TEST_F(CloudScenario, AMergeWritesTheIndexOnceItsFilesHaveCome) {
+  On("a");
+  TurnBackupOn();
+  Synced();
+  const std::vector<std::string> pictures(std::begin(kPool), std::begin(kPool) + 4);
+  for (const std::string& picture : pictures) Colour(picture, 10);
+  const std::map<std::string, bool> works = Works();
+  ASSERT_EQ(works.size(), pictures.size());
+  Game().Wait(2);
+
+  On("b", 13);
+  std::atomic<int> indexWrites = 0;
+  {
+    const ScopedWriteFault counter([&](const std::filesystem::path& target, WriteStep step) {
+      if (step == WriteStep::Rename && target.filename() == SavedWorksList::kIndexFile) ++indexWrites;
+      return 0;
+    });
+    TurnBackupOn();
+    Synced();
+    SavesInOrder::WaitForAll();
+  }
+  EXPECT_EQ(Works(), works);
+  EXPECT_LT(indexWrites.load(), static_cast<int>(pictures.size())) << "the index was written once a fetched file";
+  On("b", 14);
+  EXPECT_EQ(Works(), works) << "the merged rows were written";
 }
 
 // The menu offers the backup once ten works are kept; a yes turns it on and signs in, and the works go up.

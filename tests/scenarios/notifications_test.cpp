@@ -6,7 +6,10 @@
 #include "base/json.h"
 #include "base/utf8.h"
 #include "engine/assets/image_codec.h"
+#include "engine/render/texture.h"
 #include "engine/tasks/in_order.h"
+#include "game/core/app_data/app_data_keys.h"
+#include "game/services/local_notification_wrapper.h"
 #include "scenarios/scenario_fixture.h"
 
 namespace dotloom {
@@ -36,6 +39,32 @@ TEST_F(ScenarioTest, TheDailyRemindersAreScheduledWithTheirPicturesAndTextsAsWri
     ASSERT_TRUE(picture) << item["payload"];
   }
   EXPECT_EQ(ParseJson(schedule[0]["payload"].get<std::string>())["day"], 0);
+}
+
+// A schedule's pictures are made into PNGs off the main thread: its reminders are handed over a frame or more after
+// it begins, the pictures' bytes as the encoder makes them, and a schedule begun meanwhile replaces it whole.
+TEST_F(ScenarioTest, AScheduleHandsItsRemindersOverOnceTheirPicturesAreMade) {
+  Driver& game = Start();
+  game.UntilScene("MenuScene");
+  game.Wait(6);
+  const auto device = m_options.game.application.dataFolder / "device";
+  const auto schedule = [&] {
+    InOrder::Drain();
+    return ParseJson(ReadTextFile(device / "notifications.json"));
+  };
+  ASSERT_EQ(schedule().size(), 6u);
+  LocalNotificationWrapper& reminders = LocalNotificationWrapper::Instance();
+  reminders.ScheduleNotifications();
+  EXPECT_TRUE(schedule().empty()) << "the reminders went before their pictures were made";
+  reminders.ScheduleNotifications();
+  game.Wait(1);
+  const Json items = schedule();
+  ASSERT_EQ(items.size(), 6u);
+  EXPECT_EQ(AppData::LocalNotifications.Get().size(), 6u) << "the first schedule was handed over too";
+  const auto& slot = reminders.Pictures().Slot(PushPictures::kWorkSlot);
+  ASSERT_TRUE(slot);
+  EXPECT_EQ(ReadFile(device / "notification_pictures" / items[0]["picture"].get<std::string>()),
+            EncodePng(slot->ToBitmap()));
 }
 
 // When the day-0 reminder falls, which moves with each rebuild of the schedule.

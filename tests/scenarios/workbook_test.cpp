@@ -431,8 +431,9 @@ TEST_F(WorkbookTest, CompletingWritesInOrderAndTheWinWindowShowsTheFinishedPictu
   Driver& game = Open();
   game.Run("paint 90\n");
   SavesInOrder::WaitForAll();
-  const std::string work =
-      std::filesystem::path(NewWorkbookManager::Instance()->GetSavedWork()->FullFileName()).filename().string();
+  const std::filesystem::path file = NewWorkbookManager::Instance()->GetSavedWork()->FullFileName();
+  const std::string work = file.filename().string();
+  const auto written = std::filesystem::last_write_time(file);
   std::atomic<int> atOnce = 0;
   {
     const ScopedWriteFault watch([&](const std::filesystem::path& target, WriteStep step) {
@@ -441,7 +442,12 @@ TEST_F(WorkbookTest, CompletingWritesInOrderAndTheWinWindowShowsTheFinishedPictu
       if (step == WriteStep::Open && ours && !InOrder::OnItsThread()) ++atOnce;
       return 0;
     });
-    game.Run("paint 100\nuntil shown claim\n");
+    {
+      HeldWriter writer;
+      game.Run("paint 100\nuntil shown claim\n");
+      // Had anything of the completion read the work back, it would have waited for the held writer to let go.
+      EXPECT_EQ(std::filesystem::last_write_time(file), written) << "the completion waited for its own writes";
+    }
     SavesInOrder::WaitForAll();
   }
   EXPECT_EQ(atOnce, 0) << "the completed work or the index was written at once";

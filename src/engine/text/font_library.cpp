@@ -2,7 +2,10 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <future>
 #include <map>
+
+#include "engine/tasks/workers.h"
 
 namespace dotloom {
 namespace {
@@ -29,6 +32,14 @@ constexpr std::pair<FontRegion, std::string_view> kRegionSuffixes[] = {
 };
 
 using Pattern = std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)>;
+
+std::future<FcConfig*> installedAhead;
+bool libraryMade = false;
+
+FcConfig* InstalledFonts() {
+  libraryMade = true;
+  return installedAhead.valid() ? installedAhead.get() : FcInitLoadConfigAndFonts();
+}
 
 std::string_view FamilyOfScript(char32_t character) {
   for (const ScriptRange& range : kScriptRanges) {
@@ -102,13 +113,20 @@ class FontLibrary {
     return entry->second.get();
   }
 
-  std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)> m_installed{FcInitLoadConfigAndFonts(), FcConfigDestroy};
+  std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)> m_installed{InstalledFonts(), FcConfigDestroy};
   std::map<std::pair<std::string, int>, std::unique_ptr<FontFace>> m_files;
   std::map<std::pair<std::string, FontWeight>, const FontFace*> m_families;
   std::map<std::pair<char32_t, FontWeight>, const FontFace*> m_rareCharacters;
 };
 
 }  // namespace
+
+void ReadInstalledFontsAhead() {
+  if (libraryMade || installedAhead.valid()) return;
+  auto job = std::make_shared<std::packaged_task<FcConfig*()>>([] { return FcInitLoadConfigAndFonts(); });
+  installedAhead = job->get_future();
+  Workers::Post([job = std::move(job)] { (*job)(); });
+}
 
 const FontFace* FindFontFace(char32_t character, Font font) {
   static FontLibrary library;

@@ -185,6 +185,9 @@ class CloudManager : public Component {
   void ToAddDeletePhotoList();
   void UploadWork(const SavedWorkInfo& row);
   void CountDownDownload(const std::string& fileName);
+  // The index, and the cloud's record when asked, written in order once the merge's last fetched file has come or
+  // failed: once a merge rather than once a file. A file fetched outside a merge has it written at once.
+  void WriteIndexOnceFetched(bool cloudInfo);
   bool Adopt(const ISavedWorkData& record);
   // Puts back the local row that a file which did not come had replaced, when it can still be opened here; drops a
   // row that has no file here.
@@ -223,6 +226,8 @@ class CloudManager : public Component {
   // and file take their place.
   BadCloudCopies m_resend;
   std::set<std::string> m_adopting;  // Work files fetched because no row names them.
+  bool m_indexToWrite = false;       // For WriteIndexOnceFetched.
+  bool m_cloudInfoToWrite = false;
   bool finished = false;
 };
 

@@ -249,7 +249,7 @@ void CloudManager::KeepCloudCounts() {
   for (const auto& [id, local] : IndexById(*m_localDict)) {
     if (const auto cloud = cloudRows.find(id); cloud != cloudRows.end()) taken |= TakeCountsOf(*local, *cloud->second);
   }
-  if (taken) Store()->Save(false);
+  if (taken) Store()->SaveInOrder(true, false);
 }
 
 void CloudManager::UploadLocalToCloud() {
@@ -358,7 +358,7 @@ void CloudManager::GenerateOneWork(std::shared_ptr<SavedWorkInfo> row, std::stri
   if (!picture) {
     if (IsNullOrEmpty(row->ImageInfoId)) {
       row->ImageInfoId = imageId;
-      if (const auto store = Store()) store->Save(false);
+      if (const auto store = Store()) store->SaveInOrder(true, false);
     }
     picture = std::make_shared<ImageInfo>(std::shared_ptr<const SavedWorkInfo>(row));  // Throws for a photo row.
   }
@@ -420,13 +420,20 @@ void CloudManager::FinishDownload(const std::string& fileName) {
     const std::shared_ptr<ISavedWorkData> record = store->LoadById(id);
     const bool adopted = m_adopting.erase(fileName) && record && Adopt(*record);
     if (record && menu) menu->UpdateSavedWork(id, id);
-    store->Save(false);
-    if (adopted) store->SaveCloudInfo();
+    WriteIndexOnceFetched(adopted);
   } else if (EndsWith(fileName, kPhotoExtension)) {
     const std::string photoId = Strip(fileName, kPhotoExtension);
     if (const auto workId = store->LastSaveOfImageId(photoId); workId && menu) menu->UpdateSavedWork(photoId, *workId);
-    store->SavePhotos(true);
+    store->SaveListsInOrder(false, false, true, false, false);
   }
+}
+
+void CloudManager::WriteIndexOnceFetched(bool cloudInfo) {
+  m_indexToWrite = true;
+  m_cloudInfoToWrite |= cloudInfo;
+  const std::shared_ptr<SavedWorksList> store = Store();
+  if (m_coutReqeuests > 0 || !store) return;
+  store->SaveInOrder(std::exchange(m_indexToWrite, false), std::exchange(m_cloudInfoToWrite, false));
 }
 
 // A work file that no row named gets a row of its own, dated as it arrived, like a file that the check of the saves
@@ -512,11 +519,10 @@ void CloudManager::KeepLocal(const std::string& fileName) {
         m_resend[id] = cloudRows.at(id)->DateTime;
       }
       if (const auto row = IndexById(store->Dict()); row.contains(id)) UploadWork(*row.at(id));
-      store->Save(false);
-      store->SaveCloudInfo();
     }
     if (const Handle<MainMenu> menu = CurrentMainMenu()) menu->MyWorksViewReinit(false);
     CountDownDownload(fileName);
+    if (fileHere || m_indexToWrite) WriteIndexOnceFetched(fileHere);
   } else if (EndsWith(fileName, kPhotoExtension) && !Exists(AppPathsConfig::DownloadsPath() + fileName)) {
     const std::string photoId = Strip(fileName, kPhotoExtension);
     std::erase_if(store->GetPhotos(), [&](const auto& photo) { return photo && photo->Id == photoId; });
@@ -538,7 +544,7 @@ Task<> CloudManager::RewriteDictionary() {
     }
   }
   AppData::IsDictionaryRewrited.Set(true);
-  store->Save(false);
+  store->SaveInOrder(true, false);
 }
 
 void CloudManager::SaveWorkUpdated(const std::string& workId) {

@@ -70,6 +70,8 @@ void SavedWorksList::ForgetCloudCopies(const std::string& id, bool is3D) const {
 }
 
 // A work whose file is missing or unreadable is still deleted through its row, or it could never leave the lists.
+// Nobody waits for the lists: they are written in order from copies, and a later save or load of them waits for
+// those writes. The files go at once, so that nothing finds them after the call.
 void SavedWorksList::Delete(const std::string& saveId) {
   try {
     const auto record = LoadById(saveId);
@@ -84,7 +86,6 @@ void SavedWorksList::Delete(const std::string& saveId) {
         std::erase(rows, row);
         (*m_deleteDict)[*imageId].push_back(row);
         if (rows.empty()) m_dict->erase(listed);
-        SaveDeleteDict(true);
       }
     }
     DeleteWorkFiles(saveId);
@@ -92,7 +93,7 @@ void SavedWorksList::Delete(const std::string& saveId) {
     const bool completed = record ? record->Completed : row && row->Completed;
     if (!completed) ForgetCloudCopies(saveId, record ? record->Is3D() : row && row->Is3D);
     if (const auto menu = ShownMainMenu()) menu->TryFindColoredPic();
-    Save(false);
+    SaveListsInOrder(false, row != nullptr, false, true, row != nullptr);
   } catch (const std::exception& error) {
     Log::Error("Deleting the saved work " + saveId + " failed: " + error.what());
   }
@@ -106,10 +107,9 @@ bool SavedWorksList::DeleteInvalidSave(const std::string& imageId, const std::st
     if (!row) return false;
     (*m_deleteDict)[imageId].push_back(row);
     std::erase(rows, row);  // The picture keeps its list, even an empty one.
-    if (saveToDisk) SaveDeleteDict(true);
     DeleteWorkFiles(row->Id);
     if (!row->Completed) ForgetCloudCopies(row->Id, row->Is3D);
-    if (saveToDisk) Save(false);
+    if (saveToDisk) SaveListsInOrder(false, true, false, true, true);
   } catch (const std::exception& error) {
     Log::Error("Deleting the invalid save " + saveId + " of " + imageId + " failed: " + error.what());
   }
@@ -144,17 +144,21 @@ void SavedWorksList::DeletePhoto(const std::string& photoId) {
       std::ranges::find_if(*m_photoList, [&](const auto& photo) { return photo && photo->Id == photoId; });
   const auto photo = found == m_photoList->end() ? nullptr : *found;
   m_photoDeleteList->push_back(photo);  // Readers pass over an empty entry.
-  SaveDeletePhotoList(true);
   if (photo) {
     m_photoList->erase(found);
     if (CloudManager* cloud = CloudManager::Instance()) cloud->DeleteRecord(photoId + kPhotoPictureExtension);
-    DeletePhotoSavedWork(photoId);
+    ForgetPhotoSavedWorks(photoId);
   }
-  Save(false);
-  SavePhotos(false);
+  SaveListsInOrder(true, photo != nullptr, true, true, true);
 }
 
 void SavedWorksList::DeletePhotoSavedWork(const std::string& photoId) {
+  ForgetPhotoSavedWorks(photoId);
+  // Or the next start would list the cleared works again, without their files.
+  SaveListsInOrder(false, true, false, true, true);
+}
+
+void SavedWorksList::ForgetPhotoSavedWorks(const std::string& photoId) {
   const std::string saves = AppPathsConfig::SavesPath();
   if (const auto listed = m_dict->find(photoId); listed != m_dict->end()) {
     auto& deleted = (*m_deleteDict)[photoId];
@@ -167,9 +171,7 @@ void SavedWorksList::DeletePhotoSavedWork(const std::string& photoId) {
       deleted.push_back(row);
     }
   }
-  SaveDeleteDict(true);
   m_dict->erase(photoId);
-  Save(false);  // Or the next start would list the cleared works again, without their files.
   if (const auto menu = ShownMainMenu()) menu->UpdateMyWorksViews();
 }
 

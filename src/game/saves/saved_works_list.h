@@ -98,6 +98,9 @@ class SavedWorksList : public Object {
   // writes at start that nobody waits for, which would hold a frame for a large index.
   // asIs: a copy known to hold the index as it is now, taken in place of a new one.
   void SaveInOrder(bool index, bool cloudInfo, std::shared_ptr<const IndexCopy> asIs = nullptr);
+  // The lists that a deletion changes, written in order from copies as SaveInOrder writes the index, for deletions
+  // that nobody waits for; the index and the cloud's record come last.
+  void SaveListsInOrder(bool deletedPhotos, bool deleteDict, bool photos, bool index, bool cloudInfo);
   // Over the store's own collections.
   std::shared_ptr<CloudInfo> ToCloudInfo() const;
   void InitCloudInfo() { m_cloudInfo = ToCloudInfo(); }
@@ -219,6 +222,8 @@ class SavedWorksList : public Object {
   void RecordBoardCounts(SavedWorkInfo& row, const ISavedWorkData& record) const;
   void DeleteWorkFiles(const std::string& id) const;
   void ForgetCloudCopies(const std::string& id, bool is3D) const;
+  // The photo's works go from the index and their files from the folder; the lists are not written.
+  void ForgetPhotoSavedWorks(const std::string& photoId);
   Task<> WaitForWork(std::string saveId, LoadHandler endCallBack);
   Task<> RewriteBooks(bool afterSync);
   Owner RoutineHost() const;

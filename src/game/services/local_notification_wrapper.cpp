@@ -1,6 +1,8 @@
 #include "game/services/local_notification_wrapper.h"
 
+#include <map>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "base/clock.h"
 #include "base/log.h"
@@ -11,6 +13,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/time.h"
 #include "engine/scene/world.h"
+#include "engine/tasks/workers.h"
 #include "game/catalogue/data_manager.h"
 #include "game/core/app_data/app_data_keys.h"
 #include "game/core/main_manager.h"
@@ -132,10 +135,10 @@ void LocalNotificationWrapper::GetTextureInSavedWorks() {
   m_pictures.UpdateSavedWork(works ? works->GetLastUncompletedSave() : nullptr, freePictures, HasSave);
 }
 
-std::optional<Bytes> LocalNotificationWrapper::PictureOfDay(int day) {
+std::optional<Bitmap> LocalNotificationWrapper::PictureOfDay(int day) {
   const auto picture = m_pictures.GetImageForNotification(day, m_helper.IndexOfDay(kBoosterDay));
   if (!picture) return std::nullopt;
-  return EncodePng(picture->ToBitmap());
+  return picture->ToBitmap();
 }
 
 void LocalNotificationWrapper::OnEventStateUpdated() {
@@ -181,10 +184,36 @@ void LocalNotificationWrapper::ScheduleNotifications() {
   LocalNotification::Records records;
   LocalNotification::ScheduleLiveops(records, ThemedFacts(), now, Localized);
   SchedulePfh(records);
-  m_helper.ScheduleDaily(records, now, Localized, [this](int day) { return PictureOfDay(day); });
+  // The pictures' pixels are read here and made into PNGs on a worker, for the reminders that are handed over; those
+  // go once their pictures are made, unless a later schedule has begun by then.
+  std::map<int, Bitmap> pictures;
+  m_helper.ScheduleDaily(records, now, Localized, [&](int day) -> std::optional<Bytes> {
+    if (auto picture = PictureOfDay(day)) pictures.insert_or_assign(day, std::move(*picture));
+    return std::nullopt;
+  });
   // An event's reminder of a day already gone would be shown at once.
   LocalNotification::PrepareForHandOver(records, now);
-  ScheduleNotifications(records);
+  struct Handover {
+    LocalNotification::Records records;
+    std::vector<std::pair<size_t, Bitmap>> pictures;  // By record.
+  };
+  auto handover = std::make_shared<Handover>();
+  for (size_t i = 0; i < records.size(); ++i) {
+    // Only the daily series carries a payload, which names its day.
+    const std::optional<Json>& payload = records[i].UserData;
+    if (!payload || !payload->is_object() || !payload->contains("day")) continue;
+    const auto picture = pictures.find(payload->value("day", -1));
+    if (picture != pictures.end()) handover->pictures.emplace_back(i, std::move(picture->second));
+  }
+  handover->records = std::move(records);
+  const uint64_t schedule = ++m_schedules;
+  if (handover->pictures.empty()) return ScheduleNotifications(handover->records);
+  Workers::Post([this, owner = Owner(this), schedule, handover] {
+    for (auto& [index, picture] : handover->pictures) handover->records[index].Image = EncodePng(picture);
+    MainThread::Post(owner, [this, schedule, handover] {
+      if (schedule == m_schedules) ScheduleNotifications(handover->records);
+    });
+  });
 }
 
 void LocalNotificationWrapper::SchedulePfh(LocalNotification::Records& records) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/object.h"
+#include "engine/assets/image_codec.h"
 #include "game/services/local_notification.h"
 #include "game/services/push_pictures.h"
 
@@ -50,13 +51,14 @@ class LocalNotificationWrapper : public Object {
   void DelayUpdatePushImage();
   // The day-0 picture from the last unfinished work.
   void GetTextureInSavedWorks();
-  std::optional<Bytes> PictureOfDay(int day);
+  std::optional<Bitmap> PictureOfDay(int day);
 
   bool m_isInit = false;
   NotificationHelper m_helper;
   PushPictures m_pictures;
   std::vector<int> m_currentNotificationsIds;
   std::optional<float> m_pending;  // Seconds until the requested rebuild.
+  uint64_t m_schedules = 0;        // Schedules begun: only the last one's reminders are handed over.
 };
 
 }  // namespace dotloom

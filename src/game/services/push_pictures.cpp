@@ -6,9 +6,11 @@
 
 #include "base/log.h"
 #include "base/math.h"
+#include "engine/assets/image_codec.h"
 #include "engine/render/render_assets.h"
 #include "engine/render/texture.h"
 #include "engine/tasks/waits.h"
+#include "engine/tasks/workers.h"
 #include "game/catalogue/data_manager.h"
 #include "game/saves/saved_work_data.h"
 #include "game/winscreen/rules/finished_image.h"
@@ -42,6 +44,7 @@ int SlotOfDay(int day) {
 struct Pixels {
   explicit Pixels(const Texture& texture)
       : width(texture.Width()), height(texture.Height()), pixels(texture.GetPixels()) {}
+  explicit Pixels(Bitmap bitmap) : width(bitmap.width), height(bitmap.height), pixels(std::move(bitmap.pixels)) {}
 
   Color SampleAt(float u, float v) const {
     const int x = std::clamp(static_cast<int>(u * width), 0, width - 1);
@@ -52,6 +55,36 @@ struct Pixels {
   int width, height;
   std::vector<Color32> pixels;
 };
+
+// The source at `side` pixels a side; with `grey` pale grey with the progress laid over it. Touches only its arguments,
+// so runs on any thread.
+Bitmap Resampled(const Pixels& source, int side, bool grey, const Pixels* progress) {
+  Bitmap pixels = Bitmap::Filled(side, side);
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      const float u = (x + 0.5f) / side;
+      const float v = (y + 0.5f) / side;
+      const Color picture = source.SampleAt(u, v);
+      Color color = picture;
+      if (grey) {
+        color = GreyOf(picture);
+        if (progress) {
+          const Color cell = progress->SampleAt(u, v);
+          color = Lerp(color, cell, cell.a);
+        }
+        color.a = picture.a;
+      }
+      pixels.At(x, y) = color.ToBytes();
+    }
+  }
+  return pixels;
+}
+
+std::shared_ptr<Texture> PointFiltered(const Bitmap& pixels) {
+  auto texture = Texture::FromBitmap(pixels);
+  texture->SetFilter(TextureFilter::Point);
+  return texture;
+}
 
 }  // namespace
 
@@ -84,29 +117,8 @@ std::shared_ptr<Texture> PushPictures::Resize(const std::shared_ptr<Texture>& so
                                               const std::shared_ptr<Texture>& progress) {
   if (!source || source->Width() == side) return source;
   source->SetFilter(TextureFilter::Point);
-  const Pixels sourcePixels(*source);
   const std::optional<Pixels> progressPixels = progress && grey ? std::optional<Pixels>(*progress) : std::nullopt;
-  Bitmap pixels = Bitmap::Filled(side, side);
-  for (int y = 0; y < side; ++y) {
-    for (int x = 0; x < side; ++x) {
-      const float u = (x + 0.5f) / side;
-      const float v = (y + 0.5f) / side;
-      const Color picture = sourcePixels.SampleAt(u, v);
-      Color color = picture;
-      if (grey) {
-        color = GreyOf(picture);
-        if (progressPixels) {
-          const Color cell = progressPixels->SampleAt(u, v);
-          color = Lerp(color, cell, cell.a);
-        }
-        color.a = picture.a;
-      }
-      pixels.At(x, y) = color.ToBytes();
-    }
-  }
-  auto result = Texture::FromBitmap(pixels);
-  result->SetFilter(TextureFilter::Point);
-  return result;
+  return PointFiltered(Resampled(Pixels(*source), side, grey, progressPixels ? &*progressPixels : nullptr));
 }
 
 Task<> PushPictures::ConvertToGrayscale(std::shared_ptr<Texture> texture, Action<std::shared_ptr<Texture>> handler) {
@@ -157,6 +169,7 @@ void PushPictures::UpdatePushImage(const ImageList<>& candidates, const HasSave&
 void PushPictures::UpdateSavedWork(const std::shared_ptr<ISavedWorkData>& work, const ImageList<>& freePictures,
                                    const HasSave& hasSave) {
   if (!work) {
+    ++m_workRequests;
     const int found = GetCorrectContentIndex(freePictures, 0, hasSave);
     if (found < 0 || found >= static_cast<int>(freePictures.size())) return;
     if (imageInfoIdList[kWorkSlot] != freePictures[found]->Id) UpdatePushTexture(kWorkSlot, freePictures[found]);
@@ -164,13 +177,26 @@ void PushPictures::UpdateSavedWork(const std::shared_ptr<ISavedWorkData>& work, 
   }
   const std::shared_ptr<ImageInfo> picture = work->ImageInfo();
   if (!picture || picture->IsPhoto()) return;
+  const uint64_t request = ++m_workRequests;
   const Bytes preview = work->Preview;
-  m_loader(picture, Bind(this, [this, preview](std::shared_ptr<Texture> asset) {
-             if (!asset) return;
-             auto progress = Texture::Decode(preview);
-             if (progress) progress->SetFilter(TextureFilter::Point);
+  m_loader(picture, Bind(this, [this, request, preview](std::shared_ptr<Texture> asset) {
+             if (!asset || request != m_workRequests) return;
              // The slot shows a work now, and no longer the catalogue picture it may have shown.
-             Put(kWorkSlot, Resize(asset, kSide, true, progress), {});
+             if (asset->Width() == kSide) return Put(kWorkSlot, asset, {});
+             // The picture's pixels are read here; the preview is decoded and laid over it on a worker, and the slot
+             // takes the result unless a later work or picture was asked for meanwhile.
+             asset->SetFilter(TextureFilter::Point);
+             auto source = std::make_shared<const Pixels>(*asset);
+             Workers::Post([this, owner = Owner(this), request, source, preview] {
+               std::optional<Bitmap> decoded = DecodeImage(preview);
+               const std::optional<Pixels> progress =
+                   decoded ? std::optional<Pixels>(std::move(*decoded)) : std::nullopt;
+               auto pixels =
+                   std::make_shared<const Bitmap>(Resampled(*source, kSide, true, progress ? &*progress : nullptr));
+               MainThread::Post(owner, [this, request, pixels] {
+                 if (request == m_workRequests) Put(kWorkSlot, PointFiltered(*pixels), {});
+               });
+             });
            }));
 }
 

@@ -72,6 +72,7 @@ class PushPictures : public Object {
   std::array<std::shared_ptr<Texture>, kSlots> pushTextures;
   std::array<std::string, kSlots> imageInfoIdList;
   std::shared_ptr<Texture> m_lasso, m_bomb, m_cam;
+  uint64_t m_workRequests = 0;  // Asked of slot 4: only the last one's answer is put there.
 };
 
 }  // namespace dotloom

@@ -1,4 +1,9 @@
+#include <chrono>
+#include <thread>
+
+#include "game/core/storage/save_failure_notice.h"
 #include "saves_fixture.h"
+#include "support/held_writer.h"
 
 namespace dotloom {
 namespace {
@@ -45,6 +50,43 @@ TEST_F(DeleteWorksTest, DeletingMovesTheRowAndRemovesTheFiles) {
   EXPECT_TRUE(store->DeletedSaveOfImageIdExists("20240101_cat"));
   EXPECT_THAT(DeletedIds("20240102_dog"), ElementsAre(first->Id));
   EXPECT_THAT(store->GetSavedWorkInfos(), SizeIs(1));
+}
+
+// Nobody waits for a deletion's lists: they are written in order, and a later load finds them written. The work's
+// files go at once. A write that fails is reported, and keeps the last good file, as the autosave's does.
+TEST_F(DeleteWorksTest, ADeletionsListsAreWrittenInOrderAndAFailureIsReported) {
+  const auto kept = SaveNew("20240101_cat"), gone = SaveNew("20240102_dog");
+  gone->History2()->Close();
+  const std::string index = Text(Saves() + "swl.swl"), deleted = Text(Saves() + "delete.swl");
+  {
+    HeldWriter writer;
+    store->Delete(gone->Id);
+    EXPECT_FALSE(FilesExist(gone->Id));
+    EXPECT_FALSE(store->Dict().contains("20240102_dog"));
+    EXPECT_EQ(Text(Saves() + "swl.swl"), index) << "the index was written at once";
+    EXPECT_EQ(Text(Saves() + "delete.swl"), deleted) << "the deleted works were written at once";
+    const std::jthread release([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      writer.Release();
+    });
+    Restart();
+  }
+  EXPECT_THAT(DeletedIds("20240102_dog"), ElementsAre(gone->Id));
+  EXPECT_FALSE(store->Dict().contains("20240102_dog"));
+  EXPECT_TRUE(store->SaveOfImageIdExists("20240101_cat"));
+
+  SavesInOrder::WaitForAll();
+  const std::string good = Text(Saves() + "swl.swl");
+  {
+    const ScopedWriteFault fullDisk("swl.swl");
+    store->Delete(kept->Id);
+    SavesInOrder::WaitForAll();
+  }
+  EXPECT_TRUE(Serializer::Errors(Saves() + "swl.swl"));
+  EXPECT_TRUE(SaveFailureNotice::Failing());
+  EXPECT_EQ(Text(Saves() + "swl.swl"), good);
+  store->Save(false);
+  EXPECT_FALSE(SaveFailureNotice::Failing()) << "the run of failures ends once the index is written again";
 }
 
 TEST_F(DeleteWorksTest, AWorkWhoseFileIsLostOrBrokenCanStillBeDeleted) {

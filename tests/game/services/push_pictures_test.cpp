@@ -4,6 +4,7 @@
 
 #include "engine/render/texture.h"
 #include "engine/tasks/task.h"
+#include "engine/tasks/workers.h"
 #include "game/catalogue/records/image_kinds.h"
 #include "game/saves/saved_work_data.h"
 #include "game/winscreen/rules/finished_image.h"
@@ -40,6 +41,12 @@ class PushPicturesTest : public WorldTest {
     texture->Fill(kRed);
     done(texture);
   }};
+  // The work's picture is laid over on a worker, and comes back at the start of a frame.
+  static void NextFrame() {
+    Workers::Drain();
+    MainThread::RunPosted();
+  }
+
   std::vector<std::string> loaded;
   std::string late;
   std::set<std::string> saved;
@@ -80,6 +87,8 @@ TEST_F(PushPicturesTest, AWorkReplacesTheFreshPictureWhichIsFreedAndComesBackWhe
   work->SetImageInfo(Picture("started"));
   work->Preview = EncodePng(progress->ToBitmap());
   pictures.UpdateSavedWork(work, free, hasSave);
+  EXPECT_EQ(pictures.SlotId(PushPictures::kWorkSlot), "started") << "the work was laid over on the main thread";
+  NextFrame();
   const auto composed = pictures.Slot(PushPictures::kWorkSlot);
   EXPECT_TRUE(fresh.expired());
   EXPECT_EQ(pictures.SlotId(PushPictures::kWorkSlot), "");
@@ -90,6 +99,12 @@ TEST_F(PushPicturesTest, AWorkReplacesTheFreshPictureWhichIsFreedAndComesBackWhe
   pictures.UpdateSavedWork(nullptr, free, hasSave);
   EXPECT_EQ(pictures.SlotId(PushPictures::kWorkSlot), "started");
   EXPECT_NE(pictures.Slot(PushPictures::kWorkSlot), composed);
+
+  // A work whose picture is still being laid over when the work goes leaves the fresh picture in the slot.
+  pictures.UpdateSavedWork(work, free, hasSave);
+  pictures.UpdateSavedWork(nullptr, free, hasSave);
+  NextFrame();
+  EXPECT_EQ(pictures.SlotId(PushPictures::kWorkSlot), "started");
 
   // A photo's work leaves the slot alone.
   auto photo = std::make_shared<SavedWorkData>("photo");

@@ -9,6 +9,7 @@
 #include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/image_info.h"
 #include "game/coloring/glitter_ui.h"
+#include "game/coloring/new_workbook_manager.h"
 #include "game/core/app_data/app_data_keys.h"
 #include "game/core/main_manager.h"
 #include "game/saves/saved_work_data.h"
@@ -29,7 +30,13 @@ std::shared_ptr<ISavedWorkData> StoreLastSavedWork(const ImageInfo& picture) {
   const std::shared_ptr<SavedWorksList> works = main ? main->GetSavedWorksList() : nullptr;
   if (!works) return nullptr;
   const std::optional<std::string> id = works->LastSaveOfImageId(picture.Id);
-  return id ? works->LoadById(*id) : nullptr;
+  if (!id) return nullptr;
+  // The work open on the board is that save as it stands, while its file may still be on its way to the disk: reading
+  // the file back would wait for every write queued before it.
+  if (const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance()) {
+    if (std::shared_ptr<ISavedWorkData> open = session->GetSavedWork(); open && open->Id == *id) return open;
+  }
+  return works->LoadById(*id);
 }
 
 bool Flagged(int type) { return type == GlitterFacade::kFlagged || type == GlitterFacade::kFlaggedFull; }
