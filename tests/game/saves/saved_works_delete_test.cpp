@@ -20,8 +20,13 @@ class DeleteWorksTest : public SavesTest {
   std::shared_ptr<SavedWorkData> SaveNew(const std::string& pictureId) {
     return store->Save(Picture(pictureId), Preview(2), 1, nullptr, false, false, false);
   }
-  static bool FilesExist(const std::string& id) {
+  static bool FilesOnDiskNow(const std::string& id) {
     return Exists(Saves() + id + ".dat") || Exists(Saves() + id + ".dat.his") || Exists(Saves() + id + ".dat.glitter");
+  }
+  // Once what was queued has been written.
+  static bool FilesExist(const std::string& id) {
+    SavesInOrder::WaitForAll();
+    return FilesOnDiskNow(id);
   }
   std::vector<std::string> DeletedIds(const std::string& pictureId) {
     std::vector<std::string> ids;
@@ -55,7 +60,8 @@ TEST_F(DeleteWorksTest, DeletingMovesTheRowAndRemovesTheFiles) {
 }
 
 // Nobody waits for a deletion's lists: they are written in order, and a later load finds them written. The work's
-// files go at once. A write that fails is reported, and keeps the last good file, as the autosave's does.
+// files go after them, so that a kill in between never leaves the work listed without its files. A write that fails
+// is reported, and keeps the last good file, as the autosave's does.
 TEST_F(DeleteWorksTest, ADeletionsListsAreWrittenInOrderAndAFailureIsReported) {
   const auto kept = SaveNew("20240101_cat"), gone = SaveNew("20240102_dog");
   gone->History2()->Close();
@@ -63,7 +69,7 @@ TEST_F(DeleteWorksTest, ADeletionsListsAreWrittenInOrderAndAFailureIsReported) {
   {
     HeldWriter writer;
     store->Delete(gone->Id);
-    EXPECT_FALSE(FilesExist(gone->Id));
+    EXPECT_TRUE(FilesOnDiskNow(gone->Id)) << "the files went before the lists were written";
     EXPECT_FALSE(store->Dict().contains("20240102_dog"));
     EXPECT_EQ(Text(Saves() + "swl.swl"), index) << "the index was written at once";
     EXPECT_EQ(Text(Saves() + "delete.swl"), deleted) << "the deleted works were written at once";
@@ -71,6 +77,8 @@ TEST_F(DeleteWorksTest, ADeletionsListsAreWrittenInOrderAndAFailureIsReported) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
       writer.Release();
     });
+    EXPECT_FALSE(store->LoadById(gone->Id)) << "a load of the work waits for its files to go";
+    EXPECT_FALSE(FilesOnDiskNow(gone->Id));
     Restart();
   }
   EXPECT_THAT(DeletedIds("20240102_dog"), ElementsAre(gone->Id));
@@ -197,6 +205,7 @@ TEST_F(DeleteWorksTest, AnIdThatIsNoFileNameDeletesNothingOutsideTheFolder) {
   rows.push_back(std::make_shared<SavedWorkInfo>());
   rows.back()->Id = "../precious";
   store->DeleteInvalidSave("20240101_cat", "../precious", true);
+  SavesInOrder::WaitForAll();
   EXPECT_TRUE(Exists(folder.Path() / "precious.dat"));
 }
 
