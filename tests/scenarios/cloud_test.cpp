@@ -22,6 +22,7 @@
 #include "game/core/storage/saves_in_order.h"
 #include "game/core/storage/serializer.h"
 #include "game/economy/game_progress.h"
+#include "game/saves/cloud_info.h"
 #include "game/saves/cloud_manager.h"
 #include "game/saves/saved_works_list.h"
 #include "scenarios/scenario_fixture.h"
@@ -256,6 +257,36 @@ TEST_F(CloudScenario, AWorkFromTheCloudLandsAfterAQueuedSaveOfItAndTheUploadLeav
     release.join();
   }
   EXPECT_TRUE(ReadFile(file) == further) << "the queued save landed over the cloud's newer copy";
+}
+
+// A work whose save on leaving failed keeps its older row in the cloud, though the menu has read the old file since:
+// the cloud never takes that file for the newer colouring.
+TEST_F(CloudScenario, AWorkWhoseSaveOnLeavingFailedKeepsItsOlderRowInTheCloudOnceTheMenuHasReadIt) {
+  On("a");
+  TurnBackupOn();
+  Synced();
+  Colour(kUnfinished, 30);
+  Game().Wait(2);
+  const std::string id = WorkOf(kUnfinished);
+  const auto cloudCount = [&] {
+    const auto index = Serializer::LoadFromFile<CloudInfo>((Cloud() / "cloudInfo.swl").string(), true);
+    for (const auto& [picture, rows] : index ? *index->m_dict : SavedWorksDict()) {
+      for (const auto& row : rows) {
+        if (row->Id == id) return row->PixelCurrentCount;
+      }
+    }
+    return -1;
+  };
+  const int before = cloudCount();
+  ASSERT_GT(before, 0);
+  {
+    const ScopedWriteFault fullDisk("Saves/" + id + ".dat");
+    Colour(kUnfinished, 60);
+    SavesInOrder::WaitForAll();
+  }
+  ASSERT_TRUE(Store().LoadById(id)) << "the old file reads, as for the menu's cell";
+  Game().Wait(2);
+  EXPECT_EQ(cloudCount(), before) << "the old file went up under the new row";
 }
 
 // The menu offers the backup once ten works are kept; a yes turns it on and signs in, and the works go up.
