@@ -214,9 +214,9 @@ void DrawPass::DrawInstances(const Mesh& mesh, const Material& material, const M
 // hidden.
 void DrawPass::DrawMerged(const Mesh& mesh, const Material& material, const Mat4& localToWorld, InstanceMerge& merge) {
   if (!BeginMesh(mesh, material, localToWorld)) return;
-  const bool remade = merge.Remade();
+  // The loose copies are counted as they are drawn, one by one.
   m_gpu.stats.uploadedInstances +=
-      static_cast<int64_t>(remade ? merge.Loose().Items().size() : merge.PatchedInstances());
+      static_cast<int64_t>(merge.Remade() ? merge.MeshedInstances() : merge.PatchedInstances());
   GpuGeometry::BindMerged(merge);
   const Shader& shader = *material.GetShader();
   const CullMode cull = shader.Cull();

@@ -173,7 +173,7 @@ std::optional<WindowPart> GraphicsDevice::DrawWindowFrame(Vec2i windowSize, Vec2
   m_gpu->stats = stats;
   DrawWindow(screenOrigin, area);
   m_gpu->textures.EndDrawing(*m_window);
-  GpuTextures::CopyToWindow(*m_window);
+  m_gpu->textures.CopyToWindow(*m_window);
   if (!m_presentsAreas) return std::nullopt;
   m_backBufferKept = true;
   m_backBufferSize = windowSize;
@@ -181,8 +181,8 @@ std::optional<WindowPart> GraphicsDevice::DrawWindowFrame(Vec2i windowSize, Vec2
 }
 
 void GraphicsDevice::PrimeIdle(Vec2i windowSize, Vec2i screenOrigin) {
-  // Once the window shows something, one step a frame: the copy first, which the first area needs, then the formats,
-  // each in two steps of about the same cost.
+  // Once the window shows something, one step a frame: the copy first, which the first area needs, then the mipmaps
+  // of each format.
   if (!m_windowShown) return;
   if (!m_window) {
     // Drawn whole as the last frame showed it, and copied to the window as an area's frame copies it: the driver's
@@ -194,15 +194,10 @@ void GraphicsDevice::PrimeIdle(Vec2i windowSize, Vec2i screenOrigin) {
     m_gpu->textures.BeginDrawing(*m_window);
     DrawWindow(screenOrigin, std::nullopt);
     m_gpu->textures.EndDrawing(*m_window);
-    GpuTextures::CopyToWindow(*m_window);
+    m_gpu->textures.CopyToWindow(*m_window);
     m_gpu->stats = stats;
-  } else if (m_mipmapStepsPrimed < 2 * std::size(kPrimedFormats)) {
-    const PixelFormat format = kPrimedFormats[m_mipmapStepsPrimed / 2];
-    if (m_mipmapStepsPrimed++ % 2 == 0) {
-      m_gpu->textures.PrimeScaledCopy(format);
-    } else {
-      m_gpu->textures.PrimeMipmaps(format);
-    }
+  } else if (m_formatsPrimed < std::size(kPrimedFormats)) {
+    m_gpu->textures.PrimeMipmaps(kPrimedFormats[m_formatsPrimed++]);
   }
 }
 

@@ -79,7 +79,7 @@ class GraphicsDevice {
   bool m_presentsAreas = false;
   bool m_backBufferKept = false;  // Whether the back buffer holds the last window frame, of that size.
   Vec2i m_backBufferSize{};
-  size_t m_mipmapStepsPrimed = 0;  // Of the formats' two steps each, in the window's frames.
+  size_t m_formatsPrimed = 0;  // Whose mipmaps were made in the window's frames.
   Color m_barColor = Color::Black();
   Color m_screenColor = Color::White();
 };

@@ -183,6 +183,7 @@ void InstanceMerge::Make(std::span<const MeshInstance> items) {
   m_madeFaces.assign(count, 0);
   m_isLoose.assign(count, false);
   m_looseCount = 0;
+  m_meshedInstances = 0;
   m_touched.clear();
   m_isTouched.assign(count, false);
 
@@ -204,6 +205,7 @@ void InstanceMerge::Make(std::span<const MeshInstance> items) {
     }
     const int faces = ShownFaces(instance);
     m_madeFaces[copy] = static_cast<uint8_t>(faces);
+    if (faces != 0) ++m_meshedInstances;
     for (int face = 0; face < kFaces; ++face) {
       if (!((faces >> face) & 1)) continue;
       const MeshFace& mesh = m_meshFaces[face];
@@ -297,6 +299,7 @@ void InstanceMerge::Adopt(InstanceMerge&& made, const Mesh& mesh) {
   m_madeFaces = std::move(made.m_madeFaces);
   m_isLoose = std::move(made.m_isLoose);
   m_looseCount = made.m_looseCount;
+  m_meshedInstances = made.m_meshedInstances;
   m_vertices = std::move(made.m_vertices);
   m_indices = std::move(made.m_indices);
   m_runs = std::move(made.m_runs);

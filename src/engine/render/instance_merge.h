@@ -79,6 +79,8 @@ class InstanceMerge {
   // when it was made.
   MeshInstances& Loose() { return m_loose; }
   size_t PatchedInstances() const { return m_patchedInstances; }
+  // The copies that have corners in the mesh, all of which are sent when it is made again.
+  size_t MeshedInstances() const { return m_meshedInstances; }
 
   GpuSlot& Gpu() { return m_gpu; }
 
@@ -118,6 +120,7 @@ class InstanceMerge {
   std::vector<uint8_t> m_madeFaces;
   std::vector<bool> m_isLoose;
   size_t m_looseCount = 0;
+  size_t m_meshedInstances = 0;
 
   std::vector<uint32_t> m_touched;
   std::vector<bool> m_isTouched;

@@ -209,6 +209,31 @@ TEST_F(CameraTest, InstancesStayOnTheDeviceAndOnlyWhatChangedIsSentAgain) {
   EXPECT_EQ(Device().LastFrame().uploadedInstances, 1);
 }
 
+// Merged copies count what goes to the device: every copy with corners in the mesh when it is made, then only
+// those changed, and a copy that left the mesh once more as it is drawn on its own.
+TEST_F(CameraTest, MergedInstancesCountTheCopiesSent) {
+  const auto cubes = Add(Mesh::Cube(), kWhite, {}, "solid");
+  cubes->MergeInstances(true);
+  cubes->SetInstances({{{-3, 0, 0}, 2, kRed.ToBytes(), {}},
+                       {{0, 0, 0}, 2, kRed.ToBytes(), {}},
+                       {{3, 0, 0}, 2, kRed.ToBytes(), {}},
+                       {{0, 3, 0}, 0, kRed.ToBytes(), {}}});  // Shows nothing, so has no corners.
+  const auto sent = [&] {
+    Shoot();
+    return Device().LastFrame().uploadedInstances;
+  };
+  EXPECT_EQ(sent(), 3);
+  EXPECT_EQ(sent(), 0);
+  cubes->SetInstance(1, {{0, 0, 0}, 2, kBlue.ToBytes(), {}});
+  EXPECT_EQ(sent(), 1);
+  cubes->SetInstance(2, {{3, -2, 0}, 2, kGreen.ToBytes(), {}});
+  const Bitmap shot = Shoot();
+  EXPECT_EQ(Device().LastFrame().uploadedInstances, 2) << "its corners moved away, and the copy itself";
+  EXPECT_THAT(shot.At(80, 30), IsColor(kGreen));
+  ReplaceDevice();
+  EXPECT_EQ(sent(), 3);
+}
+
 TEST_F(CameraTest, DrawsIntoATextureThatCanBeReadAndShown) {
   Add(Mesh::Quad({0, 0, 5, 5}), kRed)->GetNode()->SetLayer(Layers::Index("Hidden"));
   const auto source = Build(R"(<Node pos="0 0 -10">
@@ -332,8 +357,8 @@ TEST_F(CameraTest, PrimingTheDriverBetweenWindowFramesChangesNeitherTheirPixelsN
   board->SharedMaterial()->SetTexture(texture);
   Device().DrawWindowFrame(kWindowSize, origin, std::nullopt);
   const FrameStats drawn = Device().LastFrame();
-  // The copy, each format's two steps, and once more.
-  for (int frame = 0; frame < 6; ++frame) Device().PrimeIdle(kWindowSize, origin);
+  // The copy, every format, once more.
+  for (int frame = 0; frame < 4; ++frame) Device().PrimeIdle(kWindowSize, origin);
   EXPECT_EQ(Device().LastFrame().uploadedPixels, drawn.uploadedPixels);
   EXPECT_EQ(Device().LastFrame().drawCalls, drawn.drawCalls);
 

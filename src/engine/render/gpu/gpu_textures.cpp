@@ -1,5 +1,7 @@
 #include "engine/render/gpu/gpu_textures.h"
 
+#include <array>
+
 #include "engine/render/gpu/gl.h"
 
 namespace dotloom {
@@ -31,7 +33,6 @@ class GlTexture final : public GpuObject {
   // The texture must be bound.
   void UseSampling(TextureFilter filter, TextureWrap wrap) {
     const bool mipmapped = filter == TextureFilter::Mipmapped;
-    if (mipmapped && std::exchange(mipmapsStale, false)) glGenerateMipmap(GL_TEXTURE_2D);
     if (m_sampling == std::pair(filter, wrap)) return;
     m_sampling = {filter, wrap};
     const GLint enlarging = filter == TextureFilter::Point ? GL_NEAREST : GL_LINEAR;
@@ -44,6 +45,7 @@ class GlTexture final : public GpuObject {
 
   GLuint id = 0;
   bool mipmapsStale = true;
+  bool levelsMade = false;  // Whether the levels below the first have their storage.
 
  private:
   std::optional<std::pair<TextureFilter, TextureWrap>> m_sampling;
@@ -96,7 +98,119 @@ class GlTarget final : public GpuObject {
   std::array<GLuint, 2> m_renderbuffers{};
 };
 
+constexpr const char* kQuadVertices = R"(#version 300 es
+out vec2 v_place;
+void main() {
+  v_place = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
+  gl_Position = vec4(v_place * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+// A level from the one above, filtered as the driver's own mipmaps are. A texture of one channel shows it as alpha.
+constexpr const char* kHalving = R"(#version 300 es
+precision highp float;
+uniform sampler2D u_above;
+uniform bool u_alphaOnly;
+in vec2 v_place;
+out vec4 o_color;
+void main() {
+  vec4 color = texture(u_above, v_place);
+  o_color = u_alphaOnly ? vec4(color.a) : color;
+}
+)";
+constexpr const char* kCopying = R"(#version 300 es
+precision highp float;
+uniform sampler2D u_source;
+out vec4 o_color;
+void main() { o_color = texelFetch(u_source, ivec2(gl_FragCoord.xy), 0); }
+)";
+
+GLuint LinkProgram(const char* fragmentSource) {
+  const GLuint program = glCreateProgram();
+  for (const auto& [stage, source] :
+       {std::pair(GL_VERTEX_SHADER, kQuadVertices), std::pair(GL_FRAGMENT_SHADER, fragmentSource)}) {
+    const GLuint shader = glCreateShader(stage);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    glAttachShader(program, shader);
+    glDeleteShader(shader);
+  }
+  glLinkProgram(program);
+  return program;
+}
+
+// What a draw of the device's own changes, put back as it was when it ends.
+class SavedState {
+ public:
+  SavedState() {
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &m_drawFramebuffer);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &m_readFramebuffer);
+    glGetIntegerv(GL_VIEWPORT, m_viewport.data());
+    glGetIntegerv(GL_CURRENT_PROGRAM, &m_program);
+    glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &m_vertexArray);
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &m_unit);
+    glGetIntegerv(GL_SAMPLER_BINDING, &m_sampler);
+    glGetBooleanv(GL_COLOR_WRITEMASK, m_colorMask.data());
+    for (size_t i = 0; i < kCapabilities.size(); ++i) m_enabled[i] = glIsEnabled(kCapabilities[i]);
+    for (const GLenum capability : kCapabilities) glDisable(capability);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  }
+  ~SavedState() {
+    for (size_t i = 0; i < kCapabilities.size(); ++i) SetEnabled(kCapabilities[i], m_enabled[i]);
+    glColorMask(m_colorMask[0], m_colorMask[1], m_colorMask[2], m_colorMask[3]);
+    glBindSampler(m_unit - GL_TEXTURE0, m_sampler);
+    glActiveTexture(m_unit);
+    glBindVertexArray(m_vertexArray);
+    glUseProgram(m_program);
+    glViewport(m_viewport[0], m_viewport[1], m_viewport[2], m_viewport[3]);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_readFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_drawFramebuffer);
+  }
+  SavedState(const SavedState&) = delete;
+  SavedState& operator=(const SavedState&) = delete;
+
+ private:
+  static constexpr std::array<GLenum, 6> kCapabilities = {GL_BLEND,     GL_SCISSOR_TEST, GL_DEPTH_TEST,
+                                                          GL_CULL_FACE, GL_STENCIL_TEST, GL_POLYGON_OFFSET_FILL};
+  GLint m_drawFramebuffer = 0, m_readFramebuffer = 0, m_program = 0, m_vertexArray = 0, m_unit = GL_TEXTURE0,
+        m_sampler = 0;
+  std::array<GLint, 4> m_viewport{};
+  std::array<GLboolean, 4> m_colorMask{};
+  std::array<GLboolean, kCapabilities.size()> m_enabled{};
+};
+
 }  // namespace
+
+// A software renderer compiles the code of its own mipmaps and copies anew at every launch, tens of milliseconds for
+// each format and filter, where the code of a program of ours comes from its cache of compiled shaders: these draw
+// the same pixels with programs of ours.
+class GpuTextures::OwnDraws {
+ public:
+  OwnDraws() : halving(LinkProgram(kHalving)), copying(LinkProgram(kCopying)) {
+    glGenVertexArrays(1, &vertexArray);
+    glGenFramebuffers(1, &framebuffer);
+    glGenSamplers(1, &filtered);
+    glSamplerParameteri(filtered, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(filtered, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(filtered, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(filtered, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    alphaOnly = glGetUniformLocation(halving, "u_alphaOnly");
+  }
+  // The programs are left to the context, which frees them when it ends: the software renderer loses the compiled
+  // code of a variant of the halving program (about 250 KB) when that program is deleted after it has drawn the
+  // levels of more than one texture, each read through a range of its levels. The rest is deleted as usual.
+  ~OwnDraws() {
+    if (!GraphicsDevice::Current()) return;
+    glDeleteVertexArrays(1, &vertexArray);
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteSamplers(1, &filtered);
+  }
+  OwnDraws(const OwnDraws&) = delete;
+  OwnDraws& operator=(const OwnDraws&) = delete;
+
+  const GLuint halving, copying;
+  GLuint vertexArray = 0, framebuffer = 0, filtered = 0;
+  GLint alphaOnly = -1;
+};
 
 void GpuTextures::Bind(const Texture& texture, int unit) {
   glActiveTexture(GL_TEXTURE0 + unit);
@@ -110,29 +224,58 @@ void GpuTextures::Bind(const Texture& texture, int unit) {
     Upload(texture, std::exchange(texture.m_changed, {}));
     copy->mipmapsStale = true;
   }
+  if (texture.Filter() == TextureFilter::Mipmapped && std::exchange(copy->mipmapsStale, false)) {
+    MakeMipmaps(copy->id, texture, !std::exchange(copy->levelsMade, true));
+  }
   copy->UseSampling(texture.Filter(), texture.Wrap());
 }
 
-void GpuTextures::PrimeScaledCopy(PixelFormat format) {
-  const GLenum layout = format == PixelFormat::Rgba ? GL_RGBA : GL_RED;
-  GLuint textures[2], targets[2];
-  glGenTextures(2, textures);
-  glGenFramebuffers(2, targets);
-  for (int half = 0; half < 2; ++half) {
-    const int side = kPrimingSide >> half;
-    glBindTexture(GL_TEXTURE_2D, textures[half]);
-    glTexImage2D(GL_TEXTURE_2D, 0, format == PixelFormat::Rgba ? GL_RGBA8 : GL_R8, side, side, 0, layout,
-                 GL_UNSIGNED_BYTE, nullptr);
-    glBindFramebuffer(GL_FRAMEBUFFER, targets[half]);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, textures[half], 0);
+GpuTextures::GpuTextures(FrameStats& stats) : m_stats(stats) {}
+GpuTextures::~GpuTextures() = default;
+
+GpuTextures::OwnDraws& GpuTextures::Draws() {
+  if (!m_draws) m_draws = std::make_unique<OwnDraws>();
+  return *m_draws;
+}
+
+// Each level from the one above, as the driver's own do it: a quad over the level, each pixel filtered from the level
+// above at its place. The texture stays bound.
+void GpuTextures::MakeMipmaps(unsigned id, const Texture& texture, bool makeLevels) {
+  const bool alphaOnly = texture.Format() == PixelFormat::Alpha;
+  std::vector<Vec2i> sizes;
+  for (Vec2i size(texture.Width(), texture.Height()); size.x > 1 || size.y > 1;) {
+    size = glm::max(size / 2, Vec2i(1));
+    sizes.push_back(size);
   }
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, targets[0]);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, targets[1]);
-  glBlitFramebuffer(0, 0, kPrimingSide, kPrimingSide, 0, 0, kPrimingSide / 2, kPrimingSide / 2, GL_COLOR_BUFFER_BIT,
-                    GL_LINEAR);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glDeleteFramebuffers(2, targets);
-  glDeleteTextures(2, textures);
+  if (sizes.empty()) return;
+  if (makeLevels) {
+    for (size_t level = 1; level <= sizes.size(); ++level) {
+      const Vec2i size = sizes[level - 1];
+      glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), alphaOnly ? GL_R8 : GL_RGBA8, size.x, size.y, 0,
+                   LayoutOf(texture), GL_UNSIGNED_BYTE, nullptr);
+    }
+  }
+  OwnDraws& draws = Draws();
+  const SavedState saved;
+  GLint unit = GL_TEXTURE0;
+  glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
+  glUseProgram(draws.halving);
+  glUniform1i(glGetUniformLocation(draws.halving, "u_above"), unit - GL_TEXTURE0);
+  glUniform1i(draws.alphaOnly, alphaOnly);
+  glBindVertexArray(draws.vertexArray);
+  glBindSampler(unit - GL_TEXTURE0, draws.filtered);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, draws.framebuffer);
+  for (size_t level = 1; level <= sizes.size(); ++level) {
+    const GLint above = static_cast<GLint>(level) - 1;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, above);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, above);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, id, above + 1);
+    glViewport(0, 0, sizes[level - 1].x, sizes[level - 1].y);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  }
+  glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1000);
 }
 
 void GpuTextures::PrimeMipmaps(PixelFormat format) {
@@ -172,11 +315,19 @@ void GpuTextures::ReadBack(const RenderTexture& texture, Bytes& pixels) {
 void GpuTextures::CopyToWindow(const RenderTexture& texture) {
   const GlTarget* target = texture.m_target.Get<GlTarget>();
   if (!target) return;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, target->ForReading());
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glDisable(GL_SCISSOR_TEST);
-  glBlitFramebuffer(0, 0, texture.Width(), texture.Height(), 0, 0, texture.Width(), texture.Height(),
-                    GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  OwnDraws& draws = Draws();
+  {
+    const SavedState saved;
+    glUseProgram(draws.copying);
+    glUniform1i(glGetUniformLocation(draws.copying, "u_source"), 0);
+    glBindVertexArray(draws.vertexArray);
+    glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, 0);
+    glBindTexture(GL_TEXTURE_2D, texture.m_gpu.Get<GlTexture>()->id);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glViewport(0, 0, texture.Width(), texture.Height());
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
