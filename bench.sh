@@ -90,6 +90,8 @@ figure save_at_once_ms_20000 "$(median save_bench Autosave/20000/0/200/iteration
 figure first_save_main_ms_20000 "$(median save_bench FirstSave/20000/1/iterations:10/manual_time real_time)"
 figure model_autosave_main_ms_20000 "$(median save_bench ModelAutosave/20000/1/iterations:10/manual_time real_time)"
 figure leave_main_ms_20000 "$(median save_bench Leave/20000/iterations:10/manual_time real_time)"
+figure model_leave_main_ms_20000 "$(median save_bench ModelLeave/20000/1/iterations:10/manual_time real_time)"
+figure add_photo_main_ms_20000 "$(median save_bench AddPhoto/20000/1/iterations:10/manual_time real_time)"
 figure delete_main_ms_20000 "$(median save_bench DeleteWork/20000/iterations:10/manual_time real_time)"
 figure index_copy_upkeep_ms_20000 "$(median save_bench IndexCopyUpkeep/20000/iterations:2000/manual_time real_time 0.001)"
 figure lasso_ms "$(median board_bench Lasso real_time)"

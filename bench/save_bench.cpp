@@ -14,6 +14,8 @@
 #include "game/coloring/new_workbook_manager.h"
 #include "game/core/storage/saves_in_order.h"
 #include "game/saves/index_copies.h"
+#include "game/saves/photo_info.h"
+#include "game/saves/saved_works_list.h"
 #include "game/voxel/progress_manager.h"
 #include "made_up_works.h"
 #include "support/temp_folder.h"
@@ -237,6 +239,71 @@ BENCHMARK(ModelAutosave)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
+// The save made on leaving a 3D model, over an index of range(0) works: range(1) is 1 for the save as leaving and
+// finishing make it, written in order with the shot and the record current at once, 0 for the same save made at once,
+// as they made it before. The iteration's time is the main thread's; `total_ms` runs on until every write has landed.
+void ModelLeave(benchmark::State& state) {
+  const int works = static_cast<int>(state.range(0));
+  const bool unwaited = state.range(1) != 0;
+  const TempFolder folder;
+  Driver game(bench::GameOn(folder.Path()));
+  game.Run("until scene MenuScene\nuntil shown tab_library\n");
+  bench::AddMadeUpWorks(works);
+  game.Run(fmt::format("open {}\ndismiss\npaint 20\n", kModel));
+  const Handle<ProgressManager> progress = ProgressManager::Existing();
+  if (!progress || !progress->GetSaveWorkData() || bench::WorksInIndex() < works)
+    return state.SkipWithError("the model did not open and save over a full index");
+  double total = 0;
+  for (auto _ : state) {
+    progress->onExit = true;
+    const auto start = Clock::now();
+    if (unwaited) {
+      progress->SaveShown({}, true);
+    } else {
+      progress->SaveWork(true);
+    }
+    state.SetIterationTime(SecondsSince(start));
+    SavesInOrder::WaitForAll();
+    total += SecondsSince(start);
+    state.PauseTiming();
+    game.Wait(1);
+    state.ResumeTiming();
+  }
+  state.counters["total_ms"] = benchmark::Counter(total * 1000 / static_cast<double>(state.iterations()));
+  state.counters["works"] = bench::WorksInIndex();
+}
+BENCHMARK(ModelLeave)->ArgsProduct({{20000}, {0, 1}})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+// Adding a photo in the menu, over an index of range(0) works: range(1) is 1 for the call as it is, which writes the
+// cloud's record in order, 0 for the same list and record written at once, as it wrote them before. Only the main
+// thread's time is timed.
+void AddPhoto(benchmark::State& state) {
+  const int works = static_cast<int>(state.range(0));
+  const bool unwaited = state.range(1) != 0;
+  const TempFolder folder;
+  Driver game(bench::GameOn(folder.Path()));
+  game.Run("until scene MenuScene\nuntil shown tab_library\n");
+  bench::AddMadeUpWorks(works);
+  SavedWorksList& store = *MainManager::Instance()->GetSavedWorksList();
+  int added = 0;
+  for (auto _ : state) {
+    auto photo =
+        std::make_shared<PhotoInfo>(fmt::format("5c0ffee0-0000-4000-8000-{:012}", ++added), PhotoSource::Album);
+    const auto start = Clock::now();
+    if (unwaited) {
+      store.AddPhoto(std::move(photo));
+    } else {
+      store.GetPhotos().insert(store.GetPhotos().begin(), std::move(photo));
+      store.SavePhotos(false);
+    }
+    state.SetIterationTime(SecondsSince(start));
+    state.PauseTiming();
+    SavesInOrder::WaitForAll();
+    game.Wait(0.2);
+    state.ResumeTiming();
+  }
+  state.counters["works"] = bench::WorksInIndex();
+}
+BENCHMARK(AddPhoto)->ArgsProduct({{20000}, {0, 1}})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 // Leaving a picture under way by its close button, range(0): the works in the index. Each iteration reopens the
 // picture and marks its board as coloured in this sitting; the iteration's time is the main thread's in the call
 // that leaves, which saves the work; `total_ms` runs on until every write it queued has landed.

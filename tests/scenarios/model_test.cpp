@@ -2,6 +2,7 @@
 // after a restart with its preview in My works, and is finished to its reward and the win window.
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <sstream>
 #include <thread>
 
@@ -10,6 +11,7 @@
 #include "base/files.h"
 #include "engine/render/camera.h"
 #include "engine/scene/world.h"
+#include "engine/tasks/in_order.h"
 #include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/image_info.h"
 #include "game/core/app_paths_config.h"
@@ -160,6 +162,70 @@ TEST_F(ModelTest, TheAutosaveIsWrittenInOrderAndWhatIsSavedAfterItLandsLater) {
   }
   Start().Run(fmt::format("open {}\ndismiss\n", kModel));
   EXPECT_FLOAT_EQ(Game().State().value("percent", 0.0f), painted) << "the work as last written";
+}
+
+// Leaving a model and finishing one write their saves in order, with the record current at once: what the menu's
+// cell reads before the writer has gone on is the work as left, the win window has the finished work, and both are
+// as saved after a restart.
+TEST_F(ModelTest, LeavingAndFinishingAModelWriteInOrderWithTheRecordCurrentAtOnce) {
+  Start().Run(fmt::format("open {}\ndismiss\npaint 10\n", kModel));
+  const Handle<ProgressManager> progress = ProgressManager::Existing();
+  ASSERT_TRUE(progress && progress->GetSaveWorkData());
+  SavesInOrder::WaitForAll();
+  const std::shared_ptr<SavedWorkData3D> work = progress->GetSaveWorkData();
+  const std::filesystem::path file = work->FullFileName();
+  const std::string name = file.filename().string();
+  const std::shared_ptr<SavedWorksList> works = MainManager::Instance()->GetSavedWorksList();
+  float painted = 0;
+  {
+    HeldWriter writer;
+    Game().Run("paint 40\n");
+    painted = State().value("percent", 0.0f);
+    const Bytes before = ReadFile(file);
+    Game().Run("tap top_panel/back\n");
+    EXPECT_TRUE(ReadFile(file) == before) << "the work was written at once";
+    const std::jthread release([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      writer.Release();
+    });
+    // As the menu's cells read it, before the writer has gone on.
+    const auto read = std::dynamic_pointer_cast<SavedWorkData3D>(works->LoadById(work->Id));
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->Preview == work->Preview) << "the menu's cell would show another shot";
+    EXPECT_EQ(read->Progress, work->Progress) << "the file is not the work as left";
+    Game().Run("until scene MenuScene\n");
+  }
+  Close();
+  Start().Run(fmt::format("open {}\ndismiss\n", kModel));
+  EXPECT_FLOAT_EQ(State().value("percent", 0.0f), painted) << "the work as left";
+
+  // Finishing: neither the work's file nor the index is written off the writer, whose held saves the win window does
+  // not wait for.
+  std::atomic<int> atOnce = 0;
+  {
+    const ScopedWriteFault watch([&](const std::filesystem::path& target, WriteStep step) {
+      const std::string written = target.filename().string();
+      const bool ours = written.starts_with(name) || written.starts_with(SavedWorksList::kIndexFile);
+      if (step == WriteStep::Open && ours && !InOrder::OnItsThread()) ++atOnce;
+      return 0;
+    });
+    {
+      HeldWriter writer;
+      Game().Run("paint 100\nuntil shown claim\n");
+    }
+    SavesInOrder::WaitForAll();
+  }
+  EXPECT_EQ(atOnce, 0) << "the finished work or the index was written at once";
+  const std::shared_ptr<SavedWorkData3D> finished = ProgressManager::Existing()->GetSaveWorkData();
+  ASSERT_TRUE(finished);
+  EXPECT_TRUE(finished->Completed);
+  Close();
+  Start().Run("until scene MenuScene\n");
+  const std::shared_ptr<SavedWorksList> after = MainManager::Instance()->GetSavedWorksList();
+  EXPECT_EQ(State().value("works_completed", 0), 1);
+  const std::shared_ptr<ISavedWorkData> read = after->LoadById(finished->Id);
+  ASSERT_TRUE(read);
+  EXPECT_TRUE(read->Completed);
 }
 
 // The screen's back button leaves as the back key does: the work is saved and its leaving reported once, however

@@ -150,7 +150,10 @@ PhotoInfoList& SavedWorksList::GetPhotos() {
 
 void SavedWorksList::AddPhoto(std::shared_ptr<PhotoInfo> photo) {
   GetPhotos().insert(m_photoList->begin(), std::move(photo));  // Newest first.
-  SavePhotos(false);
+  // The list is small and is written at once, so that a picture kept on the device is never left out of it. The
+  // cloud's record holds the whole index: it is written in order, and the cloud hears of it once it has landed.
+  SavePhotos(true);
+  SaveInOrder(false, true);
 }
 
 void SavedWorksList::DeletePhoto(const std::string& photoId) {

@@ -307,11 +307,13 @@ std::shared_ptr<SavedWorkData3D> SavedWorksList::Save3D(std::shared_ptr<ImageInf
                                                         std::optional<DateTime> dateTime, bool didntSaveSwl) {
   auto record = savedWorkData ? std::move(savedWorkData) : std::make_shared<SavedWorkData3D>();
   const bool firstCompletion = completed && !record->Completed;
-  // A 3D autosave is written as the 2D one is, from copies, with its shot encoded on the writer. A work's first save
-  // is made here: its file name is chosen from the files on disk, which a queued first save would not yet be among.
-  const bool unwaited = !onExit && !didntSaveSwl && !record->FileName.empty() && SavesInOrder::Unwaited::Active();
+  // A 3D save nobody waits for (the autosave, leaving, completing) is written as the 2D one is, from copies. The
+  // autosave's shot is encoded on the writer; on leaving, the shot is shown at once (the menu's cells, the win
+  // window), so it is encoded here. A work's first save is made here: its file name is chosen from the files on
+  // disk, which a queued first save would not yet be among.
+  const bool unwaited = !didntSaveSwl && !record->FileName.empty() && SavesInOrder::Unwaited::Active();
   std::function<Bytes()> encode;
-  if (auto* given = std::get_if<std::function<Bytes()>>(&preview); given && unwaited) {
+  if (auto* given = std::get_if<std::function<Bytes()>>(&preview); given && unwaited && !onExit) {
     encode = std::move(*given);
   } else if (given) {
     preview = *given ? (*given)() : Bytes{};
@@ -352,28 +354,37 @@ std::shared_ptr<SavedWorkData3D> SavedWorksList::Save3D(std::shared_ptr<ImageInf
     Serializer::SaveToFile(path, *record);
   }
 
-  if (CloudManager* cloud = CloudManager::Instance(); onExit && cloud) {
+  // The cloud takes the work's file as it was written: written in order, it hears of the work once the file, the
+  // index and the cloud's record are on the disk.
+  const bool toCloud = onExit && CloudManager::Instance();
+  auto tellCloud = [saves, id = record->Id, completed] {
+    CloudManager* cloud = CloudManager::Instance();
+    if (!cloud) return;
     if (completed) {
-      cloud->DeleteRecord(record->Id + kSaveExtension);
+      cloud->DeleteRecord(id + kSaveExtension);
     } else {
-      cloud->SaveRecord(saves, record->Id + kSaveExtension, kSavesKind);
+      cloud->SaveRecord(saves, id + kSaveExtension, kSavesKind);
     }
-  }
+  };
+  if (toCloud && !unwaited) tellCloud();
   if (!completed) lastUncomplitedSaveId = record->Id;
 
   UpdateRow(*record, dateTime, false);
   if (didntSaveSwl) return record;
   if (unwaited) {
-    // Those told of the save hear of it once the index is written, as they would have at once.
-    SavesInOrder::Post(m_indexPath,
-                       [this, owner = Owner(this), path = m_indexPath, copy = IndexCopierOf().CopyOf(*m_dict)] {
-                         Serializer::SaveToFile(path, *copy);
-                         MainThread::Post(owner, [this] { OnWorksSaved.Raise(); });
-                       });
+    // Those told of the save hear of it once the index is written, as they would have at once. On leaving, the
+    // cloud's record goes after the index, from the same copy.
+    auto copy = IndexCopierOf().CopyOf(*m_dict);
+    SavesInOrder::Post(m_indexPath, [this, owner = Owner(this), path = m_indexPath, copy] {
+      Serializer::SaveToFile(path, *copy);
+      MainThread::Post(owner, [this] { OnWorksSaved.Raise(); });
+    });
+    if (onExit) SaveInOrder(false, true, std::move(copy));
+    if (toCloud) SavesInOrder::AfterAll(std::move(tellCloud));
   } else {
     Save(true);
+    if (onExit) SaveCloudInfo();
   }
-  if (onExit) SaveCloudInfo();
   if (firstCompletion) WorkCompleted.Raise();
   return record;
 }

@@ -157,7 +157,7 @@ void GameController::OnModelComplete() {
   AppData::PolyLastImageIndex.Set(MainMenu::LastCompletedPosition);
   if (!progress) return;
   const Handle<GameController> self(this);
-  progress->SaveWork(
+  progress->SaveShown(
       [self](std::shared_ptr<SavedWorkData3D> work) {
         if (!self || !work || !self->m_imageInfo) return;
         AppData::CheckDailyPicEvents(*self->m_imageInfo);

@@ -366,7 +366,7 @@ void NewWorkbook3D::InnerCloseButtonClick(bool isNeedFadeIn, bool isShowInter, M
   }
   ReportLeaving(false);
   if (progress && progress->Percent() > 0) {
-    progress->SaveWork(
+    progress->SaveShown(
         Bind(this, [this, isNeedFadeIn, isShowInter,
                     forcePage](std::shared_ptr<SavedWorkData3D>) { Exit(isNeedFadeIn, isShowInter, forcePage); }),
         false);
@@ -380,7 +380,7 @@ bool NewWorkbook3D::Close() {
   const Handle<ProgressManager> progress = ProgressManager::Existing();
   if (progress) {
     progress->onExit = true;
-    progress->SaveWork(false);
+    progress->SaveShown({}, false);
   }
   Exit(true, true, MainMenuPage::None);
   return false;
@@ -447,7 +447,7 @@ Task<> NewWorkbook3D::WinWindowRoutine(ResponseResult answer) {
   const Handle<ProgressManager> progress = ProgressManager::Existing();
   if (!progress) co_return;
   std::shared_ptr<SavedWorkData3D> work;
-  progress->SaveWork([&work](std::shared_ptr<SavedWorkData3D> saved) { work = std::move(saved); }, true);
+  progress->SaveShown([&work](std::shared_ptr<SavedWorkData3D> saved) { work = std::move(saved); }, true);
   if (work && work->IsMeta) {
     if (const Handle<MainManager> main = MainManager::Instance()) main->StartMetaGame();
     co_return;

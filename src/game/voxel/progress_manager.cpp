@@ -129,6 +129,14 @@ void ProgressManager::SaveWork(SaveHandler callback, bool force) {
   if (saveWaiter) std::exchange(saveWaiter, {})(m_savedWorkData);
 }
 
+void ProgressManager::SaveShown(SaveHandler callback, bool force) {
+  {
+    const SavesInOrder::Unwaited unwaited;
+    SaveWork({}, force);
+  }
+  if (callback) callback(m_savedWorkData);
+}
+
 void ProgressManager::GetSave(SaveHandler callback) {
   if (m_savedWorkData) {
     if (callback) callback(m_savedWorkData);

@@ -56,6 +56,9 @@ class ProgressManager : public OrrinSingleton<ProgressManager> {
   // Saves with a new shot when there is something to save or `force`, then calls back with the record.
   void SaveWork(SaveHandler callback, bool force);
   void SaveWork(bool force) { SaveWork({}, force); }
+  // As SaveWork, for the saves the player does not wait for (leaving, completing): the shot and the record are current
+  // at once, for the win window and the menu; the files are written in order on the writer.
+  void SaveShown(SaveHandler callback, bool force);
   // The record at once when there is one, else after a first save.
   void GetSave(SaveHandler callback);
   // The clock's save: the shot is read back now; its encoding and the writes are made in order, unwaited.

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "game/core/storage/save_failure_notice.h"
+#include "game/core/storage/saves_in_order.h"
 #include "saves_fixture.h"
 #include "support/held_writer.h"
 
@@ -77,8 +78,9 @@ TEST_F(DeleteWorksTest, ADeletionsListsAreWrittenInOrderAndAFailureIsReported) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
       writer.Release();
     });
-    EXPECT_FALSE(store->LoadById(gone->Id)) << "a load of the work waits for its files to go";
-    EXPECT_FALSE(FilesOnDiskNow(gone->Id));
+    EXPECT_FALSE(store->LoadById(gone->Id)) << "a load of the work waits for its file to go";
+    EXPECT_FALSE(Exists(Saves() + gone->Id + ".dat"));
+    EXPECT_FALSE(FilesExist(gone->Id)) << "its step log and glitter go after it";
     Restart();
   }
   EXPECT_THAT(DeletedIds("20240102_dog"), ElementsAre(gone->Id));
@@ -197,6 +199,30 @@ TEST_F(DeleteWorksTest, PhotosAreNewestFirstAndLeaveWithTheirWorks) {
   ASSERT_THAT(store->DeletePhotoList(), SizeIs(2));
   EXPECT_FALSE(store->DeletePhotoList()[0]);  // No record of that id: an empty entry.
   EXPECT_EQ(store->DeletePhotoList()[1]->Id, photoId);
+}
+
+// An added photo is listed on the disk at once; the cloud's record, which holds the whole index, is written in order,
+// has the photo once it lands, and is the same bytes as the record written at once.
+TEST_F(DeleteWorksTest, AnAddedPhotoIsListedAtOnceAndTheCloudsRecordFollowsInOrder) {
+  SaveNew("20240101_cat");
+  const std::string photoId = "5c0ffee0-0000-4000-8000-000000000003";
+  const std::string list = AppPathsConfig::PhotosPath() + AppPathsConfig::kPhotoFileList;
+  const std::string cloudInfo = Saves() + SavedWorksList::kCloudInfoFile;
+  SavesInOrder::WaitForAll();
+  {
+    HeldWriter writer;
+    const std::string before = Exists(cloudInfo) ? Text(cloudInfo) : "";
+    store->AddPhoto(std::make_shared<PhotoInfo>(photoId, PhotoSource::Camera));
+    EXPECT_NE(Text(list).find(photoId), std::string::npos) << "the photo was not listed at once";
+    EXPECT_EQ(Exists(cloudInfo) ? Text(cloudInfo) : "", before) << "the cloud's record was written at once";
+  }
+  SavesInOrder::WaitForAll();
+  const std::string queued = Text(cloudInfo);
+  EXPECT_NE(queued.find(photoId), std::string::npos);
+  store->SaveCloudInfo();
+  EXPECT_EQ(Text(cloudInfo), queued);
+  Restart();
+  EXPECT_THAT(store->GetPhotos(), ElementsAre(Pointee(testing::Field(&PhotoInfo::Id, photoId))));
 }
 
 TEST_F(DeleteWorksTest, AnIdThatIsNoFileNameDeletesNothingOutsideTheFolder) {
