@@ -4,6 +4,7 @@
 
 #include <future>
 #include <map>
+#include <memory>
 
 #include "engine/tasks/workers.h"
 
@@ -33,12 +34,15 @@ constexpr std::pair<FontRegion, std::string_view> kRegionSuffixes[] = {
 
 using Pattern = std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)>;
 
-std::future<FcConfig*> installedAhead;
+using Installed = std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)>;
+
+// Owned until the library takes it, so that a game that ends before its first text frees it too.
+std::future<Installed> installedAhead;
 bool libraryMade = false;
 
 FcConfig* InstalledFonts() {
   libraryMade = true;
-  return installedAhead.valid() ? installedAhead.get() : FcInitLoadConfigAndFonts();
+  return installedAhead.valid() ? installedAhead.get().release() : FcInitLoadConfigAndFonts();
 }
 
 std::string_view FamilyOfScript(char32_t character) {
@@ -123,7 +127,8 @@ class FontLibrary {
 
 void ReadInstalledFontsAhead() {
   if (libraryMade || installedAhead.valid()) return;
-  auto job = std::make_shared<std::packaged_task<FcConfig*()>>([] { return FcInitLoadConfigAndFonts(); });
+  auto job = std::make_shared<std::packaged_task<Installed()>>(
+      [] { return Installed(FcInitLoadConfigAndFonts(), FcConfigDestroy); });
   installedAhead = job->get_future();
   Workers::Post([job = std::move(job)] { (*job)(); });
 }
