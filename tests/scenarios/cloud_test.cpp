@@ -7,6 +7,7 @@
 #include <atomic>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <thread>
 
 #include "base/files.h"
 #include "base/guid.h"
@@ -21,9 +22,11 @@
 #include "game/core/storage/saves_in_order.h"
 #include "game/core/storage/serializer.h"
 #include "game/economy/game_progress.h"
+#include "game/saves/cloud_info.h"
 #include "game/saves/cloud_manager.h"
 #include "game/saves/saved_works_list.h"
 #include "scenarios/scenario_fixture.h"
+#include "support/held_writer.h"
 
 namespace dotloom {
 namespace {
@@ -186,6 +189,104 @@ TEST_F(CloudScenario, AMergeWritesTheIndexOnceItsFilesHaveCome) {
   EXPECT_LT(indexWrites.load(), static_cast<int>(pictures.size())) << "the index was written once a fetched file";
   On("b", 14);
   EXPECT_EQ(Works(), works) << "the merged rows were written";
+}
+
+// A work fetched from the cloud is written after the save of it still on its way here, not under it: the other
+// machine's further colouring stays. While such a save is on its way, the index's upload leaves the work's file, which
+// is older than its row, for a later one.
+TEST_F(CloudScenario, AWorkFromTheCloudLandsAfterAQueuedSaveOfItAndTheUploadLeavesAFileWhoseSaveIsQueued) {
+  On("a");
+  TurnBackupOn();
+  Synced();
+  Colour(kUnfinished, 30);
+  Game().Wait(2);
+  const std::string id = WorkOf(kUnfinished);
+  const std::string file = SavedWorksList::GetPathToSave(id);
+  const Bytes older = ReadFile(file);
+  const auto uploaded = [&] {
+    const auto batch = CloudManager::Instance()->PrepareIndexUpload("");
+    return batch && std::ranges::count(batch->names, id + ".dat") == 1;
+  };
+  ASSERT_TRUE(uploaded());
+  {
+    HeldWriter held;
+    SavesInOrder::Post(file, [file, older] { WriteFileAtomically(file, older); });
+    EXPECT_FALSE(uploaded());
+  }
+  SavesInOrder::WaitFor(file);
+  EXPECT_TRUE(uploaded());
+
+  // The cloud as a goes on from it, and as b leaves it after colouring the work further.
+  const auto keepCloud = [&](const std::string& as) {
+    std::filesystem::copy(Cloud(), m_folder.Path() / as, std::filesystem::copy_options::recursive);
+  };
+  const auto putCloud = [&](const std::string& from) {
+    std::filesystem::remove_all(Cloud());
+    std::filesystem::copy(m_folder.Path() / from, Cloud(), std::filesystem::copy_options::recursive);
+  };
+  keepCloud("cloud-a");
+  On("b", 13);
+  TurnBackupOn();
+  Synced();
+  Colour(kUnfinished, 60);
+  Game().Wait(2);
+  const Bytes further = ReadFile(Saves("b") / (id + ".dat"));
+  ASSERT_FALSE(further == older);
+  keepCloud("cloud-b");
+
+  putCloud("cloud-a");
+  On("a", 12);
+  Synced();
+  ASSERT_TRUE(ReadFile(file) == older);
+  putCloud("cloud-b");
+  {
+    // The writer is let go once the cloud's copy is here, or after a while: the download waits for the queued save.
+    HeldWriter held;
+    SavesInOrder::Post(file, [file, older] { WriteFileAtomically(file, older); });
+    std::atomic<bool> done = false;
+    std::thread release([&] {
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+      while (!done && TryReadFile(file) != further && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      held.Release();
+    });
+    CloudManager::Init();
+    Synced();
+    done = true;
+    release.join();
+  }
+  EXPECT_TRUE(ReadFile(file) == further) << "the queued save landed over the cloud's newer copy";
+}
+
+// A work whose save on leaving failed keeps its older row in the cloud, though the menu has read the old file since:
+// the cloud never takes that file for the newer colouring.
+TEST_F(CloudScenario, AWorkWhoseSaveOnLeavingFailedKeepsItsOlderRowInTheCloudOnceTheMenuHasReadIt) {
+  On("a");
+  TurnBackupOn();
+  Synced();
+  Colour(kUnfinished, 30);
+  Game().Wait(2);
+  const std::string id = WorkOf(kUnfinished);
+  const auto cloudCount = [&] {
+    const auto index = Serializer::LoadFromFile<CloudInfo>((Cloud() / "cloudInfo.swl").string(), true);
+    for (const auto& [picture, rows] : index ? *index->m_dict : SavedWorksDict()) {
+      for (const auto& row : rows) {
+        if (row->Id == id) return row->PixelCurrentCount;
+      }
+    }
+    return -1;
+  };
+  const int before = cloudCount();
+  ASSERT_GT(before, 0);
+  {
+    const ScopedWriteFault fullDisk("Saves/" + id + ".dat");
+    Colour(kUnfinished, 60);
+    SavesInOrder::WaitForAll();
+  }
+  ASSERT_TRUE(Store().LoadById(id)) << "the old file reads, as for the menu's cell";
+  Game().Wait(2);
+  EXPECT_EQ(cloudCount(), before) << "the old file went up under the new row";
 }
 
 // The menu offers the backup once ten works are kept; a yes turns it on and signs in, and the works go up.

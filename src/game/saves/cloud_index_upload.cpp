@@ -5,6 +5,7 @@
 #include "base/files.h"
 #include "base/log.h"
 #include "game/core/app_paths_config.h"
+#include "game/core/storage/saves_in_order.h"
 #include "game/core/storage/serializer.h"
 #include "game/saves/cloud_index_merge.h"
 #include "game/saves/cloud_manager.h"
@@ -36,11 +37,12 @@ std::optional<CloudManager::SlotBatch> CloudManager::PrepareIndexUpload(const st
     cloud = Serializer::LoadFromStream<CloudInfo>(AsBytes(cloudBytes));
     if (!cloud) Log::Warning("The cloud's index does not load; this machine's takes its place");
   }
-  // A work's file goes up only when it is here whole: one whose last save failed stays, and so does its row.
+  // A work's file goes up only when it is here whole and as its row says: one whose last save failed stays, and so
+  // does its row; one whose save is still on its way goes with a later upload.
   std::map<std::string, std::string> files;
   const auto ready = [&](const std::string& id) {
     const std::string path = SavedWorksList::GetPathToSave(id);
-    if (!IsSafeFileName(id + extDat) || Serializer::Errors(path)) return false;
+    if (!IsSafeFileName(id + extDat) || SavesInOrder::Pending(path) || Serializer::Errors(path)) return false;
     try {
       std::string content = ReadTextFile(path);
       if (content.empty()) return false;

@@ -10,6 +10,7 @@
 #include "engine/tasks/waits.h"
 #include "game/core/app_data/app_data.h"
 #include "game/core/app_paths_config.h"
+#include "game/core/storage/saves_in_order.h"
 #include "game/core/storage/serializer.h"
 #include "game/menu/main_menu.h"
 #include "game/saves/cloud_manager.h"
@@ -177,9 +178,12 @@ void GooglePlayConnector::SaveGameOpened(const std::string& status, const std::o
     readRequests.push_back(request);  // What the cloud holds now is merged with what is here.
     NativeBridge::Call(kNativeClass, "Read", request.fileName, kListener);
   } else if (request.isSaving && success) {
-    // The file as it is now, so that one queued save carries every change made while it waited.
+    // The file as it is now, so that one queued save carries every change made while it waited, once the saves of it
+    // on their way have landed.
     try {
-      const Bytes content = ReadFile(request.shortPath + request.fileName);
+      const std::string path = request.shortPath + request.fileName;
+      SavesInOrder::WaitFor(path);
+      const Bytes content = ReadFile(path);
       if (!content.empty()) NativeBridge::Call(kNativeClass, "Commit", request.fileName, content, kListener);
     } catch (const std::exception& error) {
       Log::Error(error.what());
@@ -292,6 +296,8 @@ void GooglePlayConnector::OnGetSavedWork(const std::string& slot, const RequestI
   const std::string folder =
       Contains(slot, kPhotoExtension) ? AppPathsConfig::DownloadsPath() : AppPathsConfig::SavesPath();
   try {
+    // A save of the work still on its way would land over the cloud's newer copy.
+    SavesInOrder::WaitFor(folder + slot);
     WriteFileAtomically(folder + slot, bytes);
   } catch (const std::exception& error) {
     Log::Error(std::string("A file from the cloud could not be written: ") + error.what());

@@ -111,6 +111,12 @@ std::shared_ptr<const IndexCopy> IndexCopier::CompareAll(const SavedWorksDict& i
     copy->entries.push_back(earlier && SameRows(rows, (*earlier)->second) ? *earlier : Fresh(key, rows));
   }
   m_last = copy;
+  // A change made in place without a name is written here; the walk's copy takes it too, or the next copy made from
+  // the walk's would write the rows as they were before it. With the same keys the copy is in the walk's order, and
+  // the walk's covers the pictures from the first up to where it has reached. With other keys the walk begins again.
+  if (m_version == index.KeysVersion()) {
+    for (size_t i = 0; i < m_entries.size() && i < copy->entries.size(); ++i) m_entries[i] = copy->entries[i];
+  }
   return copy;
 }
 

@@ -6,6 +6,7 @@
 #include "base/log.h"
 #include "game/catalogue/records/image_info.h"
 #include "game/core/app_paths_config.h"
+#include "game/core/storage/saves_in_order.h"
 #include "game/core/storage/serializer.h"
 #include "game/menu/main_menu.h"
 #include "game/saves/cloud_manager.h"
@@ -40,6 +41,17 @@ bool RemoveFileNamed(const std::string& folder, const std::string& name) {
   return removed;
 }
 
+// The work's files go after the lists posted before, in order: a kill between the two leaves the work listed as
+// deleted with its files still there, never listed as kept without them. A load of the work waits for them.
+void RemoveWorkFilesInOrder(const std::string& id) {
+  const std::string saves = AppPathsConfig::SavesPath();
+  for (const char* ending :
+       {SavedWorksList::kSaveExtension, SavedWorksList::kHistoryExtension, SavedWorksList::kGlitterExtension}) {
+    const std::string name = id + ending;
+    SavesInOrder::Post(saves + name, [saves, name] { RemoveFileNamed(saves, name); });
+  }
+}
+
 // The picture record of a work whose own file is gone or unreadable, for the listeners of a deletion.
 std::shared_ptr<ImageInfo> PictureOfRow(const std::string& imageId, const std::shared_ptr<SavedWorkInfo>& row) {
   if (row && row->IsPhoto) return std::make_shared<ImageInfo>(PhotoInfo(imageId, PhotoSource::Unknown));
@@ -71,7 +83,7 @@ void SavedWorksList::ForgetCloudCopies(const std::string& id, bool is3D) const {
 
 // A work whose file is missing or unreadable is still deleted through its row, or it could never leave the lists.
 // Nobody waits for the lists: they are written in order from copies, and a later save or load of them waits for
-// those writes. The files go at once, so that nothing finds them after the call.
+// those writes. The files go after them, and a load of the work after the call waits for that.
 void SavedWorksList::Delete(const std::string& saveId) {
   try {
     const auto record = LoadById(saveId);
@@ -88,12 +100,12 @@ void SavedWorksList::Delete(const std::string& saveId) {
         if (rows.empty()) m_dict->erase(listed);
       }
     }
-    DeleteWorkFiles(saveId);
     OnWorkDeleted.Raise(record && record->ImageInfo() ? record->ImageInfo() : PictureOfRow(*imageId, row));
     const bool completed = record ? record->Completed : row && row->Completed;
     if (!completed) ForgetCloudCopies(saveId, record ? record->Is3D() : row && row->Is3D);
     if (const auto menu = ShownMainMenu()) menu->TryFindColoredPic();
     SaveListsInOrder(false, row != nullptr, false, true, row != nullptr);
+    RemoveWorkFilesInOrder(saveId);
   } catch (const std::exception& error) {
     Log::Error("Deleting the saved work " + saveId + " failed: " + error.what());
   }
@@ -107,9 +119,13 @@ bool SavedWorksList::DeleteInvalidSave(const std::string& imageId, const std::st
     if (!row) return false;
     (*m_deleteDict)[imageId].push_back(row);
     std::erase(rows, row);  // The picture keeps its list, even an empty one.
-    DeleteWorkFiles(row->Id);
     if (!row->Completed) ForgetCloudCopies(row->Id, row->Is3D);
-    if (saveToDisk) SaveListsInOrder(false, true, false, true, true);
+    if (saveToDisk) {
+      SaveListsInOrder(false, true, false, true, true);
+      RemoveWorkFilesInOrder(row->Id);
+    } else {
+      DeleteWorkFiles(row->Id);  // The caller writes the lists.
+    }
   } catch (const std::exception& error) {
     Log::Error("Deleting the invalid save " + saveId + " of " + imageId + " failed: " + error.what());
   }
@@ -144,35 +160,46 @@ void SavedWorksList::DeletePhoto(const std::string& photoId) {
       std::ranges::find_if(*m_photoList, [&](const auto& photo) { return photo && photo->Id == photoId; });
   const auto photo = found == m_photoList->end() ? nullptr : *found;
   m_photoDeleteList->push_back(photo);  // Readers pass over an empty entry.
+  std::vector<std::string> works;
   if (photo) {
     m_photoList->erase(found);
     if (CloudManager* cloud = CloudManager::Instance()) cloud->DeleteRecord(photoId + kPhotoPictureExtension);
-    ForgetPhotoSavedWorks(photoId);
+    works = ForgetPhotoSavedWorks(photoId);
   }
   SaveListsInOrder(true, photo != nullptr, true, true, true);
+  for (const auto& id : works) RemoveWorkFilesInOrder(id);
 }
 
 void SavedWorksList::DeletePhotoSavedWork(const std::string& photoId) {
-  ForgetPhotoSavedWorks(photoId);
+  const auto works = ForgetPhotoSavedWorks(photoId);
   // Or the next start would list the cleared works again, without their files.
   SaveListsInOrder(false, true, false, true, true);
+  for (const auto& id : works) RemoveWorkFilesInOrder(id);
 }
 
-void SavedWorksList::ForgetPhotoSavedWorks(const std::string& photoId) {
+std::vector<std::string> SavedWorksList::ForgetPhotoSavedWorks(const std::string& photoId) {
   const std::string saves = AppPathsConfig::SavesPath();
+  std::vector<std::string> works;
   if (const auto listed = m_dict->find(photoId); listed != m_dict->end()) {
     auto& deleted = (*m_deleteDict)[photoId];
     for (const auto& row : listed->second) {
       if (!row) continue;
       for (const char* ending : {kSaveExtension, kHistoryExtension, kGlitterExtension}) {
-        if (!RemoveFileNamed(saves, row->Id + ending)) continue;
-        if (CloudManager* cloud = CloudManager::Instance()) cloud->DeleteRecord(row->Id + ending);
+        // The cloud forgets the files that are here to go.
+        const std::string name = row->Id + ending;
+        if (!IsSafeFileName(name)) continue;
+        SavesInOrder::WaitFor(saves + name);
+        std::error_code error;
+        if (!std::filesystem::exists(saves + name, error)) continue;
+        if (CloudManager* cloud = CloudManager::Instance()) cloud->DeleteRecord(name);
       }
       deleted.push_back(row);
+      works.push_back(row->Id);
     }
   }
   m_dict->erase(photoId);
   if (const auto menu = ShownMainMenu()) menu->UpdateMyWorksViews();
+  return works;
 }
 
 }  // namespace dotloom

@@ -252,12 +252,13 @@ std::shared_ptr<SavedWorkData> SavedWorksList::Save(std::shared_ptr<ImageInfo> i
     auto copy = std::make_shared<SavedWorkData>(*record);
     copy->SetImageInfo(CopyOfRecord(*imageInfo));
     const std::string path = record->FullFileName();
-    SavesInOrder::Post(path, [this, path, copy, pixels = std::move(pixels), save,
+    // The store's life is taken here: the writer may run the job after the store is gone.
+    SavesInOrder::Post(path, [this, owner = Owner(this), path, copy, pixels = std::move(pixels), save,
                               live = std::weak_ptr<SavedWorkData>(record)]() mutable {
       if (pixels) copy->Preview = EncodePng(*pixels);
       Serializer::SaveToFile(path, *copy);
       if (!pixels) return;
-      MainThread::Post(this, [this, save, live, bytes = std::move(copy->Preview)]() mutable {
+      MainThread::Post(owner, [this, save, live, bytes = std::move(copy->Preview)]() mutable {
         const auto work = live.lock();
         if (work && save == m_worksSaved) work->Preview = std::move(bytes);
       });
@@ -337,12 +338,12 @@ std::shared_ptr<SavedWorkData3D> SavedWorksList::Save3D(std::shared_ptr<ImageInf
   if (unwaited) {
     auto copy = std::make_shared<SavedWorkData3D>(*record);
     copy->SetImageInfo(CopyOfRecord(*imageInfo));
-    SavesInOrder::Post(path, [this, path, copy, encode = std::move(encode), save,
+    SavesInOrder::Post(path, [this, owner = Owner(this), path, copy, encode = std::move(encode), save,
                               live = std::weak_ptr<SavedWorkData3D>(record)]() mutable {
       if (encode) copy->Preview = encode();
       Serializer::SaveToFile(path, *copy);
       if (!encode) return;
-      MainThread::Post(this, [this, save, live, bytes = std::move(copy->Preview)]() mutable {
+      MainThread::Post(owner, [this, save, live, bytes = std::move(copy->Preview)]() mutable {
         const auto work = live.lock();
         if (work && save == m_works3DSaved) work->Preview = std::move(bytes);
       });
@@ -364,10 +365,11 @@ std::shared_ptr<SavedWorkData3D> SavedWorksList::Save3D(std::shared_ptr<ImageInf
   if (didntSaveSwl) return record;
   if (unwaited) {
     // Those told of the save hear of it once the index is written, as they would have at once.
-    SavesInOrder::Post(m_indexPath, [this, path = m_indexPath, copy = IndexCopierOf().CopyOf(*m_dict)] {
-      Serializer::SaveToFile(path, *copy);
-      MainThread::Post(this, [this] { OnWorksSaved.Raise(); });
-    });
+    SavesInOrder::Post(m_indexPath,
+                       [this, owner = Owner(this), path = m_indexPath, copy = IndexCopierOf().CopyOf(*m_dict)] {
+                         Serializer::SaveToFile(path, *copy);
+                         MainThread::Post(owner, [this] { OnWorksSaved.Raise(); });
+                       });
   } else {
     Save(true);
   }
@@ -504,7 +506,11 @@ std::string SavedWorksList::GetPathToSave(const std::string& id) {
   return AppPathsConfig::SavesPath() + id + kSaveExtension;
 }
 
-bool SavedWorksList::CheckById(const std::string& saveId) const { return Exists(GetPathToSave(saveId)); }
+bool SavedWorksList::CheckById(const std::string& saveId) const {
+  const std::string path = GetPathToSave(saveId);
+  SavesInOrder::WaitFor(path);  // As for a load: a work's first file may still be on its way to the disk.
+  return Exists(path);
+}
 
 std::shared_ptr<ISavedWorkData> SavedWorksList::LoadById(const std::string& saveId, LoadHandler endCallBack) {
   if (!endCallBack) return Load(GetPathToSave(saveId));

@@ -222,8 +222,9 @@ class SavedWorksList : public Object {
   void RecordBoardCounts(SavedWorkInfo& row, const ISavedWorkData& record) const;
   void DeleteWorkFiles(const std::string& id) const;
   void ForgetCloudCopies(const std::string& id, bool is3D) const;
-  // The photo's works go from the index and their files from the folder; the lists are not written.
-  void ForgetPhotoSavedWorks(const std::string& photoId);
+  // The photo's works go from the index; the lists are not written. Gives the works, whose files the caller removes
+  // once it has written the lists.
+  std::vector<std::string> ForgetPhotoSavedWorks(const std::string& photoId);
   Task<> WaitForWork(std::string saveId, LoadHandler endCallBack);
   Task<> RewriteBooks(bool afterSync);
   Owner RoutineHost() const;

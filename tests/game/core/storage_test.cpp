@@ -7,6 +7,7 @@
 #include "game/core/storage/accessors.h"
 #include "game/core/storage/bit_converter.h"
 #include "game/core/storage/save_failure_notice.h"
+#include "game/core/storage/saves_in_order.h"
 #include "game/core/storage/serializable_values.h"
 #include "game/core/storage/serializer.h"
 #include "game/data_folder_fixture.h"
@@ -44,6 +45,22 @@ TEST_F(SerializerTest, AFailedSaveKeepsTheOldFileAndIsRememberedUntilASaveOrLoad
   EXPECT_FALSE(Serializer::Errors(file));
   failToSave();
   EXPECT_TRUE(Serializer::SaveToFile(file, Dot{3}));
+  EXPECT_FALSE(Serializer::Errors(file));
+}
+
+// Nobody heard of a save in order that failed: a read of the old file, such as the menu's, leaves it remembered, so
+// that the cloud does not take that file for the game's newer state; a save that succeeds forgets it.
+TEST_F(SerializerTest, AFailedSaveInOrderIsRememberedPastReadsUntilASaveSucceeds) {
+  ASSERT_TRUE(Serializer::SaveToFile(file, Dot{1}));
+  {
+    const ScopedWriteFault fullDisk;
+    SavesInOrder::Post(file, [this] { Serializer::SaveToFile(file, Dot{2}); });
+    SavesInOrder::WaitFor(file);
+  }
+  EXPECT_THAT(Serializer::LoadFromFile<Dot>(file), testing::Pointee(Dot{1}));
+  EXPECT_TRUE(Serializer::Errors(file));
+  SavesInOrder::Post(file, [this] { Serializer::SaveToFile(file, Dot{3}); });
+  SavesInOrder::WaitFor(file);
   EXPECT_FALSE(Serializer::Errors(file));
 }
 

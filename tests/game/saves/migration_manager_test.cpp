@@ -47,7 +47,11 @@ class MigrationTest : public RecoveryTest {
     MigrationManager::Process();
     EXPECT_TRUE(StepUntil([] { return !MigrationManager::IsProcess(); }));
   }
-  bool Has(const std::string& saveId) const { return std::filesystem::exists(SavedWorksList::GetPathToSave(saveId)); }
+  // Once the writes and removals queued before have landed.
+  bool Has(const std::string& saveId) const {
+    SavesInOrder::WaitForAll();
+    return std::filesystem::exists(SavedWorksList::GetPathToSave(saveId));
+  }
 };
 
 TEST_F(MigrationTest, AFreshInstallNeverMigrates) {

@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include <chrono>
 #include <thread>
 
@@ -18,8 +20,13 @@ class DeleteWorksTest : public SavesTest {
   std::shared_ptr<SavedWorkData> SaveNew(const std::string& pictureId) {
     return store->Save(Picture(pictureId), Preview(2), 1, nullptr, false, false, false);
   }
-  static bool FilesExist(const std::string& id) {
+  static bool FilesOnDiskNow(const std::string& id) {
     return Exists(Saves() + id + ".dat") || Exists(Saves() + id + ".dat.his") || Exists(Saves() + id + ".dat.glitter");
+  }
+  // Once what was queued has been written.
+  static bool FilesExist(const std::string& id) {
+    SavesInOrder::WaitForAll();
+    return FilesOnDiskNow(id);
   }
   std::vector<std::string> DeletedIds(const std::string& pictureId) {
     std::vector<std::string> ids;
@@ -53,7 +60,8 @@ TEST_F(DeleteWorksTest, DeletingMovesTheRowAndRemovesTheFiles) {
 }
 
 // Nobody waits for a deletion's lists: they are written in order, and a later load finds them written. The work's
-// files go at once. A write that fails is reported, and keeps the last good file, as the autosave's does.
+// files go after them, so that a kill in between never leaves the work listed without its files. A write that fails
+// is reported, and keeps the last good file, as the autosave's does.
 TEST_F(DeleteWorksTest, ADeletionsListsAreWrittenInOrderAndAFailureIsReported) {
   const auto kept = SaveNew("20240101_cat"), gone = SaveNew("20240102_dog");
   gone->History2()->Close();
@@ -61,7 +69,7 @@ TEST_F(DeleteWorksTest, ADeletionsListsAreWrittenInOrderAndAFailureIsReported) {
   {
     HeldWriter writer;
     store->Delete(gone->Id);
-    EXPECT_FALSE(FilesExist(gone->Id));
+    EXPECT_TRUE(FilesOnDiskNow(gone->Id)) << "the files went before the lists were written";
     EXPECT_FALSE(store->Dict().contains("20240102_dog"));
     EXPECT_EQ(Text(Saves() + "swl.swl"), index) << "the index was written at once";
     EXPECT_EQ(Text(Saves() + "delete.swl"), deleted) << "the deleted works were written at once";
@@ -69,6 +77,8 @@ TEST_F(DeleteWorksTest, ADeletionsListsAreWrittenInOrderAndAFailureIsReported) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
       writer.Release();
     });
+    EXPECT_FALSE(store->LoadById(gone->Id)) << "a load of the work waits for its files to go";
+    EXPECT_FALSE(FilesOnDiskNow(gone->Id));
     Restart();
   }
   EXPECT_THAT(DeletedIds("20240102_dog"), ElementsAre(gone->Id));
@@ -87,6 +97,51 @@ TEST_F(DeleteWorksTest, ADeletionsListsAreWrittenInOrderAndAFailureIsReported) {
   EXPECT_EQ(Text(Saves() + "swl.swl"), good);
   store->Save(false);
   EXPECT_FALSE(SaveFailureNotice::Failing()) << "the run of failures ends once the index is written again";
+}
+
+// A deletion changes its picture's rows in place, and writes the index comparing every picture. An autosave of
+// another picture after it copies only what was named: it must not write the deleted row back, wherever the copy of
+// the index kept over the frames had reached, and also when a picture went and the walk began again.
+TEST_F(DeleteWorksTest, AnAutosaveOfAnotherPictureAfterADeletionKeepsTheDeletedRowOffTheDisk) {
+  constexpr int kPictures = 80, kDogsPlace = 50;  // A round of the walk takes two frames, not a whole number.
+  for (int i = 0; i < kDogsPlace; ++i) SaveNew(fmt::format("20240103_p{}", i));
+  const std::string dog = "20240102_dog";
+  SaveNew(dog);
+  const auto cat = SaveNew("20240101_cat");
+  for (int i = kDogsPlace + 2; i < kPictures; ++i) SaveNew(fmt::format("20240103_p{}", i));
+  const auto ids = [](const auto& rows) {
+    std::vector<std::string> found;
+    for (const auto& row : rows) found.push_back(row ? row->Id : "");
+    return found;
+  };
+  // The frames of the walk before and after the deletion. Part way round, the walk has passed the picture before the
+  // deletion, and ends its round after it, starting its next round again from the first picture.
+  struct Case {
+    const char* walk;
+    int framesBefore, framesAfter;
+    bool pictureGone;
+  };
+  for (const auto& [walk, framesBefore, framesAfter, pictureGone] :
+       {Case{"not begun", 0, 0, false}, Case{"part way round", 1, 1, false}, Case{"round", 3, 0, false},
+        Case{"round", 3, 1, true}}) {
+    Restart();
+    const auto gone = SaveNew(dog), other = pictureGone ? SaveNew("20240104_fox") : nullptr;
+    gone->History2()->Close();
+    for (int i = 0; i < framesBefore; ++i) store->RefreshIndexCopy();
+    if (other) store->Delete(other->Id);
+    store->Delete(gone->Id);
+    for (int i = 0; i < framesAfter; ++i) store->RefreshIndexCopy();
+    {
+      const SavesInOrder::Unwaited unwaited;
+      store->Save(Picture("20240101_cat"), Preview(3), 1, cat, false, false, false);
+    }
+    SavesInOrder::WaitForAll();
+    const auto onDisk = Serializer::LoadFromFile<SavedWorksDict>(Saves() + "swl.swl");
+    ASSERT_TRUE(onDisk);
+    EXPECT_EQ(ids((*onDisk)[dog]), ids(store->Dict().at(dog)))
+        << "the walk " << walk << (pictureGone ? ", a picture gone" : "");
+    EXPECT_THAT(ids((*onDisk)[dog]), testing::Not(testing::Contains(gone->Id)));
+  }
 }
 
 TEST_F(DeleteWorksTest, AWorkWhoseFileIsLostOrBrokenCanStillBeDeleted) {
@@ -150,6 +205,7 @@ TEST_F(DeleteWorksTest, AnIdThatIsNoFileNameDeletesNothingOutsideTheFolder) {
   rows.push_back(std::make_shared<SavedWorkInfo>());
   rows.back()->Id = "../precious";
   store->DeleteInvalidSave("20240101_cat", "../precious", true);
+  SavesInOrder::WaitForAll();
   EXPECT_TRUE(Exists(folder.Path() / "precious.dat"));
 }
 

@@ -371,6 +371,53 @@ TEST_F(SavedWorksListTest, ASaveOrLoadAfterAnAutosaveOfTheSameFilesFindsTheLater
   EXPECT_TRUE(store->CheckAnySaveCompleted("20240101_cat"));
 }
 
+// A check for a work, as the menu makes on a tap, waits for the work's first file as a load does.
+TEST_F(SavedWorksListTest, ACheckForAWorkWhoseFirstFileIsStillQueuedFindsIt) {
+  HeldWriter writer;
+  std::shared_ptr<SavedWorkData> work;
+  {
+    const SavesInOrder::Unwaited unwaited;
+    work = store->Save(Picture("20240101_cat"), Preview(2), 1, nullptr, false, true, false);  // Leaving a new work.
+  }
+  ASSERT_FALSE(Exists(work->FullFileName()));
+  const std::jthread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    writer.Release();
+  });
+  EXPECT_TRUE(store->CheckById(work->Id));
+  EXPECT_FALSE(store->CheckById("never-saved"));
+}
+
+// The writer may run a store's queued saves after the store is gone (a new one taking its place): they land, and what
+// they would have handed back to the store is dropped.
+TEST_F(SavedWorksListTest, SavesQueuedByAStoreThatIsGoneLandAndHandNothingBack) {
+  auto work = store->Save(Picture("20240101_cat"), Preview(2), 1, nullptr, false, false, false);
+  const auto model = Picture("20240101_cube", true);
+  auto shape = store->Save3D(model, Preview(1), 1, nullptr, false, nullptr, {true, false}, false);
+  Bitmap pixels = Bitmap::Filled(4, 3, kClear);
+  pixels.pixels[0] = pixels.pixels[1] = pixels.pixels[2] = kInk;
+  {
+    HeldWriter writer;
+    {
+      const SavesInOrder::Unwaited unwaited;
+      work = store->Save(work->ImageInfo(), pixels, 1, work, false, false, false);
+      shape = store->Save3D(model, std::function<Bytes()>([] { return Preview(5); }), 30, shape, false, nullptr,
+                            {true, true}, false);
+    }
+    const std::jthread release([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      writer.Release();
+    });
+    Restart();  // The new store's start waits for the index, after the old store is gone.
+  }
+  SavesInOrder::WaitForAll();
+  MainThread::RunPosted();
+  EXPECT_EQ(work->Preview, Preview(2));
+  EXPECT_EQ(shape->Preview, Preview(1));
+  EXPECT_EQ(std::dynamic_pointer_cast<SavedWorkData>(store->LoadById(work->Id))->Preview, Preview(3));
+  EXPECT_EQ(std::dynamic_pointer_cast<SavedWorkData3D>(store->LoadById(shape->Id))->Preview, Preview(5));
+}
+
 // An autosave whose write fails keeps the last good files and says why, as a save made at once does.
 TEST_F(SavedWorksListTest, AnAutosaveThatCannotWriteKeepsTheLastGoodIndex) {
   const auto picture = Picture("20240101_cat");

@@ -17,6 +17,9 @@ void WaitForAll();
 // Blocks until every save of `fileName` posted so far has been written: for a look at the disk that does not go
 // through the serializer, such as whether the file is there.
 void WaitFor(const std::string& fileName);
+// Whether a save of `fileName` is posted and not yet written, without waiting: what the disk holds of it is older
+// than what the game holds.
+bool Pending(const std::string& fileName);
 // Calls `then` on the main thread, at the start of a frame after every save posted so far has been written.
 void AfterAll(std::function<void()> then);
 

@@ -16,16 +16,29 @@
 namespace dotloom {
 namespace {
 
+struct SaveError {
+  std::exception_ptr error;
+  // Failed in order, where nobody heard of it at the call: only a save that succeeds forgets it. A read of the old
+  // file says nothing of the newer state the game holds, which the cloud must not take that file for.
+  bool unheard = false;
+};
 std::mutex g_errorsMutex;
-std::map<std::string, std::exception_ptr> g_errors;
+std::map<std::string, SaveError> g_errors;
 
 void SetSaveError(const std::string& fileName, std::exception_ptr error) {
   const std::scoped_lock lock(g_errorsMutex);
   if (error) {
-    g_errors[fileName] = std::move(error);
+    g_errors[fileName] = {std::move(error), InOrder::OnItsThread()};
   } else {
     g_errors.erase(fileName);
   }
+}
+
+// A file read whole after its save failed at once: the caller heard of the failure and takes the file as it is.
+void ForgetHeardError(const std::string& fileName) {
+  const std::scoped_lock lock(g_errorsMutex);
+  const auto found = g_errors.find(fileName);
+  if (found != g_errors.end() && !found->second.unheard) g_errors.erase(found);
 }
 
 void Report(GDE_ErrorType kind, const std::string& source, const std::exception& error) {
@@ -69,6 +82,11 @@ void SavesInOrder::Post(const std::string& fileName, std::function<void()> save)
 void SavesInOrder::WaitForAll() { InOrder::Drain(); }
 void SavesInOrder::WaitFor(const std::string& fileName) { WaitForPendingSave(fileName); }
 
+bool SavesInOrder::Pending(const std::string& fileName) {
+  const std::scoped_lock lock(g_pendingMutex);
+  return g_pending.contains(fileName);
+}
+
 void SavesInOrder::AfterAll(std::function<void()> then) {
   InOrder::Post([then = std::move(then)] { MainThread::Post(Owner::Forever(), then); });
 }
@@ -84,7 +102,7 @@ bool SavesInOrder::Unwaited::Active() { return g_unwaited; }
 std::exception_ptr Serializer::Errors(const std::string& fileName) {
   const std::scoped_lock lock(g_errorsMutex);
   const auto found = g_errors.find(fileName);
-  return found == g_errors.end() ? nullptr : found->second;
+  return found == g_errors.end() ? nullptr : found->second.error;
 }
 
 bool Serializer::Save(const std::string& fileName, const std::function<Bytes()>& encode) {
@@ -115,7 +133,7 @@ Task<bool> Serializer::SaveOnWorker(std::string fileName, std::function<Bytes()>
 void Serializer::Load(const std::string& fileName, const std::function<void(ByteView)>& decode,
                       std::exception_ptr* error) {
   WaitForPendingSave(fileName);
-  if (TryReading(fileName, [&] { decode(ReadFile(fileName)); }, error)) SetSaveError(fileName, nullptr);
+  if (TryReading(fileName, [&] { decode(ReadFile(fileName)); }, error)) ForgetHeardError(fileName);
 }
 
 bool Serializer::TryReading(const std::string& source, const std::function<void()>& read, std::exception_ptr* error) {
@@ -145,7 +163,7 @@ void Serializer::LoadEach(const std::vector<std::string>& fileNames,
     const auto rethrow = [&] {
       if (failures[index]) std::rethrow_exception(failures[index]);
     };
-    if (TryReading(fileNames[index], rethrow, nullptr)) SetSaveError(fileNames[index], nullptr);
+    if (TryReading(fileNames[index], rethrow, nullptr)) ForgetHeardError(fileNames[index]);
   }
 }
 

@@ -75,7 +75,8 @@ class Serializer {
     return record;
   }
 
-  // Why the last save of this path failed, until it is next saved or loaded. The cloud sync uploads no such file.
+  // Why the last save of this path failed, until it is next saved, or loaded when the save was made at once (one
+  // made in order is forgotten only by a save). The cloud sync uploads no such file.
   static std::exception_ptr Errors(const std::string& fileName);
 
  private:
