@@ -82,6 +82,9 @@ Task<> MainManager::LibraryRoutine(MainMenuPage page, bool fromGameScene, bool i
     // The menu is revealed by the fade below, which starts from a closed cover: it must not be seen before.
     cover->SetAlphaOne();
   }
+  // The menu scene's icons are decoded on a worker through the wait before its load; the load only makes textures.
+  std::optional<IconWarmup> icons;
+  if (!Contains(World::ActiveSceneName(), MenuSceneName())) icons.emplace(SceneIcons(MenuSceneName()));
   if (delayBeforeStart) co_await WaitSeconds(kSettleSeconds);
   if (cover && isNeedFadeIn && fromAnotherScene) {
     co_await StartRoutine(cover->FadeInCoroutine(SceneTransition::kFadeSeconds, nullptr));
@@ -98,6 +101,7 @@ Task<> MainManager::LibraryRoutine(MainMenuPage page, bool fromGameScene, bool i
     co_await WaitSeconds(kSettleSeconds);
   } else {
     co_await World::LoadSceneAsync(menuScene);
+    icons.reset();
     // The first menu of a run is built under the closed cover in the hold's first frame after the scene's own, and
     // the rest of the hold draws it unseen: built at the hold's end, it made one long frame of the fade's first. The
     // hold keeps its clock, and the menu takes no tap before it ends.

@@ -5,6 +5,7 @@
 #include "base/clock.h"
 #include "base/format.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/time.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
@@ -46,6 +47,24 @@ std::shared_ptr<SavedWorksList> Works() {
   return manager ? manager->GetSavedWorksList() : nullptr;
 }
 
+// A book's pictures with the saved works' order, as asked for in this frame. The book's banner asks the same more
+// than once in one frame (the strip's probe, then the banner itself), and each answer walks every saved work; within
+// a frame neither the books nor the saves change.
+std::optional<ImageList<BookImageInfo>> BookThisFrame(const std::shared_ptr<BooksInfo>& books, int32_t bookId) {
+  struct Asked {
+    int64_t frame = -1;
+    std::weak_ptr<BooksInfo> books;
+    int32_t bookId = 0;
+    std::optional<ImageList<BookImageInfo>> pictures;
+  };
+  static Asked asked;
+  const int64_t frame = Time::FrameCount();
+  if (asked.frame != frame || asked.bookId != bookId || asked.books.lock() != books) {
+    asked = {frame, books, bookId, DataManager::Instance().GetBook(bookId)};
+  }
+  return asked.pictures;
+}
+
 }  // namespace
 
 // ---- Book
@@ -67,7 +86,7 @@ bool TopBannerBook::FindPromo() {
     }
   }
   if (!promo) return false;
-  const auto pictures = DataManager::Instance().GetBook(promo->BookId);
+  const auto pictures = BookThisFrame(books, promo->BookId);
   // A book without pictures has nothing to open.
   if (!pictures || pictures->empty() || !pictures->front()) return false;
   m_bookImageInfo = pictures->front();
@@ -79,7 +98,7 @@ bool TopBannerBook::CheckIsNeedToShow() {
   if (!FindPromo()) return false;
   const std::shared_ptr<SavedWorksList> works = Works();
   if (!works) return true;
-  const auto pictures = DataManager::Instance().GetBook(m_actualPromo->BookId);
+  const auto pictures = BookThisFrame(DataManager::Instance().GetBooksInfo(), m_actualPromo->BookId);
   for (const auto& picture : pictures.value_or(ImageList<BookImageInfo>{})) {
     if (picture && works->CheckAnySaveCompleted(picture->Id)) return false;
   }
