@@ -204,6 +204,16 @@ void FirstSave(benchmark::State& state) {
 }
 BENCHMARK(FirstSave)->ArgsProduct({{20000}, {0, 1}})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// The model opened and coloured over an index of `works` works, saved once; none if it did not come to that.
+Handle<ProgressManager> OpenModelOverIndex(Driver& game, int works) {
+  game.Run("until scene MenuScene\nuntil shown tab_library\n");
+  bench::AddMadeUpWorks(works);
+  game.Run(fmt::format("open {}\ndismiss\npaint 20\n", kModel));
+  const Handle<ProgressManager> progress = ProgressManager::Existing();
+  if (!progress || !progress->GetSaveWorkData() || bench::WorksInIndex() < works) return {};
+  return progress;
+}
+
 // The 30 s save of a 3D model, over an index of range(0) works: range(1) is 1 for the autosave, whose shot is encoded
 // and written in order, 0 for the same save made at once, as the autosave made it before. Only the main thread's time
 // is timed; the shot's read-back is in it, but the driver draws nothing, so the device's part is not.
@@ -212,12 +222,8 @@ void ModelAutosave(benchmark::State& state) {
   const bool unwaited = state.range(1) != 0;
   const TempFolder folder;
   Driver game(bench::GameOn(folder.Path()));
-  game.Run("until scene MenuScene\nuntil shown tab_library\n");
-  bench::AddMadeUpWorks(works);
-  game.Run(fmt::format("open {}\ndismiss\npaint 20\n", kModel));
-  const Handle<ProgressManager> progress = ProgressManager::Existing();
-  if (!progress || !progress->GetSaveWorkData() || bench::WorksInIndex() < works)
-    return state.SkipWithError("the model did not open and save over a full index");
+  const Handle<ProgressManager> progress = OpenModelOverIndex(game, works);
+  if (!progress) return state.SkipWithError("the model did not open and save over a full index");
   game.Wait(NewWorkbookManager::kAutosaveSeconds);
   for (auto _ : state) {
     const auto start = Clock::now();
@@ -247,12 +253,8 @@ void ModelLeave(benchmark::State& state) {
   const bool unwaited = state.range(1) != 0;
   const TempFolder folder;
   Driver game(bench::GameOn(folder.Path()));
-  game.Run("until scene MenuScene\nuntil shown tab_library\n");
-  bench::AddMadeUpWorks(works);
-  game.Run(fmt::format("open {}\ndismiss\npaint 20\n", kModel));
-  const Handle<ProgressManager> progress = ProgressManager::Existing();
-  if (!progress || !progress->GetSaveWorkData() || bench::WorksInIndex() < works)
-    return state.SkipWithError("the model did not open and save over a full index");
+  const Handle<ProgressManager> progress = OpenModelOverIndex(game, works);
+  if (!progress) return state.SkipWithError("the model did not open and save over a full index");
   double total = 0;
   for (auto _ : state) {
     progress->onExit = true;

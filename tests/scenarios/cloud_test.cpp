@@ -83,6 +83,16 @@ class CloudScenario : public ScenarioTest {
     Game().Run("until scene MenuScene\nwait 1\n");
   }
 
+  // On machine a, with the backup on and the first sync over, a work of `picture` left under way; its id.
+  std::string WorkUnderWayOnA(const std::string& picture) {
+    On("a");
+    TurnBackupOn();
+    Synced();
+    Colour(picture, 30);
+    Game().Wait(2);
+    return WorkOf(picture);
+  }
+
   static SavedWorksList& Store() { return *MainManager::Instance()->GetSavedWorksList(); }
   // Work id to whether it is finished, from the index.
   static std::map<std::string, bool> Works() {
@@ -195,12 +205,7 @@ TEST_F(CloudScenario, AMergeWritesTheIndexOnceItsFilesHaveCome) {
 // machine's further colouring stays. While such a save is on its way, the index's upload leaves the work's file, which
 // is older than its row, for a later one.
 TEST_F(CloudScenario, AWorkFromTheCloudLandsAfterAQueuedSaveOfItAndTheUploadLeavesAFileWhoseSaveIsQueued) {
-  On("a");
-  TurnBackupOn();
-  Synced();
-  Colour(kUnfinished, 30);
-  Game().Wait(2);
-  const std::string id = WorkOf(kUnfinished);
+  const std::string id = WorkUnderWayOnA(kUnfinished);
   const std::string file = SavedWorksList::GetPathToSave(id);
   const Bytes older = ReadFile(file);
   const auto uploaded = [&] {
@@ -262,12 +267,7 @@ TEST_F(CloudScenario, AWorkFromTheCloudLandsAfterAQueuedSaveOfItAndTheUploadLeav
 // A work whose save on leaving failed keeps its older row in the cloud, though the menu has read the old file since:
 // the cloud never takes that file for the newer colouring.
 TEST_F(CloudScenario, AWorkWhoseSaveOnLeavingFailedKeepsItsOlderRowInTheCloudOnceTheMenuHasReadIt) {
-  On("a");
-  TurnBackupOn();
-  Synced();
-  Colour(kUnfinished, 30);
-  Game().Wait(2);
-  const std::string id = WorkOf(kUnfinished);
+  const std::string id = WorkUnderWayOnA(kUnfinished);
   const auto cloudCount = [&] {
     const auto index = Serializer::LoadFromFile<CloudInfo>((Cloud() / "cloudInfo.swl").string(), true);
     for (const auto& [picture, rows] : index ? *index->m_dict : SavedWorksDict()) {

@@ -151,15 +151,7 @@ TEST_F(ModelTest, TheAutosaveIsWrittenInOrderAndWhatIsSavedAfterItLandsLater) {
   EXPECT_FLOAT_EQ(Game().State().value("percent", 0.0f), painted) << "closing lands after the autosave";
 
   // The autosave's work file cannot be written, nor anything after it: as a kill would leave it.
-  {
-    const ScopedWriteFault fullDisk(".dat");
-    Game().Run("paint 60\n");
-    ASSERT_FALSE(SaveFailureNotice::Failing());
-    Game().Run("wait 31\n");
-    SavesInOrder::WaitForAll();
-    EXPECT_TRUE(SaveFailureNotice::Failing()) << "the autosave's failure is heard";
-    Close();
-  }
+  FailTheNextAutosaveAndClose();
   Start().Run(fmt::format("open {}\ndismiss\n", kModel));
   EXPECT_FLOAT_EQ(Game().State().value("percent", 0.0f), painted) << "the work as last written";
 }

@@ -14,6 +14,8 @@
 #include "game/catalogue/data_manager.h"
 #include "game/core/app_data/app_data.h"
 #include "game/core/main_manager.h"
+#include "game/core/storage/save_failure_notice.h"
+#include "game/core/storage/saves_in_order.h"
 #include "support/temp_folder.h"
 
 namespace dotloom {
@@ -73,6 +75,17 @@ class ScenarioTest : public testing::Test {
     return game;
   }
   void Close() { m_driver.reset(); }
+  // Colours on in the open work, lets its next autosave fail to write the work's file and everything after it, as a
+  // kill would leave the disk, checks that the failure is heard, and closes the game.
+  void FailTheNextAutosaveAndClose() {
+    const ScopedWriteFault fullDisk(".dat");
+    Game().Run("paint 60\n");
+    ASSERT_FALSE(SaveFailureNotice::Failing());
+    Game().Run("wait 31\n");
+    SavesInOrder::WaitForAll();
+    EXPECT_TRUE(SaveFailureNotice::Failing()) << "the autosave's failure is heard";
+    Close();
+  }
   void ExpectExceptions(int count) { m_expectedExceptions += count; }
 
   TempFolder m_folder;

@@ -359,15 +359,7 @@ TEST_F(WorkbookTest, AnAutosaveQueuedAtCloseLandsAndOneThatFailsLosesOnlyItsHalf
   Start().Run(fmt::format("open {}\n", kPicture));
   EXPECT_FLOAT_EQ(Percent(), saved) << "the queued autosave was lost at close";
 
-  {
-    const ScopedWriteFault fullDisk(".dat");
-    Game().Run("paint 60\n");
-    ASSERT_FALSE(SaveFailureNotice::Failing());
-    Game().Run("wait 31\n");
-    SavesInOrder::WaitForAll();
-    EXPECT_TRUE(SaveFailureNotice::Failing()) << "the autosave's failure is heard";
-    Close();
-  }
+  FailTheNextAutosaveAndClose();
   Start().Run(fmt::format("open {}\n", kPicture));
   EXPECT_FLOAT_EQ(Percent(), saved) << "the work as last written";
 }

@@ -222,6 +222,31 @@ std::shared_ptr<CloudInfo> SavedWorksList::ToCloudInfo() const {
 
 // ---- Saving works
 
+namespace {
+
+// A work's file written in order from a copy of its record and of its picture's record, which are the writer's alone.
+// A preview that `encode` makes there goes back to the record on the main thread, unless a later save of the same kind
+// (`saves` has moved on) has replaced it meanwhile. `owner` is the store's life, taken here on the main thread: the
+// writer may run the job after the store is gone.
+template <class Work>
+void PostWorkWrite(Owner owner, const std::string& path, const std::shared_ptr<Work>& record, const ImageInfo& picture,
+                   std::function<Bytes()> encode, const uint64_t& saves) {
+  auto copy = std::make_shared<Work>(*record);
+  copy->SetImageInfo(CopyOfRecord(picture));
+  SavesInOrder::Post(path, [owner = std::move(owner), path, copy, encode = std::move(encode), save = saves, &saves,
+                            live = std::weak_ptr<Work>(record)] {
+    if (encode) copy->Preview = encode();
+    Serializer::SaveToFile(path, *copy);
+    if (!encode) return;
+    MainThread::Post(owner, [save, &saves, live, bytes = std::move(copy->Preview)]() mutable {
+      const auto work = live.lock();
+      if (work && save == saves) work->Preview = std::move(bytes);
+    });
+  });
+}
+
+}  // namespace
+
 std::shared_ptr<SavedWorkData> SavedWorksList::Save(std::shared_ptr<ImageInfo> imageInfo, WorkPreview preview,
                                                     float timer, std::shared_ptr<SavedWorkData> savedWorkData,
                                                     bool completed, bool onExit, bool emptyProgress,
@@ -247,22 +272,11 @@ std::shared_ptr<SavedWorkData> SavedWorksList::Save(std::shared_ptr<ImageInfo> i
   // A record of an old version may have no file name while its file exists; it is written all the same, or the
   // progress of this session would be lost.
   if (record->FileName.empty()) record->SetFile(imageInfo->Id);
-  const uint64_t save = ++m_worksSaved;
+  ++m_worksSaved;
   if (unwaited) {
-    auto copy = std::make_shared<SavedWorkData>(*record);
-    copy->SetImageInfo(CopyOfRecord(*imageInfo));
-    const std::string path = record->FullFileName();
-    // The store's life is taken here: the writer may run the job after the store is gone.
-    SavesInOrder::Post(path, [this, owner = Owner(this), path, copy, pixels = std::move(pixels), save,
-                              live = std::weak_ptr<SavedWorkData>(record)]() mutable {
-      if (pixels) copy->Preview = EncodePng(*pixels);
-      Serializer::SaveToFile(path, *copy);
-      if (!pixels) return;
-      MainThread::Post(owner, [this, save, live, bytes = std::move(copy->Preview)]() mutable {
-        const auto work = live.lock();
-        if (work && save == m_worksSaved) work->Preview = std::move(bytes);
-      });
-    });
+    std::function<Bytes()> encode;
+    if (pixels) encode = [shown = std::make_shared<const Bitmap>(std::move(*pixels))] { return EncodePng(*shown); };
+    PostWorkWrite(Owner(this), record->FullFileName(), record, *imageInfo, std::move(encode), m_worksSaved);
   } else {
     Serializer::SaveToFile(record->FullFileName(), *record);
   }
@@ -336,20 +350,9 @@ std::shared_ptr<SavedWorkData3D> SavedWorksList::Save3D(std::shared_ptr<ImageInf
   } else if (record->FileName.empty()) {
     record->SetFile(imageInfo->Id);
   }
-  const uint64_t save = ++m_works3DSaved;
+  ++m_works3DSaved;
   if (unwaited) {
-    auto copy = std::make_shared<SavedWorkData3D>(*record);
-    copy->SetImageInfo(CopyOfRecord(*imageInfo));
-    SavesInOrder::Post(path, [this, owner = Owner(this), path, copy, encode = std::move(encode), save,
-                              live = std::weak_ptr<SavedWorkData3D>(record)]() mutable {
-      if (encode) copy->Preview = encode();
-      Serializer::SaveToFile(path, *copy);
-      if (!encode) return;
-      MainThread::Post(owner, [this, save, live, bytes = std::move(copy->Preview)]() mutable {
-        const auto work = live.lock();
-        if (work && save == m_works3DSaved) work->Preview = std::move(bytes);
-      });
-    });
+    PostWorkWrite(Owner(this), path, record, *imageInfo, std::move(encode), m_works3DSaved);
   } else {
     Serializer::SaveToFile(path, *record);
   }

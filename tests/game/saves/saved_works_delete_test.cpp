@@ -66,6 +66,7 @@ TEST_F(DeleteWorksTest, DeletingMovesTheRowAndRemovesTheFiles) {
 TEST_F(DeleteWorksTest, ADeletionsListsAreWrittenInOrderAndAFailureIsReported) {
   const auto kept = SaveNew("20240101_cat"), gone = SaveNew("20240102_dog");
   gone->History2()->Close();
+  SavesInOrder::WaitForAll();  // The start's own lists, written in order too.
   const std::string index = Text(Saves() + "swl.swl"), deleted = Text(Saves() + "delete.swl");
   {
     HeldWriter writer;
