@@ -14,6 +14,7 @@
 #include "engine/net/http.h"
 #include "engine/net/network.h"
 #include "engine/scene/world.h"
+#include "engine/tasks/in_order.h"
 #include "engine/tasks/workers.h"
 #include "game/core/main_manager.h"
 #include "game/economy/coins_manager.h"
@@ -116,8 +117,10 @@ void Driver::Step(int frames) {
 
 double Driver::WaitForFrame() {
   if (m_pacer) return m_pacer->WaitForFrame();
-  // Background work takes no virtual time, so that a run does not depend on the machine. A server cannot be hurried.
+  // Background work takes no virtual time, so that a run does not depend on the machine: neither the workers' jobs nor
+  // the writes in order, unless a check holds those on purpose. A server cannot be hurried.
   Workers::Drain();
+  InOrder::DrainUnlessHeld();
   m_awaitsServer &= Http::RunningCount() > 0;
   if (m_awaitsServer) std::this_thread::sleep_for(std::chrono::duration<double>(kFrameSeconds));
   return kFrameSeconds;

@@ -93,6 +93,27 @@ void InOrder::Post(std::function<void()> job) { TheOrderedQueue().Post(std::move
 void InOrder::Drain() {
   if (g_orderedQueueMade) TheOrderedQueue().Drain();
 }
+
+namespace {
+std::atomic<int> g_holds{0};  // Those that have not yet been let go.
+}  // namespace
+
+void InOrder::DrainUnlessHeld() {
+  if (g_holds == 0) Drain();
+}
+
+InOrder::Hold::Hold(std::chrono::milliseconds longest) {
+  ++g_holds;
+  Post([held = m_release.get_future().share(), longest] { held.wait_for(longest); });
+}
+
+InOrder::Hold::~Hold() { Release(); }
+
+void InOrder::Hold::Release() {
+  if (std::exchange(m_released, true)) return;
+  m_release.set_value();
+  --g_holds;
+}
 bool InOrder::OnItsThread() { return t_inOrderThread; }
 
 void Workers::ForEach(size_t count, const std::function<void(size_t)>& job) {

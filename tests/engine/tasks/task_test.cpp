@@ -1,6 +1,8 @@
 #include <atomic>
+#include <mutex>
 #include <thread>
 
+#include "engine/tasks/in_order.h"
 #include "engine/tasks/workers.h"
 #include "support/world_fixture.h"
 
@@ -174,6 +176,40 @@ TEST(WorkersTest, ForEachCallsEveryIndexOnceAndThrowsOnlyWhenAllHaveEnded) {
   EXPECT_THROW(Workers::ForEach(kCount, failing), std::runtime_error);
   EXPECT_EQ(ended, kCount - 5);
   Workers::ForEach(0, [](size_t) { FAIL(); });
+}
+
+// A held writer keeps what is posted after it, in order, until let go; a drain that a hold may not stall returns at
+// once meanwhile and waits for the writes once there is none.
+TEST(InOrderTest, AHoldKeepsTheWritesAfterItAndOnlyTheDrainThatMayWaitWaits) {
+  std::string written;
+  std::mutex mutex;
+  const auto write = [&](char what) {
+    InOrder::Post([&, what] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      const std::scoped_lock lock(mutex);
+      written += what;
+    });
+  };
+  const auto seen = [&] {
+    const std::scoped_lock lock(mutex);
+    return written;
+  };
+  {
+    InOrder::Hold hold;
+    write('a');
+    write('b');
+    InOrder::DrainUnlessHeld();
+    EXPECT_EQ(seen(), "");
+    std::jthread release([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      hold.Release();
+    });
+    InOrder::Drain();
+    EXPECT_EQ(seen(), "ab");
+  }
+  write('c');
+  InOrder::DrainUnlessHeld();
+  EXPECT_EQ(seen(), "abc");
 }
 
 }  // namespace
