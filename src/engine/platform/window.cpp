@@ -1,9 +1,13 @@
 #include "engine/platform/window.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <fmt/format.h>
+#include <link.h>
 
+#include <filesystem>
 #include <string_view>
+#include <thread>
 
 #include "engine/platform/application.h"
 #include "engine/platform/sdl_input.h"
@@ -31,29 +35,56 @@ bool HasVariable(const char* name) {
   return value && *value;
 }
 
-// Left to itself SDL falls back on a driver that shows nothing, and the game would run unseen.
-void ChooseDriver(bool headless) {
+// Left to itself SDL falls back on a driver that shows nothing, and the game would run unseen. Answers whether the
+// display is X's.
+bool ChooseDriver(bool headless) {
   if (headless) {
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-  } else if (!HasVariable("SDL_VIDEODRIVER")) {
-    const bool hasWayland = HasVariable("WAYLAND_DISPLAY");
-    if (!hasWayland && !HasVariable("DISPLAY")) {
-      throw std::runtime_error("there is no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
-    }
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, hasWayland ? "wayland,x11" : "x11", SDL_HINT_OVERRIDE);
+    return false;
   }
+  if (const char* chosen = std::getenv("SDL_VIDEODRIVER"); chosen && *chosen) return std::string_view(chosen) == "x11";
+  const bool hasWayland = HasVariable("WAYLAND_DISPLAY");
+  if (!hasWayland && !HasVariable("DISPLAY")) {
+    throw std::runtime_error("there is no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
+  }
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, hasWayland ? "wayland,x11" : "x11", SDL_HINT_OVERRIDE);
+  return !hasWayland;
+}
+
+// Where Mesa is told to draw in software under X, making the window spends most of its time loading the graphics
+// library and the software renderer with its compiler, relocating them symbol by symbol. A thread loads them while
+// the display opens, with the flags SDL and Mesa's loader use, so that the window finds them loaded: a library is
+// loaded once per process, whoever asks first. They stay loaded, as the window's own load keeps them.
+std::thread LoadSoftwareRendererAhead() {
+  if (!HasVariable("LIBGL_ALWAYS_SOFTWARE") || HasVariable("LIBGL_DRIVERS_PATH")) return {};
+  return std::thread([] {
+    void* library = dlopen("libGL.so.1", RTLD_NOW | RTLD_LOCAL);
+    link_map* loaded = nullptr;
+    if (!library || dlinfo(library, RTLD_DI_LINKMAP, &loaded) != 0 || !loaded || !loaded->l_name) return;
+    std::error_code error;
+    const std::filesystem::path folder =
+        std::filesystem::canonical(std::filesystem::path(loaded->l_name).parent_path(), error) / "dri";
+    const std::filesystem::path renderer = folder / "swrast_dri.so";
+    if (!error && std::filesystem::is_regular_file(renderer, error)) dlopen(renderer.c_str(), RTLD_NOW | RTLD_GLOBAL);
+  });
 }
 
 // It stays up until the process ends: the tables of a graphics driver that was unloaded would look like leaks.
 void StartVideo(bool headless) {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);  // An earlier window's.
-  ChooseDriver(headless);
+  const bool onX = ChooseDriver(headless);
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail("cannot open the display");
+  // The events first: their start sets up the message bus, which forks where no session bus runs, and a fork waits
+  // for a library's load in progress. Then the renderer loads beside the display's opening.
+  if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) Fail("cannot start SDL's events");
+  std::thread loading = onX ? LoadSoftwareRendererAhead() : std::thread();
+  const int opened = SDL_InitSubSystem(SDL_INIT_VIDEO);
+  if (loading.joinable()) loading.join();
+  if (opened != 0) Fail("cannot open the display");
 }
 
 Vec2i StartingSize(const WindowOptions& options) {
