@@ -29,13 +29,14 @@ constexpr CoverSpec kCovers[] = {{ImageDifficulty::SUPER_EASY, 5, 35},
 // The board sprite's scale: the cover's pixels against the board's own reference size.
 constexpr float kBoardReferencePixels = 512, kBoardPixelsPerUnit = 96.9697f, kBoardFit = 0.3789f;
 
-// A cover's pixels drawn ahead: by a worker, or by the main thread if it needs them before a worker took the job.
+// A cover drawn ahead, its texture's pixels too (a megabyte each, copied in): by a worker, or by the main thread if
+// it needs it before a worker took the job. The texture is no other thread's until the main thread takes it.
 struct CoverAhead {
-  std::packaged_task<std::vector<Color32>()> draw;
-  std::future<std::vector<Color32>> pixels = draw.get_future();
+  std::packaged_task<std::shared_ptr<Texture>()> draw;
+  std::future<std::shared_ptr<Texture>> texture = draw.get_future();
   std::atomic<bool> taken = false;
 
-  explicit CoverAhead(ImageDifficulty difficulty) : draw([difficulty] { return DrawMysteryCoverPixels(difficulty); }) {}
+  explicit CoverAhead(ImageDifficulty difficulty) : draw([difficulty] { return DrawMysteryCover(difficulty); }) {}
   void Draw() {
     if (!taken.exchange(true)) draw();
   }
@@ -66,7 +67,7 @@ std::shared_ptr<MysteryDifficultConfigScriptable> MysteryDifficultConfigScriptab
       std::shared_ptr<Texture> texture;
       if (i < ahead.size()) {
         ahead[i]->Draw();
-        texture = MysteryCoverTexture(cover.difficulty, ahead[i]->pixels.get());
+        texture = ahead[i]->texture.get();
       } else {
         texture = DrawMysteryCover(cover.difficulty);
       }
