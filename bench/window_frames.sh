@@ -110,7 +110,7 @@ figure() { printf '%s %s\n' "$1" "$(awk -v v="$2" 'BEGIN { printf "%.3f", v }')"
 
 # settled NAME: when the menu has settled: the wake of the first frame after the menu scene came from which the
 # loop keeps its rate for half a second, 30 frames each woken within half a frame of when it was due. Prints that and
-# the number of frames before it. (The driver's frames take less than that, so in its log this is the menu's first.)
+# the number of frames before it.
 settled() {
   awk -v steady="$steady_frames" -v late="$(awk -v f="$frame_ms" 'BEGIN { print 1.5 * f }')" '
     $1 == "scene" && $3 == "MenuScene" && !menu { menu = $2 }
@@ -121,6 +121,14 @@ settled() {
     { ++run; last = $2 }
     run >= steady { printf "%.0f %d\n", from, before; found = 1; exit }
     END { if (!found) print 0, 0 }' "$frames/$1.log"
+}
+
+# frames_to_menu NAME: the frames before the first one of the menu scene. In the driver's virtual time every frame
+# takes its 1/60 s, so that is where the menu has settled there; the wall clock its log also gives may pause between
+# two frames while they wait for the workers, which settled would take for a slow frame.
+frames_to_menu() {
+  awk '$1 == "scene" && $3 == "MenuScene" { menu = 1 } $1 == "frame" { if (menu) { print count; exit } ++count }' \
+    "$frames/$1.log"
 }
 
 # ---- Opening a 200 x 200 picture from the menu, then dragging across it in a close-up.
@@ -219,7 +227,7 @@ if wanted startup; then
   sleep 10
   finish startup
   read -r settled_ms _ <<<"$(settled startup)"
-  read -r _ virtual_frames <<<"$(settled startup_virtual)"
+  virtual_frames=$(frames_to_menu startup_virtual)
   figure window_startup_overhead_ms "$(awk -v s="$settled_ms" -v l="$(mark_ms startup launch)" \
     -v n="$virtual_frames" -v f="$frame_ms" 'BEGIN { print s - l - n * f }')"
 fi
