@@ -6,16 +6,12 @@ find_package(glm REQUIRED)
 find_package(nlohmann_json REQUIRED)
 
 pkg_check_modules(EnginePackages REQUIRED IMPORTED_TARGET
-  sdl2 glesv2 egl freetype2 harfbuzz fontconfig icu-uc icu-i18n pugixml libzip spng zlib libturbojpeg libcurl)
-# The mixer is loaded by the program when it first may sound (engine/audio/mixer.cpp), not linked: only its header.
-pkg_check_modules(MixerPackage REQUIRED SDL2_mixer)
+  sdl2 SDL2_mixer glesv2 egl freetype2 harfbuzz fontconfig icu-uc icu-i18n pugixml libzip spng zlib libturbojpeg libcurl)
 find_package(GIF REQUIRED)
 set_property(TARGET PkgConfig::EnginePackages PROPERTY INTERFACE_COMPILE_OPTIONS "")
 
 add_library(dotloom_engine_packages INTERFACE)
-target_link_libraries(dotloom_engine_packages INTERFACE PkgConfig::EnginePackages GIF::GIF Threads::Threads
-  ${CMAKE_DL_LIBS})
-target_include_directories(dotloom_engine_packages SYSTEM INTERFACE ${MixerPackage_INCLUDE_DIRS})
+target_link_libraries(dotloom_engine_packages INTERFACE PkgConfig::EnginePackages GIF::GIF Threads::Threads)
 
 # Every target shares one precompiled header, so all must see the same definitions.
 add_compile_definitions(FMT_SHARED _REENTRANT GLM_FORCE_CTOR_INIT GLM_FORCE_LEFT_HANDED)
