@@ -329,6 +329,24 @@ TEST_F(NumberColoringTest, ZoomingInFadesTheGreyToGridAndNumbers) {
   EXPECT_GT(light, 200);
 }
 
+TEST_F(NumberColoringTest, DraggingTheBoardRedrawsOnlyWhereItsCameraDraws) {
+  Open(40, 30);
+  camera->ChangeZoom(1 + 0.5f * camera->MaxZoom());
+  StepFrames(2);
+  World::TakeRedrawRequest();
+  const Rect shown = camera->MainCamera()->PixelViewport().Intersection(Rect::FromCorners({}, Vec2(Screen::Size())));
+  ASSERT_LT(shown.height, Screen::Height());  // The board area ends above the screen's bottom, the palette's.
+  camera->Move({30, 20});
+  EXPECT_EQ(World::RedrawArea(), shown);
+  ASSERT_TRUE(World::TakeRedrawRequest());
+  // A camera with something below it, which may be drawn elsewhere, asks for the whole screen.
+  Node::Create("follower", camera->MainCamera()->GetNode());
+  World::TakeRedrawRequest();
+  camera->Move({-30, -20});
+  EXPECT_EQ(World::RedrawArea(), std::nullopt);
+  EXPECT_TRUE(World::TakeRedrawRequest());
+}
+
 TEST_F(NumberColoringTest, AtTheMaximumZoomACellIsAsTallWhateverThePicture) {
   // The view's canvas units at the maximum zoom over twice the magnifier's cells: 500 over 1.92 cells on a phone,
   // 400 over 1.4 on a tablet.
