@@ -211,6 +211,23 @@ TEST_F(ModelTest, LeavingAndFinishingAModelWriteInOrderWithTheRecordCurrentAtOnc
   const std::shared_ptr<SavedWorkData3D> finished = ProgressManager::Existing()->GetSaveWorkData();
   ASSERT_TRUE(finished);
   EXPECT_TRUE(finished->Completed);
+
+  // Leaving the win window saves the model once more, with the cloud's record: in order as well.
+  Game().Run("tap claim\nuntil gone meta_coins_winscreen\nwait 1\n");
+  SavesInOrder::WaitForAll();
+  {
+    const ScopedWriteFault watch([&](const std::filesystem::path& target, WriteStep step) {
+      const std::string written = target.filename().string();
+      const bool ours = written.starts_with(name) || written.starts_with(SavedWorksList::kIndexFile) ||
+                        written.starts_with("cloudInfo");
+      if (step == WriteStep::Open && ours && !InOrder::OnItsThread()) ++atOnce;
+      return 0;
+    });
+    const HeldWriter writer;
+    Game().Run("tap more_pictures\n");
+  }
+  SavesInOrder::WaitForAll();
+  EXPECT_EQ(atOnce, 0) << "leaving the win window wrote the model, the index or the cloud's record at once";
   Close();
   Start().Run("until scene MenuScene\n");
   const std::shared_ptr<SavedWorksList> after = MainManager::Instance()->GetSavedWorksList();

@@ -448,6 +448,24 @@ TEST_F(WorkbookTest, CompletingWritesInOrderAndTheWinWindowShowsTheFinishedPictu
   EXPECT_TRUE(win->SavedWork()->Completed);
   EXPECT_EQ(win->SavedWork()->Preview, EncodePng(Board().GetResPixels()));
 
+  // Leaving the win window saves the work once more, with the cloud's record: in order as well.
+  game.Run("tap claim\nuntil gone meta_coins_winscreen\nwait 1\n");
+  SavesInOrder::WaitForAll();
+  const auto completed = std::filesystem::last_write_time(file);
+  {
+    const ScopedWriteFault watch([&](const std::filesystem::path& target, WriteStep step) {
+      const std::string name = target.filename().string();
+      const bool ours = name.starts_with(work) || name.starts_with("swl.swl") || name.starts_with("cloudInfo");
+      if (step == WriteStep::Open && ours && !InOrder::OnItsThread()) ++atOnce;
+      return 0;
+    });
+    HeldWriter writer;
+    game.Run("tap more_pictures\n");
+    EXPECT_EQ(std::filesystem::last_write_time(file), completed) << "the win window's leaving waited for its writes";
+  }
+  SavesInOrder::WaitForAll();
+  EXPECT_EQ(atOnce, 0) << "leaving the win window wrote the work, the index or the cloud's record at once";
+
   Restart().Run("until scene MenuScene\n");
   const std::shared_ptr<SavedWorksList> works = MainManager::Instance()->GetSavedWorksList();
   const std::optional<std::string> id = works->LastSaveOfImageId(kPicture);
