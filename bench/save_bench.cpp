@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <mutex>
+#include <optional>
 
+#include "base/files.h"
 #include "engine/assets/image_codec.h"
 #include "engine/net/built_in_host.h"
 #include "game/coloring/new_workbook_manager.h"
@@ -338,6 +341,67 @@ void Leave(benchmark::State& state) {
   state.counters["works"] = bench::WorksInIndex();
 }
 BENCHMARK(Leave)->ArgsProduct({{20000}})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+// The time a kill after leaving a picture loses what was coloured since its last landed save: from the call that
+// leaves until the work's file is on the disk, range(0): the works in the index; range(1): 1 where the autosave has
+// just been made before the player leaves, so that its writes are still queued, 0 where nothing is. `index_ms` runs
+// on until the last index write of the leave has landed.
+void LeaveKillWindow(benchmark::State& state) {
+  const int works = static_cast<int>(state.range(0));
+  const bool afterAutosave = state.range(1) != 0;
+  constexpr int kSide = 200;
+  const TempFolder folder;
+  const PictureOfSide picture(kSide);
+  Driver game(bench::GameOn(folder.Path()));
+  if (!OpenOverIndex(game, works, kSide)) return state.SkipWithError("the picture did not open over a full index");
+  std::mutex mutex;
+  std::string watched;
+  std::optional<Clock::time_point> fileLanded, indexLanded;
+  const ScopedWriteFault watch([&](const std::filesystem::path& target, WriteStep step) {
+    if (step != WriteStep::Rename) return 0;
+    const std::scoped_lock lock(mutex);
+    const auto now = Clock::now();
+    if (target.filename() == watched) fileLanded = now;
+    if (target.filename() == SavedWorksList::kIndexFile) indexLanded = now;
+    return 0;
+  });
+  double indexTotal = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
+    if (!session || !session->HasSavedWork()) return state.SkipWithError("the picture did not open on its work");
+    session->GetNumberColoring()->Board().AnyProgressInSession = true;
+    if (afterAutosave) session->SaveUnwaited(false);
+    session->GetNumberColoring()->Board().AnyProgressInSession = true;
+    {
+      const std::scoped_lock lock(mutex);
+      watched = std::filesystem::path(session->GetSavedWork()->FullFileName()).filename().string();
+      fileLanded.reset();
+      indexLanded.reset();
+    }
+    state.ResumeTiming();
+    const auto start = Clock::now();
+    session->Exit(true, false);
+    SavesInOrder::WaitForAll();
+    {
+      const std::scoped_lock lock(mutex);
+      if (!fileLanded || !indexLanded) return state.SkipWithError("the leave wrote no work file or no index");
+      state.SetIterationTime(std::chrono::duration<double>(*fileLanded - start).count());
+      indexTotal += std::chrono::duration<double>(*indexLanded - start).count();
+    }
+    state.PauseTiming();
+    game.Run(fmt::format("until scene MenuScene\nopen {}\n", kPicture));
+    game.Wait(1);
+    state.ResumeTiming();
+  }
+  SavesInOrder::WaitForAll();
+  state.counters["index_ms"] = benchmark::Counter(indexTotal * 1000 / static_cast<double>(state.iterations()));
+  state.counters["works"] = bench::WorksInIndex();
+}
+BENCHMARK(LeaveKillWindow)
+    ->ArgsProduct({{20000}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 }  // namespace
 }  // namespace dotloom

@@ -4,8 +4,10 @@
 #include <sys/wait.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <future>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -415,6 +417,35 @@ TEST_F(WorkbookTest, LeavingWritesItsSaveInOrderWithTheWorkCurrentAtOnce) {
   EXPECT_FALSE(SaveFailureNotice::Failing()) << "saved again on leaving";
   Restart().Run(fmt::format("open {}\n", kPicture));
   EXPECT_FLOAT_EQ(Percent(), painted);
+}
+
+// A kill soon after leaving loses nothing once the work's file is on the disk, and the work's file does not wait
+// behind a write of the index that a newer one replaces: here the autosave's index, still queued as the player leaves.
+// Nothing reaches the disk from the first write of the index on, as a kill there leaves it.
+TEST_F(WorkbookTest, AKillAfterLeavingLosesNothingOnceTheWorksFileLandsAndItLandsBeforeAnyIndex) {
+  Open().Run("paint 20\n");
+  SavesInOrder::WaitForAll();
+  float painted = 0;
+  std::atomic<bool> killed = false;
+  std::optional<ScopedWriteFault> kill;
+  {
+    HeldWriter writer;
+    Game().Run("paint 40\n");
+    NewWorkbookManager::Instance()->SaveUnwaited(false);
+    Game().Run("paint 50\n");
+    painted = Percent();
+    Game().Run("tap back\n");
+    kill.emplace([&](const std::filesystem::path& target, WriteStep) {
+      if (target.filename() == SavedWorksList::kIndexFile) killed = true;
+      return killed ? EIO : 0;
+    });
+  }
+  SavesInOrder::WaitForAll();
+  EXPECT_TRUE(killed) << "the leave wrote no index";
+  Close();
+  kill.reset();
+  Start().Run(fmt::format("open {}\n", kPicture));
+  EXPECT_FLOAT_EQ(Percent(), painted) << "the work's file waited behind an index write";
 }
 
 // Completing a picture writes its saves in order too, though the win window shows the finished picture at once: the

@@ -174,8 +174,8 @@ void SavedWorksList::SaveInOrder(bool index, bool cloudInfo, std::shared_ptr<con
   auto photos = CopyPhotos(*m_cloudInfo->m_photoList);
   auto deletedPhotos = CopyPhotos(*m_cloudInfo->m_photoDeleteList);
   const std::string file = AppPathsConfig::SavesPath() + kCloudInfoFile;
-  SavesInOrder::Post(file, [file, cloudIndex = std::move(cloudIndex), deleted = std::move(deleted),
-                            photos = std::move(photos), deletedPhotos = std::move(deletedPhotos)] {
+  SavesInOrder::PostWhole(file, [file, cloudIndex = std::move(cloudIndex), deleted = std::move(deleted),
+                                 photos = std::move(photos), deletedPhotos = std::move(deletedPhotos)] {
     // The rows are the copies' own, which nothing changes, so the record may share them.
     CloudInfo info;
     for (const auto& [key, rows] : *cloudIndex) info.m_dict->insert_or_assign(key, rows);
@@ -233,8 +233,9 @@ void PostWorkWrite(Owner owner, const std::string& path, const std::shared_ptr<W
                    std::function<Bytes()> encode, const uint64_t& saves) {
   auto copy = std::make_shared<Work>(*record);
   copy->SetImageInfo(CopyOfRecord(picture));
-  SavesInOrder::Post(path, [owner = std::move(owner), path, copy, encode = std::move(encode), save = saves, &saves,
-                            live = std::weak_ptr<Work>(record)] {
+  // Never left out for a later write of the work: an index write posted between them may name it.
+  const auto write = [owner = std::move(owner), path, copy, encode = std::move(encode), save = saves, &saves,
+                      live = std::weak_ptr<Work>(record)] {
     if (encode) copy->Preview = encode();
     Serializer::SaveToFile(path, *copy);
     if (!encode) return;
@@ -242,7 +243,8 @@ void PostWorkWrite(Owner owner, const std::string& path, const std::shared_ptr<W
       const auto work = live.lock();
       if (work && save == saves) work->Preview = std::move(bytes);
     });
-  });
+  };
+  SavesInOrder::Post(path, write, /*keepsWritesBefore=*/false);
 }
 
 }  // namespace
@@ -378,9 +380,9 @@ std::shared_ptr<SavedWorkData3D> SavedWorksList::Save3D(std::shared_ptr<ImageInf
     // Those told of the save hear of it once the index is written, as they would have at once. On leaving, the
     // cloud's record goes after the index, from the same copy.
     auto copy = IndexCopierOf().CopyOf(*m_dict);
-    SavesInOrder::Post(m_indexPath, [this, owner = Owner(this), path = m_indexPath, copy] {
-      Serializer::SaveToFile(path, *copy);
-      MainThread::Post(owner, [this] { OnWorksSaved.Raise(); });
+    SavesInOrder::Save(m_indexPath, copy);
+    SavesInOrder::AfterAll([owner = Owner(this), this] {
+      if (owner.IsAlive()) OnWorksSaved.Raise();
     });
     if (onExit) SaveInOrder(false, true, std::move(copy));
     if (toCloud) SavesInOrder::AfterAll(std::move(tellCloud));
