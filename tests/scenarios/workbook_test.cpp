@@ -681,6 +681,42 @@ TEST_F(WorkbookTest, ARestartKeepsThePreviousSaveUntilItsReplacementIsWritten) {
   EXPECT_TRUE(store->LastSaveOfImageId(kPicture));
 }
 
+// A restart's first coloured cell saves in order, as a new work's does, and the save it replaces goes only once the
+// new one has landed.
+TEST_F(WorkbookTest, ARestartsFirstCellIsWrittenInOrderAndTheOldSaveGoesOnceItHasLanded) {
+  Open().Run("paint 10\ntap back\nuntil scene MenuScene\n");
+  const std::shared_ptr<SavedWorksList> store = MainManager::Instance()->GetSavedWorksList();
+  const std::optional<std::string> first = store->LastSaveOfImageId(kPicture);
+  ASSERT_TRUE(first);
+  std::shared_ptr<ImageInfo> picture;
+  for (const auto& image : DataManager::Instance().GetLoadedImages()->GetAllImages()) {
+    if (image->Id == kPicture) picture = image;
+  }
+  ASSERT_TRUE(picture);
+  AppData::IsShowDoubleTapTutorial.Set(true);  // Or its lesson would colour the first cell before the writer is held.
+  MainManager::Instance()->StartWorkbook(picture, nullptr, ImageOpenType::Restart, false, {});
+  Game().Until(
+      [] {
+        return NewWorkbookManager::Instance() && NewWorkbookManager::Instance()->GetNumberColoring() &&
+               NewWorkbookManager::Instance()->GetNumberColoring()->Initialized();
+      },
+      "the restart opens");
+  Game().Run("wait 3\ndismiss\n");
+  std::string file;
+  {
+    HeldWriter writer;
+    Game().Run("paint 5\n");
+    ASSERT_TRUE(NewWorkbookManager::Instance()->HasSavedWork());
+    file = NewWorkbookManager::Instance()->GetSavedWork()->FullFileName();
+    EXPECT_FALSE(std::filesystem::exists(file)) << "the restart's first save was written at once";
+    EXPECT_TRUE(store->CheckById(*first)) << "the old save went before its replacement was written";
+  }
+  Game().Run("wait 1\n");
+  EXPECT_TRUE(std::filesystem::exists(file));
+  EXPECT_FALSE(store->CheckById(*first));
+  EXPECT_EQ(store->LastSaveOfImageId(kPicture), NewWorkbookManager::Instance()->GetSavedWork()->Id);
+}
+
 TEST_F(WorkbookTest, EveryPaletteButtonCanBePickedSoAPictureOfManyColoursCanBeFinished) {
   // The fox has more colours than a row of the palette holds.
   Start().Run("open 20261220_fox\ndismiss\n");

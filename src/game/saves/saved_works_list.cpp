@@ -325,9 +325,9 @@ std::shared_ptr<SavedWorkData3D> SavedWorksList::Save3D(std::shared_ptr<ImageInf
   const bool firstCompletion = completed && !record->Completed;
   // A 3D save nobody waits for (the autosave, leaving, completing) is written as the 2D one is, from copies. The
   // autosave's shot is encoded on the writer; on leaving, the shot is shown at once (the menu's cells, the win
-  // window), so it is encoded here. A work's first save is made here: its file name is chosen from the files on
-  // disk, which a queued first save would not yet be among.
-  const bool unwaited = !didntSaveSwl && !record->FileName.empty() && SavesInOrder::Unwaited::Active();
+  // window), so it is encoded here. A work's first save chooses its file from those on the disk and those on their
+  // way there.
+  const bool unwaited = !didntSaveSwl && SavesInOrder::Unwaited::Active();
   std::function<Bytes()> encode;
   if (auto* given = std::get_if<std::function<Bytes()>>(&preview); given && unwaited && !onExit) {
     encode = std::move(*given);
@@ -340,11 +340,12 @@ std::shared_ptr<SavedWorkData3D> SavedWorksList::Save3D(std::shared_ptr<ImageInf
 
   const std::string saves = AppPathsConfig::SavesPath();
   std::string path = record->FullFileName();
-  if (record->FileName.empty() && Exists(path)) {
+  const auto taken = [](const std::string& file) { return Exists(file) || SavesInOrder::Pending(file); };
+  if (record->FileName.empty() && taken(path)) {
     // Another work already has this file: take the picture id with the first free number.
     for (int n = 0;; ++n) {
       const std::string name = imageInfo->Id + "_" + std::to_string(n);
-      if (Exists(saves + name + kSaveExtension)) continue;
+      if (taken(saves + name + kSaveExtension)) continue;
       path = saves + name + kSaveExtension;
       record->SetFile(name);
       break;
