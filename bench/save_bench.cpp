@@ -414,6 +414,39 @@ BENCHMARK(RestartFirstSave)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
 
+// The check of the saved works that ends a cloud sync, over an index of range(0) works, when it mends a row: each
+// iteration marks one made-up work's row as finished against its file, and times the check on the main thread, which
+// reads every work file, mends the row and writes the index and the cloud's record.
+void CheckAfterSync(benchmark::State& state) {
+  const int works = static_cast<int>(state.range(0));
+  const TempFolder folder;
+  Driver game(bench::GameOn(folder.Path()));
+  game.Run("until scene MenuScene\nuntil shown tab_library\n");
+  bench::AddMadeUpWorks(works);
+  SavesInOrder::WaitForAll();
+  SavedWorksList& store = *MainManager::Instance()->GetSavedWorksList();
+  int next = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::string picture = fmt::format("20240101_made_up_{}", next);
+    next += 2;  // The even ones are under way.
+    const auto id = store.LastSaveOfImageId(picture);
+    if (!id) return state.SkipWithError("a made-up work has no row");
+    store.GetSwi(picture, *id)->Completed = true;
+    state.ResumeTiming();
+    const auto start = Clock::now();
+    const int fixed = store.CheckSavedWorks(true);
+    state.SetIterationTime(SecondsSince(start));
+    if (fixed != 1) return state.SkipWithError("the check mended no row");
+    state.PauseTiming();
+    SavesInOrder::WaitForAll();
+    game.Wait(0.1f);
+    state.ResumeTiming();
+  }
+  state.counters["works"] = bench::WorksInIndex();
+}
+BENCHMARK(CheckAfterSync)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // Leaving a picture under way by its close button, range(0): the works in the index. Each iteration reopens the
 // picture and marks its board as coloured in this sitting; the iteration's time is the main thread's in the call
 // that leaves, which saves the work; `total_ms` runs on until every write it queued has landed.
