@@ -358,7 +358,7 @@ void CloudManager::GenerateOneWork(std::shared_ptr<SavedWorkInfo> row, std::stri
   if (!picture) {
     if (IsNullOrEmpty(row->ImageInfoId)) {
       row->ImageInfoId = imageId;
-      if (const auto store = Store()) store->SavePictureInOrder(imageId);
+      if (const auto store = Store()) store->SaveInOrder(true, false);
     }
     picture = std::make_shared<ImageInfo>(std::shared_ptr<const SavedWorkInfo>(row));  // Throws for a photo row.
   }

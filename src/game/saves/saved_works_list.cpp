@@ -190,11 +190,6 @@ void SavedWorksList::SaveInOrder(bool index, bool cloudInfo, std::shared_ptr<con
   });
 }
 
-void SavedWorksList::SavePictureInOrder(const std::string& picture) {
-  IndexCopierOf().Changed(picture);
-  SaveInOrder(true, false, IndexCopierOf().CopyOf(*m_dict));
-}
-
 void SavedWorksList::SaveListsInOrder(bool deletedPhotos, bool deleteDict, bool photos, bool index, bool cloudInfo) {
   const auto savePhotos = [](const std::string& file, const PhotoInfoList& list) {
     SavesInOrder::Save(file, std::shared_ptr<const PhotoInfoList>(std::make_shared<PhotoInfoList>(CopyPhotos(list))));

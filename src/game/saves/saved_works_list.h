@@ -98,9 +98,6 @@ class SavedWorksList : public Object {
   // writes at start that nobody waits for, which would hold a frame for a large index.
   // asIs: a copy known to hold the index as it is now, taken in place of a new one.
   void SaveInOrder(bool index, bool cloudInfo, std::shared_ptr<const IndexCopy> asIs = nullptr);
-  // The index written in order after a change in place to the rows of `picture` alone: only its rows are copied
-  // afresh, where the copy is up to date, in place of comparing every picture.
-  void SavePictureInOrder(const std::string& picture);
   // The lists that a deletion changes, written in order from copies as SaveInOrder writes the index, for deletions
   // that nobody waits for; the index and the cloud's record come last.
   void SaveListsInOrder(bool deletedPhotos, bool deleteDict, bool photos, bool index, bool cloudInfo);
