@@ -342,6 +342,49 @@ TEST_F(ModelTest, ARestartKeepsThePreviousSaveUntilItsReplacementIsWritten) {
   EXPECT_TRUE(store->LastSaveOfImageId(kModel));
 }
 
+// A model's first cube and a restart's first cube save in order, as the autosave does: the record is there at once,
+// its file lands after, and the save a restart replaces goes only once the new one has landed.
+TEST_F(ModelTest, TheFirstCubesSaveAndARestartsAreWrittenInOrder) {
+  Start().Run(fmt::format("open {}\ndismiss\n", kModel));
+  const std::shared_ptr<SavedWorksList> store = MainManager::Instance()->GetSavedWorksList();
+  std::string file;
+  {
+    HeldWriter writer;
+    Game().Run("paint 5\n");
+    const Handle<ProgressManager> progress = ProgressManager::Existing();
+    ASSERT_TRUE(progress && progress->GetSaveWorkData());
+    file = progress->GetSaveWorkData()->FullFileName();
+    EXPECT_FALSE(std::filesystem::exists(file)) << "the first cube's save was written at once";
+  }
+  SavesInOrder::WaitForAll();
+  EXPECT_TRUE(std::filesystem::exists(file));
+  Game().Run("back\nuntil scene MenuScene\nwait 2\n");
+  const std::optional<std::string> first = store->LastSaveOfImageId(kModel);
+  ASSERT_TRUE(first);
+
+  StartModel(ImageOpenType::Restart);
+  Game().Until(
+      [] {
+        const Handle<GameScene> scene = World::FindComponent<GameScene>();
+        return scene && scene->IsOpened() && ProgressManager::Existing();
+      },
+      "the restart opens");
+  Game().Run("wait 2\ndismiss\n");
+  {
+    HeldWriter writer;
+    Game().Run("paint 5\n");
+    const Handle<ProgressManager> progress = ProgressManager::Existing();
+    ASSERT_TRUE(progress && progress->GetSaveWorkData());
+    file = progress->GetSaveWorkData()->FullFileName();
+    EXPECT_FALSE(std::filesystem::exists(file)) << "the restart's first save was written at once";
+    EXPECT_TRUE(store->CheckById(*first)) << "the old save went before its replacement was written";
+  }
+  Game().Run("wait 1\n");
+  EXPECT_TRUE(std::filesystem::exists(file));
+  EXPECT_FALSE(store->CheckById(*first));
+  EXPECT_EQ(store->LastSaveOfImageId(kModel), ProgressManager::Existing()->GetSaveWorkData()->Id);
+}
+
 // A cached record that places the cameras but holds no voxels builds nothing: it is forgotten and the player is
 // back in the library rather than before an empty scene.
 TEST_F(ModelTest, ACachedModelWithoutVoxelsIsDroppedAndThePlayerIsBackInTheLibrary) {
