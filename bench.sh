@@ -67,12 +67,12 @@ window_figures=$(LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1280x1280x24'
 # ---- The figures with a budget, in the order of the table.
 figure tap_cost_ratio "$(ratio "$(median board_bench Tap/200/iterations:400 real_time)" \
   "$(median board_bench Tap/25/iterations:400 real_time)")"
-figure stroke_frame_p99_ms "$(median board_bench StrokeFrame p99_ms)"
+figure stroke_step_p99_ms "$(median board_bench StrokeFrame p99_ms)"
 board_frame=$(larger "$(median board_draw_bench BoardFrame/266/manual_time real_time)" \
   "$(median board_draw_bench BoardFrame/24/manual_time real_time)")
 figure board_draw_ratio "$(ratio "$board_frame" "$(median board_draw_bench SevenQuadsFrame/manual_time real_time)")"
 figure scroll_cost_ratio "$(median menu_list_bench ScrollCost/iterations:1 ratio)"
-figure scroll_frame_p99_ms "$(median menu_list_bench ScrollCost/iterations:1 p99_us_50000 0.001)"
+figure scroll_step_p99_ms "$(median menu_list_bench ScrollCost/iterations:1 p99_us_50000 0.001)"
 figure autosave_main_ms_20000 "$(median save_bench Autosave/20000/1/200/iterations:20/manual_time real_time)"
 figure autosave_total_ms_2000 "$(median save_bench Autosave/2000/1/200/iterations:20/manual_time total_ms)"
 figure first_open_ms "$(median open_bench FirstOpen/iterations:5/manual_time real_time)"
@@ -92,12 +92,16 @@ figure model_autosave_main_ms_20000 "$(median save_bench ModelAutosave/20000/1/i
 figure leave_main_ms_20000 "$(median save_bench Leave/20000/iterations:10/manual_time real_time)"
 figure model_leave_main_ms_20000 "$(median save_bench ModelLeave/20000/1/iterations:10/manual_time real_time)"
 figure add_photo_main_ms_20000 "$(median save_bench AddPhoto/20000/1/iterations:10/manual_time real_time)"
+figure leave_kill_window_ms_20000 "$(median save_bench LeaveKillWindow/20000/1/iterations:10/manual_time real_time)"
+figure model_first_save_main_ms_20000 "$(median save_bench ModelFirstSave/20000/1/iterations:10/manual_time real_time)"
+figure restart_first_save_main_ms_20000 "$(median save_bench RestartFirstSave/20000/1/iterations:10/manual_time real_time)"
+figure check_after_sync_ms_20000 "$(median save_bench CheckAfterSync/20000/iterations:5/manual_time real_time)"
 figure delete_main_ms_20000 "$(median save_bench DeleteWork/20000/iterations:10/manual_time real_time)"
 figure index_copy_upkeep_ms_20000 "$(median save_bench IndexCopyUpkeep/20000/iterations:2000/manual_time real_time 0.001)"
 figure lasso_ms "$(median board_bench Lasso real_time)"
 figure board_frame_draw_calls_count "$(median board_draw_bench BoardFrame/266/manual_time draw_calls)"
-figure scroll_frame_300_p99_ms "$(median menu_list_bench ScrollCost/iterations:1 p99_us_300 0.001)"
-figure voxel_open_ms "$(median voxel_bench OpenTwentyThousandCubes/iterations:5 real_time)"
+figure scroll_step_300_p99_ms "$(median menu_list_bench ScrollCost/iterations:1 p99_us_300 0.001)"
+figure voxel_build_ms "$(median voxel_bench OpenTwentyThousandCubes/iterations:5 real_time)"
 figure voxel_turn_step_ms "$(median voxel_bench TurningFrame real_time 0.001)"
 figure voxel_draw_calls_count "$(median voxel_bench TurningFrame draw_calls_main_camera)"
 figure catalogue_load_ms "$(median catalogue_bench LoadCatalogueFromCache/50000/real_time real_time)"

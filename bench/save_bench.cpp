@@ -8,14 +8,21 @@
 
 #include <algorithm>
 #include <chrono>
+#include <mutex>
+#include <optional>
 
+#include "base/files.h"
 #include "engine/assets/image_codec.h"
 #include "engine/net/built_in_host.h"
+#include "game/catalogue/data_manager.h"
 #include "game/coloring/new_workbook_manager.h"
+#include "game/coloring/number_coloring.h"
 #include "game/core/storage/saves_in_order.h"
 #include "game/saves/index_copies.h"
 #include "game/saves/photo_info.h"
 #include "game/saves/saved_works_list.h"
+#include "game/voxel/game_controller.h"
+#include "game/voxel/new_workbook_3d.h"
 #include "game/voxel/progress_manager.h"
 #include "made_up_works.h"
 #include "support/temp_folder.h"
@@ -306,6 +313,140 @@ void AddPhoto(benchmark::State& state) {
   state.counters["works"] = bench::WorksInIndex();
 }
 BENCHMARK(AddPhoto)->ArgsProduct({{20000}, {0, 1}})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+// The first save of a new model, as its first coloured cube makes it, over an index of range(0) works: range(1) is 1
+// for the save as the cube makes it, its shot encoded and the files written in order, 0 for the same save made at
+// once, as the cube made it before. Each iteration opens the model afresh, its last work deleted; only the save is
+// timed, on the main thread.
+void ModelFirstSave(benchmark::State& state) {
+  const int works = static_cast<int>(state.range(0));
+  const bool unwaited = state.range(1) != 0;
+  const TempFolder folder;
+  Driver game(bench::GameOn(folder.Path()));
+  if (!OpenModelOverIndex(game, works)) return state.SkipWithError("the model did not open over a full index");
+  SavedWorksList& store = *MainManager::Instance()->GetSavedWorksList();
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (const Handle<NewWorkbook3D> screen = NewWorkbook3D::Current()) screen->Exit(true, false, MainMenuPage::None);
+    game.Run("until scene MenuScene\n");
+    SavesInOrder::WaitForAll();
+    if (const auto last = store.LastSaveOfImageId(kModel)) store.Delete(*last);
+    game.Run(fmt::format("open {}\ndismiss\nwait 1\n", kModel));
+    const Handle<ProgressManager> progress = ProgressManager::Existing();
+    const Handle<GameController> model = GameController::Instance();
+    if (!progress || !model || progress->GetSaveWorkData()) return state.SkipWithError("the model opened on a work");
+    model->IncreaseCubeCount();  // As when the first cube makes its save.
+    state.ResumeTiming();
+    const auto start = Clock::now();
+    if (unwaited) {
+      progress->SaveUnwaited({});
+    } else {
+      progress->SaveWork(false);
+    }
+    state.SetIterationTime(SecondsSince(start));
+    if (!progress->GetSaveWorkData()) return state.SkipWithError("the first save made no work");
+  }
+  SavesInOrder::WaitForAll();
+  state.counters["works"] = bench::WorksInIndex();
+}
+BENCHMARK(ModelFirstSave)
+    ->ArgsProduct({{20000}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+
+// The first save of a picture coloured again from the start, as its first coloured cell makes it, over an index of
+// range(0) works: range(1) is 1 for the save as the cell makes it, written in order, with the save it replaces
+// deleted on a later frame once the new one has landed, 0 for the same save and deletion made at once, as they were
+// made before. The iteration's time is the main thread's in the call; `later_ms` is the frame after the writes have
+// landed, in which the queued deletion runs.
+void RestartFirstSave(benchmark::State& state) {
+  const int works = static_cast<int>(state.range(0));
+  const bool unwaited = state.range(1) != 0;
+  constexpr int kSide = 200;
+  const TempFolder folder;
+  const PictureOfSide side(kSide);
+  Driver game(bench::GameOn(folder.Path()));
+  if (!OpenOverIndex(game, works, kSide)) return state.SkipWithError("the picture did not open over a full index");
+  SavedWorksList& store = *MainManager::Instance()->GetSavedWorksList();
+  double later = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    NewWorkbookManager::Instance()->Exit(true, false);
+    game.Run("until scene MenuScene\n");
+    SavesInOrder::WaitForAll();
+    const std::optional<std::string> replaced = store.LastSaveOfImageId(kPicture);
+    const std::shared_ptr<ImageInfo> picture = DataManager::Instance().GetAnyImageInfo(kPicture);
+    if (!replaced || !picture) return state.SkipWithError("the picture has no save to restart");
+    MainManager::Instance()->StartWorkbook(picture, nullptr, ImageOpenType::Restart, false, {});
+    game.Until(
+        [] {
+          const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
+          return session && session->GetNumberColoring() && session->GetNumberColoring()->Initialized();
+        },
+        "the restart opens");
+    game.Wait(1);
+    const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
+    if (session->HasSavedWork()) return state.SkipWithError("the restart saved before its first cell");
+    session->GetNumberColoring()->Board().AnyProgressInSession = true;
+    state.ResumeTiming();
+    const auto start = Clock::now();
+    if (unwaited) {
+      session->SaveUnwaited(true);
+    } else {
+      session->SaveWork(true, false, true);
+    }
+    state.SetIterationTime(SecondsSince(start));
+    state.PauseTiming();
+    SavesInOrder::WaitForAll();
+    const auto frame = Clock::now();
+    game.Wait(0.02f);
+    later += SecondsSince(frame);
+    if (store.CheckById(*replaced)) return state.SkipWithError("the replaced save stayed");
+    state.ResumeTiming();
+  }
+  SavesInOrder::WaitForAll();
+  state.counters["later_ms"] = benchmark::Counter(later * 1000 / static_cast<double>(state.iterations()));
+  state.counters["works"] = bench::WorksInIndex();
+}
+BENCHMARK(RestartFirstSave)
+    ->ArgsProduct({{20000}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+
+// The check of the saved works that ends a cloud sync, over an index of range(0) works, when it mends a row: each
+// iteration marks one made-up work's row as finished against its file, and times the check on the main thread, which
+// reads every work file, mends the row and writes the index and the cloud's record.
+void CheckAfterSync(benchmark::State& state) {
+  const int works = static_cast<int>(state.range(0));
+  const TempFolder folder;
+  Driver game(bench::GameOn(folder.Path()));
+  game.Run("until scene MenuScene\nuntil shown tab_library\n");
+  bench::AddMadeUpWorks(works);
+  SavesInOrder::WaitForAll();
+  SavedWorksList& store = *MainManager::Instance()->GetSavedWorksList();
+  int next = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::string picture = fmt::format("20240101_made_up_{}", next);
+    next += 2;  // The even ones are under way.
+    const auto id = store.LastSaveOfImageId(picture);
+    if (!id) return state.SkipWithError("a made-up work has no row");
+    store.GetSwi(picture, *id)->Completed = true;
+    state.ResumeTiming();
+    const auto start = Clock::now();
+    const int fixed = store.CheckSavedWorks(true);
+    state.SetIterationTime(SecondsSince(start));
+    if (fixed != 1) return state.SkipWithError("the check mended no row");
+    state.PauseTiming();
+    SavesInOrder::WaitForAll();
+    game.Wait(0.1f);
+    state.ResumeTiming();
+  }
+  state.counters["works"] = bench::WorksInIndex();
+}
+BENCHMARK(CheckAfterSync)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // Leaving a picture under way by its close button, range(0): the works in the index. Each iteration reopens the
 // picture and marks its board as coloured in this sitting; the iteration's time is the main thread's in the call
 // that leaves, which saves the work; `total_ms` runs on until every write it queued has landed.
@@ -338,6 +479,67 @@ void Leave(benchmark::State& state) {
   state.counters["works"] = bench::WorksInIndex();
 }
 BENCHMARK(Leave)->ArgsProduct({{20000}})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+// The time a kill after leaving a picture loses what was coloured since its last landed save: from the call that
+// leaves until the work's file is on the disk, range(0): the works in the index; range(1): 1 where the autosave has
+// just been made before the player leaves, so that its writes are still queued, 0 where nothing is. `index_ms` runs
+// on until the last index write of the leave has landed.
+void LeaveKillWindow(benchmark::State& state) {
+  const int works = static_cast<int>(state.range(0));
+  const bool afterAutosave = state.range(1) != 0;
+  constexpr int kSide = 200;
+  const TempFolder folder;
+  const PictureOfSide picture(kSide);
+  Driver game(bench::GameOn(folder.Path()));
+  if (!OpenOverIndex(game, works, kSide)) return state.SkipWithError("the picture did not open over a full index");
+  std::mutex mutex;
+  std::string watched;
+  std::optional<Clock::time_point> fileLanded, indexLanded;
+  const ScopedWriteFault watch([&](const std::filesystem::path& target, WriteStep step) {
+    if (step != WriteStep::Rename) return 0;
+    const std::scoped_lock lock(mutex);
+    const auto now = Clock::now();
+    if (target.filename() == watched) fileLanded = now;
+    if (target.filename() == SavedWorksList::kIndexFile) indexLanded = now;
+    return 0;
+  });
+  double indexTotal = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
+    if (!session || !session->HasSavedWork()) return state.SkipWithError("the picture did not open on its work");
+    session->GetNumberColoring()->Board().AnyProgressInSession = true;
+    if (afterAutosave) session->SaveUnwaited(false);
+    session->GetNumberColoring()->Board().AnyProgressInSession = true;
+    {
+      const std::scoped_lock lock(mutex);
+      watched = std::filesystem::path(session->GetSavedWork()->FullFileName()).filename().string();
+      fileLanded.reset();
+      indexLanded.reset();
+    }
+    state.ResumeTiming();
+    const auto start = Clock::now();
+    session->Exit(true, false);
+    SavesInOrder::WaitForAll();
+    {
+      const std::scoped_lock lock(mutex);
+      if (!fileLanded || !indexLanded) return state.SkipWithError("the leave wrote no work file or no index");
+      state.SetIterationTime(std::chrono::duration<double>(*fileLanded - start).count());
+      indexTotal += std::chrono::duration<double>(*indexLanded - start).count();
+    }
+    state.PauseTiming();
+    game.Run(fmt::format("until scene MenuScene\nopen {}\n", kPicture));
+    game.Wait(1);
+    state.ResumeTiming();
+  }
+  SavesInOrder::WaitForAll();
+  state.counters["index_ms"] = benchmark::Counter(indexTotal * 1000 / static_cast<double>(state.iterations()));
+  state.counters["works"] = bench::WorksInIndex();
+}
+BENCHMARK(LeaveKillWindow)
+    ->ArgsProduct({{20000}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 }  // namespace
 }  // namespace dotloom

@@ -211,6 +211,23 @@ TEST_F(ModelTest, LeavingAndFinishingAModelWriteInOrderWithTheRecordCurrentAtOnc
   const std::shared_ptr<SavedWorkData3D> finished = ProgressManager::Existing()->GetSaveWorkData();
   ASSERT_TRUE(finished);
   EXPECT_TRUE(finished->Completed);
+
+  // Leaving the win window saves the model once more, with the cloud's record: in order as well.
+  Game().Run("tap claim\nuntil gone meta_coins_winscreen\nwait 1\n");
+  SavesInOrder::WaitForAll();
+  {
+    const ScopedWriteFault watch([&](const std::filesystem::path& target, WriteStep step) {
+      const std::string written = target.filename().string();
+      const bool ours = written.starts_with(name) || written.starts_with(SavedWorksList::kIndexFile) ||
+                        written.starts_with("cloudInfo");
+      if (step == WriteStep::Open && ours && !InOrder::OnItsThread()) ++atOnce;
+      return 0;
+    });
+    const HeldWriter writer;
+    Game().Run("tap more_pictures\n");
+  }
+  SavesInOrder::WaitForAll();
+  EXPECT_EQ(atOnce, 0) << "leaving the win window wrote the model, the index or the cloud's record at once";
   Close();
   Start().Run("until scene MenuScene\n");
   const std::shared_ptr<SavedWorksList> after = MainManager::Instance()->GetSavedWorksList();
@@ -323,6 +340,49 @@ TEST_F(ModelTest, ARestartKeepsThePreviousSaveUntilItsReplacementIsWritten) {
   ProgressManager::Existing()->SaveWork(true);
   EXPECT_FALSE(store->CheckById(*first));
   EXPECT_TRUE(store->LastSaveOfImageId(kModel));
+}
+
+// A model's first cube and a restart's first cube save in order, as the autosave does: the record is there at once,
+// its file lands after, and the save a restart replaces goes only once the new one has landed.
+TEST_F(ModelTest, TheFirstCubesSaveAndARestartsAreWrittenInOrder) {
+  Start().Run(fmt::format("open {}\ndismiss\n", kModel));
+  const std::shared_ptr<SavedWorksList> store = MainManager::Instance()->GetSavedWorksList();
+  std::string file;
+  {
+    HeldWriter writer;
+    Game().Run("paint 5\n");
+    const Handle<ProgressManager> progress = ProgressManager::Existing();
+    ASSERT_TRUE(progress && progress->GetSaveWorkData());
+    file = progress->GetSaveWorkData()->FullFileName();
+    EXPECT_FALSE(std::filesystem::exists(file)) << "the first cube's save was written at once";
+  }
+  SavesInOrder::WaitForAll();
+  EXPECT_TRUE(std::filesystem::exists(file));
+  Game().Run("back\nuntil scene MenuScene\nwait 2\n");
+  const std::optional<std::string> first = store->LastSaveOfImageId(kModel);
+  ASSERT_TRUE(first);
+
+  StartModel(ImageOpenType::Restart);
+  Game().Until(
+      [] {
+        const Handle<GameScene> scene = World::FindComponent<GameScene>();
+        return scene && scene->IsOpened() && ProgressManager::Existing();
+      },
+      "the restart opens");
+  Game().Run("wait 2\ndismiss\n");
+  {
+    HeldWriter writer;
+    Game().Run("paint 5\n");
+    const Handle<ProgressManager> progress = ProgressManager::Existing();
+    ASSERT_TRUE(progress && progress->GetSaveWorkData());
+    file = progress->GetSaveWorkData()->FullFileName();
+    EXPECT_FALSE(std::filesystem::exists(file)) << "the restart's first save was written at once";
+    EXPECT_TRUE(store->CheckById(*first)) << "the old save went before its replacement was written";
+  }
+  Game().Run("wait 1\n");
+  EXPECT_TRUE(std::filesystem::exists(file));
+  EXPECT_FALSE(store->CheckById(*first));
+  EXPECT_EQ(store->LastSaveOfImageId(kModel), ProgressManager::Existing()->GetSaveWorkData()->Id);
 }
 
 // A cached record that places the cameras but holds no voxels builds nothing: it is forgotten and the player is

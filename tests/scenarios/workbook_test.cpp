@@ -4,8 +4,10 @@
 #include <sys/wait.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <future>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -417,6 +419,35 @@ TEST_F(WorkbookTest, LeavingWritesItsSaveInOrderWithTheWorkCurrentAtOnce) {
   EXPECT_FLOAT_EQ(Percent(), painted);
 }
 
+// A kill soon after leaving loses nothing once the work's file is on the disk, and the work's file does not wait
+// behind a write of the index that a newer one replaces: here the autosave's index, still queued as the player leaves.
+// Nothing reaches the disk from the first write of the index on, as a kill there leaves it.
+TEST_F(WorkbookTest, AKillAfterLeavingLosesNothingOnceTheWorksFileLandsAndItLandsBeforeAnyIndex) {
+  Open().Run("paint 20\n");
+  SavesInOrder::WaitForAll();
+  float painted = 0;
+  std::atomic<bool> killed = false;
+  std::optional<ScopedWriteFault> kill;
+  {
+    HeldWriter writer;
+    Game().Run("paint 40\n");
+    NewWorkbookManager::Instance()->SaveUnwaited(false);
+    Game().Run("paint 50\n");
+    painted = Percent();
+    Game().Run("tap back\n");
+    kill.emplace([&](const std::filesystem::path& target, WriteStep) {
+      if (target.filename() == SavedWorksList::kIndexFile) killed = true;
+      return killed ? EIO : 0;
+    });
+  }
+  SavesInOrder::WaitForAll();
+  EXPECT_TRUE(killed) << "the leave wrote no index";
+  Close();
+  kill.reset();
+  Start().Run(fmt::format("open {}\n", kPicture));
+  EXPECT_FLOAT_EQ(Percent(), painted) << "the work's file waited behind an index write";
+}
+
 // Completing a picture writes its saves in order too, though the win window shows the finished picture at once: the
 // work's file and the index are written on the thread of in-order writes, and the work is finished after a restart.
 TEST_F(WorkbookTest, CompletingWritesInOrderAndTheWinWindowShowsTheFinishedPicture) {
@@ -447,6 +478,24 @@ TEST_F(WorkbookTest, CompletingWritesInOrderAndTheWinWindowShowsTheFinishedPictu
   ASSERT_TRUE(win && win->SavedWork());
   EXPECT_TRUE(win->SavedWork()->Completed);
   EXPECT_EQ(win->SavedWork()->Preview, EncodePng(Board().GetResPixels()));
+
+  // Leaving the win window saves the work once more, with the cloud's record: in order as well.
+  game.Run("tap claim\nuntil gone meta_coins_winscreen\nwait 1\n");
+  SavesInOrder::WaitForAll();
+  const auto completed = std::filesystem::last_write_time(file);
+  {
+    const ScopedWriteFault watch([&](const std::filesystem::path& target, WriteStep step) {
+      const std::string name = target.filename().string();
+      const bool ours = name.starts_with(work) || name.starts_with("swl.swl") || name.starts_with("cloudInfo");
+      if (step == WriteStep::Open && ours && !InOrder::OnItsThread()) ++atOnce;
+      return 0;
+    });
+    HeldWriter writer;
+    game.Run("tap more_pictures\n");
+    EXPECT_EQ(std::filesystem::last_write_time(file), completed) << "the win window's leaving waited for its writes";
+  }
+  SavesInOrder::WaitForAll();
+  EXPECT_EQ(atOnce, 0) << "leaving the win window wrote the work, the index or the cloud's record at once";
 
   Restart().Run("until scene MenuScene\n");
   const std::shared_ptr<SavedWorksList> works = MainManager::Instance()->GetSavedWorksList();
@@ -648,6 +697,42 @@ TEST_F(WorkbookTest, ARestartKeepsThePreviousSaveUntilItsReplacementIsWritten) {
   NewWorkbookManager::Instance()->SaveWork(true, false, true);
   EXPECT_FALSE(store->CheckById(*first));
   EXPECT_TRUE(store->LastSaveOfImageId(kPicture));
+}
+
+// A restart's first coloured cell saves in order, as a new work's does, and the save it replaces goes only once the
+// new one has landed.
+TEST_F(WorkbookTest, ARestartsFirstCellIsWrittenInOrderAndTheOldSaveGoesOnceItHasLanded) {
+  Open().Run("paint 10\ntap back\nuntil scene MenuScene\n");
+  const std::shared_ptr<SavedWorksList> store = MainManager::Instance()->GetSavedWorksList();
+  const std::optional<std::string> first = store->LastSaveOfImageId(kPicture);
+  ASSERT_TRUE(first);
+  std::shared_ptr<ImageInfo> picture;
+  for (const auto& image : DataManager::Instance().GetLoadedImages()->GetAllImages()) {
+    if (image->Id == kPicture) picture = image;
+  }
+  ASSERT_TRUE(picture);
+  AppData::IsShowDoubleTapTutorial.Set(true);  // Or its lesson would colour the first cell before the writer is held.
+  MainManager::Instance()->StartWorkbook(picture, nullptr, ImageOpenType::Restart, false, {});
+  Game().Until(
+      [] {
+        return NewWorkbookManager::Instance() && NewWorkbookManager::Instance()->GetNumberColoring() &&
+               NewWorkbookManager::Instance()->GetNumberColoring()->Initialized();
+      },
+      "the restart opens");
+  Game().Run("wait 3\ndismiss\n");
+  std::string file;
+  {
+    HeldWriter writer;
+    Game().Run("paint 5\n");
+    ASSERT_TRUE(NewWorkbookManager::Instance()->HasSavedWork());
+    file = NewWorkbookManager::Instance()->GetSavedWork()->FullFileName();
+    EXPECT_FALSE(std::filesystem::exists(file)) << "the restart's first save was written at once";
+    EXPECT_TRUE(store->CheckById(*first)) << "the old save went before its replacement was written";
+  }
+  Game().Run("wait 1\n");
+  EXPECT_TRUE(std::filesystem::exists(file));
+  EXPECT_FALSE(store->CheckById(*first));
+  EXPECT_EQ(store->LastSaveOfImageId(kPicture), NewWorkbookManager::Instance()->GetSavedWork()->Id);
 }
 
 TEST_F(WorkbookTest, EveryPaletteButtonCanBePickedSoAPictureOfManyColoursCanBeFinished) {

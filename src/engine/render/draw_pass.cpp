@@ -197,6 +197,19 @@ void DrawPass::DrawMeshParts(const Mesh& mesh, const Material& material, const M
   }
 }
 
+void DrawPass::DrawMeshWithin(const Mesh& mesh, const Material& material, const Mat4& localToWorld,
+                              std::span<const Rect> areas) {
+  if (areas.empty() || !BeginMesh(mesh, material, localToWorld)) return;
+  const size_t indexCount = mesh.Indices().size();
+  for (const Rect& area : areas) {
+    const Rect within = m_visible.Intersection(area);
+    if (within.IsEmpty()) continue;
+    Scissor(within);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT, nullptr);
+    Count(indexCount);
+  }
+}
+
 void DrawPass::DrawInstances(const Mesh& mesh, const Material& material, const Mat4& localToWorld,
                              MeshInstances& instances) {
   if (InstanceMerge* merge = instances.Merge(); merge && !instances.Items().empty()) {

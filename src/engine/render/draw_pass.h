@@ -38,6 +38,10 @@ class DrawPass {
   // Several such parts, each a first index and a count, with the material set up once for all of them.
   void DrawMeshParts(const Mesh& mesh, const Material& material, const Mat4& localToWorld,
                      std::span<const std::pair<size_t, size_t>> parts);
+  // The whole mesh, drawn only within each of these areas of the surface, in its pixels, with the material set up
+  // once: there its pixels are those of a plain draw, and elsewhere it draws nothing.
+  void DrawMeshWithin(const Mesh& mesh, const Material& material, const Mat4& localToWorld,
+                      std::span<const Rect> areas);
   // Sends what changed of the instances since they were last drawn, and draws them in one call.
   void DrawInstances(const Mesh& mesh, const Material& material, const Mat4& localToWorld, MeshInstances& instances);
   UiBatch NewBatch() const;

@@ -1,5 +1,8 @@
 #include "engine/render/renderers.h"
 
+#include <cmath>
+#include <span>
+
 #include "engine/render/draw_pass.h"
 #include "engine/scene/world.h"
 
@@ -11,6 +14,41 @@ void Change(T& member, T value) {
   if (member == value) return;
   member = std::move(value);
   World::RequestRedraw();
+}
+
+// Past this many areas in view, the draw covers all of them at once: a draw call costs more than the pixels it spares.
+constexpr size_t kMostDrawnAreas = 24;
+constexpr float kFlat = 1e-6f;
+
+// The bounds on the surface, in its pixels, of the areas of the plane z = 0 that reach the visible pixels, into DRAWN.
+// False unless the plane is seen square on, its axes along the surface's, where each area covers its bounds and
+// areas that do not overlap have bounds that do not overlap, edges they share landing on the same pixels.
+bool AreasOnSurface(const Mat4& toClip, Vec2i surfaceSize, const Rect& visible, std::span<const Rect> areas,
+                    std::vector<Rect>& drawn) {
+  const Mat4& m = toClip;
+  if (std::abs(m[0][1]) > kFlat || std::abs(m[1][0]) > kFlat || std::abs(m[0][3]) > kFlat ||
+      std::abs(m[1][3]) > kFlat || !(m[3][3] > 0))
+    return false;
+  drawn.clear();
+  const Vec2 half = Vec2(surfaceSize) / 2.0f;
+  const auto pixel = [&](Vec2 point) {
+    const Vec4 clip = toClip * Vec4(point, 0, 1);
+    return (Vec2(clip) / clip.w + 1.0f) * half;
+  };
+  for (const Rect& area : areas) {
+    const Vec2 one = pixel(area.Min()), other = pixel(area.Max());
+    const Rect bounds = Rect::FromCorners(glm::min(one, other), glm::max(one, other));
+    if (bounds.Overlaps(visible)) drawn.push_back(bounds);
+  }
+  if (drawn.size() > kMostDrawnAreas) {
+    Vec2 low = drawn.front().Min(), high = drawn.front().Max();
+    for (const Rect& bounds : drawn) {
+      low = glm::min(low, bounds.Min());
+      high = glm::max(high, bounds.Max());
+    }
+    drawn.assign(1, Rect::FromCorners(low, high));
+  }
+  return true;
 }
 
 }  // namespace
@@ -65,10 +103,16 @@ void MeshRenderer::SetInstanceGroups(std::vector<MeshInstances::Group> groups) {
   m_instances.value().SetGroups(std::move(groups));
 }
 
+void MeshRenderer::SetShownAreas(std::optional<std::vector<Rect>> areas) { Change(m_shownAreas, std::move(areas)); }
+
 void MeshRenderer::Draw(DrawPass& pass) {
   if (!m_mesh) return;
   if (m_instances) {
     pass.DrawInstances(*m_mesh, MaterialToDraw(), GetNode()->LocalToWorld(), *m_instances);
+  } else if (const Mat4& localToWorld = GetNode()->LocalToWorld();
+             m_shownAreas && AreasOnSurface(pass.WorldToClip() * localToWorld, pass.SurfaceSize(), pass.VisiblePixels(),
+                                            *m_shownAreas, m_drawnAreas)) {
+    pass.DrawMeshWithin(*m_mesh, MaterialToDraw(), localToWorld, m_drawnAreas);
   } else {
     pass.DrawMesh(*m_mesh, MaterialToDraw(), GetNode()->LocalToWorld());
   }

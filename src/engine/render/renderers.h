@@ -43,6 +43,11 @@ class MeshRenderer final : public Renderer {
   void SetInstanceGroups(std::vector<MeshInstances::Group> groups);
   // Draws the instances, these and any set later, as one mesh (MeshInstances::SetMerged).
   void MergeInstances(bool merged);
+  // Where the mesh can change a pixel at all: rectangles of the node's plane (z = 0) that do not overlap. Seen square
+  // on, it is then drawn only over their bounds on the surface, a pixel where its centre lies within one of them; a
+  // material that leaves a pixel as it is where it shows nothing looks the same, for less. Seen at a slant, and
+  // without them (as at first), it is drawn whole. Not for instances.
+  void SetShownAreas(std::optional<std::vector<Rect>> areas);
 
   void Draw(DrawPass& pass) override;
   void Describe(Fields& fields) override;  // mesh
@@ -51,6 +56,8 @@ class MeshRenderer final : public Renderer {
   std::shared_ptr<Mesh> m_mesh;
   std::optional<MeshInstances> m_instances;
   bool m_mergeInstances = false;
+  std::optional<std::vector<Rect>> m_shownAreas;
+  std::vector<Rect> m_drawnAreas;  // Those of the last draw on its surface, kept for their storage.
 };
 
 class SpriteRenderer final : public Renderer {

@@ -7,6 +7,7 @@
 #include "engine/render/screen.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/time.h"
+#include "engine/scene/world.h"
 #include "engine/ui/animator.h"
 #include "game/coloring/loupe.h"
 #include "game/coloring/new_workbook.h"
@@ -180,8 +181,19 @@ void CameraManager::UpdateCameraNow(Vec2 worldDelta) {
   InternalUpdateCallback.Raise();
 }
 
+// A move or a zoom of the board's camera changes only what the camera draws, which lies within its viewport on the
+// screen: dragging or zooming the board then draws that area and leaves the palette as it is. A camera with nodes
+// below it, which may be drawn elsewhere, or one that draws into a texture, asks for the whole screen as before.
+std::optional<Rect> CameraManager::CameraScreenArea() const {
+  if (m_camera->Target() || m_camera->GetNode()->ChildCount() > 0) return std::nullopt;
+  return m_camera->PixelViewport().Intersection(Rect::FromCorners({}, Vec2(m_camera->TargetSize())));
+}
+
 void CameraManager::SetCameraSize(float size) {
-  m_camera->SetOrthographicSize(size);
+  {
+    const World::ConfinedRedraws confined(CameraScreenArea());
+    m_camera->SetOrthographicSize(size);
+  }
   if (m_maxZoom == 1) return;  // Not laid out yet.
   _alphaMystery = board::MysteryAlpha(m_zoom, m_maxZoom, m_minPercentMystery, _maxPercentZoomToDeactivateFadeMystery);
   for (const Handle<Camera>& glitter : m_glitterCameras)
@@ -190,7 +202,10 @@ void CameraManager::SetCameraSize(float size) {
 }
 
 void CameraManager::SetCameraPos(Vec3 position) {
-  m_camera->GetNode()->SetPosition(position);
+  {
+    const World::ConfinedRedraws confined(CameraScreenArea());
+    m_camera->GetNode()->SetPosition(position);
+  }
   for (const Handle<Camera>& glitter : m_glitterCameras)
     if (glitter) glitter->GetNode()->SetPosition(position);
   for (const Handle<Node>& emitter : m_glitterParticles)

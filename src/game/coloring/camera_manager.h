@@ -106,6 +106,8 @@ class CameraManager final : public CameraManagerBase {
   Vec2 SpacePlacement() const;
   void SetCameraSize(float size);
   void SetCameraPos(Vec3 position);
+  // Where the camera draws on the screen, for its own changes; none when they may show elsewhere too.
+  std::optional<Rect> CameraScreenArea() const;
   void ResizeEmitters();
   Rect ViewRect(float orthoSize, Vec2 centre) const;
   const Rect& BoundsFor(float zoom) const { return zoom > 1 ? m_boundsPair.m_bounds : m_boundsPair.m_zeroBounds; }

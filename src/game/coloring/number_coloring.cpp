@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/log.h"
@@ -77,6 +78,65 @@ constexpr int kGrayQueue = 3000, kGridQueue = 3001, kHighlightQueue = 3001, kNum
 // The digits' height in ems of the font, for fitting a digit into its box.
 constexpr float kDigitHeightEms = 0.73f;
 constexpr char kDigits[] = "0123456789";
+
+// The highlight's layers are drawn over the blocks of this many cells a side that hold cells of its colour.
+constexpr int kHighlightBlockCells = 8;
+
+// The rectangles of the board's plane (-1 to 1 each way, its first row at the bottom) over which the colour's highlight
+// texture has its cells, with at least a cell to spare around each, and which do not overlap: the texture is clear
+// everywhere else, and the highlight's layers blend nothing where it is clear. They are the blocks that hold a cell of
+// the colour or its neighbour, joined across, and upwards where they line up.
+std::vector<Rect> ColourAreas(int width, int height, const std::vector<int>& cellColors, int colour) {
+  constexpr int side = kHighlightBlockCells;
+  const int across = (width + side - 1) / side, up = (height + side - 1) / side;
+  std::vector<uint8_t> held(static_cast<size_t>(across) * up, 0);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (cellColors[static_cast<size_t>(y) * width + x] != colour) continue;
+      for (int row = std::max(y - 1, 0) / side; row <= std::min(y + 1, height - 1) / side; ++row) {
+        for (int column = std::max(x - 1, 0) / side; column <= std::min(x + 1, width - 1) / side; ++column)
+          held[static_cast<size_t>(row) * across + column] = 1;
+      }
+    }
+  }
+  struct Run {
+    int first, end, bottom, top;  // In blocks.
+  };
+  std::vector<Run> done, open;
+  for (int row = 0; row < up; ++row) {
+    std::vector<Run> next;
+    for (int x = 0; x < across;) {
+      if (!held[static_cast<size_t>(row) * across + x]) {
+        ++x;
+        continue;
+      }
+      int end = x;
+      while (end < across && held[static_cast<size_t>(row) * across + end]) ++end;
+      const auto below = std::ranges::find_if(open, [&](const Run& run) { return run.first == x && run.end == end; });
+      if (below == open.end()) {
+        next.push_back({x, end, row, row + 1});
+      } else {
+        next.push_back({x, end, below->bottom, row + 1});
+        open.erase(below);
+      }
+      x = end;
+    }
+    done.insert(done.end(), open.begin(), open.end());
+    open = std::move(next);
+  }
+  done.insert(done.end(), open.begin(), open.end());
+  // Every edge from the same sum, so that areas side by side meet exactly.
+  const auto edge = [](int block, int cells) {
+    return -1 + 2.0f * static_cast<float>(std::min(block * side, cells)) / cells;
+  };
+  std::vector<Rect> areas;
+  areas.reserve(done.size());
+  for (const Run& run : done) {
+    areas.push_back(Rect::FromCorners({edge(run.first, width), edge(run.bottom, height)},
+                                      {edge(run.end, width), edge(run.top, height)}));
+  }
+  return areas;
+}
 
 std::optional<AnalyticsManager::GlitterValues> ToFigures(
     const std::optional<NumberColoring::GlitterAnalytics>& glitter) {
@@ -268,11 +328,11 @@ void NumberColoring::Init(std::shared_ptr<ImageInfo> imageInfo, ImageOpenType op
   m_highlightedTextures.assign(m_board.Colors().size(), nullptr);
   Workers::ForEach(m_highlightedTextures.size(), [this](size_t index) { HighlightTexture(static_cast<int>(index)); });
   StartRoutine(DeferredStart(isImageContinueLaunchAnalytic));
+  m_highlightAreas.assign(m_highlightedTextures.size(), std::nullopt);
+  UseHighlight(0);
   for (const auto& renderer :
-       {m_highlightedTextureRenderer, m_newHighlightedTextureRenderer, m_highligthedColoredTextureRenderer}) {
-    renderer->OwnMaterial()->SetTexture(HighlightTexture(0));
+       {m_highlightedTextureRenderer, m_newHighlightedTextureRenderer, m_highligthedColoredTextureRenderer})
     renderer->SharedMaterial()->SetTexture(kResTex, m_resTexture);
-  }
   m_highlightedTextureRenderer->GetNode()->SetActive(AppData::BulbMode.Get());
   _difficultyLevel = DifficultyFor(height);
 
@@ -324,6 +384,20 @@ std::vector<Color> NumberColoring::GetColors() const {
   std::vector<Color> colors;
   for (Color32 color : m_board.Colors()) colors.emplace_back(color);
   return colors;
+}
+
+void NumberColoring::UseHighlight(int colorIndex) {
+  std::optional<std::vector<Rect>> areas;
+  if (colorIndex >= 0 && colorIndex < static_cast<int>(m_highlightAreas.size())) {
+    std::optional<std::vector<Rect>>& kept = m_highlightAreas[colorIndex];
+    if (!kept) kept = ColourAreas(m_board.Width(), m_board.Height(), m_board.CellColors(), colorIndex);
+    areas = kept;
+  }
+  for (const auto& renderer :
+       {m_highlightedTextureRenderer, m_newHighlightedTextureRenderer, m_highligthedColoredTextureRenderer}) {
+    renderer->OwnMaterial()->SetTexture(HighlightTexture(colorIndex));
+    renderer->SetShownAreas(areas);
+  }
 }
 
 std::shared_ptr<Texture> NumberColoring::HighlightTexture(int colorIndex) {
@@ -625,6 +699,7 @@ void NumberColoring::AddHistoryStep(const HistoryStep& step) {
 
 void NumberColoring::ClearTextures() {
   m_highlightedTextures.clear();
+  m_highlightAreas.clear();
   m_resTexture.reset();
   m_tex.reset();
   if (m_resMaterial) m_resMaterial->SetTexture(nullptr);
@@ -678,7 +753,7 @@ void NumberColoring::ShowHighlight(Color color) {
   int index = m_board.PaletteIndex(board::ToBytes(color));
   if (index < 0 || index >= static_cast<int>(m_highlightedTextures.size()))
     throw std::out_of_range(fmt::format("No highlight for colour index {}", index));
-  for (const auto& renderer : renderers) renderer->OwnMaterial()->SetTexture(HighlightTexture(index));
+  UseHighlight(index);
   m_highligthedColoredTextureRenderer->OwnMaterial()->SetColor(color);
   // Both grey highlights show the highlight texture's grey over the current colour's cells.
   for (const auto& renderer : {m_highlightedTextureRenderer, m_newHighlightedTextureRenderer})

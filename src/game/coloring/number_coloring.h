@@ -102,6 +102,8 @@ class NumberColoring final : public Component {
   std::shared_ptr<Texture> GetFullTexture() const { return m_tex; }
   // One a palette colour, all made with the board by Init. Null for a colour off the palette.
   std::shared_ptr<Texture> HighlightTexture(int colorIndex);
+  // The colour's highlight texture on the highlight's layers, drawn only where the colour's cells lie.
+  void UseHighlight(int colorIndex);
   int HighlightCount() const { return static_cast<int>(m_highlightedTextures.size()); }
 
   // Drawing.
@@ -240,6 +242,7 @@ class NumberColoring final : public Component {
   std::shared_ptr<Texture> m_tex;
   std::shared_ptr<Texture> m_resTexture;
   std::vector<std::shared_ptr<Texture>> m_highlightedTextures;
+  std::vector<std::optional<std::vector<Rect>>> m_highlightAreas;  // Each colour's, once its highlight has shown.
   std::shared_ptr<Texture> m_atlas;
   std::shared_ptr<Material> m_resMaterial;
   Handle<MeshRenderer> m_grayRenderer, m_gridRenderer, m_resRenderer;

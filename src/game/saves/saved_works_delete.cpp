@@ -4,12 +4,14 @@
 
 #include "base/files.h"
 #include "base/log.h"
+#include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/image_info.h"
 #include "game/core/app_paths_config.h"
 #include "game/core/storage/saves_in_order.h"
 #include "game/core/storage/serializer.h"
 #include "game/menu/main_menu.h"
 #include "game/saves/cloud_manager.h"
+#include "game/saves/index_copies.h"
 #include "game/saves/saved_work_rows.h"
 #include "game/saves/saved_works_list.h"
 #include "game/ui/window_manager.h"
@@ -84,7 +86,7 @@ void SavedWorksList::ForgetCloudCopies(const std::string& id, bool is3D) const {
 // A work whose file is missing or unreadable is still deleted through its row, or it could never leave the lists.
 // Nobody waits for the lists: they are written in order from copies, and a later save or load of them waits for
 // those writes. The files go after them, and a load of the work after the call waits for that.
-void SavedWorksList::Delete(const std::string& saveId) {
+void SavedWorksList::Delete(const std::string& saveId, bool inPlay) {
   try {
     const auto record = LoadById(saveId);
     const auto imageId =
@@ -104,11 +106,36 @@ void SavedWorksList::Delete(const std::string& saveId) {
     const bool completed = record ? record->Completed : row && row->Completed;
     if (!completed) ForgetCloudCopies(saveId, record ? record->Is3D() : row && row->Is3D);
     if (const auto menu = ShownMainMenu()) menu->TryFindColoredPic();
-    SaveListsInOrder(false, row != nullptr, false, true, row != nullptr);
+    if (inPlay && row) {
+      // Only the work's picture changed in the index, and the copy is kept up to date meanwhile.
+      IndexCopierOf().Changed(*imageId);
+      SaveListsInOrder(false, true, false, false, false);
+      SaveInOrder(true, true, IndexCopierOf().CopyOf(*m_dict));
+    } else {
+      SaveListsInOrder(false, row != nullptr, false, true, row != nullptr);
+    }
     RemoveWorkFilesInOrder(saveId);
   } catch (const std::exception& error) {
     Log::Error("Deleting the saved work " + saveId + " failed: " + error.what());
   }
+}
+
+void SavedWorksList::DeleteReplaced(const std::string& replaced, std::shared_ptr<ImageInfo> picture,
+                                    const std::string& file, std::function<void(const std::string&)> kept) {
+  const bool inOrder = SavesInOrder::Unwaited::Active();
+  auto drop = [this, replaced, picture = std::move(picture), file, kept = std::move(kept), inOrder] {
+    std::error_code error;
+    if (Serializer::Errors(file) || !std::filesystem::exists(file, error)) {
+      if (kept) kept(replaced);
+      return;
+    }
+    Delete(replaced, inOrder);
+    DataManager::Instance().OnDeleteSavedWork(picture, replaced);
+  };
+  if (!inOrder) return drop();
+  SavesInOrder::AfterAll([owner = Owner(this), drop = std::move(drop)] {
+    if (owner.IsAlive()) drop();
+  });
 }
 
 bool SavedWorksList::DeleteInvalidSave(const std::string& imageId, const std::string& saveId, bool saveToDisk) {

@@ -174,8 +174,8 @@ void SavedWorksList::SaveInOrder(bool index, bool cloudInfo, std::shared_ptr<con
   auto photos = CopyPhotos(*m_cloudInfo->m_photoList);
   auto deletedPhotos = CopyPhotos(*m_cloudInfo->m_photoDeleteList);
   const std::string file = AppPathsConfig::SavesPath() + kCloudInfoFile;
-  SavesInOrder::Post(file, [file, cloudIndex = std::move(cloudIndex), deleted = std::move(deleted),
-                            photos = std::move(photos), deletedPhotos = std::move(deletedPhotos)] {
+  SavesInOrder::PostWhole(file, [file, cloudIndex = std::move(cloudIndex), deleted = std::move(deleted),
+                                 photos = std::move(photos), deletedPhotos = std::move(deletedPhotos)] {
     // The rows are the copies' own, which nothing changes, so the record may share them.
     CloudInfo info;
     for (const auto& [key, rows] : *cloudIndex) info.m_dict->insert_or_assign(key, rows);
@@ -233,8 +233,9 @@ void PostWorkWrite(Owner owner, const std::string& path, const std::shared_ptr<W
                    std::function<Bytes()> encode, const uint64_t& saves) {
   auto copy = std::make_shared<Work>(*record);
   copy->SetImageInfo(CopyOfRecord(picture));
-  SavesInOrder::Post(path, [owner = std::move(owner), path, copy, encode = std::move(encode), save = saves, &saves,
-                            live = std::weak_ptr<Work>(record)] {
+  // Never left out for a later write of the work: an index write posted between them may name it.
+  const auto write = [owner = std::move(owner), path, copy, encode = std::move(encode), save = saves, &saves,
+                      live = std::weak_ptr<Work>(record)] {
     if (encode) copy->Preview = encode();
     Serializer::SaveToFile(path, *copy);
     if (!encode) return;
@@ -242,7 +243,8 @@ void PostWorkWrite(Owner owner, const std::string& path, const std::shared_ptr<W
       const auto work = live.lock();
       if (work && save == saves) work->Preview = std::move(bytes);
     });
-  });
+  };
+  SavesInOrder::Post(path, write, /*keepsWritesBefore=*/false);
 }
 
 }  // namespace
@@ -323,9 +325,9 @@ std::shared_ptr<SavedWorkData3D> SavedWorksList::Save3D(std::shared_ptr<ImageInf
   const bool firstCompletion = completed && !record->Completed;
   // A 3D save nobody waits for (the autosave, leaving, completing) is written as the 2D one is, from copies. The
   // autosave's shot is encoded on the writer; on leaving, the shot is shown at once (the menu's cells, the win
-  // window), so it is encoded here. A work's first save is made here: its file name is chosen from the files on
-  // disk, which a queued first save would not yet be among.
-  const bool unwaited = !didntSaveSwl && !record->FileName.empty() && SavesInOrder::Unwaited::Active();
+  // window), so it is encoded here. A work's first save chooses its file from those on the disk and those on their
+  // way there.
+  const bool unwaited = !didntSaveSwl && SavesInOrder::Unwaited::Active();
   std::function<Bytes()> encode;
   if (auto* given = std::get_if<std::function<Bytes()>>(&preview); given && unwaited && !onExit) {
     encode = std::move(*given);
@@ -338,11 +340,12 @@ std::shared_ptr<SavedWorkData3D> SavedWorksList::Save3D(std::shared_ptr<ImageInf
 
   const std::string saves = AppPathsConfig::SavesPath();
   std::string path = record->FullFileName();
-  if (record->FileName.empty() && Exists(path)) {
+  const auto taken = [](const std::string& file) { return Exists(file) || SavesInOrder::Pending(file); };
+  if (record->FileName.empty() && taken(path)) {
     // Another work already has this file: take the picture id with the first free number.
     for (int n = 0;; ++n) {
       const std::string name = imageInfo->Id + "_" + std::to_string(n);
-      if (Exists(saves + name + kSaveExtension)) continue;
+      if (taken(saves + name + kSaveExtension)) continue;
       path = saves + name + kSaveExtension;
       record->SetFile(name);
       break;
@@ -378,9 +381,9 @@ std::shared_ptr<SavedWorkData3D> SavedWorksList::Save3D(std::shared_ptr<ImageInf
     // Those told of the save hear of it once the index is written, as they would have at once. On leaving, the
     // cloud's record goes after the index, from the same copy.
     auto copy = IndexCopierOf().CopyOf(*m_dict);
-    SavesInOrder::Post(m_indexPath, [this, owner = Owner(this), path = m_indexPath, copy] {
-      Serializer::SaveToFile(path, *copy);
-      MainThread::Post(owner, [this] { OnWorksSaved.Raise(); });
+    SavesInOrder::Save(m_indexPath, copy);
+    SavesInOrder::AfterAll([owner = Owner(this), this] {
+      if (owner.IsAlive()) OnWorksSaved.Raise();
     });
     if (onExit) SaveInOrder(false, true, std::move(copy));
     if (toCloud) SavesInOrder::AfterAll(std::move(tellCloud));

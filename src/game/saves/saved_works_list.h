@@ -148,7 +148,14 @@ class SavedWorksList : public Object {
 
   // ---- Deleting works and photos
 
-  void Delete(const std::string& saveId);
+  // `inPlay`: a picture or model is open, and the index's copy is kept up to date over its frames, so only the work's
+  // picture is copied afresh for the write.
+  void Delete(const std::string& saveId, bool inPlay = false);
+  // A restarted work's first save replaces the picture's save `replaced` once its own `file` is on the disk: at once
+  // after a save made at once, and on a later frame, once the writes before have landed, after one made in order.
+  // Where the write failed the old save stays, and `kept` is told, for the next save to try again.
+  void DeleteReplaced(const std::string& replaced, std::shared_ptr<ImageInfo> picture, const std::string& file,
+                      std::function<void(const std::string&)> kept);
   // True also after a logged failure.
   bool DeleteInvalidSave(const std::string& imageId, const std::string& saveId, bool saveToDisk);
   bool DeleteInvalidSave(const std::string& saveId, bool saveToDisk);

@@ -145,13 +145,11 @@ int32_t SavedWorksList::CheckSavedWorks(bool saveCloudInfo, const ReadAhead* ahe
   } else {
     for (size_t index = 0; index < files.size(); ++index) check(index);
   }
-  if (fixed > 0 && saveCloudInfo) {
-    Save(false);
-    SaveCloudInfo();
-  } else if (fixed > 0) {
-    // The start's check: the fixed index is written in order, after the side lists as read, like the rest of the
-    // start's writes; the start writes the cloud's record from the same copy.
-    SaveInOrder(true, false);
+  if (fixed > 0) {
+    // The fixed index is written in order, from a copy. The start's check writes it after the side lists as read,
+    // like the rest of the start's writes, and the start writes the cloud's record from the same copy; the check
+    // after a sync writes the cloud's record after it, and the cloud hears of it once it has landed.
+    SaveInOrder(true, saveCloudInfo);
   }
   const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
       std::chrono::steady_clock::now() - started + (ahead ? ahead->matching : std::chrono::steady_clock::duration{}));

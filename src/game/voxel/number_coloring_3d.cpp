@@ -177,7 +177,7 @@ bool NumberColoring3D::TouchCube(VoxCubeItem& cube, bool isVibro, bool isAnimate
   game->SetCubeItemProgress(cube);
   game->OnCubeColored(cube.ColorIndex, false);
   const Handle<ProgressManager> progress = ProgressManager::Existing();
-  if (progress && !progress->GetSaveWorkData()) progress->SaveWork(false);
+  if (progress && !progress->GetSaveWorkData()) progress->SaveUnwaited({});
   if (!m_swdIsCached && progress && progress->GetSaveWorkData()) {
     if (const Handle<MainManager> main = MainManager::Instance(); main && main->GetSavedWorksList()) {
       main->GetSavedWorksList()->SetLastUncomplitedSave(progress->GetSaveWorkData().get());

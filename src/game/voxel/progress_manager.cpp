@@ -98,19 +98,19 @@ void ProgressManager::SaveShot(ShotPreview preview) {
     isSendRestartEvent = true;
     m_replacedSave = store->LastSaveOfImageIdWithCompleted(info->Id);
   }
-  // A save that replaces another must know that it was written before the other goes, and so is written here.
-  const SavesInOrder::Unwaited unwaited(SavesInOrder::Unwaited::Active() && !m_replacedSave);
   m_savedWorkData = store->Save3D(info, std::move(preview), m_timer, m_savedWorkData, completed, nullptr,
                                   *game->VoxCubeProgress, onExit);
   isStartSaveWork = false;
   m_timer = 0;
   onExit = false;
   // The save it replaces goes only once the restarted work is written, so that a failed write loses nothing.
-  if (m_replacedSave && m_savedWorkData && !Serializer::Errors(m_savedWorkData->FullFileName())) {
+  if (m_replacedSave && m_savedWorkData) {
     const std::string replaced = *std::exchange(m_replacedSave, std::nullopt);
     if (replaced != m_savedWorkData->Id) {
-      store->Delete(replaced);
-      DataManager::Instance().OnDeleteSavedWork(info, replaced);
+      store->DeleteReplaced(replaced, info, m_savedWorkData->FullFileName(),
+                            [owner = Owner(this), this](const std::string& kept) {
+                              if (owner.IsAlive() && !m_replacedSave) m_replacedSave = kept;
+                            });
     }
   }
 }
@@ -137,12 +137,22 @@ void ProgressManager::SaveShown(SaveHandler callback, bool force) {
   if (callback) callback(m_savedWorkData);
 }
 
+void ProgressManager::SaveUnwaited(SaveHandler callback) {
+  const Handle<GameController> game = GameController::Instance();
+  if (game && game->VoxCubeProgress && IsNeedToSave()) {
+    // The shot is read back here, from the device; its encoding and the writes are nobody's wait.
+    const SavesInOrder::Unwaited unwaited;
+    SaveShot(camShot ? ShotPreview(camShot->TakeShotToEncode()) : ShotPreview(Bytes{}));
+  }
+  if (callback) callback(m_savedWorkData);
+}
+
 void ProgressManager::GetSave(SaveHandler callback) {
   if (m_savedWorkData) {
     if (callback) callback(m_savedWorkData);
     return;
   }
-  SaveWork(std::move(callback), false);
+  SaveUnwaited(std::move(callback));
 }
 
 void ProgressManager::SaveWorkWithoutShot(bool force) {

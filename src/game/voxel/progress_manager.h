@@ -59,7 +59,10 @@ class ProgressManager : public OrrinSingleton<ProgressManager> {
   // As SaveWork, for the saves the player does not wait for (leaving, completing): the shot and the record are current
   // at once, for the win window and the menu; the files are written in order on the writer.
   void SaveShown(SaveHandler callback, bool force);
-  // The record at once when there is one, else after a first save.
+  // A save in play that nobody waits for, as the first cube's: the shot is read back now, and its encoding and the
+  // writes are made in order; the record is current when `callback` is called.
+  void SaveUnwaited(SaveHandler callback);
+  // The record at once when there is one, else after a first save, written in order.
   void GetSave(SaveHandler callback);
   // The clock's save: the shot is read back now; its encoding and the writes are made in order, unwaited.
   void Autosave();

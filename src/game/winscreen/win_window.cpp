@@ -32,6 +32,7 @@
 #include "game/core/game_helper.h"
 #include "game/core/main_manager.h"
 #include "game/core/my_system_info.h"
+#include "game/core/storage/saves_in_order.h"
 #include "game/economy/coin_reward_popups.h"
 #include "game/economy/coins_manager.h"
 #include "game/economy/coins_tutorial_popup.h"
@@ -501,7 +502,10 @@ void WinWindow::SetFilterChanged() {
 
 // ---- Leaving
 
+// The save on leaving the win window is nobody's wait: it is written in order, as leaving the picture's screen is, with
+// the preview shown in the menu made at once.
 void WinWindow::SaveWork() {
+  const SavesInOrder::Unwaited unwaited;
   if (m_savedWorkData && m_savedWorkData->Is3D()) {
     const Handle<WindowManager> windows = WindowManager::Instance();
     const Handle<NewWorkbook3D> game = windows ? windows->GetOpenWorkbook3D() : nullptr;
@@ -510,7 +514,7 @@ void WinWindow::SaveWork() {
     if (game) game->SaveWorkWithoutShot(isFilterChanged);
     isFilterChanged = false;
   } else if (const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance()) {
-    session->SaveWork(false, true, true);
+    session->SaveShown(false, true);
   }
 }
 

@@ -263,6 +263,41 @@ TEST_F(NumberColoringTest, TheCurrentColoursHighlightShowsWhiteHidesItAndAColour
   }
 }
 
+TEST_F(NumberColoringTest, TheHighlightIsDrawnOnlyOverItsColoursBlocksAndLooksAsDrawnWhole) {
+  Open(48, 32);
+  Pick(kRed);
+  std::vector<Handle<MeshRenderer>> layers;
+  for (const char* name : {"highlight", "upper_highlight", "coloured_highlight"})
+    layers.push_back(board->GetNode()->Find(name)->GetComponent<MeshRenderer>());
+  board->GetNode()->Find("coloured_highlight")->GetComponent<MeshRenderer>()->OwnMaterial()->SetFloat("_Alpha", 0.6f);
+  const auto drawnWhole = [&] {
+    for (const Handle<MeshRenderer>& layer : layers) layer->SetShownAreas(std::nullopt);
+    Bitmap shot = Shoot();
+    Pick(kRed);  // Its areas again.
+    return shot;
+  };
+  // The whole picture, a close view across the colours' edge, and a turned board, which is drawn whole.
+  const std::function<void()> views[] = {[] {},
+                                         [this] {
+                                           camera->ChangeZoom(1 + 0.6f * camera->MaxZoom());
+                                           camera->Move({-90, 35});
+                                         },
+                                         [this] { board->GetNode()->SetLocalEulerAngles({0, 0, 20}); }};
+  for (size_t view = 0; view < std::size(views); ++view) {
+    SCOPED_TRACE(view);
+    views[view]();
+    const Bitmap shot = Shoot();
+    EXPECT_TRUE(shot == drawnWhole());
+  }
+  board->GetNode()->SetLocalEulerAngles({0, 0, 0});
+  camera->ChangeZoom(1e-6f);
+  const Bitmap before = Shoot();
+  // A cell far out among the blue ones, marked in the red highlight's texture: the layers do not reach it.
+  board->HighlightTexture(0)->SetPixel(44, 16, {190, 190, 190, 255});
+  EXPECT_TRUE(Shoot() == before);
+  EXPECT_FALSE(drawnWhole() == before);
+}
+
 TEST_F(NumberColoringTest, AStepAddedBeforeTheWorkHasALogWaitsForItsFirstSave) {
   Open(4, 2);
   HistoryStep step;
@@ -327,6 +362,24 @@ TEST_F(NumberColoringTest, ZoomingInFadesTheGreyToGridAndNumbers) {
     }
   EXPECT_GT(dark, 10);
   EXPECT_GT(light, 200);
+}
+
+TEST_F(NumberColoringTest, DraggingTheBoardRedrawsOnlyWhereItsCameraDraws) {
+  Open(40, 30);
+  camera->ChangeZoom(1 + 0.5f * camera->MaxZoom());
+  StepFrames(2);
+  World::TakeRedrawRequest();
+  const Rect shown = camera->MainCamera()->PixelViewport().Intersection(Rect::FromCorners({}, Vec2(Screen::Size())));
+  ASSERT_LT(shown.height, Screen::Height());  // The board area ends above the screen's bottom, the palette's.
+  camera->Move({30, 20});
+  EXPECT_EQ(World::RedrawArea(), shown);
+  ASSERT_TRUE(World::TakeRedrawRequest());
+  // A camera with something below it, which may be drawn elsewhere, asks for the whole screen.
+  Node::Create("follower", camera->MainCamera()->GetNode());
+  World::TakeRedrawRequest();
+  camera->Move({-30, -20});
+  EXPECT_EQ(World::RedrawArea(), std::nullopt);
+  EXPECT_TRUE(World::TakeRedrawRequest());
 }
 
 TEST_F(NumberColoringTest, AtTheMaximumZoomACellIsAsTallWhateverThePicture) {

@@ -92,6 +92,8 @@ TEST_F(SavedWorksListTest, ColourCloseAndStartAgainGivesTheSameCells) {
 // The game is killed, with no chance to close or flush anything, right after a periodic save.
 TEST_F(SavedWorksListTest, AKilledGameKeepsItsLastSave) {
   std::string id;
+  // The child has only this thread: a lock that the writer held at the fork would be held there for ever.
+  SavesInOrder::WaitForAll();
   const pid_t child = fork();
   ASSERT_NE(child, -1);
   if (child == 0) {

@@ -6,6 +6,7 @@
 #include "game/core/app_data/app_data.h"
 #include "game/core/storage/saves_in_order.h"
 #include "saves_fixture.h"
+#include "support/held_writer.h"
 
 namespace dotloom {
 namespace {
@@ -66,6 +67,29 @@ TEST_F(MaintenanceTest, TheValidationAddsLostRowsAndMendsStaleFlags) {
   std::filesystem::last_write_time(Saves() + "swl.swl", before - std::chrono::hours(1));
   store->CheckSavedWorks(false);  // Nothing left to fix: the index is not written.
   EXPECT_EQ(IndexWritten(), before - std::chrono::hours(1));
+}
+
+// The check after a cloud sync writes the index and the cloud's record it fixed in order, from copies: the disk holds
+// the old ones until the writer gets to them, and then the rows as fixed.
+TEST_F(MaintenanceTest, TheCheckAfterASyncWritesWhatItFixedInOrder) {
+  store->Save(Picture("20240101_cat"), Preview(12), 1, nullptr, false, false, false);
+  store->SaveCloudInfo();
+  SavesInOrder::WaitForAll();
+  WriteUnlisted("lost", "20240102_dog", false);
+  const Bytes index = ReadFile(Saves() + "swl.swl"), cloudInfo = ReadFile(Saves() + SavedWorksList::kCloudInfoFile);
+  {
+    HeldWriter writer;
+    EXPECT_EQ(store->CheckSavedWorks(true), 1);
+    EXPECT_TRUE(store->GetSwi("20240102_dog", "lost"));
+    EXPECT_TRUE(ReadFile(Saves() + "swl.swl") == index) << "the index was written at once";
+    EXPECT_TRUE(ReadFile(Saves() + SavedWorksList::kCloudInfoFile) == cloudInfo)
+        << "the cloud's record was written at once";
+  }
+  SavesInOrder::WaitForAll();
+  EXPECT_FALSE(ReadFile(Saves() + SavedWorksList::kCloudInfoFile) == cloudInfo);
+  const auto written = Serializer::LoadFromFile<SavedWorksDict>(Saves() + "swl.swl");
+  ASSERT_TRUE(written);
+  EXPECT_TRUE(written->contains("20240102_dog"));
 }
 
 // A lost index is rebuilt from the work files with what they say: the cells coloured, and whether the picture was

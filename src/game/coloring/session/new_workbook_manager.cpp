@@ -370,8 +370,6 @@ std::shared_ptr<ISavedWorkData> NewWorkbookManager::SaveWork(bool force, bool on
     }
   }
 
-  // A save that replaces another must know that it was written before the other goes, and so is written here.
-  const SavesInOrder::Unwaited unwaited(SavesInOrder::Unwaited::Active() && !m_replacedSave);
   const std::shared_ptr<SavedWorkData> saved =
       store->Save(m_imageInfo, std::move(preview), m_timer, work, m_numberColoring->Completed(), onExit, emptyProgress);
   if (!saved) return m_savedWorkData;
@@ -382,11 +380,14 @@ std::shared_ptr<ISavedWorkData> NewWorkbookManager::SaveWork(bool force, bool on
     m_numberColoring->AdoptHistory(saved->SharedHistory());
     m_numberColoring->SaveTempHistorySteps();
   }
-  if (m_replacedSave && !Serializer::Errors(saved->FullFileName())) {
+  // The picture's previous save goes once this one is written, and stays for the next save where the write failed.
+  if (m_replacedSave) {
     const std::string replaced = *std::exchange(m_replacedSave, std::nullopt);
     if (replaced != saved->Id) {
-      store->Delete(replaced);
-      DataManager::Instance().OnDeleteSavedWork(m_imageInfo, replaced);
+      store->DeleteReplaced(replaced, m_imageInfo, saved->FullFileName(),
+                            [owner = Owner(this), this](const std::string& kept) {
+                              if (owner.IsAlive() && !m_replacedSave) m_replacedSave = kept;
+                            });
     }
   }
   if (isUpdatePush) {

@@ -10,8 +10,18 @@
 
 namespace dotloom::SavesInOrder {
 
-// `save` saves `fileName` through the serializer, after every save posted before it.
-void Post(const std::string& fileName, std::function<void()> save);
+// `save` saves `fileName` through the serializer, after every save posted before it. `keepsWritesBefore`: the save
+// counts on the writes posted before it being on the disk first, as the removal of a work's files does on the lists
+// that no longer name it; no whole write before it is then left out for one after it (see PostWhole). A save of a
+// work's own file, which a later write of the index may name, passes false: an index write that it follows may still
+// be left out, so that the work's file is not kept waiting behind an index that a newer one replaces.
+void Post(const std::string& fileName, std::function<void()> save, bool keepsWritesBefore = true);
+// As Post, for a write of the whole file from what the game holds at the call, such as the index or a list: where the
+// next save of the same file is another such write, with no save that keeps the writes before it posted between
+// them, this one is left out, since the later one carries all it would write. The saves after it are so not kept
+// waiting behind a copy of the index that a newer copy replaces. Leaving one out only ever puts off a write of its
+// file to a later turn, never a save of another file.
+void PostWhole(const std::string& fileName, std::function<void()> save);
 // Blocks until every save posted so far has been written.
 void WaitForAll();
 // Blocks until every save of `fileName` posted so far has been written: for a look at the disk that does not go
@@ -40,7 +50,7 @@ class Unwaited {
 // The copy is the writer's alone: nothing else may change it.
 template <class T>
 void Save(const std::string& fileName, std::shared_ptr<const T> copy) {
-  Post(fileName, [fileName, copy = std::move(copy)] { Serializer::SaveToFile(fileName, *copy); });
+  PostWhole(fileName, [fileName, copy = std::move(copy)] { Serializer::SaveToFile(fileName, *copy); });
 }
 
 }  // namespace dotloom::SavesInOrder

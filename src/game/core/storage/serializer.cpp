@@ -1,6 +1,7 @@
 #include "game/core/storage/serializer.h"
 
 #include <condition_variable>
+#include <deque>
 #include <future>
 #include <map>
 #include <mutex>
@@ -58,6 +59,47 @@ std::mutex g_pendingMutex;
 std::condition_variable g_pendingEnded;
 std::multiset<std::string> g_pending;
 
+// The saves posted and not yet begun, each file's in order: whether each writes the whole file, and the count of saves
+// posted before it that count on the writes before them. A whole write that the next save of its file, another
+// whole write, follows with no such save between them is left out.
+struct Posted {
+  bool whole = false;
+  uint64_t keepers = 0;
+};
+uint64_t g_keepersPosted = 0;
+std::map<std::string, std::deque<Posted>> g_posted;
+
+// Takes the save whose turn it is off its file's list, and tells whether it is left out.
+bool TakeTurn(const std::string& fileName) {
+  const auto found = g_posted.find(fileName);
+  const Posted turn = found->second.front();
+  found->second.pop_front();
+  const bool superseded = turn.whole && !found->second.empty() && found->second.front().whole &&
+                          found->second.front().keepers == turn.keepers;
+  if (found->second.empty()) g_posted.erase(found);
+  return superseded;
+}
+
+void PostSave(const std::string& fileName, std::function<void()> save, bool whole, bool keepsWritesBefore) {
+  {
+    const std::scoped_lock lock(g_pendingMutex);
+    g_pending.insert(fileName);
+    if (keepsWritesBefore) ++g_keepersPosted;
+    g_posted[fileName].push_back({whole, g_keepersPosted});
+  }
+  InOrder::Post([fileName, save = std::move(save)] {
+    bool superseded = false;
+    {
+      const std::scoped_lock lock(g_pendingMutex);
+      superseded = TakeTurn(fileName);
+    }
+    if (!superseded) Guard(save, "a save in order");
+    const std::scoped_lock lock(g_pendingMutex);
+    g_pending.erase(g_pending.find(fileName));
+    g_pendingEnded.notify_all();
+  });
+}
+
 void WaitForPendingSave(const std::string& fileName) {
   if (InOrder::OnItsThread()) return;
   std::unique_lock lock(g_pendingMutex);
@@ -66,17 +108,12 @@ void WaitForPendingSave(const std::string& fileName) {
 
 }  // namespace
 
-void SavesInOrder::Post(const std::string& fileName, std::function<void()> save) {
-  {
-    const std::scoped_lock lock(g_pendingMutex);
-    g_pending.insert(fileName);
-  }
-  InOrder::Post([fileName, save = std::move(save)] {
-    Guard(save, "a save in order");
-    const std::scoped_lock lock(g_pendingMutex);
-    g_pending.erase(g_pending.find(fileName));
-    g_pendingEnded.notify_all();
-  });
+void SavesInOrder::Post(const std::string& fileName, std::function<void()> save, bool keepsWritesBefore) {
+  PostSave(fileName, std::move(save), false, keepsWritesBefore);
+}
+
+void SavesInOrder::PostWhole(const std::string& fileName, std::function<void()> save) {
+  PostSave(fileName, std::move(save), true, false);
 }
 
 void SavesInOrder::WaitForAll() { InOrder::Drain(); }
