@@ -51,12 +51,22 @@ bool ChooseDriver(bool headless) {
   return !hasWayland;
 }
 
-// Where Mesa is told to draw in software under X, making the window spends most of its time loading the graphics
-// library and the software renderer with its compiler, relocating them symbol by symbol. A thread loads them while
-// the display opens, with the flags SDL and Mesa's loader use, so that the window finds them loaded: a library is
-// loaded once per process, whoever asks first. They stay loaded, as the window's own load keeps them.
+// Whether the graphics library will draw in software: told so, or with no graphics device to draw with.
+bool DrawsInSoftware() {
+  if (HasVariable("LIBGL_ALWAYS_SOFTWARE")) return true;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+    if (entry.path().filename().string().starts_with("renderD")) return false;
+  }
+  return true;
+}
+
+// Where Mesa draws in software under X, making the window spends most of its time loading the graphics library and
+// the software renderer with its compiler, relocating them symbol by symbol. A thread loads them while the display
+// opens, with the flags SDL and Mesa's loader use, so that the window finds them loaded: a library is loaded once per
+// process, whoever asks first. They stay loaded, as the window's own load keeps them.
 std::thread LoadSoftwareRendererAhead() {
-  if (!HasVariable("LIBGL_ALWAYS_SOFTWARE") || HasVariable("LIBGL_DRIVERS_PATH")) return {};
+  if (!DrawsInSoftware() || HasVariable("LIBGL_DRIVERS_PATH")) return {};
   return std::thread([] {
     void* library = dlopen("libGL.so.1", RTLD_NOW | RTLD_LOCAL);
     link_map* loaded = nullptr;
