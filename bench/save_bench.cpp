@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <optional>
 
@@ -37,6 +38,27 @@ constexpr char kModel[] = "20261213_pig_3d";
 using Clock = std::chrono::steady_clock;
 
 double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// Times one save on the main thread as the iteration's time, written in order or, as before, at once.
+void TimeSave(benchmark::State& state, bool inOrder, const std::function<void()>& written,
+              const std::function<void()>& atOnce) {
+  const auto start = Clock::now();
+  (inOrder ? written : atOnce)();
+  state.SetIterationTime(SecondsSince(start));
+}
+
+// Lets the writes land and the game run on, untimed.
+void LetWritesLand(benchmark::State& state, Driver& game, float seconds) {
+  state.PauseTiming();
+  SavesInOrder::WaitForAll();
+  game.Wait(seconds);
+  state.ResumeTiming();
+}
+
+// A save's two ways over 20,000 works, ten times each.
+void InOrderAndAtOnce(benchmark::internal::Benchmark* bench) {
+  bench->ArgsProduct({{20000}, {0, 1}})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+}
 
 // The shipped picture, served scaled to `side` cells a side with its own colours, for as long as it lives.
 class PictureOfSide {
@@ -107,6 +129,29 @@ BENCHMARK(Autosave)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
 
+// Opens the picture again from the menu that leaving it brings, untimed.
+void OpenAgain(benchmark::State& state, Driver& game) {
+  state.PauseTiming();
+  game.Run(fmt::format("until scene MenuScene\nopen {}\n", kPicture));
+  game.Wait(1);
+  state.ResumeTiming();
+}
+
+// Once the writes have landed: the counter `name`, the mean of `seconds` over the iterations, in ms, and the works.
+void EndWithMean(benchmark::State& state, const char* name, double seconds) {
+  SavesInOrder::WaitForAll();
+  state.counters[name] = benchmark::Counter(seconds * 1000 / static_cast<double>(state.iterations()));
+  state.counters["works"] = bench::WorksInIndex();
+}
+
+// The menu over an index of `works` made-up works, their writes landed; the store.
+SavedWorksList& MenuOverIndex(Driver& game, int works) {
+  game.Run("until scene MenuScene\nuntil shown tab_library\n");
+  bench::AddMadeUpWorks(works);
+  SavesInOrder::WaitForAll();
+  return *MainManager::Instance()->GetSavedWorksList();
+}
+
 // Deleting one work from the menu's list of the player's works, with 20,000 works: range(0): the works in the index.
 // Each iteration deletes one made-up work; only the call is timed, on the main thread, and `total_ms` runs until
 // every write has landed.
@@ -114,10 +159,7 @@ void DeleteWork(benchmark::State& state) {
   const int works = static_cast<int>(state.range(0));
   const TempFolder folder;
   Driver game(bench::GameOn(folder.Path()));
-  game.Run("until scene MenuScene\nuntil shown tab_library\n");
-  bench::AddMadeUpWorks(works);
-  SavesInOrder::WaitForAll();
-  SavedWorksList& store = *MainManager::Instance()->GetSavedWorksList();
+  SavedWorksList& store = MenuOverIndex(game, works);
   int next = 0;
   double total = 0;
   for (auto _ : state) {
@@ -172,44 +214,55 @@ void IndexCopyUpkeep(benchmark::State& state) {
 }
 BENCHMARK(IndexCopyUpkeep)->Arg(20000)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
+// A game in a folder of its own, with the 200 x 200 picture opened over an index of range(0) works.
+struct PictureOverIndex {
+  static constexpr int kSide = 200;
+  explicit PictureOverIndex(benchmark::State& state)
+      : inOrder(state.range(1) != 0), opened(OpenOverIndex(game, static_cast<int>(state.range(0)), kSide)) {
+    if (!opened) state.SkipWithError("the picture did not open over a full index");
+  }
+  // Leaves the picture as the close button does, and lets its writes land.
+  void Leave() {
+    NewWorkbookManager::Instance()->Exit(true, false);
+    game.Run("until scene MenuScene\n");
+    SavesInOrder::WaitForAll();
+  }
+  // Times the first save that a board with a cell coloured makes, as the iteration's time.
+  void TimeFirstSave(benchmark::State& state, NewWorkbookManager& session) const {
+    session.GetNumberColoring()->Board().AnyProgressInSession = true;
+    state.ResumeTiming();
+    TimeSave(state, inOrder, [&] { session.SaveUnwaited(true); }, [&] { session.SaveWork(true, false, true); });
+  }
+  const bool inOrder;  // As range(1) asks: the save written in order, or at once.
+  const TempFolder folder;
+  const PictureOfSide picture{kSide};
+  Driver game{bench::GameOn(folder.Path())};
+  const bool opened;
+};
+
 // The first save of a new work, as the first coloured cell makes it: range(0): the works in the index; range(1): 1
 // for the save written in order, 0 for the same save made at once. Each iteration opens the picture afresh, its last
 // work deleted; only the save is timed, on the main thread.
 void FirstSave(benchmark::State& state) {
-  const int works = static_cast<int>(state.range(0));
-  const bool unwaited = state.range(1) != 0;
-  constexpr int kSide = 200;
-  const TempFolder folder;
-  const PictureOfSide picture(kSide);
-  Driver game(bench::GameOn(folder.Path()));
-  if (!OpenOverIndex(game, works, kSide)) return state.SkipWithError("the picture did not open over a full index");
+  PictureOverIndex run(state);
+  if (!run.opened) return;
+  Driver& game = run.game;
   SavedWorksList& store = *MainManager::Instance()->GetSavedWorksList();
   for (auto _ : state) {
     state.PauseTiming();
-    NewWorkbookManager::Instance()->Exit(true, false);
-    game.Run("until scene MenuScene\n");
-    SavesInOrder::WaitForAll();
+    run.Leave();
     if (const auto last = store.LastSaveOfImageId(kPicture)) store.Delete(*last);
     game.Run(fmt::format("open {}\n", kPicture));  // Its lessons may stay up: nothing here taps the board.
     game.Wait(1);
     const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
     if (!session || session->HasSavedWork()) return state.SkipWithError("the picture did not open as a new work");
-    // The board has a cell coloured, as when the first cell makes its save.
-    session->GetNumberColoring()->Board().AnyProgressInSession = true;
-    state.ResumeTiming();
-    const auto start = Clock::now();
-    if (unwaited) {
-      session->SaveUnwaited(true);
-    } else {
-      session->SaveWork(true, false, true);
-    }
-    state.SetIterationTime(SecondsSince(start));
+    run.TimeFirstSave(state, *session);  // As when the first cell makes its save.
     if (!session->HasSavedWork()) return state.SkipWithError("the first save made no work");
   }
   SavesInOrder::WaitForAll();
   state.counters["works"] = bench::WorksInIndex();
 }
-BENCHMARK(FirstSave)->ArgsProduct({{20000}, {0, 1}})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(FirstSave)->Apply(InOrderAndAtOnce);
 
 // The model opened and coloured over an index of `works` works, saved once; none if it did not come to that.
 Handle<ProgressManager> OpenModelOverIndex(Driver& game, int works) {
@@ -221,67 +274,54 @@ Handle<ProgressManager> OpenModelOverIndex(Driver& game, int works) {
   return progress;
 }
 
+// A game in a folder of its own, with the model opened and saved over an index of range(0) works.
+struct ModelOverIndex {
+  explicit ModelOverIndex(benchmark::State& state)
+      : inOrder(state.range(1) != 0), progress(OpenModelOverIndex(game, static_cast<int>(state.range(0)))) {
+    if (!progress) state.SkipWithError("the model did not open and save over a full index");
+  }
+  const bool inOrder;  // As range(1) asks: the save written in order, or at once.
+  const TempFolder folder;
+  Driver game{bench::GameOn(folder.Path())};
+  const Handle<ProgressManager> progress;
+};
+
 // The 30 s save of a 3D model, over an index of range(0) works: range(1) is 1 for the autosave, whose shot is encoded
 // and written in order, 0 for the same save made at once, as the autosave made it before. Only the main thread's time
 // is timed; the shot's read-back is in it, but the driver draws nothing, so the device's part is not.
 void ModelAutosave(benchmark::State& state) {
-  const int works = static_cast<int>(state.range(0));
-  const bool unwaited = state.range(1) != 0;
-  const TempFolder folder;
-  Driver game(bench::GameOn(folder.Path()));
-  const Handle<ProgressManager> progress = OpenModelOverIndex(game, works);
-  if (!progress) return state.SkipWithError("the model did not open and save over a full index");
-  game.Wait(NewWorkbookManager::kAutosaveSeconds);
+  ModelOverIndex model(state);
+  if (!model.progress) return;
+  model.game.Wait(NewWorkbookManager::kAutosaveSeconds);
   for (auto _ : state) {
-    const auto start = Clock::now();
-    if (unwaited) {
-      progress->Autosave();
-    } else {
-      progress->SaveWork(true);
-    }
-    state.SetIterationTime(SecondsSince(start));
-    state.PauseTiming();
-    SavesInOrder::WaitForAll();
-    game.Wait(1);
-    state.ResumeTiming();
+    TimeSave(state, model.inOrder, [&] { model.progress->Autosave(); }, [&] { model.progress->SaveWork(true); });
+    LetWritesLand(state, model.game, 1);
   }
   state.counters["works"] = bench::WorksInIndex();
 }
-BENCHMARK(ModelAutosave)
-    ->ArgsProduct({{20000}, {0, 1}})
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(10);
+BENCHMARK(ModelAutosave)->Apply(InOrderAndAtOnce);
 // The save made on leaving a 3D model, over an index of range(0) works: range(1) is 1 for the save as leaving and
 // finishing make it, written in order with the shot and the record current at once, 0 for the same save made at once,
 // as they made it before. The iteration's time is the main thread's; `total_ms` runs on until every write has landed.
 void ModelLeave(benchmark::State& state) {
-  const int works = static_cast<int>(state.range(0));
-  const bool unwaited = state.range(1) != 0;
-  const TempFolder folder;
-  Driver game(bench::GameOn(folder.Path()));
-  const Handle<ProgressManager> progress = OpenModelOverIndex(game, works);
-  if (!progress) return state.SkipWithError("the model did not open and save over a full index");
+  ModelOverIndex model(state);
+  if (!model.progress) return;
   double total = 0;
   for (auto _ : state) {
-    progress->onExit = true;
+    model.progress->onExit = true;
     const auto start = Clock::now();
-    if (unwaited) {
-      progress->SaveShown({}, true);
-    } else {
-      progress->SaveWork(true);
-    }
-    state.SetIterationTime(SecondsSince(start));
+    TimeSave(
+        state, model.inOrder, [&] { model.progress->SaveShown({}, true); }, [&] { model.progress->SaveWork(true); });
     SavesInOrder::WaitForAll();
     total += SecondsSince(start);
     state.PauseTiming();
-    game.Wait(1);
+    model.game.Wait(1);
     state.ResumeTiming();
   }
   state.counters["total_ms"] = benchmark::Counter(total * 1000 / static_cast<double>(state.iterations()));
   state.counters["works"] = bench::WorksInIndex();
 }
-BENCHMARK(ModelLeave)->ArgsProduct({{20000}, {0, 1}})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(ModelLeave)->Apply(InOrderAndAtOnce);
 // Adding a photo in the menu, over an index of range(0) works: range(1) is 1 for the call as it is, which writes the
 // cloud's record in order, 0 for the same list and record written at once, as it wrote them before. Only the main
 // thread's time is timed.
@@ -290,69 +330,49 @@ void AddPhoto(benchmark::State& state) {
   const bool unwaited = state.range(1) != 0;
   const TempFolder folder;
   Driver game(bench::GameOn(folder.Path()));
-  game.Run("until scene MenuScene\nuntil shown tab_library\n");
-  bench::AddMadeUpWorks(works);
-  SavedWorksList& store = *MainManager::Instance()->GetSavedWorksList();
+  SavedWorksList& store = MenuOverIndex(game, works);
   int added = 0;
   for (auto _ : state) {
     auto photo =
         std::make_shared<PhotoInfo>(fmt::format("5c0ffee0-0000-4000-8000-{:012}", ++added), PhotoSource::Album);
-    const auto start = Clock::now();
-    if (unwaited) {
-      store.AddPhoto(std::move(photo));
-    } else {
-      store.GetPhotos().insert(store.GetPhotos().begin(), std::move(photo));
-      store.SavePhotos(false);
-    }
-    state.SetIterationTime(SecondsSince(start));
-    state.PauseTiming();
-    SavesInOrder::WaitForAll();
-    game.Wait(0.2);
-    state.ResumeTiming();
+    TimeSave(
+        state, unwaited, [&] { store.AddPhoto(std::move(photo)); },
+        [&] {
+          store.GetPhotos().insert(store.GetPhotos().begin(), std::move(photo));
+          store.SavePhotos(false);
+        });
+    LetWritesLand(state, game, 0.2f);
   }
   state.counters["works"] = bench::WorksInIndex();
 }
-BENCHMARK(AddPhoto)->ArgsProduct({{20000}, {0, 1}})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(AddPhoto)->Apply(InOrderAndAtOnce);
 // The first save of a new model, as its first coloured cube makes it, over an index of range(0) works: range(1) is 1
 // for the save as the cube makes it, its shot encoded and the files written in order, 0 for the same save made at
 // once, as the cube made it before. Each iteration opens the model afresh, its last work deleted; only the save is
 // timed, on the main thread.
 void ModelFirstSave(benchmark::State& state) {
-  const int works = static_cast<int>(state.range(0));
-  const bool unwaited = state.range(1) != 0;
-  const TempFolder folder;
-  Driver game(bench::GameOn(folder.Path()));
-  if (!OpenModelOverIndex(game, works)) return state.SkipWithError("the model did not open over a full index");
+  ModelOverIndex model(state);
+  if (!model.progress) return;
   SavedWorksList& store = *MainManager::Instance()->GetSavedWorksList();
   for (auto _ : state) {
     state.PauseTiming();
     if (const Handle<NewWorkbook3D> screen = NewWorkbook3D::Current()) screen->Exit(true, false, MainMenuPage::None);
-    game.Run("until scene MenuScene\n");
+    model.game.Run("until scene MenuScene\n");
     SavesInOrder::WaitForAll();
     if (const auto last = store.LastSaveOfImageId(kModel)) store.Delete(*last);
-    game.Run(fmt::format("open {}\ndismiss\nwait 1\n", kModel));
+    model.game.Run(fmt::format("open {}\ndismiss\nwait 1\n", kModel));
     const Handle<ProgressManager> progress = ProgressManager::Existing();
-    const Handle<GameController> model = GameController::Instance();
-    if (!progress || !model || progress->GetSaveWorkData()) return state.SkipWithError("the model opened on a work");
-    model->IncreaseCubeCount();  // As when the first cube makes its save.
+    const Handle<GameController> cubes = GameController::Instance();
+    if (!progress || !cubes || progress->GetSaveWorkData()) return state.SkipWithError("the model opened on a work");
+    cubes->IncreaseCubeCount();  // As when the first cube makes its save.
     state.ResumeTiming();
-    const auto start = Clock::now();
-    if (unwaited) {
-      progress->SaveUnwaited({});
-    } else {
-      progress->SaveWork(false);
-    }
-    state.SetIterationTime(SecondsSince(start));
+    TimeSave(state, model.inOrder, [&] { progress->SaveUnwaited({}); }, [&] { progress->SaveWork(false); });
     if (!progress->GetSaveWorkData()) return state.SkipWithError("the first save made no work");
   }
   SavesInOrder::WaitForAll();
   state.counters["works"] = bench::WorksInIndex();
 }
-BENCHMARK(ModelFirstSave)
-    ->ArgsProduct({{20000}, {0, 1}})
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(10);
+BENCHMARK(ModelFirstSave)->Apply(InOrderAndAtOnce);
 
 // The first save of a picture coloured again from the start, as its first coloured cell makes it, over an index of
 // range(0) works: range(1) is 1 for the save as the cell makes it, written in order, with the save it replaces
@@ -360,20 +380,14 @@ BENCHMARK(ModelFirstSave)
 // made before. The iteration's time is the main thread's in the call; `later_ms` is the frame after the writes have
 // landed, in which the queued deletion runs.
 void RestartFirstSave(benchmark::State& state) {
-  const int works = static_cast<int>(state.range(0));
-  const bool unwaited = state.range(1) != 0;
-  constexpr int kSide = 200;
-  const TempFolder folder;
-  const PictureOfSide side(kSide);
-  Driver game(bench::GameOn(folder.Path()));
-  if (!OpenOverIndex(game, works, kSide)) return state.SkipWithError("the picture did not open over a full index");
+  PictureOverIndex run(state);
+  if (!run.opened) return;
+  Driver& game = run.game;
   SavedWorksList& store = *MainManager::Instance()->GetSavedWorksList();
   double later = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    NewWorkbookManager::Instance()->Exit(true, false);
-    game.Run("until scene MenuScene\n");
-    SavesInOrder::WaitForAll();
+    run.Leave();
     const std::optional<std::string> replaced = store.LastSaveOfImageId(kPicture);
     const std::shared_ptr<ImageInfo> picture = DataManager::Instance().GetAnyImageInfo(kPicture);
     if (!replaced || !picture) return state.SkipWithError("the picture has no save to restart");
@@ -387,15 +401,7 @@ void RestartFirstSave(benchmark::State& state) {
     game.Wait(1);
     const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
     if (session->HasSavedWork()) return state.SkipWithError("the restart saved before its first cell");
-    session->GetNumberColoring()->Board().AnyProgressInSession = true;
-    state.ResumeTiming();
-    const auto start = Clock::now();
-    if (unwaited) {
-      session->SaveUnwaited(true);
-    } else {
-      session->SaveWork(true, false, true);
-    }
-    state.SetIterationTime(SecondsSince(start));
+    run.TimeFirstSave(state, *session);
     state.PauseTiming();
     SavesInOrder::WaitForAll();
     const auto frame = Clock::now();
@@ -404,15 +410,9 @@ void RestartFirstSave(benchmark::State& state) {
     if (store.CheckById(*replaced)) return state.SkipWithError("the replaced save stayed");
     state.ResumeTiming();
   }
-  SavesInOrder::WaitForAll();
-  state.counters["later_ms"] = benchmark::Counter(later * 1000 / static_cast<double>(state.iterations()));
-  state.counters["works"] = bench::WorksInIndex();
+  EndWithMean(state, "later_ms", later);
 }
-BENCHMARK(RestartFirstSave)
-    ->ArgsProduct({{20000}, {0, 1}})
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(10);
+BENCHMARK(RestartFirstSave)->Apply(InOrderAndAtOnce);
 
 // The check of the saved works that ends a cloud sync, over an index of range(0) works, when it mends a row: each
 // iteration marks one made-up work's row as finished against its file, and times the check on the main thread, which
@@ -421,10 +421,7 @@ void CheckAfterSync(benchmark::State& state) {
   const int works = static_cast<int>(state.range(0));
   const TempFolder folder;
   Driver game(bench::GameOn(folder.Path()));
-  game.Run("until scene MenuScene\nuntil shown tab_library\n");
-  bench::AddMadeUpWorks(works);
-  SavesInOrder::WaitForAll();
-  SavedWorksList& store = *MainManager::Instance()->GetSavedWorksList();
+  SavedWorksList& store = MenuOverIndex(game, works);
   int next = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -469,14 +466,9 @@ void Leave(benchmark::State& state) {
     state.SetIterationTime(SecondsSince(start));
     SavesInOrder::WaitForAll();
     total += SecondsSince(start);
-    state.PauseTiming();
-    game.Run(fmt::format("until scene MenuScene\nopen {}\n", kPicture));
-    game.Wait(1);
-    state.ResumeTiming();
+    OpenAgain(state, game);
   }
-  SavesInOrder::WaitForAll();
-  state.counters["total_ms"] = benchmark::Counter(total * 1000 / static_cast<double>(state.iterations()));
-  state.counters["works"] = bench::WorksInIndex();
+  EndWithMean(state, "total_ms", total);
 }
 BENCHMARK(Leave)->ArgsProduct({{20000}})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 // The time a kill after leaving a picture loses what was coloured since its last landed save: from the call that
@@ -526,20 +518,11 @@ void LeaveKillWindow(benchmark::State& state) {
       state.SetIterationTime(std::chrono::duration<double>(*fileLanded - start).count());
       indexTotal += std::chrono::duration<double>(*indexLanded - start).count();
     }
-    state.PauseTiming();
-    game.Run(fmt::format("until scene MenuScene\nopen {}\n", kPicture));
-    game.Wait(1);
-    state.ResumeTiming();
+    OpenAgain(state, game);
   }
-  SavesInOrder::WaitForAll();
-  state.counters["index_ms"] = benchmark::Counter(indexTotal * 1000 / static_cast<double>(state.iterations()));
-  state.counters["works"] = bench::WorksInIndex();
+  EndWithMean(state, "index_ms", indexTotal);
 }
-BENCHMARK(LeaveKillWindow)
-    ->ArgsProduct({{20000}, {0, 1}})
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(10);
+BENCHMARK(LeaveKillWindow)->Apply(InOrderAndAtOnce);
 
 }  // namespace
 }  // namespace dotloom

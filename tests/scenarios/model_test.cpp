@@ -50,6 +50,21 @@ class ModelTest : public ScenarioTest {
     ASSERT_TRUE(picture);
     MainManager::Instance()->StartWorkbook(picture, nullptr, type, false, {});
   }
+  // In the menu, with a work of the model left: opens the model again from the start, as the restart button does;
+  // the id of the save the restart is to replace.
+  std::optional<std::string> RestartTheLeftWork() {
+    const std::optional<std::string> left = MainManager::Instance()->GetSavedWorksList()->LastSaveOfImageId(kModel);
+    if (!left) return std::nullopt;
+    StartModel(ImageOpenType::Restart);
+    Game().Until(
+        [] {
+          const Handle<GameScene> scene = World::FindComponent<GameScene>();
+          return scene && scene->IsOpened() && ProgressManager::Existing();
+        },
+        "the restart opens");
+    Game().Run("wait 2\ndismiss\n");
+    return left;
+  }
 };
 
 TEST_F(ModelTest, AModelTurnsZoomsIsColouredHalfWayContinuesAfterARestartAndIsFinished) {
@@ -195,12 +210,7 @@ TEST_F(ModelTest, LeavingAndFinishingAModelWriteInOrderWithTheRecordCurrentAtOnc
   // not wait for.
   std::atomic<int> atOnce = 0;
   {
-    const ScopedWriteFault watch([&](const std::filesystem::path& target, WriteStep step) {
-      const std::string written = target.filename().string();
-      const bool ours = written.starts_with(name) || written.starts_with(SavedWorksList::kIndexFile);
-      if (step == WriteStep::Open && ours && !InOrder::OnItsThread()) ++atOnce;
-      return 0;
-    });
+    const ScopedWriteFault watch = CountWritesAtOnce(atOnce, {name, SavedWorksList::kIndexFile});
     {
       HeldWriter writer;
       Game().Run("paint 100\nuntil shown claim\n");
@@ -216,13 +226,7 @@ TEST_F(ModelTest, LeavingAndFinishingAModelWriteInOrderWithTheRecordCurrentAtOnc
   Game().Run("tap claim\nuntil gone meta_coins_winscreen\nwait 1\n");
   SavesInOrder::WaitForAll();
   {
-    const ScopedWriteFault watch([&](const std::filesystem::path& target, WriteStep step) {
-      const std::string written = target.filename().string();
-      const bool ours = written.starts_with(name) || written.starts_with(SavedWorksList::kIndexFile) ||
-                        written.starts_with("cloudInfo");
-      if (step == WriteStep::Open && ours && !InOrder::OnItsThread()) ++atOnce;
-      return 0;
-    });
+    const ScopedWriteFault watch = CountWritesAtOnce(atOnce, {name, SavedWorksList::kIndexFile, "cloudInfo"});
     const HeldWriter writer;
     Game().Run("tap more_pictures\n");
   }
@@ -321,16 +325,8 @@ TEST_F(ModelTest, AProgressInterstitialComesOnlyWhileEnoughCubesAreLeft) {
 TEST_F(ModelTest, ARestartKeepsThePreviousSaveUntilItsReplacementIsWritten) {
   Start().Run(fmt::format("open {}\ndismiss\npaint 10\nback\nuntil scene MenuScene\nwait 2\n", kModel));
   const std::shared_ptr<SavedWorksList> store = MainManager::Instance()->GetSavedWorksList();
-  const std::optional<std::string> first = store->LastSaveOfImageId(kModel);
+  const std::optional<std::string> first = RestartTheLeftWork();
   ASSERT_TRUE(first);
-  StartModel(ImageOpenType::Restart);
-  Game().Until(
-      [] {
-        const Handle<GameScene> scene = World::FindComponent<GameScene>();
-        return scene && scene->IsOpened() && ProgressManager::Existing();
-      },
-      "the restart opens");
-  Game().Run("wait 2\ndismiss\n");
   {
     const ScopedWriteFault fullDisk(".dat");
     Game().Run("paint 5\n");
@@ -359,30 +355,12 @@ TEST_F(ModelTest, TheFirstCubesSaveAndARestartsAreWrittenInOrder) {
   SavesInOrder::WaitForAll();
   EXPECT_TRUE(std::filesystem::exists(file));
   Game().Run("back\nuntil scene MenuScene\nwait 2\n");
-  const std::optional<std::string> first = store->LastSaveOfImageId(kModel);
+  const std::optional<std::string> first = RestartTheLeftWork();
   ASSERT_TRUE(first);
-
-  StartModel(ImageOpenType::Restart);
-  Game().Until(
-      [] {
-        const Handle<GameScene> scene = World::FindComponent<GameScene>();
-        return scene && scene->IsOpened() && ProgressManager::Existing();
-      },
-      "the restart opens");
-  Game().Run("wait 2\ndismiss\n");
-  {
-    HeldWriter writer;
-    Game().Run("paint 5\n");
+  ExpectARestartsFirstSaveInOrder(*store, kModel, *first, []() -> std::shared_ptr<ISavedWorkData> {
     const Handle<ProgressManager> progress = ProgressManager::Existing();
-    ASSERT_TRUE(progress && progress->GetSaveWorkData());
-    file = progress->GetSaveWorkData()->FullFileName();
-    EXPECT_FALSE(std::filesystem::exists(file)) << "the restart's first save was written at once";
-    EXPECT_TRUE(store->CheckById(*first)) << "the old save went before its replacement was written";
-  }
-  Game().Run("wait 1\n");
-  EXPECT_TRUE(std::filesystem::exists(file));
-  EXPECT_FALSE(store->CheckById(*first));
-  EXPECT_EQ(store->LastSaveOfImageId(kModel), ProgressManager::Existing()->GetSaveWorkData()->Id);
+    return progress ? progress->GetSaveWorkData() : nullptr;
+  });
 }
 
 // A cached record that places the cameras but holds no voxels builds nothing: it is forgotten and the player is

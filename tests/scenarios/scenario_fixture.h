@@ -3,19 +3,27 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "base/files.h"
 #include "drive/driver.h"
 #include "engine/scene/templates.h"
 #include "engine/scene/world.h"
+#include "engine/tasks/in_order.h"
 #include "game/catalogue/data_manager.h"
 #include "game/core/app_data/app_data.h"
 #include "game/core/main_manager.h"
 #include "game/core/storage/save_failure_notice.h"
 #include "game/core/storage/saves_in_order.h"
+#include "game/saves/saved_works_list.h"
+#include "support/held_writer.h"
 #include "support/temp_folder.h"
 
 namespace dotloom {
@@ -41,6 +49,17 @@ inline void KeepLinksInTheTests() {
     return true;
   }();
   (void)done;
+}
+
+// While it lives, counts in `atOnce` every write begun off the thread of in-order writes of a file whose name starts
+// with one of `names`.
+inline ScopedWriteFault CountWritesAtOnce(std::atomic<int>& atOnce, std::vector<std::string> names) {
+  return ScopedWriteFault([&atOnce, names = std::move(names)](const std::filesystem::path& target, WriteStep step) {
+    const std::string written = target.filename().string();
+    const bool ours = std::ranges::any_of(names, [&](const std::string& name) { return written.starts_with(name); });
+    if (step == WriteStep::Open && ours && !InOrder::OnItsThread()) ++atOnce;
+    return 0;
+  });
 }
 
 class ScenarioTest : public testing::Test {
@@ -85,6 +104,25 @@ class ScenarioTest : public testing::Test {
     SavesInOrder::WaitForAll();
     EXPECT_TRUE(SaveFailureNotice::Failing()) << "the autosave's failure is heard";
     Close();
+  }
+  // With the writer held, the restart's first coloured cell saves the work that `saved` gives: its file is not written
+  // at once and the save it replaces, `replaced`, stays; once the writer goes on, the file lands, the old save goes and
+  // the new one is the picture's last.
+  void ExpectARestartsFirstSaveInOrder(SavedWorksList& store, const std::string& picture, const std::string& replaced,
+                                       const std::function<std::shared_ptr<ISavedWorkData>()>& saved) {
+    std::string file;
+    {
+      const HeldWriter writer;
+      Game().Run("paint 5\n");
+      ASSERT_TRUE(saved());
+      file = saved()->FullFileName();
+      EXPECT_FALSE(std::filesystem::exists(file)) << "the restart's first save was written at once";
+      EXPECT_TRUE(store.CheckById(replaced)) << "the old save went before its replacement was written";
+    }
+    Game().Run("wait 1\n");
+    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_FALSE(store.CheckById(replaced));
+    EXPECT_EQ(store.LastSaveOfImageId(picture), saved()->Id);
   }
   void ExpectExceptions(int count) { m_expectedExceptions += count; }
 

@@ -73,6 +73,25 @@ class WorkbookTest : public ScenarioTest {
     return game;
   }
   static NumberColoring& Board() { return *NewWorkbookManager::Instance()->GetNumberColoring(); }
+  // Leaves a work of the picture under way and opens the picture again from the start, as the restart button does;
+  // the id of the save the restart is to replace.
+  std::optional<std::string> RestartALeftWork() {
+    Open().Run("paint 10\ntap back\nuntil scene MenuScene\n");
+    const std::optional<std::string> left = MainManager::Instance()->GetSavedWorksList()->LastSaveOfImageId(kPicture);
+    const std::shared_ptr<ImageInfo> picture = DataManager::Instance().GetAnyImageInfo(kPicture);
+    if (!left || !picture) return std::nullopt;
+    // The double-tap lesson would colour a cell, and so save, before the check is ready for it.
+    AppData::IsShowDoubleTapTutorial.Set(true);
+    MainManager::Instance()->StartWorkbook(picture, nullptr, ImageOpenType::Restart, false, {});
+    Game().Until(
+        [] {
+          return NewWorkbookManager::Instance() && NewWorkbookManager::Instance()->GetNumberColoring() &&
+                 NewWorkbookManager::Instance()->GetNumberColoring()->Initialized();
+        },
+        "the restart opens");
+    Game().Run("wait 3\ndismiss\n");
+    return left;
+  }
   // Two open cells of the current colour side by side in view, as window points: a stroke from one to the other
   // colours both.
   std::optional<std::pair<Vec2, Vec2>> OpenNeighbours() {
@@ -459,12 +478,7 @@ TEST_F(WorkbookTest, CompletingWritesInOrderAndTheWinWindowShowsTheFinishedPictu
   const auto written = std::filesystem::last_write_time(file);
   std::atomic<int> atOnce = 0;
   {
-    const ScopedWriteFault watch([&](const std::filesystem::path& target, WriteStep step) {
-      const std::string name = target.filename().string();
-      const bool ours = name.starts_with(work) || name.starts_with("swl.swl");
-      if (step == WriteStep::Open && ours && !InOrder::OnItsThread()) ++atOnce;
-      return 0;
-    });
+    const ScopedWriteFault watch = CountWritesAtOnce(atOnce, {work, "swl.swl"});
     {
       HeldWriter writer;
       game.Run("paint 100\nuntil shown claim\n");
@@ -484,12 +498,7 @@ TEST_F(WorkbookTest, CompletingWritesInOrderAndTheWinWindowShowsTheFinishedPictu
   SavesInOrder::WaitForAll();
   const auto completed = std::filesystem::last_write_time(file);
   {
-    const ScopedWriteFault watch([&](const std::filesystem::path& target, WriteStep step) {
-      const std::string name = target.filename().string();
-      const bool ours = name.starts_with(work) || name.starts_with("swl.swl") || name.starts_with("cloudInfo");
-      if (step == WriteStep::Open && ours && !InOrder::OnItsThread()) ++atOnce;
-      return 0;
-    });
+    const ScopedWriteFault watch = CountWritesAtOnce(atOnce, {work, "swl.swl", "cloudInfo"});
     HeldWriter writer;
     game.Run("tap more_pictures\n");
     EXPECT_EQ(std::filesystem::last_write_time(file), completed) << "the win window's leaving waited for its writes";
@@ -668,26 +677,9 @@ TEST_F(WorkbookTest, AProgressInterstitialComesAfterTheFaceHasPlayed) {
 }
 
 TEST_F(WorkbookTest, ARestartKeepsThePreviousSaveUntilItsReplacementIsWritten) {
-  Open().Run("paint 10\ntap back\nuntil scene MenuScene\n");
-  const std::shared_ptr<SavedWorksList> store = MainManager::Instance()->GetSavedWorksList();
-  const std::optional<std::string> first = store->LastSaveOfImageId(kPicture);
+  const std::optional<std::string> first = RestartALeftWork();
   ASSERT_TRUE(first);
-
-  std::shared_ptr<ImageInfo> picture;
-  for (const auto& image : DataManager::Instance().GetLoadedImages()->GetAllImages()) {
-    if (image->Id == kPicture) picture = image;
-  }
-  ASSERT_TRUE(picture);
-  // The double-tap lesson would colour a cell, and so save, before the disk fills.
-  AppData::IsShowDoubleTapTutorial.Set(true);
-  MainManager::Instance()->StartWorkbook(picture, nullptr, ImageOpenType::Restart, false, {});
-  Game().Until(
-      [] {
-        return NewWorkbookManager::Instance() && NewWorkbookManager::Instance()->GetNumberColoring() &&
-               NewWorkbookManager::Instance()->GetNumberColoring()->Initialized();
-      },
-      "the restart opens");
-  Game().Run("wait 3\ndismiss\n");
+  const std::shared_ptr<SavedWorksList> store = MainManager::Instance()->GetSavedWorksList();
   {
     const ScopedWriteFault fullDisk(".dat");
     Game().Run("paint 5\n");
@@ -702,37 +694,10 @@ TEST_F(WorkbookTest, ARestartKeepsThePreviousSaveUntilItsReplacementIsWritten) {
 // A restart's first coloured cell saves in order, as a new work's does, and the save it replaces goes only once the
 // new one has landed.
 TEST_F(WorkbookTest, ARestartsFirstCellIsWrittenInOrderAndTheOldSaveGoesOnceItHasLanded) {
-  Open().Run("paint 10\ntap back\nuntil scene MenuScene\n");
-  const std::shared_ptr<SavedWorksList> store = MainManager::Instance()->GetSavedWorksList();
-  const std::optional<std::string> first = store->LastSaveOfImageId(kPicture);
+  const std::optional<std::string> first = RestartALeftWork();
   ASSERT_TRUE(first);
-  std::shared_ptr<ImageInfo> picture;
-  for (const auto& image : DataManager::Instance().GetLoadedImages()->GetAllImages()) {
-    if (image->Id == kPicture) picture = image;
-  }
-  ASSERT_TRUE(picture);
-  AppData::IsShowDoubleTapTutorial.Set(true);  // Or its lesson would colour the first cell before the writer is held.
-  MainManager::Instance()->StartWorkbook(picture, nullptr, ImageOpenType::Restart, false, {});
-  Game().Until(
-      [] {
-        return NewWorkbookManager::Instance() && NewWorkbookManager::Instance()->GetNumberColoring() &&
-               NewWorkbookManager::Instance()->GetNumberColoring()->Initialized();
-      },
-      "the restart opens");
-  Game().Run("wait 3\ndismiss\n");
-  std::string file;
-  {
-    HeldWriter writer;
-    Game().Run("paint 5\n");
-    ASSERT_TRUE(NewWorkbookManager::Instance()->HasSavedWork());
-    file = NewWorkbookManager::Instance()->GetSavedWork()->FullFileName();
-    EXPECT_FALSE(std::filesystem::exists(file)) << "the restart's first save was written at once";
-    EXPECT_TRUE(store->CheckById(*first)) << "the old save went before its replacement was written";
-  }
-  Game().Run("wait 1\n");
-  EXPECT_TRUE(std::filesystem::exists(file));
-  EXPECT_FALSE(store->CheckById(*first));
-  EXPECT_EQ(store->LastSaveOfImageId(kPicture), NewWorkbookManager::Instance()->GetSavedWork()->Id);
+  ExpectARestartsFirstSaveInOrder(*MainManager::Instance()->GetSavedWorksList(), kPicture, *first,
+                                  [] { return NewWorkbookManager::Instance()->GetSavedWork(); });
 }
 
 TEST_F(WorkbookTest, EveryPaletteButtonCanBePickedSoAPictureOfManyColoursCanBeFinished) {
