@@ -1,12 +1,17 @@
 // The 3D game's costs at 20,000 cubes that can be seen, drawing excluded. Budgets: opening a model under 300 ms; the
 // world's step of a frame while the model turns under 2 ms (the window benchmark times the drawn frame); the model
-// in at most 4 draw calls for each camera (one here).
+// in at most 4 draw calls for each camera (one here). With no budget: the autosave's shot of that model, drawn and
+// read back on the main thread.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <optional>
 
+#include "engine/platform/window.h"
 #include "engine/render/camera.h"
 #include "engine/render/drawable.h"
+#include "engine/render/graphics_device.h"
 #include "engine/scene/templates.h"
 #include "engine/scene/world.h"
 #include "game/analytics_stand_in.h"
@@ -19,6 +24,7 @@
 #include "game/voxel/import/vox_writer.h"
 #include "game/voxel/progress_manager.h"
 #include "game/voxel/vox_cube_renderers.h"
+#include "game/winscreen/free_image_saver.h"
 
 namespace dotloom {
 namespace {
@@ -40,6 +46,11 @@ constexpr std::string_view kScene = R"(
   </Node>
   <Node name="cam"><Camera orthographic="true" size="21" near="-200" far="200" layers="VoxScene" main="true"/></Node>
   <Node name="camera_manager"><CameraManager3D camera="#cam" voxTransform="#3DVox"/></Node>
+  <Node name="saver"><FreeImageSaver/></Node>
+  <Node name="save_camera" rotation="30 45 0">
+    <Camera orthographic="true" size="50" near="-600" far="600" layers="VoxSave" enabled="false"/>
+    <CamShot cam="#save_camera"/>
+  </Node>
 </Node>)";
 
 Bytes HollowBox() {
@@ -124,6 +135,27 @@ void TurningFrame(benchmark::State& state) {
   state.counters["draw_calls_main_camera"] = calls;
 }
 BENCHMARK(TurningFrame)->Unit(benchmark::kMicrosecond);
+
+// The autosave's 400 x 400 shot of the whole model, 8 samples a pixel, as the game takes it every 30 s: drawn and read
+// back on the main thread (its encoding, on another thread, is left out). The first shot is not timed.
+void AutosaveShot(benchmark::State& state) {
+  const Window window({.size = Window::kDefaultSize, .headless = true});
+  const GraphicsDevice device;
+  Scene scene;
+  OpenModel(HollowBox());
+  World::Step();
+  const Handle<CamShot> shot = World::Find("save_camera")->GetComponent<CamShot>();
+  const Handle<FreeImageSaver> saver = FreeImageSaver::Instance();
+  const Bitmap first = saver->ShotPixels(CamShot::kShotSize, World::Find("save_camera")->GetComponent<Camera>(), true);
+  state.counters["model_pixels"] = static_cast<double>(
+      std::ranges::count_if(first.pixels, [&](Color32 pixel) { return pixel != first.pixels.front(); }));
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(shot->TakeShotToEncode());
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+}
+BENCHMARK(AutosaveShot)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 }  // namespace dotloom
