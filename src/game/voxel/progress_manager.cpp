@@ -53,6 +53,8 @@ void ProgressManager::LateAwake() { s_live = Handle<ProgressManager>(this); }
 
 void ProgressManager::OnDestroy() {
   StopSaveProcess();
+  // The shots' target is kept only while the model is open.
+  if (const Handle<FreeImageSaver> saver = FreeImageSaver::Instance()) saver->ForgetShotTarget();
   if (s_live.Get() == this) s_live = nullptr;
   OrrinSingleton::OnDestroy();
 }

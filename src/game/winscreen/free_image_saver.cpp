@@ -61,18 +61,17 @@ void FreeImageSaver::GetFilteredImage(std::shared_ptr<Texture> grayTex, std::sha
   if (handler) handler(std::move(encoded));
 }
 
-std::shared_ptr<Texture> FreeImageSaver::ReadBack(int size, Handle<Camera> camera, int samples) {
+std::shared_ptr<RenderTexture> FreeImageSaver::Draw(int size, Handle<Camera> camera, int samples,
+                                                    std::shared_ptr<RenderTexture> target) {
   if (!camera) camera = m_freeImageCamera;
-  auto target = RenderTexture::Create(size, size, samples);
+  if (!target) target = RenderTexture::Create(size, size, samples);
   if (camera) {
     const auto previous = camera->Target();
     camera->SetTarget(target);
     if (!camera->Render()) Log::Warning("An export was rendered without a graphics device");
     camera->SetTarget(previous);
   }
-  auto texture = Texture::Create(size, size);
-  texture->SetPixels(target->GetPixels());
-  return texture;
+  return target;
 }
 
 Bytes FreeImageSaver::MakePngFromOurVirtualThingy(int, int, int size, Handle<Camera> camera, bool antialiasing) {
@@ -83,13 +82,25 @@ Bytes FreeImageSaver::MakePngFromOurVirtualThingy(int, int, int size, Handle<Cam
 Bitmap FreeImageSaver::ShotPixels(int size, Handle<Camera> camera, bool antialiasing) {
   const bool multisampled =
       antialiasing && SystemToolsWrapper::GetAndroidApiLevel() < kFirstApiLevelWithoutMultisampling;
-  return ReadBack(size, std::move(camera), multisampled ? kAntialiasSamples : 1)->ToBitmap();
+  const int samples = multisampled ? kAntialiasSamples : 1;
+  if (!camera) camera = m_freeImageCamera;
+  // A target drawn before holds the last shot: it is used again only where the camera paints every pixel afresh, so
+  // that the pixels are those of a new one.
+  const bool paintsAll = camera && camera->Clear() == CameraClear::Color && camera->Viewport() == Rect{0, 0, 1, 1};
+  if (!paintsAll) return Draw(size, std::move(camera), samples)->ToBitmap();
+  if (!m_shotTarget || m_shotTarget->Size() != Vec2i{size, size} || m_shotTarget->Samples() != samples) {
+    m_shotTarget = nullptr;  // The old one goes before the new one is made.
+    m_shotTarget = RenderTexture::Create(size, size, samples);
+  }
+  return Draw(size, std::move(camera), samples, m_shotTarget)->ToBitmap();
 }
 
 Bytes FreeImageSaver::EncodeShot(const Bitmap& pixels) { return EncodeJpeg(pixels, kJpegQuality); }
 
 std::shared_ptr<Texture> FreeImageSaver::MakeTexFromOurVirtualThingy(int, int, int size, Handle<Camera> camera) {
-  return ReadBack(size, std::move(camera), 1);
+  auto texture = Texture::Create(size, size);
+  texture->SetPixels(Draw(size, std::move(camera), 1)->GetPixels());
+  return texture;
 }
 
 // The image is both the picture and the result; the filter layer is not laid out again.

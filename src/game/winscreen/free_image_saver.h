@@ -14,6 +14,7 @@ namespace dotloom {
 
 class Camera;
 class ISavedWorkData;
+class RenderTexture;
 class Texture;
 
 // Fields: freeImageCamera (renders the 3D exports when a caller gives no camera of its own).
@@ -40,8 +41,11 @@ class FreeImageSaver : public Component {
   // A size x size JPEG of what the camera sees; width and height only describe the source, which is square. Smoothing,
   // when asked, applies only below Android API level 28.
   Bytes MakePngFromOurVirtualThingy(int width, int height, int size, Handle<Camera> camera, bool antialiasing);
-  // The same in two halves: the pixels, read back here, and their JPEG, which may be made on any thread.
+  // The same in two halves: the pixels, read back here, and their JPEG, which may be made on any thread. The target
+  // these shots are drawn into is kept from one shot to the next, until ForgetShotTarget.
   Bitmap ShotPixels(int size, Handle<Camera> camera, bool antialiasing);
+  // Frees the kept target (about 11 MB for the model's 400 x 400 shot with 8 samples a pixel).
+  void ForgetShotTarget() { m_shotTarget = nullptr; }
   static Bytes EncodeShot(const Bitmap& pixels);
   // A new size x size texture of what the camera sees; it belongs to the caller.
   std::shared_ptr<Texture> MakeTexFromOurVirtualThingy(int width, int height, int size, Handle<Camera> camera);
@@ -59,13 +63,16 @@ class FreeImageSaver : public Component {
 
  private:
   static inline Handle<FreeImageSaver> s_latest;
-  std::shared_ptr<Texture> ReadBack(int size, Handle<Camera> camera, int samples);
+  // Draws what the camera sees into the target, or into a new one of that size if there is none.
+  std::shared_ptr<RenderTexture> Draw(int size, Handle<Camera> camera, int samples,
+                                      std::shared_ptr<RenderTexture> target = nullptr);
 
   Handle<Camera> m_freeImageCamera;
   // The filter layer of the export as the last filtered image left it: its texture, none while it is off, and its
   // repeats.
   std::shared_ptr<Texture> m_filterLayer;
   Vec2 m_filterCells{0, 0};
+  std::shared_ptr<RenderTexture> m_shotTarget;
 };
 
 }  // namespace dotloom

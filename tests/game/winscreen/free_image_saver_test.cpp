@@ -78,6 +78,58 @@ TEST_F(FreeImageSaverTest, ASmoothedShotIsMultisampledOnlyBelowApiLevel28) {
   SystemToolsWrapper::ResetForTest();
 }
 
+// The shots' target is kept from one shot to the next: a shot drawn into it has the pixels of one drawn afresh, also
+// for a camera that paints only a part of it or clears nothing, and after a shot of another size or without smoothing.
+TEST_F(FreeImageSaverTest, AShotInTheKeptTargetHasThePixelsOfAFreshOne) {
+  const auto shooter = Build(R"(<Node pos="0 0 -10"><Camera size="5" background="#FFFFFF" enabled="false"/></Node>)")
+                           ->GetComponent<Camera>();
+  const auto quad = Node::Create("quad")->AddComponent<MeshRenderer>();
+  quad->SetMesh(Mesh::Quad({-3, -3, 6, 6}));
+  quad->SetMaterial(Material::Create("unlit"));
+  quad->SharedMaterial()->SetColor(Color::Black());
+  quad->SharedMaterial()->SetFloat("_Ambient", 1);
+  const auto fresh = [&](int size, bool antialiasing) {
+    saver->ForgetShotTarget();
+    Bitmap shot = saver->ShotPixels(size, shooter, antialiasing);
+    saver->ForgetShotTarget();
+    return shot;
+  };
+  struct Case {
+    float turn;
+    int size;
+    bool antialiasing;
+    CameraClear clear;
+    Rect viewport;
+  };
+  const Case cases[] = {
+      {20, 200, true, CameraClear::Color, {0, 0, 1, 1}},    {55, 200, true, CameraClear::Color, {0, 0, 1, 1}},
+      {55, 120, true, CameraClear::Color, {0, 0, 1, 1}},    {10, 120, false, CameraClear::Color, {0, 0, 1, 1}},
+      {35, 200, true, CameraClear::Color, {0, 0, 0.5f, 1}}, {35, 200, true, CameraClear::Depth, {0, 0, 1, 1}},
+      {70, 200, true, CameraClear::Color, {0, 0, 1, 1}},
+  };
+  Bitmap last;
+  for (const Case& c : cases) {
+    quad->GetNode()->SetLocalEulerAngles({0, 0, c.turn});
+    shooter->SetClear(c.clear);
+    shooter->SetViewport(c.viewport);
+    const Bitmap expected = fresh(c.size, c.antialiasing);
+    // A shot of another look is left in the kept target.
+    shooter->SetClear(CameraClear::Color);
+    shooter->SetViewport({0, 0, 1, 1});
+    quad->GetNode()->SetLocalEulerAngles({0, 0, c.turn + 30});
+    saver->ShotPixels(c.size, shooter, c.antialiasing);
+    quad->GetNode()->SetLocalEulerAngles({0, 0, c.turn});
+    shooter->SetClear(c.clear);
+    shooter->SetViewport(c.viewport);
+    const Bitmap shot = saver->ShotPixels(c.size, shooter, c.antialiasing);
+    EXPECT_EQ(shot, expected) << c.turn;
+    EXPECT_NE(shot, last) << c.turn;
+    last = shot;
+  }
+  shooter->SetClear(CameraClear::Color);
+  shooter->SetViewport({0, 0, 1, 1});
+}
+
 TEST_F(FreeImageSaverTest, AnImageIsReExportedAtTheAskedSize) {
   const Bytes small = EncodePng(Bitmap::Filled(4, 4, {0, 0, 255, 255}));
   Bytes out;
