@@ -201,15 +201,6 @@ void GraphicsDevice::PrimeIdle(Vec2i windowSize, Vec2i screenOrigin) {
   }
 }
 
-void GraphicsDevice::DrawAhead(Vec2i screenOrigin) {
-  if (m_windowShown) return;
-  const FrameStats stats = m_gpu->stats;
-  DrawTargetTextures(*m_gpu);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  DrawWindow(screenOrigin, std::nullopt);
-  m_gpu->stats = stats;
-}
-
 void GraphicsDevice::DrawWindow(Vec2i screenOrigin, std::optional<Rect> area) {
   if (area) {
     const WindowPart part = PartOf(screenOrigin, *area);

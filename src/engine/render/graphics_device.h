@@ -56,11 +56,6 @@ class GraphicsDevice {
   // such as compiling the code that draws into the window's copy and copies it, or that makes mipmaps of each texture
   // format, in a software renderer. Shows nothing and keeps nothing that a window frame would show.
   void PrimeIdle(Vec2i windowSize, Vec2i screenOrigin);
-  // Before the window's first frame: draws the screen as it stands into the window's back buffer, which is not
-  // shown, so that the driver's first-use work for what it draws (in a software renderer, compiling the programs and
-  // the code for each state they are drawn in) is spent here and not in the first frame. The first frame clears the
-  // back buffer and draws it all again, so nothing drawn here is shown.
-  void DrawAhead(Vec2i screenOrigin);
   // Draws a frame away from the window and answers its pixels, opaque and of the screen's size.
   Bitmap ReadScreen();
   void DrawToTarget(Camera& camera);
