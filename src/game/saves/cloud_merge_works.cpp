@@ -156,7 +156,7 @@ void CloudManager::CheckCloudInfo(const std::string& path) {
     if (!cloud) {
       FillEmptyCloud();
       m_isSavesSynced = m_isPhotosSynced = true;
-      store->CheckSavedWorks(true);
+      store->CheckSavedWorksAfterSync();
       return;
     }
     m_cloudInfo = cloud;
@@ -193,7 +193,7 @@ void CloudManager::UploadLocalToCloudAll() {
     }
   }
   m_isSavesSynced = true;
-  store->CheckSavedWorks(true);
+  store->CheckSavedWorksAfterSync();
 }
 
 void CloudManager::UploadWork(const SavedWorkInfo& row) {
@@ -222,7 +222,7 @@ void CloudManager::CheckSaves() {
   UploadLocalToCloud();
   if (m_cloudDict.size() < m_localDict->size()) {
     m_isSavesSynced = true;
-    store->CheckSavedWorks(true);
+    store->CheckSavedWorksAfterSync();
   }
   AnalyticsManager::Instance().Backup_restore();
   DownloadCloudToLocal();
@@ -447,7 +447,7 @@ bool CloudManager::Adopt(const ISavedWorkData& record) {
 
 void CloudManager::CountDownDownload(const std::string&) {
   if (--m_coutReqeuests > 0) return;
-  if (const auto store = Store()) store->CheckSavedWorks(true);
+  if (const auto store = Store()) store->CheckSavedWorksAfterSync();
   const Handle<MainMenu> menu = CurrentMainMenu();
   if (menu && !std::exchange(finished, true)) menu->MyWorksViewReinit(false);
 }
