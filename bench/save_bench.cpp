@@ -13,13 +13,16 @@
 #include <optional>
 
 #include "base/files.h"
+#include "base/nrbf/nrbf.h"
 #include "engine/assets/image_codec.h"
 #include "engine/net/built_in_host.h"
 #include "engine/tasks/workers.h"
 #include "game/catalogue/data_manager.h"
 #include "game/coloring/new_workbook_manager.h"
 #include "game/coloring/number_coloring.h"
+#include "game/core/app_paths_config.h"
 #include "game/core/storage/saves_in_order.h"
+#include "game/saves/google_play_connector.h"
 #include "game/saves/index_copies.h"
 #include "game/saves/photo_info.h"
 #include "game/saves/saved_works_list.h"
@@ -476,6 +479,55 @@ BENCHMARK(CheckAfterSync)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
+
+// The writes that end the cloud merge, over an index of range(0) works: the photo list and the cloud's record, which
+// holds the whole index. range(1) = 1: as the merge's end makes them, in order from copies; the iteration's time is the
+// main thread's in the call (`total_ms`: until both have landed). range(1) = 0: as before, at once.
+void MergeEndWrites(benchmark::State& state) {
+  const int works = static_cast<int>(state.range(0));
+  const TempFolder folder;
+  Driver game(bench::GameOn(folder.Path()));
+  SavedWorksList& store = MenuOverIndex(game, works);
+  double total = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    TimeSave(
+        state, state.range(1) == 1, [&] { store.SaveListsInOrder(false, false, true, false, true); },
+        [&] { store.SavePhotos(false); });
+    SavesInOrder::WaitForAll();
+    total += SecondsSince(start);
+    LetWritesLand(state, game, 0.1f);
+  }
+  EndWithMean(state, "total_ms", total);
+}
+BENCHMARK(MergeEndWrites)->Apply(InOrderAndAtOnce);
+
+// The copy of the cloud's index that the connector keeps beside the live file when the index comes down, as
+// megabytes as a cloud of range(0) works makes it (the store's own record, encoded once). range(1) = 1: posted in
+// order; the iteration's time is the main thread's in the call (`total_ms`: until it has landed). range(1) = 0: as
+// before, written at once with its fsync.
+void CloudIndexCopy(benchmark::State& state) {
+  const int works = static_cast<int>(state.range(0));
+  const TempFolder folder;
+  Driver game(bench::GameOn(folder.Path()));
+  SavedWorksList& store = MenuOverIndex(game, works);
+  const Bytes record = Nrbf::Write(*store.ToCloudInfo());
+  const std::string bytes(AsText(record));
+  const std::string slot = SavedWorksList::kCloudInfoFile;
+  double total = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    TimeSave(
+        state, state.range(1) == 1, [&] { GooglePlayConnector::KeepIndexCopyInOrder(slot, bytes); },
+        [&] { WriteFileAtomically(AppPathsConfig::SavesPath() + slot + GooglePlayConnector::kCloudSuffix, bytes); });
+    SavesInOrder::WaitForAll();
+    total += SecondsSince(start);
+    LetWritesLand(state, game, 0.1f);
+  }
+  state.counters["megabytes"] = static_cast<double>(bytes.size()) / 1e6;
+  EndWithMean(state, "total_ms", total);
+}
+BENCHMARK(CloudIndexCopy)->Apply(InOrderAndAtOnce);
 
 // Leaving a picture under way by its close button, range(0): the works in the index. Each iteration reopens the
 // picture and marks its board as coloured in this sitting; the iteration's time is the main thread's in the call

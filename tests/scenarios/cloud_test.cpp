@@ -201,6 +201,38 @@ TEST_F(CloudScenario, AMergeWritesTheIndexOnceItsFilesHaveCome) {
   EXPECT_EQ(Works(), works) << "the merged rows were written";
 }
 
+// The end of a merge writes nothing at once: the cloud's index as it came, the photo list and the cloud's record go in
+// order, and land once the writer is let go, with the work the other machine left.
+TEST_F(CloudScenario, TheEndOfAMergeWritesItsFilesInOrder) {
+  const std::string id = WorkUnderWayOnA(kUnfinished);
+  On("b", 13);
+  const std::filesystem::path saves = Saves("b");
+  const std::filesystem::path copy = saves / (std::string(SavedWorksList::kCloudInfoFile) + "cloud");
+  const std::filesystem::path record = saves / SavedWorksList::kCloudInfoFile;
+  const std::filesystem::path photos = AppPathsConfig::PhotosPath() + AppPathsConfig::kPhotoFileList;
+  const auto before = std::tuple{TryReadFile(copy), TryReadFile(record), TryReadFile(photos)};
+  {
+    HeldWriter held;
+    TurnBackupOn();
+    Game().Until(
+        [] {
+          CloudManager* cloud = CloudManager::Instance();
+          return cloud && cloud->IsSavesSynced();
+        },
+        "the merge");
+    EXPECT_TRUE(TryReadFile(copy) == std::get<0>(before)) << "the cloud's index was kept at once";
+    EXPECT_TRUE(TryReadFile(record) == std::get<1>(before)) << "the cloud's record was written at once";
+    EXPECT_TRUE(TryReadFile(photos) == std::get<2>(before)) << "the photo list was written at once";
+  }
+  Synced();
+  EXPECT_TRUE(std::filesystem::exists(copy));
+  EXPECT_TRUE(std::filesystem::exists(photos));
+  const auto cloudRecord = Serializer::LoadFromFile<CloudInfo>(record.string());
+  ASSERT_TRUE(cloudRecord);
+  EXPECT_TRUE(cloudRecord->m_dict->contains(kUnfinished));
+  EXPECT_TRUE(Works().contains(id));
+}
+
 // A work fetched from the cloud is written after the save of it still on its way here, not under it: the other
 // machine's further colouring stays. While such a save is on its way, the index's upload leaves the work's file, which
 // is older than its row, for a later one.

@@ -15,6 +15,7 @@
 #include "game/core/app_data/app_data.h"
 #include "game/core/app_paths_config.h"
 #include "game/core/main_manager.h"
+#include "game/core/storage/old_save_data_dictionary.h"
 #include "game/core/storage/serializer.h"
 #include "game/menu/main_menu.h"
 #include "game/saves/cloud_manager.h"
@@ -132,7 +133,7 @@ bool CloudManager::TryToFixSwiFromCloud(SavedWorkInfo& row, const std::string& i
 
 // ---- The cloud index arrived
 
-void CloudManager::CheckCloudInfo(const std::string& path) {
+void CloudManager::CheckCloudInfo(const std::string& path, std::optional<ByteView> bytes) {
   const std::shared_ptr<SavedWorksList> store = Store();
   if (!store) throw std::logic_error(kNoStore);
   store->GetPhotos();
@@ -146,7 +147,13 @@ void CloudManager::CheckCloudInfo(const std::string& path) {
     result = "Cloud: empty";
   } else {
     std::exception_ptr error;
-    auto cloud = Serializer::LoadFromFile<CloudInfo>(path, &error, /*oldVersionBinder=*/true);
+    std::shared_ptr<CloudInfo> cloud;
+    if (bytes) {
+      const OlderDotNetVersionMigrationBinder::Scope binder(true);  // As the file is read.
+      cloud = Serializer::LoadFromStream<CloudInfo>(*bytes, &error);
+    } else {
+      cloud = Serializer::LoadFromFile<CloudInfo>(path, &error, /*oldVersionBinder=*/true);
+    }
     if (error) {
       cloud = nullptr;
       AnalyticsManager::Instance().GameDataError(GDE_Type::ContentFile, GDE_Mode::Main, GDE_ErrorType::parse_error,
@@ -166,7 +173,9 @@ void CloudManager::CheckCloudInfo(const std::string& path) {
     result = "Merged";
   }
   LogSyncState(kTitle, false, result);
-  store->SavePhotos(false);
+  // The photo list and the cloud's record, which holds the whole index, are written in order, and the cloud hears of
+  // the record once it has landed.
+  store->SaveListsInOrder(false, false, true, false, true);
 }
 
 void CloudManager::TakeCloudCollections(const CloudInfo& cloud) {
