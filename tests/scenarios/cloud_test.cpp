@@ -233,6 +233,34 @@ TEST_F(CloudScenario, TheEndOfAMergeWritesItsFilesInOrder) {
   EXPECT_TRUE(Works().contains(id));
 }
 
+// A quit just after leaving a picture, before the leave's writes have landed, drops the cloud's notices of them, which
+// come on a later frame: the other machine does not have the work until this one starts again. That start sends it,
+// since the cloud's row of the work is older than the row here.
+TEST_F(CloudScenario, AWorkLeftJustBeforeAQuitReachesTheOtherMachineOnceTheFirstStartsAgain) {
+  On("a");
+  TurnBackupOn();
+  Synced();
+  {
+    HeldWriter held;
+    Game().Run(fmt::format("open {}\ndismiss\npaint 30\ntap back\n", kUnfinished));
+  }
+  const std::string id = WorkOf(kUnfinished);
+  ASSERT_FALSE(id.empty());
+  Close();  // The quit's drain writes the work, the index and the cloud's record; the cloud hears of none.
+  ASSERT_TRUE(std::filesystem::exists(Saves("a") / (id + ".dat")));
+
+  On("b", 13);
+  TurnBackupOn();
+  Synced();
+  EXPECT_FALSE(Works().contains(id)) << "the cloud heard of the work before the quit";
+  On("a", 14);
+  Synced();
+  On("b", 15);
+  Synced();
+  EXPECT_TRUE(Works().contains(id));
+  EXPECT_TRUE(ReadFile(Saves("b") / (id + ".dat")) == ReadFile(Saves("a") / (id + ".dat")));
+}
+
 // A work fetched from the cloud is written after the save of it still on its way here, not under it: the other
 // machine's further colouring stays. While such a save is on its way, the index's upload leaves the work's file, which
 // is older than its row, for a later one.
