@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -22,6 +23,7 @@
 #include "game/coloring/number_coloring.h"
 #include "game/core/app_paths_config.h"
 #include "game/core/storage/saves_in_order.h"
+#include "game/saves/cloud_manager.h"
 #include "game/saves/google_play_connector.h"
 #include "game/saves/index_copies.h"
 #include "game/saves/photo_info.h"
@@ -528,6 +530,41 @@ void CloudIndexCopy(benchmark::State& state) {
   EndWithMean(state, "total_ms", total);
 }
 BENCHMARK(CloudIndexCopy)->Apply(InOrderAndAtOnce);
+
+// A finished work that a cloud merge brings down as its row alone, rebuilt from its picture (`GenerateOneWork`), over
+// an index of range(0) works: each iteration rebuilds one, and its time is the main thread's longest frame from the
+// call until the work's file is written or on its way (the driver's wait for the workers and the server left out).
+void RebuiltWork(benchmark::State& state) {
+  const int works = static_cast<int>(state.range(0));
+  const TempFolder folder;
+  Driver game(bench::GameOn(folder.Path()));
+  MenuOverIndex(game, works);
+  CloudManager* cloud = CloudManager::Instance();
+  if (!cloud) return state.SkipWithError("no cloud manager");
+  int next = 0;
+  for (auto _ : state) {
+    auto row = std::make_shared<SavedWorkInfo>();
+    row->Id = fmt::format("rebuilt_{}", next++);
+    row->ImageInfoId = kPicture;
+    row->Completed = row->IsWasCompleted = true;
+    const std::string file = SavedWorksList::GetPathToSave(row->Id);
+    const auto start = Clock::now();
+    cloud->GenerateOneWorkWithWaiterLocal(row, kPicture);
+    double longest = SecondsSince(start);
+    for (int frame = 0; frame < 2000 && !SavesInOrder::Pending(file) && !std::filesystem::exists(file); ++frame) {
+      Workers::Drain();
+      SavesInOrder::WaitForAll();
+      const auto at = Clock::now();
+      game.Step();
+      longest = std::max(longest, SecondsSince(at));
+    }
+    state.SetIterationTime(longest);
+    if (!SavesInOrder::Pending(file) && !std::filesystem::exists(file)) return state.SkipWithError("not rebuilt");
+    LetWritesLand(state, game, 0.1f);
+  }
+  state.counters["works"] = bench::WorksInIndex();
+}
+BENCHMARK(RebuiltWork)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // Leaving a picture under way by its close button, range(0): the works in the index. Each iteration reopens the
 // picture and marks its board as coloured in this sitting; the iteration's time is the main thread's in the call

@@ -261,6 +261,28 @@ TEST_F(CloudScenario, AWorkLeftJustBeforeAQuitReachesTheOtherMachineOnceTheFirst
   EXPECT_TRUE(ReadFile(Saves("b") / (id + ".dat")) == ReadFile(Saves("a") / (id + ".dat")));
 }
 
+// A finished work comes down as its row alone and is rebuilt here from its picture, its file written in order.
+TEST_F(CloudScenario, AFinishedWorkThatComesDownIsRebuiltInOrder) {
+  On("a");
+  TurnBackupOn();
+  Synced();
+  Colour(kFinished, 100);
+  Game().Wait(2);
+  const std::string id = WorkOf(kFinished);
+  ASSERT_FALSE(id.empty());
+  On("b", 13);
+  const std::string file = (Saves("b") / (id + ".dat")).string();
+  {
+    HeldWriter held;
+    TurnBackupOn();
+    Game().Until([&] { return SavesInOrder::Pending(file) || std::filesystem::exists(file); }, "the rebuilt work");
+    EXPECT_FALSE(std::filesystem::exists(file)) << "the rebuilt work was written at once";
+  }
+  Synced();
+  EXPECT_TRUE(std::filesystem::exists(file));
+  EXPECT_TRUE(Works().at(id));
+}
+
 // A work fetched from the cloud is written after the save of it still on its way here, not under it: the other
 // machine's further colouring stays. While such a save is on its way, the index's upload leaves the work's file, which
 // is older than its row, for a later one.

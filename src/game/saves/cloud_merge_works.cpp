@@ -16,6 +16,7 @@
 #include "game/core/app_paths_config.h"
 #include "game/core/main_manager.h"
 #include "game/core/storage/old_save_data_dictionary.h"
+#include "game/core/storage/saves_in_order.h"
 #include "game/core/storage/serializer.h"
 #include "game/menu/main_menu.h"
 #include "game/saves/cloud_manager.h"
@@ -375,11 +376,16 @@ void CloudManager::GenerateOneWork(std::shared_ptr<SavedWorkInfo> row, std::stri
       picture, Bind(this, [this, row, picture, done](bool, std::optional<std::string>, std::optional<Bytes> png) {
         const std::shared_ptr<SavedWorksList> store = Store();
         if (png && !png->empty() && store) {
+          // Written in order, as nobody waits for it: the row is in the index already, and a finished work whose file
+          // a kill leaves missing is rebuilt again by the next sync.
           const std::string path = SavedWorksList::GetPathToSave(row->Id);
+          const auto post = [&path](auto record) {
+            SavesInOrder::Post(path, [path, record] { Serializer::SaveToFile(path, *record); }, false);
+          };
           if (row->Is3D) {
-            Serializer::SaveToFile(path, *store->CreateNewSwd3d(picture, *png, *row));
+            post(store->CreateNewSwd3d(picture, *png, *row));
           } else {
-            Serializer::SaveToFile(path, *store->CreateNewSwd(picture, *png, *row));
+            post(store->CreateNewSwd(picture, *png, *row));
           }
         }
         if (done) done();
