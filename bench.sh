@@ -98,6 +98,7 @@ figure restart_first_save_main_ms_20000 "$(median save_bench RestartFirstSave/20
 figure check_after_sync_ms_20000 "$(median save_bench CheckAfterSync/20000/1/iterations:5/manual_time real_time)"
 figure merge_end_main_ms_20000 "$(median save_bench MergeEndWrites/20000/1/iterations:10/manual_time real_time)"
 figure cloud_index_copy_main_ms_20000 "$(median save_bench CloudIndexCopy/20000/1/iterations:10/manual_time real_time)"
+figure rebuilt_work_main_ms_20000 "$(median save_bench RebuiltWork/20000/iterations:10/manual_time real_time)"
 figure delete_main_ms_20000 "$(median save_bench DeleteWork/20000/iterations:10/manual_time real_time)"
 figure index_copy_upkeep_ms_20000 "$(median save_bench IndexCopyUpkeep/20000/iterations:2000/manual_time real_time 0.001)"
 figure lasso_ms "$(median board_bench Lasso real_time)"
