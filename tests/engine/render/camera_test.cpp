@@ -435,6 +435,27 @@ TEST_F(CameraTest, PrimingTheDriverBetweenWindowFramesChangesNeitherTheirPixelsN
   EXPECT_THAT(window.At(origin.x + 50, origin.y + 50), IsColor(kRed));
 }
 
+// Drawing ahead spends the driver's first use of a plain opaque draw before the first frame, and shows nothing: the
+// first frame draws everything anew, and once a window frame is drawn it no longer draws at all, where it would
+// spoil the window's back buffer.
+TEST_F(CameraTest, DrawingAheadOfTheFirstFrameShowsNothingOfItsOwn) {
+  const Vec2i origin{14, 8};
+  const auto [left, right] = TwoHalves();
+  const FrameStats before = Device().LastFrame();
+  Device().DrawAhead();
+  EXPECT_EQ(Device().LastFrame().drawCalls, before.drawCalls);
+  EXPECT_EQ(Device().LastFrame().uploadedPixels, before.uploadedPixels);
+
+  left->SharedMaterial()->SetColor(kGreen);
+  Device().DrawWindowFrame(kWindowSize, origin, std::nullopt);
+  ExpectHalves(origin, kGreen, kRed);
+  EXPECT_EQ(Device().LastFrame().drawCalls, 2);
+
+  right->SharedMaterial()->SetColor(kGreen);
+  Device().DrawAhead();
+  ExpectHalves(origin, kGreen, kRed);
+}
+
 TEST_F(CameraTest, TexturesUploadOnlyWhatChangedAndOutliveTheDevice) {
   auto texture = Texture::Create(10, 10);
   texture->Fill(kGreen.ToBytes());
