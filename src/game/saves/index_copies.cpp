@@ -37,27 +37,77 @@ std::shared_ptr<const IndexCopy::Entry> Fresh(const std::string& key, const Inde
 
 }  // namespace
 
+void IndexCopier::TakeAdded(const SavedWorksDict& index) {
+  if (m_version == index.KeysVersion() || m_version == 0) return;
+  if (m_removals != index.RemovalsVersion() || index.size() < m_size) return;
+  // The index is the walk's pictures in the same order, followed by those added since. Where the walk's copy has
+  // every picture it had, the new ones are copied now; otherwise the walk, still on its first round, comes to them.
+  if (m_entries.size() == m_size) {
+    auto added = index.end();
+    std::advance(added, -static_cast<std::ptrdiff_t>(index.size() - m_size));
+    // A walk over an index that was empty stands at its end: it goes on from the first picture added.
+    if (m_next == index.end()) {
+      m_next = added;
+      m_nextPlace = m_size;
+    }
+    m_placesOfLast = false;
+    for (; added != index.end(); ++added) {
+      m_places.emplace(added->first, m_entries.size());
+      m_entries.push_back(Fresh(added->first, added->second));
+    }
+  }
+  m_version = index.KeysVersion();
+  m_size = index.size();
+}
+
+void IndexCopier::Adopt(const SavedWorksDict& index) { TakeLast(index, m_placesOfLast); }
+
+void IndexCopier::TakeLast(const SavedWorksDict& index, bool placesHold) {
+  if (!m_last || m_last->entries.size() != index.size()) return;
+  if (!placesHold) {
+    m_places.clear();
+    m_places.reserve(index.size());
+    for (size_t i = 0; i < m_last->entries.size(); ++i) m_places.emplace(m_last->entries[i]->first, i);
+  }
+  m_entries = m_last->entries;
+  m_version = index.KeysVersion();
+  m_removals = index.RemovalsVersion();
+  m_size = index.size();
+  // A round begins with every picture just compared.
+  m_caughtUp = true;
+  m_named.clear();
+  m_namedBefore.clear();
+  m_next = index.begin();
+  m_nextPlace = 0;
+  m_placesOfLast = true;
+}
+
 void IndexCopier::Refresh(const SavedWorksDict& index, size_t pictures) {
+  TakeAdded(index);
   if (m_version != index.KeysVersion()) {
     // A new round begins: what was named before it stays named until the round ends.
     m_namedBefore.merge(m_named);
     m_named.clear();
     m_version = index.KeysVersion();
+    m_removals = index.RemovalsVersion();
+    m_size = index.size();
     m_entries.clear();
     m_places.clear();
+    m_placesOfLast = false;
     m_caughtUp = false;
     m_next = index.begin();
     m_nextPlace = 0;
   }
+  // The round compared every picture after the names made before it began. It ends as soon as it has, so that the
+  // walk never waits at the index's end, where a picture added would come after it.
+  const auto endRound = [&] {
+    m_caughtUp = true;
+    m_namedBefore = std::exchange(m_named, {});
+    m_next = index.begin();
+    m_nextPlace = 0;
+  };
+  if (index.empty()) return endRound();
   for (; pictures > 0; --pictures) {
-    if (m_next == index.end()) {
-      // The round compared every picture after the names made before it began.
-      m_caughtUp = true;
-      m_namedBefore = std::exchange(m_named, {});
-      m_next = index.begin();
-      m_nextPlace = 0;
-      if (index.empty()) return;
-    }
     const auto& [key, rows] = *m_next;
     if (m_nextPlace == m_entries.size()) {
       m_entries.push_back(Fresh(key, rows));
@@ -67,6 +117,7 @@ void IndexCopier::Refresh(const SavedWorksDict& index, size_t pictures) {
     }
     ++m_next;
     ++m_nextPlace;
+    if (m_next == index.end()) endRound();
   }
 }
 
@@ -86,6 +137,7 @@ std::shared_ptr<const IndexCopy> IndexCopier::CopyOf(const SavedWorksDict& index
   auto copy = std::make_shared<IndexCopy>();
   copy->entries = m_entries;
   m_last = copy;
+  m_placesOfLast = true;
   return copy;
 }
 
@@ -112,11 +164,8 @@ std::shared_ptr<const IndexCopy> IndexCopier::CompareAll(const SavedWorksDict& i
   }
   m_last = copy;
   // A change made in place without a name is written here; the walk's copy takes it too, or the next copy made from
-  // the walk's would write the rows as they were before it. With the same keys the copy is in the walk's order, and
-  // the walk's covers the pictures from the first up to where it has reached. With other keys the walk begins again.
-  if (m_version == index.KeysVersion()) {
-    for (size_t i = 0; i < m_entries.size() && i < copy->entries.size(); ++i) m_entries[i] = copy->entries[i];
-  }
+  // the walk's would write the rows as they were before it.
+  TakeLast(index, m_version == index.KeysVersion() && m_places.size() == index.size());
   return copy;
 }
 
