@@ -131,6 +131,7 @@ class MainManager : public Component {
   void OnFirstFrame() override;
   void OnUpdate() override;
   void OnPause(bool paused) override;
+  void OnQuit() override;
 
  private:
   Task<> Initialize();
