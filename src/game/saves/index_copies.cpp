@@ -50,9 +50,8 @@ void IndexCopier::TakeAdded(const SavedWorksDict& index) {
       m_next = added;
       m_nextPlace = m_size;
     }
-    m_placesOfLast = false;
     for (; added != index.end(); ++added) {
-      m_places.emplace(added->first, m_entries.size());
+      if (!m_placesStale) m_places.emplace(added->first, m_entries.size());
       m_entries.push_back(Fresh(added->first, added->second));
     }
   }
@@ -60,31 +59,49 @@ void IndexCopier::TakeAdded(const SavedWorksDict& index) {
   m_size = index.size();
 }
 
-void IndexCopier::Adopt(const SavedWorksDict& index) { TakeLast(index, m_placesOfLast); }
-
-void IndexCopier::TakeLast(const SavedWorksDict& index, bool placesHold) {
+void IndexCopier::Adopt(const SavedWorksDict& index) {
   if (!m_last || m_last->entries.size() != index.size()) return;
-  if (!placesHold) {
-    m_places.clear();
-    m_places.reserve(index.size());
-    for (size_t i = 0; i < m_last->entries.size(); ++i) m_places.emplace(m_last->entries[i]->first, i);
-  }
+  m_lastVersion = index.KeysVersion();
+  TakeLast(index);
+}
+
+// A round begins from the last copy, which compared every picture: the names made since are kept, and a change that
+// nothing named is found by the round, as by any other.
+void IndexCopier::TakeLast(const SavedWorksDict& index) {
   m_entries = m_last->entries;
   m_version = index.KeysVersion();
   m_removals = index.RemovalsVersion();
   m_size = index.size();
-  // A round begins with every picture just compared.
   m_caughtUp = true;
-  m_named.clear();
-  m_namedBefore.clear();
   m_next = index.begin();
   m_nextPlace = 0;
-  m_placesOfLast = true;
+  // The places are made a share a frame, as the walk goes, or at once by a copy that needs them first.
+  m_places.clear();
+  m_placesStale = !index.empty();
+  m_placeNext = index.begin();
+  m_placeCount = 0;
+}
+
+void IndexCopier::MakePlaces(const SavedWorksDict& index, size_t count) {
+  for (; m_placesStale && count > 0; --count) {
+    if (m_placeNext == index.end()) {
+      m_placesStale = false;
+      break;
+    }
+    m_places.emplace(m_placeNext->first, m_placeCount++);
+    ++m_placeNext;
+  }
+  if (m_placeNext == index.end()) m_placesStale = false;
 }
 
 void IndexCopier::Refresh(const SavedWorksDict& index, size_t pictures) {
   TakeAdded(index);
-  if (m_version != index.KeysVersion()) {
+  if (m_version != index.KeysVersion() && m_last && m_lastVersion == index.KeysVersion()) {
+    // The index is as the last copy that compared every picture found it, but for what was named since.
+    m_namedBefore.merge(m_named);
+    m_named.clear();
+    TakeLast(index);
+  } else if (m_version != index.KeysVersion()) {
     // A new round begins: what was named before it stays named until the round ends.
     m_namedBefore.merge(m_named);
     m_named.clear();
@@ -93,7 +110,7 @@ void IndexCopier::Refresh(const SavedWorksDict& index, size_t pictures) {
     m_size = index.size();
     m_entries.clear();
     m_places.clear();
-    m_placesOfLast = false;
+    m_placesStale = false;
     m_caughtUp = false;
     m_next = index.begin();
     m_nextPlace = 0;
@@ -107,6 +124,7 @@ void IndexCopier::Refresh(const SavedWorksDict& index, size_t pictures) {
     m_nextPlace = 0;
   };
   if (index.empty()) return endRound();
+  MakePlaces(index, kPlacesPerRefresh);
   for (; pictures > 0; --pictures) {
     const auto& [key, rows] = *m_next;
     if (m_nextPlace == m_entries.size()) {
@@ -123,6 +141,7 @@ void IndexCopier::Refresh(const SavedWorksDict& index, size_t pictures) {
 
 std::shared_ptr<const IndexCopy> IndexCopier::CopyOf(const SavedWorksDict& index) {
   if (!IsCaughtUp(index)) return CompareAll(index);
+  if (!m_named.empty() || !m_namedBefore.empty()) MakePlaces(index, index.size());
   for (const auto* named : {&m_namedBefore, &m_named}) {
     for (const std::string& key : *named) {
       const auto place = m_places.find(key);
@@ -137,7 +156,7 @@ std::shared_ptr<const IndexCopy> IndexCopier::CopyOf(const SavedWorksDict& index
   auto copy = std::make_shared<IndexCopy>();
   copy->entries = m_entries;
   m_last = copy;
-  m_placesOfLast = true;
+  m_lastVersion = index.KeysVersion();
   return copy;
 }
 
@@ -163,9 +182,14 @@ std::shared_ptr<const IndexCopy> IndexCopier::CompareAll(const SavedWorksDict& i
     copy->entries.push_back(earlier && SameRows(rows, (*earlier)->second) ? *earlier : Fresh(key, rows));
   }
   m_last = copy;
+  m_lastVersion = index.KeysVersion();
   // A change made in place without a name is written here; the walk's copy takes it too, or the next copy made from
-  // the walk's would write the rows as they were before it.
-  TakeLast(index, m_version == index.KeysVersion() && m_places.size() == index.size());
+  // the walk's would write the rows as they were before it. With the same keys the copy is in the walk's order, and
+  // the walk's covers the pictures from the first up to where it has reached. With other keys the next frame's walk
+  // takes this copy as its own.
+  if (m_version == index.KeysVersion()) {
+    for (size_t i = 0; i < m_entries.size() && i < copy->entries.size(); ++i) m_entries[i] = copy->entries[i];
+  }
   return copy;
 }
 

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -56,6 +57,7 @@ class IndexCopy {
 class IndexCopier {
  public:
   static constexpr size_t kPicturesPerRefresh = 64;
+  static constexpr size_t kPlacesPerRefresh = 2048;
 
   void Refresh(const SavedWorksDict& index, size_t pictures = kPicturesPerRefresh);
   // The picture's rows may have changed: the next copy copies them afresh, unless a round of the walk that began
@@ -79,14 +81,22 @@ class IndexCopier {
   std::shared_ptr<const IndexCopy> CompareAll(const SavedWorksDict& index);
   // Where the index has only gained pictures since the walk's version, the walk takes them in.
   void TakeAdded(const SavedWorksDict& index);
-  // The walk takes the last copy as its own, caught up; `placesHold`: the places already name its pictures.
-  void TakeLast(const SavedWorksDict& index, bool placesHold);
+  // The walk takes the last copy as its own, caught up.
+  void TakeLast(const SavedWorksDict& index);
+  // Places up to `count` more pictures, where the places are being made.
+  void MakePlaces(const SavedWorksDict& index, size_t count);
 
-  std::shared_ptr<const IndexCopy> m_last;  // Of CompareAll.
+  std::shared_ptr<const IndexCopy> m_last;  // The last copy made,
+  uint64_t m_lastVersion = 0;               // at this KeysVersion of the index.
   // The walk's copy, in the index's order while `m_version` is the index's.
   std::vector<std::shared_ptr<const IndexCopy::Entry>> m_entries;
-  std::unordered_map<std::string, size_t> m_places;
-  bool m_placesOfLast = false;  // Whether `m_places` places the pictures of `m_last`.
+  // Each picture's place in the walk's copy, by the index's own key, which stays where it is until its picture goes
+  // (and a move of the whole map keeps it): the places are made again whenever a picture goes.
+  std::unordered_map<std::string_view, size_t> m_places;
+  // Whether they are being made, from `m_placeNext` on, as the walk goes.
+  bool m_placesStale = false;
+  SavedWorksDict::const_iterator m_placeNext;
+  size_t m_placeCount = 0;
   uint64_t m_version = 0;
   uint64_t m_removals = 0;  // The index's RemovalsVersion at `m_version`,
   size_t m_size = 0;        // and its size.

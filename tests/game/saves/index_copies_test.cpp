@@ -33,15 +33,19 @@ SavedWorksDict Index() {
 
 // A picture that joins the index, as a new work's first save adds one, is taken into the copy as a changed picture
 // is, wherever the walk stands: the copier stays caught up and compares nothing else, and every copy writes the bytes
-// of the index itself, through an added, a changed and a removed picture.
+// of the index itself, through an added, a changed and a removed picture. After a removal, the copy that compared
+// every picture is taken by the next frame's walk as its own.
 TEST(IndexCopierTest, APictureThatJoinsTheIndexIsCopiedWithoutComparingEveryPicture) {
   const std::vector<std::pair<std::string, std::function<void(IndexCopier&, const SavedWorksDict&)>>> stands = {
       {"caught up, half way round",
        [](IndexCopier& copier, const SavedWorksDict& index) { copier.Refresh(index, kPictures + kPictures / 2); }},
       {"at the end of its first round, not yet closed",
        [](IndexCopier& copier, const SavedWorksDict& index) { copier.Refresh(index, kPictures); }},
-      {"after a copy that compared all, with no walk",
-       [](IndexCopier& copier, const SavedWorksDict& index) { copier.CopyComparingAll(index); }},
+      {"after a copy that compared all and a frame of the walk",
+       [](IndexCopier& copier, const SavedWorksDict& index) {
+         copier.CopyComparingAll(index);
+         copier.Refresh(index, 1);
+       }},
       {"part of the way round its first round",
        [](IndexCopier& copier, const SavedWorksDict& index) { copier.Refresh(index, kPictures / 3); }},
   };
@@ -71,8 +75,9 @@ TEST(IndexCopierTest, APictureThatJoinsTheIndexIsCopiedWithoutComparingEveryPict
     index.erase("20240101_p5");
     EXPECT_FALSE(copier.IsCaughtUp(index)) << stand;
     expectWritesIndex(copier, index, stand + ": a picture removed");
+    copier.Refresh(index, 1);
     index["20240102_last"].push_back(Row("20240102_last", 9));
-    EXPECT_TRUE(copier.IsCaughtUp(index)) << stand << ": the copy that compared all leaves the walk caught up";
+    EXPECT_TRUE(copier.IsCaughtUp(index)) << stand << ": the walk takes the copy that compared all as its own";
     expectWritesIndex(copier, index, stand + ": added after a removal");
   }
 }
