@@ -5,7 +5,6 @@
 #include "base/files.h"
 #include "engine/assets/preferences.h"
 #include "engine/tasks/in_order.h"
-#include "engine/tasks/workers.h"
 #include "game/core/app_data/daily_milestones.h"
 #include "game/core/app_data/player_prefs_wrapper.h"
 #include "game/core/app_data/settings_file.h"
@@ -24,16 +23,16 @@ struct AppDataTest : DataFolderTest, Object {
     Reset();
     Init();
   }
-  // The settings file once the frame that follows has handed its write over and the write has landed.
+  // The settings file once the frame's end has handed its write over and the write has landed.
   static SettingsTable File() {
-    MainThread::RunPosted();
+    StepFrames();
     InOrder::Drain();
     return Nrbf::Read<SettingsTable>(ReadFile(SettingsPath()));
   }
 };
 
-// Settings changed in one frame, as the start changes six, are written once, at the start of the next frame and on
-// the thread of in-order writes; a kill once that write has landed keeps them, and a frame that changed nothing
+// Settings changed in one frame, as the start changes six, are written once, at the frame's end and on the thread of
+// in-order writes; a kill once that write has landed keeps them, and a frame that changed nothing
 // writes nothing.
 TEST_F(AppDataTest, SettingsChangedInAFrameAreWrittenOnceInOrderAndSurviveAKill) {
   Init();
@@ -47,7 +46,7 @@ TEST_F(AppDataTest, SettingsChangedInAFrameAreWrittenOnceInOrderAndSurviveAKill)
   {
     const InOrder::Hold writer;
     for (const StoredBool& setting : {Hide3D, HideSparkles, SoundsEnabled, LoupeEnabled}) setting.Set(!setting.Get());
-    MainThread::RunPosted();
+    StepFrames();
     EXPECT_EQ(ReadFile(SettingsPath()), before) << "written at once, or before the writes posted ahead of it";
   }
   EXPECT_EQ(File().at(Hide3D.key), Prefs::BoolText(Hide3D.Get()));
@@ -71,7 +70,7 @@ TEST_F(AppDataTest, AFailedSettingsWriteIsHeardAndTriedAgainAndThePauseWritesAtO
   {
     const ScopedWriteFault fullDisk("settings.sav");
     Hide3D.Set(!Hide3D.Get());
-    MainThread::RunPosted();
+    StepFrames();
     InOrder::Drain();
     EXPECT_TRUE(Serializer::Errors(SettingsPath()));
     EXPECT_TRUE(SaveFailureNotice::Failing());

@@ -46,6 +46,7 @@ bool IsFirstLaunchInNewVersion() { return g_run.isNewVersion; }
 void Reset() {
   g_run = {};
   LocalSettings().clear();
+  DropLocalWrite();
   ForgetCachedValues();
 }
 

@@ -6,7 +6,7 @@
 
 #include "base/log.h"
 #include "base/strings.h"
-#include "engine/tasks/workers.h"
+#include "engine/scene/world.h"
 #include "game/core/app_data/app_data.h"
 #include "game/core/app_data/migration.h"
 #include "game/core/app_data/player_prefs_wrapper.h"
@@ -85,6 +85,13 @@ void WriteDue() {
   });
 }
 
+// At the end of each frame, and once more as the world ends (the writes in order land before the program does).
+[[maybe_unused]] const bool kJoinedWorld = [] {
+  World::Phase(FramePhase::EndOfFrame).Add(Owner::Forever(), WriteDue);
+  World::WasReset().Add(Owner::Forever(), WriteDue);
+  return true;
+}();
+
 }  // namespace
 
 std::string SettingsPath() { return AppPathsConfig::SavesPath() + "settings.sav"; }
@@ -110,11 +117,13 @@ void LoadLocal() {
   SaveLocal();
 }
 
-// Several settings change in one frame at times (the start sets six): the file is written once, at the start of the
-// next frame, on the thread of in-order writes, and only where it changed.
-void SaveLocal() {
-  if (std::exchange(g_due, true)) return;
-  MainThread::Post(Owner::Forever(), WriteDue);
+// Several settings change in one frame at times (the start sets six): the file is written once, at the frame's end,
+// on the thread of in-order writes, and only where it changed.
+void SaveLocal() { g_due = true; }
+
+void DropLocalWrite() {
+  g_due = false;
+  g_written.reset();
 }
 
 void WriteLocalNow() {
