@@ -15,11 +15,9 @@
 #include "base/files.h"
 #include "engine/assets/image_codec.h"
 #include "engine/net/built_in_host.h"
-#include "engine/tasks/workers.h"
 #include "game/catalogue/data_manager.h"
 #include "game/coloring/new_workbook_manager.h"
 #include "game/coloring/number_coloring.h"
-#include "game/core/app_data/app_data.h"
 #include "game/core/storage/saves_in_order.h"
 #include "game/saves/index_copies.h"
 #include "game/saves/photo_info.h"
@@ -180,29 +178,6 @@ void DeleteWork(benchmark::State& state) {
   state.counters["works"] = bench::WorksInIndex();
 }
 BENCHMARK(DeleteWork)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-
-// A setting changed in the menu, as its switch changes it, over an index of range(0) works: the change and the start
-// of the frame after it, where the settings file is handed over to be written, timed on the main thread; `total_ms`
-// runs until the file has landed.
-void SettingChange(benchmark::State& state) {
-  const TempFolder folder;
-  Driver game(bench::GameOn(folder.Path()));
-  MenuOverIndex(game, static_cast<int>(state.range(0)));
-  double total = 0;
-  for (auto _ : state) {
-    const auto start = Clock::now();
-    AppData::LoupeEnabled.Set(!AppData::LoupeEnabled.Get());
-    MainThread::RunPosted();
-    state.SetIterationTime(SecondsSince(start));
-    SavesInOrder::WaitForAll();
-    total += SecondsSince(start);
-    state.PauseTiming();
-    game.Wait(0.1f);
-    state.ResumeTiming();
-  }
-  EndWithMean(state, "total_ms", total);
-}
-BENCHMARK(SettingChange)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 // The upkeep of the autosave's copy of the index, which the board does once a frame between autosaves: range(0): the
 // works in the index. Each iteration is one frame's share of the walk, timed on the main thread, over rounds of the

@@ -131,7 +131,6 @@ class MainManager : public Component {
   void OnFirstFrame() override;
   void OnUpdate() override;
   void OnPause(bool paused) override;
-  void OnQuit() override;
 
  private:
   Task<> Initialize();

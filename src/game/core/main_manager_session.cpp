@@ -6,7 +6,6 @@
 #include "game/catalogue/data_manager.h"
 #include "game/coloring/new_workbook_manager.h"
 #include "game/core/app_data/app_data.h"
-#include "game/core/app_data/settings_file.h"
 #include "game/core/extensions/system_extends.h"
 #include "game/core/main_manager.h"
 #include "game/core/transition/scene_transition.h"
@@ -74,11 +73,7 @@ void MainManager::OnPause(bool paused) {
   Guard([&] { paused ? MoveToBackground() : ReturnFromBackground(); },
         paused ? "going to the background" : "coming back from the background");
   paused ? DisableEventSystem() : EnableEventSystem();
-  // The system may end a process in the background without a word: what was left to a later frame is written now.
-  if (paused) AppData::WriteLocalNow();
 }
-
-void MainManager::OnQuit() { AppData::WriteLocalNow(); }
 
 bool MainManager::HasStores() const { return m_savedWorksList != nullptr; }
 

@@ -8,7 +8,6 @@
 #include "game/core/app_data/daily_milestones.h"
 #include "game/core/app_data/player_prefs_wrapper.h"
 #include "game/core/app_data/settings_file.h"
-#include "game/core/storage/save_failure_notice.h"
 #include "game/core/storage/serializer.h"
 #include "game/data_folder_fixture.h"
 
@@ -23,67 +22,8 @@ struct AppDataTest : DataFolderTest, Object {
     Reset();
     Init();
   }
-  // The settings file once the frame's end has handed its write over and the write has landed.
-  static SettingsTable File() {
-    StepFrames();
-    InOrder::Drain();
-    return Nrbf::Read<SettingsTable>(ReadFile(SettingsPath()));
-  }
+  static SettingsTable File() { return Nrbf::Read<SettingsTable>(ReadFile(SettingsPath())); }
 };
-
-// Settings changed in one frame, as the start changes six, are written once, at the frame's end and on the thread of
-// in-order writes; a kill once that write has landed keeps them, and a frame that changed nothing
-// writes nothing.
-TEST_F(AppDataTest, SettingsChangedInAFrameAreWrittenOnceInOrderAndSurviveAKill) {
-  Init();
-  File();
-  std::vector<std::thread::id> writers;
-  const ScopedWriteFault watch([&](const std::filesystem::path& target, WriteStep step) {
-    if (step == WriteStep::Write && target.filename() == "settings.sav") writers.push_back(std::this_thread::get_id());
-    return 0;
-  });
-  const Bytes before = ReadFile(SettingsPath());
-  {
-    const InOrder::Hold writer;
-    for (const StoredBool& setting : {Hide3D, HideSparkles, SoundsEnabled, LoupeEnabled}) setting.Set(!setting.Get());
-    StepFrames();
-    EXPECT_EQ(ReadFile(SettingsPath()), before) << "written at once, or before the writes posted ahead of it";
-  }
-  EXPECT_EQ(File().at(Hide3D.key), Prefs::BoolText(Hide3D.Get()));
-  EXPECT_EQ(writers.size(), 1u);
-  EXPECT_THAT(writers, testing::Not(testing::Contains(std::this_thread::get_id())));
-  Hide3D.Set(Hide3D.Get());
-  File();
-  EXPECT_EQ(writers.size(), 1u) << "a write that changed nothing";
-
-  const SettingsTable written = File();
-  Reset();  // A kill: nothing of memory is left.
-  Init();
-  EXPECT_EQ(LocalSettings(), written);
-}
-
-// A write in order that fails is heard as the write at once was, and the next write goes ahead even where the table
-// is as it was then. Going to the background writes what is still to be handed over at once.
-TEST_F(AppDataTest, AFailedSettingsWriteIsHeardAndTriedAgainAndThePauseWritesAtOnce) {
-  Init();
-  File();
-  {
-    const ScopedWriteFault fullDisk("settings.sav");
-    Hide3D.Set(!Hide3D.Get());
-    StepFrames();
-    InOrder::Drain();
-    EXPECT_TRUE(Serializer::Errors(SettingsPath()));
-    EXPECT_TRUE(SaveFailureNotice::Failing());
-  }
-  Hide3D.Set(Hide3D.Get());  // Nothing changed since the failed write.
-  EXPECT_EQ(File().at(Hide3D.key), Prefs::BoolText(Hide3D.Get()));
-  EXPECT_FALSE(Serializer::Errors(SettingsPath()));
-
-  LoupeEnabled.Set(!LoupeEnabled.Get());
-  WriteLocalNow();
-  EXPECT_EQ(Nrbf::Read<SettingsTable>(ReadFile(SettingsPath())).at(LoupeEnabled.key),
-            Prefs::BoolText(LoupeEnabled.Get()));
-}
 
 // The game flushes the preferences several times a second at times; each flush must reach the disk, and not from
 // the main thread.

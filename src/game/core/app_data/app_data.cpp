@@ -46,7 +46,6 @@ bool IsFirstLaunchInNewVersion() { return g_run.isNewVersion; }
 void Reset() {
   g_run = {};
   LocalSettings().clear();
-  DropLocalWrite();
   ForgetCachedValues();
 }
 

@@ -1,5 +1,4 @@
-// settings.sav: a copy, as text, of the values that the cloud sync carries to another device. Main thread only; the
-// file is written on the thread of in-order writes.
+// settings.sav: a copy, as text, of the values that the cloud sync carries to another device. Main thread only.
 #pragma once
 
 #include <optional>
@@ -27,15 +26,9 @@ SettingsTable& LocalSettings();
 
 // Reads the file. One that is missing or unreadable is made anew from the preferences.
 void LoadLocal();
-// Asks for the file to be written: at the end of the frame, in order, and only where the table changed since
-// the file was last read or written. After a failed write the table keeps its values, and the next write tries again.
+// After a failed write the table keeps its values, and the next write tries again.
 void SaveLocal();
 void SaveLocal(const std::string& key, std::string value);
-// Writes at once what SaveLocal asked for and has not yet handed over: as the game goes to the background or ends,
-// where what is left to a later frame may never come. A save of the file on its way lands first.
-void WriteLocalNow();
-// Forgets a write asked for and not yet handed over, as a kill would.
-void DropLocalWrite();
 
 // Copies the table into the preferences, raising no event, and writes the file.
 void SetPrefsFromSettings();
