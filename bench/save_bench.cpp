@@ -8,17 +8,23 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <optional>
 
 #include "base/files.h"
+#include "base/nrbf/nrbf.h"
 #include "engine/assets/image_codec.h"
 #include "engine/net/built_in_host.h"
+#include "engine/tasks/workers.h"
 #include "game/catalogue/data_manager.h"
 #include "game/coloring/new_workbook_manager.h"
 #include "game/coloring/number_coloring.h"
+#include "game/core/app_paths_config.h"
 #include "game/core/storage/saves_in_order.h"
+#include "game/saves/cloud_manager.h"
+#include "game/saves/google_play_connector.h"
 #include "game/saves/index_copies.h"
 #include "game/saves/photo_info.h"
 #include "game/saves/saved_works_list.h"
@@ -415,34 +421,150 @@ void RestartFirstSave(benchmark::State& state) {
 BENCHMARK(RestartFirstSave)->Apply(InOrderAndAtOnce);
 
 // The check of the saved works that ends a cloud sync, over an index of range(0) works, when it mends a row: each
-// iteration marks one made-up work's row as finished against its file, and times the check on the main thread, which
-// reads every work file, mends the row and writes the index and the cloud's record.
+// iteration marks one made-up work's row as finished against its file, and runs the check as the end of a sync calls
+// it, which reads every work file, mends the row and writes the index and the cloud's record. range(1) = 1: the files
+// are read on a worker and the row mended on a later frame; the iteration's time is the main thread's longest stretch
+// of it, the call or a frame until the row is mended (`frames_ms`: all the main thread's time in the call and those
+// frames, the menu's own included; `until_mended_ms`: the time until then, the read included). range(1) = 0: as before,
+// all at once in the call.
 void CheckAfterSync(benchmark::State& state) {
   const int works = static_cast<int>(state.range(0));
+  const bool onWorker = state.range(1) == 1;
   const TempFolder folder;
   Driver game(bench::GameOn(folder.Path()));
   SavedWorksList& store = MenuOverIndex(game, works);
   int next = 0;
+  double frames = 0, untilMended = 0;
   for (auto _ : state) {
     state.PauseTiming();
     const std::string picture = fmt::format("20240101_made_up_{}", next);
     next += 2;  // The even ones are under way.
     const auto id = store.LastSaveOfImageId(picture);
     if (!id) return state.SkipWithError("a made-up work has no row");
-    store.GetSwi(picture, *id)->Completed = true;
+    const auto row = store.GetSwi(picture, *id);
+    row->Completed = true;
     state.ResumeTiming();
     const auto start = Clock::now();
-    const int fixed = store.CheckSavedWorks(true);
-    state.SetIterationTime(SecondsSince(start));
-    if (fixed != 1) return state.SkipWithError("the check mended no row");
+    if (!onWorker) {
+      if (store.CheckSavedWorks(true) != 1) return state.SkipWithError("the check mended no row");
+      state.SetIterationTime(SecondsSince(start));
+    } else {
+      store.CheckSavedWorksAfterSync();
+      double longest = SecondsSince(start), all = longest;
+      while (store.IsCheckingAfterSync()) {
+        // The driver lets the workers end before each frame, which the game's frames do not: that wait is left out.
+        Workers::Drain();
+        SavesInOrder::WaitForAll();
+        const auto frame = Clock::now();
+        game.Step();
+        longest = std::max(longest, SecondsSince(frame));
+        all += SecondsSince(frame);
+      }
+      state.SetIterationTime(longest);
+      frames += all;
+      untilMended += SecondsSince(start);
+      if (row->Completed) return state.SkipWithError("the check mended no row");
+    }
     state.PauseTiming();
     SavesInOrder::WaitForAll();
     game.Wait(0.1f);
     state.ResumeTiming();
   }
+  if (onWorker) {
+    state.counters["frames_ms"] = frames * 1000 / static_cast<double>(state.iterations());
+    state.counters["until_mended_ms"] = untilMended * 1000 / static_cast<double>(state.iterations());
+  }
   state.counters["works"] = bench::WorksInIndex();
 }
-BENCHMARK(CheckAfterSync)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(CheckAfterSync)
+    ->ArgsProduct({{20000}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+// The writes that end the cloud merge, over an index of range(0) works: the photo list and the cloud's record, which
+// holds the whole index. range(1) = 1: as the merge's end makes them, in order from copies; the iteration's time is the
+// main thread's in the call (`total_ms`: until both have landed). range(1) = 0: as before, at once.
+void MergeEndWrites(benchmark::State& state) {
+  const int works = static_cast<int>(state.range(0));
+  const TempFolder folder;
+  Driver game(bench::GameOn(folder.Path()));
+  SavedWorksList& store = MenuOverIndex(game, works);
+  double total = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    TimeSave(
+        state, state.range(1) == 1, [&] { store.SaveListsInOrder(false, false, true, false, true); },
+        [&] { store.SavePhotos(false); });
+    SavesInOrder::WaitForAll();
+    total += SecondsSince(start);
+    LetWritesLand(state, game, 0.1f);
+  }
+  EndWithMean(state, "total_ms", total);
+}
+BENCHMARK(MergeEndWrites)->Apply(InOrderAndAtOnce);
+
+// The copy of the cloud's index that the connector keeps beside the live file when the index comes down, as
+// megabytes as a cloud of range(0) works makes it (the store's own record, encoded once). range(1) = 1: posted in
+// order; the iteration's time is the main thread's in the call (`total_ms`: until it has landed). range(1) = 0: as
+// before, written at once with its fsync.
+void CloudIndexCopy(benchmark::State& state) {
+  const int works = static_cast<int>(state.range(0));
+  const TempFolder folder;
+  Driver game(bench::GameOn(folder.Path()));
+  SavedWorksList& store = MenuOverIndex(game, works);
+  const Bytes record = Nrbf::Write(*store.ToCloudInfo());
+  const std::string bytes(AsText(record));
+  const std::string slot = SavedWorksList::kCloudInfoFile;
+  double total = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    TimeSave(
+        state, state.range(1) == 1, [&] { GooglePlayConnector::KeepIndexCopyInOrder(slot, bytes); },
+        [&] { WriteFileAtomically(AppPathsConfig::SavesPath() + slot + GooglePlayConnector::kCloudSuffix, bytes); });
+    SavesInOrder::WaitForAll();
+    total += SecondsSince(start);
+    LetWritesLand(state, game, 0.1f);
+  }
+  state.counters["megabytes"] = static_cast<double>(bytes.size()) / 1e6;
+  EndWithMean(state, "total_ms", total);
+}
+BENCHMARK(CloudIndexCopy)->Apply(InOrderAndAtOnce);
+
+// A finished work that a cloud merge brings down as its row alone, rebuilt from its picture (`GenerateOneWork`), over
+// an index of range(0) works: each iteration rebuilds one, and its time is the main thread's longest frame from the
+// call until the work's file is written or on its way (the driver's wait for the workers and the server left out).
+void RebuiltWork(benchmark::State& state) {
+  const int works = static_cast<int>(state.range(0));
+  const TempFolder folder;
+  Driver game(bench::GameOn(folder.Path()));
+  MenuOverIndex(game, works);
+  CloudManager* cloud = CloudManager::Instance();
+  if (!cloud) return state.SkipWithError("no cloud manager");
+  int next = 0;
+  for (auto _ : state) {
+    auto row = std::make_shared<SavedWorkInfo>();
+    row->Id = fmt::format("rebuilt_{}", next++);
+    row->ImageInfoId = kPicture;
+    row->Completed = row->IsWasCompleted = true;
+    const std::string file = SavedWorksList::GetPathToSave(row->Id);
+    const auto start = Clock::now();
+    cloud->GenerateOneWorkWithWaiterLocal(row, kPicture);
+    double longest = SecondsSince(start);
+    for (int frame = 0; frame < 2000 && !SavesInOrder::Pending(file) && !std::filesystem::exists(file); ++frame) {
+      Workers::Drain();
+      SavesInOrder::WaitForAll();
+      const auto at = Clock::now();
+      game.Step();
+      longest = std::max(longest, SecondsSince(at));
+    }
+    state.SetIterationTime(longest);
+    if (!SavesInOrder::Pending(file) && !std::filesystem::exists(file)) return state.SkipWithError("not rebuilt");
+    LetWritesLand(state, game, 0.1f);
+  }
+  state.counters["works"] = bench::WorksInIndex();
+}
+BENCHMARK(RebuiltWork)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // Leaving a picture under way by its close button, range(0): the works in the index. Each iteration reopens the
 // picture and marks its board as coloured in this sitting; the iteration's time is the main thread's in the call

@@ -75,6 +75,7 @@ void App::OpenFirstScene() { World::LoadScene(World::SceneExists(kStartScene) ? 
 
 void App::Run() {
   const std::unique_ptr<FrameLog> log = FrameLog::FromEnvironment();
+  Guard([&] { m_graphics.DrawAhead(); }, "drawing ahead of the first frame");
   FramePacer pacer;
   while (!ShouldEnd()) {
     const float elapsed = pacer.WaitForFrame();

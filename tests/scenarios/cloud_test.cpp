@@ -201,6 +201,88 @@ TEST_F(CloudScenario, AMergeWritesTheIndexOnceItsFilesHaveCome) {
   EXPECT_EQ(Works(), works) << "the merged rows were written";
 }
 
+// The end of a merge writes nothing at once: the cloud's index as it came, the photo list and the cloud's record go in
+// order, and land once the writer is let go, with the work the other machine left.
+TEST_F(CloudScenario, TheEndOfAMergeWritesItsFilesInOrder) {
+  const std::string id = WorkUnderWayOnA(kUnfinished);
+  On("b", 13);
+  const std::filesystem::path saves = Saves("b");
+  const std::filesystem::path copy = saves / (std::string(SavedWorksList::kCloudInfoFile) + "cloud");
+  const std::filesystem::path record = saves / SavedWorksList::kCloudInfoFile;
+  const std::filesystem::path photos = AppPathsConfig::PhotosPath() + AppPathsConfig::kPhotoFileList;
+  const auto before = std::tuple{TryReadFile(copy), TryReadFile(record), TryReadFile(photos)};
+  {
+    HeldWriter held;
+    TurnBackupOn();
+    Game().Until(
+        [] {
+          CloudManager* cloud = CloudManager::Instance();
+          return cloud && cloud->IsSavesSynced();
+        },
+        "the merge");
+    EXPECT_TRUE(TryReadFile(copy) == std::get<0>(before)) << "the cloud's index was kept at once";
+    EXPECT_TRUE(TryReadFile(record) == std::get<1>(before)) << "the cloud's record was written at once";
+    EXPECT_TRUE(TryReadFile(photos) == std::get<2>(before)) << "the photo list was written at once";
+  }
+  Synced();
+  EXPECT_TRUE(std::filesystem::exists(copy));
+  EXPECT_TRUE(std::filesystem::exists(photos));
+  const auto cloudRecord = Serializer::LoadFromFile<CloudInfo>(record.string());
+  ASSERT_TRUE(cloudRecord);
+  EXPECT_TRUE(cloudRecord->m_dict->contains(kUnfinished));
+  EXPECT_TRUE(Works().contains(id));
+}
+
+// A quit just after leaving a picture, before the leave's writes have landed, drops the cloud's notices of them, which
+// come on a later frame: the other machine does not have the work until this one starts again. That start sends it,
+// since the cloud's row of the work is older than the row here.
+TEST_F(CloudScenario, AWorkLeftJustBeforeAQuitReachesTheOtherMachineOnceTheFirstStartsAgain) {
+  On("a");
+  TurnBackupOn();
+  Synced();
+  {
+    HeldWriter held;
+    Game().Run(fmt::format("open {}\ndismiss\npaint 30\ntap back\n", kUnfinished));
+  }
+  const std::string id = WorkOf(kUnfinished);
+  ASSERT_FALSE(id.empty());
+  Close();  // The quit's drain writes the work, the index and the cloud's record; the cloud hears of none.
+  ASSERT_TRUE(std::filesystem::exists(Saves("a") / (id + ".dat")));
+
+  On("b", 13);
+  TurnBackupOn();
+  Synced();
+  EXPECT_FALSE(Works().contains(id)) << "the cloud heard of the work before the quit";
+  On("a", 14);
+  Synced();
+  On("b", 15);
+  Synced();
+  EXPECT_TRUE(Works().contains(id));
+  EXPECT_TRUE(ReadFile(Saves("b") / (id + ".dat")) == ReadFile(Saves("a") / (id + ".dat")));
+}
+
+// A finished work comes down as its row alone and is rebuilt here from its picture, its file written in order.
+TEST_F(CloudScenario, AFinishedWorkThatComesDownIsRebuiltInOrder) {
+  On("a");
+  TurnBackupOn();
+  Synced();
+  Colour(kFinished, 100);
+  Game().Wait(2);
+  const std::string id = WorkOf(kFinished);
+  ASSERT_FALSE(id.empty());
+  On("b", 13);
+  const std::string file = (Saves("b") / (id + ".dat")).string();
+  {
+    HeldWriter held;
+    TurnBackupOn();
+    Game().Until([&] { return SavesInOrder::Pending(file) || std::filesystem::exists(file); }, "the rebuilt work");
+    EXPECT_FALSE(std::filesystem::exists(file)) << "the rebuilt work was written at once";
+  }
+  Synced();
+  EXPECT_TRUE(std::filesystem::exists(file));
+  EXPECT_TRUE(Works().at(id));
+}
+
 // A work fetched from the cloud is written after the save of it still on its way here, not under it: the other
 // machine's further colouring stays. While such a save is on its way, the index's upload leaves the work's file, which
 // is older than its row, for a later one.

@@ -137,6 +137,26 @@ TEST_F(ModelTest, TheAutosaveWaitsForAColouredCubeThenSavesEveryThirtySeconds) {
   EXPECT_GE(worked(), second + 25);
 }
 
+// An autosave falls due while the player turns the model: its shot would hold up a frame of the turn, so it waits
+// until the camera rests, or at most ten seconds.
+TEST_F(ModelTest, AnAutosaveDueWhileTheModelTurnsWaitsForTheTurnToEnd) {
+  Start().Run(fmt::format("open {}\ndismiss\npaint 1\n", kModel));
+  const Handle<ProgressManager> progress = ProgressManager::Existing();
+  ASSERT_TRUE(progress && progress->GetSaveWorkData());
+  const auto worked = [&] { return progress->GetSaveWorkData()->TimeToWork; };
+  const int first = worked();
+  // A drag from the view's corner, away from the model, turns it from well before the save is due to after.
+  Game().Run("drag 40 640 300 640 34\n");
+  EXPECT_EQ(worked(), first) << "no autosave while the model turns";
+  Game().Run("wait 1\n");
+  const int second = worked();
+  EXPECT_GE(second, first + 33) << "saved once the camera rests";
+  // A turn that goes on and on delays it by ten seconds at most.
+  Game().Run("drag 40 640 300 640 45\n");
+  EXPECT_GE(worked(), second + 38);
+  EXPECT_LE(worked(), second + 41);
+}
+
 // The 30 s save of a model is written in order: the game goes on before its files are, what is saved after it, on
 // closing the game, lands after it, and a write of it that fails is heard and loses nothing already written.
 TEST_F(ModelTest, TheAutosaveIsWrittenInOrderAndWhatIsSavedAfterItLandsLater) {

@@ -1,7 +1,8 @@
 // A numbered cube of a 3D model, drawn once for every cube of the model. The instance's colour is the colour the
 // cube shows and its alpha how much of it covers the empty look; the instance data holds the number's atlas cell.
 // Uncoloured cubes lighten as the camera closes in (_Gray), and their numbers fade out where a face is too small
-// on screen to read.
+// on screen to read. With SMALL_FACES no face is that large anywhere in view: the faces look the same without the
+// number's sample, as it would show no ink.
 #pragma queue 2000
 #pragma blend off
 #pragma depth write
@@ -30,6 +31,7 @@ float Edge(vec2 uv) {
   return mix(kEdgeShade, 1.0, clamp(min(d.x, d.y) - 0.5, 0.0, 1.0));
 }
 
+#ifndef SMALL_FACES
 // The face's point in the number's own frame, turned within the face so that the number stands upright on the
 // screen: a face's texture frame only does so on the sides of an upright model, and reads tilted on its top. The
 // screen's up, carried into the face's frame, is the number's up; a turn never mirrors it.
@@ -55,3 +57,9 @@ vec4 Shade() {
   vec3 color = mix(base, kInk, ink);
   return vec4(color * FaceLight(v_normal) * Edge(v_uv), 1.0);
 }
+#else
+vec4 Shade() {
+  vec3 base = mix(mix(kEmptyFar, kEmptyNear, _Gray), v_color.rgb, v_color.a);
+  return vec4(base * FaceLight(v_normal) * Edge(v_uv), 1.0);
+}
+#endif

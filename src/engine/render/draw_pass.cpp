@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <limits>
 #include <stdexcept>
 
 #include "engine/render/camera.h"
@@ -119,7 +120,88 @@ bool RunMayShow(const InstanceMerge& merge, const InstanceMerge::Run& run, const
   return false;
 }
 
+// The largest singular value of the 2 x 3 matrix of rows A and B: the most that it stretches a vector.
+double LargestStretch(glm::dvec3 a, glm::dvec3 b) {
+  const double aa = glm::dot(a, a), bb = glm::dot(b, b), ab = glm::dot(a, b), half = (aa - bb) / 2;
+  return std::sqrt((aa + bb) / 2 + std::sqrt(half * half + ab * ab));
+}
+
 }  // namespace
+
+float DrawPass::MostPixelsPerUv(const Mat4& localToWorld, const Mesh& mesh, const MeshInstances::Bounds& bounds,
+                                int faces) const {
+  constexpr float kUnbounded = std::numeric_limits<float>::infinity();
+  // The renderer takes a derivative between neighbouring pixels, in floats, and in perspective at a point between
+  // them that may lie a pixel outside the copy and the visible pixels: it differs from the slope by far less.
+  constexpr double kPadding = 1.01, kHelperPixels = 2;
+  const double scale = std::max(std::abs(bounds.minScale), std::abs(bounds.maxScale));
+  const std::vector<MeshVertex>& vertices = mesh.Vertices();
+  const std::vector<uint32_t>& indices = mesh.Indices();
+  const glm::dmat4 toClip(m_worldToClip * localToWorld);
+  const glm::dvec2 half = glm::dvec2(m_surface.size) / 2.0;
+  const auto row = [&](int i) { return glm::dvec3(toClip[0][i], toClip[1][i], toClip[2][i]); };
+  const bool affine = row(3) == glm::dvec3(0) && toClip[3][3] > 0;
+  double most = 0;
+  if (affine) {
+    // Each triangle's uv is an affine function of the pixel, the same in every copy at one scale: its derivatives
+    // are those of the shader, exactly.
+    const glm::dvec3 toX = row(0) * (half.x * scale / toClip[3][3]), toY = row(1) * (half.y * scale / toClip[3][3]);
+    for (size_t first = 0; first + 2 < indices.size(); first += 3) {
+      const MeshVertex &a = vertices[indices[first]], &b = vertices[indices[first + 1]],
+                       &c = vertices[indices[first + 2]];
+      const glm::dvec3 e1 = glm::dvec3(b.position - a.position), e2 = glm::dvec3(c.position - a.position);
+      const glm::dvec2 s1(glm::dot(toX, e1), glm::dot(toY, e1)), s2(glm::dot(toX, e2), glm::dot(toY, e2));
+      const double det = s1.x * s2.y - s1.y * s2.x;
+      if (det == 0) continue;  // Seen edge on, it covers no pixel.
+      const glm::dvec2 du(b.uv.x - a.uv.x, c.uv.x - a.uv.x), dv(b.uv.y - a.uv.y, c.uv.y - a.uv.y);
+      // The gradient g of u on the screen solves g . s1 = du.x, g . s2 = du.y.
+      const auto gradient = [&](glm::dvec2 d) {
+        return glm::dvec2(d.x * s2.y - d.y * s1.y, d.y * s1.x - d.x * s2.x) / det;
+      };
+      const glm::dvec2 gu = gradient(du), gv = gradient(dv);
+      const double widest = std::max(std::abs(gu.x) + std::abs(gu.y), std::abs(gv.x) + std::abs(gv.y));
+      most = std::max(most, widest > 0 ? 1 / widest : std::numeric_limits<double>::infinity());
+    }
+  } else {
+    // In perspective, bound how far a pixel moves for a step in the mesh's space: p = half * xy / w from the
+    // surface's centre moves by (half * dxy - p * dw) / w, with w no less than its least over the copies' box.
+    Vec3 reach(0);
+    for (const MeshVertex& vertex : vertices) reach = glm::max(reach, glm::abs(vertex.position));
+    double nearest = std::numeric_limits<double>::infinity();
+    for (int corner = 0; corner < 8; ++corner) {
+      const glm::dvec3 point((corner & 1) ? bounds.max.x + reach.x * scale : bounds.min.x - reach.x * scale,
+                             (corner & 2) ? bounds.max.y + reach.y * scale : bounds.min.y - reach.y * scale,
+                             (corner & 4) ? bounds.max.z + reach.z * scale : bounds.min.z - reach.z * scale);
+      nearest = std::min(nearest, (toClip * glm::dvec4(point, 1)).w);
+    }
+    if (!(nearest > 0)) return kUnbounded;
+    const Rect& visible = m_visible;
+    double farthest = 0;  // From the centre, of any pixel whose derivatives are taken.
+    for (const Vec2& corner :
+         {visible.Min(), visible.Max(), Vec2(visible.Min().x, visible.Max().y), Vec2(visible.Max().x, visible.Min().y)})
+      farthest = std::max(farthest, glm::length(glm::dvec2(corner) - half));
+    farthest += kHelperPixels;
+    const double stretch =
+        scale * (LargestStretch(row(0) * half.x, row(1) * half.y) + farthest * glm::length(row(3))) / nearest;
+    // A pixel's 1 / fwidth of u is at most stretch over the gradient of u along the triangle, in the mesh's space.
+    for (size_t first = 0; first + 2 < indices.size(); first += 3) {
+      const MeshVertex &a = vertices[indices[first]], &b = vertices[indices[first + 1]],
+                       &c = vertices[indices[first + 2]];
+      const glm::dvec3 e1 = glm::dvec3(b.position - a.position), e2 = glm::dvec3(c.position - a.position);
+      const double g11 = glm::dot(e1, e1), g12 = glm::dot(e1, e2), g22 = glm::dot(e2, e2);
+      const double gram = g11 * g22 - g12 * g12;
+      if (!(gram > 0)) continue;
+      const auto along = [&](double d1, double d2) {  // |gradient|^2 = d^T Gram^-1 d
+        return (d1 * d1 * g22 - 2 * d1 * d2 * g12 + d2 * d2 * g11) / gram;
+      };
+      const double steepest =
+          std::sqrt(std::max(along(b.uv.x - a.uv.x, c.uv.x - a.uv.x), along(b.uv.y - a.uv.y, c.uv.y - a.uv.y)));
+      most = std::max(most, steepest > 0 ? stretch / steepest : std::numeric_limits<double>::infinity());
+    }
+  }
+  most *= kPadding;
+  return std::isfinite(most) ? static_cast<float>(most) : kUnbounded;
+}
 
 // Leaves out the triangles of a small mesh that every copy would cull, seen from this camera: a model of many cubes
 // seen from outside shows at most three sides of each. Only while the whole of every copy lies before the camera.
@@ -211,22 +293,30 @@ void DrawPass::DrawMeshWithin(const Mesh& mesh, const Material& material, const 
 }
 
 void DrawPass::DrawInstances(const Mesh& mesh, const Material& material, const Mat4& localToWorld,
-                             MeshInstances& instances) {
+                             MeshInstances& instances, const SmallFaces* small) {
   if (InstanceMerge* merge = instances.Merge(); merge && !instances.Items().empty()) {
     if (mesh.m_changed || !GpuGeometry::HasMerged(*merge)) merge->Invalidate(mesh.m_changed);
     if (merge->Prepare(mesh, instances.Items())) {
-      DrawMerged(mesh, material, localToWorld, *merge);
+      DrawMerged(mesh, material, localToWorld, *merge, instances.Extent(), small);
       return;
     }
   }
-  DrawCopies(mesh, material, localToWorld, instances);
+  DrawCopies(mesh, material, localToWorld, instances, small);
+}
+
+const Material& DrawPass::MaterialFor(const Material& material, const SmallFaces* small, const Mesh& mesh,
+                                      const Mat4& localToWorld, const MeshInstances::Bounds& bounds, int faces) const {
+  if (!small || !small->material) return material;
+  return MostPixelsPerUv(localToWorld, mesh, bounds, faces) <= small->pixels ? *small->material : material;
 }
 
 // Each axis draws its faces from the first run that a camera may see to the last: those between face the camera or
 // are culled by the renderer as they would be copy by copy. The faces onto closed-in air follow, unless they are
 // hidden.
-void DrawPass::DrawMerged(const Mesh& mesh, const Material& material, const Mat4& localToWorld, InstanceMerge& merge) {
+void DrawPass::DrawMerged(const Mesh& mesh, const Material& material, const Mat4& localToWorld, InstanceMerge& merge,
+                          const MeshInstances::Bounds& bounds, const SmallFaces* small) {
   if (!BeginMesh(mesh, material, localToWorld)) return;
+  const Material* used = &material;
   // The loose copies are counted as they are drawn, one by one.
   m_gpu.stats.uploadedInstances +=
       static_cast<int64_t>(merge.Remade() ? merge.MeshedInstances() : merge.PatchedInstances());
@@ -248,19 +338,26 @@ void DrawPass::DrawMerged(const Mesh& mesh, const Material& material, const Mat4
       last = run;
     }
     if (first == runs.size()) continue;
+    // An axis's faces that can show no pixel larger than SMALL allows are drawn with its material.
+    const int axis = list % 3;
+    const Material& wanted = MaterialFor(material, small, mesh, localToWorld, bounds, 3 << (2 * axis));
+    if (&wanted != used && UseMaterial(wanted, {}, localToWorld)) used = &wanted;
     const size_t begin = runs[first].firstIndex, end = runs[last].firstIndex + runs[last].indexCount;
     const void* offset = reinterpret_cast<const void*>(begin * sizeof(uint32_t));  // NOLINT(performance-no-int-to-ptr)
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(end - begin), GL_UNSIGNED_INT, offset);
     Count(end - begin);
   }
   MeshInstances& loose = merge.Loose();
-  if (!loose.Items().empty()) DrawCopies(mesh, material, localToWorld, loose);
+  if (!loose.Items().empty()) DrawCopies(mesh, material, localToWorld, loose, small);
 }
 
-void DrawPass::DrawCopies(const Mesh& mesh, const Material& material, const Mat4& localToWorld,
-                          MeshInstances& instances) {
+void DrawPass::DrawCopies(const Mesh& mesh, const Material& whole, const Mat4& localToWorld, MeshInstances& instances,
+                          const SmallFaces* small) {
   const size_t count = instances.Items().size();
-  if (count == 0 || !BeginMesh(mesh, material, localToWorld)) return;
+  if (count == 0) return;
+  const Material& material =
+      MaterialFor(whole, small, mesh, localToWorld, instances.Extent(), MeshInstances::kAllFaces);
+  if (!BeginMesh(mesh, material, localToWorld)) return;
   m_gpu.stats.uploadedInstances += static_cast<int64_t>(GpuGeometry::AttachInstances(instances));
   const CullMode cull = material.GetShader()->Cull();
   const bool mirrored = glm::determinant(glm::mat3(localToWorld)) < 0;

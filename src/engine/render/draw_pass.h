@@ -42,8 +42,21 @@ class DrawPass {
   // once: there its pixels are those of a plain draw, and elsewhere it draws nothing.
   void DrawMeshWithin(const Mesh& mesh, const Material& material, const Mat4& localToWorld,
                       std::span<const Rect> areas);
-  // Sends what changed of the instances since they were last drawn, and draws them in one call.
-  void DrawInstances(const Mesh& mesh, const Material& material, const Mat4& localToWorld, MeshInstances& instances);
+  // A material that draws as another does wherever a pixel's 1 / max(fwidth(uv.x), fwidth(uv.y)) is at most PIXELS,
+  // for less.
+  struct SmallFaces {
+    const Material* material = nullptr;
+    float pixels = 0;
+  };
+  // Sends what changed of the instances since they were last drawn, and draws them in one call; the faces that can
+  // show no pixel larger than SMALL allows are drawn with its material.
+  void DrawInstances(const Mesh& mesh, const Material& material, const Mat4& localToWorld, MeshInstances& instances,
+                     const SmallFaces* small = nullptr);
+  // The largest 1 / max(fwidth(uv.x), fwidth(uv.y)) that a pixel of the mesh's triangles facing along FACES (by the
+  // bits of MeshInstance::data.z) can have in a copy within those bounds; infinite when that is not bounded, as with
+  // a copy behind the camera.
+  float MostPixelsPerUv(const Mat4& localToWorld, const Mesh& mesh, const MeshInstances::Bounds& bounds,
+                        int faces = MeshInstances::kAllFaces) const;
   UiBatch NewBatch() const;
   void DrawBatch(const UiBatch& batch);
 
@@ -56,8 +69,12 @@ class DrawPass {
 
  private:
   bool BeginMesh(const Mesh& mesh, const Material& material, const Mat4& localToWorld);
-  void DrawMerged(const Mesh& mesh, const Material& material, const Mat4& localToWorld, InstanceMerge& merge);
-  void DrawCopies(const Mesh& mesh, const Material& material, const Mat4& localToWorld, MeshInstances& instances);
+  void DrawMerged(const Mesh& mesh, const Material& material, const Mat4& localToWorld, InstanceMerge& merge,
+                  const MeshInstances::Bounds& bounds, const SmallFaces* small);
+  void DrawCopies(const Mesh& mesh, const Material& whole, const Mat4& localToWorld, MeshInstances& instances,
+                  const SmallFaces* small);
+  const Material& MaterialFor(const Material& material, const SmallFaces* small, const Mesh& mesh,
+                              const Mat4& localToWorld, const MeshInstances::Bounds& bounds, int faces) const;
   static bool KeepTrianglesShownByAny(const Mesh& mesh, const MeshInstances::Bounds& bounds, const Mat4& toClip,
                                       bool cullFront, bool mirrored, std::vector<uint32_t>& kept);
   bool UseMaterial(const Material& material, const ShaderVariant& variant, const Mat4& localToWorld);

@@ -10,6 +10,7 @@
 #include "engine/render/material.h"
 #include "engine/render/screen.h"
 #include "engine/render/texture.h"
+#include "engine/render/ui_batch.h"
 #include "engine/scene/world.h"
 
 namespace dotloom {
@@ -199,6 +200,18 @@ void GraphicsDevice::PrimeIdle(Vec2i windowSize, Vec2i screenOrigin) {
   } else if (m_formatsPrimed < std::size(kPrimedFormats)) {
     m_gpu->textures.PrimeMipmaps(kPrimedFormats[m_formatsPrimed++]);
   }
+}
+
+void GraphicsDevice::DrawAhead() {
+  if (m_windowShown) return;
+  const FrameStats stats = m_gpu->stats;
+  const Vec2i size = Screen::Size();
+  UiBatch batch(size);
+  batch.AddQuad(Rect::FromCorners({}, size), m_screenColor.WithAlpha(1));
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  Surface surface{{}, size, false, std::nullopt, true};
+  DrawPass(*m_gpu, surface, nullptr).DrawBatch(batch);
+  m_gpu->stats = stats;
 }
 
 void GraphicsDevice::DrawWindow(Vec2i screenOrigin, std::optional<Rect> area) {

@@ -56,6 +56,12 @@ class GraphicsDevice {
   // such as compiling the code that draws into the window's copy and copies it, or that makes mipmaps of each texture
   // format, in a software renderer. Shows nothing and keeps nothing that a window frame would show.
   void PrimeIdle(Vec2i windowSize, Vec2i screenOrigin);
+  // Before the window's first frame, while it shows nothing: draws one opaque plain quad into the window's back
+  // buffer, as a screen's backdrop is drawn, so that the driver's first-use work for it (in a software renderer,
+  // setting up its compilers and compiling the program and the code for that state) is spent here. Only that much:
+  // the first frame still takes about a frame's time with the rest, so the screen shows no later for it. The first
+  // frame clears the back buffer and draws everything, so nothing drawn here is shown.
+  void DrawAhead();
   // Draws a frame away from the window and answers its pixels, opaque and of the screen's size.
   Bitmap ReadScreen();
   void DrawToTarget(Camera& camera);

@@ -105,10 +105,19 @@ void MeshRenderer::SetInstanceGroups(std::vector<MeshInstances::Group> groups) {
 
 void MeshRenderer::SetShownAreas(std::optional<std::vector<Rect>> areas) { Change(m_shownAreas, std::move(areas)); }
 
+void MeshRenderer::SetSmallMaterial(std::shared_ptr<Material> material, float pixels) {
+  if (material == m_smallMaterial && pixels == m_smallPixels) return;
+  m_smallMaterial = std::move(material);
+  m_smallPixels = pixels;
+  World::RequestRedraw();
+}
+
 void MeshRenderer::Draw(DrawPass& pass) {
   if (!m_mesh) return;
   if (m_instances) {
-    pass.DrawInstances(*m_mesh, MaterialToDraw(), GetNode()->LocalToWorld(), *m_instances);
+    const Mat4& localToWorld = GetNode()->LocalToWorld();
+    const DrawPass::SmallFaces small{m_smallMaterial.get(), m_smallPixels};
+    pass.DrawInstances(*m_mesh, MaterialToDraw(), localToWorld, *m_instances, m_smallMaterial ? &small : nullptr);
   } else if (const Mat4& localToWorld = GetNode()->LocalToWorld();
              m_shownAreas && AreasOnSurface(pass.WorldToClip() * localToWorld, pass.SurfaceSize(), pass.VisiblePixels(),
                                             *m_shownAreas, m_drawnAreas)) {

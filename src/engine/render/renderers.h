@@ -48,6 +48,10 @@ class MeshRenderer final : public Renderer {
   // material that leaves a pixel as it is where it shows nothing looks the same, for less. Seen at a slant, and
   // without them (as at first), it is drawn whole. Not for instances.
   void SetShownAreas(std::optional<std::vector<Rect>> areas);
+  // A material that draws the instances as the renderer's own does wherever a pixel's 1 / max(fwidth(uv.x),
+  // fwidth(uv.y)) is at most PIXELS (how a shader measures a face's size on the screen), for less: drawn in its place
+  // while the camera can show no pixel of any copy larger. Null for none.
+  void SetSmallMaterial(std::shared_ptr<Material> material, float pixels);
 
   void Draw(DrawPass& pass) override;
   void Describe(Fields& fields) override;  // mesh
@@ -58,6 +62,8 @@ class MeshRenderer final : public Renderer {
   bool m_mergeInstances = false;
   std::optional<std::vector<Rect>> m_shownAreas;
   std::vector<Rect> m_drawnAreas;  // Those of the last draw on its surface, kept for their storage.
+  std::shared_ptr<Material> m_smallMaterial;
+  float m_smallPixels = 0;
 };
 
 class SpriteRenderer final : public Renderer {

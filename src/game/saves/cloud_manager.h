@@ -93,7 +93,8 @@ class CloudManager : public Component {
   bool SaveGlitterData();
 
   // ---- The merge of saved works and photos
-  void CheckCloudInfo(const std::string& path);
+  // `bytes`: the record as it came, read in place of its copy at `path`, which may still be on its way to the disk.
+  void CheckCloudInfo(const std::string& path, std::optional<ByteView> bytes = std::nullopt);
   void FinishDownload(const std::string& fileName);
   void FileInCloudNotFound(const std::string& fileName);
   // A file came that is no work or photo, or has no safe name: the local one stays, and the count goes down.

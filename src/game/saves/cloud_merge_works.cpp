@@ -15,6 +15,8 @@
 #include "game/core/app_data/app_data.h"
 #include "game/core/app_paths_config.h"
 #include "game/core/main_manager.h"
+#include "game/core/storage/old_save_data_dictionary.h"
+#include "game/core/storage/saves_in_order.h"
 #include "game/core/storage/serializer.h"
 #include "game/menu/main_menu.h"
 #include "game/saves/cloud_manager.h"
@@ -132,7 +134,7 @@ bool CloudManager::TryToFixSwiFromCloud(SavedWorkInfo& row, const std::string& i
 
 // ---- The cloud index arrived
 
-void CloudManager::CheckCloudInfo(const std::string& path) {
+void CloudManager::CheckCloudInfo(const std::string& path, std::optional<ByteView> bytes) {
   const std::shared_ptr<SavedWorksList> store = Store();
   if (!store) throw std::logic_error(kNoStore);
   store->GetPhotos();
@@ -146,7 +148,13 @@ void CloudManager::CheckCloudInfo(const std::string& path) {
     result = "Cloud: empty";
   } else {
     std::exception_ptr error;
-    auto cloud = Serializer::LoadFromFile<CloudInfo>(path, &error, /*oldVersionBinder=*/true);
+    std::shared_ptr<CloudInfo> cloud;
+    if (bytes) {
+      const OlderDotNetVersionMigrationBinder::Scope binder(true);  // As the file is read.
+      cloud = Serializer::LoadFromStream<CloudInfo>(*bytes, &error);
+    } else {
+      cloud = Serializer::LoadFromFile<CloudInfo>(path, &error, /*oldVersionBinder=*/true);
+    }
     if (error) {
       cloud = nullptr;
       AnalyticsManager::Instance().GameDataError(GDE_Type::ContentFile, GDE_Mode::Main, GDE_ErrorType::parse_error,
@@ -156,7 +164,7 @@ void CloudManager::CheckCloudInfo(const std::string& path) {
     if (!cloud) {
       FillEmptyCloud();
       m_isSavesSynced = m_isPhotosSynced = true;
-      store->CheckSavedWorks(true);
+      store->CheckSavedWorksAfterSync();
       return;
     }
     m_cloudInfo = cloud;
@@ -166,7 +174,9 @@ void CloudManager::CheckCloudInfo(const std::string& path) {
     result = "Merged";
   }
   LogSyncState(kTitle, false, result);
-  store->SavePhotos(false);
+  // The photo list and the cloud's record, which holds the whole index, are written in order, and the cloud hears of
+  // the record once it has landed.
+  store->SaveListsInOrder(false, false, true, false, true);
 }
 
 void CloudManager::TakeCloudCollections(const CloudInfo& cloud) {
@@ -193,7 +203,7 @@ void CloudManager::UploadLocalToCloudAll() {
     }
   }
   m_isSavesSynced = true;
-  store->CheckSavedWorks(true);
+  store->CheckSavedWorksAfterSync();
 }
 
 void CloudManager::UploadWork(const SavedWorkInfo& row) {
@@ -222,7 +232,7 @@ void CloudManager::CheckSaves() {
   UploadLocalToCloud();
   if (m_cloudDict.size() < m_localDict->size()) {
     m_isSavesSynced = true;
-    store->CheckSavedWorks(true);
+    store->CheckSavedWorksAfterSync();
   }
   AnalyticsManager::Instance().Backup_restore();
   DownloadCloudToLocal();
@@ -366,11 +376,16 @@ void CloudManager::GenerateOneWork(std::shared_ptr<SavedWorkInfo> row, std::stri
       picture, Bind(this, [this, row, picture, done](bool, std::optional<std::string>, std::optional<Bytes> png) {
         const std::shared_ptr<SavedWorksList> store = Store();
         if (png && !png->empty() && store) {
+          // Written in order, as nobody waits for it: the row is in the index already, and a finished work whose file
+          // a kill leaves missing is rebuilt again by the next sync.
           const std::string path = SavedWorksList::GetPathToSave(row->Id);
+          const auto post = [&path](auto record) {
+            SavesInOrder::Post(path, [path, record] { Serializer::SaveToFile(path, *record); }, false);
+          };
           if (row->Is3D) {
-            Serializer::SaveToFile(path, *store->CreateNewSwd3d(picture, *png, *row));
+            post(store->CreateNewSwd3d(picture, *png, *row));
           } else {
-            Serializer::SaveToFile(path, *store->CreateNewSwd(picture, *png, *row));
+            post(store->CreateNewSwd(picture, *png, *row));
           }
         }
         if (done) done();
@@ -447,7 +462,7 @@ bool CloudManager::Adopt(const ISavedWorkData& record) {
 
 void CloudManager::CountDownDownload(const std::string&) {
   if (--m_coutReqeuests > 0) return;
-  if (const auto store = Store()) store->CheckSavedWorks(true);
+  if (const auto store = Store()) store->CheckSavedWorksAfterSync();
   const Handle<MainMenu> menu = CurrentMainMenu();
   if (menu && !std::exchange(finished, true)) menu->MyWorksViewReinit(false);
 }

@@ -268,8 +268,26 @@ std::string GooglePlayConnector::StoreCloudCopy(const std::string& slot, const s
   return path;
 }
 
+std::string GooglePlayConnector::KeepIndexCopyInOrder(const std::string& slot, const std::string& bytes) {
+  const std::string path = AppPathsConfig::SavesPath() + slot + kCloudSuffix;
+  SavesInOrder::Post(path, [path, bytes] {
+    try {
+      WriteFileAtomically(path, bytes);
+    } catch (const std::exception& error) {
+      Log::Error(std::string("The cloud's copy could not be kept: ") + error.what());
+    }
+  });
+  return path;
+}
+
 void GooglePlayConnector::OnGetCloudInfo(const std::string& slot, const std::string& bytes) {
-  if (CloudManager* cloud = CloudManager::Instance()) cloud->CheckCloudInfo(StoreCloudCopy(slot, bytes));
+  CloudManager* cloud = CloudManager::Instance();
+  if (cloud && bytes.empty()) {
+    cloud->CheckCloudInfo(kEmpty);
+  } else if (cloud) {
+    const std::string path = KeepIndexCopyInOrder(slot, bytes);
+    cloud->CheckCloudInfo(path, AsBytes(bytes));
+  }
   DisableUpdatingIcon();
   // Then what the cloud holds beside its index: files that no row names, and damaged copies.
   if (NativeBridge::HasMethod(kNativeClass, "List")) NativeBridge::Call(kNativeClass, "List", kListener);

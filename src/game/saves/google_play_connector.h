@@ -52,6 +52,10 @@ class GooglePlayConnector : public Object {
   // smaller. Nothing uses it: opening a slot keeps the copy saved last.
   static int ChooseConflictCopy(const std::string& first, const std::string& second);
 
+  // Writes the cloud's index as it came beside the live file, in order: it is megabytes with thousands of works, and
+  // the merge reads it from memory. Gives the copy's path.
+  static std::string KeepIndexCopyInOrder(const std::string& slot, const std::string& bytes);
+
   // For tests and the scene's own checks.
   const std::vector<RequestInfo>& Queue() const { return requestsList; }
   size_t ParkedCount() const { return lostRequests.size(); }

@@ -87,6 +87,7 @@ void SavedWorksList::ForgetCloudCopies(const std::string& id, bool is3D) const {
 // Nobody waits for the lists: they are written in order from copies, and a later save or load of them waits for
 // those writes. The files go after them, and a load of the work after the call waits for that.
 void SavedWorksList::Delete(const std::string& saveId, bool inPlay) {
+  WorkChanged(saveId);
   try {
     const auto record = LoadById(saveId);
     const auto imageId =
@@ -140,6 +141,7 @@ void SavedWorksList::DeleteReplaced(const std::string& replaced, std::shared_ptr
 
 bool SavedWorksList::DeleteInvalidSave(const std::string& imageId, const std::string& saveId, bool saveToDisk) {
   if (imageId.empty()) return false;
+  WorkChanged(saveId);
   try {
     auto& rows = m_dict->at(imageId);
     const auto row = FindRow(rows, saveId);
@@ -225,6 +227,7 @@ std::vector<std::string> SavedWorksList::ForgetPhotoSavedWorks(const std::string
       }
       deleted.push_back(row);
       works.push_back(row->Id);
+      WorkChanged(row->Id);
     }
   }
   m_dict->erase(photoId);

@@ -408,6 +408,7 @@ IndexCopier& SavedWorksList::IndexCopierOf() {
 void SavedWorksList::UpdateRow(const ISavedWorkData& record, std::optional<DateTime> dateTime, bool allFields) {
   auto& rows = (*m_dict)[record.ImageInfo()->Id];
   IndexCopierOf().Changed(record.ImageInfo()->Id);
+  WorkChanged(record.Id);
   const auto row = FindRow(rows, record.Id);
   if (!row) {
     rows.push_back(CreateNewSwi(record));
@@ -559,7 +560,7 @@ std::shared_ptr<ISavedWorkData> SavedWorksList::Load(const std::string& fileName
   return Serializer::LoadFromFile<ISavedWorkData>(fileName, /*oldVersionBinder=*/true);
 }
 
-std::vector<std::shared_ptr<ISavedWorkData>> SavedWorksList::LoadAll(const std::vector<std::string>& files) const {
+std::vector<std::shared_ptr<ISavedWorkData>> SavedWorksList::LoadAll(const std::vector<std::string>& files) {
   std::vector<std::string> present;
   std::vector<size_t> places;
   for (size_t index = 0; index < files.size(); ++index) {

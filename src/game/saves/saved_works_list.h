@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <variant>
 #include <vector>
 
@@ -143,8 +144,8 @@ class SavedWorksList : public Object {
   std::shared_ptr<ISavedWorkData> LoadById(const std::string& saveId, LoadHandler endCallBack = {});
   std::shared_ptr<ISavedWorkData> Load(const std::string& fileName) const;
   std::shared_ptr<ISavedWorkData> Load(NumberColoring& board, const std::string& fileName) const;
-  // Each file as Load reads it, several at once; in the files' order.
-  std::vector<std::shared_ptr<ISavedWorkData>> LoadAll(const std::vector<std::string>& files) const;
+  // Each file as Load reads it, several at once; in the files' order. Safe on any thread.
+  static std::vector<std::shared_ptr<ISavedWorkData>> LoadAll(const std::vector<std::string>& files);
 
   // ---- Deleting works and photos
 
@@ -171,6 +172,13 @@ class SavedWorksList : public Object {
 
   // Adds rows for work files the index lacks and mends stale completion flags; returns how many it changed.
   int32_t CheckSavedWorks(bool saveCloudInfo, const ReadAhead* ahead = nullptr);
+  // The same check as the end of a cloud sync makes it, with the cloud's record written after the index: the work
+  // files are read and decoded on a worker, and the rows are mended from them on a later frame, so that no frame
+  // waits for thousands of files. A work saved or deleted here between the read and the mend keeps its row as that
+  // left it, since its file as read is older. A call while one reads makes one more after it, which reads anew.
+  void CheckSavedWorksAfterSync();
+  // Whether that check is reading or has one more to make.
+  bool IsCheckingAfterSync() const { return m_changedWhileChecking.has_value(); }
   void CountSavesByType();
   const std::string& GetSavedWorksCountMessage() const { return m_savedWorksByType; }
   // Once a player: gives the rows of book pictures their book fields.
@@ -234,6 +242,15 @@ class SavedWorksList : public Object {
   std::vector<std::string> ForgetPhotoSavedWorks(const std::string& photoId);
   Task<> WaitForWork(std::string saveId, LoadHandler endCallBack);
   Task<> RewriteBooks(bool afterSync);
+  Task<> CheckAfterSync();
+  // Mends the rows from the records read of `files`, at the places `only` names or at all; passes over the works in
+  // `passed`. Gives how many rows it changed.
+  int32_t MendRows(const std::vector<std::string>& files, const std::vector<std::shared_ptr<ISavedWorkData>>& records,
+                   const std::vector<size_t>* only, const std::unordered_set<std::string>* passed);
+  // A work was saved or deleted: a check that read its file before does not take its row from it.
+  void WorkChanged(const std::string& id) {
+    if (m_changedWhileChecking) m_changedWhileChecking->insert(id);
+  }
   Owner RoutineHost() const;
   IndexCopier& IndexCopierOf();
   int CountRows(const Filter& filter, bool deletedToo) const;
@@ -251,6 +268,9 @@ class SavedWorksList : public Object {
   std::shared_ptr<IndexCopier> m_deleteCopier;  // For the writes of the cloud's record in order.
   uint64_t m_worksSaved = 0;    // 2D saves, so that an autosave's preview reaches its work only while it is the latest.
   uint64_t m_works3DSaved = 0;  // The same for 3D saves.
+  // While the check after a sync reads: the works saved or deleted since it began to.
+  std::optional<std::unordered_set<std::string>> m_changedWhileChecking;
+  bool m_checkAgain = false;
 };
 
 }  // namespace dotloom

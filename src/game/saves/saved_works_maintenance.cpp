@@ -85,11 +85,14 @@ void CountFromFile(const ISavedWorkData& record, SavedWorkInfo& row) {
   row.PixelCurrentCount = record.Completed ? cells : coloured;
 }
 
+// A picture's rows in the index that the check is matched against, or none.
+using RowsOf = std::function<const SavedWorksList::Rows*(const std::string& picture)>;
+
 // The places of the records that the check, walking them in order, would act on: the others have their row in the
 // index with the completion that the check will find in it when it comes to them, so it would leave them alone. A
 // record whose row is missing stays in, and so the check sees any row that an earlier one adds. Touches only what
 // is passed.
-std::vector<size_t> FilesThatMayChange(const SavedWorksDict* index,
+std::vector<size_t> FilesThatMayChange(const RowsOf& rowsOf,
                                        const std::vector<std::shared_ptr<ISavedWorkData>>& records) {
   std::vector<size_t> places;
   std::unordered_map<const SavedWorkInfo*, bool> completion;  // The rows that the check will have changed by then.
@@ -97,11 +100,7 @@ std::vector<size_t> FilesThatMayChange(const SavedWorksDict* index,
     const ISavedWorkData* record = records[place].get();
     if (!record || !record->ImageInfo()) continue;
     std::shared_ptr<SavedWorkInfo> row;
-    if (index) {
-      if (const auto rows = index->find(record->ImageInfo()->Id); rows != index->end()) {
-        row = FindRow(rows->second, record->Id);
-      }
-    }
+    if (const SavedWorksList::Rows* rows = rowsOf(record->ImageInfo()->Id)) row = FindRow(*rows, record->Id);
     if (row) {
       const auto [state, first] = completion.try_emplace(row.get(), row->Completed);
       if (state->second == record->Completed) continue;
@@ -114,22 +113,14 @@ std::vector<size_t> FilesThatMayChange(const SavedWorksDict* index,
 
 }  // namespace
 
-int32_t SavedWorksList::CheckSavedWorks(bool saveCloudInfo, const ReadAhead* ahead) {
-  if (!CorvaLunePluginWrapper::Instance().GetConfigParamBool(kValidationSwitch, true)) return 0;
-  AnalyticsManager::Instance().heavy_saves_validation_applied_start();
-  const auto started = std::chrono::steady_clock::now();
+int32_t SavedWorksList::MendRows(const std::vector<std::string>& files,
+                                 const std::vector<std::shared_ptr<ISavedWorkData>>& records,
+                                 const std::vector<size_t>* only, const std::unordered_set<std::string>* passed) {
   int32_t fixed = 0;
-  std::vector<std::string> readFiles;
-  std::vector<std::shared_ptr<ISavedWorkData>> readRecords;
-  if (!ahead) {
-    readFiles = WorkFiles();
-    readRecords = LoadAll(readFiles);
-  }
-  const std::vector<std::string>& files = ahead ? ahead->workFiles : readFiles;
-  const std::vector<std::shared_ptr<ISavedWorkData>>& records = ahead ? ahead->works : readRecords;
   const auto check = [&](size_t index) {
     const std::shared_ptr<ISavedWorkData>& record = records[index];
     if (!record || !record->ImageInfo()) return;
+    if (passed && passed->contains(record->Id)) return;
     auto& rows = (*m_dict)[record->ImageInfo()->Id];
     if (const auto row = FindRow(rows, record->Id)) {
       if (row->Completed == record->Completed) return;
@@ -140,11 +131,26 @@ int32_t SavedWorksList::CheckSavedWorks(bool saveCloudInfo, const ReadAhead* ahe
     }
     ++fixed;
   };
-  if (ahead && ahead->toCheck) {
-    for (const size_t index : *ahead->toCheck) check(index);
+  if (only) {
+    for (const size_t index : *only) check(index);
   } else {
     for (size_t index = 0; index < files.size(); ++index) check(index);
   }
+  return fixed;
+}
+
+int32_t SavedWorksList::CheckSavedWorks(bool saveCloudInfo, const ReadAhead* ahead) {
+  if (!CorvaLunePluginWrapper::Instance().GetConfigParamBool(kValidationSwitch, true)) return 0;
+  AnalyticsManager::Instance().heavy_saves_validation_applied_start();
+  const auto started = std::chrono::steady_clock::now();
+  std::vector<std::string> readFiles;
+  std::vector<std::shared_ptr<ISavedWorkData>> readRecords;
+  if (!ahead) {
+    readFiles = WorkFiles();
+    readRecords = LoadAll(readFiles);
+  }
+  const int32_t fixed = MendRows(ahead ? ahead->workFiles : readFiles, ahead ? ahead->works : readRecords,
+                                 ahead && ahead->toCheck ? &*ahead->toCheck : nullptr, nullptr);
   if (fixed > 0) {
     // The fixed index is written in order, from a copy. The start's check writes it after the side lists as read,
     // like the rest of the start's writes, and the start writes the cloud's record from the same copy; the check
@@ -155,6 +161,68 @@ int32_t SavedWorksList::CheckSavedWorks(bool saveCloudInfo, const ReadAhead* ahe
       std::chrono::steady_clock::now() - started + (ahead ? ahead->matching : std::chrono::steady_clock::duration{}));
   AnalyticsManager::Instance().heavy_saves_validation_applied_finish(fixed, elapsed.count() / kMillisecondsPerSecond);
   return fixed;
+}
+
+void SavedWorksList::CheckSavedWorksAfterSync() {
+  if (m_changedWhileChecking) {
+    m_checkAgain = true;
+    return;
+  }
+  if (!CorvaLunePluginWrapper::Instance().GetConfigParamBool(kValidationSwitch, true)) return;
+  m_changedWhileChecking.emplace();
+  // Its own life is the store's: a check under way ends with it, and nothing else stops it.
+  Routine::Start(Owner(this), CheckAfterSync());
+}
+
+Task<> SavedWorksList::CheckAfterSync() {
+  // The files whose records may change the rows, and those records: usually none.
+  struct Read {
+    std::vector<std::string> files;
+    std::vector<std::shared_ptr<ISavedWorkData>> records;
+  };
+  if (!m_indexCopier) m_indexCopier = std::make_shared<IndexCopier>();
+  do {
+    m_checkAgain = false;
+    m_changedWhileChecking.emplace();
+    AnalyticsManager::Instance().heavy_saves_validation_applied_start();
+    const auto started = std::chrono::steady_clock::now();
+    // The worker matches the files against a copy of the rows as they are now, and gives back only the records that
+    // differ from it; the rest are freed there too, which would take a frame of its own. A save of a work posted
+    // before this is read as it lands: the read of each file waits for it.
+    Read read = co_await RunOnWorker([rows = m_indexCopier->CopyComparingAll(*m_dict)]() -> Read {
+      std::vector<std::string> files;
+      try {
+        files = WorkFiles();
+      } catch (const std::exception& error) {
+        Log::Error(std::string("The saves folder could not be read for the check after a sync: ") + error.what());
+        return {};
+      }
+      std::vector<std::shared_ptr<ISavedWorkData>> records = LoadAll(files);
+      std::unordered_map<std::string_view, const Rows*> pictures;
+      for (const IndexCopy::Entry& entry : *rows) pictures.emplace(entry.first, &entry.second);
+      const auto rowsOf = [&](const std::string& picture) -> const Rows* {
+        const auto found = pictures.find(picture);
+        return found == pictures.end() ? nullptr : found->second;
+      };
+      Read differing;
+      for (const size_t place : FilesThatMayChange(rowsOf, records)) {
+        differing.files.push_back(files[place]);
+        differing.records.push_back(std::move(records[place]));
+      }
+      return differing;
+    });
+    const int32_t fixed = MendRows(read.files, read.records, nullptr, &*m_changedWhileChecking);
+    if (fixed > 0) {
+      SaveInOrder(true, true);
+      if (const Handle<WindowManager> windows = WindowManager::Instance()) {
+        if (const auto menu = windows->GetMainMenu()) menu->MyWorksViewReinit(false);
+      }
+    }
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    AnalyticsManager::Instance().heavy_saves_validation_applied_finish(fixed, elapsed.count() / kMillisecondsPerSecond);
+  } while (m_checkAgain);
+  m_changedWhileChecking.reset();
 }
 
 Task<std::shared_ptr<SavedWorksList::ReadAhead>> SavedWorksList::ReadFilesAhead() {
@@ -193,7 +261,14 @@ Task<std::shared_ptr<SavedWorksList::ReadAhead>> SavedWorksList::ReadFilesAhead(
             std::filesystem::exists(file) ? Nrbf::Read<std::shared_ptr<ISavedWorkData>>(ReadFile(file)) : nullptr);
       }
       const auto matching = std::chrono::steady_clock::now();
-      ahead->toCheck = FilesThatMayChange(ahead->index.get(), ahead->works);
+      const SavedWorksDict* index = ahead->index.get();
+      ahead->toCheck = FilesThatMayChange(
+          [index](const std::string& picture) -> const Rows* {
+            if (!index) return nullptr;
+            const auto rows = index->find(picture);
+            return rows == index->end() ? nullptr : &rows->second;
+          },
+          ahead->works);
       ahead->matching = std::chrono::steady_clock::now() - matching;
       return ahead;
     } catch (...) {

@@ -146,6 +146,7 @@ void CameraManager3D::Decentrate() {
 
 void CameraManager3D::ChangeOrtoSize(float newSize) {
   if (_isAnimating || m_disabled || !m_camera) return;
+  m_lastMoved = Time::Now();
   m_camera->SetOrthographicSize(newSize);
   if (newSize > NORMAL_ORTHOGRAPHIC_SIZE) {
     _centrateOrtographicSize =
@@ -175,6 +176,7 @@ void CameraManager3D::SendZPartToVoxes() {
 
 void CameraManager3D::MoveCamera(float dx, float dy, float dz) {
   if (_isAnimating || m_disabled || !m_camera) return;
+  m_lastMoved = Time::Now();
   Decentrate();
   const Handle<Node> node = m_camera->GetNode();
   node->SetPosition(node->Position() + Vec3(dx, dy, dz));
@@ -188,6 +190,7 @@ void CameraManager3D::MoveCamera(float dx, float dy, float dz) {
 
 void CameraManager3D::RotateCamera(float deltaAngleX, float deltaAngleY) {
   if (_isAnimating || m_disabled || !m_camera) return;
+  m_lastMoved = Time::Now();
   Decentrate();
   const Handle<Node> node = m_camera->GetNode();
   const Vec3 pivot = _voxTransform ? _voxTransform->Position() : Vec3(0);

@@ -5,6 +5,7 @@
 // negative.
 #pragma once
 
+#include <limits>
 #include <vector>
 
 #include "base/enum_names.h"
@@ -81,6 +82,8 @@ class CameraManager3D final : public CameraManagerBase {
   bool IsCentered() const { return _isInCenter; }
   bool isInCenter() const { return _isInCenter; }
   bool IsAnimating() const { return _isAnimating; }
+  // When the player last turned, moved or zoomed the camera, by Time::Now(); -infinity before the first.
+  double LastMoved() const { return m_lastMoved; }
   float CentrateOrtographicSize() const { return _centrateOrtographicSize; }
   Handle<Node> CameraSpace() const { return m_cameraSpace; }
   // The centre button, whose animation this manager drives.
@@ -111,6 +114,7 @@ class CameraManager3D final : public CameraManagerBase {
   static inline Handle<CameraManager3D> s_live;
 
   bool m_disabled = false;
+  double m_lastMoved = -std::numeric_limits<double>::infinity();
   std::vector<Action<>> _onCenteringComplete;
   float _prevZoom = 0;
   Vec3 _prevTargetPos{0};

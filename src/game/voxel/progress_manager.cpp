@@ -14,6 +14,7 @@
 #include "game/core/storage/serializer.h"
 #include "game/saves/saved_work_data.h"
 #include "game/saves/saved_works_list.h"
+#include "game/voxel/camera_manager_3d.h"
 #include "game/voxel/game_controller.h"
 #include "game/winscreen/free_image_saver.h"
 
@@ -193,6 +194,12 @@ Task<> ProgressManager::KeepIndexCopy() {
 Task<> ProgressManager::PeriodicSave() {
   while (true) {
     co_await WaitSeconds(kAutosaveSeconds);
+    const double due = Time::Now();
+    const auto turning = [] {
+      const Handle<CameraManager3D> camera = CameraManager3D::Instance();
+      return camera && Time::Now() - camera->LastMoved() < kAutosaveRestSeconds;
+    };
+    while (turning() && Time::Now() - due < kAutosaveLongestWait) co_await NextFrame();
     if (isStartSaveWork) {
       isStartSaveWork = false;  // The last shot never saved: try again next time.
       continue;

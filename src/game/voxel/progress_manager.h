@@ -1,6 +1,7 @@
 // The progress keeper of a 3D work: it holds the work's saved record, measures the time worked, saves the work with a
-// fresh 400 x 400 preview when asked and every 30 seconds while the model has coloured cubes, and knows whether the
-// work is complete. CamShot, on the save camera, renders that preview.
+// fresh 400 x 400 preview when asked and every 30 seconds while the model has coloured cubes (after a turn of the
+// model that is under way then), and knows whether the work is complete. CamShot, on the save camera, renders that
+// preview.
 #pragma once
 
 #include <functional>
@@ -43,6 +44,9 @@ class CamShot : public Component {
 class ProgressManager : public OrrinSingleton<ProgressManager> {
  public:
   static constexpr float kAutosaveSeconds = 30;
+  // An autosave due while the player turns the model waits for the camera to rest this long, for at most the
+  // longest wait: its shot, read back from the device, holds up the frame it is taken in.
+  static constexpr float kAutosaveRestSeconds = 0.5f, kAutosaveLongestWait = 10;
   using SaveHandler = Action<std::shared_ptr<SavedWorkData3D>>;
 
   // Null while no 3D scene runs; unlike Instance it makes none.

@@ -19,6 +19,10 @@ namespace {
 
 constexpr int kNumberQuality = 2;
 constexpr char kGrayProperty[] = "_Gray";
+// The number shader's variant for a view in which no face is large enough on the screen to show its number, and the
+// size in pixels below which a face shows none (its kUnreadablePixels).
+constexpr char kSmallFacesKeyword[] = "SMALL_FACES";
+constexpr float kUnreadablePixels = 12;
 
 bool Same(const MeshInstance& a, const MeshInstance& b) {
   return a.position == b.position && a.scale == b.scale && a.color == b.color && a.data == b.data;
@@ -76,8 +80,11 @@ void VoxCubeRenderers::OnCreate() {
     if (numbered && !m_numberMaterial) {
       m_numberMaterial = Material::Create(kNumberShader);
       m_numberMaterial->SetTexture(NumberAtlas());
+      m_smallFacesMaterial = m_numberMaterial->Clone();
+      m_smallFacesMaterial->SetKeyword(kSmallFacesKeyword, true);
     }
     m_renderers[view]->SetMaterial(numbered ? m_numberMaterial : Material::Create(kColorShader));
+    if (numbered) m_renderers[view]->SetSmallMaterial(m_smallFacesMaterial, kUnreadablePixels);
   }
 }
 
@@ -275,6 +282,7 @@ void VoxCubeRenderers::Update(const VoxCubeItem& cube) {
 void VoxCubeRenderers::SetGray(float z) {
   m_gray = z;
   if (m_numberMaterial) m_numberMaterial->SetFloat(kGrayProperty, z);
+  if (m_smallFacesMaterial) m_smallFacesMaterial->SetFloat(kGrayProperty, z);
 }
 
 }  // namespace dotloom

@@ -72,6 +72,7 @@ class VoxCubeRenderers : public Component, public VoxCubeLooks {
   std::array<std::array<int, kFaces>, kAxisGroups> m_groupFaceCounts{};  // How many of its cubes show each face.
   std::vector<int> m_shownFaces;                                         // By slot: the faces counted for it.
   std::shared_ptr<Material> m_numberMaterial;
+  std::shared_ptr<Material> m_smallFacesMaterial;  // The same look while no face is large enough for its number.
   bool m_built = false;
   int m_drawn = 0;
   float m_gray = 0;

@@ -234,6 +234,68 @@ TEST_F(CameraTest, MergedInstancesCountTheCopiesSent) {
   EXPECT_EQ(sent(), 3);
 }
 
+// A small-faces material takes over the faces of an axis only where no pixel of them can measure more than its
+// size, as a shader measures a face (1 / the widest fwidth of uv); seen without perspective, it takes every axis that
+// small.
+TEST_F(CameraTest, ASmallFacesMaterialDrawsOnlyFacesThatCanMeasureNoMore) {
+  constexpr float kMeasured = 64;  // The measure's red is its pixels over this.
+  const auto shader = [](const char* shade) {
+    return std::make_shared<Material>(std::make_shared<const Shader>(
+        "probe", std::string("#pragma queue 2000\n#pragma blend off\n#pragma depth write\n#pragma cull back\n") +
+                     "vec4 Shade() {\n  float pixels = 1.0 / max(max(fwidth(v_uv.x), fwidth(v_uv.y)), 1e-6);\n" +
+                     shade + "}\n"));
+  };
+  const auto measure = shader("  return vec4(min(pixels / 64.0, 1.0), 0.0, 0.0, 1.0);\n");
+  const auto small = shader("  return vec4(0.0, 1.0, 0.0, 1.0);\n");
+  std::vector<MeshInstance> slab;
+  for (int x = -2; x < 2; ++x) {
+    for (int y = -2; y < 2; ++y) slab.push_back({{x + 0.5f, y + 0.5f, 0}, 1, kWhite.ToBytes(), {}});
+  }
+  slab.push_back({{0, 0, -1}, 1.5f, kWhite.ToBytes(), {}});  // A larger copy sets the bound.
+  const auto cubes = Add(Mesh::Cube(), kWhite);
+  cubes->SetMaterial(measure);
+  int smallPixels = 0, wholePixels = 0;
+  for (const bool merged : {true, false}) {
+    for (const bool perspective : {false, true}) {
+      for (const Vec3& turn : {Vec3(0), {30, 40, 0}, {10, 80, 0}, {-60, 20, 15}}) {
+        for (const float pixels : {8.0f, 13.0f, 16.0f}) {
+          SCOPED_TRACE(testing::Message() << "merged " << merged << ", perspective " << perspective << ", turn "
+                                          << turn.x << " " << turn.y << ", at most " << pixels);
+          m_camera->SetOrthographic(!perspective);
+          cubes->MergeInstances(merged);
+          cubes->SetInstances(slab);
+          cubes->GetNode()->SetLocalEulerAngles(turn);
+          cubes->SetSmallMaterial(nullptr, 0);
+          const Bitmap measured = Shoot();
+          cubes->SetSmallMaterial(small, pixels);
+          const Bitmap shot = Shoot();
+          float largestWhole = 0;
+          for (int y = 0; y < shot.height; ++y) {
+            for (int x = 0; x < shot.width; ++x) {
+              const Color32 was = measured.At(x, y), is = shot.At(x, y);
+              if (was.r == 0) continue;  // The backdrop.
+              const float size = was.r / 255.0f * kMeasured, quantum = kMeasured / 255;
+              if (is.g == 255) {
+                ++smallPixels;
+                ASSERT_LE(size, pixels + quantum) << "at " << x << ", " << y;
+              } else {
+                ++wholePixels;
+                ASSERT_EQ(is, was);
+                largestWhole = std::max(largestWhole, size);
+              }
+            }
+          }
+          // Seen square on, the faces of an axis measure at most what its largest copy does: what is drawn whole
+          // reaches the size.
+          if (!perspective && largestWhole > 0) EXPECT_GT(largestWhole, pixels / 1.02f - kMeasured / 255);
+        }
+      }
+    }
+  }
+  EXPECT_GT(smallPixels, 0);
+  EXPECT_GT(wholePixels, 0);
+}
+
 TEST_F(CameraTest, DrawsIntoATextureThatCanBeReadAndShown) {
   Add(Mesh::Quad({0, 0, 5, 5}), kRed)->GetNode()->SetLayer(Layers::Index("Hidden"));
   const auto source = Build(R"(<Node pos="0 0 -10">
@@ -371,6 +433,27 @@ TEST_F(CameraTest, PrimingTheDriverBetweenWindowFramesChangesNeitherTheirPixelsN
   EXPECT_EQ(Device().LastFrame().uploadedPixels, 100);
   const Bitmap window = ReadWindow();
   EXPECT_THAT(window.At(origin.x + 50, origin.y + 50), IsColor(kRed));
+}
+
+// Drawing ahead spends the driver's first use of a plain opaque draw before the first frame, and shows nothing: the
+// first frame draws everything anew, and once a window frame is drawn it no longer draws at all, where it would
+// spoil the window's back buffer.
+TEST_F(CameraTest, DrawingAheadOfTheFirstFrameShowsNothingOfItsOwn) {
+  const Vec2i origin{14, 8};
+  const auto [left, right] = TwoHalves();
+  const FrameStats before = Device().LastFrame();
+  Device().DrawAhead();
+  EXPECT_EQ(Device().LastFrame().drawCalls, before.drawCalls);
+  EXPECT_EQ(Device().LastFrame().uploadedPixels, before.uploadedPixels);
+
+  left->SharedMaterial()->SetColor(kGreen);
+  Device().DrawWindowFrame(kWindowSize, origin, std::nullopt);
+  ExpectHalves(origin, kGreen, kRed);
+  EXPECT_EQ(Device().LastFrame().drawCalls, 2);
+
+  right->SharedMaterial()->SetColor(kGreen);
+  Device().DrawAhead();
+  ExpectHalves(origin, kGreen, kRed);
 }
 
 TEST_F(CameraTest, TexturesUploadOnlyWhatChangedAndOutliveTheDevice) {

@@ -1,6 +1,10 @@
 #include <fmt/format.h>
 
+#include <chrono>
+#include <thread>
+
 #include "base/log.h"
+#include "engine/tasks/workers.h"
 #include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/images_info.h"
 #include "game/core/app_data/app_data.h"
@@ -25,6 +29,24 @@ class MaintenanceTest : public SavesTest {
     work->Completed = completed;
     Serializer::SaveToFile(work->FullFileName(), *work);
     return work;
+  }
+
+  // Steps frames until the check after a sync has mended the rows from what its worker read.
+  void FinishCheckAfterSync() {
+    for (int frame = 0; frame < 5000 && store->IsCheckingAfterSync(); ++frame) {
+      StepFrames();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_FALSE(store->IsCheckingAfterSync()) << "the check after a sync never ended";
+  }
+
+  static SavedWorksDict CopyOfRows(const SavedWorksDict& index) {
+    SavedWorksDict copy;
+    for (const auto& [picture, rows] : index) {
+      auto& copied = copy[picture];
+      for (const auto& row : rows) copied.push_back(row ? std::make_shared<SavedWorkInfo>(*row) : nullptr);
+    }
+    return copy;
   }
 
   static std::filesystem::file_time_type IndexWritten() {
@@ -90,6 +112,71 @@ TEST_F(MaintenanceTest, TheCheckAfterASyncWritesWhatItFixedInOrder) {
   const auto written = Serializer::LoadFromFile<SavedWorksDict>(Saves() + "swl.swl");
   ASSERT_TRUE(written);
   EXPECT_TRUE(written->contains("20240102_dog"));
+}
+
+// The check after a sync reads the files on a worker and mends the rows on a later frame, to the same index, byte for
+// byte, as the check made at once: a stale completion either way, lost rows of a picture, of a second work of one
+// and of a model, counted from their files. Until that frame the rows are as they were.
+TEST_F(MaintenanceTest, TheCheckAfterASyncMendsTheRowsAsTheCheckAtOnceDoes) {
+  const auto finished = store->Save(Picture("20240101_cat"), Preview(12), 1, nullptr, true, false, false);
+  const auto started = store->Save(Picture("20240102_dog"), Preview(3), 1, nullptr, false, false, false);
+  store->GetSwi("20240101_cat", finished->Id)->Completed = false;
+  store->GetSwi("20240102_dog", started->Id)->Completed = true;
+  auto lost = WriteUnlisted("lost", "20240103_owl", false);
+  lost->Preview = Preview(5);
+  Serializer::SaveToFile(lost->FullFileName(), *lost);
+  WriteUnlisted("20240102_dog_1", "20240102_dog", true);
+  auto model = std::make_shared<SavedWorkData3D>("model");
+  model->SetImageInfo(Picture("20240104_cube", true));
+  model->Completed = true;
+  model->Progress = {true, true, false};
+  Serializer::SaveToFile(model->FullFileName(), *model);
+  SavesInOrder::WaitForAll();
+  const SavedWorksDict stale = CopyOfRows(store->Dict());
+  const Bytes before = ReadFile(Saves() + "swl.swl");
+
+  ASSERT_EQ(store->CheckSavedWorks(true), 5);
+  SavesInOrder::WaitForAll();
+  const Bytes atOnce = ReadFile(Saves() + "swl.swl"), cloudAtOnce = ReadFile(Saves() + SavedWorksList::kCloudInfoFile);
+  ASSERT_FALSE(atOnce == before);
+
+  store->SetDict(CopyOfRows(stale));
+  store->Save(false);
+  store->CheckSavedWorksAfterSync();
+  EXPECT_TRUE(store->IsCheckingAfterSync());
+  EXPECT_TRUE(store->GetSwi("20240102_dog", started->Id)->Completed) << "mended in the call";
+  EXPECT_FALSE(store->GetSwi("20240103_owl", "lost"));
+  FinishCheckAfterSync();
+  SavesInOrder::WaitForAll();
+  EXPECT_TRUE(ReadFile(Saves() + "swl.swl") == atOnce);
+  EXPECT_TRUE(ReadFile(Saves() + SavedWorksList::kCloudInfoFile) == cloudAtOnce);
+  EXPECT_EQ(store->GetSwi("20240103_owl", "lost")->PixelCurrentCount, 5);
+}
+
+// A work that the player saves or deletes between the worker's read of its file and the frame that mends the rows
+// keeps its row as that save or deletion left it: the file as read is older. The read has ended before either (the
+// worker has drained) and the rows are mended only on the next frame.
+TEST_F(MaintenanceTest, ASaveOrADeletionBetweenTheCheckAfterASyncsReadAndItsMendWins) {
+  const auto saved = store->Save(Picture("20240101_cat"), Preview(3), 1, nullptr, false, false, false);
+  const auto deleted = store->Save(Picture("20240102_dog"), Preview(3), 1, nullptr, false, false, false);
+  // Rows that the files as read would mend.
+  store->GetSwi("20240101_cat", saved->Id)->Completed = true;
+  store->GetSwi("20240102_dog", deleted->Id)->Completed = true;
+  WriteUnlisted("lost", "20240103_owl", false);
+  SavesInOrder::WaitForAll();
+
+  store->CheckSavedWorksAfterSync();
+  Workers::Drain();
+  store->Save(Picture("20240101_cat"), Preview(12), 1, saved, true, false, false);
+  store->Delete(deleted->Id);
+  FinishCheckAfterSync();
+  EXPECT_TRUE(store->GetSwi("20240101_cat", saved->Id)->Completed) << "the older file as read won over the save";
+  EXPECT_FALSE(store->GetSwi("20240102_dog", deleted->Id)) << "the deleted work came back";
+  EXPECT_TRUE(store->GetSwi("20240103_owl", "lost")) << "the check mended nothing";
+  SavesInOrder::WaitForAll();
+  Restart();
+  EXPECT_TRUE(store->GetSwi("20240101_cat", saved->Id)->Completed);
+  EXPECT_FALSE(store->GetSwi("20240102_dog", deleted->Id));
 }
 
 // A lost index is rebuilt from the work files with what they say: the cells coloured, and whether the picture was
