@@ -13,7 +13,9 @@ namespace dotloom {
 
 // Reads like a standard map. References and iterators stay valid until their own entry is erased.
 // `KeysVersion` changes whenever a key comes, goes or the map is assigned, and no two maps share one: a reader that
-// walks the map over several frames knows from it whether its place is still good.
+// walks the map over several frames knows from it whether its place is still good. `RemovalsVersion` changes only
+// when a key goes or the map is assigned: while it stays, the map holds the keys it held then, in the same order,
+// followed by those added since.
 template <class Key, class Value>
 class OrderedMap {
  public:
@@ -41,6 +43,7 @@ class OrderedMap {
   }
 
   uint64_t KeysVersion() const { return m_version; }
+  uint64_t RemovalsVersion() const { return m_removals; }
 
   iterator begin() { return m_entries.begin(); }
   iterator end() { return m_entries.end(); }
@@ -65,7 +68,7 @@ class OrderedMap {
     const auto added = m_entries.emplace(end(), std::piecewise_construct, std::forward_as_tuple(key),
                                          std::forward_as_tuple(std::forward<Args>(args)...));
     m_index.emplace(key, added);
-    Changed();
+    m_version = NextVersion();
     return {added, true};
   }
 
@@ -103,11 +106,12 @@ class OrderedMap {
     static std::atomic<uint64_t> versions{0};
     return versions.fetch_add(1, std::memory_order_relaxed) + 1;
   }
-  void Changed() { m_version = NextVersion(); }
+  void Changed() { m_version = m_removals = NextVersion(); }
 
   std::list<value_type> m_entries;
   std::map<Key, iterator> m_index;
   uint64_t m_version = NextVersion();
+  uint64_t m_removals = m_version;
 };
 
 }  // namespace dotloom

@@ -4,6 +4,7 @@
 
 #include "base/clock.h"
 #include "engine/platform/application.h"
+#include "engine/tasks/in_order.h"
 #include "game/analytics_stand_in.h"
 #include "game/core/app_data/app_data.h"
 #include "support/temp_folder.h"
@@ -15,6 +16,7 @@ class DataFolderTest : public WorldTest {
  protected:
   DataFolderTest() { Application::Configure({.dataFolder = folder.Path()}); }
   ~DataFolderTest() override {
+    InOrder::Drain();  // The writes in order land before their folder goes, as they do before the game ends.
     AppData::Reset();
     Application::Configure({});
   }

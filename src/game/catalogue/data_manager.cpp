@@ -133,11 +133,7 @@ void DataManager::OnServerCatalogue(std::shared_ptr<ImagesInfo> catalogue, DateT
   if (!catalogue) return;
   const int oldSize = PlainAndBookCount(m_imagesInfo);
   SetImagesInfo(std::move(catalogue));
-  try {
-    SaveImagesInfo();
-  } catch (const std::exception& error) {
-    Log::Error(std::string("The catalogue cache could not be written: ") + error.what());
-  }
+  SaveImagesInfoInOrder();
   AppData::LibraryFileDate.Set(date);
   ImagesInfoUpdated = true;
   CountNewContent(m_imagesInfo);

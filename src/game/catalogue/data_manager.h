@@ -87,6 +87,10 @@ class DataManager : public Object {
 
   // The catalogue's cache. Writing throws when it cannot, and leaves the last good file.
   void SaveImagesInfo() const;
+  // The same as a catalogue arrives from the server, which nobody waits for: encoded here, written on the thread of
+  // in-order writes, and only where the bytes differ from those last handed over. A failure is logged, and the next
+  // catalogue is written whatever it holds.
+  void SaveImagesInfoInOrder();
   // Answers at once from the downloaded cache, or else later from the embedded copy. That copy gives no answer when it
   // is missing, or when another catalogue has been loaded in the meantime.
   void SearchForLocalImagesInfo(ImagesHandler callback);
@@ -241,6 +245,7 @@ class DataManager : public Object {
   std::unique_ptr<AnimatedImagesDataManager> m_animatedImagesDataManager;
   std::unique_ptr<ViewInfoManager> m_viewInfoManager;
   std::shared_ptr<ImagesInfo> m_imagesInfo;
+  std::shared_ptr<const Bytes> m_cacheHandedOver;  // The cache's bytes as last handed to the writer.
   std::atomic<std::shared_ptr<BooksInfo>> m_booksInfo;
   std::shared_ptr<CategoriesInfo> m_categoriesInfo;
   std::shared_ptr<LocalImagesInfoContainer> m_localImagesInfo;

@@ -1,9 +1,13 @@
 // The manager's copies of the catalogue on this device: the downloaded cache, the embedded one, the built-in list.
+#include <atomic>
+
 #include "base/clock.h"
+#include "base/log.h"
 #include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/catalogue_cache.h"
 #include "game/catalogue/records/local_images.h"
 #include "game/core/app_paths_config.h"
+#include "game/core/storage/saves_in_order.h"
 #include "game/core/storage/serializer.h"
 
 namespace dotloom {
@@ -11,11 +15,28 @@ namespace {
 
 std::string CachePath() { return AppPathsConfig::DownloadsPath() + AppPathsConfig::kImagesFormatableFile; }
 
+std::atomic<bool> g_cacheWriteFailed{false};  // Set by the writer; the next write goes ahead.
+
 }  // namespace
 
 void DataManager::SaveImagesInfo() const {
   if (!m_imagesInfo) throw std::logic_error("No catalogue is loaded");
   WriteFileAtomically(CachePath(), CatalogueCache::Write(*m_imagesInfo, Clock::Today()));
+}
+
+void DataManager::SaveImagesInfoInOrder() {
+  if (!m_imagesInfo) throw std::logic_error("No catalogue is loaded");
+  auto bytes = std::make_shared<const Bytes>(CatalogueCache::Write(*m_imagesInfo, Clock::Today()));
+  if (!g_cacheWriteFailed.exchange(false) && m_cacheHandedOver && *m_cacheHandedOver == *bytes) return;
+  m_cacheHandedOver = bytes;
+  SavesInOrder::PostWhole(CachePath(), [path = CachePath(), bytes = std::move(bytes)] {
+    try {
+      WriteFileAtomically(path, *bytes);
+    } catch (const std::exception& error) {
+      g_cacheWriteFailed = true;
+      Log::Error(std::string("The catalogue cache could not be written: ") + error.what());
+    }
+  });
 }
 
 void DataManager::SearchForLocalImagesInfo(ImagesHandler callback) {
@@ -30,6 +51,7 @@ void DataManager::SearchForLocalImagesInfo(ImagesHandler callback) {
 std::shared_ptr<ImagesInfo> DataManager::LoadDownloadedImagesInfo() {
   try {
     const std::string path = CachePath();
+    SavesInOrder::WaitFor(path);
     if (std::filesystem::exists(path)) return GenerateImagesInfo(ReadFile(path));
   } catch (const std::exception& error) {
     Log::Error(std::string("The catalogue cache cannot be read: ") + error.what());
@@ -49,6 +71,7 @@ std::shared_ptr<ImagesInfo> DataManager::GenerateImagesInfo(ByteView file) { ret
 std::optional<Bytes> DataManager::ReadDownloadedFile(const std::string& fileName) {
   if (!IsSafeFileName(fileName)) return std::nullopt;
   try {
+    SavesInOrder::WaitFor(AppPathsConfig::DownloadsPath() + fileName);
     return TryReadFile(AppPathsConfig::DownloadsPath() + fileName);
   } catch (const std::logic_error&) {
     return std::nullopt;  // No data folder.

@@ -37,27 +37,95 @@ std::shared_ptr<const IndexCopy::Entry> Fresh(const std::string& key, const Inde
 
 }  // namespace
 
+void IndexCopier::TakeAdded(const SavedWorksDict& index) {
+  if (m_version == index.KeysVersion() || m_version == 0) return;
+  if (m_removals != index.RemovalsVersion() || index.size() < m_size) return;
+  // The index is the walk's pictures in the same order, followed by those added since. Where the walk's copy has
+  // every picture it had, the new ones are copied now; otherwise the walk, still on its first round, comes to them.
+  if (m_entries.size() == m_size) {
+    auto added = index.end();
+    std::advance(added, -static_cast<std::ptrdiff_t>(index.size() - m_size));
+    // A walk over an index that was empty stands at its end: it goes on from the first picture added.
+    if (m_next == index.end()) {
+      m_next = added;
+      m_nextPlace = m_size;
+    }
+    for (; added != index.end(); ++added) {
+      if (!m_placesStale) m_places.emplace(added->first, m_entries.size());
+      m_entries.push_back(Fresh(added->first, added->second));
+    }
+  }
+  m_version = index.KeysVersion();
+  m_size = index.size();
+}
+
+void IndexCopier::Adopt(const SavedWorksDict& index) {
+  if (!m_last || m_last->entries.size() != index.size()) return;
+  m_lastVersion = index.KeysVersion();
+  TakeLast(index);
+}
+
+// A round begins from the last copy, which compared every picture: the names made since are kept, and a change that
+// nothing named is found by the round, as by any other.
+void IndexCopier::TakeLast(const SavedWorksDict& index) {
+  m_entries = m_last->entries;
+  m_version = index.KeysVersion();
+  m_removals = index.RemovalsVersion();
+  m_size = index.size();
+  m_caughtUp = true;
+  m_next = index.begin();
+  m_nextPlace = 0;
+  // The places are made a share a frame, as the walk goes, or at once by a copy that needs them first.
+  m_places.clear();
+  m_placesStale = !index.empty();
+  m_placeNext = index.begin();
+  m_placeCount = 0;
+}
+
+void IndexCopier::MakePlaces(const SavedWorksDict& index, size_t count) {
+  for (; m_placesStale && count > 0; --count) {
+    if (m_placeNext == index.end()) {
+      m_placesStale = false;
+      break;
+    }
+    m_places.emplace(m_placeNext->first, m_placeCount++);
+    ++m_placeNext;
+  }
+  if (m_placeNext == index.end()) m_placesStale = false;
+}
+
 void IndexCopier::Refresh(const SavedWorksDict& index, size_t pictures) {
-  if (m_version != index.KeysVersion()) {
+  TakeAdded(index);
+  if (m_version != index.KeysVersion() && m_last && m_lastVersion == index.KeysVersion()) {
+    // The index is as the last copy that compared every picture found it, but for what was named since.
+    m_namedBefore.merge(m_named);
+    m_named.clear();
+    TakeLast(index);
+  } else if (m_version != index.KeysVersion()) {
     // A new round begins: what was named before it stays named until the round ends.
     m_namedBefore.merge(m_named);
     m_named.clear();
     m_version = index.KeysVersion();
+    m_removals = index.RemovalsVersion();
+    m_size = index.size();
     m_entries.clear();
     m_places.clear();
+    m_placesStale = false;
     m_caughtUp = false;
     m_next = index.begin();
     m_nextPlace = 0;
   }
+  // The round compared every picture after the names made before it began. It ends as soon as it has, so that the
+  // walk never waits at the index's end, where a picture added would come after it.
+  const auto endRound = [&] {
+    m_caughtUp = true;
+    m_namedBefore = std::exchange(m_named, {});
+    m_next = index.begin();
+    m_nextPlace = 0;
+  };
+  if (index.empty()) return endRound();
+  MakePlaces(index, kPlacesPerRefresh);
   for (; pictures > 0; --pictures) {
-    if (m_next == index.end()) {
-      // The round compared every picture after the names made before it began.
-      m_caughtUp = true;
-      m_namedBefore = std::exchange(m_named, {});
-      m_next = index.begin();
-      m_nextPlace = 0;
-      if (index.empty()) return;
-    }
     const auto& [key, rows] = *m_next;
     if (m_nextPlace == m_entries.size()) {
       m_entries.push_back(Fresh(key, rows));
@@ -67,11 +135,13 @@ void IndexCopier::Refresh(const SavedWorksDict& index, size_t pictures) {
     }
     ++m_next;
     ++m_nextPlace;
+    if (m_next == index.end()) endRound();
   }
 }
 
 std::shared_ptr<const IndexCopy> IndexCopier::CopyOf(const SavedWorksDict& index) {
   if (!IsCaughtUp(index)) return CompareAll(index);
+  if (!m_named.empty() || !m_namedBefore.empty()) MakePlaces(index, index.size());
   for (const auto* named : {&m_namedBefore, &m_named}) {
     for (const std::string& key : *named) {
       const auto place = m_places.find(key);
@@ -86,6 +156,7 @@ std::shared_ptr<const IndexCopy> IndexCopier::CopyOf(const SavedWorksDict& index
   auto copy = std::make_shared<IndexCopy>();
   copy->entries = m_entries;
   m_last = copy;
+  m_lastVersion = index.KeysVersion();
   return copy;
 }
 
@@ -111,9 +182,11 @@ std::shared_ptr<const IndexCopy> IndexCopier::CompareAll(const SavedWorksDict& i
     copy->entries.push_back(earlier && SameRows(rows, (*earlier)->second) ? *earlier : Fresh(key, rows));
   }
   m_last = copy;
+  m_lastVersion = index.KeysVersion();
   // A change made in place without a name is written here; the walk's copy takes it too, or the next copy made from
   // the walk's would write the rows as they were before it. With the same keys the copy is in the walk's order, and
-  // the walk's covers the pictures from the first up to where it has reached. With other keys the walk begins again.
+  // the walk's covers the pictures from the first up to where it has reached. With other keys the next frame's walk
+  // takes this copy as its own.
   if (m_version == index.KeysVersion()) {
     for (size_t i = 0; i < m_entries.size() && i < copy->entries.size(); ++i) m_entries[i] = copy->entries[i];
   }

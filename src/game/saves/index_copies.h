@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -49,11 +50,14 @@ class IndexCopy {
 // Keeps a copy of the index up to date a few pictures at a time, so that a copy of the whole index costs the copies of
 // the pictures named as changed and the shared entries of the rest. `Refresh`, called each frame, walks on over the
 // index from where it stopped, comparing each picture's rows with its copy and copying those that differ; a change
-// that nothing named is so found within a round of the walk. Once the index gains or loses a picture, the walk begins
-// again from its start, and until it has gone round a copy compares every picture as it goes.
+// that nothing named is so found within a round of the walk. A picture that joins the index is copied as it is when
+// the copier next looks, as a new work's first save adds one. Once the index loses a picture or is assigned, the walk
+// begins again from its start, and until it has gone round a copy compares every picture as it goes; a copy that
+// compares every picture leaves the walk caught up, since it has just compared them all.
 class IndexCopier {
  public:
   static constexpr size_t kPicturesPerRefresh = 64;
+  static constexpr size_t kPlacesPerRefresh = 2048;
 
   void Refresh(const SavedWorksDict& index, size_t pictures = kPicturesPerRefresh);
   // The picture's rows may have changed: the next copy copies them afresh, unless a round of the walk that began
@@ -64,17 +68,38 @@ class IndexCopier {
   std::shared_ptr<const IndexCopy> CopyComparingAll(const SavedWorksDict& index) { return CompareAll(index); }
   // The copy that the last CopyComparingAll made.
   std::shared_ptr<const IndexCopy> Last() const { return m_last; }
-  // Whether the walk has gone round since the index last gained or lost a picture.
-  bool IsCaughtUp(const SavedWorksDict& index) const { return m_caughtUp && m_version == index.KeysVersion(); }
+  // The index holds what the last CopyComparingAll copied, row for row and in the same order, such as the map it
+  // copied moved into another: the walk takes that copy as its own, caught up.
+  void Adopt(const SavedWorksDict& index);
+  // Whether the walk has gone round, or every picture was compared, since the index last lost a picture.
+  bool IsCaughtUp(const SavedWorksDict& index) {
+    TakeAdded(index);
+    return m_caughtUp && m_version == index.KeysVersion();
+  }
 
  private:
   std::shared_ptr<const IndexCopy> CompareAll(const SavedWorksDict& index);
+  // Where the index has only gained pictures since the walk's version, the walk takes them in.
+  void TakeAdded(const SavedWorksDict& index);
+  // The walk takes the last copy as its own, caught up.
+  void TakeLast(const SavedWorksDict& index);
+  // Places up to `count` more pictures, where the places are being made.
+  void MakePlaces(const SavedWorksDict& index, size_t count);
 
-  std::shared_ptr<const IndexCopy> m_last;  // Of CompareAll.
+  std::shared_ptr<const IndexCopy> m_last;  // The last copy made,
+  uint64_t m_lastVersion = 0;               // at this KeysVersion of the index.
   // The walk's copy, in the index's order while `m_version` is the index's.
   std::vector<std::shared_ptr<const IndexCopy::Entry>> m_entries;
-  std::unordered_map<std::string, size_t> m_places;
+  // Each picture's place in the walk's copy, by the index's own key, which stays where it is until its picture goes
+  // (and a move of the whole map keeps it): the places are made again whenever a picture goes.
+  std::unordered_map<std::string_view, size_t> m_places;
+  // Whether they are being made, from `m_placeNext` on, as the walk goes.
+  bool m_placesStale = false;
+  SavedWorksDict::const_iterator m_placeNext;
+  size_t m_placeCount = 0;
   uint64_t m_version = 0;
+  uint64_t m_removals = 0;  // The index's RemovalsVersion at `m_version`,
+  size_t m_size = 0;        // and its size.
   bool m_caughtUp = false;
   SavedWorksDict::const_iterator m_next;
   size_t m_nextPlace = 0;

@@ -126,6 +126,8 @@ void SavedWorksList::Init(std::shared_ptr<ReadAhead> ahead) {
   // Where it changed rows, the check has just copied the index as it is, to write it.
   SaveInOrder(false, true, asRead || fixed > 0 ? m_indexCopier->Last() : nullptr);
   if (asRead) {
+    // The worker's copy is of the very rows now in the index: the autosave's copies go on from it.
+    m_indexCopier->Adopt(*m_dict);
     m_savedWorksByType = std::move(ahead->countsText);
   } else {
     CountSavesByType();

@@ -1,4 +1,5 @@
 // The content client against real servers on loopback: one that misbehaves first in the host list, a good one second.
+#include <atomic>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -8,6 +9,7 @@
 #include "engine/net/built_in_host.h"
 #include "engine/net/http.h"
 #include "engine/render/texture.h"
+#include "engine/tasks/in_order.h"
 #include "game/catalogue/content_limits.h"
 #include "game/catalogue/content_server_fixture.h"
 #include "game/catalogue/records/cash_image.h"
@@ -47,6 +49,29 @@ INSTANTIATE_TEST_SUITE_P(Faults, BadCatalogueTest,
                                          BadCatalogue{"Truncated", Fault::Truncated},
                                          BadCatalogue{"Stall", Fault::Stall}, BadCatalogue{"Trickle", Fault::Trickle}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The server's catalogue is written to the cache on the thread of in-order writes, and only when it changed; a read
+// of the cache waits for the write on its way.
+TEST_F(ContentServerTest, TheServersCatalogueIsCachedInOrderAndOnlyWhenItChanged) {
+  bad.Put(library, CatalogueJson({"20260102_cat"}));
+  std::atomic<int> writes = 0;
+  const ScopedWriteFault count([&](const std::filesystem::path& target, WriteStep step) {
+    if (step == WriteStep::Write && target.filename() == AppPathsConfig::kImagesFormatableFile) ++writes;
+    return 0;
+  });
+  {
+    const InOrder::Hold writer;
+    EXPECT_THAT(IdsOf(FetchCatalogue()), testing::ElementsAre("20260102_cat"));
+    EXPECT_EQ(writes, 0) << "written at once";
+  }
+  EXPECT_THAT(IdsOf(DataManager::LoadDownloadedImagesInfo()), testing::ElementsAre("20260102_cat"));
+  EXPECT_EQ(writes, 1);
+
+  manager.ImagesInfoUpdated = false;
+  FetchCatalogue();
+  InOrder::Drain();
+  EXPECT_EQ(writes, 1) << "the same catalogue written again";
+}
 
 TEST_F(ContentServerTest, AnAnswerPastItsCapIsRefusedInOneLineAndCostsLittleMore) {
   bad.Put(library, "", Fault::Huge);
