@@ -20,6 +20,7 @@ GraphicsDevice* g_current = nullptr;
 int g_devicesMade = 0;
 
 constexpr PixelFormat kPrimedFormats[] = {PixelFormat::Rgba, PixelFormat::Alpha};
+constexpr int kPrimingSide = 8;
 
 using Drawables = std::vector<Handle<Drawable>>;
 
@@ -199,7 +200,33 @@ void GraphicsDevice::PrimeIdle(Vec2i windowSize, Vec2i screenOrigin) {
     m_gpu->stats = stats;
   } else if (m_formatsPrimed < std::size(kPrimedFormats)) {
     m_gpu->textures.PrimeMipmaps(kPrimedFormats[m_formatsPrimed++]);
+  } else if (m_drawsPrimed < kPrimedDraws) {
+    PrimeDraw(m_drawsPrimed++);
   }
+}
+
+void GraphicsDevice::PrimeDraw(int which) {
+  // Into the window's back buffer, as a screen's pictures are drawn, but scissored to nothing, so that no pixel of it
+  // changes: the renderer still readies its program and its code for that state. First a picture with rounded
+  // corners, then a mipmapped one.
+  const FrameStats stats = m_gpu->stats;
+  const Vec2i size = Screen::Size();
+  {
+    const auto texture = Texture::Create(kPrimingSide, kPrimingSide);
+    texture->Fill(Color::White().ToBytes());
+    texture->SetFilter(which == 0 ? TextureFilter::Bilinear : TextureFilter::Mipmapped);
+    UiBatch batch(size);
+    const Rect rect{0, 0, kPrimingSide, kPrimingSide};
+    if (which == 0) {
+      batch.AddShape({rect, Vec4(kPrimingSide / 4.0f)}, Color::White(), texture);
+    } else {
+      batch.AddQuad(rect, Color::White(), texture);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    Surface surface{{}, size, false, Rect{}, true};
+    DrawPass(*m_gpu, surface, nullptr).DrawBatch(batch);
+  }
+  m_gpu->stats = stats;
 }
 
 void GraphicsDevice::DrawAhead() {

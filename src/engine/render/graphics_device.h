@@ -53,8 +53,9 @@ class GraphicsDevice {
   std::optional<WindowPart> DrawWindowFrame(Vec2i windowSize, Vec2i screenOrigin, std::optional<Rect> area);
   void SetPresentsAreas(bool presents) { m_presentsAreas = presents; }
   // For a frame in which nothing is drawn: does some of the driver's first-use work that a later frame would wait for,
-  // such as compiling the code that draws into the window's copy and copies it, or that makes mipmaps of each texture
-  // format, in a software renderer. Shows nothing and keeps nothing that a window frame would show.
+  // such as compiling the code that draws into the window's copy and copies it, that makes mipmaps of each texture
+  // format, or that draws a picture with rounded corners or a mipmapped one, in a software renderer. Shows nothing and
+  // keeps nothing that a window frame would show.
   void PrimeIdle(Vec2i windowSize, Vec2i screenOrigin);
   // Before the window's first frame, while it shows nothing: draws one opaque plain quad into the window's back
   // buffer, as a screen's backdrop is drawn, so that the driver's first-use work for it (in a software renderer,
@@ -75,6 +76,9 @@ class GraphicsDevice {
 
  private:
   void DrawWindow(Vec2i screenOrigin, std::optional<Rect> area);
+  void PrimeDraw(int which);
+
+  static constexpr int kPrimedDraws = 2;
 
   std::unique_ptr<GpuState> m_gpu;
   std::unique_ptr<RenderTexture> m_window;  // The window's copy; made when first primed or needed.
@@ -86,6 +90,7 @@ class GraphicsDevice {
   bool m_backBufferKept = false;  // Whether the back buffer holds the last window frame, of that size.
   Vec2i m_backBufferSize{};
   size_t m_formatsPrimed = 0;  // Whose mipmaps were made in the window's frames.
+  int m_drawsPrimed = 0;       // Of the states that PrimeDraw readies.
   Color m_barColor = Color::Black();
   Color m_screenColor = Color::White();
 };

@@ -419,8 +419,12 @@ TEST_F(CameraTest, PrimingTheDriverBetweenWindowFramesChangesNeitherTheirPixelsN
   board->SharedMaterial()->SetTexture(texture);
   Device().DrawWindowFrame(kWindowSize, origin, std::nullopt);
   const FrameStats drawn = Device().LastFrame();
-  // The copy, every format, once more.
-  for (int frame = 0; frame < 4; ++frame) Device().PrimeIdle(kWindowSize, origin);
+  const Bitmap shown = ReadWindow();
+  // The copy, every format, the primed draws, once more. The back buffer, which a window that shows areas keeps,
+  // still holds the frame.
+  for (int frame = 0; frame < 6; ++frame) Device().PrimeIdle(kWindowSize, origin);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  EXPECT_TRUE(ReadWindow() == shown);
   EXPECT_EQ(Device().LastFrame().uploadedPixels, drawn.uploadedPixels);
   EXPECT_EQ(Device().LastFrame().drawCalls, drawn.drawCalls);
 
