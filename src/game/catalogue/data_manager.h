@@ -113,9 +113,11 @@ class DataManager : public Object {
   static std::optional<std::string> CheckDownloadedTextFile(const std::string& fileName);
   // Nothing for a name that is no file name, a missing file or no data folder.
   static std::optional<Bytes> ReadDownloadedFile(const std::string& fileName);
-  // Writes a record to the downloads folder; a failure is logged, and answers false.
+  // Keeps a copy of a record in the downloads folder, encoded at the call and written in order, only where the file
+  // holds other bytes; a read through ReadDownloadedFile waits for it. `stored` runs on the main thread once the file
+  // holds the copy; a failure is logged.
   template <class T>
-  static bool StoreDownloadedFile(const std::string& fileName, const T& record);
+  static void StoreDownloadedFile(const std::string& fileName, const T& record, std::function<void()> stored = {});
   template <class T>
   Task<> SearchForLocalFile(std::string fileName, Action<std::shared_ptr<T>> handler, bool byTask);
   Task<> SearchForLocalTextFile(std::string fileName, Action<std::optional<std::string>> handler, bool byTask);

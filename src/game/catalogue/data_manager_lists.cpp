@@ -49,7 +49,7 @@ Task<> DataManager::LoadBookList(bool force, BooksHandler handler, bool onlyLoca
     const size_t oldCount = old ? old->BookInfos.size() : 0;
     SetBooksInfo(books);
     // The date moves on only with the copy, so that a copy that could not be written is fetched again.
-    if (StoreDownloadedFile(AppPathsConfig::kBookListFile, *books)) AppData::BookFileDate.Set(date);
+    StoreDownloadedFile(AppPathsConfig::kBookListFile, *books, [date] { AppData::BookFileDate.Set(date); });
     if (books->BookInfos.size() != oldCount) {
       if (handler) handler(books);
       OnLibraryUpdated.Raise();
@@ -81,7 +81,8 @@ Task<> DataManager::LoadCategories(bool force, Action<std::shared_ptr<Categories
         if (!categories) return;
         const size_t oldCount = m_categoriesInfo ? m_categoriesInfo->Categories().size() : 0;
         m_categoriesInfo = categories;
-        if (StoreDownloadedFile(AppPathsConfig::kCategoriesFile, *categories)) AppData::CategoryFileDate.Set(date);
+        const auto stored = [date] { AppData::CategoryFileDate.Set(date); };
+        StoreDownloadedFile(AppPathsConfig::kCategoriesFile, *categories, stored);
         if (categories->Categories().size() != oldCount) {
           if (handler) handler(categories);
           OnLibraryUpdated.Raise();
@@ -141,7 +142,7 @@ void DataManager::OnServerHosts(std::shared_ptr<ApiUrlInfo> hosts) {
     return a.ApiUrl == b.ApiUrl && a.DataUrls == b.DataUrls && a.DataUrl == b.DataUrl;
   };
   if (m_storedHosts && same(*m_storedHosts, *hosts)) return;
-  if (StoreDownloadedFile(AppPathsConfig::kApiUrlInfoFile, *hosts)) m_storedHosts = hosts;
+  StoreDownloadedFile(AppPathsConfig::kApiUrlInfoFile, *hosts, Bind(this, [this, hosts] { m_storedHosts = hosts; }));
 }
 
 }  // namespace dotloom

@@ -6,6 +6,7 @@
 #include "engine/tasks/workers.h"
 #include "game/catalogue/data_manager.h"
 #include "game/core/app_paths_config.h"
+#include "game/core/storage/saves_in_order.h"
 #include "game/core/storage/serializer.h"
 
 namespace dotloom {
@@ -17,13 +18,22 @@ std::shared_ptr<T> DataManager::CheckDownloadedFile(const std::string& fileName)
 }
 
 template <class T>
-bool DataManager::StoreDownloadedFile(const std::string& fileName, const T& record) {
+void DataManager::StoreDownloadedFile(const std::string& fileName, const T& record, std::function<void()> stored) {
+  std::string path;
   try {
-    return Serializer::SaveToFile(AppPathsConfig::DownloadsPath() + fileName, record);
+    path = AppPathsConfig::DownloadsPath() + fileName;
   } catch (const std::logic_error& error) {
     Log::Error(std::string("Nowhere to keep ") + fileName + ": " + error.what());
-    return false;
+    return;
   }
+  Bytes bytes;
+  try {
+    bytes = Nrbf::Write(record);
+  } catch (const std::exception& error) {
+    Log::Error(std::string("The copy of ") + fileName + " cannot be made: " + error.what());
+    return;
+  }
+  SavesInOrder::PostIfChanged(path, std::move(bytes), std::move(stored));
 }
 
 // The embedded files are on this machine's disk, so they are read at once.

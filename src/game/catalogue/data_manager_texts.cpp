@@ -27,7 +27,7 @@ Task<> DataManager::LoadLockit(bool force, std::string locale, Action<std::share
       Bind(this, [fileName, handler](std::shared_ptr<OneLanguageLockitInfo> table, DateTime date) {
         if (!table) return;
         // The date moves on only with the copy, so that a copy that could not be written is fetched again.
-        if (StoreDownloadedFile(fileName, *table)) AppData::LockitFileDate.Set(date);
+        StoreDownloadedFile(fileName, *table, [date] { AppData::LockitFileDate.Set(date); });
         if (handler) handler(std::move(table));
       }));
 }

@@ -23,6 +23,7 @@
 #include "game/core/app_paths_config.h"
 #include "game/core/main_manager.h"
 #include "game/core/storage/game_data_error.h"
+#include "game/core/storage/saves_in_order.h"
 #include "game/core/storage/serializer.h"
 #include "game/liveops/themed_popups.h"
 #include "game/menu/banners/top_banners_controller.h"
@@ -102,8 +103,9 @@ std::shared_ptr<EventInfo> EventLoader::LoadEvent() {
       ReportLoadError(GDE_ErrorType::parse_error, error.what());
     }
     if (info) {
-      // A copy that fails to be written is reported by the serializer; the definition is used all the same.
-      Serializer::SaveToFile(AppPathsConfig::DownloadsPath() + AppPathsConfig::EventFile, *info);
+      // Kept in order, and only when it changed; a copy that fails to be written is reported as the serializer's are,
+      // and the definition is used all the same.
+      SavesInOrder::PostIfChanged(AppPathsConfig::DownloadsPath() + AppPathsConfig::EventFile, Nrbf::Write(*info));
       return info;
     }
   }

@@ -120,7 +120,7 @@ TEST_F(CatalogueCacheTest, ALocalListIsTheDownloadedCopyElseTheEmbeddedOne) {
     return books;
   };
   embedded->Add(AppPathsConfig::kBookListFile, Nrbf::Write(listOf(2)));
-  ASSERT_TRUE(DataManager::StoreDownloadedFile(AppPathsConfig::kBookListFile, listOf(1)));
+  DataManager::StoreDownloadedFile(AppPathsConfig::kBookListFile, listOf(1));
   std::optional<int32_t> found;
   const auto search = [&](bool byTask) {
     found.reset();

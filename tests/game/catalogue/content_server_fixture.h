@@ -11,6 +11,7 @@
 #include "game/catalogue/records/api_url_info.h"
 #include "game/catalogue/server_connector.h"
 #include "game/core/app_paths_config.h"
+#include "game/core/storage/saves_in_order.h"
 #include "game/sdk/ab_tests.h"
 #include "support/real_time.h"
 
@@ -149,6 +150,7 @@ class ContentServerTest : public CatalogueTest {
     hosts.DataUrls = {bad.Base(), good.Base()};
     std::filesystem::create_directories(AppPathsConfig::DownloadsPath());
     DataManager::StoreDownloadedFile(AppPathsConfig::kApiUrlInfoFile, hosts);
+    SavesInOrder::WaitForAll();
   }
   ~ContentServerTest() override { ABGroups::SetControllerForTest(nullptr, false); }
 

@@ -1,5 +1,6 @@
 // The content client against real servers on loopback: one that misbehaves first in the host list, a good one second.
 #include <atomic>
+#include <future>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -648,7 +649,7 @@ TEST_F(ContentServerTest, TheHostListIsWrittenToTheDeviceOnlyWhenItChanges) {
     for (const std::string& host : hosts) files.push_back({{"url", host}});
     bad.Put(std::string(ServerPaths::kHostList), Json{{"data", {{"list", {{"api", ""}, {"file", files}}}}}}.dump());
   };
-  int writes = 0;
+  std::atomic<int> writes = 0;  // Counted on the thread of in-order writes.
   const ScopedWriteFault counter([&](const std::filesystem::path& target, WriteStep step) {
     if (step == WriteStep::Rename && target.filename() == AppPathsConfig::kApiUrlInfoFile) ++writes;
     return 0;
@@ -666,11 +667,13 @@ TEST_F(ContentServerTest, TheHostListIsWrittenToTheDeviceOnlyWhenItChanges) {
   const std::vector<std::string> one = {good.Base()};
   serve(one);
   for (int call = 0; call < 3; ++call) ASSERT_TRUE(answered(one)) << call;
+  InOrder::Drain();
   EXPECT_EQ(writes, 1);
 
   const std::vector<std::string> two = {good.Base(), bad.Base()};
   serve(two);
   ASSERT_TRUE(answered(two));
+  InOrder::Drain();
   EXPECT_EQ(writes, 2);
   const auto stored =
       Serializer::LoadFromFile<ApiUrlInfo>(AppPathsConfig::DownloadsPath() + AppPathsConfig::kApiUrlInfoFile);
@@ -917,14 +920,73 @@ TEST_F(ContentServerTest, AListThatCouldNotBeKeptOnTheDeviceIsFetchedAgain) {
       const ScopedWriteFault fullDisk(list.localFile);
       list.request(manager, answers);
       ASSERT_TRUE(StepUntil([&] { return answers == 1; }));
+      InOrder::Drain();
     }
     EXPECT_FALSE(std::filesystem::exists(copy));
     EXPECT_EQ(list.storedDate(), DateTime::Min());
 
     list.request(manager, answers);
-    ASSERT_TRUE(StepUntil([&] { return std::filesystem::exists(copy); }));
+    ASSERT_TRUE(StepUntil([&] { return list.storedDate() != DateTime::Min(); }));
+    EXPECT_TRUE(std::filesystem::exists(copy));
     EXPECT_EQ(good.Gets(list.serverFile), 2);
     EXPECT_EQ(list.storedDate(), *DateTime::Parse(kServerDate));
+  }
+}
+
+// The lists the server sends are kept on the device on the thread of in-order writes, and only when their bytes
+// changed. A list's date moves on once its copy is there, and a read of the copy waits for the write on its way.
+TEST_F(ContentServerTest, TheServersListsAreKeptInOrderAndOnlyWhenTheyChanged) {
+  const auto shipped = [](const std::string& path) {
+    const Bytes file = ReadFile(EmbeddedFiles::ContentRoot() / path);
+    return std::string(file.begin(), file.end());
+  };
+  struct List {
+    std::string localFile;
+    std::string serverFile;
+    std::remove_cv_t<decltype(AppData::BookFileDate)> storedDate;
+    std::function<void(DataManager&, int&)> request;
+  };
+  const List lists[] = {
+      {std::string(AppPathsConfig::kBookListFile), std::string(ServerPaths::kBookList), AppData::BookFileDate,
+       [](DataManager& manager, int& answers) { manager.GetBooksInfo(true, [&](auto) { ++answers; }, false); }},
+      {std::string(AppPathsConfig::kCategoriesFile), std::string(ServerPaths::kCategories), AppData::CategoryFileDate,
+       [](DataManager& manager, int& answers) { manager.GetCaterories(true, [&](auto) { ++answers; }, false); }},
+      {"lockit_de_DE.bin", "data/lockit/lockit_de_DE.bin", AppData::LockitFileDate,
+       [](DataManager& manager, int& answers) {
+         manager.GetOneLanguageLockit(true, "de-DE", [&](auto) { ++answers; });
+       }},
+  };
+  for (const List& list : lists) {
+    SCOPED_TRACE(list.localFile);
+    good.Put(list.serverFile, shipped(list.serverFile));
+    const std::string copy = AppPathsConfig::DownloadsPath() + list.localFile;
+    std::atomic<int> writes = 0;
+    const ScopedWriteFault count([&](const std::filesystem::path& target, WriteStep step) {
+      if (step == WriteStep::Write && target.filename() == list.localFile) ++writes;
+      return 0;
+    });
+    int answers = 0;
+    std::future<std::optional<Bytes>> read;
+    {
+      const InOrder::Hold writer;
+      list.request(manager, answers);
+      ASSERT_TRUE(StepUntil([&] { return answers == 1; }));
+      EXPECT_FALSE(std::filesystem::exists(copy)) << "written at once";
+      EXPECT_EQ(list.storedDate.Get(), DateTime::Min()) << "the date moved on before the copy was there";
+      read = std::async(std::launch::async, [&] { return DataManager::ReadDownloadedFile(list.localFile); });
+    }
+    const std::optional<Bytes> got = read.get();
+    ASSERT_TRUE(got) << "the read did not wait for the write on its way";
+    EXPECT_EQ(*got, ReadFile(copy));
+    EXPECT_EQ(writes, 1);
+    ASSERT_TRUE(StepUntil([&] { return list.storedDate.Get() == *DateTime::Parse(kServerDate); }));
+
+    // The same list again moves the date on and writes nothing.
+    list.storedDate.Set(DateTime::Min());
+    list.request(manager, answers);
+    ASSERT_TRUE(StepUntil([&] { return list.storedDate.Get() == *DateTime::Parse(kServerDate); }));
+    EXPECT_EQ(good.Gets(list.serverFile), 2);
+    EXPECT_EQ(writes, 1) << "the same list written again";
   }
 }
 

@@ -2,14 +2,18 @@
 #include "game/liveops/event_manager.h"
 
 #include <gtest/gtest.h>
+#include <atomic>
+#include <future>
 
 #include <nlohmann/json.hpp>
 
 #include "base/files.h"
 #include "engine/assets/embedded_files.h"
 #include "engine/platform/application.h"
+#include "engine/tasks/in_order.h"
 #include "game/analytics_stand_in.h"
 #include "game/core/app_paths_config.h"
+#include "game/core/storage/saves_in_order.h"
 #include "game/liveops/themed_event.h"
 #include "game/sdk/facade_fixture.h"
 #include "game/ui/localization/localization_fixture.h"
@@ -87,13 +91,35 @@ TEST_F(EventLoaderTest, TheRemoteDefinitionComesFirstAndIsKeptElseTheShippedOneA
   EXPECT_EQ(fallback->NameEvent, shippedName);
   EXPECT_EQ(Errors(), 2);
 
+  // The remote definition is kept in the downloads folder on the thread of in-order writes, and a read of the copy
+  // waits for it; the same definition again is not written again.
   Json remote = Shipped();
   remote["NameEvent"] = "remote_event";
   Remote(ToJsonText(remote));
-  const auto info = EventLoader::LoadEvent();
-  ASSERT_TRUE(info);
-  EXPECT_EQ(info->NameEvent, "remote_event");
-  EXPECT_TRUE(std::filesystem::exists(Copy())) << "the remote definition is kept in the downloads folder";
+  std::atomic<int> writes = 0;
+  const ScopedWriteFault count([&](const std::filesystem::path& target, WriteStep step) {
+    if (step == WriteStep::Write && target.filename() == AppPathsConfig::EventFile) ++writes;
+    return 0;
+  });
+  std::future<std::optional<Bytes>> kept;
+  std::shared_ptr<EventInfo> info;
+  {
+    const InOrder::Hold writer;
+    info = EventLoader::LoadEvent();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->NameEvent, "remote_event");
+    EXPECT_FALSE(std::filesystem::exists(Copy())) << "written at once";
+    kept = std::async(std::launch::async, [] {
+      SavesInOrder::WaitFor(Copy());
+      return TryReadFile(Copy());
+    });
+  }
+  const std::optional<Bytes> copy = kept.get();
+  ASSERT_TRUE(copy) << "the read did not wait for the write on its way";
+  EXPECT_EQ(*copy, Nrbf::Write(*info));
+  ASSERT_TRUE(EventLoader::LoadEvent());
+  InOrder::Drain();
+  EXPECT_EQ(writes, 1);
   EXPECT_EQ(Errors(), 2);
 }
 

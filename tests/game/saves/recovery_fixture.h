@@ -40,6 +40,7 @@ class RecoveryTest : public FacadeTest {
     hosts.DataUrls = {host.Base()};
     std::filesystem::create_directories(AppPathsConfig::DownloadsPath());
     DataManager::StoreDownloadedFile(AppPathsConfig::kApiUrlInfoFile, hosts);
+    SavesInOrder::WaitForAll();
     store->Init();
     SavesGenerator::UseStore(store);
     StartFacade();

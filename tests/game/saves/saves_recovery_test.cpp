@@ -287,6 +287,7 @@ TEST_F(SavesRecoveryTest, ASecondHostServesWhenTheFirstFailsAndTheFirstErrorIsHa
   hosts.DataUrls = {host.Base(), second.Base()};
   DataManager::Reset();
   DataManager::StoreDownloadedFile(AppPathsConfig::kApiUrlInfoFile, hosts);
+  SavesInOrder::WaitForAll();
   host.Put("x.json", "down", Fault::Status500);
   second.Put("x.json", "up");
   const std::string cache = AppPathsConfig::DownloadsPath() + "x.json";

@@ -22,6 +22,11 @@ void Post(const std::string& fileName, std::function<void()> save, bool keepsWri
 // waiting behind a copy of the index that a newer copy replaces. Leaving one out only ever puts off a write of its
 // file to a later turn, never a save of another file.
 void PostWhole(const std::string& fileName, std::function<void()> save);
+// As PostWhole, for a file whose whole content is `bytes` at the call, such as a copy of what the server sent: the
+// file is written only when what it holds differs, so the same content costs a read and no wait for the disk. A
+// failure is reported as the serializer's are. `written` runs on the main thread once the file holds the bytes, and
+// not when it could not be written or a later post of the file took this one's place.
+void PostIfChanged(const std::string& fileName, Bytes bytes, std::function<void()> written = {});
 // Blocks until every save posted so far has been written.
 void WaitForAll();
 // Blocks until every save of `fileName` posted so far has been written: for a look at the disk that does not go

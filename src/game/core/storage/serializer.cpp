@@ -116,6 +116,22 @@ void SavesInOrder::PostWhole(const std::string& fileName, std::function<void()> 
   PostSave(fileName, std::move(save), true, false);
 }
 
+void SavesInOrder::PostIfChanged(const std::string& fileName, Bytes bytes, std::function<void()> written) {
+  PostWhole(fileName, [fileName, bytes = std::move(bytes), written = std::move(written)] {
+    try {
+      if (TryReadFile(fileName) != bytes) WriteFileAtomically(fileName, bytes);
+      SetSaveError(fileName, nullptr);
+      SaveFailureNotice::Heard(fileName, true);
+    } catch (const std::exception& error) {
+      Report(GDE_ErrorType::write_exception, fileName, error);
+      SetSaveError(fileName, std::current_exception());
+      SaveFailureNotice::Heard(fileName, false);
+      return;
+    }
+    if (written) MainThread::Post(Owner::Forever(), written);
+  });
+}
+
 void SavesInOrder::WaitForAll() { InOrder::Drain(); }
 void SavesInOrder::WaitFor(const std::string& fileName) { WaitForPendingSave(fileName); }
 
