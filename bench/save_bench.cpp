@@ -53,6 +53,21 @@ void TimeSave(benchmark::State& state, bool inOrder, const std::function<void()>
   state.SetIterationTime(SecondsSince(start));
 }
 
+// Times one call on the main thread as the iteration's time, and gives the time until its writes have landed.
+double TimeUntilLanded(benchmark::State& state, const std::function<void()>& call) {
+  const auto start = Clock::now();
+  call();
+  state.SetIterationTime(SecondsSince(start));
+  SavesInOrder::WaitForAll();
+  return SecondsSince(start);
+}
+
+// The same for a save written in order or, as before, at once.
+double TimeSaveUntilLanded(benchmark::State& state, bool inOrder, const std::function<void()>& written,
+                           const std::function<void()>& atOnce) {
+  return TimeUntilLanded(state, inOrder ? written : atOnce);
+}
+
 // Lets the writes land and the game run on, untimed.
 void LetWritesLand(benchmark::State& state, Driver& game, float seconds) {
   state.PauseTiming();
@@ -113,14 +128,10 @@ void Autosave(benchmark::State& state) {
   if (!session) return state.SkipWithError("the picture did not open at its side over a full index");
   double total = 0;
   for (auto _ : state) {
-    const auto start = Clock::now();
-    {
+    total += TimeUntilLanded(state, [&] {
       const SavesInOrder::Unwaited scope(unwaited);
       session->SaveWork(false, false, true);
-    }
-    state.SetIterationTime(SecondsSince(start));
-    SavesInOrder::WaitForAll();
-    total += SecondsSince(start);
+    });
     state.PauseTiming();
     game.Wait(1);  // The frames between autosaves, fewer than in play.
     state.ResumeTiming();
@@ -171,11 +182,7 @@ void DeleteWork(benchmark::State& state) {
   for (auto _ : state) {
     const auto id = store.LastSaveOfImageId(fmt::format("20240101_made_up_{}", next++));
     if (!id) return state.SkipWithError("a made-up work has no row");
-    const auto start = Clock::now();
-    store.Delete(*id);
-    state.SetIterationTime(SecondsSince(start));
-    SavesInOrder::WaitForAll();
-    total += SecondsSince(start);
+    total += TimeUntilLanded(state, [&] { store.Delete(*id); });
     state.PauseTiming();
     game.Wait(0.1f);
     state.ResumeTiming();
@@ -315,11 +322,8 @@ void ModelLeave(benchmark::State& state) {
   double total = 0;
   for (auto _ : state) {
     model.progress->onExit = true;
-    const auto start = Clock::now();
-    TimeSave(
+    total += TimeSaveUntilLanded(
         state, model.inOrder, [&] { model.progress->SaveShown({}, true); }, [&] { model.progress->SaveWork(true); });
-    SavesInOrder::WaitForAll();
-    total += SecondsSince(start);
     state.PauseTiming();
     model.game.Wait(1);
     state.ResumeTiming();
@@ -492,12 +496,9 @@ void MergeEndWrites(benchmark::State& state) {
   SavedWorksList& store = MenuOverIndex(game, works);
   double total = 0;
   for (auto _ : state) {
-    const auto start = Clock::now();
-    TimeSave(
+    total += TimeSaveUntilLanded(
         state, state.range(1) == 1, [&] { store.SaveListsInOrder(false, false, true, false, true); },
         [&] { store.SavePhotos(false); });
-    SavesInOrder::WaitForAll();
-    total += SecondsSince(start);
     LetWritesLand(state, game, 0.1f);
   }
   EndWithMean(state, "total_ms", total);
@@ -518,12 +519,9 @@ void CloudIndexCopy(benchmark::State& state) {
   const std::string slot = SavedWorksList::kCloudInfoFile;
   double total = 0;
   for (auto _ : state) {
-    const auto start = Clock::now();
-    TimeSave(
+    total += TimeSaveUntilLanded(
         state, state.range(1) == 1, [&] { GooglePlayConnector::KeepIndexCopyInOrder(slot, bytes); },
         [&] { WriteFileAtomically(AppPathsConfig::SavesPath() + slot + GooglePlayConnector::kCloudSuffix, bytes); });
-    SavesInOrder::WaitForAll();
-    total += SecondsSince(start);
     LetWritesLand(state, game, 0.1f);
   }
   state.counters["megabytes"] = static_cast<double>(bytes.size()) / 1e6;
@@ -583,11 +581,7 @@ void Leave(benchmark::State& state) {
     if (!session || !session->HasSavedWork()) return state.SkipWithError("the picture did not open on its work");
     session->GetNumberColoring()->Board().AnyProgressInSession = true;
     state.ResumeTiming();
-    const auto start = Clock::now();
-    session->Exit(true, false);
-    state.SetIterationTime(SecondsSince(start));
-    SavesInOrder::WaitForAll();
-    total += SecondsSince(start);
+    total += TimeUntilLanded(state, [&] { session->Exit(true, false); });
     OpenAgain(state, game);
   }
   EndWithMean(state, "total_ms", total);

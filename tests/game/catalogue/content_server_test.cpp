@@ -885,68 +885,22 @@ TEST_F(ContentServerTest, AMetaBundleThatDoesNotComeIsReportedWithItsReason) {
   }
 }
 
-// A list whose copy on the device could not be written keeps the date of the copy that is there, so that the next
-// request fetches it again rather than take the old copy for the server's latest.
-TEST_F(ContentServerTest, AListThatCouldNotBeKeptOnTheDeviceIsFetchedAgain) {
-  const auto shipped = [](const std::string& path) {
-    const Bytes file = ReadFile(EmbeddedFiles::ContentRoot() / path);
-    return std::string(file.begin(), file.end());
-  };
-  struct List {
-    std::string localFile;
-    std::string serverFile;
-    std::function<DateTime()> storedDate;
-    // Asks for the list, and counts the answers that bring one.
-    std::function<void(DataManager&, int&)> request;
-  };
-  const List lists[] = {
-      {std::string(AppPathsConfig::kBookListFile), std::string(ServerPaths::kBookList),
-       [] { return AppData::BookFileDate.Get(); },
-       [](DataManager& manager, int& answers) { manager.GetBooksInfo(true, [&](auto) { ++answers; }, false); }},
-      {std::string(AppPathsConfig::kCategoriesFile), std::string(ServerPaths::kCategories),
-       [] { return AppData::CategoryFileDate.Get(); },
-       [](DataManager& manager, int& answers) { manager.GetCaterories(true, [&](auto) { ++answers; }, false); }},
-      {"lockit_de_DE.bin", "data/lockit/lockit_de_DE.bin", [] { return AppData::LockitFileDate.Get(); },
-       [](DataManager& manager, int& answers) {
-         manager.GetOneLanguageLockit(true, "de-DE", [&](auto) { ++answers; });
-       }},
-  };
-  for (const List& list : lists) {
-    SCOPED_TRACE(list.localFile);
-    good.Put(list.serverFile, shipped(list.serverFile));
-    const std::string copy = AppPathsConfig::DownloadsPath() + list.localFile;
-    int answers = 0;
-    {
-      const ScopedWriteFault fullDisk(list.localFile);
-      list.request(manager, answers);
-      ASSERT_TRUE(StepUntil([&] { return answers == 1; }));
-      InOrder::Drain();
-    }
-    EXPECT_FALSE(std::filesystem::exists(copy));
-    EXPECT_EQ(list.storedDate(), DateTime::Min());
-
-    list.request(manager, answers);
-    ASSERT_TRUE(StepUntil([&] { return list.storedDate() != DateTime::Min(); }));
-    EXPECT_TRUE(std::filesystem::exists(copy));
-    EXPECT_EQ(good.Gets(list.serverFile), 2);
-    EXPECT_EQ(list.storedDate(), *DateTime::Parse(kServerDate));
-  }
+// A file as the game ships it, to serve as the server's copy.
+std::string ShippedFile(const std::string& path) {
+  const Bytes file = ReadFile(EmbeddedFiles::ContentRoot() / path);
+  return std::string(file.begin(), file.end());
 }
 
-// The lists the server sends are kept on the device on the thread of in-order writes, and only when their bytes
-// changed. A list's date moves on once its copy is there, and a read of the copy waits for the write on its way.
-TEST_F(ContentServerTest, TheServersListsAreKeptInOrderAndOnlyWhenTheyChanged) {
-  const auto shipped = [](const std::string& path) {
-    const Bytes file = ReadFile(EmbeddedFiles::ContentRoot() / path);
-    return std::string(file.begin(), file.end());
-  };
-  struct List {
-    std::string localFile;
-    std::string serverFile;
-    std::remove_cv_t<decltype(AppData::BookFileDate)> storedDate;
-    std::function<void(DataManager&, int&)> request;
-  };
-  const List lists[] = {
+// The lists the server sends that the device keeps a copy of, each with the date kept for it and a request for it.
+struct ServerList {
+  std::string localFile;
+  std::string serverFile;
+  std::remove_cv_t<decltype(AppData::BookFileDate)> storedDate;
+  std::function<void(DataManager&, int&)> request;
+};
+
+std::vector<ServerList> ServerLists() {
+  return {
       {std::string(AppPathsConfig::kBookListFile), std::string(ServerPaths::kBookList), AppData::BookFileDate,
        [](DataManager& manager, int& answers) { manager.GetBooksInfo(true, [&](auto) { ++answers; }, false); }},
       {std::string(AppPathsConfig::kCategoriesFile), std::string(ServerPaths::kCategories), AppData::CategoryFileDate,
@@ -956,9 +910,41 @@ TEST_F(ContentServerTest, TheServersListsAreKeptInOrderAndOnlyWhenTheyChanged) {
          manager.GetOneLanguageLockit(true, "de-DE", [&](auto) { ++answers; });
        }},
   };
-  for (const List& list : lists) {
+}
+
+// A list whose copy on the device could not be written keeps the date of the copy that is there, so that the next
+// request fetches it again rather than take the old copy for the server's latest.
+TEST_F(ContentServerTest, AListThatCouldNotBeKeptOnTheDeviceIsFetchedAgain) {
+  const std::vector<ServerList> lists = ServerLists();
+  for (const ServerList& list : lists) {
     SCOPED_TRACE(list.localFile);
-    good.Put(list.serverFile, shipped(list.serverFile));
+    good.Put(list.serverFile, ShippedFile(list.serverFile));
+    const std::string copy = AppPathsConfig::DownloadsPath() + list.localFile;
+    int answers = 0;
+    {
+      const ScopedWriteFault fullDisk(list.localFile);
+      list.request(manager, answers);
+      ASSERT_TRUE(StepUntil([&] { return answers == 1; }));
+      InOrder::Drain();
+    }
+    EXPECT_FALSE(std::filesystem::exists(copy));
+    EXPECT_EQ(list.storedDate.Get(), DateTime::Min());
+
+    list.request(manager, answers);
+    ASSERT_TRUE(StepUntil([&] { return list.storedDate.Get() != DateTime::Min(); }));
+    EXPECT_TRUE(std::filesystem::exists(copy));
+    EXPECT_EQ(good.Gets(list.serverFile), 2);
+    EXPECT_EQ(list.storedDate.Get(), *DateTime::Parse(kServerDate));
+  }
+}
+
+// The lists the server sends are kept on the device on the thread of in-order writes, and only when their bytes
+// changed. A list's date moves on once its copy is there, and a read of the copy waits for the write on its way.
+TEST_F(ContentServerTest, TheServersListsAreKeptInOrderAndOnlyWhenTheyChanged) {
+  const std::vector<ServerList> lists = ServerLists();
+  for (const ServerList& list : lists) {
+    SCOPED_TRACE(list.localFile);
+    good.Put(list.serverFile, ShippedFile(list.serverFile));
     const std::string copy = AppPathsConfig::DownloadsPath() + list.localFile;
     std::atomic<int> writes = 0;
     const ScopedWriteFault count([&](const std::filesystem::path& target, WriteStep step) {

@@ -21,6 +21,19 @@ class FreeImageSaverTest : public GlTest {
                  ->GetComponent<Camera>();
     StepFrames();
   }
+  // A camera on a white background, and a black square before it: the shots' edges are then easy to tell.
+  Handle<Camera> WhiteShooter() {
+    return Build(R"(<Node pos="0 0 -10"><Camera size="5" background="#FFFFFF" enabled="false"/></Node>)")
+        ->GetComponent<Camera>();
+  }
+  static Handle<MeshRenderer> BlackQuad() {
+    const auto quad = Node::Create("quad")->AddComponent<MeshRenderer>();
+    quad->SetMesh(Mesh::Quad({-3, -3, 6, 6}));
+    quad->SetMaterial(Material::Create("unlit"));
+    quad->SharedMaterial()->SetColor(Color::Black());
+    quad->SharedMaterial()->SetFloat("_Ambient", 1);
+    return quad;
+  }
   Handle<FreeImageSaver> saver;
   Handle<Camera> camera;
 };
@@ -45,13 +58,8 @@ TEST_F(FreeImageSaverTest, AShotOfACameraIsASquareJpegWithOrWithoutSmoothing) {
 
 // A shot asked with smoothing is multisampled only below Android API level 28: its slanted edges then blend.
 TEST_F(FreeImageSaverTest, ASmoothedShotIsMultisampledOnlyBelowApiLevel28) {
-  const auto shooter = Build(R"(<Node pos="0 0 -10"><Camera size="5" background="#FFFFFF" enabled="false"/></Node>)")
-                           ->GetComponent<Camera>();
-  const auto quad = Node::Create("quad")->AddComponent<MeshRenderer>();
-  quad->SetMesh(Mesh::Quad({-3, -3, 6, 6}));
-  quad->SetMaterial(Material::Create("unlit"));
-  quad->SharedMaterial()->SetColor(Color::Black());
-  quad->SharedMaterial()->SetFloat("_Ambient", 1);
+  const auto shooter = WhiteShooter();
+  const auto quad = BlackQuad();
   quad->GetNode()->SetLocalEulerAngles({0, 0, 20});
   Object device;
   int level = 0;
@@ -81,13 +89,8 @@ TEST_F(FreeImageSaverTest, ASmoothedShotIsMultisampledOnlyBelowApiLevel28) {
 // The shots' target is kept from one shot to the next: a shot drawn into it has the pixels of one drawn afresh, also
 // for a camera that paints only a part of it or clears nothing, and after a shot of another size or without smoothing.
 TEST_F(FreeImageSaverTest, AShotInTheKeptTargetHasThePixelsOfAFreshOne) {
-  const auto shooter = Build(R"(<Node pos="0 0 -10"><Camera size="5" background="#FFFFFF" enabled="false"/></Node>)")
-                           ->GetComponent<Camera>();
-  const auto quad = Node::Create("quad")->AddComponent<MeshRenderer>();
-  quad->SetMesh(Mesh::Quad({-3, -3, 6, 6}));
-  quad->SetMaterial(Material::Create("unlit"));
-  quad->SharedMaterial()->SetColor(Color::Black());
-  quad->SharedMaterial()->SetFloat("_Ambient", 1);
+  const auto shooter = WhiteShooter();
+  const auto quad = BlackQuad();
   const auto fresh = [&](int size, bool antialiasing) {
     saver->ForgetShotTarget();
     Bitmap shot = saver->ShotPixels(size, shooter, antialiasing);
