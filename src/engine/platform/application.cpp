@@ -2,6 +2,9 @@
 
 #include <atomic>
 
+#include "engine/tasks/in_order.h"
+#include "engine/tasks/workers.h"
+
 namespace dotloom::Application {
 namespace {
 
@@ -17,7 +20,15 @@ ApplicationSettings& MutableSettings() {
 
 std::string Version() { return DOTLOOM_VERSION; }
 
-void Configure(ApplicationSettings settings) { MutableSettings() = std::move(settings); }
+void Configure(ApplicationSettings settings) {
+  // The writes on their way land in the folders they were made for, before those folders change.
+  const ApplicationSettings& before = MutableSettings();
+  if (settings.dataFolder != before.dataFolder || settings.cloudFolder != before.cloudFolder) {
+    Workers::Drain();
+    InOrder::DrainUnlessHeld();
+  }
+  MutableSettings() = std::move(settings);
+}
 
 const ApplicationSettings& Settings() { return MutableSettings(); }
 
