@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <optional>
+#include <thread>
 
 #include "engine/platform/window.h"
 #include "engine/render/camera.h"
@@ -137,10 +139,11 @@ void TurningFrame(benchmark::State& state) {
 BENCHMARK(TurningFrame)->Unit(benchmark::kMicrosecond);
 
 // The autosave's 400 x 400 shot of the whole model, 8 samples a pixel, as the game takes it every 30 s: drawn in
-// parts, a frame each, and read back on the main thread (its encoding, on another thread, is left out). AutosaveShot
-// times all its parts; AutosaveShotPart its longest part, the most that it adds to a frame. The first shot is not
-// timed.
+// parts, a frame each, and read back on the main thread a frame after the last (its encoding, on another thread, is
+// left out). AutosaveShot times all its parts; AutosaveShotPart its longest part, the most that it adds to a frame.
+// The first shot is not timed.
 void ShotInParts(benchmark::State& state, bool longest) {
+  constexpr std::chrono::milliseconds kFrame(16);
   const Window window({.size = Window::kDefaultSize, .headless = true});
   const GraphicsDevice device;
   Scene scene;
@@ -152,6 +155,7 @@ void ShotInParts(benchmark::State& state, bool longest) {
   state.counters["model_pixels"] = static_cast<double>(
       std::ranges::count_if(first.pixels, [&](Color32 pixel) { return pixel != first.pixels.front(); }));
   int parts = 0;
+  std::function<Bytes()> encode;
   for (auto _ : state) {
     using Clock = std::chrono::steady_clock;
     auto start = Clock::now();
@@ -160,10 +164,12 @@ void ShotInParts(benchmark::State& state, bool longest) {
       break;
     }
     Clock::duration whole = Clock::now() - start, most = whole;
-    parts = 1;
+    parts = 0;
     for (bool done = false; !done; ++parts) {
+      std::this_thread::sleep_for(kFrame);  // A frame of the game between parts, untimed.
       start = Clock::now();
-      done = static_cast<bool>(shot->NextShotPart());
+      encode = shot->NextShotPart();
+      done = static_cast<bool>(encode);
       const Clock::duration part = Clock::now() - start;
       whole += part;
       most = std::max(most, part);
@@ -171,6 +177,8 @@ void ShotInParts(benchmark::State& state, bool longest) {
     state.SetIterationTime(std::chrono::duration<double>(longest ? most : whole).count());
   }
   state.counters["parts"] = parts;
+  // 1 where the last shot's bytes are those of the whole shot.
+  state.counters["same_bytes"] = encode && encode() == FreeImageSaver::EncodeShot(first);
 }
 void AutosaveShot(benchmark::State& state) { ShotInParts(state, false); }
 void AutosaveShotPart(benchmark::State& state) { ShotInParts(state, true); }

@@ -68,38 +68,49 @@ bool CamShot::BeginShotInParts() {
   m_copiesAPart = (m_copies + parts - 1) / parts;
   view->HoldSaveView(true);
   m_heldView = view;
-  save->DrawOnlyCopies(DrawPass::CopyRange{0, m_copiesAPart});
-  m_partsShot = saver->FirstShotPart(kShotSize, cam, true);
-  save->DrawOnlyCopies(std::nullopt);
-  m_drawnCopies = m_copiesAPart;
-  if (m_partsShot == 0) DropShotInParts();
-  return m_partsShot != 0;
+  m_drawnCopies = 0;
+  m_underWay = true;
+  return true;
 }
 
 std::function<Bytes()> CamShot::NextShotPart() {
-  if (m_partsShot == 0) return {};
+  if (!m_underWay) return {};
   const Handle<FreeImageSaver> saver = FreeImageSaver::Instance();
   const Handle<MeshRenderer> save = m_heldView ? m_heldView->SaveRenderer() : nullptr;
   if (!saver || !save || save->InstanceCount() != m_copies) {
     DropShotInParts();
     return {};
   }
-  const size_t end = std::min(m_drawnCopies + m_copiesAPart, m_copies);
-  save->DrawOnlyCopies(DrawPass::CopyRange{m_drawnCopies, end});
-  const bool drawn = saver->NextShotPart(m_partsShot, cam);
-  save->DrawOnlyCopies(std::nullopt);
-  m_drawnCopies = end;
-  if (!drawn || end < m_copies) {
-    if (!drawn) DropShotInParts();  // Another shot took the target over.
-    return {};
+  const auto toEncode = [](Bitmap pixels) -> std::function<Bytes()> {
+    return [shown = std::make_shared<const Bitmap>(std::move(pixels))] { return FreeImageSaver::EncodeShot(*shown); };
+  };
+  if (m_drawnCopies < m_copies) {
+    const size_t end = std::min(m_drawnCopies + m_copiesAPart, m_copies);
+    save->DrawOnlyCopies(DrawPass::CopyRange{m_drawnCopies, end});
+    const bool first = m_drawnCopies == 0;
+    if (first) m_partsShot = saver->FirstShotPart(kShotSize, cam, true);
+    const bool drawn = first ? m_partsShot != 0 : saver->NextShotPart(m_partsShot, cam);
+    save->DrawOnlyCopies(std::nullopt);
+    m_drawnCopies = end;
+    if (drawn) return {};
+    if (!first) {
+      DropShotInParts();  // Another shot took the target over.
+      return {};
+    }
+    // A target that cannot be kept: the shot is drawn whole, from the copies held.
+    std::function<Bytes()> encode = toEncode(saver->ShotPixels(kShotSize, cam, true));
+    DropShotInParts();
+    return encode;
   }
+  // Read back a call after the last part, by when the renderer has mostly filled its pixels: reading them waits
+  // for that.
   std::optional<Bitmap> pixels = saver->ShotPartsPixels(m_partsShot);
   DropShotInParts();
-  if (!pixels) return {};
-  return [shown = std::make_shared<const Bitmap>(std::move(*pixels))] { return FreeImageSaver::EncodeShot(*shown); };
+  return pixels ? toEncode(std::move(*pixels)) : std::function<Bytes()>();
 }
 
 void CamShot::DropShotInParts() {
+  m_underWay = false;
   m_partsShot = 0;
   if (const Handle<VoxCubeRenderers> view = std::exchange(m_heldView, nullptr)) view->HoldSaveView(false);
 }

@@ -44,12 +44,13 @@ class CamShot : public Component {
   Handle<Camera> Cam() const { return cam; }
 
   // The same shot in parts, for a model too large to draw in one frame: a share of its cubes a call, from the cubes
-  // as they stand at the first, for the same pixels. Begin draws the first share, and answers false where the shot
-  // is not to be drawn in parts (a small model, no model or no device): TakeShotToEncode then. NextShotPart draws the
-  // next share, and once the last is drawn answers what makes the bytes, on any thread, and the shot is over.
+  // as they stand at Begin, for the same pixels. Begin keeps the cubes as they are, and answers false where the shot
+  // is not to be drawn in parts (a small model, no model): TakeShotToEncode then. Each NextShotPart draws the next
+  // share; the call after the last reads the pixels back and answers what makes the bytes, on any thread, and the
+  // shot is over.
   bool BeginShotInParts();
   std::function<Bytes()> NextShotPart();
-  bool ShotInPartsUnderWay() const { return m_partsShot != 0; }
+  bool ShotInPartsUnderWay() const { return m_underWay; }
   // At most this many cubes a part, from the next shot on; a model of no more is shot whole.
   void SetMostCubesAPart(size_t cubes) { m_mostCubesAPart = std::max<size_t>(cubes, 1); }
   // Ends it undrawn: the save view takes the colours it was kept from.
@@ -62,7 +63,8 @@ class CamShot : public Component {
 
  private:
   Handle<Camera> cam;
-  uint64_t m_partsShot = 0;  // The saver's number of the shot in parts under way, or 0.
+  bool m_underWay = false;
+  uint64_t m_partsShot = 0;  // The saver's number of the shot in parts, once its first part is drawn.
   Handle<VoxCubeRenderers> m_heldView;
   size_t m_mostCubesAPart = kMostCubesAPart;
   size_t m_copies = 0, m_drawnCopies = 0, m_copiesAPart = 0;

@@ -604,16 +604,16 @@ TEST_F(VoxelGameTest, TheShotInPartsHasTheBytesOfTheWholeShotAtItsStart) {
       continue;
     }
     ASSERT_TRUE(shot->BeginShotInParts());
-    size_t parts = 1;
+    size_t calls = 0;
     std::function<Bytes()> encode;
     while (!encode && shot->ShotInPartsUnderWay()) {
-      if (parts % 7 == 1) colourSome();
+      if (calls % 7 == 0) colourSome();
       encode = shot->NextShotPart();
-      ++parts;
+      ++calls;
     }
     ASSERT_TRUE(encode);
     EXPECT_FALSE(shot->ShotInPartsUnderWay());
-    EXPECT_EQ(parts, (size_t(cubes) + most - 1) / most);
+    EXPECT_EQ(calls, (size_t(cubes) + most - 1) / most + 1) << "a call a part, and the read-back";
     EXPECT_TRUE(encode() == expected) << "the shot as it began";
     EXPECT_FALSE(whole() == expected) << "the colours since";
   }
@@ -626,6 +626,7 @@ TEST_F(VoxelGameTest, TheShotInPartsHasTheBytesOfTheWholeShotAtItsStart) {
   EXPECT_FALSE(shot->NextShotPart());
   EXPECT_TRUE(whole() == now);
   ASSERT_TRUE(shot->BeginShotInParts());
+  EXPECT_FALSE(shot->NextShotPart());
   saver->ShotPixels(CamShot::kShotSize, shot->Cam(), true);  // Another's shot in the kept target.
   EXPECT_FALSE(shot->NextShotPart());
   EXPECT_FALSE(shot->ShotInPartsUnderWay());
