@@ -237,6 +237,7 @@ void ProgressManager::Autosave() {
   if (!camShot) return;
   // The shot is read back here, from the device; its encoding and the writes are nobody's wait.
   const SavesInOrder::Unwaited unwaited;
+  m_shotInParts.Stop();
   if (m_savedWorkData && camShot->BeginShotInParts()) {
     // The colours are not to wait for the shot's frames: they go now, with the preview the work has.
     SaveShot(Bytes(m_savedWorkData->Preview));

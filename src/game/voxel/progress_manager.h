@@ -32,7 +32,7 @@ class CamShot : public Component {
   static constexpr int kShotSize = 400;
   // A shot in parts draws at most this many of the model's cubes a frame: the software renderer spends about a
   // microsecond and a half on each cube's three faces in view.
-  static constexpr size_t kMostCubesAPart = 4000;
+  static constexpr size_t kMostCubesAPart = 3000;
 
   Event<const Bytes&> ColorPalleteComplete;
 
