@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include <chrono>
 #include <thread>
 
 #include "base/files.h"
@@ -25,6 +26,8 @@ constexpr char kPreferencesFile[] = "preferences.json";
 constexpr char kStartScene[] = "StartScene";
 constexpr char kShowcaseScene[] = "Showcase";
 constexpr std::chrono::milliseconds kPausedPollInterval{100};
+// A frame that has taken less than this since it woke readies one thing for the frames to come.
+constexpr std::chrono::milliseconds kSpareInFrame{4};
 
 void CheckShippedFiles() {
   if (std::filesystem::is_directory(EmbeddedFiles::Root())) return;
@@ -79,6 +82,7 @@ void App::Run() {
   FramePacer pacer;
   while (!ShouldEnd()) {
     const float elapsed = pacer.WaitForFrame();
+    const auto woke = std::chrono::steady_clock::now();
     if (log) log->Wake();
     PumpEvents();
     if (World::IsPaused()) {
@@ -87,6 +91,9 @@ void App::Run() {
     } else {
       World::Step(elapsed);
       const FrameDrawn drawn = DrawIfChanged();
+      if (std::chrono::steady_clock::now() - woke < kSpareInFrame) {
+        Guard([&] { m_graphics.ReadyForLater(); }, "readying the graphics for later frames");
+      }
       if (log) {
         log->NoteScene(World::ActiveSceneName());
         log->End(drawn);

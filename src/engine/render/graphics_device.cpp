@@ -1,5 +1,7 @@
 #include "engine/render/graphics_device.h"
 
+#include <array>
+#include <limits>
 #include <utility>
 
 #include "engine/assets/image_codec.h"
@@ -8,6 +10,8 @@
 #include "engine/render/drawable.h"
 #include "engine/render/gpu/gpu_state.h"
 #include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/render_assets.h"
 #include "engine/render/screen.h"
 #include "engine/render/texture.h"
 #include "engine/render/ui_batch.h"
@@ -21,6 +25,7 @@ int g_devicesMade = 0;
 
 constexpr PixelFormat kPrimedFormats[] = {PixelFormat::Rgba, PixelFormat::Alpha};
 constexpr int kPrimingSide = 8;
+constexpr size_t kMostMaterialsToPrime = 16;
 
 using Drawables = std::vector<Handle<Drawable>>;
 
@@ -208,6 +213,10 @@ void GraphicsDevice::PrimeIdle(Vec2i windowSize, Vec2i screenOrigin) {
 }
 
 void GraphicsDevice::PrimeDraw(int which) {
+  if (which == kPrimedDraws - 1) {
+    PrimePartClear();
+    return;
+  }
   // Into the window's back buffer, as a screen's pictures are drawn, but scissored to nothing, so that no pixel of it
   // changes: the renderer still readies its program and its code for that state. First a picture with rounded
   // corners, then a mipmapped one.
@@ -227,6 +236,56 @@ void GraphicsDevice::PrimeDraw(int which) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     Surface surface{{}, size, false, Rect{}, true};
     DrawPass(*m_gpu, surface, nullptr).DrawBatch(batch);
+  }
+  m_gpu->stats = stats;
+}
+
+void GraphicsDevice::PrimePartClear() {
+  // A camera that clears only its part of the window, as the board's does between the panels, has a software renderer
+  // clear it with a drawn quad, whose code it compiles at the first such clear. One pixel of the back buffer is
+  // cleared here with the colour it holds, so that its bytes stay as they were; a window of several samples a pixel,
+  // which cannot be read so, is left alone.
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (GetLimit(GL_SAMPLE_BUFFERS) != 0) return;
+  std::array<uint8_t, 4> pixel{};
+  glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+  constexpr float kMost = std::numeric_limits<uint8_t>::max();
+  glClearColor(pixel[0] / kMost, pixel[1] / kMost, pixel[2] / kMost, pixel[3] / kMost);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, 0, 1, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
+}
+
+void GraphicsDevice::PrimeMaterial(std::shared_ptr<const Material> material) {
+  if (!material) return;
+  // Only the newest are kept where no window's frames take them, as in a test or the driver.
+  if (m_materialsToPrime.size() == kMostMaterialsToPrime) m_materialsToPrime.pop_front();
+  m_materialsToPrime.push_back(std::move(material));
+}
+
+bool GraphicsDevice::ReadyForLater() {
+  if (!m_materialsToPrime.empty()) {
+    const std::shared_ptr<const Material> material = std::move(m_materialsToPrime.front());
+    m_materialsToPrime.pop_front();
+    DrawPrimed(*material);
+    return true;
+  }
+  while (const std::shared_ptr<Texture> texture = TakeTextureToReady()) {
+    if (m_gpu->textures.Ready(*texture)) return true;
+  }
+  return false;
+}
+
+void GraphicsDevice::DrawPrimed(const Material& material) {
+  // A quad, as a mesh is drawn on the screen, into the window's back buffer, scissored to nothing: no pixel of it
+  // changes.
+  const FrameStats stats = m_gpu->stats;
+  {
+    const std::shared_ptr<Mesh> quad = Mesh::Quad();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    Surface surface{{}, Screen::Size(), false, Rect{}, true};
+    DrawPass(*m_gpu, surface, nullptr).DrawMesh(*quad, material, Mat4(1));
   }
   m_gpu->stats = stats;
 }

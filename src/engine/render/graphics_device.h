@@ -2,6 +2,7 @@
 // main thread for as long as the device lives. There is at most one; without it everything but drawing still works.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@ namespace dotloom {
 struct Bitmap;
 class Camera;
 class GpuState;
+class Material;
 
 class RenderTexture;
 
@@ -54,9 +56,17 @@ class GraphicsDevice {
   void SetPresentsAreas(bool presents) { m_presentsAreas = presents; }
   // For a frame in which nothing is drawn: does some of the driver's first-use work that a later frame would wait for,
   // such as compiling the code that draws into the window's copy and copies it, that makes mipmaps of each texture
-  // format, or that draws a picture with rounded corners or a mipmapped one, in a software renderer. Shows nothing and
-  // keeps nothing that a window frame would show.
+  // format, that draws a picture with rounded corners or a mipmapped one, or that clears a part of the window, in a
+  // software renderer. Shows nothing and keeps nothing that a window frame would show.
   void PrimeIdle(Vec2i windowSize, Vec2i screenOrigin);
+  // A material whose first draw is to come, as a screen about to be shown will draw it: its program and the driver's
+  // code for it are readied in a later frame with time to spare (ReadyForLater), drawn scissored to nothing. Its
+  // textures should be small ones of the formats and sampling that the real draw will have.
+  void PrimeMaterial(std::shared_ptr<const Material> material);
+  // For a frame with time to spare: one step of readying what later frames will draw, the next material primed, or
+  // else the next texture read by name whose upload or mipmaps are still to be made. Shows nothing and keeps nothing
+  // that a window frame would show. False when nothing was left to do.
+  bool ReadyForLater();
   // Before the window's first frame, while it shows nothing: draws one opaque plain quad into the window's back
   // buffer, as a screen's backdrop is drawn, so that the driver's first-use work for it (in a software renderer,
   // setting up its compilers and compiling the program and the code for that state) is spent here. Only that much:
@@ -78,8 +88,10 @@ class GraphicsDevice {
  private:
   void DrawWindow(Vec2i screenOrigin, std::optional<Rect> area);
   void PrimeDraw(int which);
+  void PrimePartClear();
+  void DrawPrimed(const Material& material);
 
-  static constexpr int kPrimedDraws = 2;
+  static constexpr int kPrimedDraws = 3;
 
   std::unique_ptr<GpuState> m_gpu;
   std::unique_ptr<RenderTexture> m_window;  // The window's copy; made when first primed or needed.
@@ -92,6 +104,7 @@ class GraphicsDevice {
   Vec2i m_backBufferSize{};
   size_t m_formatsPrimed = 0;  // Whose mipmaps were made in the window's frames.
   int m_drawsPrimed = 0;       // Of the states that PrimeDraw readies.
+  std::deque<std::shared_ptr<const Material>> m_materialsToPrime;
   Color m_barColor = Color::Black();
   Color m_screenColor = Color::White();
 };

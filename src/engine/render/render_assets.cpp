@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <condition_variable>
+#include <deque>
 #include <filesystem>
 #include <mutex>
 #include <sstream>
@@ -16,6 +17,8 @@ namespace {
 using SourcePtr = std::shared_ptr<const AssetSource>;
 
 thread_local int t_deferredDecodings = 0;
+// Where no window's frames ready them, as in the driver, only the newest are kept.
+constexpr size_t kMostTexturesToReady = 256;
 
 // The same image comes from different sources under one name, and an image may be asked for with different sampling.
 struct TextureKey {
@@ -93,6 +96,12 @@ std::shared_ptr<WarmIcon> TakeWarmIcon(const std::string& path, const AssetSourc
   return icons.extract(found).mapped();
 }
 
+// Mipmapped textures read here, in order, which the graphics device may ready before their first draw.
+std::deque<std::weak_ptr<Texture>>& TexturesToReady() {
+  static std::deque<std::weak_ptr<Texture>> textures;
+  return textures;
+}
+
 std::map<TextureKey, std::weak_ptr<Texture>>& TextureCache() {
   static std::map<TextureKey, std::weak_ptr<Texture>> cache;
   return cache;
@@ -134,7 +143,14 @@ std::shared_ptr<Texture> FindTextureIn(TextureKey key, const SourcePtr& source) 
 
   std::erase_if(cache, [](const auto& entry) { return entry.second.expired(); });
   const std::shared_ptr<Texture> texture = ReadTexture(key, *source);
-  if (texture) cache.emplace(std::move(key), texture);
+  if (!texture) return nullptr;
+  if (texture->Filter() == TextureFilter::Mipmapped) {
+    auto& toReady = TexturesToReady();
+    std::erase_if(toReady, [](const std::weak_ptr<Texture>& left) { return left.expired(); });
+    if (toReady.size() == kMostTexturesToReady) toReady.pop_front();
+    toReady.push_back(texture);
+  }
+  cache.emplace(std::move(key), texture);
   return texture;
 }
 
@@ -235,6 +251,16 @@ IconWarmup::~IconWarmup() {
   for (const std::string& path : m_paths) {
     if (auto left = WarmIcons().extract(path)) left.mapped()->Drop();
   }
+}
+
+std::shared_ptr<Texture> TakeTextureToReady() {
+  auto& textures = TexturesToReady();
+  while (!textures.empty()) {
+    std::shared_ptr<Texture> texture = textures.front().lock();
+    textures.pop_front();
+    if (texture) return texture;
+  }
+  return nullptr;
 }
 
 std::shared_ptr<Texture> LoadTexture(const std::string& name, const SourcePtr& source) {

@@ -24,6 +24,11 @@ namespace dotloom {
 std::shared_ptr<Texture> LoadTexture(const std::string& name, const std::shared_ptr<const AssetSource>& source = {});
 std::shared_ptr<Sprite> LoadSprite(const std::string& name, const std::shared_ptr<const AssetSource>& source = {});
 
+// The next of the mipmapped textures read by name (the icons) that is still in use, oldest first, each once: for the
+// graphics device to upload and make its mipmaps in a frame with time to spare, before its first draw needs them.
+// Null when none is left. For the main thread.
+std::shared_ptr<Texture> TakeTextureToReady();
+
 // While one lives on a thread, the PNG pictures first read there, icons apart, are checked and sized at once and
 // decoded when their pixels are first needed (Texture::DecodeLater); one that fails the check is decoded at once, as
 // any other. For content that is loaded long before it is shown.

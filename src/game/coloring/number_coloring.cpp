@@ -7,6 +7,7 @@
 
 #include "base/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/graphics_device.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/renderers.h"
@@ -56,6 +57,7 @@ constexpr char kHighlightShader[] = "My/VertexColorBlend2";
 constexpr char kAlpha[] = "_Alpha";
 constexpr char kAlpha1[] = "_Alpha1";
 constexpr char kResTex[] = "_ResTex";
+constexpr int kPrimingSide = 8;
 constexpr char kCellUv[] = "_CellUv";
 constexpr int kAtlasPadding = 2;
 constexpr char kLoupeLayer[] = "Loupe";
@@ -285,6 +287,22 @@ void NumberColoring::BuildObjects() {
   for (const auto& renderer :
        {m_highlightedTextureRenderer, m_newHighlightedTextureRenderer, m_highligthedColoredTextureRenderer})
     renderer->GetNode()->SetActive(false);
+}
+
+void NumberColoring::PrimeLayers() {
+  // A picture's first frames draw the board's layers, bare under the cover and then with the picture's textures: the
+  // graphics device readies their programs in the frames before, with a small texture sampled as the picture's are.
+  GraphicsDevice* device = GraphicsDevice::Current();
+  if (!device) return;
+  for (const char* shader : {kGrayShader, kResultShader}) device->PrimeMaterial(Material::Create(shader));
+  const auto texture = Texture::Create(kPrimingSide, kPrimingSide);
+  texture->SetFilter(TextureFilter::Point);
+  for (const char* shader : {kGrayShader, kResultShader, kHighlightShader}) {
+    const auto material = Material::Create(shader);
+    material->SetTexture(texture);
+    if (shader == kHighlightShader) material->SetTexture(kResTex, texture);
+    device->PrimeMaterial(material);
+  }
 }
 
 std::string NumberColoring::DifficultyFor(int height) { return std::string(ImageInfoHelper::GetDifficulty(height)); }

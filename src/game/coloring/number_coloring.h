@@ -68,6 +68,9 @@ class NumberColoring final : public Component {
 
   // The board of the loaded scene, or null.
   static Handle<NumberColoring> Instance();
+  // Before a picture opens: has the graphics device ready, in the frames before the board is drawn, what its layers'
+  // first draws would otherwise compile.
+  static void PrimeLayers();
 
   Event<> OnComplete;
   Event<Color, bool> OnColorComplete;  // The colour, and whether at start.

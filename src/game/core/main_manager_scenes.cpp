@@ -7,6 +7,7 @@
 #include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/image_info.h"
 #include "game/coloring/new_workbook_manager.h"
+#include "game/coloring/number_coloring.h"
 #include "game/core/extensions/system_extends.h"
 #include "game/core/internet_reachability_controller.h"
 #include "game/core/main_manager.h"
@@ -209,6 +210,7 @@ Task<> MainManager::WorkbookRoutine(std::shared_ptr<ImageInfo> imageInfo, std::s
 
   // The workbook's icons are decoded on a worker while the cover comes; the scene then only makes their textures.
   const IconWarmup icons(SceneIcons(kWorkbookScene));
+  NumberColoring::PrimeLayers();
   const Handle<SceneTransition> cover = SceneTransition::Instance();
   if (needToShowFadeIn && cover) co_await StartRoutine(cover->FadeInCoroutine(SceneTransition::kFadeSeconds, nullptr));
   DataManager::Instance().CleanSceneMemory(World::ActiveSceneName() == kMenuScene);

@@ -2,6 +2,9 @@
 
 #include <GLES3/gl3.h>
 
+#include "engine/assets/asset_source.h"
+#include "engine/assets/image_codec.h"
+#include "engine/render/render_assets.h"
 #include "engine/render/renderers.h"
 #include "support/gl_fixture.h"
 
@@ -417,12 +420,18 @@ TEST_F(CameraTest, PrimingTheDriverBetweenWindowFramesChangesNeitherTheirPixelsN
   texture->SetFilter(TextureFilter::Mipmapped);
   const auto board = Add(Mesh::Quad({-5, -5, 10, 10}), kWhite);
   board->SharedMaterial()->SetTexture(texture);
+  // The bars, where the part's clear is primed, are of a colour that no clear of its own would give.
+  Device().SetBackdrop(Color(0.2f, 0.4f, 0.6f), kWhite);
   Device().DrawWindowFrame(kWindowSize, origin, std::nullopt);
   const FrameStats drawn = Device().LastFrame();
   const Bitmap shown = ReadWindow();
-  // The copy, every format, the primed draws, once more. The back buffer, which a window that shows areas keeps,
-  // still holds the frame.
-  for (int frame = 0; frame < 6; ++frame) Device().PrimeIdle(kWindowSize, origin);
+  // The copy, every format, the primed draws and the part's clear, once more; then a material primed for later. The
+  // back buffer, which a window that shows areas keeps, still holds the frame.
+  for (int frame = 0; frame < 7; ++frame) Device().PrimeIdle(kWindowSize, origin);
+  const std::shared_ptr<Material> later = board->SharedMaterial()->Clone();
+  later->SetColor(kRed);
+  Device().PrimeMaterial(later);
+  EXPECT_TRUE(Device().ReadyForLater());
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   EXPECT_TRUE(ReadWindow() == shown);
   EXPECT_EQ(Device().LastFrame().uploadedPixels, drawn.uploadedPixels);
@@ -437,6 +446,36 @@ TEST_F(CameraTest, PrimingTheDriverBetweenWindowFramesChangesNeitherTheirPixelsN
   EXPECT_EQ(Device().LastFrame().uploadedPixels, 100);
   const Bitmap window = ReadWindow();
   EXPECT_THAT(window.At(origin.x + 50, origin.y + 50), IsColor(kRed));
+}
+
+// An icon read by name is uploaded with its mipmaps in a frame with time to spare: its first draw then uploads
+// nothing, and shows what a fresh upload of the same pixels shows, down to the smallest levels.
+TEST_F(CameraTest, AnIconReadiedForLaterDrawsAsOneUploadedAtItsDraw) {
+  const auto bundle = std::make_shared<MemorySource>();
+  Bitmap checks = Bitmap::Filled(16, 16);
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) checks.pixels[y * 16 + x] = {255, 255, 255, uint8_t((x / 2 + y) % 3 * 120)};
+  }
+  bundle->Add("icons/checks.png", EncodePng(checks));
+  const std::shared_ptr<Texture> icon = LoadTexture("icons/checks", bundle);
+  ASSERT_EQ(icon->Filter(), TextureFilter::Mipmapped);
+  Device().SetBackdrop(kBlue, kWhite);
+  std::vector<Handle<MeshRenderer>> sizes;
+  for (const float side : {8.0f, 2.0f, 0.6f, 0.2f}) {
+    sizes.push_back(Add(Mesh::Quad({-4.5f + side, -4.5f, side, side}), kWhite));
+    sizes.back()->SharedMaterial()->SetTexture(icon);
+  }
+  while (Device().ReadyForLater()) {
+  }
+  EXPECT_FALSE(Device().ReadyForLater());
+
+  Device().DrawWindowFrame(kWindowSize, {}, std::nullopt);
+  EXPECT_EQ(Device().LastFrame().uploadedPixels, 0);
+  const Bitmap readied = ReadWindow();
+  icon->SetPixels(checks.pixels);
+  Device().DrawWindowFrame(kWindowSize, {}, std::nullopt);
+  EXPECT_EQ(Device().LastFrame().uploadedPixels, 256);
+  EXPECT_TRUE(ReadWindow() == readied);
 }
 
 // Drawing ahead spends the driver's first use of a plain opaque draw before the first frame, and shows nothing: the

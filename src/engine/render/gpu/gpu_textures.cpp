@@ -288,6 +288,16 @@ void GpuTextures::PrimeMipmaps(PixelFormat format) {
   m_stats = before;
 }
 
+bool GpuTextures::Ready(const Texture& texture) {
+  const GlTexture* copy = texture.m_gpu.Get<GlTexture>();
+  const bool stale = copy && copy->mipmapsStale && texture.Filter() == TextureFilter::Mipmapped;
+  if (copy && texture.m_changed.IsEmpty() && !stale) return false;
+  const FrameStats before = m_stats;
+  Bind(texture, 0);
+  m_stats = before;
+  return true;
+}
+
 void GpuTextures::BeginDrawing(const RenderTexture& texture) {
   const FrameStats before = m_stats;
   Bind(texture, 0);

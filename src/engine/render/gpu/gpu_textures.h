@@ -22,6 +22,10 @@ class GpuTextures {
   // format, which a software renderer spends in compiling code, is done now and not in the frame that first needs them.
   void PrimeMipmaps(PixelFormat format);
 
+  // Uploads what changed of the texture and makes its mipmaps if it has stale ones, as its next bind would, without
+  // counting the upload. False when there was nothing to do.
+  bool Ready(const Texture& texture);
+
   void BeginDrawing(const RenderTexture& texture);
   void EndDrawing(const RenderTexture& texture);
   // Leaves the pixels as they are when the device that drew them has gone.
