@@ -108,6 +108,7 @@ figure voxel_build_ms "$(median voxel_bench OpenTwentyThousandCubes/iterations:5
 figure voxel_turn_step_ms "$(median voxel_bench TurningFrame real_time 0.001)"
 figure voxel_draw_calls_count "$(median voxel_bench TurningFrame draw_calls_main_camera)"
 figure model_autosave_shot_ms_20000 "$(median voxel_bench AutosaveShot/iterations:20/manual_time real_time)"
+figure model_autosave_shot_part_ms_20000 "$(median voxel_bench AutosaveShotPart/iterations:20/manual_time real_time)"
 figure catalogue_load_ms "$(median catalogue_bench LoadCatalogueFromCache/50000/real_time real_time)"
 figure model_import_ms "$(median model_import_bench BM_ImportModel real_time)"
 figure photo_preview_ms "$(median photo_preview_bench LargestPreview real_time)"

@@ -1,12 +1,14 @@
 // The 3D game's costs at 20,000 cubes that can be seen, drawing excluded. Budgets: opening a model under 300 ms; the
 // world's step of a frame while the model turns under 2 ms (the window benchmark times the drawn frame); the model
-// in at most 4 draw calls for each camera (one here). With no budget: the autosave's shot of that model, drawn and
-// read back on the main thread.
+// in at most 4 draw calls for each camera (one here). With no budget: the autosave's shot of that model, drawn in
+// parts over several frames and read back on the main thread.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <optional>
+#include <thread>
 
 #include "engine/platform/window.h"
 #include "engine/render/camera.h"
@@ -136,9 +138,12 @@ void TurningFrame(benchmark::State& state) {
 }
 BENCHMARK(TurningFrame)->Unit(benchmark::kMicrosecond);
 
-// The autosave's 400 x 400 shot of the whole model, 8 samples a pixel, as the game takes it every 30 s: drawn and read
-// back on the main thread (its encoding, on another thread, is left out). The first shot is not timed.
-void AutosaveShot(benchmark::State& state) {
+// The autosave's 400 x 400 shot of the whole model, 8 samples a pixel, as the game takes it every 30 s: drawn in
+// parts, a frame each, and read back on the main thread a frame after the last (its encoding, on another thread, is
+// left out). AutosaveShot times all its parts; AutosaveShotPart its longest part, the most that it adds to a frame.
+// The first shot is not timed.
+void ShotInParts(benchmark::State& state, bool longest) {
+  constexpr std::chrono::milliseconds kFrame(16);
   const Window window({.size = Window::kDefaultSize, .headless = true});
   const GraphicsDevice device;
   Scene scene;
@@ -149,13 +154,36 @@ void AutosaveShot(benchmark::State& state) {
   const Bitmap first = saver->ShotPixels(CamShot::kShotSize, World::Find("save_camera")->GetComponent<Camera>(), true);
   state.counters["model_pixels"] = static_cast<double>(
       std::ranges::count_if(first.pixels, [&](Color32 pixel) { return pixel != first.pixels.front(); }));
+  int parts = 0;
+  std::function<Bytes()> encode;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(shot->TakeShotToEncode());
-    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    using Clock = std::chrono::steady_clock;
+    auto start = Clock::now();
+    if (!shot->BeginShotInParts()) {
+      state.SkipWithError("The shot is not drawn in parts");
+      break;
+    }
+    Clock::duration whole = Clock::now() - start, most = whole;
+    parts = 0;
+    for (bool done = false; !done; ++parts) {
+      std::this_thread::sleep_for(kFrame);  // A frame of the game between parts, untimed.
+      start = Clock::now();
+      encode = shot->NextShotPart();
+      done = static_cast<bool>(encode);
+      const Clock::duration part = Clock::now() - start;
+      whole += part;
+      most = std::max(most, part);
+    }
+    state.SetIterationTime(std::chrono::duration<double>(longest ? most : whole).count());
   }
+  state.counters["parts"] = parts;
+  // 1 where the last shot's bytes are those of the whole shot.
+  state.counters["same_bytes"] = encode && encode() == FreeImageSaver::EncodeShot(first);
 }
+void AutosaveShot(benchmark::State& state) { ShotInParts(state, false); }
+void AutosaveShotPart(benchmark::State& state) { ShotInParts(state, true); }
 BENCHMARK(AutosaveShot)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(AutosaveShotPart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 }  // namespace dotloom

@@ -29,6 +29,7 @@
 #include "game/voxel/game_scene.h"
 #include "game/voxel/new_workbook_3d.h"
 #include "game/voxel/progress_manager.h"
+#include "game/voxel/vox_cube_renderers.h"
 #include "scenarios/scenario_fixture.h"
 #include "support/held_writer.h"
 
@@ -189,6 +190,51 @@ TEST_F(ModelTest, TheAutosaveIsWrittenInOrderAndWhatIsSavedAfterItLandsLater) {
   FailTheNextAutosaveAndClose();
   Start().Run(fmt::format("open {}\ndismiss\n", kModel));
   EXPECT_FLOAT_EQ(Game().State().value("percent", 0.0f), painted) << "the work as last written";
+}
+
+// A large model's autosave draws its shot over several frames. Its colours are written at once, with the preview
+// the work had; its new preview follows once drawn. Leaving or closing while the shot is under way ends it, and the
+// work is saved as left, its preview the shot of the moment, as after any leave.
+TEST_F(ModelTest, AnAutosaveShotInPartsWritesTheColoursAtOnceAndALeaveOrCloseInItsMiddleSavesTheWorkAsLeft) {
+  for (const bool leave : {true, false}) {
+    SCOPED_TRACE(leave ? "left" : "closed");
+    Start().Run(fmt::format("open {}\ndismiss\npaint 10\n", kModel));
+    const Handle<ProgressManager> progress = ProgressManager::Existing();
+    const Handle<CamShot> shot = World::Find("save_camera")->GetComponent<CamShot>();
+    ASSERT_TRUE(progress && progress->GetSaveWorkData() && shot);
+    // A part a cube: the shot lasts as many frames as the model has cubes.
+    shot->SetMostCubesAPart(1);
+    const std::string file = progress->GetSaveWorkData()->FullFileName();
+    const auto onDisk = [&] {
+      SavesInOrder::WaitForAll();
+      return Serializer::LoadFromFile<SavedWorkData3D>(file);
+    };
+    std::shared_ptr<SavedWorkData3D> written = onDisk();
+    ASSERT_TRUE(written);
+    const Bytes shownBefore = written->Preview;
+    Game().Until([&] { return shot->ShotInPartsUnderWay(); }, "the autosave's shot begins");
+    written = onDisk();
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->Progress, progress->GetSaveWorkData()->Progress) << "the colours wait for the shot";
+    EXPECT_TRUE(written->Preview == shownBefore) << "the preview before the shot is drawn";
+
+    Game().Run("paint 20\n");
+    ASSERT_TRUE(shot->ShotInPartsUnderWay());
+    const float painted = State().value("percent", 0.0f);
+    if (leave) {
+      Game().Run("tap top_panel/back\nuntil scene MenuScene\n");
+      EXPECT_FALSE(shot && shot->ShotInPartsUnderWay());
+    }
+    Close();
+    written = onDisk();
+    ASSERT_TRUE(written);
+    Start().Run(fmt::format("open {}\ndismiss\n", kModel));
+    EXPECT_FLOAT_EQ(State().value("percent", 0.0f), painted) << "the work as left";
+    // The same model and view: the shot of the work as it opens again is the one written on leaving.
+    EXPECT_TRUE(World::Find("save_camera")->GetComponent<CamShot>()->TakeShotToEncode()() == written->Preview)
+        << "the preview is not that of the work as left";
+    Close();
+  }
 }
 
 // Leaving a model and finishing one write their saves in order, with the record current at once: what the menu's

@@ -71,10 +71,10 @@ float Camera::HeightScaleFor(const Rect& viewport) const {
   return aspect > 0 && aspect < *m_narrowestAspect ? *m_narrowestAspect / aspect : 1;
 }
 
-bool Camera::Render() {
+bool Camera::Render(bool shown) {
   GraphicsDevice* device = GraphicsDevice::Current();
   if (!device || !m_target) return false;
-  device->DrawToTarget(*this);
+  device->DrawToTarget(*this, shown);
   return true;
 }
 

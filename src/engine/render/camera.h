@@ -68,7 +68,8 @@ class Camera final : public Component {
   const std::shared_ptr<RenderTexture>& Target() const { return m_target; }  // Null is the screen.
   void SetTarget(std::shared_ptr<RenderTexture> target) { Change(m_target, std::move(target)); }
   // Draws into the target texture now, even while disabled. False when there is no target or no graphics device.
-  bool Render();
+  // SHOWN false for a target that is never on the screen, which then is not drawn again for it.
+  bool Render(bool shown = true);
 
   Mat4 ViewMatrix() const;  // The node's scale plays no part.
   Mat4 ProjectionMatrix() const;

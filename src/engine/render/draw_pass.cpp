@@ -293,7 +293,11 @@ void DrawPass::DrawMeshWithin(const Mesh& mesh, const Material& material, const 
 }
 
 void DrawPass::DrawInstances(const Mesh& mesh, const Material& material, const Mat4& localToWorld,
-                             MeshInstances& instances, const SmallFaces* small) {
+                             MeshInstances& instances, const SmallFaces* small, const CopyRange* only) {
+  if (only) {
+    DrawCopies(mesh, material, localToWorld, instances, small, only);
+    return;
+  }
   if (InstanceMerge* merge = instances.Merge(); merge && !instances.Items().empty()) {
     if (mesh.m_changed || !GpuGeometry::HasMerged(*merge)) merge->Invalidate(mesh.m_changed);
     if (merge->Prepare(mesh, instances.Items())) {
@@ -352,9 +356,11 @@ void DrawPass::DrawMerged(const Mesh& mesh, const Material& material, const Mat4
 }
 
 void DrawPass::DrawCopies(const Mesh& mesh, const Material& whole, const Mat4& localToWorld, MeshInstances& instances,
-                          const SmallFaces* small) {
+                          const SmallFaces* small, const CopyRange* only) {
   const size_t count = instances.Items().size();
-  if (count == 0) return;
+  // The material and the triangles are chosen over the whole list, so that a range draws as its share of it.
+  const size_t from = only ? std::min(only->first, count) : 0, to = only ? std::min(only->end, count) : count;
+  if (from >= to) return;
   const Material& material =
       MaterialFor(whole, small, mesh, localToWorld, instances.Extent(), MeshInstances::kAllFaces);
   if (!BeginMesh(mesh, material, localToWorld)) return;
@@ -368,8 +374,9 @@ void DrawPass::DrawCopies(const Mesh& mesh, const Material& whole, const Mat4& l
   if (groups.empty()) {
     if (fewer) m_gpu.geometry.UseOtherIndices(m_shownIndices);
     const size_t indexCount = fewer ? m_shownIndices.size() : mesh.Indices().size();
-    if (indexCount > 0) glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr, count);
-    if (indexCount > 0) Count(indexCount * count);
+    if (from > 0) GpuGeometry::StartInstancesAt(instances, from);
+    if (indexCount > 0) glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr, to - from);
+    if (indexCount > 0) Count(indexCount * (to - from));
   } else {
     // Each group draws the triangles of its faces that some copy may show, from one list of them all.
     const std::vector<uint32_t>& shown = fewer ? m_shownIndices : mesh.Indices();
@@ -395,12 +402,13 @@ void DrawPass::DrawCopies(const Mesh& mesh, const Material& whole, const Mat4& l
     add(count, MeshInstances::kAllFaces);
     m_gpu.geometry.UseOtherIndices(m_groupIndices);
     for (const Part& part : parts) {
-      if (part.indexCount == 0) continue;
-      GpuGeometry::StartInstancesAt(instances, part.first);
+      const size_t begin = std::max(part.first, from), end = std::min(part.end, to);
+      if (part.indexCount == 0 || begin >= end) continue;
+      GpuGeometry::StartInstancesAt(instances, begin);
       const void* offset =  // NOLINT(performance-no-int-to-ptr)
           reinterpret_cast<const void*>(part.firstIndex * sizeof(uint32_t));
-      glDrawElementsInstanced(GL_TRIANGLES, part.indexCount, GL_UNSIGNED_INT, offset, part.end - part.first);
-      Count(part.indexCount * (part.end - part.first));
+      glDrawElementsInstanced(GL_TRIANGLES, part.indexCount, GL_UNSIGNED_INT, offset, end - begin);
+      Count(part.indexCount * (end - begin));
     }
   }
   if (fewer || !groups.empty()) GpuGeometry::UseMeshIndices(mesh.m_gpu);

@@ -48,10 +48,15 @@ class DrawPass {
     const Material* material = nullptr;
     float pixels = 0;
   };
+  // The copies of a list from its first to before its end, in its order.
+  struct CopyRange {
+    size_t first = 0, end = 0;
+  };
   // Sends what changed of the instances since they were last drawn, and draws them in one call; the faces that can
-  // show no pixel larger than SMALL allows are drawn with its material.
+  // show no pixel larger than SMALL allows are drawn with its material. With ONLY, just those copies, one by one as
+  // when they are not merged, with the same triangles as the whole list would draw.
   void DrawInstances(const Mesh& mesh, const Material& material, const Mat4& localToWorld, MeshInstances& instances,
-                     const SmallFaces* small = nullptr);
+                     const SmallFaces* small = nullptr, const CopyRange* only = nullptr);
   // The largest 1 / max(fwidth(uv.x), fwidth(uv.y)) that a pixel of the mesh's triangles facing along FACES (by the
   // bits of MeshInstance::data.z) can have in a copy within those bounds; infinite when that is not bounded, as with
   // a copy behind the camera.
@@ -72,7 +77,7 @@ class DrawPass {
   void DrawMerged(const Mesh& mesh, const Material& material, const Mat4& localToWorld, InstanceMerge& merge,
                   const MeshInstances::Bounds& bounds, const SmallFaces* small);
   void DrawCopies(const Mesh& mesh, const Material& whole, const Mat4& localToWorld, MeshInstances& instances,
-                  const SmallFaces* small);
+                  const SmallFaces* small, const CopyRange* only = nullptr);
   const Material& MaterialFor(const Material& material, const SmallFaces* small, const Mesh& mesh,
                               const Mat4& localToWorld, const MeshInstances::Bounds& bounds, int faces) const;
   static bool KeepTrianglesShownByAny(const Mesh& mesh, const MeshInstances::Bounds& bounds, const Mat4& toClip,

@@ -72,10 +72,12 @@ void DrawCamera(GpuState& gpu, Surface& surface, Camera& camera) {
 
 void DrawTexture(GpuState& gpu, Camera& camera) {
   const std::shared_ptr<RenderTexture> target = camera.Target();
-  Surface surface{{}, target->Size()};
   gpu.textures.BeginDrawing(*target);
+  // A camera that clears nothing draws over what the target holds, its depth too.
+  Surface surface{{}, target->Size(), camera.Clear() == CameraClear::Nothing && target->DepthDrawn()};
   DrawCamera(gpu, surface, camera);
   gpu.textures.EndDrawing(*target);
+  target->SetDepthDrawn(surface.depthInUse);
 }
 
 // These come first, so that the screen shows what they hold in this frame.
@@ -266,10 +268,10 @@ Bitmap GraphicsDevice::ReadScreen() {
   return bitmap;
 }
 
-void GraphicsDevice::DrawToTarget(Camera& camera) {
+void GraphicsDevice::DrawToTarget(Camera& camera, bool shown) {
   if (!camera.Target()) return;
   DrawTexture(*m_gpu, camera);
-  World::RequestRedraw();  // The texture may be on the screen.
+  if (shown) World::RequestRedraw();  // The texture may be on the screen.
 }
 
 void GraphicsDevice::SetBackdrop(Color bars, Color screen) {

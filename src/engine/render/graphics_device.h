@@ -65,7 +65,8 @@ class GraphicsDevice {
   void DrawAhead();
   // Draws a frame away from the window and answers its pixels, opaque and of the screen's size.
   Bitmap ReadScreen();
-  void DrawToTarget(Camera& camera);
+  // SHOWN false for a target that is never on the screen: the window is then not drawn again for it.
+  void DrawToTarget(Camera& camera, bool shown = true);
 
   // The bars beside the screen, and the screen wherever no camera clears it.
   void SetBackdrop(Color bars, Color screen);

@@ -117,7 +117,8 @@ void MeshRenderer::Draw(DrawPass& pass) {
   if (m_instances) {
     const Mat4& localToWorld = GetNode()->LocalToWorld();
     const DrawPass::SmallFaces small{m_smallMaterial.get(), m_smallPixels};
-    pass.DrawInstances(*m_mesh, MaterialToDraw(), localToWorld, *m_instances, m_smallMaterial ? &small : nullptr);
+    pass.DrawInstances(*m_mesh, MaterialToDraw(), localToWorld, *m_instances, m_smallMaterial ? &small : nullptr,
+                       m_onlyCopies ? &*m_onlyCopies : nullptr);
   } else if (const Mat4& localToWorld = GetNode()->LocalToWorld();
              m_shownAreas && AreasOnSurface(pass.WorldToClip() * localToWorld, pass.SurfaceSize(), pass.VisiblePixels(),
                                             *m_shownAreas, m_drawnAreas)) {

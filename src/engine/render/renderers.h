@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/render/draw_pass.h"
 #include "engine/render/drawable.h"
 #include "engine/render/mesh.h"
 #include "engine/render/render_assets.h"
@@ -52,6 +53,10 @@ class MeshRenderer final : public Renderer {
   // fwidth(uv.y)) is at most PIXELS (how a shader measures a face's size on the screen), for less: drawn in its place
   // while the camera can show no pixel of any copy larger. Null for none.
   void SetSmallMaterial(std::shared_ptr<Material> material, float pixels);
+  size_t InstanceCount() const { return m_instances ? m_instances->Items().size() : 0; }
+  // Draws only these copies of the instances, one by one, as their share of the whole list's draw: a draw too long
+  // for one frame, made over several into a target that keeps what they drew. All of them again with none.
+  void DrawOnlyCopies(std::optional<DrawPass::CopyRange> copies) { m_onlyCopies = copies; }
 
   void Draw(DrawPass& pass) override;
   void Describe(Fields& fields) override;  // mesh
@@ -64,6 +69,7 @@ class MeshRenderer final : public Renderer {
   std::vector<Rect> m_drawnAreas;  // Those of the last draw on its surface, kept for their storage.
   std::shared_ptr<Material> m_smallMaterial;
   float m_smallPixels = 0;
+  std::optional<DrawPass::CopyRange> m_onlyCopies;
 };
 
 class SpriteRenderer final : public Renderer {

@@ -109,6 +109,10 @@ class RenderTexture final : public Texture {
   static std::shared_ptr<RenderTexture> Create(int width, int height, int samples = 1);
 
   int Samples() const { return m_samples; }
+  // Whether its depth holds what the last camera to draw into it left there, which a camera that clears nothing then
+  // draws over, as it does the colours.
+  bool DepthDrawn() const { return m_depthDrawn; }
+  void SetDepthDrawn(bool drawn) const { m_depthDrawn = drawn; }
 
  private:
   friend class GpuTextures;
@@ -117,6 +121,7 @@ class RenderTexture final : public Texture {
 
   int m_samples;
   mutable bool m_drawnSinceRead = false;
+  mutable bool m_depthDrawn = false;
   mutable GpuSlot m_target;
 };
 

@@ -4,6 +4,7 @@
 
 #include "base/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/renderers.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/time.h"
 #include "engine/tasks/waits.h"
@@ -16,6 +17,7 @@
 #include "game/saves/saved_works_list.h"
 #include "game/voxel/camera_manager_3d.h"
 #include "game/voxel/game_controller.h"
+#include "game/voxel/vox_cube_renderers.h"
 #include "game/winscreen/free_image_saver.h"
 
 namespace dotloom {
@@ -35,6 +37,7 @@ std::shared_ptr<SavedWorksList> Store() {
 void CamShot::Describe(Fields& fields) { fields("cam", cam); }
 
 void CamShot::TakeHiResShot() {
+  DropShotInParts();
   const Handle<FreeImageSaver> saver = FreeImageSaver::Instance();
   Bytes bytes;
   if (saver) bytes = saver->MakePngFromOurVirtualThingy(kShotSize, kShotSize, kShotSize, cam, true);
@@ -42,11 +45,74 @@ void CamShot::TakeHiResShot() {
 }
 
 std::function<Bytes()> CamShot::TakeShotToEncode() {
+  DropShotInParts();
   const Handle<FreeImageSaver> saver = FreeImageSaver::Instance();
   if (!saver) return [] { return Bytes{}; };
   return [pixels = std::make_shared<const Bitmap>(saver->ShotPixels(kShotSize, cam, true))] {
     return FreeImageSaver::EncodeShot(*pixels);
   };
+}
+
+// The save camera sees only the model's save view. Its copies are drawn a share at a time, in their order, into the
+// kept target, which keeps the depth between them: each cube's pixels come out as in one draw of them all.
+bool CamShot::BeginShotInParts() {
+  DropShotInParts();
+  const Handle<FreeImageSaver> saver = FreeImageSaver::Instance();
+  const Handle<GameController> game = GameController::Instance();
+  const Handle<VoxCubeRenderers> view = game ? game->Renderers() : nullptr;
+  const Handle<MeshRenderer> save = view ? view->SaveRenderer() : nullptr;
+  if (!saver || !save || !cam) return false;
+  m_copies = save->InstanceCount();
+  if (m_copies <= m_mostCubesAPart) return false;
+  const size_t parts = (m_copies + m_mostCubesAPart - 1) / m_mostCubesAPart;
+  m_copiesAPart = (m_copies + parts - 1) / parts;
+  view->HoldSaveView(true);
+  m_heldView = view;
+  m_drawnCopies = 0;
+  m_underWay = true;
+  return true;
+}
+
+std::function<Bytes()> CamShot::NextShotPart() {
+  if (!m_underWay) return {};
+  const Handle<FreeImageSaver> saver = FreeImageSaver::Instance();
+  const Handle<MeshRenderer> save = m_heldView ? m_heldView->SaveRenderer() : nullptr;
+  if (!saver || !save || save->InstanceCount() != m_copies) {
+    DropShotInParts();
+    return {};
+  }
+  const auto toEncode = [](Bitmap pixels) -> std::function<Bytes()> {
+    return [shown = std::make_shared<const Bitmap>(std::move(pixels))] { return FreeImageSaver::EncodeShot(*shown); };
+  };
+  if (m_drawnCopies < m_copies) {
+    const size_t end = std::min(m_drawnCopies + m_copiesAPart, m_copies);
+    save->DrawOnlyCopies(DrawPass::CopyRange{m_drawnCopies, end});
+    const bool first = m_drawnCopies == 0;
+    if (first) m_partsShot = saver->FirstShotPart(kShotSize, cam, true);
+    const bool drawn = first ? m_partsShot != 0 : saver->NextShotPart(m_partsShot, cam);
+    save->DrawOnlyCopies(std::nullopt);
+    m_drawnCopies = end;
+    if (drawn) return {};
+    if (!first) {
+      DropShotInParts();  // Another shot took the target over.
+      return {};
+    }
+    // A target that cannot be kept: the shot is drawn whole, from the copies held.
+    std::function<Bytes()> encode = toEncode(saver->ShotPixels(kShotSize, cam, true));
+    DropShotInParts();
+    return encode;
+  }
+  // Read back a call after the last part, by when the renderer has mostly filled its pixels: reading them waits
+  // for that.
+  std::optional<Bitmap> pixels = saver->ShotPartsPixels(m_partsShot);
+  DropShotInParts();
+  return pixels ? toEncode(std::move(*pixels)) : std::function<Bytes()>();
+}
+
+void CamShot::DropShotInParts() {
+  m_underWay = false;
+  m_partsShot = 0;
+  if (const Handle<VoxCubeRenderers> view = std::exchange(m_heldView, nullptr)) view->HoldSaveView(false);
 }
 
 void ProgressManager::LateAwake() { s_live = Handle<ProgressManager>(this); }
@@ -171,7 +237,26 @@ void ProgressManager::Autosave() {
   if (!camShot) return;
   // The shot is read back here, from the device; its encoding and the writes are nobody's wait.
   const SavesInOrder::Unwaited unwaited;
+  m_shotInParts.Stop();
+  if (m_savedWorkData && camShot->BeginShotInParts()) {
+    // The colours are not to wait for the shot's frames: they go now, with the preview the work has.
+    SaveShot(Bytes(m_savedWorkData->Preview));
+    m_shotInParts = StartRoutine(FinishShotInParts());
+    return;
+  }
   SaveShot(camShot->TakeShotToEncode());
+}
+
+Task<> ProgressManager::FinishShotInParts() {
+  while (camShot && camShot->ShotInPartsUnderWay()) {
+    co_await NextFrame();
+    if (!camShot) co_return;
+    if (std::function<Bytes()> encode = camShot->NextShotPart()) {
+      const SavesInOrder::Unwaited unwaited;
+      SaveShot(std::move(encode));
+    }
+  }
+  // A shot in parts that another save's shot ended is not saved: that save holds the newer colours and preview.
 }
 
 void ProgressManager::StartSaveProcess() {
@@ -183,6 +268,8 @@ void ProgressManager::StartSaveProcess() {
 void ProgressManager::StopSaveProcess() {
   m_periodic.Stop();
   m_indexCopy.Stop();
+  m_shotInParts.Stop();
+  if (camShot) camShot->DropShotInParts();
 }
 
 // The autosave's copy of the index is kept up to date over the frames between autosaves.

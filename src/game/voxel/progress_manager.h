@@ -4,6 +4,8 @@
 // preview.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,22 +25,49 @@ class Camera;
 class ImageInfo;
 class SavedWorkData3D;
 
+class VoxCubeRenderers;
+
 class CamShot : public Component {
  public:
   static constexpr int kShotSize = 400;
+  // A shot in parts draws at most this many of the model's cubes a frame: the software renderer spends about a
+  // microsecond and a half on each cube's three faces in view.
+  static constexpr size_t kMostCubesAPart = 3000;
 
   Event<const Bytes&> ColorPalleteComplete;
 
+  // Each ends a shot in parts under way first, the model's copies then taking the colours they have now.
   void TakeHiResShot();
   // The shot's pixels, read back now, and what makes of them the bytes TakeHiResShot hands over, on any thread.
   std::function<Bytes()> TakeShotToEncode();
   void OnColorPalleteComplete(const Bytes& bytes) { ColorPalleteComplete.Raise(bytes); }
   Handle<Camera> Cam() const { return cam; }
 
+  // The same shot in parts, for a model too large to draw in one frame: a share of its cubes a call, from the cubes
+  // as they stand at Begin, for the same pixels. Begin keeps the cubes as they are, and answers false where the shot
+  // is not to be drawn in parts (a small model, no model): TakeShotToEncode then. Each NextShotPart draws the next
+  // share; the call after the last reads the pixels back and answers what makes the bytes, on any thread, and the
+  // shot is over.
+  bool BeginShotInParts();
+  std::function<Bytes()> NextShotPart();
+  bool ShotInPartsUnderWay() const { return m_underWay; }
+  // At most this many cubes a part, from the next shot on; a model of no more is shot whole.
+  void SetMostCubesAPart(size_t cubes) { m_mostCubesAPart = std::max<size_t>(cubes, 1); }
+  // Ends it undrawn: the save view takes the colours it was kept from.
+  void DropShotInParts();
+
   void Describe(Fields& fields) override;  // cam
+
+ protected:
+  void OnDestroy() override { DropShotInParts(); }
 
  private:
   Handle<Camera> cam;
+  bool m_underWay = false;
+  uint64_t m_partsShot = 0;  // The saver's number of the shot in parts, once its first part is drawn.
+  Handle<VoxCubeRenderers> m_heldView;
+  size_t m_mostCubesAPart = kMostCubesAPart;
+  size_t m_copies = 0, m_drawnCopies = 0, m_copiesAPart = 0;
 };
 
 class ProgressManager : public OrrinSingleton<ProgressManager> {
@@ -68,7 +97,9 @@ class ProgressManager : public OrrinSingleton<ProgressManager> {
   void SaveUnwaited(SaveHandler callback);
   // The record at once when there is one, else after a first save, written in order.
   void GetSave(SaveHandler callback);
-  // The clock's save: the shot is read back now; its encoding and the writes are made in order, unwaited.
+  // The clock's save: the colours and the rest are saved now, and its encoding and the writes are made in order,
+  // unwaited. The shot of a large model is drawn over the next frames, and the preview saved again once it is read
+  // back: till then the work keeps its last preview. A save with a shot in between takes its place.
   void Autosave();
   // Saves the record's own preview and progress again.
   void SaveWorkWithoutShot(bool force);
@@ -95,6 +126,7 @@ class ProgressManager : public OrrinSingleton<ProgressManager> {
   void OnShot(const Bytes& bytes) { SaveShot(bytes); }
   void SaveShot(ShotPreview preview);
   Task<> PeriodicSave();
+  Task<> FinishShotInParts();
   Task<> KeepIndexCopy();
 
   static inline Handle<ProgressManager> s_live;
@@ -108,6 +140,7 @@ class ProgressManager : public OrrinSingleton<ProgressManager> {
   bool completed = false;
   Routine m_periodic;
   Routine m_indexCopy;
+  Routine m_shotInParts;
   ImageOpenType m_imageOpenType = ImageOpenType::New;
   std::optional<std::string> m_replacedSave;  // Of a restart: the save to delete once the new one is written.
 };

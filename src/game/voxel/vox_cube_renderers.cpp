@@ -259,7 +259,10 @@ void VoxCubeRenderers::Build(std::vector<VoxCubeItem>& cubes) {
     for (int view = 0; view < kViews; ++view) m_instances[view].push_back(InstanceOf(cube, static_cast<View>(view)));
   }
   GroupSlots(cubes);
+  m_saveChanged.clear();
+  m_saveRebuilt = m_saveHeld;
   for (int view = 0; view < kViews; ++view) {
+    if (view == kSave && m_saveHeld) continue;
     if (m_renderers[view]) m_renderers[view]->SetInstances(m_instances[view]);
   }
   SendGroups();
@@ -273,10 +276,25 @@ void VoxCubeRenderers::Update(const VoxCubeItem& cube) {
     MeshInstance& kept = m_instances[view][cube.Slot()];
     if (Same(kept, instance)) continue;  // A change of the cube that its copy in this view does not show.
     kept = instance;
-    if (m_renderers[view]) m_renderers[view]->SetInstance(cube.Slot(), instance);
+    if (view == kSave && m_saveHeld) {
+      m_saveChanged.push_back(cube.Slot());
+    } else if (m_renderers[view]) {
+      m_renderers[view]->SetInstance(cube.Slot(), instance);
+    }
   }
   NoteShownFaces(cube.Slot());
   SetCovers(cube.Slot(), CoversNeighbours(cube));
+}
+
+void VoxCubeRenderers::HoldSaveView(bool held) {
+  if (std::exchange(m_saveHeld, held) == held || held) return;
+  const Handle<MeshRenderer>& save = m_renderers[kSave];
+  if (save && std::exchange(m_saveRebuilt, false)) {
+    save->SetInstances(m_instances[kSave]);
+  } else if (save) {
+    for (const int slot : m_saveChanged) save->SetInstance(slot, m_instances[kSave][slot]);
+  }
+  m_saveChanged.clear();
 }
 
 void VoxCubeRenderers::SetGray(float z) {

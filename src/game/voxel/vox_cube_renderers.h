@@ -34,6 +34,12 @@ class VoxCubeRenderers : public Component, public VoxCubeLooks {
   void SetGray(float z);
   float Gray() const { return m_gray; }
   int DrawnCubes() const { return m_drawn; }
+  // The renderer of the preview shot's view.
+  Handle<MeshRenderer> SaveRenderer() const { return m_renderers[kSave]; }
+  // While held, the preview shot's view keeps its copies as they stand, for a shot drawn over several frames; what
+  // changes meanwhile reaches it once it is let go.
+  void HoldSaveView(bool held);
+  bool SaveViewHeld() const { return m_saveHeld; }
   // One atlas of the numbers 0 to 24 in a 5 x 5 grid, number n in column n / 5, row n % 5, rows bottom first.
   static std::shared_ptr<Texture> NumberAtlas();
 
@@ -73,6 +79,9 @@ class VoxCubeRenderers : public Component, public VoxCubeLooks {
   std::vector<int> m_shownFaces;                                         // By slot: the faces counted for it.
   std::shared_ptr<Material> m_numberMaterial;
   std::shared_ptr<Material> m_smallFacesMaterial;  // The same look while no face is large enough for its number.
+  bool m_saveHeld = false;
+  std::vector<int> m_saveChanged;  // The slots whose save copy changed while the view was held.
+  bool m_saveRebuilt = false;      // The model was built again while it was held.
   bool m_built = false;
   int m_drawn = 0;
   float m_gray = 0;

@@ -64,11 +64,13 @@ void FreeImageSaver::GetFilteredImage(std::shared_ptr<Texture> grayTex, std::sha
 std::shared_ptr<RenderTexture> FreeImageSaver::Draw(int size, Handle<Camera> camera, int samples,
                                                     std::shared_ptr<RenderTexture> target) {
   if (!camera) camera = m_freeImageCamera;
+  // Only a target made here may be handed on, and shown; the kept one never is.
+  const bool shown = !target;
   if (!target) target = RenderTexture::Create(size, size, samples);
   if (camera) {
     const auto previous = camera->Target();
     camera->SetTarget(target);
-    if (!camera->Render()) Log::Warning("An export was rendered without a graphics device");
+    if (!camera->Render(shown)) Log::Warning("An export was rendered without a graphics device");
     camera->SetTarget(previous);
   }
   return target;
@@ -79,20 +81,55 @@ Bytes FreeImageSaver::MakePngFromOurVirtualThingy(int, int, int size, Handle<Cam
   return EncodeShot(ShotPixels(size, std::move(camera), antialiasing));
 }
 
-Bitmap FreeImageSaver::ShotPixels(int size, Handle<Camera> camera, bool antialiasing) {
+int FreeImageSaver::ShotSamples(bool antialiasing) {
   const bool multisampled =
       antialiasing && SystemToolsWrapper::GetAndroidApiLevel() < kFirstApiLevelWithoutMultisampling;
-  const int samples = multisampled ? kAntialiasSamples : 1;
-  if (!camera) camera = m_freeImageCamera;
+  return multisampled ? kAntialiasSamples : 1;
+}
+
+std::shared_ptr<RenderTexture> FreeImageSaver::KeptTarget(int size, const Handle<Camera>& camera, int samples) {
   // A target drawn before holds the last shot: it is used again only where the camera paints every pixel afresh, so
   // that the pixels are those of a new one.
   const bool paintsAll = camera && camera->Clear() == CameraClear::Color && camera->Viewport() == Rect{0, 0, 1, 1};
-  if (!paintsAll) return Draw(size, std::move(camera), samples)->ToBitmap();
+  if (!paintsAll) return nullptr;
   if (!m_shotTarget || m_shotTarget->Size() != Vec2i{size, size} || m_shotTarget->Samples() != samples) {
     m_shotTarget = nullptr;  // The old one goes before the new one is made.
     m_shotTarget = RenderTexture::Create(size, size, samples);
   }
-  return Draw(size, std::move(camera), samples, m_shotTarget)->ToBitmap();
+  ++m_shots;
+  return m_shotTarget;
+}
+
+Bitmap FreeImageSaver::ShotPixels(int size, Handle<Camera> camera, bool antialiasing) {
+  const int samples = ShotSamples(antialiasing);
+  if (!camera) camera = m_freeImageCamera;
+  std::shared_ptr<RenderTexture> kept = KeptTarget(size, camera, samples);
+  if (!kept) return Draw(size, std::move(camera), samples)->ToBitmap();
+  return Draw(size, std::move(camera), samples, std::move(kept))->ToBitmap();
+}
+
+uint64_t FreeImageSaver::FirstShotPart(int size, Handle<Camera> camera, bool antialiasing) {
+  const int samples = ShotSamples(antialiasing);
+  if (!camera) camera = m_freeImageCamera;
+  std::shared_ptr<RenderTexture> kept = KeptTarget(size, camera, samples);
+  if (!kept) return 0;
+  Draw(size, std::move(camera), samples, std::move(kept));
+  return m_shots;
+}
+
+bool FreeImageSaver::NextShotPart(uint64_t shot, Handle<Camera> camera) {
+  if (!camera) camera = m_freeImageCamera;
+  if (shot == 0 || shot != m_shots || !m_shotTarget || !camera) return false;
+  const CameraClear clear = camera->Clear();
+  camera->SetClear(CameraClear::Nothing);
+  Draw(m_shotTarget->Width(), camera, m_shotTarget->Samples(), m_shotTarget);
+  camera->SetClear(clear);
+  return true;
+}
+
+std::optional<Bitmap> FreeImageSaver::ShotPartsPixels(uint64_t shot) const {
+  if (shot == 0 || shot != m_shots || !m_shotTarget) return std::nullopt;
+  return m_shotTarget->ToBitmap();
 }
 
 Bytes FreeImageSaver::EncodeShot(const Bitmap& pixels) { return EncodeJpeg(pixels, kJpegQuality); }

@@ -40,6 +40,7 @@
 #include "game/voxel/progress_manager.h"
 #include "game/voxel/tutorial_3d.h"
 #include "game/voxel/vox_cube_renderers.h"
+#include "game/winscreen/free_image_saver.h"
 #include "support/gl_fixture.h"
 #include "support/temp_folder.h"
 
@@ -95,7 +96,7 @@ class VoxelGameTest : public GlTest {
   // Opens a grid of colour indexes; the record counts each number's cubes that are not buried, as the bake does.
   void Open(const MVVoxelChunk& grid, const VoxPalette& palette, std::shared_ptr<SavedWorkData3D> work = nullptr,
             bool restore = true) {
-    Build(kScene);
+    Build(scene);
     game = GameController::Instance();
     coloring = NumberColoring3D::Instance();
     picture = std::make_shared<ImageInfo>();
@@ -161,6 +162,7 @@ class VoxelGameTest : public GlTest {
     return [camera](int x) { return Vec2(camera->WorldToScreen({x - 19.5f, 0.5f, -0.5f})); };
   }
 
+  std::string scene{kScene};  // What Open builds.
   TempFolder m_dataFolder;
   AnalyticsStandIn analytics;
   Handle<GameController> game;
@@ -554,6 +556,80 @@ TEST_F(VoxelGameTest, TheModelDrawnAsOneMeshLooksAsItDoesDrawnCubeByCube) {
   for (VoxCubeItem& cube : game->voxCubeItems) cube.SetScale(0.9f);
   look({25, 35, 0}, 1, false, middle, 20, -200);
   same("every cube resized");
+}
+
+// The autosave's shot of a large model is drawn a share of its cubes a frame into the kept target: once the last is
+// drawn it has the bytes of the shot drawn whole when it began, though cubes are coloured in between, which the save
+// view takes on once it is over. A whole shot in between ends it, and shows the colours of the moment.
+TEST_F(VoxelGameTest, TheShotInPartsHasTheBytesOfTheWholeShotAtItsStart) {
+  scene.insert(scene.rfind("</Node>"), R"(
+  <Node name="saver"><FreeImageSaver/></Node>
+  <Node name="save_camera" rotation="30 45 0">
+    <Camera orthographic="true" size="14" near="-600" far="600" background="#E0E0E8" layers="VoxSave" enabled="false"/>
+    <CamShot cam="#save_camera"/>
+  </Node>)");
+  MVVoxelChunk grid = Block(12, 12, 12);
+  for (int x = 1; x < 11; ++x) {
+    for (int y = 1; y < 11; ++y) {
+      for (int z = 1; z < 11; ++z) grid.At(x, y, z) = 0;
+    }
+  }
+  grid.At(0, 5, 5) = grid.At(11, 6, 6) = grid.At(5, 11, 5) = 0;  // Holes, to see the far walls' inner faces through.
+  for (int x = 0; x < 12; x += 3) grid.At(x, 0, 0) = 2;
+  Open(grid, PaletteOf({kRed, kBlue}));
+  const int cubes = game->Renderers()->DrawnCubes();
+  const Handle<CamShot> shot = World::Find("save_camera")->GetComponent<CamShot>();
+  const Handle<FreeImageSaver> saver = FreeImageSaver::Instance();
+  ASSERT_TRUE(shot && saver);
+  std::vector<VoxCubeItem*> left;
+  for (VoxCubeItem& cube : game->voxCubeItems) {
+    if (!cube.IsCubeBlocked) left.push_back(&cube);
+  }
+  const auto colourSome = [&] {
+    for (int n = 0; n < 40 && !left.empty(); ++n) {
+      left.back()->SetSuccessColorCube();
+      left.pop_back();
+    }
+    StepFrames(1);
+  };
+  colourSome();
+  const auto whole = [&] { return shot->TakeShotToEncode()(); };
+  // The shares, down to one cube and up to all but one; the first shot at a size makes the target.
+  for (const size_t most : {size_t(1) << 30, size_t(cubes - 1), size_t(cubes / 3), size_t(97), size_t(1)}) {
+    SCOPED_TRACE(most);
+    shot->SetMostCubesAPart(most);
+    const Bytes expected = whole();
+    if (most >= size_t(cubes)) {
+      EXPECT_FALSE(shot->BeginShotInParts()) << "drawn whole";
+      continue;
+    }
+    ASSERT_TRUE(shot->BeginShotInParts());
+    size_t calls = 0;
+    std::function<Bytes()> encode;
+    while (!encode && shot->ShotInPartsUnderWay()) {
+      if (calls % 7 == 0) colourSome();
+      encode = shot->NextShotPart();
+      ++calls;
+    }
+    ASSERT_TRUE(encode);
+    EXPECT_FALSE(shot->ShotInPartsUnderWay());
+    EXPECT_EQ(calls, (size_t(cubes) + most - 1) / most + 1) << "a call a part, and the read-back";
+    EXPECT_TRUE(encode() == expected) << "the shot as it began";
+    EXPECT_FALSE(whole() == expected) << "the colours since";
+  }
+  // A whole shot in between takes the target and the colours of the moment.
+  shot->SetMostCubesAPart(size_t(cubes / 3));
+  ASSERT_TRUE(shot->BeginShotInParts());
+  colourSome();
+  const Bytes now = whole();
+  EXPECT_FALSE(shot->ShotInPartsUnderWay());
+  EXPECT_FALSE(shot->NextShotPart());
+  EXPECT_TRUE(whole() == now);
+  ASSERT_TRUE(shot->BeginShotInParts());
+  EXPECT_FALSE(shot->NextShotPart());
+  saver->ShotPixels(CamShot::kShotSize, shot->Cam(), true);  // Another's shot in the kept target.
+  EXPECT_FALSE(shot->NextShotPart());
+  EXPECT_FALSE(shot->ShotInPartsUnderWay());
 }
 
 // A large model's mesh is made on a worker: until it comes the cubes are drawn one by one, and a cube coloured

@@ -295,6 +295,7 @@ void GpuTextures::BeginDrawing(const RenderTexture& texture) {
   const GlTarget* target = texture.m_target.Get<GlTarget>();
   if (!target) {
     target = &texture.m_target.Make<GlTarget>(texture.m_gpu.Get<GlTexture>()->id, texture.Size(), texture.Samples());
+    texture.m_depthDrawn = false;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, target->ForDrawing());
 }
