@@ -7,6 +7,7 @@
 #include "base/files.h"
 #include "base/log.h"
 #include "engine/platform/application.h"
+#include "engine/tasks/in_order.h"
 
 namespace dotloom::DeviceFiles {
 
@@ -32,6 +33,22 @@ void Write(const std::string& name, const std::string& text) {
     std::filesystem::create_directories(Folder());
     WriteFileAtomically(Folder() / name, text);
   });
+}
+
+void WriteInOrder(const std::string& name, std::string text) {
+  InOrder::Post([name, text = std::move(text), folder = Folder()] {
+    TryWrite(name, [&] {
+      const std::filesystem::path file = folder / name;
+      if (const auto held = TryReadFile(file); held && AsText(*held) == text) return;
+      std::filesystem::create_directories(folder);
+      WriteFileAtomically(file, text);
+    });
+  });
+}
+
+std::optional<Bytes> Read(const std::string& name) {
+  InOrder::Drain();
+  return TryReadFile(Folder() / name);
 }
 
 void Append(const std::string& name, const Json& line) {

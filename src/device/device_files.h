@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "base/bytes.h"
 #include "base/json.h"
 
 namespace dotloom::DeviceFiles {
@@ -16,6 +17,11 @@ inline constexpr char kCrashLog[] = "crashes.jsonl";
 
 std::filesystem::path Folder();
 void Write(const std::string& name, const std::string& text);
+// As Write, for a file that nobody waits for: on the thread of in-order writes, and only where the file holds other
+// text.
+void WriteInOrder(const std::string& name, std::string text);
+// The file as the writes in order on their way leave it; none when it is missing.
+std::optional<Bytes> Read(const std::string& name);
 // One JSON line each.
 void Append(const std::string& name, const Json& line);
 inline void AppendAnalytics(const Json& line) { Append(kAnalyticsLog, line); }

@@ -45,8 +45,7 @@ class Lifecycle : public DevicePart {
  public:
   void Start(Device& device) override {
     m_device = &device;
-    const std::optional<Json> stored =
-        TryParseJson(AsText(TryReadFile(DeviceFiles::Folder() / kSessionsFile).value_or(Bytes())));
+    const std::optional<Json> stored = TryParseJson(AsText(DeviceFiles::Read(kSessionsFile).value_or(Bytes())));
     m_session = (stored ? GetMember<int>(*stored, "last").value_or(0) : 0) + 1;
     Store();
     device.Answer(kLifecycle, "LifecycleInit", [this] {
@@ -76,7 +75,7 @@ class Lifecycle : public DevicePart {
   }
 
  private:
-  void Store() const { DeviceFiles::Write(kSessionsFile, ToJsonText(Json{{"last", m_session}})); }
+  void Store() const { DeviceFiles::WriteInOrder(kSessionsFile, ToJsonText(Json{{"last", m_session}})); }
   void SendAppState(const char* state) { m_device->Send("TLApplicationStateChanged", Json{{"state", state}}); }
   void SendSession(const char* state) {
     m_device->Send("TLSessionStateChanged", Json{{"state", state}, {"id", m_session}});
@@ -185,7 +184,7 @@ class Identification : public DevicePart {
 
  private:
   void Load(Device& device) {
-    m_ids = TryParseJson(AsText(TryReadFile(DeviceFiles::Folder() / kIdsFile).value_or(Bytes()))).value_or(Json());
+    m_ids = TryParseJson(AsText(DeviceFiles::Read(kIdsFile).value_or(Bytes()))).value_or(Json());
     if (!m_ids.is_object()) m_ids = Json::object();
     // Facts name fixed identifiers for tests; empty ones are made here.
     if (const Json* facts = device.Fact("ids"); facts && facts->is_object()) {
@@ -194,7 +193,7 @@ class Identification : public DevicePart {
       }
     }
   }
-  void Store() { DeviceFiles::Write(kIdsFile, ToJsonText(m_ids, true)); }
+  void Store() { DeviceFiles::WriteInOrder(kIdsFile, ToJsonText(m_ids, true)); }
   std::string Get(const char* id) const { return m_ids.value(id, ""); }
 
   Json m_ids;

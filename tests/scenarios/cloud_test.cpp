@@ -17,6 +17,7 @@
 #include "game/catalogue/data_manager.h"
 #include "game/coloring/boosters_data.h"
 #include "game/core/app_data/app_data.h"
+#include "game/core/app_data/settings_file.h"
 #include "game/core/app_paths_config.h"
 #include "game/core/main_manager.h"
 #include "game/core/storage/saves_in_order.h"
@@ -170,6 +171,32 @@ TEST_F(CloudScenario, WorksPhotosDeletionsAndSmallRecordsTravelBetweenTwoMachine
   EXPECT_FALSE(std::filesystem::exists(Saves("a") / (unfinished + ".dat")));
   EXPECT_TRUE(Photos().empty());
   EXPECT_EQ(Garden(), merged);
+}
+
+// The settings are written in order, and go up once written: a write that failed keeps the cloud's copy as it was,
+// though the file here holds a change the cloud has not had, and the next write that lands goes up with both.
+TEST_F(CloudScenario, ASettingsFileWhoseWriteFailedStaysOutOfTheCloudAndTheNextOneGoesUp) {
+  On("a");
+  TurnBackupOn();
+  Synced();
+  const auto inCloud = [&] { return Nrbf::Read<AppData::SettingsTable>(ReadFile(Cloud() / "settings.sav")); };
+  const AppData::SettingsTable before = inCloud();
+  const bool hidden = !AppData::Hide3D.Get();
+  AppData::Hide3D.Set(hidden);  // Written, and not sent: only a closed settings window sends the file.
+  const char* const kToggleLoupe =
+      "tap settings_button\nuntil shown settings_window\nwait 1\ntap loupe\ntap settings_window/header/done\n"
+      "until gone settings_window\nwait 2\n";
+  {
+    const ScopedWriteFault fullDisk([](const std::filesystem::path& target, WriteStep step) {
+      return target == AppData::SettingsPath() && step == WriteStep::Write ? ENOSPC : 0;
+    });
+    Game().Run(kToggleLoupe);
+    EXPECT_TRUE(Serializer::Errors(AppData::SettingsPath()));
+  }
+  EXPECT_EQ(inCloud(), before);
+  Game().Run(kToggleLoupe);
+  EXPECT_EQ(inCloud(), Nrbf::Read<AppData::SettingsTable>(ReadFile(AppData::SettingsPath())));
+  EXPECT_EQ(inCloud().at(AppData::Hide3D.key), hidden ? "1" : "0");
 }
 
 // A merge that fetches several works writes the index once they have all come, not once for each, and the rows it

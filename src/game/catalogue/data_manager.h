@@ -196,6 +196,8 @@ class DataManager : public Object {
   void LoadImagesWithCoinDoubleReward();
   bool SaveGameProgress();
   bool SaveBoostersData();
+  // Written in order, and uploaded once written: answers true once handed over. A failure is reported as the
+  // serializer reports one, and keeps the file out of the cloud.
   bool SaveGlitterData();
   bool SaveImagesWithDoubleReward();
   void AddIdToImagesWithDoubleCoinsReward(const std::string& id);

@@ -7,6 +7,7 @@
 #include "game/core/app_data/app_data.h"
 #include "game/core/app_data/player_prefs_wrapper.h"
 #include "game/core/debug_logger.h"
+#include "game/core/storage/saves_in_order.h"
 #include "game/economy/game_progress.h"
 #include "game/saves/cloud_manager.h"
 
@@ -24,6 +25,16 @@ std::string SavesFile(const char* name) { return AppPathsConfig::SavesPath() + n
 void UploadIf(bool (CloudManager::*synced)() const, const char* fileName) {
   CloudManager* cloud = CloudManager::Instance();
   if (cloud && (cloud->*synced)()) cloud->SaveRecord(AppPathsConfig::SavesPath(), fileName, kSavesKind);
+}
+
+// A record that nobody waits for, as it is at the call: written on the thread of in-order writes and only where the
+// file holds other bytes, and uploaded, once the cloud sync has taken it over, when the write has landed.
+template <class T>
+void SaveInOrder(const T& record, bool (CloudManager::*synced)() const, const char* fileName) {
+  SavesInOrder::PostIfChanged(SavesFile(fileName), Nrbf::Write(record));
+  CloudManager* cloud = CloudManager::Instance();
+  if (cloud && (cloud->*synced)())
+    CloudManager::SaveRecordOnceWritten(AppPathsConfig::SavesPath(), fileName, kSavesKind);
 }
 
 bool SaveBoosters(const BoostersData& boosters) {
@@ -96,6 +107,7 @@ bool DataManager::SaveBoostersData() {
 
 void DataManager::LoadGlitterData() {
   const std::string path = SavesFile(AppPathsConfig::kGlitterDataFile);
+  SavesInOrder::WaitFor(path);
   std::exception_ptr error;
   if (!std::filesystem::exists(path) || !dotloom::GlitterData::TryLoad(path, m_glitterData, error)) {
     m_glitterData = dotloom::GlitterData::GetDefault();
@@ -105,9 +117,7 @@ void DataManager::LoadGlitterData() {
 }
 
 bool DataManager::SaveGlitterData() {
-  if (!m_glitterData) return true;
-  if (!m_glitterData->Save(SavesFile(AppPathsConfig::kGlitterDataFile))) return false;
-  UploadIf(&CloudManager::IsGlitterDataSynced, AppPathsConfig::kGlitterDataFile);
+  if (m_glitterData) SaveInOrder(*m_glitterData, &CloudManager::IsGlitterDataSynced, AppPathsConfig::kGlitterDataFile);
   return true;
 }
 

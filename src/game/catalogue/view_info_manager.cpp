@@ -1,6 +1,7 @@
 #include "game/catalogue/view_info_manager.h"
 
 #include "game/core/app_paths_config.h"
+#include "game/core/storage/saves_in_order.h"
 #include "game/core/storage/serializer.h"
 
 namespace dotloom {
@@ -27,13 +28,14 @@ void ViewInfo::Describe(Nrbf::Members& members) {
 void ViewInfoManager::LoadViewList() {
   const std::string path = FilePath();
   std::shared_ptr<Dictionary> loaded;
+  SavesInOrder::WaitFor(path);
   if (std::filesystem::exists(path)) loaded = Serializer::LoadFromFile<Dictionary>(path);
   if (loaded) std::erase_if(*loaded, [](const auto& entry) { return entry.second == nullptr; });
   ViewInfoDict = loaded ? loaded : std::make_shared<Dictionary>();
 }
 
 void ViewInfoManager::SaveViewList() const {
-  if (ViewInfoDict) Serializer::SaveToFile(FilePath(), *ViewInfoDict);
+  if (ViewInfoDict) SavesInOrder::PostIfChanged(FilePath(), Nrbf::Write(*ViewInfoDict));
 }
 
 void ViewInfoManager::AddView(const std::string& id) {

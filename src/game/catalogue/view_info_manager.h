@@ -35,6 +35,7 @@ class ViewInfoManager {
 
   // An unreadable file gives an empty dictionary, and stays until the next save.
   void LoadViewList();
+  // In order, and only where the file holds other bytes; a load waits for the write on its way.
   void SaveViewList() const;
 
   void AddView(const std::string& id);

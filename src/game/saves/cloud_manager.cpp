@@ -8,6 +8,7 @@
 #include "game/core/app_data/app_data.h"
 #include "game/core/app_paths_config.h"
 #include "game/core/internet_reachability_controller.h"
+#include "game/core/storage/saves_in_order.h"
 #include "game/core/storage/serializer.h"
 #include "game/economy/game_progress.h"
 #include "game/saves/google_play_connector.h"
@@ -100,6 +101,15 @@ bool CloudManager::SaveRecord(const std::string& shortPath, const std::string& f
   return true;
 }
 
+void CloudManager::SaveRecordOnceWritten(const std::string& shortPath, const std::string& fileName,
+                                         const std::string& type) {
+  const auto upload = [shortPath, fileName, type] {
+    if (CloudManager* cloud = Instance()) cloud->SaveRecord(shortPath, fileName, type);
+  };
+  if (!SavesInOrder::Pending(shortPath + fileName)) return upload();
+  SavesInOrder::AfterAll(upload);
+}
+
 void CloudManager::GetOneRecordFromCloud(const std::string& shortPath, const std::string& fileName, bool) {
   if (gpConnector && AppData::GPServiceEnable.Get() && IsSignedIn() && !Contains(fileName, kStepLogMark)) {
     gpConnector->Read(RequestInfo(shortPath, fileName, false));
@@ -107,7 +117,7 @@ void CloudManager::GetOneRecordFromCloud(const std::string& shortPath, const std
 }
 
 void CloudManager::SaveSettings() {
-  if (m_isSettingsSynced) SaveRecord(AppPathsConfig::SavesPath(), kSettingsFile, "Saves");
+  if (m_isSettingsSynced) SaveRecordOnceWritten(AppPathsConfig::SavesPath(), kSettingsFile, "Saves");
 }
 
 void CloudManager::OnRecordSaved(bool success, const std::string& fileName, const std::string&) {

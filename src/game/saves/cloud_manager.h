@@ -67,6 +67,9 @@ class CloudManager : public Component {
   void InitGP(Action<bool> handler = {});
   // False, uploading nothing, when the file's last save failed. A step log never leaves the device.
   bool SaveRecord(const std::string& shortPath, const std::string& fileName, const std::string& type);
+  // As SaveRecord, for a file whose save may still be on its way in order: the upload is handed over once that save
+  // has landed, so that one that failed keeps the file out of the cloud.
+  static void SaveRecordOnceWritten(const std::string& shortPath, const std::string& fileName, const std::string& type);
   void GetOneRecordFromCloud(const std::string& shortPath, const std::string& fileName, bool isLast = false);
   void SaveSettings();
   void OnRecordSaved(bool success, const std::string& fileName, const std::string& error);

@@ -135,7 +135,7 @@ void CloudManager::CheckSettings(const std::string& path) {
     if (const Handle<MainManager> manager = MainManager::Instance()) manager->OnGetSettings(merged);
   }
   AppData::LastApplicationVersion.Set(Application::Version());
-  SaveRecord(AppPathsConfig::SavesPath(), kSettingsFile, "Saves");
+  SaveRecordOnceWritten(AppPathsConfig::SavesPath(), kSettingsFile, "Saves");
   m_isSettingsSynced = isGotSettings = true;
   AppData::FixBonusEvent();
   LogSyncStateAfter(kSettingsTitle, LogText(&AppData::LocalSettings()));

@@ -1,10 +1,18 @@
 // The catalogue manager's small records: view counters, boosters and the pictures that earn double coins.
+#include <thread>
+
 #include "base/files.h"
 #include "game/catalogue/catalogue_fixture.h"
 #include "game/catalogue/view_info_manager.h"
 #include "game/coloring/boosters_data.h"
+#include "game/coloring/glitter_data.h"
 #include "game/core/app_data/player_prefs_wrapper.h"
 #include "game/core/app_paths_config.h"
+#include "game/core/storage/saves_in_order.h"
+#include "game/core/storage/serializer.h"
+#include "game/menu/lists/image_counters.h"
+#include "game/menu/lists/library_sub_page_view.h"
+#include "support/held_writer.h"
 
 namespace dotloom {
 namespace {
@@ -39,6 +47,88 @@ TEST_F(SmallRecordsTest, ViewCountersCountReadOnceAndSurviveARestart) {
   WriteFileAtomically(AppPathsConfig::DownloadsPath() + AppPathsConfig::kViewInfoDictFile, "not a record");
   again.LoadViewList();
   EXPECT_TRUE(again.ViewInfoDict->empty());
+}
+
+// The records that nobody waits for are written on the thread of in-order writes, and only where their bytes
+// changed: a load waits for the write on its way, and a write that fails keeps the last good file and is reported as
+// the serializer reports one.
+TEST_F(SmallRecordsTest, SideRecordsAreWrittenInOrderOnlyWhenChangedAndAFailureIsReported) {
+  ViewInfoManager views;
+  views.LoadViewList();
+  manager.LoadGlitterData();
+  ImageCounters counters;
+  struct Record {
+    const char* name;
+    std::string path;
+    std::function<void(int)> saveChanged;  // With the change's number, which `holds` finds in the file once loaded.
+    std::function<void()> saveAgain;
+    std::function<bool(int)> holds;
+  };
+  const Record records[] = {
+      {"view counters", AppPathsConfig::DownloadsPath() + AppPathsConfig::kViewInfoDictFile,
+       [&](int change) {
+         views.GetOrAddViewInfo("20260101_cat", 0)->allViews = change;
+         views.SaveViewList();
+       },
+       [&] { views.SaveViewList(); },
+       [](int change) {
+         ViewInfoManager again;
+         again.LoadViewList();
+         return again.GetViewInfo("20260101_cat") && again.GetViewInfo("20260101_cat")->allViews == change;
+       }},
+      {"glitter", Saved(AppPathsConfig::kGlitterDataFile),
+       [&](int change) {
+         manager.GlitterData()->GlitterType = change;
+         manager.SaveGlitterData();
+       },
+       [&] { manager.SaveGlitterData(); },
+       [&](int change) {
+         manager.LoadGlitterData();
+         return manager.GlitterData()->GlitterType == change;
+       }},
+      {"impression counts", AppPathsConfig::ImageCountersPath(),
+       [&](int change) {
+         counters.counters = {std::make_shared<ImageCounterInfo>("20260101_cat", 7)};
+         counters.counters[0]->Count = change;
+         SaveImageCounters(counters);
+       },
+       [&] { SaveImageCounters(counters); },
+       [](int change) {
+         const auto loaded = Serializer::LoadFromFile<ImageCounters>(AppPathsConfig::ImageCountersPath(), true);
+         return loaded && loaded->counters.size() == 1 && loaded->counters[0]->Count == change;
+       }},
+  };
+  for (const Record& record : records) {
+    std::vector<std::thread::id> writers;
+    const ScopedWriteFault watch([&](const std::filesystem::path& target, WriteStep step) {
+      if (step == WriteStep::Write && target == record.path) writers.push_back(std::this_thread::get_id());
+      return 0;
+    });
+    const std::optional<Bytes> before = TryReadFile(record.path);
+    {
+      const HeldWriter writer;
+      record.saveChanged(5);
+      EXPECT_EQ(TryReadFile(record.path), before) << record.name << ": written at once";
+    }
+    EXPECT_TRUE(record.holds(5)) << record.name;
+    EXPECT_EQ(writers.size(), 1u) << record.name;
+    EXPECT_THAT(writers, testing::Not(testing::Contains(std::this_thread::get_id()))) << record.name;
+    record.saveAgain();
+    SavesInOrder::WaitFor(record.path);
+    EXPECT_EQ(writers.size(), 1u) << record.name << ": the same bytes written again";
+
+    const Bytes landed = ReadFile(record.path);
+    {
+      const ScopedWriteFault fullDisk(record.path);
+      record.saveChanged(6);
+      SavesInOrder::WaitFor(record.path);
+      EXPECT_TRUE(Serializer::Errors(record.path)) << record.name;
+      EXPECT_EQ(ReadFile(record.path), landed) << record.name;
+    }
+    record.saveAgain();
+    EXPECT_TRUE(record.holds(6)) << record.name << ": the next write goes ahead";
+    EXPECT_FALSE(Serializer::Errors(record.path)) << record.name;
+  }
 }
 
 TEST_F(SmallRecordsTest, BoostersComeFromOldPreferencesOrReplaceAnUnreadableFile) {

@@ -1,5 +1,10 @@
 #include <gmock/gmock.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <future>
 #include <thread>
 
 #include "base/files.h"
@@ -8,8 +13,11 @@
 #include "game/core/app_data/daily_milestones.h"
 #include "game/core/app_data/player_prefs_wrapper.h"
 #include "game/core/app_data/settings_file.h"
+#include "game/core/storage/save_failure_notice.h"
+#include "game/core/storage/saves_in_order.h"
 #include "game/core/storage/serializer.h"
 #include "game/data_folder_fixture.h"
+#include "support/held_writer.h"
 
 namespace dotloom::AppData {
 namespace {
@@ -22,7 +30,11 @@ struct AppDataTest : DataFolderTest, Object {
     Reset();
     Init();
   }
-  static SettingsTable File() { return Nrbf::Read<SettingsTable>(ReadFile(SettingsPath())); }
+  // The file once the writes of it on their way have landed.
+  static SettingsTable File() {
+    SavesInOrder::WaitFor(SettingsPath());
+    return Nrbf::Read<SettingsTable>(ReadFile(SettingsPath()));
+  }
 };
 
 // The game flushes the preferences several times a second at times; each flush must reach the disk, and not from
@@ -45,6 +57,109 @@ TEST_F(AppDataTest, AFlushWritesThePreferencesOffTheMainThread) {
   Preferences::Open(folder.Path() / "other.json");  // Reads the first file afresh on the way back.
   Preferences::Open(file);
   EXPECT_EQ(Prefs::GetInt("flushed"), 6);
+}
+
+// The start changes several settings in one frame: the file is written once, off the main thread, and only where
+// its bytes change; a read of it waits for the write on its way.
+TEST_F(AppDataTest, SettingsChangedTogetherAreWrittenOnceInOrderAndOnlyWhenTheFileDiffers) {
+  Init();
+  const Bytes before = (File(), ReadFile(SettingsPath()));
+  std::vector<std::thread::id> writers;
+  const ScopedWriteFault watch([&](const std::filesystem::path& target, WriteStep step) {
+    if (step == WriteStep::Write && target == SettingsPath()) writers.push_back(std::this_thread::get_id());
+    return 0;
+  });
+  std::future<SettingsTable> read;
+  {
+    const HeldWriter writer;
+    for (const StoredBool& setting : {Hide3D, HideSparkles, SoundsEnabled, LoupeEnabled}) setting.Set(!setting.Get());
+    EXPECT_EQ(ReadFile(SettingsPath()), before) << "written at once";
+    read = std::async(std::launch::async, File);
+    EXPECT_EQ(read.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout) << "read before the write";
+  }
+  const SettingsTable written = read.get();
+  for (const StoredBool& setting : {Hide3D, HideSparkles, SoundsEnabled, LoupeEnabled})
+    EXPECT_EQ(written.at(setting.key), Prefs::BoolText(setting.Get())) << setting.key;
+  EXPECT_EQ(writers.size(), 1u);
+  EXPECT_THAT(writers, testing::Not(testing::Contains(std::this_thread::get_id())));
+  Hide3D.Set(Hide3D.Get());
+  File();
+  EXPECT_EQ(writers.size(), 1u) << "the same bytes written again";
+  Restart();
+  EXPECT_EQ(LocalSettings(), written);
+}
+
+// A write that fails is heard as one made at once is, leaves the last good file, and keeps the file out of the
+// cloud; the next write goes ahead although the table is as it was then.
+TEST_F(AppDataTest, AFailedSettingsWriteIsHeardAndTheNextOneGoesAhead) {
+  Init();
+  const SettingsTable before = File();
+  {
+    const ScopedWriteFault fullDisk(SettingsPath());
+    Hide3D.Set(!Hide3D.Get());
+    EXPECT_EQ(File(), before);
+    EXPECT_TRUE(Serializer::Errors(SettingsPath()));
+    EXPECT_TRUE(SaveFailureNotice::Failing());
+  }
+  Hide3D.Set(Hide3D.Get());
+  EXPECT_EQ(File().at(Hide3D.key), Prefs::BoolText(Hide3D.Get()));
+  EXPECT_FALSE(Serializer::Errors(SettingsPath()));
+  EXPECT_FALSE(SaveFailureNotice::Failing());
+}
+
+// The game killed right after a change, or at any step of the write it hands over, leaves the old file or the new
+// one whole. Each run of the game is a child process, with a writer of its own: this one posts nothing.
+TEST_F(AppDataTest, AKillDuringASettingsWriteLeavesTheOldFileOrTheNewWhole) {
+  enum class Kill { RightAfterTheCall, AtAStep, OnceWritten };
+  constexpr unsigned kLongestRunSeconds = 10;
+  const auto run = [](const std::function<void()>& play) {
+    const pid_t child = fork();
+    if (child == 0) {
+      alarm(kLongestRunSeconds);  // A writer started here before the fork is not there: nothing would land.
+      Init();
+      play();
+      _exit(0);
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    return status;
+  };
+  const auto noWriter = [](int status) { return WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM; };
+  const int first = run([] { SavesInOrder::WaitForAll(); });  // A first start writes the file.
+  if (noWriter(first)) GTEST_SKIP() << "a writer was running before the fork";
+  ASSERT_EQ(first, 0);
+  const std::tuple<const char*, Kill, std::optional<WriteStep>> kills[] = {
+      {"right after the call", Kill::RightAfterTheCall, std::nullopt},
+      {"opening the file", Kill::AtAStep, WriteStep::Open},
+      {"half written", Kill::AtAStep, WriteStep::Write},
+      {"before the sync", Kill::AtAStep, WriteStep::Sync},
+      {"before the rename", Kill::AtAStep, WriteStep::Rename},
+      {"once written", Kill::OnceWritten, std::nullopt},
+  };
+  for (const auto& [name, kill, at] : kills) {
+    const SettingsTable before = File();
+    SettingsTable changed = before;
+    changed[Hide3D.key] = Prefs::BoolText(before.at(Hide3D.key) != Prefs::BoolText(true));
+    const int status = run([&, kill = kill, at = at] {
+      const ScopedWriteFault killed([at](const std::filesystem::path& target, WriteStep step) {
+        if (target == SettingsPath() && step == at) raise(SIGKILL);
+        return 0;
+      });
+      Hide3D.Set(changed.at(Hide3D.key) == Prefs::BoolText(true));
+      if (kill != Kill::RightAfterTheCall) SavesInOrder::WaitFor(SettingsPath());
+      raise(SIGKILL);
+    });
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << name;
+    const SettingsTable after = File();
+    if (kill == Kill::OnceWritten) {
+      EXPECT_EQ(after, changed) << name;
+    } else {
+      EXPECT_THAT(after, testing::AnyOf(before, changed)) << name;
+    }
+    const auto read = Serializer::LoadFromFile<SettingsTable>(SettingsPath(), true);  // As the next start reads it.
+    ASSERT_TRUE(read) << name;
+    EXPECT_EQ(*read, after) << name;
+  }
 }
 
 TEST_F(AppDataTest, AFreshInstallAndTheStartAfterIt) {

@@ -45,7 +45,7 @@ bool IsFirstLaunchInNewVersion() { return g_run.isNewVersion; }
 
 void Reset() {
   g_run = {};
-  LocalSettings().clear();
+  LocalSettings() = {};  // Its form too: a table read back as the old version's is not the next run's.
   ForgetCachedValues();
 }
 

@@ -8,6 +8,7 @@
 #include "game/core/app_data/migration.h"
 #include "game/core/app_data/player_prefs_wrapper.h"
 #include "game/core/app_paths_config.h"
+#include "game/core/storage/saves_in_order.h"
 #include "game/core/storage/serializer.h"
 #include "game/menu/main_menu.h"
 #include "game/ui/window_manager.h"
@@ -70,6 +71,7 @@ SettingsTable& LocalSettings() {
 }
 
 void LoadLocal() {
+  SavesInOrder::WaitFor(SettingsPath());  // A write still on its way is what the file holds.
   std::error_code ignored;
   const bool exists = std::filesystem::exists(SettingsPath(), ignored);
   if (const auto loaded = exists ? Serializer::LoadFromFile<SettingsTable>(SettingsPath(), true) : nullptr) {
@@ -80,7 +82,10 @@ void LoadLocal() {
   SaveLocal();
 }
 
-void SaveLocal() { Serializer::SaveToFile(SettingsPath(), LocalSettings()); }
+// The start changes several settings in one frame: each change hands the table as it stands to the thread of
+// in-order writes, where a later one takes the place of one still waiting, and the file is written only when what it
+// holds differs.
+void SaveLocal() { SavesInOrder::PostIfChanged(SettingsPath(), Nrbf::Write(LocalSettings())); }
 
 void SaveLocal(const std::string& key, std::string value) {
   LocalSettings()[key] = std::move(value);

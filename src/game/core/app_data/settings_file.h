@@ -1,4 +1,5 @@
-// settings.sav: a copy, as text, of the values that the cloud sync carries to another device. Main thread only.
+// settings.sav: a copy, as text, of the values that the cloud sync carries to another device. Main thread only; the
+// file is written on the thread of in-order writes.
 #pragma once
 
 #include <optional>
@@ -26,7 +27,8 @@ SettingsTable& LocalSettings();
 
 // Reads the file. One that is missing or unreadable is made anew from the preferences.
 void LoadLocal();
-// After a failed write the table keeps its values, and the next write tries again.
+// Encodes the table at the call and writes it in order, only where the file holds other bytes; a read of the file
+// waits for that write. After a failed write the table keeps its values, and the next write tries again.
 void SaveLocal();
 void SaveLocal(const std::string& key, std::string value);
 

@@ -9,6 +9,7 @@
 #include "engine/ui/layout/layout_element.h"
 #include "engine/ui/layout/linear_layout_group.h"
 #include "game/core/app_paths_config.h"
+#include "game/core/storage/saves_in_order.h"
 #include "game/core/storage/serializer.h"
 #include "game/liveops/event_manager.h"
 #include "game/liveops/themed_popups.h"
@@ -43,7 +44,7 @@ std::shared_ptr<ImageCounters> LibraryImageCounters(const Handle<LibraryPageView
 }
 
 void SaveImageCounters(const ImageCounters& counters) {
-  Serializer::SaveToFile(AppPathsConfig::ImageCountersPath(), counters);
+  SavesInOrder::PostIfChanged(AppPathsConfig::ImageCountersPath(), Nrbf::Write(counters));
 }
 
 void LibraryPageView::Describe(Fields& fields) {
@@ -184,6 +185,7 @@ MainMenuPage LibraryPageView::HandleEventPage(MainMenuPage page) {
 // A missing or unreadable file starts the counts afresh, as does a game updated past the old counters.
 void LibraryPageView::InitImageCounter() {
   const std::string path = AppPathsConfig::ImageCountersPath();
+  SavesInOrder::WaitFor(path);
   std::error_code error;
   if (!AppData::UpdateTo6_3.Get() && std::filesystem::exists(path, error))
     m_imageCounters = Serializer::LoadFromFile<ImageCounters>(path, true);

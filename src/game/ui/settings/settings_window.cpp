@@ -172,9 +172,7 @@ void SettingsWindow::OnDisable() {
   BaseWindow::OnDisable();
   ZenDeskManager::Instance()->CheckNewMessages();
   // Closing is what ends a visit, so the settings reach the cloud once its copy has been merged in.
-  if (CloudManager* cloud = CloudManager::Instance(); cloud && cloud->IsSettingsSynced()) {
-    cloud->SaveRecord(AppPathsConfig::SavesPath(), "settings.sav", "Saves");
-  }
+  if (CloudManager* cloud = CloudManager::Instance(); cloud && cloud->IsSettingsSynced()) cloud->SaveSettings();
 }
 
 void SettingsWindow::OnFocus(bool focused) {
