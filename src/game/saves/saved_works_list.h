@@ -149,9 +149,8 @@ class SavedWorksList : public Object {
 
   // ---- Deleting works and photos
 
-  // `inPlay`: a picture or model is open, and the index's copy is kept up to date over its frames, so only the work's
-  // picture is copied afresh for the write.
-  void Delete(const std::string& saveId, bool inPlay = false);
+  // The work's row goes to the deleted works; the index's copy for the write takes only its picture's change.
+  void Delete(const std::string& saveId);
   // A restarted work's first save replaces the picture's save `replaced` once its own `file` is on the disk: at once
   // after a save made at once, and on a later frame, once the writes before have landed, after one made in order.
   // Where the write failed the old save stays, and `kept` is told, for the next save to try again.
@@ -243,6 +242,7 @@ class SavedWorksList : public Object {
   Task<> WaitForWork(std::string saveId, LoadHandler endCallBack);
   Task<> RewriteBooks(bool afterSync);
   Task<> CheckAfterSync();
+  Task<> KeepIndexCopyInMenu();
   // Mends the rows from the records read of `files`, at the places `only` names or at all; passes over the works in
   // `passed`. Gives how many rows it changed.
   int32_t MendRows(const std::vector<std::string>& files, const std::vector<std::shared_ptr<ISavedWorkData>>& records,
@@ -271,6 +271,7 @@ class SavedWorksList : public Object {
   // While the check after a sync reads: the works saved or deleted since it began to.
   std::optional<std::unordered_set<std::string>> m_changedWhileChecking;
   bool m_checkAgain = false;
+  bool m_walksInMenu = false;
 };
 
 }  // namespace dotloom
