@@ -78,6 +78,8 @@ class SavedWorksList : public Object {
     // The places of the files whose records may change that index, in the files' order: the check passes over the
     // others, which the index already holds as they are. None where the store's index is not that one.
     std::optional<std::vector<size_t>> toCheck;
+    // By file, whether it was written after the index, and its step log too; empty where the index's time is unknown.
+    std::vector<uint8_t> writtenAfterIndex;
     std::chrono::steady_clock::duration matching{};  // The worker's part of the check, for its report.
     // Whether the backup of that index that the start asked for was tried, and why it could not be made.
     bool backupTried = false;
@@ -244,9 +246,11 @@ class SavedWorksList : public Object {
   Task<> CheckAfterSync();
   Task<> KeepIndexCopyInMenu();
   // Mends the rows from the records read of `files`, at the places `only` names or at all; passes over the works in
-  // `passed`. Gives how many rows it changed.
+  // `passed`. A row whose file was written after the index (`written`, by file) takes all that its file tells. Gives
+  // how many rows it changed.
   int32_t MendRows(const std::vector<std::string>& files, const std::vector<std::shared_ptr<ISavedWorkData>>& records,
-                   const std::vector<size_t>* only, const std::unordered_set<std::string>* passed);
+                   const std::vector<size_t>* only, const std::unordered_set<std::string>* passed,
+                   const std::vector<uint8_t>* written = nullptr);
   // A work was saved or deleted: a check that read its file before does not take its row from it.
   void WorkChanged(const std::string& id) {
     if (m_changedWhileChecking) m_changedWhileChecking->insert(id);
