@@ -169,6 +169,10 @@ SavedWorksList& MenuOverIndex(Driver& game, int works) {
   return *MainManager::Instance()->GetSavedWorksList();
 }
 
+// The menu's frames keep the index's copy up to date, a round of the walk over 20,000 pictures in about five seconds:
+// as the player has the menu a little after the start, a picture or a sync, which leave the copy caught up.
+constexpr float kMenuWalkSeconds = 8;
+
 // Deleting one work from the menu's list of the player's works, with 20,000 works: range(0): the works in the index.
 // Each iteration deletes one made-up work; only the call is timed, on the main thread, and `total_ms` runs until
 // every write has landed.
@@ -177,6 +181,7 @@ void DeleteWork(benchmark::State& state) {
   const TempFolder folder;
   Driver game(bench::GameOn(folder.Path()));
   SavedWorksList& store = MenuOverIndex(game, works);
+  game.Wait(kMenuWalkSeconds);
   int next = 0;
   double total = 0;
   for (auto _ : state) {
@@ -341,6 +346,7 @@ void AddPhoto(benchmark::State& state) {
   const TempFolder folder;
   Driver game(bench::GameOn(folder.Path()));
   SavedWorksList& store = MenuOverIndex(game, works);
+  game.Wait(kMenuWalkSeconds);
   int added = 0;
   for (auto _ : state) {
     auto photo =

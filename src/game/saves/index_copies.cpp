@@ -1,5 +1,7 @@
 #include "game/saves/index_copies.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
@@ -51,7 +53,7 @@ void IndexCopier::TakeAdded(const SavedWorksDict& index) {
       m_nextPlace = m_size;
     }
     for (; added != index.end(); ++added) {
-      if (!m_placesStale) m_places.emplace(added->first, m_entries.size());
+      if (!m_placesStale) Place(added->first, m_entries.size());
       m_entries.push_back(Fresh(added->first, added->second));
     }
   }
@@ -77,6 +79,7 @@ void IndexCopier::TakeLast(const SavedWorksDict& index) {
   m_nextPlace = 0;
   // The places are made a share a frame, as the walk goes, or at once by a copy that needs them first.
   m_places.clear();
+  m_erasedPlaces.clear();
   m_placesStale = !index.empty();
   m_placeNext = index.begin();
   m_placeCount = 0;
@@ -88,7 +91,7 @@ void IndexCopier::MakePlaces(const SavedWorksDict& index, size_t count) {
       m_placesStale = false;
       break;
     }
-    m_places.emplace(m_placeNext->first, m_placeCount++);
+    Place(m_placeNext->first, m_placeCount++);
     ++m_placeNext;
   }
   if (m_placeNext == index.end()) m_placesStale = false;
@@ -110,45 +113,92 @@ void IndexCopier::Refresh(const SavedWorksDict& index, size_t pictures) {
     m_size = index.size();
     m_entries.clear();
     m_places.clear();
+    m_erasedPlaces.clear();
     m_placesStale = false;
     m_caughtUp = false;
     m_next = index.begin();
     m_nextPlace = 0;
   }
-  // The round compared every picture after the names made before it began. It ends as soon as it has, so that the
-  // walk never waits at the index's end, where a picture added would come after it.
-  const auto endRound = [&] {
-    m_caughtUp = true;
-    m_namedBefore = std::exchange(m_named, {});
-    m_next = index.begin();
-    m_nextPlace = 0;
-  };
-  if (index.empty()) return endRound();
+  // The round ends as soon as it has compared the last picture, so that the walk never waits at the index's end,
+  // where a picture added would come after it.
+  if (index.empty()) return EndRound(index);
   MakePlaces(index, kPlacesPerRefresh);
   for (; pictures > 0; --pictures) {
     const auto& [key, rows] = *m_next;
     if (m_nextPlace == m_entries.size()) {
       m_entries.push_back(Fresh(key, rows));
-      m_places.emplace(key, m_nextPlace);
+      Place(key, m_nextPlace);
     } else if (!SameRows(rows, m_entries[m_nextPlace]->second)) {
       m_entries[m_nextPlace] = Fresh(key, rows);
     }
     ++m_next;
     ++m_nextPlace;
-    if (m_next == index.end()) endRound();
+    if (m_next == index.end()) EndRound(index);
   }
+}
+
+// The round compared every picture after the names made before it began.
+void IndexCopier::EndRound(const SavedWorksDict& index) {
+  m_caughtUp = true;
+  m_namedBefore = std::exchange(m_named, {});
+  m_next = index.begin();
+  m_nextPlace = 0;
+}
+
+// Every place erased so far lies before a place made now.
+void IndexCopier::Place(std::string_view key, size_t place) { m_places.emplace(key, place + m_erasedPlaces.size()); }
+
+std::optional<size_t> IndexCopier::PlaceOf(const SavedWorksDict& index, const std::string& key) const {
+  if (const auto place = m_places.find(key); place != m_places.end()) {
+    const auto erasedBefore = std::ranges::lower_bound(m_erasedPlaces, place->second) - m_erasedPlaces.begin();
+    return place->second - static_cast<size_t>(erasedBefore);
+  }
+  if (!m_placesStale) return std::nullopt;
+  const auto rows = index.find(key);
+  if (rows == index.end()) return std::nullopt;
+  return static_cast<size_t>(std::distance(index.begin(), rows));
+}
+
+SavedWorksDict::iterator IndexCopier::Erase(SavedWorksDict& index, SavedWorksDict::const_iterator at) {
+  TakeAdded(index);
+  if (m_version != index.KeysVersion() || m_entries.size() != index.size()) return index.erase(at);
+  const std::string key = at->first;
+  const std::optional<size_t> place = PlaceOf(index, key);
+  if (!place || m_entries[*place]->first != key) return index.erase(at);
+  // The places after it move up by one: its place as made is kept among the erased, which the places after it count.
+  if (const auto placed = m_places.find(key); placed != m_places.end()) {
+    m_erasedPlaces.insert(std::ranges::upper_bound(m_erasedPlaces, placed->second), placed->second);
+    m_places.erase(placed);
+    m_placeCount -= m_placesStale;
+  } else if (m_placesStale && m_placeNext == at) {
+    ++m_placeNext;
+  }
+  if (m_next == at) ++m_next;
+  m_nextPlace -= *place < m_nextPlace;
+  m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(*place));
+  m_named.erase(key);
+  m_namedBefore.erase(key);
+  const auto next = index.erase(at);
+  m_version = index.KeysVersion();
+  m_removals = index.RemovalsVersion();
+  m_size = index.size();
+  if (m_placesStale && m_placeNext == index.end()) m_placesStale = false;
+  // Where the walk was to compare the erased picture last, its round has compared all the others.
+  if (m_next == index.end() && !index.empty()) EndRound(index);
+  return next;
 }
 
 std::shared_ptr<const IndexCopy> IndexCopier::CopyOf(const SavedWorksDict& index) {
   if (!IsCaughtUp(index)) return CompareAll(index);
-  if (!m_named.empty() || !m_namedBefore.empty()) MakePlaces(index, index.size());
+  // A few named pictures are found along the index; more make every place at once.
+  if (m_named.size() + m_namedBefore.size() > kPlacesCounted) MakePlaces(index, index.size());
   for (const auto* named : {&m_namedBefore, &m_named}) {
     for (const std::string& key : *named) {
-      const auto place = m_places.find(key);
+      const auto place = PlaceOf(index, key);
       const auto rows = index.find(key);
       // The index has the same pictures in the same order as the walk's copy, so both are found.
-      if (place == m_places.end() || rows == index.end()) return CompareAll(index);
-      m_entries[place->second] = Fresh(key, rows->second);
+      if (!place || rows == index.end() || *place >= m_entries.size()) return CompareAll(index);
+      m_entries[*place] = Fresh(key, rows->second);
     }
   }
   m_named.clear();
@@ -162,6 +212,8 @@ std::shared_ptr<const IndexCopy> IndexCopier::CopyOf(const SavedWorksDict& index
 
 // Every picture compared with the last copy; a picture whose rows are as they were there shares its entry.
 std::shared_ptr<const IndexCopy> IndexCopier::CompareAll(const SavedWorksDict& index) {
+  // Pictures added since the walk's version are the walk's first, so that the changes found here reach its copy.
+  TakeAdded(index);
   auto copy = std::make_shared<IndexCopy>();
   copy->entries.reserve(index.size());
   const IndexCopy* last = m_last.get();
@@ -190,6 +242,9 @@ std::shared_ptr<const IndexCopy> IndexCopier::CompareAll(const SavedWorksDict& i
   if (m_version == index.KeysVersion()) {
     for (size_t i = 0; i < m_entries.size() && i < copy->entries.size(); ++i) m_entries[i] = copy->entries[i];
   }
+  // What was named is in this copy, and so in the walk's, or in the copy that the walk takes next as its own.
+  m_named.clear();
+  m_namedBefore.clear();
   return copy;
 }
 

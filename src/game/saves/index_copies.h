@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -58,6 +59,8 @@ class IndexCopier {
  public:
   static constexpr size_t kPicturesPerRefresh = 64;
   static constexpr size_t kPlacesPerRefresh = 2048;
+  // Up to this many named pictures, a copy made before the places counts each along the index.
+  static constexpr size_t kPlacesCounted = 4;
 
   void Refresh(const SavedWorksDict& index, size_t pictures = kPicturesPerRefresh);
   // The picture's rows may have changed: the next copy copies them afresh, unless a round of the walk that began
@@ -71,6 +74,9 @@ class IndexCopier {
   // The index holds what the last CopyComparingAll copied, row for row and in the same order, such as the map it
   // copied moved into another: the walk takes that copy as its own, caught up.
   void Adopt(const SavedWorksDict& index);
+  // Erases the picture at `at` from the index. Where the walk's copy holds every picture of the index, it loses that
+  // picture's entry and keeps the rest, so that a deletion does not make the next copy compare every picture.
+  SavedWorksDict::iterator Erase(SavedWorksDict& index, SavedWorksDict::const_iterator at);
   // Whether the walk has gone round, or every picture was compared, since the index last lost a picture.
   bool IsCaughtUp(const SavedWorksDict& index) {
     TakeAdded(index);
@@ -85,14 +91,22 @@ class IndexCopier {
   void TakeLast(const SavedWorksDict& index);
   // Places up to `count` more pictures, where the places are being made.
   void MakePlaces(const SavedWorksDict& index, size_t count);
+  void Place(std::string_view key, size_t place);
+  // The picture's place in the walk's copy; a place not yet made is counted along the index.
+  std::optional<size_t> PlaceOf(const SavedWorksDict& index, const std::string& key) const;
+  // The round has compared every picture since it began: the walk is caught up and begins its next round.
+  void EndRound(const SavedWorksDict& index);
 
   std::shared_ptr<const IndexCopy> m_last;  // The last copy made,
   uint64_t m_lastVersion = 0;               // at this KeysVersion of the index.
   // The walk's copy, in the index's order while `m_version` is the index's.
   std::vector<std::shared_ptr<const IndexCopy::Entry>> m_entries;
-  // Each picture's place in the walk's copy, by the index's own key, which stays where it is until its picture goes
-  // (and a move of the whole map keeps it): the places are made again whenever a picture goes.
+  // Each picture's place in the walk's copy as it was made, by the index's own key, which stays where it is until its
+  // picture goes (and a move of the whole map keeps it): the places are made again whenever the walk begins again.
   std::unordered_map<std::string_view, size_t> m_places;
+  // The places as made of the pictures erased since, in order: a place as made less those erased before it is the
+  // picture's place now.
+  std::vector<size_t> m_erasedPlaces;
   // Whether they are being made, from `m_placeNext` on, as the walk goes.
   bool m_placesStale = false;
   SavedWorksDict::const_iterator m_placeNext;

@@ -86,7 +86,7 @@ void SavedWorksList::ForgetCloudCopies(const std::string& id, bool is3D) const {
 // A work whose file is missing or unreadable is still deleted through its row, or it could never leave the lists.
 // Nobody waits for the lists: they are written in order from copies, and a later save or load of them waits for
 // those writes. The files go after them, and a load of the work after the call waits for that.
-void SavedWorksList::Delete(const std::string& saveId, bool inPlay) {
+void SavedWorksList::Delete(const std::string& saveId) {
   WorkChanged(saveId);
   try {
     const auto record = LoadById(saveId);
@@ -100,16 +100,19 @@ void SavedWorksList::Delete(const std::string& saveId, bool inPlay) {
       if (row) {
         std::erase(rows, row);
         (*m_deleteDict)[*imageId].push_back(row);
-        if (rows.empty()) m_dict->erase(listed);
+        // Only the work's picture changes in the index: the copy for the write takes that change alone.
+        if (rows.empty()) {
+          IndexCopierOf().Erase(*m_dict, listed);
+        } else {
+          IndexCopierOf().Changed(*imageId);
+        }
       }
     }
     OnWorkDeleted.Raise(record && record->ImageInfo() ? record->ImageInfo() : PictureOfRow(*imageId, row));
     const bool completed = record ? record->Completed : row && row->Completed;
     if (!completed) ForgetCloudCopies(saveId, record ? record->Is3D() : row && row->Is3D);
     if (const auto menu = ShownMainMenu()) menu->TryFindColoredPic();
-    if (inPlay && row) {
-      // Only the work's picture changed in the index, and the copy is kept up to date meanwhile.
-      IndexCopierOf().Changed(*imageId);
+    if (row) {
       SaveListsInOrder(false, true, false, false, false);
       SaveInOrder(true, true, IndexCopierOf().CopyOf(*m_dict));
     } else {
@@ -124,13 +127,13 @@ void SavedWorksList::Delete(const std::string& saveId, bool inPlay) {
 void SavedWorksList::DeleteReplaced(const std::string& replaced, std::shared_ptr<ImageInfo> picture,
                                     const std::string& file, std::function<void(const std::string&)> kept) {
   const bool inOrder = SavesInOrder::Unwaited::Active();
-  auto drop = [this, replaced, picture = std::move(picture), file, kept = std::move(kept), inOrder] {
+  auto drop = [this, replaced, picture = std::move(picture), file, kept = std::move(kept)] {
     std::error_code error;
     if (Serializer::Errors(file) || !std::filesystem::exists(file, error)) {
       if (kept) kept(replaced);
       return;
     }
-    Delete(replaced, inOrder);
+    Delete(replaced);
     DataManager::Instance().OnDeleteSavedWork(picture, replaced);
   };
   if (!inOrder) return drop();
@@ -182,7 +185,7 @@ void SavedWorksList::AddPhoto(std::shared_ptr<PhotoInfo> photo) {
   // The list is small and is written at once, so that a picture kept on the device is never left out of it. The
   // cloud's record holds the whole index: it is written in order, and the cloud hears of it once it has landed.
   SavePhotos(true);
-  SaveInOrder(false, true);
+  SaveInOrder(false, true, IndexCopierOf().CopyOf(*m_dict));  // The index itself is as it was.
 }
 
 void SavedWorksList::DeletePhoto(const std::string& photoId) {

@@ -134,6 +134,19 @@ void SavedWorksList::Init(std::shared_ptr<ReadAhead> ahead) {
   }
   // Thousands of records take a while to free; nothing else holds them.
   if (ahead) Workers::Post([ahead = std::move(ahead)]() mutable { ahead.reset(); });
+  if (!m_walksInMenu) {
+    m_walksInMenu = true;
+    Routine::Start(Owner(this), KeepIndexCopyInMenu());
+  }
+}
+
+// The menu deletes works and adds photos, whose writes copy the index: its frames keep the copy up to date as a
+// picture's frames do, so that a change nothing named is found within a round there too.
+Task<> SavedWorksList::KeepIndexCopyInMenu() {
+  while (true) {
+    co_await NextFrame();
+    if (World::ActiveSceneName() == kMenuScene) RefreshIndexCopy();
+  }
 }
 
 void SavedWorksList::BackUpIndex(const std::string& backup, ByteView index) {

@@ -78,6 +78,8 @@ class SavedWorksList : public Object {
     // The places of the files whose records may change that index, in the files' order: the check passes over the
     // others, which the index already holds as they are. None where the store's index is not that one.
     std::optional<std::vector<size_t>> toCheck;
+    // By file, whether it was written after the index, and its step log too; empty where the index's time is unknown.
+    std::vector<uint8_t> writtenAfterIndex;
     std::chrono::steady_clock::duration matching{};  // The worker's part of the check, for its report.
     // Whether the backup of that index that the start asked for was tried, and why it could not be made.
     bool backupTried = false;
@@ -149,9 +151,8 @@ class SavedWorksList : public Object {
 
   // ---- Deleting works and photos
 
-  // `inPlay`: a picture or model is open, and the index's copy is kept up to date over its frames, so only the work's
-  // picture is copied afresh for the write.
-  void Delete(const std::string& saveId, bool inPlay = false);
+  // The work's row goes to the deleted works; the index's copy for the write takes only its picture's change.
+  void Delete(const std::string& saveId);
   // A restarted work's first save replaces the picture's save `replaced` once its own `file` is on the disk: at once
   // after a save made at once, and on a later frame, once the writes before have landed, after one made in order.
   // Where the write failed the old save stays, and `kept` is told, for the next save to try again.
@@ -243,10 +244,13 @@ class SavedWorksList : public Object {
   Task<> WaitForWork(std::string saveId, LoadHandler endCallBack);
   Task<> RewriteBooks(bool afterSync);
   Task<> CheckAfterSync();
+  Task<> KeepIndexCopyInMenu();
   // Mends the rows from the records read of `files`, at the places `only` names or at all; passes over the works in
-  // `passed`. Gives how many rows it changed.
+  // `passed`. A row whose file was written after the index (`written`, by file) takes all that its file tells. Gives
+  // how many rows it changed.
   int32_t MendRows(const std::vector<std::string>& files, const std::vector<std::shared_ptr<ISavedWorkData>>& records,
-                   const std::vector<size_t>* only, const std::unordered_set<std::string>* passed);
+                   const std::vector<size_t>* only, const std::unordered_set<std::string>* passed,
+                   const std::vector<uint8_t>* written = nullptr);
   // A work was saved or deleted: a check that read its file before does not take its row from it.
   void WorkChanged(const std::string& id) {
     if (m_changedWhileChecking) m_changedWhileChecking->insert(id);
@@ -271,6 +275,7 @@ class SavedWorksList : public Object {
   // While the check after a sync reads: the works saved or deleted since it began to.
   std::optional<std::unordered_set<std::string>> m_changedWhileChecking;
   bool m_checkAgain = false;
+  bool m_walksInMenu = false;
 };
 
 }  // namespace dotloom

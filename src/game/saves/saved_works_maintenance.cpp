@@ -1,7 +1,9 @@
 // Keeping the index true to the work files, the counts text for the support desk, and the rewrite of book rows.
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <tuple>
 #include <unordered_map>
 
 #include "base/clock.h"
@@ -85,15 +87,47 @@ void CountFromFile(const ISavedWorkData& record, SavedWorkInfo& row) {
   row.PixelCurrentCount = record.Completed ? cells : coloured;
 }
 
+// What the start found of a work file against the index: written after it (a kill or a failed write of the index came
+// between the two), and its step log with it, as a save made here writes the log before its file.
+constexpr uint8_t kWrittenAfterIndex = 1;
+constexpr uint8_t kSavedHereAfterIndex = 2;
+
+std::optional<std::filesystem::file_time_type> WriteTime(const std::string& file) {
+  std::error_code error;
+  const auto written = std::filesystem::last_write_time(file, error);
+  return error ? std::nullopt : std::optional(written);
+}
+
+// The row as the work's own file tells it: its flags and, where the file shows them, its counts.
+SavedWorkInfo RowFromFile(const SavedWorkInfo& row, const ISavedWorkData& record) {
+  SavedWorkInfo mended = row;
+  mended.Completed = record.Completed;
+  mended.IsEmptyProgress = record.EmptyProgress;
+  if (!record.Is3D()) {
+    // A 3D save leaves these alone.
+    mended.IsWasCompleted = row.IsWasCompleted || record.WasCompleted;
+    mended.FilterId = record.FilterId;
+    mended.IsMeta = record.IsMeta;
+  }
+  CountFromFile(record, mended);
+  return mended;
+}
+
+auto FromFile(const SavedWorkInfo& row) {
+  return std::tie(row.Completed, row.IsEmptyProgress, row.IsWasCompleted, row.FilterId, row.IsMeta, row.PixelCount,
+                  row.PixelCurrentCount);
+}
+
 // A picture's rows in the index that the check is matched against, or none.
 using RowsOf = std::function<const SavedWorksList::Rows*(const std::string& picture)>;
 
 // The places of the records that the check, walking them in order, would act on: the others have their row in the
 // index with the completion that the check will find in it when it comes to them, so it would leave them alone. A
 // record whose row is missing stays in, and so the check sees any row that an earlier one adds. Touches only what
-// is passed.
+// is passed. So does a record whose file was written after the index (`written`, by place, where given).
 std::vector<size_t> FilesThatMayChange(const RowsOf& rowsOf,
-                                       const std::vector<std::shared_ptr<ISavedWorkData>>& records) {
+                                       const std::vector<std::shared_ptr<ISavedWorkData>>& records,
+                                       const std::vector<uint8_t>* written = nullptr) {
   std::vector<size_t> places;
   std::unordered_map<const SavedWorkInfo*, bool> completion;  // The rows that the check will have changed by then.
   for (size_t place = 0; place < records.size(); ++place) {
@@ -101,7 +135,9 @@ std::vector<size_t> FilesThatMayChange(const RowsOf& rowsOf,
     if (!record || !record->ImageInfo()) continue;
     std::shared_ptr<SavedWorkInfo> row;
     if (const SavedWorksList::Rows* rows = rowsOf(record->ImageInfo()->Id)) row = FindRow(*rows, record->Id);
-    if (row) {
+    if (row && written && (*written)[place] != 0) {
+      completion.insert_or_assign(row.get(), record->Completed);
+    } else if (row) {
       const auto [state, first] = completion.try_emplace(row.get(), row->Completed);
       if (state->second == record->Completed) continue;
       state->second = record->Completed;
@@ -115,14 +151,26 @@ std::vector<size_t> FilesThatMayChange(const RowsOf& rowsOf,
 
 int32_t SavedWorksList::MendRows(const std::vector<std::string>& files,
                                  const std::vector<std::shared_ptr<ISavedWorkData>>& records,
-                                 const std::vector<size_t>* only, const std::unordered_set<std::string>* passed) {
+                                 const std::vector<size_t>* only, const std::unordered_set<std::string>* passed,
+                                 const std::vector<uint8_t>* written) {
   int32_t fixed = 0;
   const auto check = [&](size_t index) {
     const std::shared_ptr<ISavedWorkData>& record = records[index];
     if (!record || !record->ImageInfo()) return;
     if (passed && passed->contains(record->Id)) return;
     auto& rows = (*m_dict)[record->ImageInfo()->Id];
-    if (const auto row = FindRow(rows, record->Id)) {
+    if (const auto row = FindRow(rows, record->Id); row && written && (*written)[index] != 0) {
+      // The file is a later save than its row: the row takes what the file tells. Its date moves on to the file's
+      // only for a save made here; a file fetched from the cloud keeps the cloud's date, or it could beat a later
+      // save made elsewhere.
+      SavedWorkInfo mended = RowFromFile(*row, *record);
+      if (FromFile(mended) == FromFile(*row)) return;
+      if ((*written)[index] == kSavedHereAfterIndex) {
+        const DateTime date = LastWriteTime(files[index]);
+        if (date > mended.DateTime) mended.DateTime = mended.LastGameQuit = date;
+      }
+      *row = mended;
+    } else if (row) {
       if (row->Completed == record->Completed) return;
       row->Completed = record->Completed;
     } else {
@@ -149,8 +197,10 @@ int32_t SavedWorksList::CheckSavedWorks(bool saveCloudInfo, const ReadAhead* ahe
     readFiles = WorkFiles();
     readRecords = LoadAll(readFiles);
   }
+  const bool written = ahead && ahead->writtenAfterIndex.size() == ahead->workFiles.size();
   const int32_t fixed = MendRows(ahead ? ahead->workFiles : readFiles, ahead ? ahead->works : readRecords,
-                                 ahead && ahead->toCheck ? &*ahead->toCheck : nullptr, nullptr);
+                                 ahead && ahead->toCheck ? &*ahead->toCheck : nullptr, nullptr,
+                                 written ? &ahead->writtenAfterIndex : nullptr);
   if (fixed > 0) {
     // The fixed index is written in order, from a copy. The start's check writes it after the side lists as read,
     // like the rest of the start's writes, and the start writes the cloud's record from the same copy; the check
@@ -261,6 +311,19 @@ Task<std::shared_ptr<SavedWorksList::ReadAhead>> SavedWorksList::ReadFilesAhead(
             std::filesystem::exists(file) ? Nrbf::Read<std::shared_ptr<ISavedWorkData>>(ReadFile(file)) : nullptr);
       }
       const auto matching = std::chrono::steady_clock::now();
+      // A work file written after the index is a save whose row the index does not hold yet.
+      if (const auto indexWritten = ahead->index ? WriteTime(indexPath) : std::nullopt) {
+        ahead->writtenAfterIndex.assign(ahead->workFiles.size(), 0);
+        for (size_t place = 0; place < ahead->workFiles.size(); ++place) {
+          const std::string& file = ahead->workFiles[place];
+          const auto written = WriteTime(file);
+          if (!written || *written <= *indexWritten) continue;
+          const std::string log = file.substr(0, file.size() - std::strlen(kSaveExtension)) + kHistoryExtension;
+          const auto logged = WriteTime(log);
+          ahead->writtenAfterIndex[place] =
+              logged && *logged > *indexWritten ? kSavedHereAfterIndex : kWrittenAfterIndex;
+        }
+      }
       const SavedWorksDict* index = ahead->index.get();
       ahead->toCheck = FilesThatMayChange(
           [index](const std::string& picture) -> const Rows* {
@@ -268,7 +331,7 @@ Task<std::shared_ptr<SavedWorksList::ReadAhead>> SavedWorksList::ReadFilesAhead(
             const auto rows = index->find(picture);
             return rows == index->end() ? nullptr : &rows->second;
           },
-          ahead->works);
+          ahead->works, ahead->writtenAfterIndex.empty() ? nullptr : &ahead->writtenAfterIndex);
       ahead->matching = std::chrono::steady_clock::now() - matching;
       return ahead;
     } catch (...) {

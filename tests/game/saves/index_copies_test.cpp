@@ -82,6 +82,46 @@ TEST(IndexCopierTest, APictureThatJoinsTheIndexIsCopiedWithoutComparingEveryPict
   }
 }
 
+// A picture erased through the copier, as a deletion in the menu takes a picture's last work, keeps the walk caught up
+// wherever it stands and whether its places are made or still being made: each copy writes the bytes of the index,
+// a named picture on either side of the erased places is copied afresh, and a change that nothing named is still
+// found by the next round over the places that moved.
+TEST(IndexCopierTest, APictureErasedThroughTheCopierKeepsItCaughtUp) {
+  for (const bool placesMade : {false, true}) {
+    const std::string stand = placesMade ? "places made" : "places being made";
+    SavedWorksDict index = Index();
+    IndexCopier copier;
+    copier.CopyComparingAll(index);
+    copier.Refresh(index, 0);  // Takes that copy as its own, its places not yet made.
+    if (placesMade) copier.Refresh(index, kPictures / 3);
+    for (int step = 0; step < 40; ++step) {
+      copier.Refresh(index, 7);  // The walk stands somewhere else each time.
+      auto gone = index.begin();
+      std::advance(gone, (step * 37) % index.size());
+      copier.Erase(index, gone);
+      auto named = index.begin();
+      std::advance(named, (step * 53) % index.size());
+      named->second.front()->PixelCount = 1000 + step;
+      copier.Changed(named->first);
+      if (step % 10 == 0) {
+        index[fmt::format("20240102_added{}", step)].push_back(Row("20240102_added", step));
+        copier.Changed(fmt::format("20240102_added{}", step));
+      }
+      ASSERT_TRUE(copier.IsCaughtUp(index)) << stand << ", step " << step;
+      ASSERT_EQ(Nrbf::Write(*copier.CopyOf(index)), Nrbf::Write(index)) << stand << ", step " << step;
+    }
+    for (auto& [key, rows] : index) rows.front()->PixelCurrentCount = 3;  // Nothing named.
+    copier.Refresh(index, index.size() + 1);
+    EXPECT_EQ(Nrbf::Write(*copier.CopyOf(index)), Nrbf::Write(index)) << stand << ": after a round";
+    // Down to nothing, and a picture added to the empty index.
+    while (!index.empty()) copier.Erase(index, index.begin());
+    EXPECT_TRUE(copier.IsCaughtUp(index)) << stand;
+    index["20240103_again"].push_back(Row("20240103_again", 1));
+    copier.Refresh(index, 1);
+    EXPECT_EQ(Nrbf::Write(*copier.CopyOf(index)), Nrbf::Write(index)) << stand << ": added after all went";
+  }
+}
+
 // A copy that compared every picture is taken as the walk's own by the index it was made from once moved, as the
 // start's worker reads and copies the index that the store then holds.
 TEST(IndexCopierTest, ACopyOfAMovedIndexIsTakenAsCaughtUp) {

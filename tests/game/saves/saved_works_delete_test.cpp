@@ -226,6 +226,41 @@ TEST_F(DeleteWorksTest, AnAddedPhotoIsListedAtOnceAndTheCloudsRecordFollowsInOrd
   EXPECT_THAT(store->GetPhotos(), ElementsAre(Pointee(testing::Field(&PhotoInfo::Id, photoId))));
 }
 
+// In the menu its frames keep the index's copy up to date, and a deletion or an added photo then copies only what
+// changed: a picture's last work (the picture goes), one of a picture's two works, a photo. The index and the cloud's
+// record they queue are the bytes that the live ones give written at once, also with a change that nothing named,
+// found by the frames before.
+TEST_F(DeleteWorksTest, InTheMenuADeletionOrAPhotoWritesTheLiveIndexFromTheCopyKeptUpToDate) {
+  constexpr int kPictures = 80;  // More than a frame's share of the walk.
+  std::vector<std::shared_ptr<SavedWorkData>> works;
+  for (int i = 0; i < kPictures; ++i) works.push_back(SaveNew(fmt::format("20240103_p{}", i)));
+  const auto second = SaveNew("20240103_p20");
+  const auto frames = [&] {
+    for (int i = 0; i < 4; ++i) store->RefreshIndexCopy();
+  };
+  const auto expectQueuedIsLive = [&](const std::string& what) {
+    SavesInOrder::WaitForAll();
+    const std::string index = Text(Saves() + "swl.swl"), cloud = Text(Saves() + SavedWorksList::kCloudInfoFile);
+    store->Save(false);
+    store->SaveCloudInfo();
+    EXPECT_EQ(Text(Saves() + "swl.swl"), index) << what;
+    EXPECT_EQ(Text(Saves() + SavedWorksList::kCloudInfoFile), cloud) << what;
+  };
+  frames();
+  store->GetSwi("20240103_p70", works[70]->Id)->PixelCount = 70;  // Nothing named.
+  frames();
+  store->Delete(works[10]->Id);
+  expectQueuedIsLive("a picture's last work deleted");
+  store->Delete(second->Id);
+  expectQueuedIsLive("one of a picture's two works deleted");
+  store->AddPhoto(std::make_shared<PhotoInfo>("5c0ffee0-0000-4000-8000-000000000004", PhotoSource::Camera));
+  expectQueuedIsLive("a photo added");
+  for (const int i : {0, 79, 40}) store->Delete(works[i]->Id);
+  store->Delete(works[20]->Id);
+  expectQueuedIsLive("the first, the last and more deleted");
+  EXPECT_FALSE(store->Dict().contains("20240103_p20"));
+}
+
 TEST_F(DeleteWorksTest, AnIdThatIsNoFileNameDeletesNothingOutsideTheFolder) {
   WriteFileAtomically(folder.Path() / "precious.dat", std::string_view("keep"));
   auto& rows = store->Dict()["20240101_cat"];

@@ -606,6 +606,45 @@ TEST_F(SavedWorksListTest, AStartsFixOfTheIndexIsWrittenInOrder) {
 // the check adds a row, and the cloud's record in order. Each in turn is cut short, by a kill
 // (the folder as it is then, the write half done) or a full disk: the next start lists every work and every deleted
 // one, and the backup is a whole index as a start found it.
+// A kill between a work's file and the index written after it leaves the file a later save than its row. The next
+// start gives the row what the file tells: its counts and flags, and the file's date where the work was saved here
+// (its step log written with it); a file that came from the cloud keeps its row's date. The index then holds them.
+TEST_F(SavedWorksListTest, AStartAfterAKillBetweenAWorksFileAndTheIndexMendsTheRowFromTheFile) {
+  namespace fs = std::filesystem;
+  const auto cat = Picture("20240101_cat"), dog = Picture("20240102_dog");
+  auto played = store->Save(cat, Preview(2), 1, nullptr, false, false, false);
+  played->History2()->AddSteps(Steps({"0:0;", "1:0;"}));
+  auto fetched = store->Save(dog, Preview(3), 1, nullptr, false, false, false);
+  const DateTime playedDate = store->GetSwi(cat->Id, played->Id)->DateTime;
+  const DateTime fetchedDate = store->GetSwi(dog->Id, fetched->Id)->DateTime;
+  const std::string index = Text(Saves() + "swl.swl");
+  played = store->Save(cat, Preview(7), 30, played, false, false, false);
+  played->History2()->AddSteps(Steps({"2:0;"}));
+  fetched = store->Save(dog, Preview(12), 1, fetched, true, false, false);
+  // The index as the kill left it, older than both files; the dog's step log is older still.
+  WriteFileAtomically(Saves() + "swl.swl", index);
+  const auto killedAt = fs::last_write_time(Saves() + played->Id + ".dat") - std::chrono::minutes(1);
+  fs::last_write_time(Saves() + "swl.swl", killedAt);
+  if (Exists(Saves() + fetched->Id + ".dat.his"))
+    fs::last_write_time(Saves() + fetched->Id + ".dat.his", killedAt - std::chrono::minutes(1));
+
+  for (const bool again : {false, true}) {
+    SCOPED_TRACE(again ? "the start after" : "the start after the kill");
+    store = again ? StartStore(false) : StartStore(true);
+    SavesInOrder::WaitForAll();
+    const auto catRow = store->GetSwi(cat->Id, played->Id), dogRow = store->GetSwi(dog->Id, fetched->Id);
+    ASSERT_TRUE(catRow && dogRow);
+    EXPECT_EQ(catRow->PixelCount, 12);
+    EXPECT_EQ(catRow->PixelCurrentCount, 7);
+    EXPECT_GT(catRow->DateTime, playedDate) << "the row kept the date of the save before";
+    EXPECT_EQ(catRow->LastGameQuit, catRow->DateTime);
+    EXPECT_TRUE(dogRow->Completed);
+    EXPECT_TRUE(dogRow->IsWasCompleted);
+    EXPECT_EQ(dogRow->PixelCurrentCount, 12);
+    EXPECT_EQ(dogRow->DateTime, fetchedDate) << "a file from the cloud gave its row a date of its own";
+  }
+}
+
 TEST_F(SavedWorksListTest, AStartCutShortAtAnyOfItsWritesLosesNoWork) {
   namespace fs = std::filesystem;
   store->Delete(store->Save(Picture("20240103_owl"), Preview(2), 1, nullptr, false, false, false)->Id);
