@@ -602,10 +602,6 @@ TEST_F(SavedWorksListTest, AStartsFixOfTheIndexIsWrittenInOrder) {
   }
 }
 
-// A start that reads ahead makes its writes on two threads: the backup on the worker; the side lists, the index where
-// the check adds a row, and the cloud's record in order. Each in turn is cut short, by a kill
-// (the folder as it is then, the write half done) or a full disk: the next start lists every work and every deleted
-// one, and the backup is a whole index as a start found it.
 // A kill between a work's file and the index written after it leaves the file a later save than its row. The next
 // start gives the row what the file tells: its counts and flags, and the file's date where the work was saved here
 // (its step log written with it); a file that came from the cloud keeps its row's date. The index then holds them.
@@ -645,6 +641,10 @@ TEST_F(SavedWorksListTest, AStartAfterAKillBetweenAWorksFileAndTheIndexMendsTheR
   }
 }
 
+// A start that reads ahead makes its writes on two threads: the backup on the worker; the side lists, the index where
+// the check adds a row, and the cloud's record in order. Each in turn is cut short, by a kill
+// (the folder as it is then, the write half done) or a full disk: the next start lists every work and every deleted
+// one, and the backup is a whole index as a start found it.
 TEST_F(SavedWorksListTest, AStartCutShortAtAnyOfItsWritesLosesNoWork) {
   namespace fs = std::filesystem;
   store->Delete(store->Save(Picture("20240103_owl"), Preview(2), 1, nullptr, false, false, false)->Id);
