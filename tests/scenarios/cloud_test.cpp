@@ -201,7 +201,8 @@ TEST_F(CloudScenario, ASettingsFileWhoseWriteFailedStaysOutOfTheCloudAndTheNextO
 
 // A settings change just before a quit never reaches the cloud: its write waits behind the writer, and the cloud
 // answers on frames that do not come. The next start keeps it over the cloud's older copy and sends it; a change
-// that the other machine made and sent meanwhile, of another setting, comes in beside it.
+// that the other machine made and sent meanwhile, of another setting, comes in beside it, and once sent, the change
+// is no longer held over a later one from the other machine.
 TEST_F(CloudScenario, ASettingChangedJustBeforeAQuitOutlivesTheNextStartsMergeAndGoesUp) {
   const auto inCloud = [&] { return Nrbf::Read<AppData::SettingsTable>(ReadFile(Cloud() / "settings.sav")); };
   const auto toggle = [&](const std::string& setting) {
@@ -241,6 +242,13 @@ TEST_F(CloudScenario, ASettingChangedJustBeforeAQuitOutlivesTheNextStartsMergeAn
   Synced();
   EXPECT_EQ(AppData::LoupeEnabled.Get(), loupe);
   EXPECT_EQ(AppData::Hide3D.Get(), hidden);
+
+  // B takes the change back and sends it: A's own change went up at its last start, so it is no news of A's now.
+  toggle("loupe");
+  Game().Wait(2);
+  On("a", 18);
+  Synced();
+  EXPECT_EQ(AppData::LoupeEnabled.Get(), !loupe) << "A's change, sent, came back over the other machine's later one";
 }
 
 // A merge that fetches several works writes the index once they have all come, not once for each, and the rows it

@@ -140,6 +140,27 @@ TEST_F(CloudMergeRecordsTest, ASettingsChangeThatNeverWentUpOutlivesTheMerge) {
   EXPECT_EQ(file->at(AppData::Hide3D.key), "1");
 }
 
+// The synced table is never newer than the file: where the merged file could not be written, the older values that
+// the file keeps would pass for changes made here and beat the cloud's at the next start.
+TEST_F(CloudMergeRecordsTest, AFailedWriteOfTheMergedSettingsLeavesTheSyncedTableAsItWas) {
+  AppData::LoupeEnabled.Set(false);
+  const AppData::SettingsTable before = AppData::LocalSettings();
+  AppData::KeepSynced(Nrbf::Write(before));
+  AppData::SettingsTable cloud = before;
+  cloud[AppData::LoupeEnabled.key] = "1";  // Another machine's change.
+  SavesInOrder::WaitForAll();
+  {
+    const ScopedWriteFault fullDisk(
+        [](const std::filesystem::path& target, WriteStep) { return target == AppData::SettingsPath() ? ENOSPC : 0; });
+    Cloud().CheckSettings(CloudCopy("settings.sav", cloud));
+    SavesInOrder::WaitForAll();
+  }
+  EXPECT_EQ(*AppData::LoadSynced(), before);
+  AppData::LoadLocal();  // As the next start reads the file, which holds the older value.
+  Cloud().CheckSettings(CloudCopy("settings.sav", cloud));
+  EXPECT_TRUE(AppData::LoupeEnabled.Get());
+}
+
 TEST_F(CloudMergeRecordsTest, GardenZonesTakeTheLargerValueAndFlagsAreNeverCleared) {
   auto local = std::make_shared<GameProgress>();
   local->MetaProgress = {{"a", 5}, {"b", 1}};
