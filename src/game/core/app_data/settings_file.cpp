@@ -117,10 +117,6 @@ void SetStringValueFromCloud(const std::string& key) {
   if (entry != LocalSettings().end() && entry->second) Prefs::SetString(key, *entry->second);
 }
 
-}  // namespace dotloom::AppData
-
-namespace dotloom::AppData {
-
 std::string SyncedSettingsPath() { return SettingsPath() + "synced"; }
 
 std::shared_ptr<SettingsTable> LoadSynced() {
