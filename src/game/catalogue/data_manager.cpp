@@ -4,6 +4,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <map>
+#include <mutex>
+
 #include "base/files.h"
 #include "game/catalogue/animated_images_data_manager.h"
 #include "game/catalogue/records/api_url_info.h"
@@ -21,6 +24,7 @@
 #include "game/core/app_paths_config.h"
 #include "game/core/internet_reachability_controller.h"
 #include "game/core/main_manager.h"
+#include "game/core/storage/saves_in_order.h"
 #include "game/economy/game_progress.h"
 #include "game/sdk/ab_switches.h"
 
@@ -171,6 +175,24 @@ void DataManager::LogCountImages() {
       false);
 }
 
+namespace {
+// The built-in files posted to the cache, by their name there, with the embedded file each copies.
+std::mutex g_shippedMutex;
+std::map<std::string, std::string> g_shipped;
+}  // namespace
+
+std::optional<Bytes> DataManager::ShippedCopyOnItsWay(const std::string& fileName) {
+  std::string embedded;
+  {
+    const std::scoped_lock lock(g_shippedMutex);
+    const auto found = g_shipped.find(fileName);
+    if (found == g_shipped.end()) return std::nullopt;
+    embedded = found->second;
+  }
+  if (!SavesInOrder::Pending(AppPathsConfig::DownloadsPath() + fileName)) return std::nullopt;
+  return EmbeddedFiles::Source()->Read(embedded);
+}
+
 void DataManager::ReplaceLocalImages() {
   if (!m_localImagesInfo) return;
   const auto source = EmbeddedFiles::Source();
@@ -180,12 +202,14 @@ void DataManager::ReplaceLocalImages() {
     const auto picture = source->Read(LocalImagesInfoContainer::PictureFile(image->Id));
     const auto model = image->Is3D ? source->Read(LocalImagesInfoContainer::ModelFile(image->Id)) : std::nullopt;
     if (!picture || (image->Is3D && !model)) continue;
-    try {
-      WriteFileAtomically(folder + image->Id + ".ast", *picture);
-      if (model) WriteFileAtomically(folder + image->Id + ".asd", *model);
-    } catch (const FileError& error) {
-      Log::Error(std::string("A built-in picture could not be cached: ") + error.what());
+    // Written in order, only where the disk holds other bytes; till then a read takes the embedded bytes.
+    {
+      const std::scoped_lock lock(g_shippedMutex);
+      g_shipped[image->Id + ".ast"] = LocalImagesInfoContainer::PictureFile(image->Id);
+      if (model) g_shipped[image->Id + ".asd"] = LocalImagesInfoContainer::ModelFile(image->Id);
     }
+    SavesInOrder::PostIfChanged(folder + image->Id + ".ast", *picture);
+    if (model) SavesInOrder::PostIfChanged(folder + image->Id + ".asd", *model);
   }
 }
 
@@ -196,6 +220,9 @@ void DataManager::CheckCorrectedImagesOnServer() {
     for (const auto& [id, corrected] : corrections) {
       if (!IsSafeFileName(id)) continue;
       const std::string picture = folder + id + ".ast";
+      // A copy on its way would come after the removal, with a newer date than the correction's.
+      SavesInOrder::WaitFor(picture);
+      SavesInOrder::WaitFor(folder + id + ".asd");
       const auto created = CreationTimeUtc(picture);
       if (!created || *created >= corrected.ToUtc()) continue;
       std::error_code ignored;

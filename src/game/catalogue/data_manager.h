@@ -102,7 +102,7 @@ class DataManager : public Object {
   // The list of built-in pictures; null when it is missing or damaged.
   void LoadLocalImagesInfo();
   std::shared_ptr<LocalImagesInfoContainer> LocalImagesInfo() const { return m_localImagesInfo; }
-  // Copies the built-in pictures into the cache.
+  // Copies the built-in pictures into the cache, in order and only where the disk holds other bytes.
   void ReplaceLocalImages();
   // Drops the cached files of pictures that the server has corrected since they were cached.
   void CheckCorrectedImagesOnServer();
@@ -113,6 +113,9 @@ class DataManager : public Object {
   static std::optional<std::string> CheckDownloadedTextFile(const std::string& fileName);
   // Nothing for a name that is no file name, a missing file or no data folder.
   static std::optional<Bytes> ReadDownloadedFile(const std::string& fileName);
+  // A built-in picture's or model's copy still on its way to the cache: the embedded bytes it is a copy of, which a
+  // read takes rather than wait behind the writer's queue. None for any other file.
+  static std::optional<Bytes> ShippedCopyOnItsWay(const std::string& fileName);
   // Keeps a copy of a record in the downloads folder, encoded at the call and written in order, only where the file
   // holds other bytes; a read through ReadDownloadedFile waits for it. `stored` runs on the main thread once the file
   // holds the copy; a failure is logged.

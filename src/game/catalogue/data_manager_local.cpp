@@ -71,6 +71,7 @@ std::shared_ptr<ImagesInfo> DataManager::GenerateImagesInfo(ByteView file) { ret
 std::optional<Bytes> DataManager::ReadDownloadedFile(const std::string& fileName) {
   if (!IsSafeFileName(fileName)) return std::nullopt;
   try {
+    if (auto shipped = ShippedCopyOnItsWay(fileName)) return shipped;
     SavesInOrder::WaitFor(AppPathsConfig::DownloadsPath() + fileName);
     return TryReadFile(AppPathsConfig::DownloadsPath() + fileName);
   } catch (const std::logic_error&) {

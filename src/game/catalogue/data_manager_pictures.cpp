@@ -13,6 +13,7 @@
 #include "game/catalogue/retry_backoff.h"
 #include "game/catalogue/server_connector.h"
 #include "game/core/internet_reachability_controller.h"
+#include "game/core/storage/saves_in_order.h"
 #include "game/services/analytics_manager.h"
 #include "game/voxel/crypto_script.h"
 #include "game/voxel/custom_vox.h"
@@ -285,7 +286,7 @@ bool DataManager::TryGetCachedPngSize(const ImageInfo& imageInfo, int& width, in
   std::optional<Bytes> bytes;
   const std::string fileName = FileOf(imageInfo.Id, kPictureSuffix);
   if (!imageInfo.Url()) {
-    if (IsSafeFileName(fileName)) bytes = TryReadFile(AppPathsConfig::DownloadsPath() + fileName);
+    if (IsSafeFileName(fileName)) bytes = ReadDownloadedFile(fileName);
   } else if (const auto cached = CheckDownloadedFile<CashImage>(fileName)) {
     bytes = std::move(cached->Bytes);
   }
@@ -315,7 +316,9 @@ bool DataManager::TryGetCachedPngSize(const ImageInfo& imageInfo, int& width, in
 
 bool DataManager::CheckLocalAsset(const ImageInfo& imageInfo) const {
   const std::string fileName = FileOf(imageInfo.Id, kPictureSuffix);
-  return IsSafeFileName(fileName) && std::filesystem::exists(AppPathsConfig::DownloadsPath() + fileName);
+  if (!IsSafeFileName(fileName)) return false;
+  const std::string path = AppPathsConfig::DownloadsPath() + fileName;
+  return SavesInOrder::Pending(path) || std::filesystem::exists(path);
 }
 
 void DataManager::GetImageAsset3D(const std::shared_ptr<ImageInfo>& imageInfo, ModelHandler handler) {

@@ -410,6 +410,17 @@ std::shared_ptr<SavedWorkData3D> SavedWorksList::Save3D(std::shared_ptr<ImageInf
   return record;
 }
 
+void SavedWorksList::SavePreview3D(const std::shared_ptr<ImageInfo>& imageInfo,
+                                   const std::shared_ptr<SavedWorkData3D>& record, std::function<Bytes()> encode) {
+  if (!imageInfo || !record || record->FileName.empty() || !encode) return;
+  ++m_works3DSaved;
+  PostWorkWrite(Owner(this), record->FullFileName(), record, *imageInfo, std::move(encode), m_works3DSaved);
+  // Those told of a save hear of the new preview once it is written, as after a whole save.
+  SavesInOrder::AfterAll([owner = Owner(this), this] {
+    if (owner.IsAlive()) OnWorksSaved.Raise();
+  });
+}
+
 void SavedWorksList::RefreshIndexCopy() { IndexCopierOf().Refresh(*m_dict); }
 
 IndexCopier& SavedWorksList::IndexCopierOf() {

@@ -121,6 +121,11 @@ class SavedWorksList : public Object {
                                           const std::vector<HistoryStep>* history, std::vector<bool> progress,
                                           bool onExit, std::optional<DateTime> dateTime = std::nullopt,
                                           bool didntSaveSwl = false);
+  // A saved model's new preview, which `encode` makes on the writer: the work's file is written again in order with
+  // it and nothing else changed, so its row and the index stay as that save left them. For a shot drawn over the
+  // frames after the save it shows.
+  void SavePreview3D(const std::shared_ptr<ImageInfo>& imageInfo, const std::shared_ptr<SavedWorkData3D>& record,
+                     std::function<Bytes()> encode);
   // Brings the autosave's copy of the index up to date, a few pictures at a time: once a frame while a picture is
   // open, so that an autosave copies only what changed.
   void RefreshIndexCopy();

@@ -21,6 +21,7 @@
 #include "game/catalogue/records/image_info.h"
 #include "game/catalogue/server_connector.h"
 #include "game/core/app_paths_config.h"
+#include "game/core/storage/saves_in_order.h"
 #include "game/core/storage/serializer.h"
 #include "game/saves/saves_recovery_from_server_manager.h"
 #include "game/voxel/crypto_script.h"
@@ -187,6 +188,7 @@ Task<std::pair<std::exception_ptr, std::string>> Manager::FetchAdditionalLibrary
 Task<std::shared_ptr<Texture>> Manager::FetchImage(std::shared_ptr<ImageInfo> imageInfo, int timeout) {
   if (!imageInfo || !IsUsable(*imageInfo)) co_return nullptr;
   const std::string cache = AppPathsConfig::DownloadsPath() + imageInfo->Id + kPictureSuffix;
+  SavesInOrder::WaitFor(cache);  // A shipped copy on its way lands first, not over what comes down.
   const FetchResult fetched = co_await FetchFileFromHosts(imageInfo->Url(), cache, timeout);
 
   Bytes png;
@@ -216,6 +218,7 @@ Task<std::shared_ptr<CustomVox>> Manager::Fetch3DImage(std::shared_ptr<ImageInfo
   if (url.ends_with(".png")) url.replace(url.size() - 4, 4, ".3d");
   const std::string model = AppPathsConfig::DownloadsPath() + imageInfo->Id + kModelSuffix;
   const std::string text = model + ".tmp";
+  SavesInOrder::WaitFor(model);
   co_await FetchFileFromHosts(url, text, timeout);
 
   const Json tree = ParseJson(CryptoScript::Crypt(ReadFile(text)));

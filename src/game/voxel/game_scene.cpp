@@ -21,6 +21,7 @@
 #include "game/core/app_paths_config.h"
 #include "game/core/main_manager.h"
 #include "game/core/navigation/navigation_service.h"
+#include "game/core/storage/saves_in_order.h"
 #include "game/economy/coin_reward_popups.h"
 #include "game/economy/coins_manager.h"
 #include "game/menu/main_menu.h"
@@ -221,6 +222,7 @@ void GameScene::DropUnusableModel() {
   Log::Error("The 3D model of " + (m_imageInfo ? m_imageInfo->Id : std::string()) + " cannot be coloured");
   if (m_imageInfo && IsSafeFileName(m_imageInfo->Id)) {
     const std::string cached = AppPathsConfig::DownloadsPath() + m_imageInfo->Id + ".asd";
+    SavesInOrder::WaitFor(cached);  // Else a copy on its way would bring it back.
     std::error_code ignored;
     std::filesystem::remove(cached, ignored);
     std::filesystem::remove(cached + ".tmp", ignored);

@@ -252,8 +252,9 @@ Task<> ProgressManager::FinishShotInParts() {
     co_await NextFrame();
     if (!camShot) co_return;
     if (std::function<Bytes()> encode = camShot->NextShotPart()) {
-      const SavesInOrder::Unwaited unwaited;
-      SaveShot(std::move(encode));
+      // The colours and the row went with the save the shot shows: only the work's preview is new.
+      const std::shared_ptr<SavedWorksList> store = Store();
+      if (store && info && m_savedWorkData) store->SavePreview3D(info, m_savedWorkData, std::move(encode));
     }
   }
   // A shot in parts that another save's shot ended is not saved: that save holds the newer colours and preview.

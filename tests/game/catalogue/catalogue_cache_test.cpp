@@ -1,5 +1,9 @@
 #include "game/catalogue/records/catalogue_cache.h"
 
+#include <gmock/gmock.h>
+
+#include <thread>
+
 #include "base/files.h"
 #include "base/nrbf/nrbf.h"
 #include "engine/tasks/workers.h"
@@ -7,6 +11,8 @@
 #include "game/catalogue/records/image_info_serializable.h"
 #include "game/catalogue/records/local_images.h"
 #include "game/core/app_paths_config.h"
+#include "game/core/storage/saves_in_order.h"
+#include "support/held_writer.h"
 
 namespace dotloom {
 namespace {
@@ -142,8 +148,10 @@ TEST_F(CatalogueCacheTest, ALocalListIsTheDownloadedCopyElseTheEmbeddedOne) {
   EXPECT_EQ(found, 2);
 }
 
-// A new version puts its built-in pictures into the cache; a 3D picture whose model is missing puts in nothing.
-TEST_F(CatalogueCacheTest, ANewVersionCachesTheBuiltInPicturesThatAreWhole) {
+// A new version puts its built-in pictures into the cache, off the main thread and only where the disk holds other
+// bytes; a look at one on its way takes the embedded bytes or counts it as there. A 3D picture whose model is missing
+// puts in nothing.
+TEST_F(CatalogueCacheTest, ANewVersionCachesTheBuiltInPicturesThatAreWholeInOrder) {
   LocalImagesInfoContainer list;
   list.CurrentImages = {Picture("20200101_flat"), Picture("20200101_cube", R"("3d":"true")"),
                         Picture("20200101_box", R"("3d":"true")")};
@@ -153,12 +161,30 @@ TEST_F(CatalogueCacheTest, ANewVersionCachesTheBuiltInPicturesThatAreWhole) {
   embedded->Add(LocalImagesInfoContainer::PictureFile("20200101_box"), "box"sv);
   embedded->Add(LocalImagesInfoContainer::ModelFile("20200101_box"), "model"sv);
   manager.LoadLocalImagesInfo();
-  manager.ReplaceLocalImages();
   const std::string folder = AppPathsConfig::DownloadsPath();
+  std::vector<std::thread::id> writers;
+  const ScopedWriteFault watch([&](const std::filesystem::path&, WriteStep step) {
+    if (step == WriteStep::Write) writers.push_back(std::this_thread::get_id());
+    return 0;
+  });
+  {
+    const HeldWriter writer;
+    manager.ReplaceLocalImages();
+    EXPECT_FALSE(std::filesystem::exists(folder + "20200101_flat.ast")) << "written at once";
+    EXPECT_TRUE(manager.CheckLocalAsset(*list.CurrentImages[0]));
+    // Not kept waiting behind the writer's queue: the copy's own bytes.
+    EXPECT_EQ(DataManager::ReadDownloadedFile("20200101_box.asd"), Bytes({'m', 'o', 'd', 'e', 'l'}));
+  }
+  SavesInOrder::WaitForAll();
   EXPECT_EQ(ReadTextFile(folder + "20200101_flat.ast"), "flat");
   EXPECT_FALSE(std::filesystem::exists(folder + "20200101_cube.ast"));
   EXPECT_EQ(ReadTextFile(folder + "20200101_box.ast"), "box");
   EXPECT_EQ(ReadTextFile(folder + "20200101_box.asd"), "model");
+  EXPECT_EQ(writers.size(), 3u);
+  EXPECT_THAT(writers, testing::Not(testing::Contains(std::this_thread::get_id())));
+  manager.ReplaceLocalImages();  // The next version ships the same pictures.
+  SavesInOrder::WaitForAll();
+  EXPECT_EQ(writers.size(), 3u) << "the same bytes written again";
 }
 
 }  // namespace

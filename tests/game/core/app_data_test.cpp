@@ -1,9 +1,11 @@
 #include <gmock/gmock.h>
 
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <future>
 #include <thread>
 
@@ -108,26 +110,12 @@ TEST_F(AppDataTest, AFailedSettingsWriteIsHeardAndTheNextOneGoesAhead) {
 }
 
 // The game killed right after a change, or at any step of the write it hands over, leaves the old file or the new
-// one whole. Each run of the game is a child process, with a writer of its own: this one posts nothing.
+// one whole. Each run of the game is this test again in a process of its own, started afresh rather than forked, so
+// that it has a writer of its own however many tests ran here before: the variable names the folder and the run.
+constexpr char kKilledRun[] = "DOTLOOM_KILLED_SETTINGS_RUN";
+
 TEST_F(AppDataTest, AKillDuringASettingsWriteLeavesTheOldFileOrTheNewWhole) {
   enum class Kill { RightAfterTheCall, AtAStep, OnceWritten };
-  constexpr unsigned kLongestRunSeconds = 10;
-  const auto run = [](const std::function<void()>& play) {
-    const pid_t child = fork();
-    if (child == 0) {
-      alarm(kLongestRunSeconds);  // A writer started here before the fork is not there: nothing would land.
-      Init();
-      play();
-      _exit(0);
-    }
-    int status = -1;
-    waitpid(child, &status, 0);
-    return status;
-  };
-  const auto noWriter = [](int status) { return WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM; };
-  const int first = run([] { SavesInOrder::WaitForAll(); });  // A first start writes the file.
-  if (noWriter(first)) GTEST_SKIP() << "a writer was running before the fork";
-  ASSERT_EQ(first, 0);
   const std::tuple<const char*, Kill, std::optional<WriteStep>> kills[] = {
       {"right after the call", Kill::RightAfterTheCall, std::nullopt},
       {"opening the file", Kill::AtAStep, WriteStep::Open},
@@ -136,20 +124,53 @@ TEST_F(AppDataTest, AKillDuringASettingsWriteLeavesTheOldFileOrTheNewWhole) {
       {"before the rename", Kill::AtAStep, WriteStep::Rename},
       {"once written", Kill::OnceWritten, std::nullopt},
   };
-  for (const auto& [name, kill, at] : kills) {
+  if (const char* run = std::getenv(kKilledRun)) {
+    // The game's part: a first start, which writes the file, or a change and a kill.
+    alarm(10);
+    const std::string_view text(run);
+    const size_t split = text.find('\n');
+    Application::Configure({.dataFolder = std::filesystem::path(text.substr(split + 1))});
+    std::filesystem::remove_all(folder.Path());  // This run's own folder: nothing here would remove it after a kill.
+    Init();
+    if (text.substr(0, split) == "first") {
+      SavesInOrder::WaitForAll();
+      _exit(0);
+    }
+    const auto& [name, kill, at] = kills[std::stoul(std::string(text.substr(0, split)))];
+    const ScopedWriteFault killed([at = at](const std::filesystem::path& target, WriteStep step) {
+      if (target == SettingsPath() && step == at) raise(SIGKILL);
+      return 0;
+    });
+    Hide3D.Set(!Hide3D.Get());
+    if (kill != Kill::RightAfterTheCall) SavesInOrder::WaitFor(SettingsPath());
+    raise(SIGKILL);
+  }
+
+  const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+  const std::string filter = std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
+  const auto run = [&](const std::string& play) {
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable; ++variable) variables.emplace_back(*variable);
+    variables.push_back(std::string(kKilledRun) + "=" + play + "\n" + folder.Path().string());
+    std::vector<char*> environment;
+    for (std::string& variable : variables) environment.push_back(variable.data());
+    environment.push_back(nullptr);
+    std::string self = "/proc/self/exe";
+    std::vector<char*> arguments{self.data(), const_cast<char*>(filter.c_str()), nullptr};
+    pid_t child = -1;
+    if (posix_spawn(&child, self.c_str(), nullptr, nullptr, arguments.data(), environment.data()) != 0) return -1;
+    int status = -1;
+    waitpid(child, &status, 0);
+    return status;
+  };
+  ASSERT_EQ(run("first"), 0);
+  for (size_t index = 0; index < std::size(kills); ++index) {
+    const auto& [name, kill, at] = kills[index];
     const SettingsTable before = File();
     SettingsTable changed = before;
     changed[Hide3D.key] = Prefs::BoolText(before.at(Hide3D.key) != Prefs::BoolText(true));
-    const int status = run([&, kill = kill, at = at] {
-      const ScopedWriteFault killed([at](const std::filesystem::path& target, WriteStep step) {
-        if (target == SettingsPath() && step == at) raise(SIGKILL);
-        return 0;
-      });
-      Hide3D.Set(changed.at(Hide3D.key) == Prefs::BoolText(true));
-      if (kill != Kill::RightAfterTheCall) SavesInOrder::WaitFor(SettingsPath());
-      raise(SIGKILL);
-    });
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << name;
+    const int status = run(std::to_string(index));
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << name << ": " << status;
     const SettingsTable after = File();
     if (kill == Kill::OnceWritten) {
       EXPECT_EQ(after, changed) << name;

@@ -168,6 +168,50 @@ TEST_F(SavedWorksListTest, AModelsAutosaveWritesTheWorkAsItWasWhenItWasMade) {
   EXPECT_NE(store->GetSwi("20240101_cube", work->Id)->PixelCount, 77);
 }
 
+// A large model's shot is drawn over the frames after its autosave: its preview then goes to the work's file alone,
+// on the writer, with the colours, time and row that save wrote; the index is not written again. A write of it that
+// fails leaves the last good file.
+TEST_F(SavedWorksListTest, AModelsLaterPreviewWritesOnlyItsWorkAndAFailureKeepsTheLastGoodFile) {
+  const auto model = Picture("20240101_cube", true);
+  const auto work = store->Save3D(model, Preview(1), 30, nullptr, false, nullptr, {true, false}, false);
+  SavesInOrder::WaitForAll();
+  const std::string file = work->FullFileName();
+  const Bytes index = ReadFile(Saves() + "swl.swl");
+  int told = 0;
+  const Object listener;
+  store->OnWorksSaved.Add(&listener, [&] { ++told; });
+  std::vector<std::filesystem::path> written;
+  std::vector<std::thread::id> writers;
+  {
+    const ScopedWriteFault watch([&](const std::filesystem::path& target, WriteStep step) {
+      if (step == WriteStep::Write) written.push_back(target), writers.push_back(std::this_thread::get_id());
+      return 0;
+    });
+    store->SavePreview3D(model, work, [] { return Preview(5); });
+    SavesInOrder::WaitForAll();
+    MainThread::RunPosted();
+  }
+  EXPECT_THAT(written, ElementsAre(std::filesystem::path(file)));
+  EXPECT_THAT(writers, testing::Not(testing::Contains(std::this_thread::get_id())));
+  EXPECT_EQ(ReadFile(Saves() + "swl.swl"), index);
+  EXPECT_EQ(work->Preview, Preview(5));
+  EXPECT_EQ(told, 1);
+  {
+    const ScopedWriteFault fullDisk(std::filesystem::path(file).filename().string());
+    store->SavePreview3D(model, work, [] { return Preview(7); });
+    SavesInOrder::WaitForAll();
+    EXPECT_TRUE(Serializer::Errors(file));
+  }
+  MainThread::RunPosted();
+
+  Restart();
+  const auto saved = std::dynamic_pointer_cast<SavedWorkData3D>(store->LoadById(work->Id));
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->Preview, Preview(5));
+  EXPECT_EQ(saved->TimeToWork, work->TimeToWork);
+  EXPECT_EQ(saved->Progress, (std::vector<bool>{true, false}));
+}
+
 // An autosave's copy of the index shares the rows that have not changed since the last one: every change since then,
 // wherever it was made, still reaches the file.
 TEST_F(SavedWorksListTest, EachAutosaveWritesTheIndexWithEveryChangeSinceTheLast) {

@@ -32,6 +32,8 @@ void WaitForAll();
 // Blocks until every save of `fileName` posted so far has been written: for a look at the disk that does not go
 // through the serializer, such as whether the file is there.
 void WaitFor(const std::string& fileName);
+// As WaitFor, for every file under `folder`: before the folder is deleted, so that no save lands in it afterwards.
+void WaitForUnder(const std::string& folder);
 // Whether a save of `fileName` is posted and not yet written, without waiting: what the disk holds of it is older
 // than what the game holds.
 bool Pending(const std::string& fileName);

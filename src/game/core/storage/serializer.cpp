@@ -109,6 +109,11 @@ void WaitForPendingSave(const std::string& fileName) {
   g_pendingEnded.wait(lock, [&] { return !g_pending.contains(fileName); });
 }
 
+bool AnyPendingUnder(const std::string& prefix) {
+  const auto found = g_pending.lower_bound(prefix);
+  return found != g_pending.end() && found->starts_with(prefix);
+}
+
 }  // namespace
 
 void SavesInOrder::Post(const std::string& fileName, std::function<void()> save, bool keepsWritesBefore) {
@@ -137,6 +142,13 @@ void SavesInOrder::PostIfChanged(const std::string& fileName, Bytes bytes, std::
 
 void SavesInOrder::WaitForAll() { InOrder::Drain(); }
 void SavesInOrder::WaitFor(const std::string& fileName) { WaitForPendingSave(fileName); }
+
+void SavesInOrder::WaitForUnder(const std::string& folder) {
+  if (InOrder::OnItsThread()) return;
+  const std::string prefix = folder.ends_with('/') ? folder : folder + "/";
+  std::unique_lock lock(g_pendingMutex);
+  g_pendingEnded.wait(lock, [&] { return !AnyPendingUnder(prefix); });
+}
 
 bool SavesInOrder::Pending(const std::string& fileName) {
   const std::scoped_lock lock(g_pendingMutex);

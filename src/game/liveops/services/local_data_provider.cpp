@@ -7,6 +7,7 @@
 #include "base/format.h"
 #include "base/log.h"
 #include "engine/tasks/workers.h"
+#include "game/core/storage/saves_in_order.h"
 
 namespace dotloom {
 namespace {
@@ -22,6 +23,12 @@ R Guarded(const std::string& path, F work, R failed) {
   }
 }
 
+// The name a file's writes in order go by, the same however the path was put together.
+std::string InOrderName(const std::string& path) { return std::filesystem::path(path).lexically_normal().string(); }
+
+// A read or deletion of a file here comes after the writes of it on their way.
+void WaitForWrites(const std::string& path) { SavesInOrder::WaitFor(InOrderName(path)); }
+
 }  // namespace
 
 void LogFileFailure(const std::string& path, const std::exception_ptr& error) {
@@ -35,6 +42,7 @@ bool ILocalDataProvider::FileExists(const std::string& path) {
 
 bool LocalDataProvider::TryGetTextFile(const std::string& path, std::string& text) {
   text.clear();
+  WaitForWrites(path);
   if (!FileExists(path)) return false;
   return Guarded(
       path,
@@ -62,14 +70,18 @@ Task<bool> LocalDataProvider::SaveFileAsync(std::string path, std::string text, 
   co_return co_await SaveFileAsync(std::move(path), Bytes(text.begin(), text.end()), std::move(token));
 }
 
-bool LocalDataProvider::SaveJson(const std::string& path, const Json& value) {
-  return Guarded(
-      path,
-      [&] {
-        WriteFileAtomically(path, ToJsonText(value));
-        return true;
-      },
-      false);
+void LocalDataProvider::SaveJson(const std::string& path, const Json& value) {
+  std::string text;
+  if (!Guarded(
+          path,
+          [&] {
+            text = ToJsonText(value);
+            return true;
+          },
+          false)) {
+    return;
+  }
+  SavesInOrder::PostIfChanged(InOrderName(path), Bytes(text.begin(), text.end()));
 }
 
 Task<bool> LocalDataProvider::SaveJsonAsync(std::string path, Json value, CancellationToken token) {
@@ -79,6 +91,7 @@ Task<bool> LocalDataProvider::SaveJsonAsync(std::string path, Json value, Cancel
 
 bool LocalDataProvider::TryGetJson(const std::string& path, Json& value) {
   value = nullptr;
+  WaitForWrites(path);
   if (!FileExists(path)) return false;
   return Guarded(
       path,
@@ -90,10 +103,16 @@ bool LocalDataProvider::TryGetJson(const std::string& path, Json& value) {
 }
 
 Task<std::optional<Json>> LocalDataProvider::GetJsonAsync(std::string path, CancellationToken token) {
-  if (!FileExists(path)) co_return std::nullopt;
   try {
-    std::string text = co_await RunOnWorker([path] { return ReadTextFile(path); }, std::move(token));
-    co_return ParseJson(text);
+    std::optional<std::string> text = co_await RunOnWorker(
+        [path]() -> std::optional<std::string> {
+          WaitForWrites(path);
+          if (!FileExists(path)) return std::nullopt;
+          return ReadTextFile(path);
+        },
+        std::move(token));
+    if (!text) co_return std::nullopt;
+    co_return ParseJson(*text);
   } catch (const OperationCanceled&) {
     throw;
   } catch (...) {
@@ -103,11 +122,13 @@ Task<std::optional<Json>> LocalDataProvider::GetJsonAsync(std::string path, Canc
 }
 
 bool LocalDataProvider::CheckAndDeleteFile(const std::string& path) {
+  WaitForWrites(path);
   if (!FileExists(path)) return false;
   return Guarded(path, [&] { return std::filesystem::remove(path); }, false);
 }
 
 bool LocalDataProvider::CheckAndDeleteDirectory(const std::string& directory) {
+  SavesInOrder::WaitForUnder(InOrderName(directory));
   std::error_code error;
   if (!std::filesystem::is_directory(directory, error)) return false;
   return Guarded(directory, [&] { return std::filesystem::remove_all(directory) > 0; }, false);

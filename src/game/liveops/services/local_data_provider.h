@@ -36,7 +36,9 @@ class ILocalDataProvider : public IService {
   // Replaces the file; the folder must exist.
   virtual Task<bool> SaveFileAsync(std::string path, Bytes bytes, CancellationToken token = {}) = 0;
   virtual Task<bool> SaveFileAsync(std::string path, std::string text, CancellationToken token = {}) = 0;
-  virtual bool SaveJson(const std::string& path, const Json& value) = 0;
+  // Replaces the file in order, off the main thread, and only where the disk holds other bytes; the reads and
+  // deletions here wait for it. A failure is logged and reported as the serializer's are.
+  virtual void SaveJson(const std::string& path, const Json& value) = 0;
   virtual Task<bool> SaveJsonAsync(std::string path, Json value, CancellationToken token = {}) = 0;
   virtual bool TryGetJson(const std::string& path, Json& value) = 0;
   virtual Task<std::optional<Json>> GetJsonAsync(std::string path, CancellationToken token = {}) = 0;
@@ -52,7 +54,7 @@ class LocalDataProvider : public ILocalDataProvider {
   bool TryGetTextFile(const std::string& path, std::string& text) override;
   Task<bool> SaveFileAsync(std::string path, Bytes bytes, CancellationToken token = {}) override;
   Task<bool> SaveFileAsync(std::string path, std::string text, CancellationToken token = {}) override;
-  bool SaveJson(const std::string& path, const Json& value) override;
+  void SaveJson(const std::string& path, const Json& value) override;
   Task<bool> SaveJsonAsync(std::string path, Json value, CancellationToken token = {}) override;
   bool TryGetJson(const std::string& path, Json& value) override;
   Task<std::optional<Json>> GetJsonAsync(std::string path, CancellationToken token = {}) override;
