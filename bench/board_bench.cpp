@@ -11,8 +11,8 @@
 #include "game/analytics_stand_in.h"
 #include "game/catalogue/records/image_info.h"
 #include "game/coloring/board/coloring_board.h"
-#include "game/coloring/new_workbook_manager.h"
 #include "game/coloring/number_coloring.h"
+#include "game/coloring/session/new_workbook_manager.h"
 #include "game/services/analytics_manager.h"
 
 namespace dotloom {

@@ -7,7 +7,7 @@
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
 #include "game/coloring/camera_manager.h"
-#include "game/coloring/new_workbook_manager.h"
+#include "game/coloring/session/new_workbook_manager.h"
 #include "game/core/main_manager.h"
 #include "scenarios/scenario_fixture.h"
 

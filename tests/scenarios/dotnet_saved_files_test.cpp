@@ -11,7 +11,7 @@
 #include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/categories_info.h"
 #include "game/coloring/boosters_data.h"
-#include "game/coloring/glitter_data.h"
+#include "game/coloring/glitter/glitter_data.h"
 #include "game/economy/game_progress.h"
 #include "game/liveops/holiday/pfh_event_progress.h"
 #include "game/voxel/custom_vox.h"

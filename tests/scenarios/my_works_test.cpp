@@ -5,7 +5,7 @@
 #include "game/analytics_stand_in.h"
 #include "game/catalogue/records/image_info.h"
 #include "game/catalogue/records/image_kinds.h"
-#include "game/coloring/mystery_view.h"
+#include "game/coloring/mystery/mystery_view.h"
 #include "game/core/main_manager.h"
 #include "game/liveops/ops_core.h"
 #include "game/menu/full_page_scroll.h"

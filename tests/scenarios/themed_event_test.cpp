@@ -17,7 +17,7 @@
 #include "engine/ui/text.h"
 #include "game/catalogue/data_manager.h"
 #include "game/coloring/boosters_data.h"
-#include "game/coloring/new_workbook_manager.h"
+#include "game/coloring/session/new_workbook_manager.h"
 #include "game/core/app_data/app_data.h"
 #include "game/core/app_data/player_prefs_wrapper.h"
 #include "game/core/main_manager.h"

@@ -2,8 +2,8 @@
 // pictures that earn double coins.
 #include "game/catalogue/data_manager.h"
 #include "game/coloring/boosters_data.h"
-#include "game/coloring/glitter_data.h"
-#include "game/coloring/glitter_facade.h"
+#include "game/coloring/glitter/glitter_data.h"
+#include "game/coloring/glitter/glitter_facade.h"
 #include "game/core/app_data/app_data.h"
 #include "game/core/app_data/player_prefs_wrapper.h"
 #include "game/core/debug_logger.h"

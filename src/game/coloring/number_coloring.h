@@ -15,7 +15,7 @@
 #include "engine/scene/node.h"
 #include "engine/tasks/task.h"
 #include "game/coloring/board/coloring_board.h"
-#include "game/coloring/glitter_gs_controller.h"
+#include "game/coloring/glitter/glitter_gs_controller.h"
 #include "game/coloring/image_open_type.h"
 
 namespace dotloom {

@@ -4,7 +4,7 @@
 #include "engine/assets/preferences.h"
 #include "engine/scene/world.h"
 #include "game/catalogue/data_manager.h"
-#include "game/coloring/new_workbook_manager.h"
+#include "game/coloring/session/new_workbook_manager.h"
 #include "game/core/app_data/app_data.h"
 #include "game/core/extensions/system_extends.h"
 #include "game/core/main_manager.h"

@@ -10,7 +10,7 @@
 #include "engine/tasks/waits.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
-#include "game/coloring/new_workbook_manager.h"
+#include "game/coloring/session/new_workbook_manager.h"
 #include "game/core/app_data/app_data_keys.h"
 #include "game/core/main_manager.h"
 #include "game/services/analytics_manager.h"

@@ -6,7 +6,7 @@
 #include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/image_info.h"
 #include "game/coloring/boosters_data.h"
-#include "game/coloring/tutorial_manager.h"
+#include "game/coloring/tutorial/tutorial_manager.h"
 #include "game/core/main_manager.h"
 #include "game/core/transition/scene_transition.h"
 #include "game/economy/meta_game_service.h"

@@ -6,7 +6,7 @@
 #include "engine/ui/text.h"
 #include "game/catalogue/data_manager.h"
 #include "game/catalogue/view_info_manager.h"
-#include "game/coloring/glitter_facade.h"
+#include "game/coloring/glitter/glitter_facade.h"
 #include "game/core/app_data/app_data.h"
 #include "game/core/main_manager.h"
 #include "game/saves/photo_info.h"

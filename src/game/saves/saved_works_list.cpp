@@ -11,7 +11,7 @@
 #include "engine/tasks/workers.h"
 #include "game/catalogue/records/image_info.h"
 #include "game/catalogue/records/image_kinds.h"
-#include "game/coloring/new_workbook_manager.h"
+#include "game/coloring/session/new_workbook_manager.h"
 #include "game/core/app_data/app_data.h"
 #include "game/core/app_paths_config.h"
 #include "game/core/main_manager.h"

@@ -4,7 +4,7 @@
 #include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/images_info.h"
 #include "game/catalogue/view_info_manager.h"
-#include "game/coloring/glitter_facade.h"
+#include "game/coloring/glitter/glitter_facade.h"
 #include "game/core/game_helper.h"
 #include "game/core/main_manager.h"
 #include "game/economy/helper_coins.h"

@@ -11,7 +11,7 @@
 #include "engine/ui/animator.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
-#include "game/coloring/new_workbook_manager.h"
+#include "game/coloring/session/new_workbook_manager.h"
 #include "game/core/app_data/app_data_keys.h"
 #include "game/services/analytics_manager.h"
 #include "game/ui/settings/audio_manager.h"

@@ -13,7 +13,7 @@
 #include "base/math.h"
 #include "engine/tasks/task.h"
 #include "game/coloring/camera_manager.h"
-#include "game/coloring/loupe.h"
+#include "game/coloring/session/loupe.h"
 
 namespace dotloom {
 

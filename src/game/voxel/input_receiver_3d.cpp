@@ -9,7 +9,7 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/time.h"
 #include "engine/tasks/waits.h"
-#include "game/coloring/tutorial_manager.h"
+#include "game/coloring/tutorial/tutorial_manager.h"
 #include "game/coloring/workbook_model.h"
 #include "game/core/app_data/app_data_keys.h"
 #include "game/services/analytics_manager.h"

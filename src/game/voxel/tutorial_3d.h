@@ -11,7 +11,7 @@
 #include "base/color.h"
 #include "base/math.h"
 #include "engine/tasks/task.h"
-#include "game/coloring/tutorial_manager.h"
+#include "game/coloring/tutorial/tutorial_manager.h"
 
 namespace dotloom {
 

@@ -14,7 +14,7 @@
 #include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
 #include "game/catalogue/data_manager.h"
-#include "game/coloring/glitter_facade.h"
+#include "game/coloring/glitter/glitter_facade.h"
 #include "game/saves/saved_work_data.h"
 #include "game/services/analytics_manager.h"
 #include "game/ui/localization/arabic_support_helper.h"

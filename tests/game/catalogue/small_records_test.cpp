@@ -5,7 +5,7 @@
 #include "game/catalogue/catalogue_fixture.h"
 #include "game/catalogue/view_info_manager.h"
 #include "game/coloring/boosters_data.h"
-#include "game/coloring/glitter_data.h"
+#include "game/coloring/glitter/glitter_data.h"
 #include "game/core/app_data/player_prefs_wrapper.h"
 #include "game/core/app_paths_config.h"
 #include "game/core/storage/saves_in_order.h"

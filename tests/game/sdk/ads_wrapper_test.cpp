@@ -8,7 +8,7 @@
 #include "engine/render/screen.h"
 #include "engine/scene/world.h"
 #include "game/catalogue/records/image_info.h"
-#include "game/coloring/new_workbook.h"
+#include "game/coloring/session/new_workbook.h"
 #include "game/core/app_data/app_data_keys.h"
 #include "game/sdk/rate_us/rate_us_wrapper.h"
 #include "game/services/analytics_manager.h"

@@ -21,7 +21,7 @@
 #include "game/catalogue/records/image_info.h"
 #include "game/coloring/boosters_data.h"
 #include "game/coloring/game_screen_canvas.h"
-#include "game/coloring/tutorial_window.h"
+#include "game/coloring/tutorial/tutorial_window.h"
 #include "game/coloring/workbook_model.h"
 #include "game/core/app_data/app_data_keys.h"
 #include "game/economy/unlocking_controller_window.h"

@@ -1,4 +1,4 @@
-#include "game/coloring/glitter_data.h"
+#include "game/coloring/glitter/glitter_data.h"
 
 #include "base/clock.h"
 

@@ -1,4 +1,4 @@
-#include "game/coloring/glitter_facade.h"
+#include "game/coloring/glitter/glitter_facade.h"
 
 #include <stdexcept>
 
@@ -8,8 +8,8 @@
 #include "engine/render/material.h"
 #include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/image_info.h"
-#include "game/coloring/glitter_ui.h"
-#include "game/coloring/new_workbook_manager.h"
+#include "game/coloring/glitter/glitter_ui.h"
+#include "game/coloring/session/new_workbook_manager.h"
 #include "game/core/app_data/app_data_keys.h"
 #include "game/core/main_manager.h"
 #include "game/saves/saved_work_data.h"

@@ -1,4 +1,4 @@
-#include "game/coloring/glitter_gs_controller.h"
+#include "game/coloring/glitter/glitter_gs_controller.h"
 
 #include <algorithm>
 
@@ -12,8 +12,8 @@
 #include "game/catalogue/records/image_info.h"
 #include "game/catalogue/records/image_info_helper.h"
 #include "game/coloring/camera_manager.h"
-#include "game/coloring/glitter_facade.h"
-#include "game/coloring/glitter_ui.h"
+#include "game/coloring/glitter/glitter_facade.h"
+#include "game/coloring/glitter/glitter_ui.h"
 #include "game/core/app_data/app_data_keys.h"
 
 namespace dotloom {

@@ -1,4 +1,4 @@
-#include "game/coloring/glitter_ui.h"
+#include "game/coloring/glitter/glitter_ui.h"
 
 #include <algorithm>
 #include <cmath>

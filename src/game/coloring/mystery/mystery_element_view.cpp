@@ -2,7 +2,7 @@
 #include "engine/render/sprite.h"
 #include "engine/scene/fields.h"
 #include "engine/ui/image.h"
-#include "game/coloring/mystery_view.h"
+#include "game/coloring/mystery/mystery_view.h"
 
 namespace dotloom {
 

@@ -10,7 +10,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
-#include "game/coloring/glitter_ui.h"
+#include "game/coloring/glitter/glitter_ui.h"
 #include "game/coloring/workbook_model.h"
 #include "game/services/screen_tool_wrapper.h"
 #include "game/ui/settings/audio_manager.h"

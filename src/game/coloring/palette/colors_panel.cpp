@@ -1,4 +1,4 @@
-#include "game/coloring/colors_panel.h"
+#include "game/coloring/palette/colors_panel.h"
 
 #include <cmath>
 
@@ -11,8 +11,8 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/mask.h"
-#include "game/coloring/new_workbook_manager.h"
 #include "game/coloring/number_coloring.h"
+#include "game/coloring/session/new_workbook_manager.h"
 #include "game/coloring/workbook_model.h"
 #include "game/core/app_data/app_data_keys.h"
 #include "game/core/internet_reachability_controller.h"

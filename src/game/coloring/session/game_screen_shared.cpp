@@ -1,4 +1,4 @@
-#include "game/coloring/game_screen_shared.h"
+#include "game/coloring/session/game_screen_shared.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "game/coloring/input_receiver.h"
+#include "game/coloring/session/input_receiver.h"
 
 #include <cmath>
 
@@ -6,8 +6,8 @@
 #include "engine/input/input.h"
 #include "engine/scene/time.h"
 #include "game/coloring/camera_manager.h"
-#include "game/coloring/new_workbook_manager.h"
 #include "game/coloring/number_coloring.h"
+#include "game/coloring/session/new_workbook_manager.h"
 #include "game/coloring/workbook_model.h"
 #include "game/core/app_data/app_data_keys.h"
 #include "game/core/game_helper.h"

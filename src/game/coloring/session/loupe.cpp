@@ -1,4 +1,4 @@
-#include "game/coloring/loupe.h"
+#include "game/coloring/session/loupe.h"
 
 #include "engine/render/camera.h"
 #include "engine/render/texture.h"

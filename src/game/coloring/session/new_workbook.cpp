@@ -1,4 +1,4 @@
-#include "game/coloring/new_workbook.h"
+#include "game/coloring/session/new_workbook.h"
 
 #include <cmath>
 
@@ -16,11 +16,11 @@
 #include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/image_info.h"
 #include "game/coloring/camera_manager.h"
-#include "game/coloring/colors_panel.h"
-#include "game/coloring/game_screen_shared.h"
-#include "game/coloring/loupe.h"
-#include "game/coloring/new_workbook_manager.h"
 #include "game/coloring/number_coloring.h"
+#include "game/coloring/palette/colors_panel.h"
+#include "game/coloring/session/game_screen_shared.h"
+#include "game/coloring/session/loupe.h"
+#include "game/coloring/session/new_workbook_manager.h"
 #include "game/core/app_data/app_data_keys.h"
 #include "game/core/main_manager.h"
 #include "game/core/navigation/back_button_manager.h"

@@ -5,8 +5,8 @@
 #include "engine/ui/animator.h"
 #include "engine/ui/graphic.h"
 #include "game/coloring/camera_manager.h"
-#include "game/coloring/colors_panel.h"
-#include "game/coloring/tutorial_manager.h"
+#include "game/coloring/palette/colors_panel.h"
+#include "game/coloring/tutorial/tutorial_manager.h"
 
 namespace dotloom {
 

@@ -1,11 +1,11 @@
-#include "game/coloring/tutorial_manager.h"
+#include "game/coloring/tutorial/tutorial_manager.h"
 
 #include <stdexcept>
 
 #include "engine/tasks/waits.h"
 #include "game/catalogue/data_manager.h"
 #include "game/coloring/boosters_data.h"
-#include "game/coloring/colors_panel.h"
+#include "game/coloring/palette/colors_panel.h"
 #include "game/coloring/tutorial/tutorial_double_tap.h"
 #include "game/coloring/workbook_model.h"
 #include "game/core/app_data/app_data_keys.h"

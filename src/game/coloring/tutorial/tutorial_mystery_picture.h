@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "game/coloring/tutorial_window.h"
+#include "game/coloring/tutorial/tutorial_window.h"
 
 namespace dotloom {
 

@@ -4,7 +4,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/coloring/tutorial_window.h"
+#include "game/coloring/tutorial/tutorial_window.h"
 #include "game/core/app_data/app_data_keys.h"
 #include "game/services/analytics_manager.h"
 #include "game/ui/localization/localization_manager.h"

@@ -2,7 +2,7 @@
 #include "engine/render/sprite.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/image.h"
-#include "game/coloring/tutorial_window.h"
+#include "game/coloring/tutorial/tutorial_window.h"
 
 namespace dotloom {
 

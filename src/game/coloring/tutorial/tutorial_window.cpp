@@ -1,4 +1,4 @@
-#include "game/coloring/tutorial_window.h"
+#include "game/coloring/tutorial/tutorial_window.h"
 
 #include "engine/render/camera.h"
 #include "engine/scene/world.h"

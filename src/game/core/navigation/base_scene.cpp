@@ -2,7 +2,7 @@
 
 #include "engine/platform/application.h"
 #include "game/catalogue/records/image_info.h"
-#include "game/coloring/new_workbook_manager.h"
+#include "game/coloring/session/new_workbook_manager.h"
 #include "game/core/main_manager.h"
 #include "game/core/navigation/back_button_manager.h"
 #include "game/core/navigation/navigation_service.h"

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "engine/tasks/cancellation.h"
-#include "game/coloring/new_workbook_manager.h"
+#include "game/coloring/session/new_workbook_manager.h"
 #include "game/liveops/holiday/pfh_state_machine.h"
 
 namespace dotloom {

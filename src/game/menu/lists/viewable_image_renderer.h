@@ -10,7 +10,7 @@
 #include "engine/tasks/waits.h"
 #include "engine/ui/button.h"
 #include "engine/ui/raw_image.h"
-#include "game/coloring/mystery_view.h"
+#include "game/coloring/mystery/mystery_view.h"
 #include "game/menu/animated_view_element.h"
 #include "game/menu/lists/custom_grid.h"
 #include "game/ui/widgets/indicators.h"

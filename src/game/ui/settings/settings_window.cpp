@@ -4,7 +4,7 @@
 #include "engine/scene/fields.h"
 #include "engine/tasks/waits.h"
 #include "engine/ui/scroll_rect.h"
-#include "game/coloring/tutorial_window.h"
+#include "game/coloring/tutorial/tutorial_window.h"
 #include "game/core/app_data/app_data.h"
 #include "game/core/app_data/app_data_keys.h"
 #include "game/core/app_data/player_prefs_wrapper.h"

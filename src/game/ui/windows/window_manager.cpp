@@ -6,7 +6,7 @@
 #include "engine/scene/templates.h"
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
-#include "game/coloring/new_workbook.h"
+#include "game/coloring/session/new_workbook.h"
 #include "game/core/app_data/app_data_keys.h"
 #include "game/economy/info_header.h"
 #include "game/sdk/ads_wrapper.h"

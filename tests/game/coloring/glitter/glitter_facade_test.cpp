@@ -1,10 +1,10 @@
-#include "game/coloring/glitter_facade.h"
+#include "game/coloring/glitter/glitter_facade.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/render/material.h"
 #include "game/catalogue/records/image_info.h"
-#include "game/coloring/glitter_ui.h"
+#include "game/coloring/glitter/glitter_ui.h"
 #include "game/core/app_data/app_data_keys.h"
 #include "game/data_folder_fixture.h"
 #include "game/saves/saved_work_data.h"

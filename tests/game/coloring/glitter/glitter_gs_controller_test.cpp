@@ -1,4 +1,4 @@
-#include "game/coloring/glitter_gs_controller.h"
+#include "game/coloring/glitter/glitter_gs_controller.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include "engine/render/particle_emitter.h"
 #include "engine/ui/graphic.h"
 #include "game/catalogue/records/image_info.h"
-#include "game/coloring/glitter_facade.h"
+#include "game/coloring/glitter/glitter_facade.h"
 #include "game/core/app_data/app_data_keys.h"
 #include "game/data_folder_fixture.h"
 

@@ -6,7 +6,7 @@
 #include "engine/scene/world.h"
 #include "game/coloring/glitter/glitter_layer_settings.h"
 #include "game/coloring/glitter/glitter_noise.h"
-#include "game/coloring/glitter_ui.h"
+#include "game/coloring/glitter/glitter_ui.h"
 #include "game/core/app_data/app_data_keys.h"
 #include "game/data_folder_fixture.h"
 #include "support/world_fixture.h"

@@ -1,4 +1,4 @@
-#include "game/coloring/mystery_view.h"
+#include "game/coloring/mystery/mystery_view.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/coloring/colors_panel.h"
+#include "game/coloring/palette/colors_panel.h"
 
 #include <gmock/gmock.h>
 
@@ -7,7 +7,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/coloring/game_screen_canvas.h"
-#include "game/coloring/glitter_ui.h"
+#include "game/coloring/glitter/glitter_ui.h"
 #include "game/coloring/palette/color_image.h"
 #include "game/coloring/workbook_model.h"
 #include "game/core/app_data/app_data.h"

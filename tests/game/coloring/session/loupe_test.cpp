@@ -1,4 +1,4 @@
-#include "game/coloring/loupe.h"
+#include "game/coloring/session/loupe.h"
 
 #include <gmock/gmock.h>
 

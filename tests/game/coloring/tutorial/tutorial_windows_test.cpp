@@ -8,7 +8,7 @@
 #include "engine/ui/text.h"
 #include "game/coloring/tutorial/tutorial_double_tap.h"
 #include "game/coloring/tutorial/tutorial_mystery_picture.h"
-#include "game/coloring/tutorial_window.h"
+#include "game/coloring/tutorial/tutorial_window.h"
 #include "game/core/app_data/app_data_keys.h"
 #include "game/data_folder_fixture.h"
 #include "game/ui/localization/translatable_text.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "base/event.h"
-#include "game/coloring/glitter_data.h"
+#include "game/coloring/glitter/glitter_data.h"
 #include "game/coloring/glitter_layer_type.h"
 
 namespace dotloom {
