@@ -77,7 +77,7 @@ App::~App() {
 void App::OpenFirstScene() { World::LoadScene(World::SceneExists(kStartScene) ? kStartScene : kShowcaseScene); }
 
 void App::Run() {
-  const std::unique_ptr<FrameLog> log = FrameLog::FromEnvironment();
+  FrameLog* const log = m_log.get();
   Guard([&] { m_graphics.DrawAhead(); }, "drawing ahead of the first frame");
   FramePacer pacer;
   while (!ShouldEnd()) {
