@@ -17,6 +17,7 @@
 #include "engine/scene/world.h"
 #include "engine/tasks/in_order.h"
 #include "engine/tasks/workers.h"
+#include "game/core/app_paths_config.h"
 #include "game/services/analytics_manager.h"
 
 namespace dotloom {
@@ -49,6 +50,7 @@ App::App(const Options& options, DataFolderLock lock) : m_lock(std::move(lock)),
   if (options.application.debug) Log::SetConsoleLevel(LogLevel::Info);
   Application::Configure(options.application);
   RemoveUnfinishedWrites(Application::DataFolder());
+  AppPathsConfig::SweptAtStart(Application::DataFolder());
   std::filesystem::create_directories(Application::CacheFolder());
   Preferences::Open(Application::DataFolder() / kPreferencesFile);
   Network::SetDefaultContentHost(options.application.contentHost);
