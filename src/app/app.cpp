@@ -18,6 +18,7 @@
 #include "engine/tasks/in_order.h"
 #include "engine/tasks/workers.h"
 #include "game/core/app_paths_config.h"
+#include "game/core/storage/saves_in_order.h"
 #include "game/services/analytics_manager.h"
 
 namespace dotloom {
@@ -67,6 +68,8 @@ App::App(const Options& options, DataFolderLock lock) : m_lock(std::move(lock)),
 App::~App() {
   m_lock.StopListening();
   SetPaused(true);
+  // What the last writes hand back (a restart's replaced save, the uploads) runs while the scenes still stand.
+  SavesInOrder::RunAfterAllNow();
   m_device->Quit();
   World::Quit();
   World::Reset();    // This saves the preferences once more, with what the last callbacks wrote.

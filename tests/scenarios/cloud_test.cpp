@@ -199,6 +199,58 @@ TEST_F(CloudScenario, ASettingsFileWhoseWriteFailedStaysOutOfTheCloudAndTheNextO
   EXPECT_EQ(inCloud().at(AppData::Hide3D.key), hidden ? "1" : "0");
 }
 
+// A settings change just before a quit never reaches the cloud: its write waits behind the writer, and the cloud
+// answers on frames that do not come. The next start keeps it over the cloud's older copy and sends it; a change
+// that the other machine made and sent meanwhile, of another setting, comes in beside it, and once sent, the change
+// is no longer held over a later one from the other machine.
+TEST_F(CloudScenario, ASettingChangedJustBeforeAQuitOutlivesTheNextStartsMergeAndGoesUp) {
+  const auto inCloud = [&] { return Nrbf::Read<AppData::SettingsTable>(ReadFile(Cloud() / "settings.sav")); };
+  const auto toggle = [&](const std::string& setting) {
+    Game().Run("tap settings_button\nuntil shown settings_window\nwait 1\ntap " + setting +
+               "\ntap settings_window/header/done\nuntil gone settings_window\n");
+  };
+  On("a");
+  TurnBackupOn();
+  Synced();
+  On("b", 13);
+  TurnBackupOn();
+  Synced();
+  const bool loupe = !AppData::LoupeEnabled.Get(), hidden = !AppData::Hide3D.Get();
+
+  On("a", 14);
+  Synced();
+  {
+    HeldWriter held;
+    toggle("loupe");
+  }
+  Close();
+  ASSERT_NE(inCloud().at(AppData::LoupeEnabled.key), loupe ? "1" : "0") << "the change went up before the quit";
+
+  On("b", 15);
+  Synced();
+  toggle("hide_3d");
+  Game().Wait(2);
+  ASSERT_EQ(inCloud().at(AppData::Hide3D.key), hidden ? "1" : "0");
+
+  On("a", 16);
+  Synced();
+  EXPECT_EQ(AppData::LoupeEnabled.Get(), loupe) << "the change made here before the quit";
+  EXPECT_EQ(AppData::Hide3D.Get(), hidden) << "the other machine's later change";
+  EXPECT_EQ(inCloud().at(AppData::LoupeEnabled.key), loupe ? "1" : "0");
+  EXPECT_EQ(inCloud().at(AppData::Hide3D.key), hidden ? "1" : "0");
+  On("b", 17);
+  Synced();
+  EXPECT_EQ(AppData::LoupeEnabled.Get(), loupe);
+  EXPECT_EQ(AppData::Hide3D.Get(), hidden);
+
+  // B takes the change back and sends it: A's own change went up at its last start, so it is no news of A's now.
+  toggle("loupe");
+  Game().Wait(2);
+  On("a", 18);
+  Synced();
+  EXPECT_EQ(AppData::LoupeEnabled.Get(), !loupe) << "A's change, sent, came back over the other machine's later one";
+}
+
 // A merge that fetches several works writes the index once they have all come, not once for each, and the rows it
 // writes are the merged ones.
 TEST_F(CloudScenario, AMergeWritesTheIndexOnceItsFilesHaveCome) {

@@ -700,6 +700,24 @@ TEST_F(WorkbookTest, ARestartsFirstCellIsWrittenInOrderAndTheOldSaveGoesOnceItHa
                                   [] { return NewWorkbookManager::Instance()->GetSavedWork(); });
 }
 
+// A quit while a restart's first save is still on its way lets it land and then drops the save it replaces, as the
+// next frame would have: the next start shows the restarted work alone, not the old one beside it.
+TEST_F(WorkbookTest, AQuitJustAfterARestartsFirstSaveStillDropsTheSaveItReplaces) {
+  const std::optional<std::string> first = RestartALeftWork();
+  ASSERT_TRUE(first);
+  std::string restarted;
+  {
+    const HeldWriter writer;
+    Game().Run("paint 5\n");
+    restarted = NewWorkbookManager::Instance()->GetSavedWork()->Id;
+  }
+  Restart().Run("until scene MenuScene\nwait 1\n");
+  const std::shared_ptr<SavedWorksList> store = MainManager::Instance()->GetSavedWorksList();
+  EXPECT_FALSE(store->CheckById(*first)) << "the replaced save came back";
+  EXPECT_FALSE(std::filesystem::exists(AppPathsConfig::SavesPath() + *first + SavedWorksList::kSaveExtension));
+  EXPECT_EQ(store->LastSaveOfImageId(kPicture), restarted);
+}
+
 TEST_F(WorkbookTest, EveryPaletteButtonCanBePickedSoAPictureOfManyColoursCanBeFinished) {
   // The fox has more colours than a row of the palette holds.
   Start().Run("open 20261220_fox\ndismiss\n");

@@ -109,15 +109,18 @@ std::optional<std::vector<std::string>> CloudList(const AppData::SettingsEntries
 // ---- Settings
 
 void CloudManager::CheckSettings(const std::string& path) {
+  std::shared_ptr<AppData::SettingsTable> cloud;
   if (!IsEmpty(path)) {
-    const auto cloud = LoadCloudCopy<AppData::SettingsTable>(path, /*oldVersionBinder=*/true);
+    cloud = LoadCloudCopy<AppData::SettingsTable>(path, /*oldVersionBinder=*/true);
     LogSyncStateBefore(kSettingsTitle, LogText(cloud.get()), LogText(&AppData::LocalSettings()));
     if (!cloud) {
       m_isSettingsSynced = true;
       return;
     }
     AppData::SettingsTable& settings = AppData::LocalSettings();
-    settings = *cloud;
+    // A change made here that never reached the cloud, as one just before a quit, stays.
+    const std::shared_ptr<AppData::SettingsTable> synced = AppData::LoadSynced();
+    settings = AppData::MergedSettings(settings, *cloud, synced.get());
     if (!settings.contains(kFirstLaunchKey)) {
       settings[kFirstLaunchKey] = std::to_string(AppData::DateOnFirstLauch.Get());
     }
@@ -130,7 +133,7 @@ void CloudManager::CheckSettings(const std::string& path) {
     m_isSettingsSynced = true;
     AppData::SetPrefsFromSettings();
     std::map<std::string, std::string> merged;
-    for (const auto& [key, value] : *cloud) merged[key] = value.value_or("");
+    for (const auto& [key, value] : settings) merged[key] = value.value_or("");
     OnGetSettings.Raise(merged);
     if (const Handle<MainManager> manager = MainManager::Instance()) manager->OnGetSettings(merged);
   }
@@ -138,6 +141,8 @@ void CloudManager::CheckSettings(const std::string& path) {
   SaveRecordOnceWritten(AppPathsConfig::SavesPath(), kSettingsFile, "Saves");
   m_isSettingsSynced = isGotSettings = true;
   AppData::FixBonusEvent();
+  // After the writes of the merged file: what the cloud holds until the merged table goes up.
+  if (cloud) AppData::KeepSynced(Nrbf::Write(*cloud));
   LogSyncStateAfter(kSettingsTitle, LogText(&AppData::LocalSettings()));
 }
 

@@ -9,6 +9,7 @@
 #include "engine/native/native_bridge.h"
 #include "engine/tasks/waits.h"
 #include "game/core/app_data/app_data.h"
+#include "game/core/app_data/settings_file.h"
 #include "game/core/app_paths_config.h"
 #include "game/core/storage/saves_in_order.h"
 #include "game/core/storage/serializer.h"
@@ -184,7 +185,10 @@ void GooglePlayConnector::SaveGameOpened(const std::string& status, const std::o
       const std::string path = request.shortPath + request.fileName;
       SavesInOrder::WaitFor(path);
       const Bytes content = ReadFile(path);
-      if (!content.empty()) NativeBridge::Call(kNativeClass, "Commit", request.fileName, content, kListener);
+      if (!content.empty()) {
+        if (request.fileName == kSettings) m_settingsSent.push_back(content);
+        NativeBridge::Call(kNativeClass, "Commit", request.fileName, content, kListener);
+      }
     } catch (const std::exception& error) {
       Log::Error(error.what());
     }
@@ -235,6 +239,11 @@ void GooglePlayConnector::UpdateSave(const std::string& status, const std::optio
       Log::Warning("The cloud's index kept changing under this machine's saves; it goes up with the next one");
     }
     m_conflicts = 0;
+  }
+  if (metadataName == kSettings && !m_settingsSent.empty()) {
+    Bytes sent = std::move(m_settingsSent.front());
+    m_settingsSent.pop_front();
+    if (status == kSuccess) AppData::KeepSynced(std::move(sent));  // The next start's merge goes on from it.
   }
   if (!cloud) return;
   for (const std::string& slot : slots) cloud->OnRecordSaved(status == kSuccess, slot, status);

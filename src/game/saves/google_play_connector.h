@@ -86,6 +86,8 @@ class GooglePlayConnector : public Object {
   std::deque<RequestInfo> lostRequests;
   // The slots of each merged index commit under way, the index last.
   std::deque<std::vector<std::string>> m_commits;
+  // The settings files committed whose answers have yet to come, in order.
+  std::deque<Bytes> m_settingsSent;
   int m_conflicts = 0;  // Merged index commits in a row that found the cloud changed.
   Action<bool> m_authHandler;
   bool m_authPending = false;

@@ -3,6 +3,8 @@
 #include "base/files.h"
 #include "base/nrbf/sample_records.h"
 #include "engine/native/native_bridge.h"
+#include "engine/scene/world.h"
+#include "engine/tasks/in_order.h"
 #include "game/core/app_paths_config.h"
 #include "game/core/storage/accessors.h"
 #include "game/core/storage/bit_converter.h"
@@ -124,6 +126,33 @@ TEST_F(SerializerTest, AnAsynchronousSaveStoresTheWholeRecordAsItWasAtTheCall) {
   const auto stamp = std::dynamic_pointer_cast<Stamp>(loaded);
   ASSERT_TRUE(stamp);
   EXPECT_EQ(stamp->id, "at the call");
+}
+
+// A quit runs what AfterAll has waiting, once its saves have landed, and what those calls post in turn; each runs
+// once, the quit or the next frame. What a reset of the world drops is not run by a later quit.
+TEST_F(SerializerTest, AQuitRunsTheCallsAfterTheSavesInOrderOnceAndAResetDropsThem) {
+  std::vector<std::string> calls;
+  {
+    const InOrder::Hold held;
+    SavesInOrder::Post(file, [this] { Serializer::SaveToFile(file, Dot{1}); });
+    SavesInOrder::AfterAll([&] {
+      calls.push_back(fs::exists(file) ? "after the save" : "before the save");
+      SavesInOrder::Post(file, [this] { Serializer::SaveToFile(file, Dot{2}); });
+      SavesInOrder::AfterAll([&] { calls.push_back("posted by a call"); });
+    });
+  }
+  SavesInOrder::RunAfterAllNow();
+  EXPECT_THAT(calls, ElementsAre("after the save", "posted by a call"));
+  EXPECT_THAT(Serializer::LoadFromFile<Dot>(file), testing::Pointee(Dot{2}));
+  StepFrames(2);
+  EXPECT_EQ(calls.size(), 2u) << "a call ran again at the next frame";
+
+  SavesInOrder::AfterAll([&] { calls.push_back("dropped"); });
+  World::Reset();
+  World::CreateScene("Test");
+  SavesInOrder::RunAfterAllNow();
+  StepFrames(2);
+  EXPECT_EQ(calls.size(), 2u) << "a call that the reset dropped ran";
 }
 
 // The player hears once that their saves fail, after the texts are there, and again only after a run of good saves.

@@ -9,6 +9,7 @@
 #include "game/core/app_data/app_data.h"
 #include "game/core/app_data/settings_file.h"
 #include "game/core/app_paths_config.h"
+#include "game/core/storage/saves_in_order.h"
 #include "game/core/storage/serializer.h"
 #include "game/data_folder_fixture.h"
 #include "game/economy/game_progress.h"
@@ -102,6 +103,62 @@ TEST_F(CloudMergeRecordsTest, TheCloudsSettingsReplaceOursAndTheOpenedListsAreJo
   EXPECT_EQ(AppData::LocalSettings().at("dateOnFirstLauch"), std::to_string(firstLaunch));
   EXPECT_EQ(heard.at("hide_3d"), "1");
   EXPECT_TRUE(Cloud().IsSettingsSynced());
+}
+
+// Key by key against the table as this machine last knew the cloud to hold it: a key changed here alone keeps the
+// value here, also where it was added or removed here; any other takes the cloud's, a key both changed too.
+TEST_F(CloudMergeRecordsTest, TheSettingsKeepOnlyTheKeysChangedHereAloneSinceTheLastSync) {
+  using Table = AppData::SettingsTable;
+  const Table synced{{"loupe", "0"}, {"sounds", "1"}, {"hide_3d", "0"}, {"gone_here", "1"}, {"both", "0"}};
+  const Table local{{"loupe", "1"}, {"sounds", "1"}, {"hide_3d", "0"}, {"both", "1"}, {"new_here", "1"}};
+  const Table cloud{{"loupe", "0"},     {"sounds", "0"}, {"hide_3d", "0"},
+                    {"gone_here", "1"}, {"both", "2"},   {"new_there", "1"}};
+  EXPECT_EQ(
+      AppData::MergedSettings(local, cloud, &synced),
+      (Table{{"loupe", "1"}, {"sounds", "0"}, {"hide_3d", "0"}, {"both", "2"}, {"new_there", "1"}, {"new_here", "1"}}));
+  EXPECT_EQ(AppData::MergedSettings(local, cloud, nullptr), cloud) << "with nothing known, the cloud's whole";
+}
+
+// A change that never reached the cloud, as one made just before a quit, stays through the next start's merge, and
+// the table the cloud held is then the synced one.
+TEST_F(CloudMergeRecordsTest, ASettingsChangeThatNeverWentUpOutlivesTheMerge) {
+  AppData::LoupeEnabled.Set(false);
+  AppData::Hide3D.Set(false);
+  AppData::SettingsTable cloud = AppData::LocalSettings();
+  AppData::KeepSynced(Nrbf::Write(cloud));
+  AppData::LoupeEnabled.Set(true);   // Saved here, never sent.
+  cloud[AppData::Hide3D.key] = "1";  // Sent by another machine.
+
+  Cloud().CheckSettings(CloudCopy("settings.sav", cloud));
+  EXPECT_TRUE(AppData::LoupeEnabled.Get());
+  EXPECT_TRUE(AppData::Hide3D.Get());
+  SavesInOrder::WaitForAll();
+  EXPECT_EQ(*AppData::LoadSynced(), cloud);
+  const auto file = Serializer::LoadFromFile<AppData::SettingsTable>(AppData::SettingsPath(), true);
+  ASSERT_TRUE(file);
+  EXPECT_EQ(file->at(AppData::LoupeEnabled.key), "1");
+  EXPECT_EQ(file->at(AppData::Hide3D.key), "1");
+}
+
+// The synced table is never newer than the file: where the merged file could not be written, the older values that
+// the file keeps would pass for changes made here and beat the cloud's at the next start.
+TEST_F(CloudMergeRecordsTest, AFailedWriteOfTheMergedSettingsLeavesTheSyncedTableAsItWas) {
+  AppData::LoupeEnabled.Set(false);
+  const AppData::SettingsTable before = AppData::LocalSettings();
+  AppData::KeepSynced(Nrbf::Write(before));
+  AppData::SettingsTable cloud = before;
+  cloud[AppData::LoupeEnabled.key] = "1";  // Another machine's change.
+  SavesInOrder::WaitForAll();
+  {
+    const ScopedWriteFault fullDisk(
+        [](const std::filesystem::path& target, WriteStep) { return target == AppData::SettingsPath() ? ENOSPC : 0; });
+    Cloud().CheckSettings(CloudCopy("settings.sav", cloud));
+    SavesInOrder::WaitForAll();
+  }
+  EXPECT_EQ(*AppData::LoadSynced(), before);
+  AppData::LoadLocal();  // As the next start reads the file, which holds the older value.
+  Cloud().CheckSettings(CloudCopy("settings.sav", cloud));
+  EXPECT_TRUE(AppData::LoupeEnabled.Get());
 }
 
 TEST_F(CloudMergeRecordsTest, GardenZonesTakeTheLargerValueAndFlagsAreNeverCleared) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "base/files.h"
 #include "base/log.h"
 #include "base/strings.h"
 #include "game/core/app_data/app_data.h"
@@ -61,6 +62,16 @@ bool ApplyEntry(const std::string& key, const std::optional<std::string>& value)
   return true;
 }
 
+// An entry as a table holds it; null where the table has no such key.
+const std::optional<std::string>* Entry(const SettingsEntries& table, const std::string& key) {
+  const auto found = table.find(key);
+  return found == table.end() ? nullptr : &found->second;
+}
+
+bool SameEntry(const std::optional<std::string>* a, const std::optional<std::string>* b) {
+  return a == b || (a && b && *a == *b);
+}
+
 }  // namespace
 
 std::string SettingsPath() { return AppPathsConfig::SavesPath() + "settings.sav"; }
@@ -104,6 +115,48 @@ void SetPrefsFromSettings() {
 void SetStringValueFromCloud(const std::string& key) {
   const auto entry = LocalSettings().find(key);
   if (entry != LocalSettings().end() && entry->second) Prefs::SetString(key, *entry->second);
+}
+
+std::string SyncedSettingsPath() { return SettingsPath() + "synced"; }
+
+std::shared_ptr<SettingsTable> LoadSynced() {
+  SavesInOrder::WaitFor(SyncedSettingsPath());
+  std::error_code ignored;
+  if (!std::filesystem::exists(SyncedSettingsPath(), ignored)) return nullptr;
+  return Serializer::LoadFromFile<SettingsTable>(SyncedSettingsPath(), true);
+}
+
+void KeepSynced(Bytes bytes) {
+  const std::string path = SyncedSettingsPath();
+  SavesInOrder::Post(path, [path, bytes = std::move(bytes)] {
+    if (Serializer::Errors(SettingsPath())) return;
+    try {
+      if (TryReadFile(path) != bytes) WriteFileAtomically(path, bytes);
+    } catch (const std::exception& error) {
+      // The older synced table stays: at worst the next merge takes the cloud's value of a key changed here.
+      Log::Warning(std::string("The settings as the cloud holds them could not be kept: ") + error.what());
+    }
+  });
+}
+
+SettingsTable MergedSettings(const SettingsTable& local, const SettingsTable& cloud, const SettingsTable* synced) {
+  SettingsTable merged = cloud;
+  if (!synced) return merged;
+  const auto keepLocal = [&](const std::string& key) {
+    const auto* here = Entry(local, key);
+    const auto* known = Entry(*synced, key);
+    if (SameEntry(here, known) || !SameEntry(Entry(cloud, key), known)) return;
+    if (here) {
+      merged.insert_or_assign(key, *here);
+    } else if (const auto found = merged.find(key); found != merged.end()) {
+      merged.erase(found);
+    }
+  };
+  for (const auto& [key, value] : local) keepLocal(key);
+  for (const auto& [key, value] : *synced) {
+    if (!local.contains(key)) keepLocal(key);
+  }
+  return merged;
 }
 
 }  // namespace dotloom::AppData

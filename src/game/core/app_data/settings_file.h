@@ -2,9 +2,11 @@
 // file is written on the thread of in-order writes.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "base/bytes.h"
 #include "game/core/storage/old_save_data_dictionary.h"
 
 namespace dotloom::AppData {
@@ -35,6 +37,19 @@ void SaveLocal(const std::string& key, std::string value);
 // Copies the table into the preferences, raising no event, and writes the file.
 void SetPrefsFromSettings();
 void SetStringValueFromCloud(const std::string& key);
+
+// The table as this machine last knew the cloud to hold it: what it read there at the last merge, or sent there since.
+// This machine's own file, which never travels. Null while there is none, or it does not read.
+std::string SyncedSettingsPath();
+std::shared_ptr<SettingsTable> LoadSynced();
+// Keeps `bytes`, a table that the cloud now holds, as the synced one, in order after the writes of the settings file
+// posted so far, and only while the last of them has not failed: a synced table newer than the file here would pass
+// the file's older values for changes made here.
+void KeepSynced(Bytes bytes);
+// The table after a merge with the cloud's: a key keeps the value here where only this machine changed it since
+// `synced`; otherwise it takes the cloud's, also where both machines changed it, since the cloud's value has reached
+// the other machines and there is no telling which change came last. Without `synced`, the cloud's table whole.
+SettingsTable MergedSettings(const SettingsTable& local, const SettingsTable& cloud, const SettingsTable* synced);
 
 }  // namespace dotloom::AppData
 

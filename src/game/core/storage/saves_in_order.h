@@ -37,6 +37,9 @@ void WaitFor(const std::string& fileName);
 bool Pending(const std::string& fileName);
 // Calls `then` on the main thread, at the start of a frame after every save posted so far has been written.
 void AfterAll(std::function<void()> then);
+// For a quit, whose frames end before such calls come: lets every save posted so far land, then calls at once what
+// AfterAll has waiting, and so on for what those calls post, as the next frames would have. Main thread only.
+void RunAfterAllNow();
 
 // While one lives on the main thread, the store's saves of a work that are not made on leaving it are written in
 // order rather than at once: for the autosave, which nobody waits for.

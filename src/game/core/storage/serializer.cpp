@@ -6,10 +6,13 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <vector>
 
 #include "base/files.h"
 #include "base/log.h"
+#include "engine/scene/world.h"
 #include "engine/tasks/in_order.h"
+#include "engine/tasks/workers.h"
 #include "game/core/storage/save_failure_notice.h"
 #include "game/core/storage/saves_in_order.h"
 #include "game/services/analytics_manager.h"
@@ -140,8 +143,61 @@ bool SavesInOrder::Pending(const std::string& fileName) {
   return g_pending.contains(fileName);
 }
 
+namespace {
+
+// A call of AfterAll whose saves have landed, until it has run: at the start of a frame, or at a quit.
+struct Landed {
+  std::function<void()> then;
+  bool ran = false;  // The main thread's alone.
+};
+std::mutex g_landedMutex;
+std::vector<std::shared_ptr<Landed>> g_landed;
+
+std::vector<std::shared_ptr<Landed>> TakeLanded() {
+  const std::scoped_lock lock(g_landedMutex);
+  return std::exchange(g_landed, {});
+}
+
+void RunLanded(Landed& landed) {
+  if (!std::exchange(landed.ran, true)) Guard(landed.then, "a call after the saves in order");
+}
+
+// What the world's reset drops of the frames' calls, it drops of these too.
+[[maybe_unused]] const bool kJoinedWorld = [] {
+  World::WasReset().Add(Owner::Forever(), [] { const auto dropped = TakeLanded(); });
+  return true;
+}();
+
+// A quit gives up after this many rounds of calls that post more: each round is what one frame would run.
+constexpr int kMostRoundsAtQuit = 8;
+
+}  // namespace
+
 void SavesInOrder::AfterAll(std::function<void()> then) {
-  InOrder::Post([then = std::move(then)] { MainThread::Post(Owner::Forever(), then); });
+  auto landed = std::make_shared<Landed>(Landed{std::move(then)});
+  InOrder::Post([landed] {
+    {
+      const std::scoped_lock lock(g_landedMutex);
+      g_landed.push_back(landed);
+    }
+    MainThread::Post(Owner::Forever(), [landed] {
+      {
+        const std::scoped_lock lock(g_landedMutex);
+        std::erase(g_landed, landed);
+      }
+      RunLanded(*landed);
+    });
+  });
+}
+
+void SavesInOrder::RunAfterAllNow() {
+  for (int round = 0; round < kMostRoundsAtQuit; ++round) {
+    Workers::Drain();  // A worker's job may post a save yet.
+    InOrder::Drain();
+    const std::vector<std::shared_ptr<Landed>> landed = TakeLanded();
+    if (landed.empty()) return;
+    for (const std::shared_ptr<Landed>& each : landed) RunLanded(*each);
+  }
 }
 
 namespace {
