@@ -114,9 +114,33 @@ Handle<NewWorkbookManager> OpenOverIndex(Driver& game, int works, int side) {
   return sized && bench::WorksInIndex() >= works ? session : nullptr;
 }
 
+// Between two autosaves the player colours: a tap on a cell of the chosen colour every 0.3 s for three seconds, so
+// that the autosave has these steps to append to the work's step log. Untimed.
+constexpr int kTapsBetweenSaves = 10;
+constexpr float kSecondsBetweenTaps = 0.3f;
+
+// The steps in the work's step log, as the autosave appends them.
+size_t StepsLogged(const Handle<NewWorkbookManager>& session) {
+  const NumberColoring* board = session ? session->GetNumberColoring() : nullptr;
+  const auto& history = board ? board->GetHistory() : nullptr;
+  return history ? history->Steps.size() : 0;
+}
+
+void ColourAtAPlayersPace(Driver& game, const Handle<NewWorkbookManager>& session) {
+  for (int tap = 0; tap < kTapsBetweenSaves; ++tap) {
+    NumberColoring* board = session ? session->GetNumberColoring() : nullptr;
+    if (!board) return;
+    // Half a cell past the share it has: the next cell of the colour, and only that one.
+    const float cell = 100.0f / static_cast<float>(board->AllPixelsCount());
+    game.Run(fmt::format("paint {}\n", board->Percent() * 100 + cell / 2));
+    game.Wait(kSecondsBetweenTaps);
+  }
+}
+
 // range(0): the works in the index; range(1): 1 for the autosave, 0 for the same save made at once, as completing
 // the picture makes it; range(2): the picture's side in cells. The iteration's time is the main thread's; `total_ms`
-// runs until every write has landed. Only the frames in play between autosaves are left out.
+// runs until every write has landed, and `steps_appended` counts the steps that each save appended to the step log.
+// Only the frames in play between autosaves are left out.
 void Autosave(benchmark::State& state) {
   const int works = static_cast<int>(state.range(0));
   const bool unwaited = state.range(1) != 0;
@@ -127,16 +151,22 @@ void Autosave(benchmark::State& state) {
   const Handle<NewWorkbookManager> session = OpenOverIndex(game, works, side);
   if (!session) return state.SkipWithError("the picture did not open at its side over a full index");
   double total = 0;
+  size_t appended = 0;
+  ColourAtAPlayersPace(game, session);
   for (auto _ : state) {
+    const size_t logged = StepsLogged(session);
     total += TimeUntilLanded(state, [&] {
       const SavesInOrder::Unwaited scope(unwaited);
       session->SaveWork(false, false, true);
     });
     state.PauseTiming();
-    game.Wait(1);  // The frames between autosaves, fewer than in play.
+    appended += StepsLogged(session) - logged;
+    ColourAtAPlayersPace(game, session);  // The frames between autosaves, fewer than in play.
     state.ResumeTiming();
   }
-  state.counters["total_ms"] = benchmark::Counter(total * 1000 / static_cast<double>(state.iterations()));
+  const auto iterations = static_cast<double>(state.iterations());
+  state.counters["total_ms"] = benchmark::Counter(total * 1000 / iterations);
+  state.counters["steps_appended"] = benchmark::Counter(static_cast<double>(appended) / iterations);
   state.counters["works"] = bench::WorksInIndex();
 }
 BENCHMARK(Autosave)

@@ -123,12 +123,13 @@ settled() {
     END { if (!found) print 0, 0 }' "$frames/$1.log"
 }
 
-# frames_to_menu NAME: the frames before the first one of the menu scene. In the driver's virtual time every frame
-# takes its 1/60 s, so that is where the menu has settled there; the wall clock its log also gives may pause between
-# two frames while they wait for the workers, which settled would take for a slow frame.
-frames_to_menu() {
-  awk '$1 == "scene" && $3 == "MenuScene" { menu = 1 } $1 == "frame" { if (menu) { print count; exit } ++count }' \
-    "$frames/$1.log"
+# held NAME BEFORE: the milliseconds of the holds and fades that the game set (its hold lines) and began before BEFORE.
+held() { awk -v before="$2" '$1 == "hold" && $2 < before { sum += $3 } END { print sum + 0 }' "$frames/$1.log"; }
+# menu_wake NAME: the wake of the frame in which the menu scene came.
+menu_wake() { awk '$1 == "scene" && $3 == "MenuScene" { print $2; exit }' "$frames/$1.log"; }
+# first_wait NAME: from before the process started to the end of its first frame.
+first_wait() {
+  awk -v l="$(mark_ms "$1" launch)" '$1 == "frame" { print $2 + $3 - l; exit }' "$frames/$1.log"
 }
 
 # ---- Opening a 200 x 200 picture from the menu, then dragging across it in a close-up.
@@ -214,33 +215,30 @@ if wanted scroll; then
     "$(mark_ms scroll wheeled)" 1 | p99)" "$(yardstick_ms scroll)")"
 fi
 
-# ---- Launching on 2,000 works, to a settled menu. The driver plays the same launch in virtual time, where the
-# start screen's holds and fades take as many frames as they count and nothing else takes time; the figure is the
-# window's wall time to the settled menu less those frames.
+# ---- Launching on 2,000 works, to a settled menu, less the start screen's set holds and fades: the game notes each
+# as it sets it (the logo's fade in, its hold of at least a second, its fade out, the short hold before the menu's
+# load), and the figure takes off their set lengths, so that whatever the frames of a hold or fade cost beyond them
+# counts.
 if wanted startup; then
   "$release/bench_works" "$run/startup" "$works" >>"$run/window.log" 2>&1
-  cp -r "$run/startup" "$run/startup_virtual"
-  printf '%s\n' "until scene MenuScene" "wait 5" | DOTLOOM_FRAME_LOG=$frames/startup_virtual.log "$drive" \
-    --data-dir "$run/startup_virtual/data" --cloud-dir "$run/startup_virtual/cloud" --size "$size" \
-    >>"$run/window.log" 2>&1
   launch startup "$run/startup/data" --cloud-dir "$run/startup/cloud"
   sleep 10
   finish startup
   read -r settled_ms _ <<<"$(settled startup)"
-  virtual_frames=$(frames_to_menu startup_virtual)
   figure window_startup_overhead_ms "$(awk -v s="$settled_ms" -v l="$(mark_ms startup launch)" \
-    -v n="$virtual_frames" -v f="$frame_ms" 'BEGIN { print s - l - n * f }')"
+    -v h="$(held startup "$(menu_wake startup)")" 'BEGIN { print s - l - h }')"
 fi
 
-# ---- Launching on 20,000 works: the longest frame from the launch to ten seconds after the menu came.
+# ---- Launching on 20,000 works: the longest frame from the launch to ten seconds after the menu came. The first
+# frame's wait runs from before the process started to the end of that frame's swap.
 if wanted longest; then
   "$release/bench_works" "$run/longest" "$many_works" >>"$run/window.log" 2>&1
   launch longest "$run/longest/data" --cloud-dir "$run/longest/cloud"
   for _ in $(seq 600); do grep -q '^scene [0-9]* MenuScene' "$frames/longest.log" 2>/dev/null && break; sleep 0.1; done
   sleep 11  # The log is written once a second.
   finish longest
-  menu_ms=$(awk '$1 == "scene" && $3 == "MenuScene" { print $2; exit }' "$frames/longest.log")
-  figure window_longest_frame_ms_20000 "$(costs longest 0 $((menu_ms + 10000)) 0 | largest)"
+  menu_ms=$(menu_wake longest)
+  figure window_longest_frame_ms_20000 "$( (first_wait longest && costs longest 0 $((menu_ms + 10000)) 0) | largest)"
 fi
 
 # ---- The library at rest, its carousel turning: the share of one core that the program takes, all threads.

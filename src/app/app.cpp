@@ -17,6 +17,7 @@
 #include "engine/scene/world.h"
 #include "engine/tasks/in_order.h"
 #include "engine/tasks/workers.h"
+#include "game/core/app_paths_config.h"
 #include "game/core/storage/saves_in_order.h"
 #include "game/services/analytics_manager.h"
 
@@ -50,6 +51,7 @@ App::App(const Options& options, DataFolderLock lock) : m_lock(std::move(lock)),
   if (options.application.debug) Log::SetConsoleLevel(LogLevel::Info);
   Application::Configure(options.application);
   RemoveUnfinishedWrites(Application::DataFolder());
+  AppPathsConfig::SweptAtStart(Application::DataFolder());
   std::filesystem::create_directories(Application::CacheFolder());
   Preferences::Open(Application::DataFolder() / kPreferencesFile);
   Network::SetDefaultContentHost(options.application.contentHost);
@@ -80,7 +82,7 @@ App::~App() {
 void App::OpenFirstScene() { World::LoadScene(World::SceneExists(kStartScene) ? kStartScene : kShowcaseScene); }
 
 void App::Run() {
-  const std::unique_ptr<FrameLog> log = FrameLog::FromEnvironment();
+  FrameLog* const log = m_log.get();
   Guard([&] { m_graphics.DrawAhead(); }, "drawing ahead of the first frame");
   FramePacer pacer;
   while (!ShouldEnd()) {

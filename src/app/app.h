@@ -33,6 +33,8 @@ class App {
   // Times the yardstick frame in this window, for the frame log.
   void DrawYardstick(FrameLog& log);
 
+  // Opened first, so that what the first scene's load notes in it is kept.
+  const std::unique_ptr<FrameLog> m_log = FrameLog::FromEnvironment();
   DataFolderLock m_lock;
   Window m_window;
   GraphicsDevice m_graphics;

@@ -138,13 +138,29 @@ void WriteFileAtomically(const fs::path& path, std::string_view content) {
 }
 
 void RemoveUnfinishedWrites(const fs::path& folder) {
-  for (const FolderEntry& entry : ListFolder(folder)) {
-    if (entry.isFolder) {
-      RemoveUnfinishedWrites(folder / entry.name);
-    } else if (entry.name.starts_with(kTemporaryPrefix)) {
-      ::unlink((folder / entry.name).c_str());
+  // A player's saves folder holds tens of thousands of files: only the folders below are kept for later, and the
+  // names are looked at where they lie.
+  std::vector<std::string> below;
+  {
+    const std::unique_ptr<DIR, decltype(&closedir)> directory(opendir(folder.c_str()), closedir);
+    if (!directory) return;
+    while (const dirent* entry = readdir(directory.get())) {
+      const std::string_view name = entry->d_name;
+      if (name == "." || name == "..") continue;
+      bool isFolder = entry->d_type == DT_DIR;
+      if (entry->d_type == DT_UNKNOWN) {
+        struct stat status{};
+        isFolder = fstatat(dirfd(directory.get()), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+                   S_ISDIR(status.st_mode);
+      }
+      if (isFolder) {
+        below.emplace_back(name);
+      } else if (name.starts_with(kTemporaryPrefix)) {
+        ::unlinkat(dirfd(directory.get()), entry->d_name, 0);
+      }
     }
   }
+  for (const std::string& name : below) RemoveUnfinishedWrites(folder / name);
 }
 
 std::vector<FolderEntry> ListFolder(const fs::path& folder) {

@@ -12,6 +12,8 @@ constexpr int kDefaultYardstickFrames = 120;
 // Often enough for a script that follows the file; seldom enough that the writes cost nothing in a frame.
 constexpr std::chrono::seconds kFlushInterval{1};
 
+FrameLog* current = nullptr;  // The one the frame loop writes, while it lives.
+
 int ReadYardstickFrames() {
   const char* text = std::getenv("DOTLOOM_FRAME_YARDSTICK");
   if (!text || !*text) return kDefaultYardstickFrames;
@@ -30,9 +32,15 @@ std::unique_ptr<FrameLog> FrameLog::FromEnvironment() {
 }
 
 FrameLog::FrameLog(std::FILE* file, int yardstickFrames)
-    : m_file(file), m_yardstickFrames(yardstickFrames), m_lastFlush(std::chrono::steady_clock::now()) {}
+    : m_file(file), m_yardstickFrames(yardstickFrames), m_lastFlush(std::chrono::steady_clock::now()) {
+  Wake();  // What is noted before the first frame bears the time the log was opened.
+  current = this;
+}
 
-FrameLog::~FrameLog() { std::fclose(m_file); }
+FrameLog::~FrameLog() {
+  if (current == this) current = nullptr;
+  std::fclose(m_file);
+}
 
 void FrameLog::Wake() {
   using namespace std::chrono;
@@ -57,6 +65,10 @@ void FrameLog::NoteScene(const std::string& name) {
   if (name == m_scene) return;
   m_scene = name;
   std::fprintf(m_file, "scene %lld %s\n", m_wakeMs, name.empty() ? "-" : name.c_str());
+}
+
+void FrameLog::NoteHold(double milliseconds) {
+  if (current) std::fprintf(current->m_file, "hold %lld %.3f\n", current->m_wakeMs, milliseconds);
 }
 
 }  // namespace dotloom

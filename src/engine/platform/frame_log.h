@@ -4,6 +4,8 @@
 //                           milliseconds to its end: the world's step when DRAWN is 0, the swap when it is 1 (the
 //                           whole screen drawn) or 2 (only an area of it)
 //   scene WAKE NAME         the scene that became the active one in the frame that woke at WAKE
+//   hold WAKE MS            a hold or fade of a set MS milliseconds, begun in the frame that woke at WAKE (before
+//                           the first frame, WAKE is when the log was opened)
 //   yardstick WAKE MS       a frame of the yardstick, drawn in the same window once the game has ended
 // The driver writes the same log, with no frame drawn, for counting the frames of a story in virtual time.
 #pragma once
@@ -28,6 +30,10 @@ class FrameLog {
   void EndYardstick();
   // Notes the active scene when it differs from the last one noted.
   void NoteScene(const std::string& name);
+  // Notes, in the log that is open, if any, a wait that the game sets to a length of its own (the start screen's
+  // hold, a fade of so many frames), so that what the frames cost can be told from what the game chose to wait.
+  // Main thread only.
+  static void NoteHold(double milliseconds);
 
   // How many yardstick frames the game draws at its end: DOTLOOM_FRAME_YARDSTICK, 120 without it.
   int YardstickFrames() const { return m_yardstickFrames; }

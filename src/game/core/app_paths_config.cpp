@@ -20,6 +20,18 @@ constexpr char kSaves[] = "/Saves/", kPhotos[] = "/Photos/", kSavedImages[] = "/
                kDownloads[] = "/StreamingAssets/";
 
 std::optional<std::string> g_host;  // The content host that the server named in this run.
+// Recursive, because a log hook that hears of a failure in a folder's preparation may ask where its file is.
+std::recursive_mutex& PrepareMutex() {
+  static std::recursive_mutex mutex;
+  return mutex;
+}
+std::string g_prepared;  // The data folder whose folders are made.
+std::string g_swept;     // The data folder that the program swept as it started, until its folders are made.
+
+std::string WithoutEndSlash(std::string folder) {
+  if (folder.ends_with('/')) folder.pop_back();
+  return folder;
+}
 
 // A reset world starts as a new run does, with no host named yet.
 [[maybe_unused]] const bool kResetsWithWorld = [] {
@@ -30,22 +42,25 @@ std::optional<std::string> g_host;  // The content host that the server named in
 }  // namespace
 
 std::string GetPersistantPath() {
-  // Recursive, because a log hook that hears of a failure here may ask where its file is.
-  static std::recursive_mutex mutex;
-  static std::string prepared;
-  std::string root = Application::DataFolder();
+  const std::string root = WithoutEndSlash(Application::DataFolder());
   if (root.empty()) throw std::logic_error("No data folder is configured");
-  if (root.ends_with('/')) root.pop_back();
 
-  const std::scoped_lock lock(mutex);
-  if (prepared == root) return root;
+  const std::scoped_lock lock(PrepareMutex());
+  if (g_prepared == root) return root;
+  const bool swept = std::exchange(g_swept, {}) == root;
   for (const char* folder : {kSaves, kPhotos, kSavedImages, kDownloads}) {
     fs::create_directories(root + folder);
-    RemoveUnfinishedWrites(root + folder);
+    if (!swept) RemoveUnfinishedWrites(root + folder);
   }
-  prepared = root;
+  g_prepared = root;
   ClearCache();
   return root;
+}
+
+void SweptAtStart(const std::string& dataFolder) {
+  const std::scoped_lock lock(PrepareMutex());
+  const std::string root = WithoutEndSlash(dataFolder);
+  if (g_prepared != root) g_swept = root;
 }
 
 std::string SavesPath() { return GetPersistantPath() + kSaves; }

@@ -21,6 +21,10 @@ std::string StreamingAssetsPath();
 // Deletes the files that lie directly in the cache folder.
 void ClearCache();
 
+// The program has removed the unfinished writes from the whole of this data folder as it started: its first use here
+// leaves them to that, where it would sweep its folders again, tens of thousands of files for a long-time player.
+void SweptAtStart(const std::string& dataFolder);
+
 // In the downloads folder.
 inline constexpr char ImagesFormatableFile[] = "imagesFormatable.bin";
 inline constexpr char CategoriesFile[] = "categories.bin";

@@ -9,6 +9,7 @@
 #include "base/strings.h"
 #include "engine/input/event_system.h"
 #include "engine/platform/application.h"
+#include "engine/platform/frame_log.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/templates.h"
 #include "engine/scene/world.h"
@@ -68,6 +69,11 @@ EntryPoint WithoutMeta(EntryPoint entryPoint) {
   return entryPoint;
 }
 
+// How long the start screen shows the logo at least, from the services' first step.
+double LeastStartScreenSeconds() {
+  return AppData::IsFirstLaunchInNewVersion() ? kFirstLaunchSplashSeconds : kSplashSeconds;
+}
+
 Handle<Node> MakePersistent(Handle<Node> node) {
   node->MakePersistent();
   return node;
@@ -119,6 +125,8 @@ Task<> MainManager::Initialize() {
   MakePersistent(m_glitterUiPrefab ? m_glitterUiPrefab.Instantiate() : Node::Create("GlitterUi"))
       ->GetOrAddComponent<GlitterUi>();
   const double startTime = Time::Now();
+  // The logo's hold runs from here: the steps below go on under it.
+  FrameLog::NoteHold(1000 * LeastStartScreenSeconds());
   ExceptionHandler::Instance()->GetSystemInfo();
   ShareWrapper::Init();
   co_await NextFrame();
@@ -191,7 +199,7 @@ Task<> MainManager::WaitForLocalization() {
 }
 
 Task<> MainManager::HoldStartScreen(double startTime) {
-  const double least = AppData::IsFirstLaunchInNewVersion() ? kFirstLaunchSplashSeconds : kSplashSeconds;
+  const double least = LeastStartScreenSeconds();
   const double elapsed = Time::Now() - startTime;
   if (elapsed < least) co_await WaitSeconds(static_cast<float>(least - elapsed));
 }

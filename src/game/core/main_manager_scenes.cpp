@@ -1,5 +1,6 @@
 // The main manager's switches between the menu, the pictures and the meta game, and the small routines behind the menu.
 #include "base/strings.h"
+#include "engine/platform/frame_log.h"
 #include "engine/render/render_assets.h"
 #include "engine/scene/templates.h"
 #include "engine/scene/world.h"
@@ -40,6 +41,12 @@ constexpr char kDefaultGamescreenInterDelay[] =
 Handle<MainMenu> CurrentMainMenu() {
   const Handle<WindowManager> windows = WindowManager::Instance();
   return windows ? windows->GetMainMenu() : nullptr;
+}
+
+// The short hold of a change of scene, noted as one in the frame log.
+ConditionWait SettleHold() {
+  FrameLog::NoteHold(1000 * kSettleSeconds);
+  return WaitSeconds(kSettleSeconds);
 }
 
 // A scene that does not load gives none: its load says why.
@@ -86,7 +93,7 @@ Task<> MainManager::LibraryRoutine(MainMenuPage page, bool fromGameScene, bool i
   // The menu scene's icons are decoded on a worker through the wait before its load; the load only makes textures.
   std::optional<IconWarmup> icons;
   if (!Contains(World::ActiveSceneName(), MenuSceneName())) icons.emplace(SceneIcons(MenuSceneName()));
-  if (delayBeforeStart) co_await WaitSeconds(kSettleSeconds);
+  if (delayBeforeStart) co_await SettleHold();
   if (cover && isNeedFadeIn && fromAnotherScene) {
     co_await StartRoutine(cover->FadeInCoroutine(SceneTransition::kFadeSeconds, nullptr));
   }
@@ -99,14 +106,14 @@ Task<> MainManager::LibraryRoutine(MainMenuPage page, bool fromGameScene, bool i
   const auto menuStands = [&menuScene] { return Contains(World::ActiveSceneName(), menuScene); };
   Handle<MainMenu> builtMenu;
   if (menuStands()) {
-    co_await WaitSeconds(kSettleSeconds);
+    co_await SettleHold();
   } else {
     co_await World::LoadSceneAsync(menuScene);
     icons.reset();
     // The first menu of a run is built under the closed cover in the hold's first frame after the scene's own, and
     // the rest of the hold draws it unseen: built at the hold's end, it made one long frame of the fade's first. The
     // hold keeps its clock, and the menu takes no tap before it ends.
-    ConditionWait hold = WaitSeconds(kSettleSeconds);
+    ConditionWait hold = SettleHold();
     if (!fromAnotherScene && cover && cover->Alpha() >= 1) {
       co_await NextFrame();
       if (menuStands()) builtMenu = BuildMainMenu(page, fromGameScene, /*heldUnderCover=*/true);

@@ -239,5 +239,20 @@ TEST_F(AppPaths, TheFirstUseMakesTheFoldersAndClearsOnlyTheTopOfTheCache) {
   for (const fs::path& file : {cache / "new", cache / "below/kept", save}) EXPECT_TRUE(fs::exists(file)) << file;
 }
 
+// The program sweeps its whole data folder as it starts; the first use must not sweep it again, which would also take
+// a write's file from under it, but a folder that the start did not sweep is swept, as a test's or a later one is.
+TEST_F(AppPaths, TheFirstUseRemovesUnfinishedWritesUnlessTheStartSweptThatFolder) {
+  TempFolder later;
+  for (const auto& [data, sweptAtStart] : {std::pair{&folder, true}, {&later, false}}) {
+    Application::Configure({.dataFolder = data->Path()});
+    if (sweptAtStart) AppPathsConfig::SweptAtStart(data->Path().string() + "/");
+    const fs::path torn = data->Path() / "Saves/.unfinished-write-1-1";
+    fs::create_directories(torn.parent_path());
+    WriteFileAtomically(torn, "x");
+    AppPathsConfig::SavesPath();
+    EXPECT_EQ(fs::exists(torn), sweptAtStart) << data->Path();
+  }
+}
+
 }  // namespace
 }  // namespace dotloom

@@ -1,5 +1,8 @@
 #include "game/core/transition/scene_transition.h"
 
+#include <cmath>
+
+#include "engine/platform/frame_log.h"
 #include "engine/render/material.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/world.h"
@@ -52,6 +55,7 @@ Task<> SceneTransition::Fade(bool toOpaque, float time, Action<> action) {
   // In float, so that 60 x 0.2 is 12 frames, not 13.
   const float frames = frameRate * time;
   const float delta = 1 / frames;
+  FrameLog::NoteHold(1000 * std::ceil(frames) / frameRate);
   float value = toOpaque ? 0.0f : 1.0f;
   for (float i = 0; i < frames; ++i) {
     value += toOpaque ? delta : -delta;
