@@ -229,8 +229,10 @@ if wanted startup; then
     -v h="$(held startup "$(menu_wake startup)")" 'BEGIN { print s - l - h }')"
 fi
 
-# ---- Launching on 20,000 works: the longest frame from the launch to ten seconds after the menu came. The first
-# frame's wait runs from before the process started to the end of that frame's swap.
+# ---- Launching on 20,000 works: the longest frame from the first to ten seconds after the menu came, and apart
+# from it the wait for the first frame, from before the process started to the end of that frame's swap (the
+# program's load, the window and its context, the start scene's load and the first draw), which the start figure
+# holds too.
 if wanted longest; then
   "$release/bench_works" "$run/longest" "$many_works" >>"$run/window.log" 2>&1
   launch longest "$run/longest/data" --cloud-dir "$run/longest/cloud"
@@ -238,7 +240,8 @@ if wanted longest; then
   sleep 11  # The log is written once a second.
   finish longest
   menu_ms=$(menu_wake longest)
-  figure window_longest_frame_ms_20000 "$( (first_wait longest && costs longest 0 $((menu_ms + 10000)) 0) | largest)"
+  figure window_longest_frame_ms_20000 "$(costs longest 0 $((menu_ms + 10000)) 0 | largest)"
+  figure window_first_frame_ms_20000 "$(first_wait longest)"
 fi
 
 # ---- The library at rest, its carousel turning: the share of one core that the program takes, all threads.
