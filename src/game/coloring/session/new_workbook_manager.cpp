@@ -157,7 +157,7 @@ void NewWorkbookManager::OnPictureAnswer(std::shared_ptr<Texture> texture) {
       return;
     }
     if (const Handle<MainManager> main = MainManager::Instance()) {
-      main->StartLibrary(MainMenu::LastPage, false, true, false, true);
+      main->StartLibrary(MainMenu::LastPage, kLibraryFromMenu);
     }
     DialogToolWrapper::ShowNoInternetDialog();
     return;
@@ -485,7 +485,7 @@ Task<> NewWorkbookManager::LeaveRoutine(bool isNeedFadeIn, bool isShowInter, Mai
   } else if (m_imageInfo && m_imageInfo->IsMeta()) {
     if (main) main->StartMetaGame();
   } else if (main) {
-    main->StartLibrary(page, true, isNeedFadeIn, false, true);
+    main->StartLibrary(page, {.fromGameScene = true, .isNeedFadeIn = isNeedFadeIn});
   }
   co_return;
 }
