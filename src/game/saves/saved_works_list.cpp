@@ -205,17 +205,17 @@ void SavedWorksList::SaveInOrder(bool index, bool cloudInfo, std::shared_ptr<con
   });
 }
 
-void SavedWorksList::SaveListsInOrder(bool deletedPhotos, bool deleteDict, bool photos, bool index, bool cloudInfo) {
+void SavedWorksList::SaveListsInOrder(const Lists& lists) {
   const auto savePhotos = [](const std::string& file, const PhotoInfoList& list) {
     SavesInOrder::Save(file, std::shared_ptr<const PhotoInfoList>(std::make_shared<PhotoInfoList>(CopyPhotos(list))));
   };
-  if (deletedPhotos) savePhotos(AppPathsConfig::PhotosPath() + kDeletePhotoFile, *m_photoDeleteList);
-  if (deleteDict) {
+  if (lists.deletedPhotos) savePhotos(AppPathsConfig::PhotosPath() + kDeletePhotoFile, *m_photoDeleteList);
+  if (lists.deleteDict) {
     if (!m_deleteCopier) m_deleteCopier = std::make_shared<IndexCopier>();
     SavesInOrder::Save(AppPathsConfig::SavesPath() + kDeleteFile, m_deleteCopier->CopyOf(*m_deleteDict));
   }
-  if (photos) savePhotos(AppPathsConfig::PhotosPath() + AppPathsConfig::kPhotoFileList, *m_photoList);
-  if (index || cloudInfo) SaveInOrder(index, cloudInfo);
+  if (lists.photos) savePhotos(AppPathsConfig::PhotosPath() + AppPathsConfig::kPhotoFileList, *m_photoList);
+  if (lists.index || lists.cloudInfo) SaveInOrder(lists.index, lists.cloudInfo);
 }
 
 void SavedWorksList::SaveCloudInfo() {

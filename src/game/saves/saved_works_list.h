@@ -103,7 +103,14 @@ class SavedWorksList : public Object {
   void SaveInOrder(bool index, bool cloudInfo, std::shared_ptr<const IndexCopy> asIs = nullptr);
   // The lists that a deletion changes, written in order from copies as SaveInOrder writes the index, for deletions
   // that nobody waits for; the index and the cloud's record come last.
-  void SaveListsInOrder(bool deletedPhotos, bool deleteDict, bool photos, bool index, bool cloudInfo);
+  struct Lists {
+    bool deletedPhotos = false;
+    bool deleteDict = false;
+    bool photos = false;
+    bool index = false;
+    bool cloudInfo = false;
+  };
+  void SaveListsInOrder(const Lists& lists);
   // Over the store's own collections.
   std::shared_ptr<CloudInfo> ToCloudInfo() const;
   void InitCloudInfo() { m_cloudInfo = ToCloudInfo(); }
