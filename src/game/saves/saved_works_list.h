@@ -122,6 +122,19 @@ class SavedWorksList : public Object {
                                       std::shared_ptr<SavedWorkData> savedWorkData, bool completed, bool onExit,
                                       bool emptyProgress, std::optional<DateTime> dateTime = std::nullopt,
                                       bool didntSaveSwl = false);
+  // The same with the flags named, for the calls that set only some of them.
+  struct WorkState {
+    bool completed = false;
+    bool onExit = false;
+    bool emptyProgress = false;
+    std::optional<DateTime> dateTime;
+    bool didntSaveSwl = false;
+  };
+  std::shared_ptr<SavedWorkData> Save(std::shared_ptr<ImageInfo> imageInfo, WorkPreview preview, float timer,
+                                      std::shared_ptr<SavedWorkData> savedWorkData, const WorkState& state) {
+    return Save(std::move(imageInfo), std::move(preview), timer, std::move(savedWorkData), state.completed,
+                state.onExit, state.emptyProgress, state.dateTime, state.didntSaveSwl);
+  }
   // history is not used; progress has a flag a cube.
   std::shared_ptr<SavedWorkData3D> Save3D(std::shared_ptr<ImageInfo> imageInfo, ShotPreview preview, float timer,
                                           std::shared_ptr<SavedWorkData3D> savedWorkData, bool completed,
