@@ -260,6 +260,19 @@ class SavedWorksList : public Object {
   static void BackUpIndex(const std::string& backup, ByteView index);
   static std::string CountsText(const SavedWorksDict& index);
   void UpdateRow(const ISavedWorkData& record, std::optional<DateTime> dateTime, bool allFields);
+  // How a save of a work ends, once its file is written or on its way there.
+  struct SaveEnd {
+    bool completed = false;
+    bool firstCompletion = false;
+    bool onExit = false;
+    bool unwaited = false;  // Written in order, from copies: the file went that way.
+    bool is3D = false;      // Only some fields of the row; OnWorksSaved is raised once the index is written.
+    std::optional<DateTime> dateTime;
+    bool didntSaveSwl = false;
+  };
+  // The row, the index and on leaving the cloud's record, then those told of a first completion. tellCloud gives the
+  // cloud the work's file on leaving: at once for a save made at once, after all the in-order writes otherwise.
+  void EndWorkSave(const ISavedWorkData& record, const SaveEnd& end, Action<> tellCloud);
   void RecordBoardCounts(SavedWorkInfo& row, const ISavedWorkData& record) const;
   void DeleteWorkFiles(const std::string& id) const;
   void ForgetCloudCopies(const std::string& id, bool is3D) const;
