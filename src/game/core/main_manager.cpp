@@ -251,7 +251,7 @@ Task<> MainManager::ChooseFirstScreen(EntryPoint entryPoint) {
         if (entryPoint == EntryPoint::Liveops) page = MainMenuPage::Event;
         analytics.LastInfo.DeepLink = AnalyticsManager::DeepLinkType::Cold;
       }
-      const Routine library = StartLibrary(page, false, true, false, true);
+      const Routine library = StartLibrary(page, kLibraryFromMenu);
       Subscribe();
       co_await library;
       co_return;

@@ -27,6 +27,19 @@ class SavedWorksList;
 class Splash;
 enum class AdState;
 
+// How the menu is entered: from which scene, whether it fades in, and whether it waits a moment before it starts.
+struct LibraryEntry {
+  bool fromGameScene = false;
+  bool isNeedFadeIn = true;
+  bool fromMetaGameScene = false;
+  bool delayBeforeStart = true;
+};
+// Not from a picture or the meta game (the start, the menu's own popups, a picture that failed to open): a fade in
+// after the usual wait.
+inline constexpr LibraryEntry kLibraryFromMenu{};
+// Back from a picture.
+inline constexpr LibraryEntry kLibraryFromGame{.fromGameScene = true};
+
 class MainManager : public Component {
  public:
   static constexpr char kMenuScene[] = "MenuScene";
@@ -78,6 +91,9 @@ class MainManager : public Component {
   void StartLibrary();
   Routine StartLibrary(MainMenuPage page, bool fromGameScene, bool isNeedFadeIn, bool fromMetaGameScene,
                        bool delayBeforeStart);
+  Routine StartLibrary(MainMenuPage page, const LibraryEntry& entry) {
+    return StartLibrary(page, entry.fromGameScene, entry.isNeedFadeIn, entry.fromMetaGameScene, entry.delayBeforeStart);
+  }
   void StartLibraryWithDialog(MainMenuPage page);
   void StartWorkbook(std::shared_ptr<ImageInfo> imageInfo, ImageOpenType openType, MainMenuPage page,
                      BadHandler badHandler, bool needToShowFadeIn);

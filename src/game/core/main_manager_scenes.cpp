@@ -62,7 +62,7 @@ std::vector<std::string> SceneIcons(const std::string& scene) {
 
 void MainManager::StartLibrary() {
   if (!spalshAnimation) return;
-  spalshAnimation->FadeOut(Bind(this, [this] { StartLibrary(MainMenuPage::Library, false, true, false, true); }));
+  spalshAnimation->FadeOut(Bind(this, [this] { StartLibrary(MainMenuPage::Library, kLibraryFromMenu); }));
 }
 
 Routine MainManager::StartLibrary(MainMenuPage page, bool fromGameScene, bool isNeedFadeIn, bool fromMetaGameScene,
@@ -71,7 +71,7 @@ Routine MainManager::StartLibrary(MainMenuPage page, bool fromGameScene, bool is
 }
 
 void MainManager::StartLibraryWithDialog(MainMenuPage page) {
-  StartLibrary(page, false, true, false, true);
+  StartLibrary(page, kLibraryFromMenu);
   if (InternetReachabilityController::IsAvailable()) {
     DialogToolWrapper::ShowNoRewardedVideoDialog();
   } else {

@@ -335,7 +335,7 @@ Task<bool> MetaGameService::RecoverProgressIfNeed() {
     const std::shared_ptr<SavedWorkData> work = works->CreateNewSwdBeforeSave(image);
     work->IsMeta = true;
     work->IsEventImage = true;
-    works->Save(image, std::move(***answer), 0, work, true, false, false);
+    works->Save(image, std::move(***answer), 0, work, {.completed = true});
   }
   co_return true;
 }

@@ -519,7 +519,7 @@ void WinWindow::SaveWork() {
 }
 
 void WinWindow::StartLibrary(MainMenuPage page) {
-  if (const Handle<MainManager> main = MainManager::Instance()) main->StartLibrary(page, true, true, false, true);
+  if (const Handle<MainManager> main = MainManager::Instance()) main->StartLibrary(page, kLibraryFromGame);
 }
 
 void WinWindow::CloseButtonClick() {
