@@ -6,7 +6,6 @@
 
 #include <locale>
 
-#include "base/strings.h"
 #include "engine/input/event_system.h"
 #include "engine/platform/application.h"
 #include "engine/platform/frame_log.h"
@@ -307,7 +306,7 @@ void MainManager::SetVisibleSplash(bool visible) {
     if (splash && windows) windows->CloseMe(splash);
     return;
   }
-  if (!Contains(World::ActiveSceneName(), "Start") && windows) splash = windows->OpenSplashWindow();
+  if (!World::IsActiveScene(scenes::kStart) && windows) splash = windows->OpenSplashWindow();
 }
 
 void MainManager::EnableEventSystem() { EventSystem::SetEnabled(true); }

@@ -9,6 +9,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/templates.h"
 #include "game/coloring/image_open_type.h"
+#include "game/core/scene_names.h"
 #include "game/core/transition/animation_controller.h"
 #include "game/menu/main_menu_page.h"
 #include "game/services/notifications_and_deep_links_receiver.h"
@@ -42,10 +43,10 @@ inline constexpr LibraryEntry kLibraryFromGame{.fromGameScene = true};
 
 class MainManager : public Component {
  public:
-  static constexpr char kMenuScene[] = "MenuScene";
-  static constexpr char kWorkbookScene[] = "WorkbookScene";
-  static constexpr char kGameScene[] = "GameScene";
-  static constexpr char kMetaGameScene[] = "MetaGame";
+  static constexpr const auto& kMenuScene = scenes::kMenu;
+  static constexpr const auto& kWorkbookScene = scenes::kWorkbook;
+  static constexpr const auto& kGameScene = scenes::kGame;
+  static constexpr const auto& kMetaGameScene = scenes::kMetaGame;
   static constexpr float kThemedEventPatienceSeconds = 5;
 
   using BadHandler = Action<>;

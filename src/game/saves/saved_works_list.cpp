@@ -15,6 +15,7 @@
 #include "game/core/app_data/app_data.h"
 #include "game/core/app_paths_config.h"
 #include "game/core/main_manager.h"
+#include "game/core/scene_names.h"
 #include "game/core/storage/saves_in_order.h"
 #include "game/core/storage/serializer.h"
 #include "game/liveops/event_manager.h"
@@ -38,7 +39,6 @@ PhotoInfoList CopyPhotos(const PhotoInfoList& photos) {
 }
 
 constexpr char kSavesKind[] = "Saves";
-constexpr char kMenuScene[] = "MenuScene";
 constexpr float kWorkPollSeconds = 0.5f;
 constexpr float kRebuiltWorkSeconds = 4;  // What a work rebuilt from the cloud's row says it took.
 
@@ -145,7 +145,7 @@ void SavedWorksList::Init(std::shared_ptr<ReadAhead> ahead) {
 Task<> SavedWorksList::KeepIndexCopyInMenu() {
   while (true) {
     co_await NextFrame();
-    if (World::ActiveSceneName() == kMenuScene) RefreshIndexCopy();
+    if (World::IsActiveScene(scenes::kMenu)) RefreshIndexCopy();
   }
 }
 
@@ -574,11 +574,11 @@ std::shared_ptr<ISavedWorkData> SavedWorksList::LoadById(const std::string& save
 Task<> SavedWorksList::WaitForWork(std::string saveId, LoadHandler endCallBack) {
   const std::string path = GetPathToSave(saveId);
   while (!Exists(path)) {
-    if (World::ActiveSceneName() != kMenuScene) co_return;
+    if (!World::IsActiveScene(scenes::kMenu)) co_return;
     co_await WaitSeconds(kWorkPollSeconds);
   }
   co_await NextFrame();
-  if (World::ActiveSceneName() == kMenuScene) endCallBack(Load(path));
+  if (World::IsActiveScene(scenes::kMenu)) endCallBack(Load(path));
 }
 
 Owner SavedWorksList::RoutineHost() const {

@@ -1,5 +1,6 @@
 #include "game/coloring/session/new_workbook_manager.h"
 #include "game/catalogue/records/image_kinds.h"
+#include "game/core/scene_names.h"
 #include "game/core/storage/saves_in_order.h"
 
 #include <algorithm>
@@ -55,7 +56,6 @@ Handle<NewWorkbookManager>& Live() {
 }
 
 constexpr char kGameScreen[] = "gamescreen";
-constexpr char kWorkbookSceneMark[] = "orkbook";
 constexpr int kColorPageIndex = 2;  // The second colour page: the palette has been scrolled.
 constexpr int kBoosterPageIndex = 0;
 
@@ -111,7 +111,7 @@ void NewWorkbookManager::OnFirstFrame() {
 }
 
 Task<> NewWorkbookManager::StartInterRoutine() {
-  if (World::ActiveSceneName().find(kWorkbookSceneMark) == std::string::npos) {
+  if (!World::IsActiveScene(scenes::kWorkbook)) {
     m_stopInit = false;
     co_return;
   }
