@@ -64,13 +64,8 @@ class DebugController {
   // Setting it tells no one.
   bool EnableDebugTexts = false;
   bool EnableLogView() const { return m_enableLogView; }
-  bool GetError() const { return getError; }
   float Fps() const { return m_fps; }
-  const std::vector<std::shared_ptr<ImageInfo>>& CorrectImages() const { return m_correctImages; }
-  const std::vector<int>& ExistingCategories() const { return existingCategosies; }
-  int WorksAll() const { return m_worksAll; }
   int WorksLeft() const { return m_worksLeft; }
-  const std::vector<std::string>& DifficultyList(std::string_view name) const;
 
   Event<bool> OnEnableDebugTexts;
   Event<bool> OnEnableLogView;

@@ -36,7 +36,6 @@ class MetaGameManager : public Component {
   static Handle<MetaGameManager> Instance() { return s_instance; }
 
   MetaZones* Zones() { return m_zones.get(); }
-  bool IsWorldReady() const { return m_wait && !m_wait->KeepWaiting(); }
   void GoToPaintPixelObject();
   void GoToLibrary();
 

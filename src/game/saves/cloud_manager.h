@@ -145,7 +145,6 @@ class CloudManager : public Component {
 
   // Work files asked for by the last merge that have not arrived.
   int PendingDownloads() const { return m_coutReqeuests; }
-  GooglePlayConnector* Connector() const { return gpConnector.get(); }
 
  protected:
   void OnCreate() override;

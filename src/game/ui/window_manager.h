@@ -67,7 +67,6 @@ class WindowManager : public Component {
   Handle<InfoHeader> GetInfoHeader() const { return _infoHeader; }
   Handle<Canvas> MainCanvas() const { return m_canvas; }
   Handle<Canvas> GetCanvas() const { return m_canvas; }
-  Handle<Node> PopupParent() const { return m_popupParent; }
 
   // ---- Popups
   template <class T = CreationWindow>

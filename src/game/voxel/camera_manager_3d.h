@@ -28,7 +28,6 @@ class Loupe3D : public Loupe {
 
   void UpdatePosition(Vec2 screenPosition, Vec2 worldPosition) override;
   bool IsLoopEnabled() const override;
-  Handle<Camera> LoupeCamera() const { return m_loupeCameraComponent; }
 
   // loupeCamera, cameraManager, workspaceRect, picture (and the magnifier's own fields)
   void Describe(Fields& fields) override;
@@ -84,7 +83,6 @@ class CameraManager3D final : public CameraManagerBase {
   bool IsAnimating() const { return _isAnimating; }
   // When the player last turned, moved or zoomed the camera, by Time::Now(); -infinity before the first.
   double LastMoved() const { return m_lastMoved; }
-  float CentrateOrtographicSize() const { return _centrateOrtographicSize; }
   Handle<Node> CameraSpace() const { return m_cameraSpace; }
   // The centre button, whose animation this manager drives.
   Handle<Node> CentrateButton() const;

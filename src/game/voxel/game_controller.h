@@ -99,14 +99,11 @@ class GameController : public OrrinSingleton<GameController> {
   int ColoredVoxCount() const { return colorsCounter; }
   const std::vector<VoxCubeItem>& VoxCubeItems() const { return voxCubeItems; }
   float Progress() const;
-  const ColorSettings& GetColorSettings() const { return m_colorSettings; }
   const std::shared_ptr<CustomVox>& Record() const { return vox; }
   const std::shared_ptr<const VoxModelData>& Model() const { return m_model; }
   const std::shared_ptr<ImageInfo>& GetImageInfo() const { return m_imageInfo; }
   void SetImageInfo(std::shared_ptr<ImageInfo> picture) { m_imageInfo = std::move(picture); }
   Handle<CameraManager3D> CameraManager3DPtr() const { return m_cameraManager; }
-  void SetCameraManager(Handle<CameraManager3D> camera) { m_cameraManager = std::move(camera); }
-  void SetRenderers(Handle<VoxCubeRenderers> renderers) { m_renderers = std::move(renderers); }
   Handle<VoxCubeRenderers> Renderers() const { return m_renderers; }
 
   // The cube of a grid position, or null.

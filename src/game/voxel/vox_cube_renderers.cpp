@@ -298,7 +298,6 @@ void VoxCubeRenderers::HoldSaveView(bool held) {
 }
 
 void VoxCubeRenderers::SetGray(float z) {
-  m_gray = z;
   if (m_numberMaterial) m_numberMaterial->SetFloat(kGrayProperty, z);
   if (m_smallFacesMaterial) m_smallFacesMaterial->SetFloat(kGrayProperty, z);
 }

@@ -53,7 +53,6 @@ class WinScreen : public Component {
   static std::string GetRandomMessage();
   static std::string PickMessage(const std::string& lines);
   void DebugInit();
-  bool Is3d() const { return is3d; }
   const std::shared_ptr<Texture>& ReplayTexture() const { return m_winProgressTex; }
   // The replay's own material, drawn as the board's result is, so that the board's glitter carries on over it.
   std::shared_ptr<Material> ReplayMaterial();
