@@ -15,7 +15,6 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/time.h"
 #include "engine/tasks/workers.h"
-#include "engine/text/font_library.h"
 #include "game/catalogue/records/image_info.h"
 #include "game/catalogue/records/image_info_helper.h"
 #include "game/coloring/camera_manager.h"
@@ -23,6 +22,7 @@
 #include "game/coloring/glitter/glitter_facade.h"
 #include "game/coloring/mystery/mystery_view.h"
 #include "game/coloring/palette/colors_panel.h"
+#include "game/coloring/runtime_atlas_padding_bleed.h"
 #include "game/coloring/session/new_workbook.h"
 #include "game/coloring/session/new_workbook_manager.h"
 #include "game/coloring/tutorial/tutorial_manager.h"
@@ -66,8 +66,6 @@ constexpr uint8_t kMeditateOtherAlpha = 3;
 constexpr int kMeditateCycles = 6;
 constexpr float kMeditateCycleSeconds = 0.3f;
 constexpr int kAtlasMaxSide = 2048;
-// Numbers from this one on show the plain grid cell, which is blank.
-constexpr int kFirstNumberWithoutDigits = 100;
 constexpr float kMaxTapDistance = 50;
 // The game screen's interstitial placements that a booster popup waits for.
 constexpr int kGameScreenProgress = 0, kGameScreenCell = 2;
@@ -77,9 +75,6 @@ constexpr float kPulseAlpha = 0.8f, kPulseSeconds = 0.5f;
 constexpr float kBoardZ = 0, kHighlightZ = -0.25f, kNumbersZ = -0.5f, kResultZ = -1, kUpperZ = -1.25f;
 constexpr int kGrayQueue = 3000, kGridQueue = 3001, kHighlightQueue = 3001, kNumbersQueue = 3002, kResultQueue = 3003,
               kUpperQueue = 3004, kColouredQueue = 3005;
-// The digits' height in ems of the font, for fitting a digit into its box.
-constexpr float kDigitHeightEms = 0.73f;
-constexpr char kDigits[] = "0123456789";
 
 // The highlight's layers are drawn over the blocks of this many cells a side that hold cells of its colour.
 constexpr int kHighlightBlockCells = 8;
@@ -151,84 +146,7 @@ Handle<NumberColoring>& InstanceSlot() {
   return instance;
 }
 
-struct QualityRow {
-  int cellSize, numberWidth, numberHeight;
-  const char* gridName;
-  const char* suffix;
-};
-constexpr QualityRow kQualities[] = {
-    {30, 9, 12, "grid_cell_30", "_12"}, {50, 15, 20, "grid_cell_50", ""}, {75, 23, 30, "grid_cell_75", "_30"}};
-
 }  // namespace
-
-// Number bitmaps.
-
-Numbers2DSettings Numbers2DSettings::GetSettingsByQuality(int quality) {
-  const QualityRow& row = kQualities[quality == 0 ? 0 : quality == 2 ? 2 : 1];
-  Numbers2DSettings settings;
-  settings.CellSize = row.cellSize;
-  settings.NumberSize = ShortVector2(row.numberWidth, row.numberHeight);
-  settings.GridCellTextureName = CellGrid(quality);
-  settings.NumberResourcesSuffix = row.suffix;
-  settings.LoadNumbers();
-  return settings;
-}
-
-std::string Numbers2DSettings::CellGrid(int quality) {
-  if (quality > 2) return kQualities[2].gridName;
-  return kQualities[quality == 0 ? 0 : quality == 2 ? 2 : 1].gridName;
-}
-
-void Numbers2DSettings::LoadNumbers() {
-  // The digits come from the game's font, as coverage fitted into the number box; the shader sharpens their edges,
-  // so they stay crisp however far the board is zoomed.
-  int w = NumberSize.X, h = NumberSize.Y;
-  NumberPixels.assign(10, std::vector<float>(static_cast<size_t>(w) * h, 0.0f));
-  for (int digit = 0; digit < 10; ++digit) {
-    char32_t character = kDigits[digit];
-    const FontFace* face = FindFontFace(character, Font{FontWeight::Medium});
-    if (!face) continue;
-    std::vector<ShapedGlyph> glyphs = face->Shape(std::span<const char32_t>(&character, 1));
-    if (glyphs.empty()) continue;
-    GlyphRaster raster{.id = glyphs[0].id,
-                       .size = static_cast<int>(std::lround(h / kDigitHeightEms * GlyphRaster::kUnitsPerPixel)),
-                       .hinted = false};
-    GlyphBitmap bitmap = face->Rasterize(raster);
-    int offsetX = (w - bitmap.size.x) / 2, offsetY = (h - bitmap.size.y) / 2;
-    for (int y = 0; y < bitmap.size.y; ++y) {
-      for (int x = 0; x < bitmap.size.x; ++x) {
-        int tx = x + offsetX, ty = y + offsetY;
-        if (tx < 0 || ty < 0 || tx >= w || ty >= h) continue;
-        NumberPixels[digit][ty * w + tx] = bitmap.coverage[y * bitmap.size.x + x] / 255.0f;
-      }
-    }
-  }
-}
-
-std::vector<float> Numbers2DSettings::GridCell() const {
-  // The frame of a cell is drawn by the grid layer, so a number's cell holds only its digits.
-  return std::vector<float>(static_cast<size_t>(CellSize) * CellSize, 0.0f);
-}
-
-std::vector<float> Numbers2DSettings::NumberCell(int number, const std::vector<float>& gridCell) const {
-  std::vector<float> cell = gridCell;
-  int w = NumberSize.X, h = NumberSize.Y;
-  auto stamp = [&](int digit, int x0, int y0) {
-    if (NumberPixels.size() != 10) return;
-    for (int i = 0; i < h; ++i)
-      for (int j = 0; j < w; ++j)
-        if (x0 + j < CellSize && y0 + i < CellSize) cell[(y0 + i) * CellSize + x0 + j] = NumberPixels[digit][i * w + j];
-  };
-  int y0 = (CellSize - h) / 2;
-  if (number >= 1 && number <= 9) {
-    stamp(number, (CellSize - w) / 2, y0);
-  } else if (number >= 10 && number < kFirstNumberWithoutDigits) {
-    int x0 = (CellSize - 2 * w - 2) / 2 + 1;
-    stamp(number / 10, x0, y0);
-    stamp(number % 10, x0 + w, y0);
-  }
-  return cell;
-}
 
 // The component.
 
@@ -619,34 +537,6 @@ void NumberColoring::BuildNumbersMesh(NumberQuads quads, const std::vector<Rect>
   material->SetFloat(kAlpha, kNumbersAlpha);
   material->SetFloat(kCellUv, uvs.empty() ? 0 : uvs[0].width);
   m_numbersRenderer->SetMaterial(material);
-}
-
-void RuntimeAtlasPaddingBleed::BleedEdges(Texture& atlas, int padding, const std::vector<PixelRect>& rects) {
-  int b = padding / 2;
-  if (b == 0) return;
-  int aw = atlas.Width(), ah = atlas.Height();
-  auto wrap = [](int pos, int max) { return OffsetPos(pos, 0, max); };
-  for (const PixelRect& r : rects) {
-    if (r.IsEmpty()) continue;
-    for (int k = 1; k <= b; ++k) {
-      for (int x = -b; x < r.width + b; ++x) {
-        int sx = r.x + std::clamp(x, 0, r.width - 1);
-        atlas.SetPixel(wrap(r.x + x, aw), wrap(r.y + r.height - 1 + k, ah), atlas.GetPixel(sx, r.y + r.height - 1));
-        atlas.SetPixel(wrap(r.x + x, aw), wrap(r.y - k, ah), atlas.GetPixel(sx, r.y));
-      }
-      for (int y = 0; y < r.height; ++y) {
-        atlas.SetPixel(wrap(r.x - k, aw), r.y + y, atlas.GetPixel(r.x, r.y + y));
-        atlas.SetPixel(wrap(r.x + r.width - 1 + k, aw), r.y + y, atlas.GetPixel(r.x + r.width - 1, r.y + y));
-      }
-    }
-  }
-}
-
-int RuntimeAtlasPaddingBleed::OffsetPos(int pos, int offset, int max) {
-  int moved = pos + offset;
-  if (moved >= max) return moved - max;
-  if (moved < 0) return moved + max;
-  return moved;
 }
 
 Task<> NumberColoring::DeferredStart(bool isImageContinueLaunchAnalytic) {
