@@ -19,7 +19,6 @@
 
 namespace dotloom {
 
-class Animator;
 class Button;
 class CanvasGroup;
 class CountDownTimer;
@@ -29,7 +28,6 @@ class Image;
 class OneLanguageLockitInfo;
 class ParticleEmitter;
 struct ParticleSettings;
-class ScrollRect;
 class Text;
 struct Sprite;
 struct PfhItem;
