@@ -9,7 +9,7 @@
 #include "engine/render/renderers.h"
 #include "engine/render/texture.h"
 #include "engine/scene/fields.h"
-#include "game/coloring/number_coloring.h"
+#include "game/coloring/numbers_2d_settings.h"
 
 namespace dotloom {
 
