@@ -1,5 +1,6 @@
 #include "game/sdk/consent_manager.h"
 
+#include "engine/scene/sole.h"
 #include "engine/scene/world.h"
 #include "engine/tasks/waits.h"
 #include "game/sdk/ads_wrapper.h"
@@ -12,15 +13,12 @@ namespace dotloom {
 namespace {
 
 // What the player answered lives as long as the process; a world reset starts over, as a new process would.
-[[maybe_unused]] const bool kResetsWithWorld = [] {
-  World::WasReset().Add(Owner::Forever(), [] {
-    ConsentManager::TermsAccepted = false;
-    ConsentManager::IsConcentFinished = false;
-    ConsentManager::IsExplanationOpened = false;
-    ConsentManager::LastConsentState.clear();
-  });
-  return true;
-}();
+[[maybe_unused]] const bool kResetsWithWorld = ResetWithWorld([] {
+  ConsentManager::TermsAccepted = false;
+  ConsentManager::IsConcentFinished = false;
+  ConsentManager::IsExplanationOpened = false;
+  ConsentManager::LastConsentState.clear();
+});
 
 }  // namespace
 

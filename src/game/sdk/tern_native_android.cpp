@@ -8,6 +8,7 @@
 #include <regex>
 
 #include "base/strings.h"
+#include "engine/scene/sole.h"
 #include "engine/scene/world.h"
 
 namespace dotloom {
@@ -79,17 +80,14 @@ QueueState& Queue() {
   return state;
 }
 
-[[maybe_unused]] const bool kResetsWithWorld = [] {
-  World::WasReset().Add(Owner::Forever(), [] {
-    TernNativeAndroid::ResetForTests();
-    TernDispatcherAndroid::ResetForTests();
-    std::scoped_lock lock(Queue().lock);
-    Queue().actions.clear();
-    Queue().initialized = false;
-    Queue().quitting = false;
-  });
-  return true;
-}();
+[[maybe_unused]] const bool kResetsWithWorld = ResetWithWorld([] {
+  TernNativeAndroid::ResetForTests();
+  TernDispatcherAndroid::ResetForTests();
+  std::scoped_lock lock(Queue().lock);
+  Queue().actions.clear();
+  Queue().initialized = false;
+  Queue().quitting = false;
+});
 
 std::optional<int> ParseVersionPart(std::string_view text) {
   text = Trim(text);
