@@ -10,14 +10,14 @@
 
 namespace dotloom {
 
+// What Sole<T>::Register does while another one lives.
+enum class IfOneLives { Refuse, Replace };
+
 // The live T of a component that exists once. A handle, so it empties itself when the node goes: a scene unload or a
 // world reset leaves no stale instance behind, and no reset hook is needed.
 template <class T>
 class Sole {
  public:
-  // What Register does while another one lives.
-  enum class IfOneLives { Refuse, Replace };
-
   static Handle<T> Get() { return s_live; }
 
   // From OnCreate or LateAwake. With Refuse, false while another one lives: the caller decides what then (most destroy

@@ -11,6 +11,7 @@
 #include "engine/platform/application.h"
 #include "engine/platform/frame_log.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/sole.h"
 #include "engine/scene/templates.h"
 #include "engine/scene/world.h"
 #include "game/catalogue/data_manager.h"
@@ -60,8 +61,6 @@ constexpr int kOnboardingSteps = static_cast<int>(LiveopsOnboardingStep::ShowTut
 // The interstitial states that the main manager follows.
 constexpr int kAdShowing = 1, kAdClosed = 6;
 
-Handle<MainManager> instance;
-
 // Meta becomes Default, and MetaOrLiveops becomes Liveops.
 EntryPoint WithoutMeta(EntryPoint entryPoint) {
   if (entryPoint == EntryPoint::Meta) return EntryPoint::Default;
@@ -81,7 +80,7 @@ Handle<Node> MakePersistent(Handle<Node> node) {
 
 }  // namespace
 
-Handle<MainManager> MainManager::Instance() { return instance; }
+Handle<MainManager> MainManager::Instance() { return Sole<MainManager>::Get(); }
 
 const LocalizationFontsMapping& MainManager::FontsMapping() {
   static const LocalizationFontsMapping mapping = LocalizationFontsMapping::LoadEmbedded();
@@ -101,7 +100,7 @@ void MainManager::OnCreate() {
   std::locale::global(std::locale::classic());
   // The desktop sends no low-memory notice, and the engine runs at 60 frames a second by itself.
   if (SystemToolsWrapper::IsCanShowStatusBarAndroid()) SystemToolsWrapper::ShowStatusBar();
-  instance = this;
+  Sole<MainManager>::Register(this, IfOneLives::Replace);
   GetNode()->MakePersistent();
   // The menu's background and the plane that covers its folded banners are the page colour of the theme.
   MainMenu::MainColorWhite = Theme::GetColor("page").ToBytes();

@@ -32,13 +32,11 @@ std::optional<std::string> ConsentManager::CallNativeMethod(Methods method, cons
 }
 
 void ConsentManager::OnCreate() {
-  s_instance = this;
+  Sole<ConsentManager>::Register(this, IfOneLives::Replace);
   IsConcentFinished = true;
 }
 
-void ConsentManager::OnDestroy() {
-  if (s_instance == this) s_instance = nullptr;
-}
+void ConsentManager::OnDestroy() { Sole<ConsentManager>::Forget(this); }
 
 void ConsentManager::OnChangeConsentState(const std::string& state) {
   LastConsentState = state;

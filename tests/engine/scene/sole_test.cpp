@@ -15,7 +15,7 @@ struct Keeper : Component {
 DOTLOOM_COMPONENT(Keeper)
 
 struct Newest : Component {
-  void OnCreate() override { Sole<Newest>::Register(this, Sole<Newest>::IfOneLives::Replace); }
+  void OnCreate() override { Sole<Newest>::Register(this, IfOneLives::Replace); }
   void OnDestroy() override { Sole<Newest>::Forget(this); }
 };
 DOTLOOM_COMPONENT(Newest)
