@@ -4,6 +4,7 @@
 
 #include <concepts>
 #include <memory>
+#include <string>
 
 #include "base/event.h"
 #include "engine/scene/world.h"
@@ -26,6 +27,25 @@ class Sole {
     if (s_live && s_live.Get() != self && ifOneLives == IfOneLives::Refuse) return false;
     s_live = Handle<T>(self);
     return true;
+  }
+
+  // What GetOrMake makes when none lives: a node of this name, kept across scene loads when persistent; with
+  // findFirst, a T already in the loaded scenes is taken first.
+  struct Making {
+    std::string nodeName;
+    bool persistent = true;
+    bool findFirst = false;
+  };
+  // The live one, else one made as `making` says. Not locked: main thread only.
+  static Handle<T> GetOrMake(const Making& making) {
+    if (s_live) return s_live;
+    if (making.findFirst) s_live = World::FindComponent<T>();
+    if (!s_live) {
+      const Handle<Node> node = Node::Create(making.nodeName);
+      if (making.persistent) node->MakePersistent();
+      s_live = node->AddComponent<T>();
+    }
+    return s_live;
   }
 
   // From OnDestroy: forgets it only while it is still the one, so a refused or replaced one cannot empty the slot.
@@ -64,28 +84,37 @@ enum class Outlives { Statics, Exit };
 template <class T>
 concept ResetsWithWorld = requires(T& object) { object.OnWorldReset(); };
 
-// The one T of the process, made on first use. When T has `void OnWorldReset()`, each World::Reset from then on calls
-// it: the object stays, what it held for the run goes. It hooks on first use, so after the hooks of static
-// initialisation.
-template <class T, Outlives outlives = Outlives::Statics>
-T& PerProcess() {
-  static T& object = []() -> T& {
-    if constexpr (outlives == Outlives::Exit) {
-      return *new T();
-    } else {
-      static T kept;
-      return kept;
-    }
-  }();
+namespace sole {
+
+template <class T, Outlives outlives>
+T& Hooked(T& object) {
   if constexpr (ResetsWithWorld<T>) {
-    [[maybe_unused]] static const bool hooked = [] {
+    [[maybe_unused]] static const bool hooked = [&object] {
       Owner life = Owner::Forever();
       if constexpr (outlives == Outlives::Statics && std::derived_from<T, Object>) life = Owner(&object);
-      World::WasReset().Add(std::move(life), [] { object.OnWorldReset(); });
+      T* const target = &object;
+      World::WasReset().Add(std::move(life), [target] { target->OnWorldReset(); });
       return true;
     }();
   }
   return object;
+}
+
+}  // namespace sole
+
+// The one T of the process, made on first use. When T has `void OnWorldReset()`, each World::Reset from then on calls
+// it: the object stays, what it held for the run goes. It hooks on first use, so after the hooks of static
+// initialisation.
+// A class with a private constructor befriends this function: `friend T& PerProcess<T>();`.
+template <class T, Outlives outlives = Outlives::Statics>
+T& PerProcess() {
+  if constexpr (outlives == Outlives::Exit) {
+    static T& object = *new T();
+    return sole::Hooked<T, outlives>(object);
+  } else {
+    static T object;
+    return sole::Hooked<T, outlives>(object);
+  }
 }
 
 // State of a file or a class that lasts one world: `reset` runs at the end of every World::Reset, after the nodes are

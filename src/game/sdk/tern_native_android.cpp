@@ -70,7 +70,6 @@ std::recursive_mutex& ChannelLock() {
 struct QueueState {
   std::mutex lock;
   std::deque<std::function<void()>> actions;
-  Handle<OrrinMainThreadDispatcher> instance;
   bool initialized = false;
   bool quitting = false;
 };
@@ -219,12 +218,12 @@ void TernDispatcherAndroid::ResetForTests() {
 
 Handle<OrrinMainThreadDispatcher> OrrinMainThreadDispatcher::Instance() {
   Initialize();
-  return Queue().instance;
+  return Sole<OrrinMainThreadDispatcher>::Get();
 }
 
 void OrrinMainThreadDispatcher::Initialize() {
   QueueState& queue = Queue();
-  if (queue.initialized || queue.instance || queue.quitting) return;
+  if (queue.initialized || Sole<OrrinMainThreadDispatcher>::Get() || queue.quitting) return;
   const Handle<Node> node = Node::Create(kObjectName);
   node->MakePersistent();
   node->AddComponent<OrrinMainThreadDispatcher>();
@@ -244,11 +243,10 @@ void OrrinMainThreadDispatcher::EnqueueStatic(std::function<void()> action) {
 
 void OrrinMainThreadDispatcher::OnCreate() {
   QueueState& queue = Queue();
-  if (queue.instance && queue.instance != this) {
+  if (!Sole<OrrinMainThreadDispatcher>::Register(this)) {
     Destroy();
     return;
   }
-  queue.instance = this;
   queue.initialized = true;
   GetNode()->MakePersistent();
 }
@@ -269,8 +267,8 @@ void OrrinMainThreadDispatcher::OnUpdate() {
 }
 
 void OrrinMainThreadDispatcher::OnDestroy() {
-  if (Queue().instance == this) {
-    Queue().instance = nullptr;
+  if (Sole<OrrinMainThreadDispatcher>::Get().Get() == this) {
+    Sole<OrrinMainThreadDispatcher>::Forget(this);
     Queue().initialized = false;
   }
 }
