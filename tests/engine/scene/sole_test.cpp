@@ -43,11 +43,27 @@ TEST_F(SoleTest, OneComponentAnswersUntilItsNodeGoesAndASecondIsRefusedOrReplace
   EXPECT_EQ(Sole<Newest>::Get().Get(), newer.Get());
 }
 
-TEST_F(SoleTest, AWorldResetEmptiesTheComponentsSlotWithoutAHook) {
+struct Made : Component {};
+DOTLOOM_COMPONENT(Made)
+
+TEST_F(SoleTest, AWorldResetEmptiesTheSlotsWithoutAHookAndTheNextUseMakesAFreshOne) {
   Node::Create("kept")->AddComponent<Keeper>();
+  const Handle<Made> made = Sole<Made>::GetOrMake({.nodeName = "Made"});
+  EXPECT_EQ(made->GetNode()->Name(), "Made");
+  EXPECT_EQ(Sole<Made>::GetOrMake({.nodeName = "Other"}).Get(), made.Get());
   ASSERT_TRUE(Sole<Keeper>::Get());
+
   World::Reset();
   EXPECT_FALSE(Sole<Keeper>::Get());
+  EXPECT_FALSE(Sole<Made>::Get());
+  World::CreateScene("Test");
+  EXPECT_TRUE(Sole<Made>::GetOrMake({.nodeName = "Made", .persistent = false}));
+
+  // One already in the scene is taken rather than a second made.
+  World::Reset();
+  World::CreateScene("Test");
+  const Handle<Made> placed = Node::Create("placed")->AddComponent<Made>();
+  EXPECT_EQ(Sole<Made>::GetOrMake({.nodeName = "Made", .findFirst = true}).Get(), placed.Get());
 }
 
 int made = 0;
