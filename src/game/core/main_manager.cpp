@@ -1,5 +1,6 @@
 // The main manager's creation, its start-up routine and the choice of the first screen.
 #include "game/core/main_manager.h"
+#include "engine/scene/sole.h"
 #include "game/core/transition/scene_transition.h"
 
 #include <malloc.h>
@@ -11,7 +12,6 @@
 #include "engine/platform/application.h"
 #include "engine/platform/frame_log.h"
 #include "engine/scene/fields.h"
-#include "engine/scene/sole.h"
 #include "engine/scene/templates.h"
 #include "engine/scene/world.h"
 #include "game/catalogue/data_manager.h"

@@ -28,7 +28,6 @@ constexpr int kRateDialogDelayForInter = 100;
 constexpr char kRewardedPrefix[] = "rewarded_";
 
 std::unique_ptr<ICorvaLunePluginWrapper> s_handler;
-Handle<CorvaLunePluginWrapper> s_instance;
 // The app controller the facade made, which lives as long as the process; a world reset ends it, as a new process.
 std::unique_ptr<TernAppController> s_madeController;
 
@@ -44,13 +43,13 @@ constexpr int kStarted = 0;
 }  // namespace
 
 CorvaLunePluginWrapper& CorvaLunePluginWrapper::Instance() {
-  if (!s_instance) {
+  if (!Sole<CorvaLunePluginWrapper>::Get()) {
     const Handle<Node> node = Node::Create("CorvaLunePluginWrapper");
     node->MakePersistent();
     s_handler = std::make_unique<CorvaLunePluginWrapperAnroid>();
-    s_instance = node->AddComponent<CorvaLunePluginWrapper>();
+    Sole<CorvaLunePluginWrapper>::Register(node->AddComponent<CorvaLunePluginWrapper>().Get());
   }
-  return *s_instance;
+  return *Sole<CorvaLunePluginWrapper>::Get();
 }
 
 ICorvaLunePluginWrapper& CorvaLunePluginWrapper::Handler() {

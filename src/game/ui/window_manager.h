@@ -12,7 +12,6 @@
 #include <string>
 
 #include "engine/scene/sole.h"
-
 #include "game/menu/main_menu.h"
 #include "game/ui/windows/ui_manager.h"
 

@@ -8,11 +8,10 @@
 #include <limits>
 #include <vector>
 
-#include "engine/scene/sole.h"
-
 #include "base/enum_names.h"
 #include "base/event.h"
 #include "base/math.h"
+#include "engine/scene/sole.h"
 #include "engine/tasks/task.h"
 #include "game/coloring/camera_manager.h"
 #include "game/coloring/session/loupe.h"

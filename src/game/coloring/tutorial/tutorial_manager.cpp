@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include "engine/scene/sole.h"
-
 #include "engine/tasks/waits.h"
 #include "game/catalogue/data_manager.h"
 #include "game/coloring/boosters_data.h"
