@@ -12,6 +12,7 @@
 #include "engine/render/renderers.h"
 #include "engine/render/texture.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/sole.h"
 #include "engine/tasks/workers.h"
 #include "game/catalogue/records/image_info.h"
 #include "game/catalogue/records/image_info_helper.h"
@@ -55,16 +56,11 @@ std::optional<AnalyticsManager::GlitterValues> ToFigures(
   return AnalyticsManager::GlitterValues{glitter->type, glitter->cells, glitter->colors};
 }
 
-Handle<NumberColoring>& InstanceSlot() {
-  static Handle<NumberColoring> instance;
-  return instance;
-}
-
 }  // namespace
 
 // The component.
 
-Handle<NumberColoring> NumberColoring::Instance() { return InstanceSlot(); }
+Handle<NumberColoring> NumberColoring::Instance() { return Sole<NumberColoring>::Get(); }
 
 void NumberColoring::Describe(Fields& fields) {
   fields("cameraManager", m_cameraManager)("content", m_content)("mystery", m_mystery)("loupeGrid",
@@ -72,7 +68,7 @@ void NumberColoring::Describe(Fields& fields) {
 }
 
 void NumberColoring::OnCreate() {
-  InstanceSlot() = Handle<NumberColoring>(this);
+  Sole<NumberColoring>::Register(this, IfOneLives::Replace);
   BuildObjects();
   m_board.OnColorComplete.Add(this, [this](Color color, bool onStart) {
     if (!onStart) VibroWrapper::PlayVibro(VibroType::Complete);
@@ -82,9 +78,7 @@ void NumberColoring::OnCreate() {
                            [this](int index, int coloured, int total) { OnCheckColor.Raise(index, coloured, total); });
 }
 
-void NumberColoring::OnDestroy() {
-  if (InstanceSlot().Get() == this) InstanceSlot() = nullptr;
-}
+void NumberColoring::OnDestroy() { Sole<NumberColoring>::Forget(this); }
 
 std::string NumberColoring::ImageId() const { return m_imageInfo ? m_imageInfo->Id : std::string(); }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/event.h"
+#include "engine/scene/sole.h"
 #include "engine/tasks/task.h"
 #include "game/catalogue/records/image_info.h"
 
@@ -17,10 +18,7 @@ namespace dotloom {
 class DebugController {
  public:
   // Always there, so that screens may read it without a test.
-  static DebugController* Instance() {
-    static DebugController instance;
-    return &instance;
-  }
+  static DebugController* Instance() { return &PerProcess<DebugController>(); }
 
   static constexpr float kErrorShownSeconds = 2.4f;
   static constexpr float kUpdateInterval = 0.5f;

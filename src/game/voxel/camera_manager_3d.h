@@ -11,6 +11,7 @@
 #include "base/enum_names.h"
 #include "base/event.h"
 #include "base/math.h"
+#include "engine/scene/sole.h"
 #include "engine/tasks/task.h"
 #include "game/coloring/camera_manager.h"
 #include "game/coloring/session/loupe.h"
@@ -57,7 +58,7 @@ class CameraManager3D final : public CameraManagerBase {
   static inline const Vec3 kFirstCentrePosition{-0.06f, -1.2f, -1.2f};
 
   // The camera manager of the 3D scene, or null.
-  static Handle<CameraManager3D> Instance() { return s_live; }
+  static Handle<CameraManager3D> Instance() { return Sole<CameraManager3D>::Get(); }
 
   void Init();
   void UpdateCameraView();
@@ -108,8 +109,6 @@ class CameraManager3D final : public CameraManagerBase {
   Task<> CentrateRoutine();
   Task<> ForceZoomOutRoutine(Pose from, Pose to, Rect fromViewport, Rect toViewport);
   void SetCentreFlag();
-
-  static inline Handle<CameraManager3D> s_live;
 
   bool m_disabled = false;
   double m_lastMoved = -std::numeric_limits<double>::infinity();

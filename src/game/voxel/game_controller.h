@@ -11,6 +11,7 @@
 #include "base/color.h"
 #include "base/event.h"
 #include "engine/scene/node.h"
+#include "engine/scene/sole.h"
 #include "engine/tasks/task.h"
 #include "game/core/orrin_singleton.h"
 #include "game/voxel/color_settings.h"
@@ -34,7 +35,7 @@ struct VoxConstants {
 class GameController : public OrrinSingleton<GameController> {
  public:
   // Null while no 3D model is being coloured.
-  static Handle<GameController> Instance() { return s_live; }
+  static Handle<GameController> Instance() { return Sole<GameController>::Get(); }
 
   Event<Color> OnColorComplete, OnColorUncomplete;
   Event<int, int, int> OnCheckColor;  // Position (number - 1), cubes done, cubes of the colour.
@@ -130,8 +131,6 @@ class GameController : public OrrinSingleton<GameController> {
   Task<> CheckColorsRoutine();
   void UpdateSequence(int number);
   void OnModelComplete();
-
-  static inline Handle<GameController> s_live;
 
   ColorSettings m_colorSettings;
   std::shared_ptr<CustomVox> vox;

@@ -32,7 +32,6 @@ class FilterManager : public Component {
   void OnDestroy() override;
 
  private:
-  static inline Handle<FilterManager> s_latest;
   std::vector<std::shared_ptr<Texture>> m_filters;
 };
 
