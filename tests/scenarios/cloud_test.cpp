@@ -25,6 +25,7 @@
 #include "game/economy/game_progress.h"
 #include "game/saves/cloud_info.h"
 #include "game/saves/cloud_manager.h"
+#include "game/saves/google_play_connector.h"
 #include "game/saves/saved_works_list.h"
 #include "scenarios/scenario_fixture.h"
 #include "support/held_writer.h"
@@ -249,6 +250,158 @@ TEST_F(CloudScenario, ASettingChangedJustBeforeAQuitOutlivesTheNextStartsMergeAn
   On("a", 18);
   Synced();
   EXPECT_EQ(AppData::LoupeEnabled.Get(), !loupe) << "A's change, sent, came back over the other machine's later one";
+}
+
+// Two machines running at once, each with the backup on since the cloud held `m_before`: the settings as this one and
+// the other know them.
+class SettingsOnTwoMachines : public CloudScenario {
+ protected:
+  void SetUp() override {
+    CloudScenario::SetUp();
+    On("a");
+    TurnBackupOn();
+    Synced();
+    On("b", 13);
+    TurnBackupOn();
+    Synced();
+    Changing();
+  }
+  // What the cloud holds now, and the settings once both are changed from it.
+  void Changing() {
+    m_before = ReadFile(Slot());
+    m_loupe = !AppData::LoupeEnabled.Get();
+    m_hidden = !AppData::Hide3D.Get();
+  }
+
+  std::filesystem::path Slot() { return Cloud() / "settings.sav"; }
+  AppData::SettingsTable InCloud() { return Nrbf::Read<AppData::SettingsTable>(ReadFile(Slot())); }
+  void Toggle(const std::string& setting) {
+    Game().Run("tap settings_button\nuntil shown settings_window\nwait 1\ntap " + setting +
+               "\ntap settings_window/header/done\nuntil gone settings_window\n");
+  }
+  // `machine` changes `setting` and sends it, and `running` starts as though it had begun before that send: the
+  // cloud holds the older table at its start, and the sent one once it runs.
+  void SendsWhileTheOtherRuns(const std::string& machine, const std::string& setting, const std::string& running,
+                              int hour) {
+    On(machine, hour);
+    Synced();
+    Toggle(setting);
+    Game().Wait(2);
+    const Bytes sent = ReadFile(Slot());
+    ASSERT_FALSE(sent == m_before) << "the change went up";
+    WriteFileAtomically(Slot(), m_before);
+    On(running, hour + 1);
+    Synced();
+    WriteFileAtomically(Slot(), sent);
+  }
+  std::string Bool(bool on) { return on ? "1" : "0"; }
+  // Both changes, on the machine running now and in the cloud.
+  void ExpectBoth(const std::string& where) {
+    EXPECT_EQ(AppData::LoupeEnabled.Get(), m_loupe) << where;
+    EXPECT_EQ(AppData::Hide3D.Get(), m_hidden) << where;
+    EXPECT_EQ(InCloud().at(AppData::LoupeEnabled.key), Bool(m_loupe)) << where;
+    EXPECT_EQ(InCloud().at(AppData::Hide3D.key), Bool(m_hidden)) << where;
+  }
+
+  Bytes m_before;
+  bool m_loupe = false, m_hidden = false;
+};
+
+// One machine sends a setting while the other runs with the older table; the other then sends a setting of its own.
+// Its upload takes the first change in before it goes, so neither change is lost at either machine's next start.
+TEST_F(SettingsOnTwoMachines, EachMachinesChangeOutlivesTheOthersLaterUploadAndBothStarts) {
+  int hour = 14;
+  for (const auto& [first, second] : {std::pair{"b", "a"}, std::pair{"a", "b"}}) {
+    SCOPED_TRACE(std::string(first) + " sends first");
+    if (hour > 14) Changing();
+    SendsWhileTheOtherRuns(first, "hide_3d", second, hour);
+    EXPECT_NE(AppData::Hide3D.Get(), m_hidden) << "the running machine began before the change";
+    Toggle("loupe");
+    Game().Wait(2);
+    ExpectBoth("once the second machine has sent");
+    On(first, hour + 2);
+    Synced();
+    ExpectBoth(first);
+    On(second, hour + 3);
+    Synced();
+    ExpectBoth(second);
+    hour += 4;
+  }
+}
+
+// An upload whose read of the cloud fails sends nothing: the change stays here and goes up at the next start, beside
+// the other machine's. With no table in the cloud, this machine's goes up as it is.
+TEST_F(SettingsOnTwoMachines, AFailedReadSendsNothingAndAnEmptySlotTakesThisMachinesTable) {
+  SendsWhileTheOtherRuns("b", "hide_3d", "a", 14);
+  const Bytes sent = ReadFile(Slot());
+  {
+    Object slots;  // Stands in for the device's reads while it lives.
+    NativeBridge::Register(&slots, GooglePlayConnector::kNativeClass, "Read",
+                           [](const std::string&, const std::string& listener) {
+                             NativeBridge::SendMessage(listener, "ReadSave", "NetworkError\n");
+                           });
+    Toggle("loupe");
+    Game().Wait(2);
+  }
+  EXPECT_TRUE(ReadFile(Slot()) == sent) << "the other machine's table was written over";
+  EXPECT_EQ(AppData::LoupeEnabled.Get(), m_loupe);
+  On("a", 16);
+  Synced();
+  ExpectBoth("at the next start");
+
+  std::filesystem::remove(Slot());
+  Toggle("loupe");
+  Game().Wait(2);
+  ASSERT_TRUE(std::filesystem::exists(Slot()));
+  EXPECT_EQ(InCloud(), Nrbf::Read<AppData::SettingsTable>(ReadFile(AppData::SettingsPath())));
+  EXPECT_EQ(InCloud().at(AppData::LoupeEnabled.key), Bool(!m_loupe));
+}
+
+// The other machine sends between this one's read of the cloud's table and its commit: the commit finds the cloud
+// changed, and the table is read and merged once more.
+TEST_F(SettingsOnTwoMachines, ACommitThatAnotherMachineOvertakesIsMergedAgain) {
+  On("a", 14);
+  Synced();
+  AppData::SettingsTable theirs = InCloud();
+  theirs[AppData::Hide3D.key] = Bool(m_hidden);
+  Object hook;
+  int commits = 0;
+  NativeBridge::Called().Add(&hook, [&](std::string_view, std::string_view method, const NativeArguments& arguments) {
+    if (method != "CommitTogether" || arguments.at(0).As<std::vector<std::string>>().back() != "settings.sav") return;
+    if (commits++ == 0) WriteFileAtomically(Slot(), Nrbf::Write(theirs));
+  });
+  Toggle("loupe");
+  Game().Wait(2);
+  EXPECT_GE(commits, 2) << "committed again after the cloud changed";
+  ExpectBoth("after the race");
+}
+
+// A commit that lands, with a quit before its answer comes: what the upload took from the cloud counts as the cloud's
+// at the next start, not as a change made here, so the other machine's later change of it comes in.
+TEST_F(SettingsOnTwoMachines, AQuitBetweenACommitAndItsAnswerTakesTheOtherMachinesLaterChange) {
+  SendsWhileTheOtherRuns("b", "hide_3d", "a", 14);
+  {
+    Object slots;  // While it lives, commits land and their answers never come.
+    NativeBridge::Register(&slots, GooglePlayConnector::kNativeClass, "CommitTogether",
+                           [&](const std::vector<std::string>& names, const std::vector<std::string>& contents,
+                               const std::string&, const std::string&) {
+                             for (size_t i = 0; i < names.size(); ++i) WriteFileAtomically(Cloud() / names[i], contents.at(i));
+                           });
+    Toggle("loupe");
+    Game().Wait(2);
+  }
+  Close();
+  ASSERT_EQ(InCloud().at(AppData::Hide3D.key), Bool(m_hidden));
+  ASSERT_EQ(InCloud().at(AppData::LoupeEnabled.key), Bool(m_loupe)) << "the commit landed";
+
+  On("b", 16);
+  Synced();
+  Toggle("hide_3d");  // Back as it was.
+  Game().Wait(2);
+  On("a", 17);
+  Synced();
+  EXPECT_EQ(AppData::Hide3D.Get(), !m_hidden) << "the other machine's later change";
+  EXPECT_EQ(AppData::LoupeEnabled.Get(), m_loupe);
 }
 
 // A merge that fetches several works writes the index once they have all come, not once for each, and the rows it

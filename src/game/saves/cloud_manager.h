@@ -18,6 +18,9 @@
 
 namespace dotloom {
 
+namespace AppData {
+struct SettingsTable;
+}
 class BoostersData;
 class GameProgress;
 class GooglePlayConnector;
@@ -118,6 +121,9 @@ class CloudManager : public Component {
   // The index as the cloud holds it (its bytes; none for no index) with this machine's news merged in. None when
   // there is no store.
   std::optional<SlotBatch> PrepareIndexUpload(const std::string& cloudBytes);
+  // The settings to commit over the cloud's table as it is now (its bytes; none for no table): that table merged in
+  // as at the start, and then this machine's. None, committing nothing, while the settings file's last write failed.
+  std::optional<std::string> PrepareSettingsUpload(const std::string& cloudBytes);
   // Nothing calls these: they rewrite the rows' kinds from the catalogue, mark a sent work or photo, and drop a row.
   Task<> RewriteDictionary();
   void SaveWorkUpdated(const std::string& workId);
@@ -169,6 +175,8 @@ class CloudManager : public Component {
   static Task<> CopyLater(std::string from, std::string to, Action<const std::string&> result);
   void OnSignInResult(Action<bool> handler, bool success);
 
+  // The cloud's table into this machine's settings, key by key against the synced table, then the preferences.
+  void TakeCloudSettings(const AppData::SettingsTable& cloud);
   void MergeMetaProgress();
   void MergeMetaTime();
   void MergeCoins();

@@ -117,23 +117,10 @@ void CloudManager::CheckSettings(const std::string& path) {
       m_isSettingsSynced = true;
       return;
     }
-    AppData::SettingsTable& settings = AppData::LocalSettings();
-    // A change made here that never reached the cloud, as one just before a quit, stays.
-    const std::shared_ptr<AppData::SettingsTable> synced = AppData::LoadSynced();
-    settings = AppData::MergedSettings(settings, *cloud, synced.get());
-    if (!settings.contains(kFirstLaunchKey)) {
-      settings[kFirstLaunchKey] = std::to_string(AppData::DateOnFirstLauch.Get());
-    }
-    if (const auto bonuses = CloudList(*cloud, kOpenedBonusesKey)) {
-      AppData::OpenedBonuses.Set(Union(*bonuses, AppData::OpenedBonuses.Get()));
-    }
-    if (const auto pictures = CloudList(*cloud, kOpenedBonusPicturesKey)) {
-      AppData::OpenedBonusPictures.Set(Union(AppData::OpenedBonusPictures.Get(), *pictures));
-    }
     m_isSettingsSynced = true;
-    AppData::SetPrefsFromSettings();
+    TakeCloudSettings(*cloud);
     std::map<std::string, std::string> merged;
-    for (const auto& [key, value] : settings) merged[key] = value.value_or("");
+    for (const auto& [key, value] : AppData::LocalSettings()) merged[key] = value.value_or("");
     OnGetSettings.Raise(merged);
     if (const Handle<MainManager> manager = MainManager::Instance()) manager->OnGetSettings(merged);
   }
@@ -144,6 +131,46 @@ void CloudManager::CheckSettings(const std::string& path) {
   // After the writes of the merged file: what the cloud holds until the merged table goes up.
   if (cloud) AppData::KeepSynced(Nrbf::Write(*cloud));
   LogSyncStateAfter(kSettingsTitle, LogText(&AppData::LocalSettings()));
+}
+
+void CloudManager::TakeCloudSettings(const AppData::SettingsTable& cloud) {
+  AppData::SettingsTable& settings = AppData::LocalSettings();
+  // A change made here that never reached the cloud, as one just before a quit, stays.
+  const std::shared_ptr<AppData::SettingsTable> synced = AppData::LoadSynced();
+  settings = AppData::MergedSettings(settings, cloud, synced.get());
+  if (!settings.contains(kFirstLaunchKey)) {
+    settings[kFirstLaunchKey] = std::to_string(AppData::DateOnFirstLauch.Get());
+  }
+  if (const auto bonuses = CloudList(cloud, kOpenedBonusesKey)) {
+    AppData::OpenedBonuses.Set(Union(*bonuses, AppData::OpenedBonuses.Get()));
+  }
+  if (const auto pictures = CloudList(cloud, kOpenedBonusPicturesKey)) {
+    AppData::OpenedBonusPictures.Set(Union(AppData::OpenedBonusPictures.Get(), *pictures));
+  }
+  AppData::SetPrefsFromSettings();
+}
+
+std::optional<std::string> CloudManager::PrepareSettingsUpload(const std::string& cloudBytes) {
+  if (Serializer::Errors(AppData::SettingsPath())) return std::nullopt;  // Its next write that lands sends it.
+  if (!cloudBytes.empty()) {
+    std::shared_ptr<AppData::SettingsTable> cloud;
+    {
+      const OlderDotNetVersionMigrationBinder::Scope binder(true);
+      cloud = Serializer::LoadFromStream<AppData::SettingsTable>(AsBytes(cloudBytes));
+    }
+    if (cloud) {
+      // What another machine sent while this one ran comes in first, and goes up again with the news from here.
+      TakeCloudSettings(*cloud);
+      AppData::LastApplicationVersion.Set(Application::Version());
+      AppData::FixBonusEvent();
+      // Until the answer to this commit comes: a value just taken from the cloud is no change made here.
+      AppData::KeepSynced(Bytes(cloudBytes.begin(), cloudBytes.end()));
+    } else {
+      Log::Warning("The cloud's settings do not load; this machine's take their place");
+    }
+  }
+  const Bytes table = Nrbf::Write(AppData::LocalSettings());
+  return std::string(table.begin(), table.end());
 }
 
 // ---- Game progress

@@ -175,7 +175,8 @@ void GooglePlayConnector::SaveGameOpened(const std::string& status, const std::o
   const RequestInfo request = *found;  // NOLINT(performance-unnecessary-copy-initialization): erased below
   requestsList.erase(found);
   const bool success = status == kSuccess;
-  if (request.isSaving && success && request.fileName == cloudInfoName && CloudManager::Instance()) {
+  const bool merged = request.fileName == cloudInfoName || request.fileName == kSettings;
+  if (request.isSaving && success && merged && CloudManager::Instance()) {
     readRequests.push_back(request);  // What the cloud holds now is merged with what is here.
     NativeBridge::Call(kNativeClass, "Read", request.fileName, kListener);
   } else if (request.isSaving && success) {
@@ -205,6 +206,7 @@ void GooglePlayConnector::ReadSave(const std::string& status, const std::string&
     request = std::move(readRequests.front());
     readRequests.pop_front();
   }
+  if (request && request->isSaving && request->fileName == kSettings) return CommitMergedSettings(status, bytes);
   if (request && request->isSaving) return CommitMergedIndex(status, bytes);
   if (status != kSuccess || !request) return DisableUpdatingIcon();
   const std::string& slot = request->fileName;
@@ -227,6 +229,18 @@ void GooglePlayConnector::CommitMergedIndex(const std::string& status, const std
                      kListener);
 }
 
+void GooglePlayConnector::CommitMergedSettings(const std::string& status, const std::string& cloudBytes) {
+  CloudManager* cloud = CloudManager::Instance();
+  // Nothing goes up blind: the change stays here, ahead of the synced table, and the next upload sends it, the next
+  // start's at the latest.
+  if (status != kSuccess || !cloud) return;
+  std::optional<std::string> table = cloud->PrepareSettingsUpload(cloudBytes);
+  if (!table || table->empty()) return;
+  m_settingsSent.emplace_back(table->begin(), table->end());
+  NativeBridge::Call(kNativeClass, "CommitTogether", std::vector<std::string>{kSettings},
+                     std::vector<std::string>{std::move(*table)}, cloudBytes, kListener);
+}
+
 void GooglePlayConnector::UpdateSave(const std::string& status, const std::optional<std::string>& metadataName) {
   CloudManager* cloud = CloudManager::Instance();
   std::vector<std::string> slots{metadataName.value_or(kUnknownName)};
@@ -243,7 +257,13 @@ void GooglePlayConnector::UpdateSave(const std::string& status, const std::optio
   if (metadataName == kSettings && !m_settingsSent.empty()) {
     Bytes sent = std::move(m_settingsSent.front());
     m_settingsSent.pop_front();
-    if (status == kSuccess) AppData::KeepSynced(std::move(sent));  // The next start's merge goes on from it.
+    if (status == kConflict || status == kBusy) {
+      // Another machine sent its settings since they were read: read them again and merge once more.
+      if (++m_settingsConflicts <= kMostConflicts) return Save(RequestInfo(AppPathsConfig::SavesPath(), kSettings, true));
+      Log::Warning("The cloud's settings kept changing under this machine's uploads; they go up with the next one");
+    }
+    m_settingsConflicts = 0;
+    if (status == kSuccess) AppData::KeepSynced(std::move(sent));  // The next merge goes on from it.
   }
   if (!cloud) return;
   for (const std::string& slot : slots) cloud->OnRecordSaved(status == kSuccess, slot, status);

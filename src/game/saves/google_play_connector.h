@@ -33,7 +33,7 @@ class GooglePlayConnector : public Object {
   static constexpr char kEmpty[] = "empty";
   static constexpr char kCloudSuffix[] = "cloud";
   static constexpr char kSuccess[] = "Success";
-  // A machine that keeps losing the race for the cloud's index gives up until its next save of it.
+  // A machine that keeps losing the race for the cloud's index or settings gives up until its next save of them.
   static constexpr int kMostConflicts = 8;
 
   GooglePlayConnector();
@@ -68,6 +68,9 @@ class GooglePlayConnector : public Object {
   // The cloud's index as it is now came, for a save of the index: merge this machine's news into it and commit the
   // result, with the work files whose rows change, while the cloud still holds what was read.
   void CommitMergedIndex(const std::string& status, const std::string& cloudBytes);
+  // The cloud's settings as they are now came, for an upload of them: take in what another machine sent, then commit
+  // the merged table while the cloud still holds what was read.
+  void CommitMergedSettings(const std::string& status, const std::string& cloudBytes);
   void OnListed(const std::string& data);
   void UpdateSave(const std::string& status, const std::optional<std::string>& metadataName);
   void OnGetCloudInfo(const std::string& slot, const std::string& bytes);
@@ -87,7 +90,8 @@ class GooglePlayConnector : public Object {
   std::deque<std::vector<std::string>> m_commits;
   // The settings files committed whose answers have yet to come, in order.
   std::deque<Bytes> m_settingsSent;
-  int m_conflicts = 0;  // Merged index commits in a row that found the cloud changed.
+  int m_conflicts = 0;          // Merged index commits in a row that found the cloud changed.
+  int m_settingsConflicts = 0;  // The same for the settings.
   Action<bool> m_authHandler;
   bool m_authPending = false;
 };
