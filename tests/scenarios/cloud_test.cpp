@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <atomic>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <thread>
@@ -252,9 +253,8 @@ TEST_F(CloudScenario, ASettingChangedJustBeforeAQuitOutlivesTheNextStartsMergeAn
   EXPECT_EQ(AppData::LoupeEnabled.Get(), !loupe) << "A's change, sent, came back over the other machine's later one";
 }
 
-// Two machines running at once, each with the backup on since the cloud held `m_before`: the settings as this one and
-// the other know them.
-class SettingsOnTwoMachines : public CloudScenario {
+// Two machines running at once, each with the backup on, and what each sends while the other runs.
+class TwoMachinesAtOnce : public CloudScenario {
  protected:
   void SetUp() override {
     CloudScenario::SetUp();
@@ -266,33 +266,37 @@ class SettingsOnTwoMachines : public CloudScenario {
     Synced();
     Changing();
   }
-  // What the cloud holds now, and the settings once both are changed from it.
+  // The settings once both are changed from what the machine running now holds.
   void Changing() {
-    m_before = ReadFile(Slot());
     m_loupe = !AppData::LoupeEnabled.Get();
     m_hidden = !AppData::Hide3D.Get();
   }
 
-  std::filesystem::path Slot() { return Cloud() / "settings.sav"; }
+  std::filesystem::path Slot(const std::string& name = "settings.sav") { return Cloud() / name; }
   AppData::SettingsTable InCloud() { return Nrbf::Read<AppData::SettingsTable>(ReadFile(Slot())); }
   void Toggle(const std::string& setting) {
     Game().Run("tap settings_button\nuntil shown settings_window\nwait 1\ntap " + setting +
                "\ntap settings_window/header/done\nuntil gone settings_window\n");
   }
-  // `machine` changes `setting` and sends it, and `running` starts as though it had begun before that send: the
-  // cloud holds the older table at its start, and the sent one once it runs.
-  void SendsWhileTheOtherRuns(const std::string& machine, const std::string& setting, const std::string& running,
-                              int hour) {
+  // `machine` makes a change that goes up to `slot`, and `running` starts as though it had begun before that send:
+  // the cloud holds the slot's older copy at its start, and the sent one once it runs.
+  void SendsWhileTheOtherRuns(const std::string& machine, const std::function<void()>& change, const std::string& slot,
+                              const std::string& running, int hour) {
     On(machine, hour);
     Synced();
-    Toggle(setting);
+    const Bytes before = ReadFile(Slot(slot));
+    change();
     Game().Wait(2);
-    const Bytes sent = ReadFile(Slot());
-    ASSERT_FALSE(sent == m_before) << "the change went up";
-    WriteFileAtomically(Slot(), m_before);
+    const Bytes sent = ReadFile(Slot(slot));
+    ASSERT_FALSE(sent == before) << "the change went up";
+    WriteFileAtomically(Slot(slot), before);
     On(running, hour + 1);
     Synced();
-    WriteFileAtomically(Slot(), sent);
+    WriteFileAtomically(Slot(slot), sent);
+  }
+  void SendsWhileTheOtherRuns(const std::string& machine, const std::string& setting, const std::string& running,
+                              int hour) {
+    SendsWhileTheOtherRuns(machine, [&] { Toggle(setting); }, "settings.sav", running, hour);
   }
   std::string Bool(bool on) { return on ? "1" : "0"; }
   // Both changes, on the machine running now and in the cloud.
@@ -303,13 +307,24 @@ class SettingsOnTwoMachines : public CloudScenario {
     EXPECT_EQ(InCloud().at(AppData::Hide3D.key), Bool(m_hidden)) << where;
   }
 
-  Bytes m_before;
+  static int32_t Bombs() { return DataManager::Instance().BoostersData()->Bombs; }
+  int32_t BombsInCloud() {
+    std::shared_ptr<BoostersData> cloud;
+    std::exception_ptr error;
+    EXPECT_TRUE(BoostersData::TryLoad(Slot("boosters.sav").string(), cloud, error));
+    return cloud ? cloud->Bombs : -1;
+  }
+  static void GiveBombs(int32_t bombs) {
+    DataManager::Instance().BoostersData()->AddBoosters(0, bombs, 0);
+    DataManager::Instance().SaveBoostersData();
+  }
+
   bool m_loupe = false, m_hidden = false;
 };
 
 // One machine sends a setting while the other runs with the older table; the other then sends a setting of its own.
 // Its upload takes the first change in before it goes, so neither change is lost at either machine's next start.
-TEST_F(SettingsOnTwoMachines, EachMachinesChangeOutlivesTheOthersLaterUploadAndBothStarts) {
+TEST_F(TwoMachinesAtOnce, EachMachinesChangeOutlivesTheOthersLaterUploadAndBothStarts) {
   int hour = 14;
   for (const auto& [first, second] : {std::pair{"b", "a"}, std::pair{"a", "b"}}) {
     SCOPED_TRACE(std::string(first) + " sends first");
@@ -331,7 +346,7 @@ TEST_F(SettingsOnTwoMachines, EachMachinesChangeOutlivesTheOthersLaterUploadAndB
 
 // An upload whose read of the cloud fails sends nothing: the change stays here and goes up at the next start, beside
 // the other machine's. With no table in the cloud, this machine's goes up as it is.
-TEST_F(SettingsOnTwoMachines, AFailedReadSendsNothingAndAnEmptySlotTakesThisMachinesTable) {
+TEST_F(TwoMachinesAtOnce, AFailedReadSendsNothingAndAnEmptySlotTakesThisMachinesTable) {
   SendsWhileTheOtherRuns("b", "hide_3d", "a", 14);
   const Bytes sent = ReadFile(Slot());
   {
@@ -359,7 +374,7 @@ TEST_F(SettingsOnTwoMachines, AFailedReadSendsNothingAndAnEmptySlotTakesThisMach
 
 // The other machine sends between this one's read of the cloud's table and its commit: the commit finds the cloud
 // changed, and the table is read and merged once more.
-TEST_F(SettingsOnTwoMachines, ACommitThatAnotherMachineOvertakesIsMergedAgain) {
+TEST_F(TwoMachinesAtOnce, ACommitThatAnotherMachineOvertakesIsMergedAgain) {
   On("a", 14);
   Synced();
   AppData::SettingsTable theirs = InCloud();
@@ -378,14 +393,15 @@ TEST_F(SettingsOnTwoMachines, ACommitThatAnotherMachineOvertakesIsMergedAgain) {
 
 // A commit that lands, with a quit before its answer comes: what the upload took from the cloud counts as the cloud's
 // at the next start, not as a change made here, so the other machine's later change of it comes in.
-TEST_F(SettingsOnTwoMachines, AQuitBetweenACommitAndItsAnswerTakesTheOtherMachinesLaterChange) {
+TEST_F(TwoMachinesAtOnce, AQuitBetweenACommitAndItsAnswerTakesTheOtherMachinesLaterChange) {
   SendsWhileTheOtherRuns("b", "hide_3d", "a", 14);
   {
     Object slots;  // While it lives, commits land and their answers never come.
     NativeBridge::Register(&slots, GooglePlayConnector::kNativeClass, "CommitTogether",
                            [&](const std::vector<std::string>& names, const std::vector<std::string>& contents,
                                const std::string&, const std::string&) {
-                             for (size_t i = 0; i < names.size(); ++i) WriteFileAtomically(Cloud() / names[i], contents.at(i));
+                             for (size_t i = 0; i < names.size(); ++i)
+                               WriteFileAtomically(Slot(names[i]), contents.at(i));
                            });
     Toggle("loupe");
     Game().Wait(2);
@@ -402,6 +418,54 @@ TEST_F(SettingsOnTwoMachines, AQuitBetweenACommitAndItsAnswerTakesTheOtherMachin
   Synced();
   EXPECT_EQ(AppData::Hide3D.Get(), !m_hidden) << "the other machine's later change";
   EXPECT_EQ(AppData::LoupeEnabled.Get(), m_loupe);
+}
+
+// Bombs that one machine got while the other ran, and a bomb that the other used: both count, on both machines and
+// in the cloud, whichever sent first.
+TEST_F(TwoMachinesAtOnce, BoosterCountsThatBothMachinesChangedKeepBothChanges) {
+  int hour = 14;
+  for (const auto& [first, second] : {std::pair{"b", "a"}, std::pair{"a", "b"}}) {
+    SCOPED_TRACE(std::string(first) + " sends first");
+    const int32_t bombs = Bombs();
+    SendsWhileTheOtherRuns(first, [] { GiveBombs(3); }, "boosters.sav", second, hour);
+    ASSERT_EQ(Bombs(), bombs);
+    GiveBombs(-1);
+    Game().Wait(2);
+    EXPECT_EQ(Bombs(), bombs + 2) << second;
+    EXPECT_EQ(BombsInCloud(), bombs + 2);
+    On(first, hour + 2);
+    Synced();
+    EXPECT_EQ(Bombs(), bombs + 2) << first;
+    On(second, hour + 3);
+    Synced();
+    EXPECT_EQ(Bombs(), bombs + 2) << second;
+    EXPECT_EQ(BombsInCloud(), bombs + 2);
+    hour += 4;
+  }
+}
+
+// A commit of the counts that lands, with a quit before its answer comes: the next start finds the cloud holding just
+// what was sent, and counts each change once.
+TEST_F(TwoMachinesAtOnce, CountsWhoseCommitLandedWithoutAnAnswerAreCountedOnce) {
+  const int32_t bombs = Bombs();
+  SendsWhileTheOtherRuns("b", [] { GiveBombs(3); }, "boosters.sav", "a", 14);
+  {
+    Object slots;  // While it lives, commits land and their answers never come.
+    NativeBridge::Register(&slots, GooglePlayConnector::kNativeClass, "CommitTogether",
+                           [&](const std::vector<std::string>& names, const std::vector<std::string>& contents,
+                               const std::string&, const std::string&) {
+                             for (size_t i = 0; i < names.size(); ++i)
+                               WriteFileAtomically(Slot(names[i]), contents.at(i));
+                           });
+    GiveBombs(-1);
+    Game().Wait(2);
+  }
+  Close();
+  ASSERT_EQ(BombsInCloud(), bombs + 2) << "the commit landed";
+  On("a", 16);
+  Synced();
+  EXPECT_EQ(Bombs(), bombs + 2);
+  EXPECT_EQ(BombsInCloud(), bombs + 2);
 }
 
 // A merge that fetches several works writes the index once they have all come, not once for each, and the rows it

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/bytes.h"
 #include "base/event.h"
 #include "engine/scene/component.h"
 #include "engine/scene/sole.h"
@@ -96,6 +97,8 @@ class CloudManager : public Component {
   void OnGetBoostersData(const std::string& path);
   void OnGetGlitterData(const std::string& path);  // Nothing asks for the glitter record.
   static void MergeBoosters(BoostersData& local, const BoostersData& cloud);
+  // Each count here with the cloud's change since `base` added: answers whether the counts here changed.
+  static bool MergeBoostersSince(BoostersData& local, const BoostersData& cloud, const BoostersData& base);
   bool SaveBoostersData();
   bool SaveGlitterData();
 
@@ -124,6 +127,11 @@ class CloudManager : public Component {
   // The settings to commit over the cloud's table as it is now (its bytes; none for no table): that table merged in
   // as at the start, and then this machine's. None, committing nothing, while the settings file's last write failed.
   std::optional<std::string> PrepareSettingsUpload(const std::string& cloudBytes);
+  // The same for the booster counts: the cloud's merged in, then saved here, and the record to commit. None, committing
+  // nothing, while there is none or the file's last write failed.
+  std::optional<std::string> PrepareBoostersUpload(const std::string& cloudBytes);
+  // The answer to a commit of the counts: once landed, they are the synced ones.
+  void OnBoostersCommitted(bool landed, Bytes sent);
   // Nothing calls these: they rewrite the rows' kinds from the catalogue, mark a sent work or photo, and drop a row.
   Task<> RewriteDictionary();
   void SaveWorkUpdated(const std::string& workId);
@@ -177,6 +185,7 @@ class CloudManager : public Component {
 
   // The cloud's table into this machine's settings, key by key against the synced table, then the preferences.
   void TakeCloudSettings(const AppData::SettingsTable& cloud);
+  void KeepBoostersSynced(const Bytes& cloud);
   void MergeMetaProgress();
   void MergeMetaTime();
   void MergeCoins();
