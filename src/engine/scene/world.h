@@ -86,6 +86,8 @@ class World {
 
   static Handle<Scene> ActiveScene();    // Null when there is none.
   static std::string ActiveSceneName();  // Then empty.
+  // Whether the active scene has exactly this name; never with no scene active.
+  static bool IsActiveScene(std::string_view name);
   static void SetActiveScene(Handle<Scene> scene);
   static Event<const std::string&>& SceneLoaded();
   static Event<const std::string&>& SceneUnloaded();

@@ -1269,7 +1269,7 @@ void NumberColoring::CheatComplete() {
   const bool completedBefore = store && store->GetWasImageCompletedBefore(ImageId());
   if (isSaveForFirstTime) {
     isSaveForFirstTime = false;
-    if (Handle<NewWorkbookManager> session = NewWorkbookManager::Instance()) session->SaveWork(false, false, true);
+    if (Handle<NewWorkbookManager> session = NewWorkbookManager::Instance()) session->SaveWork(kSaveIfChanged);
   }
   int missing = 0;
   const auto& all = m_board.AllPixInfos();

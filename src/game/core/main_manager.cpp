@@ -6,7 +6,6 @@
 
 #include <locale>
 
-#include "base/strings.h"
 #include "engine/input/event_system.h"
 #include "engine/platform/application.h"
 #include "engine/platform/frame_log.h"
@@ -251,7 +250,7 @@ Task<> MainManager::ChooseFirstScreen(EntryPoint entryPoint) {
         if (entryPoint == EntryPoint::Liveops) page = MainMenuPage::Event;
         analytics.LastInfo.DeepLink = AnalyticsManager::DeepLinkType::Cold;
       }
-      const Routine library = StartLibrary(page, false, true, false, true);
+      const Routine library = StartLibrary(page, kLibraryFromMenu);
       Subscribe();
       co_await library;
       co_return;
@@ -307,7 +306,7 @@ void MainManager::SetVisibleSplash(bool visible) {
     if (splash && windows) windows->CloseMe(splash);
     return;
   }
-  if (!Contains(World::ActiveSceneName(), "Start") && windows) splash = windows->OpenSplashWindow();
+  if (!World::IsActiveScene(scenes::kStart) && windows) splash = windows->OpenSplashWindow();
 }
 
 void MainManager::EnableEventSystem() { EventSystem::SetEnabled(true); }

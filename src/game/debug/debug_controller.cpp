@@ -121,7 +121,7 @@ Task<> DebugController::MakeCompleteAllFreeWorks(std::optional<std::vector<std::
               if (picture->Is3D) {
                 works->Save3D(picture, std::move(preview), 0, nullptr, true, nullptr, {}, false);
               } else {
-                works->Save(picture, std::move(preview), 0, nullptr, true, false, false);
+                works->Save(picture, std::move(preview), 0, nullptr, {.completed = true});
               }
             }
             ++m_worksLeft;

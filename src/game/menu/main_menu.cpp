@@ -9,6 +9,7 @@
 #include "game/core/app_data/app_data.h"
 #include "game/core/main_manager.h"
 #include "game/core/navigation/back_button_manager.h"
+#include "game/core/scene_names.h"
 #include "game/core/transition/scene_transition.h"
 #include "game/liveops/event_manager.h"
 #include "game/menu/banners/top_banners_movement.h"
@@ -37,7 +38,6 @@ DOTLOOM_COMPONENT(MainMenu)
 
 namespace {
 
-constexpr char kMenuScene[] = "MenuScene";
 constexpr double kBookViewDelayDays = 2;
 
 // The navigation memory and the pages' remembered states last a run, and a reset world begins the next one.
@@ -277,7 +277,7 @@ void MainMenu::SetMenuPage(MainMenuPage page) {
 Handle<BaseWindow> MainMenu::CurrentPageWindow() const { return m_currentWindow; }
 
 void MainMenu::UpdateLibrary(std::shared_ptr<ImagesInfo> imagesInfo) {
-  if (World::ActiveSceneName() != kMenuScene) return;
+  if (!World::IsActiveScene(scenes::kMenu)) return;
   if (m_libraryPageView) m_libraryPageView->UpdateLibrary(imagesInfo);
   if (m_dailyView) m_dailyView->Init();
   UpdateTabs();

@@ -293,7 +293,7 @@ void MetaGameManager::GoToPaintPixelObject() {
 void MetaGameManager::GoToLibrary() {
   if (!m_zones) throw std::runtime_error("_metaZones is null");
   if (const Handle<MainManager> main = MainManager::Instance()) {
-    main->StartLibrary(MainMenu::LastPage, false, true, true, true);
+    main->StartLibrary(MainMenu::LastPage, {.fromMetaGameScene = true});
   }
   AnalyticsManager::Instance().ScreenAction(kScreenName, "close", false);
   AnalyticsManager::Instance().MetaGameClose(m_zones->OpenPixelObjectCount(), m_zones->PixelObjectCount());

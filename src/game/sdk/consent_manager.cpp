@@ -2,6 +2,7 @@
 
 #include "engine/scene/world.h"
 #include "engine/tasks/waits.h"
+#include "game/core/scene_names.h"
 #include "game/sdk/ads_wrapper.h"
 #include "game/sdk/consent/consent_screens.h"
 #include "game/sdk/screen_utils.h"
@@ -61,7 +62,7 @@ void ConsentManager::OnChangeConsentState(const std::string& state) {
     IsExplanationOpened = true;
     OpenScreen(Screen::Explanation);
   } else if (state == "ConsentPresentationStarted") {
-    if (World::ActiveSceneName() != "StartScene") AdsWrapper::Instance().HideBanner("consent");
+    if (!World::IsActiveScene(scenes::kStart)) AdsWrapper::Instance().HideBanner("consent");
   }
 }
 
@@ -140,7 +141,7 @@ void ConsentManager::ConsentFinished() {
   TermsAccepted = true;
   IsConcentFinished = true;
   OnAccepted.Raise();
-  if (World::ActiveSceneName() != "StartScene") {
+  if (!World::IsActiveScene(scenes::kStart)) {
     AdsWrapper::Instance().UpdateBannerState();
   }
 }

@@ -412,7 +412,7 @@ Task<> NewWorkbook3D::ExitRoutine(bool isNeedFadeIn, bool isShowInter, MainMenuP
   MainMenuPage page = forcePage;
   if (page == MainMenuPage::None) page = isNeedFadeIn ? MainMenu::LastPage : MainMenuPage::Library;
   if (const Handle<MainManager> main = MainManager::Instance())
-    main->StartLibrary(page, true, isNeedFadeIn, false, true);
+    main->StartLibrary(page, {.fromGameScene = true, .isNeedFadeIn = isNeedFadeIn});
   co_return;
 }
 

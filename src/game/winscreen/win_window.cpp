@@ -62,14 +62,13 @@
 #include "game/winscreen/next_picture_element.h"
 #include "game/winscreen/rules/replay_painter.h"
 #include "game/winscreen/video/video_creator_wrapper.h"
+#include "game/winscreen/win_picture_shader.h"
 #include "game/winscreen/win_screen.h"
 
 namespace dotloom {
 
 namespace {
 
-constexpr char kResultTexture[] = "_ResTex";
-constexpr char kHideMainTexture[] = "_HideMainTex";
 constexpr char kGalleryChannel[] = "SaveIntoGalleryActivity";
 constexpr Vec2 kOffScreen{10000, 20000};
 constexpr std::array<const char*, 3> kCellNames = {"picture_first", "picture_second", "picture_third"};
@@ -128,7 +127,7 @@ void WinWindow::PreInit() {
   for (const Handle<RawImage>& image : {m_image, m_tempImage}) {
     if (image)
       image->SetMaterial(image->GetMaterial() ? image->GetMaterial()->Clone()
-                                              : Material::Create("My/WinPictureShader"));
+                                              : Material::Create(WinPictureShader::kName));
   }
   if (m_filterImage) m_filterImage->SetMaterial(Material::Create("unlit"));
   OnOpen.Add(this, &WinWindow::OnOpenHandler);
@@ -274,7 +273,7 @@ void WinWindow::DebugInit(int) { SetupCongratulationText(); }
 
 void WinWindow::SetResult(std::shared_ptr<Texture> result) {
   for (const Handle<RawImage>& image : {m_image, m_tempImage}) {
-    if (image) SetNewMatTextureAndDestroyOld(image->GetMaterial(), kResultTexture, result);
+    if (image) SetNewMatTextureAndDestroyOld(image->GetMaterial(), WinPictureShader::kResultTexture, result);
   }
 }
 
@@ -313,7 +312,8 @@ void WinWindow::LoadMainImage() {
         for (const Handle<RawImage>& image : {m_image, m_tempImage}) {
           if (!image) continue;
           image->SetTexture(texture);
-          if (m_savedWorkData->Completed && image->GetMaterial()) image->GetMaterial()->SetFloat(kHideMainTexture, 1);
+          if (m_savedWorkData->Completed && image->GetMaterial())
+            image->GetMaterial()->SetFloat(WinPictureShader::kHideMainTexture, 1);
         }
         ReinitFilter(false);
       }));
@@ -519,7 +519,7 @@ void WinWindow::SaveWork() {
 }
 
 void WinWindow::StartLibrary(MainMenuPage page) {
-  if (const Handle<MainManager> main = MainManager::Instance()) main->StartLibrary(page, true, true, false, true);
+  if (const Handle<MainManager> main = MainManager::Instance()) main->StartLibrary(page, kLibraryFromGame);
 }
 
 void WinWindow::CloseButtonClick() {

@@ -17,6 +17,7 @@
 #include "game/core/app_data/app_data_keys.h"
 #include "game/core/internet_reachability_controller.h"
 #include "game/core/my_system_info.h"
+#include "game/core/scene_names.h"
 #include "game/services/analytics_manager.h"
 #include "game/services/dialog_tool_wrapper.h"
 #include "game/ui/scroll/skein_scroll_rect.h"
@@ -33,7 +34,6 @@ DOTLOOM_COMPONENT(ColorsPanel)
 namespace {
 
 constexpr char kGameScreen[] = "gamescreen";
-constexpr char kWorkbookSceneMark[] = "orkbook";
 constexpr int kBoosterElement = 0;
 constexpr int kFirstColorElement = 1;
 constexpr float kDotAlphaOff = 0.5f;
@@ -45,7 +45,7 @@ float SquaredDistance(Color a, Color b) {
   return d.r * d.r + d.g * d.g + d.b * d.b + d.a * d.a;
 }
 
-bool IsWorkbookScene() { return World::ActiveSceneName().find(kWorkbookSceneMark) != std::string::npos; }
+bool IsWorkbookScene() { return World::IsActiveScene(scenes::kWorkbook); }
 
 Handle<ColorsPanel>& Live() {
   static Handle<ColorsPanel> panel;
@@ -316,7 +316,7 @@ void ColorsPanel::OnColorClickHandler(Handle<ColorImage> button, bool firstSelec
   if (m_blocked || !button) return;
   m_indexColor = button->ColorIndex();
   m_currentColor = button->GetColor();
-  if (World::ActiveSceneName() == WindowManager::SceneName(WindowManager::SceneType::Game3D)) {
+  if (World::IsActiveScene(scenes::kGame)) {
     if (const Handle<GameController> game = GameController::Instance()) {
       game->SetCurrentIndexCollorPallete(m_indexColor, firstSelection);
     }

@@ -138,20 +138,9 @@ class MyWorksSubPageView : public ImagesView<T>, public IMyWorksPageViewWindow<T
 
   void OnActionSheetResult(ActionSheetResult result, const std::shared_ptr<ImageInfo>& picture,
                            const std::string& saveId) {
-    AnalyticsManager& analytics = AnalyticsManager::Instance();
-    switch (result) {
-      case ActionSheetResult::Restart:
-        analytics.PictureRestarted();
-        RestartAction(picture, saveId);
-        break;
-      case ActionSheetResult::Continue:
-        analytics.PictureContinued();
-        LoadSavedImage(saveId);
-        break;
-      case ActionSheetResult::Delete: DeleteAction(picture, saveId); break;
-      case ActionSheetResult::Cancel: analytics.PictureCanceled(); break;
-      default: break;
-    }
+    AnswerPictureSheet(result, {.restart = [&] { RestartAction(picture, saveId); },
+                                .continueWork = [&] { LoadSavedImage(saveId); },
+                                .remove = [&] { DeleteAction(picture, saveId); }});
   }
 
   void LoadSavedImage(const std::string& saveId) {

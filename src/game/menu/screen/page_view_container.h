@@ -16,6 +16,14 @@ namespace dotloom {
 // books and the catalogue still has that book.
 void ReopenLastBookWindow();
 
+// How a sub page opens: isShowAds asks for the tab's interstitial, isForceOpenWindow slides it in even over itself,
+// sendAnalytics reports the open when the page is already the current one.
+struct PageOpening {
+  bool isShowAds = false;
+  bool isForceOpenWindow = false;
+  bool sendAnalytics = false;
+};
+
 class PageViewContainerBase : public BaseWindow {
  public:
   virtual void CloseCurrentSubWindow() {}
@@ -77,11 +85,11 @@ class PageViewContainer : public PageViewContainerBase, public IMainMenuSubWindo
     OnViewStartOpenHandler();
   }
 
-  virtual void OpenWindow(Handle<T> window, bool isShowAds, bool isForceOpenWindow, bool sendAnalytics) {
+  virtual void OpenWindow(Handle<T> window, const PageOpening& opening) {
     if (!window) return;
     MainMenu::SetMenuPage(m_mainMenu, window->GetMenuPage());
-    if (isShowAds) RequestTabInterstitial();
-    if (!m_currentWindow || m_currentWindow->GetMenuPage() != window->GetMenuPage() || isForceOpenWindow) {
+    if (opening.isShowAds) RequestTabInterstitial();
+    if (!m_currentWindow || m_currentWindow->GetMenuPage() != window->GetMenuPage() || opening.isForceOpenWindow) {
       if (m_mainMenu) m_mainMenu->SetButtonsBlocked(true);
       WindowOpenStyle incoming = WindowOpenStyle::FromRight;
       if (m_currentWindow) {
@@ -95,7 +103,7 @@ class PageViewContainer : public PageViewContainerBase, public IMainMenuSubWindo
       }
       window->Window().DefferedOpen(incoming, kOpenDelaySeconds);
     } else {
-      window->Window().FastOpen(sendAnalytics);
+      window->Window().FastOpen(opening.sendAnalytics);
     }
     m_currentWindow = window;
     PlayClick();
