@@ -121,16 +121,4 @@ class World {
   static void FinishDestruction();
 };
 
-// A service's one object for the world it runs in: made by its owner on first use, and gone when the world is reset,
-// with the clock and subscriptions it held there.
-template <class T>
-std::unique_ptr<T>& OnePerWorld() {
-  static std::unique_ptr<T> instance;
-  [[maybe_unused]] static const bool resets = [] {
-    World::WasReset().Add(Owner::Forever(), [] { instance.reset(); });
-    return true;
-  }();
-  return instance;
-}
-
 }  // namespace dotloom

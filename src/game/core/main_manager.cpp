@@ -1,5 +1,6 @@
 // The main manager's creation, its start-up routine and the choice of the first screen.
 #include "game/core/main_manager.h"
+#include "engine/scene/sole.h"
 #include "game/core/transition/scene_transition.h"
 
 #include <malloc.h>
@@ -59,8 +60,6 @@ constexpr int kOnboardingSteps = static_cast<int>(LiveopsOnboardingStep::ShowTut
 // The interstitial states that the main manager follows.
 constexpr int kAdShowing = 1, kAdClosed = 6;
 
-Handle<MainManager> instance;
-
 // Meta becomes Default, and MetaOrLiveops becomes Liveops.
 EntryPoint WithoutMeta(EntryPoint entryPoint) {
   if (entryPoint == EntryPoint::Meta) return EntryPoint::Default;
@@ -80,7 +79,7 @@ Handle<Node> MakePersistent(Handle<Node> node) {
 
 }  // namespace
 
-Handle<MainManager> MainManager::Instance() { return instance; }
+Handle<MainManager> MainManager::Instance() { return Sole<MainManager>::Get(); }
 
 const LocalizationFontsMapping& MainManager::FontsMapping() {
   static const LocalizationFontsMapping mapping = LocalizationFontsMapping::LoadEmbedded();
@@ -100,7 +99,7 @@ void MainManager::OnCreate() {
   std::locale::global(std::locale::classic());
   // The desktop sends no low-memory notice, and the engine runs at 60 frames a second by itself.
   if (SystemToolsWrapper::IsCanShowStatusBarAndroid()) SystemToolsWrapper::ShowStatusBar();
-  instance = this;
+  Sole<MainManager>::Register(this, IfOneLives::Replace);
   GetNode()->MakePersistent();
   // The menu's background and the plane that covers its folded banners are the page colour of the theme.
   MainMenu::MainColorWhite = Theme::GetColor("page").ToBytes();

@@ -192,12 +192,6 @@ std::vector<std::string>* DebugController::ListOf(std::string_view difficulty) {
   return nullptr;
 }
 
-const std::vector<std::string>& DebugController::DifficultyList(std::string_view name) const {
-  static const std::vector<std::string> none;
-  const std::vector<std::string>* list = const_cast<DebugController*>(this)->ListOf(name);
-  return list ? *list : none;
-}
-
 Task<> DebugController::GetImagesInfo() {
   const std::shared_ptr<ImagesInfo> catalogue = co_await Catalogue();
   if (!catalogue) co_return;

@@ -11,6 +11,7 @@
 #include "engine/assets/bundle.h"
 #include "engine/render/render_assets.h"
 #include "engine/scene/node.h"
+#include "engine/scene/sole.h"
 #include "engine/scene/templates.h"
 #include "engine/scene/time.h"
 #include "engine/scene/world.h"
@@ -51,10 +52,7 @@ std::unique_ptr<MetaGameService>& TheInstance() {
 }
 
 // The season's service belongs to the run; a reset world starts the next one without it.
-[[maybe_unused]] const bool kResetsWithWorld = [] {
-  World::WasReset().Add(Owner::Forever(), [] { MetaGameService::Reset(); });
-  return true;
-}();
+[[maybe_unused]] const bool kResetsWithWorld = ResetWithWorld([] { MetaGameService::Reset(); });
 
 bool InMenuScene() { return World::IsActiveScene(scenes::kMenu); }
 

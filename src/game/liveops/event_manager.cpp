@@ -9,6 +9,7 @@
 #include "base/log.h"
 #include "engine/scene/component.h"
 #include "engine/scene/node.h"
+#include "engine/scene/sole.h"
 #include "engine/scene/time.h"
 #include "engine/scene/world.h"
 #include "engine/tasks/waits.h"

@@ -3,6 +3,7 @@
 #include "base/clock.h"
 #include "engine/input/input.h"
 #include "engine/platform/application.h"
+#include "engine/scene/sole.h"
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
 #include "game/catalogue/records/image_info.h"
@@ -12,14 +13,11 @@
 #include "game/core/scene_names.h"
 #include "game/core/transition/scene_transition.h"
 #include "game/liveops/event_manager.h"
-#include "game/menu/banners/top_banners_movement.h"
-#include "game/menu/full_page_scroll.h"
 #include "game/menu/library_tab_button.h"
 #include "game/menu/my_works/my_works_page_view.h"
 #include "game/menu/screen/library_page_view.h"
 #include "game/menu/screen/menu_pages.h"
 #include "game/menu/tabs/daily_view.h"
-#include "game/menu/tabs/library_tabs.h"
 #include "game/saves/cloud_manager.h"
 #include "game/saves/saved_works_list.h"
 #include "game/sdk/ads_wrapper.h"
@@ -41,32 +39,25 @@ namespace {
 constexpr double kBookViewDelayDays = 2;
 
 // The navigation memory and the pages' remembered states last a run, and a reset world begins the next one.
-[[maybe_unused]] const bool kResetsWithWorld = [] {
-  World::WasReset().Add(Owner::Forever(), [] {
-    MainMenu::LastPage = MainMenuPage::None;
-    MainMenu::CatID = 0;
-    MainMenu::CatScroll = 0;
-    MainMenu::OpenWinWindowImage = false;
-    MainMenu::CurrentImagesInfo.clear();
-    MainMenu::PageLastPositions.clear();
-    MainMenu::CurrentImagesInfoCategory.clear();
-    MainMenu::CurrentPageRemember = nullptr;
-    MainMenu::FirstOpen = true;
-    MainMenu::NewContentCount = 0;
-    MainMenu::LastBookImage.reset();
-    MainMenu::ForceOpenLibrary = false;
-    MainMenu::LastOpenPosition = -1;
-    MainMenu::LastCompletedPosition = -1;
-    MainMenu::ImageId.reset();
-    MainMenu::WorkId.reset();
-    MainMenu::CurrentImageInfo.reset();
-    TopBannersMovement::SavedIsOpenedState = true;
-    FullPageScroll::SavedState = FullPageScroll::SavedIsOpenedState = true;
-    NewView::ImageLastDay = 0;
-    NewView::IsFirstLaunchDay = false;
-  });
-  return true;
-}();
+[[maybe_unused]] const bool kResetsWithWorld = ResetWithWorld([] {
+  MainMenu::LastPage = MainMenuPage::None;
+  MainMenu::CatID = 0;
+  MainMenu::CatScroll = 0;
+  MainMenu::OpenWinWindowImage = false;
+  MainMenu::CurrentImagesInfo.clear();
+  MainMenu::PageLastPositions.clear();
+  MainMenu::CurrentImagesInfoCategory.clear();
+  MainMenu::CurrentPageRemember = nullptr;
+  MainMenu::FirstOpen = true;
+  MainMenu::NewContentCount = 0;
+  MainMenu::LastBookImage.reset();
+  MainMenu::ForceOpenLibrary = false;
+  MainMenu::LastOpenPosition = -1;
+  MainMenu::LastCompletedPosition = -1;
+  MainMenu::ImageId.reset();
+  MainMenu::WorkId.reset();
+  MainMenu::CurrentImageInfo.reset();
+});
 
 }  // namespace
 

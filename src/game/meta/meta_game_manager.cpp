@@ -40,7 +40,7 @@ std::shared_ptr<SavedWorksList> Works() {
 }  // namespace
 
 void MetaGameManager::OnCreate() {
-  s_instance = this;
+  Sole<MetaGameManager>::Register(this, IfOneLives::Replace);
   AnalyticsManager::Instance().OpenScreen(kScreenName, false, true);
   MetaInputReceiver::Reset();
   m_zones = std::make_unique<MetaZones>();
@@ -307,7 +307,7 @@ void MetaGameManager::OnDestroy() {
   MetaInputReceiver::ZoomKoef.RemoveAll(Owner(this));
   MetaGameService::TimeUpdated.RemoveAll(Owner(this));
   MetaGameService::SetCanShowRateUs(false);
-  if (s_instance.Get() == this) s_instance = nullptr;
+  Sole<MetaGameManager>::Forget(this);
 }
 
 void MetaGameManager::OnLateUpdate() {

@@ -6,6 +6,7 @@
 #include "base/clock.h"
 #include "base/log.h"
 #include "engine/scene/node.h"
+#include "engine/scene/sole.h"
 #include "engine/scene/world.h"
 #include "game/core/app_data/app_data_keys.h"
 #include "game/core/internet_reachability_controller.h"
@@ -48,8 +49,6 @@ constexpr std::string_view kPlacementNames[] = {"gamescreen_progress",
                                                 "preview",
                                                 "tab_change",
                                                 "end_level"};
-
-Handle<AdsWrapper> s_instance;
 
 CorvaLunePluginWrapper& Facade() { return CorvaLunePluginWrapper::Instance(); }
 
@@ -97,25 +96,16 @@ int32_t InterConfig::GetDelay(std::string_view group) const {
 
 // ---- Life
 
-AdsWrapper& AdsWrapper::Instance() {
-  if (!s_instance) {
-    const Handle<Node> node = Node::Create("AdsWrapper");
-    node->MakePersistent();
-    s_instance = node->AddComponent<AdsWrapper>();
-  }
-  return *s_instance;
-}
+AdsWrapper& AdsWrapper::Instance() { return *Sole<AdsWrapper>::GetOrMake({.nodeName = "AdsWrapper"}); }
 
-bool AdsWrapper::Exists() { return static_cast<bool>(s_instance); }
+bool AdsWrapper::Exists() { return static_cast<bool>(Sole<AdsWrapper>::Get()); }
 
 void AdsWrapper::OnCreate() {
-  s_instance = this;
+  Sole<AdsWrapper>::Register(this, IfOneLives::Replace);
   m_lastinterTime = Clock::Now();
 }
 
-void AdsWrapper::OnDestroy() {
-  if (s_instance == this) s_instance = nullptr;
-}
+void AdsWrapper::OnDestroy() { Sole<AdsWrapper>::Forget(this); }
 
 void AdsWrapper::Init() {
   if (std::exchange(m_initialized, true)) return;
@@ -198,7 +188,7 @@ Task<> AdsWrapper::DelayedBannerState() {
 void AdsWrapper::OnWorkbookUnload() { HideBanner(PlaceOfScene(World::ActiveSceneName())); }
 
 void AdsWrapper::OpenedWindowsCountChangedHandler() {
-  if (s_instance) s_instance->UpdateBannerState();
+  if (const Handle<AdsWrapper> ads = Sole<AdsWrapper>::Get()) ads->UpdateBannerState();
 }
 
 bool AdsWrapper::InterVisible() const { return Facade().InterVisible(); }

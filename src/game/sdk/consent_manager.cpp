@@ -1,5 +1,6 @@
 #include "game/sdk/consent_manager.h"
 
+#include "engine/scene/sole.h"
 #include "engine/scene/world.h"
 #include "engine/tasks/waits.h"
 #include "game/core/scene_names.h"
@@ -13,15 +14,12 @@ namespace dotloom {
 namespace {
 
 // What the player answered lives as long as the process; a world reset starts over, as a new process would.
-[[maybe_unused]] const bool kResetsWithWorld = [] {
-  World::WasReset().Add(Owner::Forever(), [] {
-    ConsentManager::TermsAccepted = false;
-    ConsentManager::IsConcentFinished = false;
-    ConsentManager::IsExplanationOpened = false;
-    ConsentManager::LastConsentState.clear();
-  });
-  return true;
-}();
+[[maybe_unused]] const bool kResetsWithWorld = ResetWithWorld([] {
+  ConsentManager::TermsAccepted = false;
+  ConsentManager::IsConcentFinished = false;
+  ConsentManager::IsExplanationOpened = false;
+  ConsentManager::LastConsentState.clear();
+});
 
 }  // namespace
 
@@ -35,13 +33,11 @@ std::optional<std::string> ConsentManager::CallNativeMethod(Methods method, cons
 }
 
 void ConsentManager::OnCreate() {
-  s_instance = this;
+  Sole<ConsentManager>::Register(this, IfOneLives::Replace);
   IsConcentFinished = true;
 }
 
-void ConsentManager::OnDestroy() {
-  if (s_instance == this) s_instance = nullptr;
-}
+void ConsentManager::OnDestroy() { Sole<ConsentManager>::Forget(this); }
 
 void ConsentManager::OnChangeConsentState(const std::string& state) {
   LastConsentState = state;

@@ -10,6 +10,7 @@
 #include "engine/platform/application.h"
 #include "engine/scene/component.h"
 #include "engine/scene/node.h"
+#include "engine/scene/sole.h"
 #include "engine/scene/world.h"
 #include "engine/tasks/waits.h"
 #include "game/catalogue/data_manager.h"
@@ -48,13 +49,10 @@ Handle<DeepLinkHost>& Host() {
 }
 
 // What the last link chose holds for the run it came in; a reset world starts the next run as no link asked.
-[[maybe_unused]] const bool kResetsWithWorld = [] {
-  World::WasReset().Add(Owner::Forever(), [] {
-    NotificationsAndDeepLinksReceiver::EntryPoint = EntryPoint::Default;
-    NotificationsAndDeepLinksReceiver::LastDeeplinkData.clear();
-  });
-  return true;
-}();
+[[maybe_unused]] const bool kResetsWithWorld = ResetWithWorld([] {
+  NotificationsAndDeepLinksReceiver::EntryPoint = EntryPoint::Default;
+  NotificationsAndDeepLinksReceiver::LastDeeplinkData.clear();
+});
 
 void SetKind(DeepLinkType kind) { AnalyticsManager::Instance().LastInfo.DeepLink = kind; }
 

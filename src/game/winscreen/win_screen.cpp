@@ -54,11 +54,9 @@ void WinScreen::Describe(Fields& fields) {
   fields("skipButton", m_skipButton)("winProgressMesh", m_winProgressMesh);
 }
 
-void WinScreen::OnCreate() { s_instance = this; }
+void WinScreen::OnCreate() { Sole<WinScreen>::Register(this, IfOneLives::Replace); }
 
-void WinScreen::OnDestroy() {
-  if (s_instance.Get() == this) s_instance = nullptr;
-}
+void WinScreen::OnDestroy() { Sole<WinScreen>::Forget(this); }
 
 std::string WinScreen::PickMessage(const std::string& lines) {
   const std::vector<std::string> pieces = Split(lines, ',');

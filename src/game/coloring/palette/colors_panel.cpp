@@ -5,6 +5,7 @@
 #include "engine/input/event_system.h"
 #include "engine/render/screen.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/sole.h"
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -46,11 +47,6 @@ float SquaredDistance(Color a, Color b) {
 }
 
 bool IsWorkbookScene() { return World::IsActiveScene(scenes::kWorkbook); }
-
-Handle<ColorsPanel>& Live() {
-  static Handle<ColorsPanel> panel;
-  return panel;
-}
 
 NumberColoring* Board() {
   const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
@@ -145,9 +141,9 @@ void ColorsPage::SetColorCompleted(Color color, bool value) {
 
 // ---- ColorsPanel
 
-Handle<ColorsPanel> ColorsPanel::Instance() { return Live(); }
+Handle<ColorsPanel> ColorsPanel::Instance() { return Sole<ColorsPanel>::Get(); }
 
-void ColorsPanel::OnCreate() { Live() = this; }
+void ColorsPanel::OnCreate() { Sole<ColorsPanel>::Register(this, IfOneLives::Replace); }
 
 void ColorsPanel::Describe(Fields& fields) {
   Component::Describe(fields);
@@ -513,7 +509,7 @@ void ColorsPanel::SlideGlitterLooks(bool on) {
 }
 
 void ColorsPanel::OnDestroy() {
-  if (Live() == this) Live() = nullptr;
+  Sole<ColorsPanel>::Forget(this);
   OnSelectColor.Clear();
   OnColorPageOpened.Clear();
   OnSpecPageOpened.Clear();

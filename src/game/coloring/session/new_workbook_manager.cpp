@@ -1,4 +1,5 @@
 #include "game/coloring/session/new_workbook_manager.h"
+#include "engine/scene/sole.h"
 #include "game/catalogue/records/image_kinds.h"
 #include "game/core/scene_names.h"
 #include "game/core/storage/saves_in_order.h"
@@ -50,11 +51,6 @@ DOTLOOM_COMPONENT(NewWorkbookManager)
 
 namespace {
 
-Handle<NewWorkbookManager>& Live() {
-  static Handle<NewWorkbookManager> session;
-  return session;
-}
-
 constexpr char kGameScreen[] = "gamescreen";
 constexpr int kColorPageIndex = 2;  // The second colour page: the palette has been scrolled.
 constexpr int kBoosterPageIndex = 0;
@@ -70,7 +66,7 @@ std::shared_ptr<SavedWorksList> Store() {
 
 }  // namespace
 
-Handle<NewWorkbookManager> NewWorkbookManager::Instance() { return Live(); }
+Handle<NewWorkbookManager> NewWorkbookManager::Instance() { return Sole<NewWorkbookManager>::Get(); }
 
 void NewWorkbookManager::Describe(Fields& fields) {
   Component::Describe(fields);
@@ -79,7 +75,7 @@ void NewWorkbookManager::Describe(Fields& fields) {
 
 void NewWorkbookManager::OnCreate() {
   Input::SetMultiTouchEnabled(true);  // A pinch zooms the picture.
-  Live() = this;
+  Sole<NewWorkbookManager>::Register(this, IfOneLives::Replace);
   WorkbookModel::Init();
   WorkbookModel::Instance()->currentColorModel.OnStateChanged.Add(this,
                                                                   &NewWorkbookManager::OnCurrentColorChangedHandler);
@@ -517,7 +513,7 @@ void NewWorkbookManager::OnDestroy() {
     if (History* history = m_savedWorkData->History2()) history->Close();
   }
   WorkbookModel::Destroy();
-  if (Live() == this) Live() = nullptr;
+  Sole<NewWorkbookManager>::Forget(this);
 }
 
 }  // namespace dotloom

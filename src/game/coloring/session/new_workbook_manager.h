@@ -97,7 +97,6 @@ class NewWorkbookManager final : public Component {
   const std::shared_ptr<Texture>& MTex() const { return m_tex; }
   Handle<dotloom::TutorialDoubleTap> TutorialDoubleTap() const { return _tutorialDoubleTap; }
   bool IsNeedToSave() const;
-  ImageOpenType OpenType() const { return m_imageOpenType; }
 
   bool IsMeditateMode() const { return IsMeditateMode_; }
   bool IsBlockedZoomInput() const { return IsBlockedZoomInput_; }

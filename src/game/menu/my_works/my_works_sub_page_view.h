@@ -53,7 +53,6 @@ class MyWorksSubPageView : public ImagesView<T>, public IMyWorksPageViewWindow<T
   const Template& GetPrefab() const { return m_prefab; }
   void MoveToTop() override { Base::MoveToTop(); }
   bool IsLocked() const { return m_lock; }
-  bool UpdatingIsActive() const { return m_updatingIsActive; }
 
   void Init(std::vector<std::shared_ptr<T>> list) override {
     m_hasList = true;

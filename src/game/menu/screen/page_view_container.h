@@ -56,7 +56,6 @@ class PageViewContainer : public PageViewContainerBase, public IMainMenuSubWindo
     auto* window = m_currentWindow ? dynamic_cast<BaseWindow*>(m_currentWindow.Get()) : nullptr;
     return window ? window->WindowName() : std::string();
   }
-  Handle<T> CurrentSubView() const { return m_currentWindow; }
   // The sub page that stays in place when the canvas is set up, and the list of them all, as FillSubViews set them.
   Handle<T> MainSubView() const { return m_mainSubView; }
   const std::vector<Handle<T>>& SubViews() const { return _subViews; }

@@ -49,7 +49,7 @@ void WindowManager::Describe(Fields& fields) {
 }
 
 void WindowManager::OnCreate() {
-  s_instance = this;
+  Sole<WindowManager>::Register(this, IfOneLives::Replace);
   PrepareManager();
   UIManager::Instance().PopupOpened.Add(this, &WindowManager::OnPopupOpened);
   // Clearing the UI manager's lists when a scene is unloaded is the UI manager's own business, since this window
@@ -58,7 +58,7 @@ void WindowManager::OnCreate() {
 
 void WindowManager::OnDestroy() {
   UIManager::Instance().PopupOpened.Remove(this, &WindowManager::OnPopupOpened);
-  if (s_instance == this) s_instance = nullptr;
+  Sole<WindowManager>::Forget(this);
 }
 
 void WindowManager::PrepareManager() { UIManager::Instance().PrepareUiManager(m_popupParent, m_canvas, nullptr); }
