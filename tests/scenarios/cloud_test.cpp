@@ -201,58 +201,6 @@ TEST_F(CloudScenario, ASettingsFileWhoseWriteFailedStaysOutOfTheCloudAndTheNextO
   EXPECT_EQ(inCloud().at(AppData::Hide3D.key), hidden ? "1" : "0");
 }
 
-// A settings change just before a quit never reaches the cloud: its write waits behind the writer, and the cloud
-// answers on frames that do not come. The next start keeps it over the cloud's older copy and sends it; a change
-// that the other machine made and sent meanwhile, of another setting, comes in beside it, and once sent, the change
-// is no longer held over a later one from the other machine.
-TEST_F(CloudScenario, ASettingChangedJustBeforeAQuitOutlivesTheNextStartsMergeAndGoesUp) {
-  const auto inCloud = [&] { return Nrbf::Read<AppData::SettingsTable>(ReadFile(Cloud() / "settings.sav")); };
-  const auto toggle = [&](const std::string& setting) {
-    Game().Run("tap settings_button\nuntil shown settings_window\nwait 1\ntap " + setting +
-               "\ntap settings_window/header/done\nuntil gone settings_window\n");
-  };
-  On("a");
-  TurnBackupOn();
-  Synced();
-  On("b", 13);
-  TurnBackupOn();
-  Synced();
-  const bool loupe = !AppData::LoupeEnabled.Get(), hidden = !AppData::Hide3D.Get();
-
-  On("a", 14);
-  Synced();
-  {
-    HeldWriter held;
-    toggle("loupe");
-  }
-  Close();
-  ASSERT_NE(inCloud().at(AppData::LoupeEnabled.key), loupe ? "1" : "0") << "the change went up before the quit";
-
-  On("b", 15);
-  Synced();
-  toggle("hide_3d");
-  Game().Wait(2);
-  ASSERT_EQ(inCloud().at(AppData::Hide3D.key), hidden ? "1" : "0");
-
-  On("a", 16);
-  Synced();
-  EXPECT_EQ(AppData::LoupeEnabled.Get(), loupe) << "the change made here before the quit";
-  EXPECT_EQ(AppData::Hide3D.Get(), hidden) << "the other machine's later change";
-  EXPECT_EQ(inCloud().at(AppData::LoupeEnabled.key), loupe ? "1" : "0");
-  EXPECT_EQ(inCloud().at(AppData::Hide3D.key), hidden ? "1" : "0");
-  On("b", 17);
-  Synced();
-  EXPECT_EQ(AppData::LoupeEnabled.Get(), loupe);
-  EXPECT_EQ(AppData::Hide3D.Get(), hidden);
-
-  // B takes the change back and sends it: A's own change went up at its last start, so it is no news of A's now.
-  toggle("loupe");
-  Game().Wait(2);
-  On("a", 18);
-  Synced();
-  EXPECT_EQ(AppData::LoupeEnabled.Get(), !loupe) << "A's change, sent, came back over the other machine's later one";
-}
-
 // Two machines running at once, each with the backup on, and what each sends while the other runs.
 class TwoMachinesAtOnce : public CloudScenario {
  protected:
@@ -319,8 +267,61 @@ class TwoMachinesAtOnce : public CloudScenario {
     DataManager::Instance().SaveBoostersData();
   }
 
+  // While it lives, commits land and their answers never come, as with a quit just after one.
+  std::unique_ptr<Object> CommitsWithoutAnswers() {
+    auto slots = std::make_unique<Object>();
+    NativeBridge::Register(slots.get(), GooglePlayConnector::kNativeClass, "CommitTogether",
+                           [this](const std::vector<std::string>& names, const std::vector<std::string>& contents,
+                                  const std::string&, const std::string&) {
+                             for (size_t i = 0; i < names.size(); ++i)
+                               WriteFileAtomically(Slot(names[i]), contents.at(i));
+                           });
+    return slots;
+  }
+
   bool m_loupe = false, m_hidden = false;
 };
+
+// A settings change just before a quit never reaches the cloud: its write waits behind the writer, and the cloud
+// answers on frames that do not come. The next start keeps it over the cloud's older copy and sends it; a change
+// that the other machine made and sent meanwhile, of another setting, comes in beside it, and once sent, the change
+// is no longer held over a later one from the other machine.
+TEST_F(TwoMachinesAtOnce, ASettingChangedJustBeforeAQuitOutlivesTheNextStartsMergeAndGoesUp) {
+  const bool loupe = m_loupe, hidden = m_hidden;
+
+  On("a", 14);
+  Synced();
+  {
+    HeldWriter held;
+    Toggle("loupe");
+  }
+  Close();
+  ASSERT_NE(InCloud().at(AppData::LoupeEnabled.key), loupe ? "1" : "0") << "the change went up before the quit";
+
+  On("b", 15);
+  Synced();
+  Toggle("hide_3d");
+  Game().Wait(2);
+  ASSERT_EQ(InCloud().at(AppData::Hide3D.key), hidden ? "1" : "0");
+
+  On("a", 16);
+  Synced();
+  EXPECT_EQ(AppData::LoupeEnabled.Get(), loupe) << "the change made here before the quit";
+  EXPECT_EQ(AppData::Hide3D.Get(), hidden) << "the other machine's later change";
+  EXPECT_EQ(InCloud().at(AppData::LoupeEnabled.key), loupe ? "1" : "0");
+  EXPECT_EQ(InCloud().at(AppData::Hide3D.key), hidden ? "1" : "0");
+  On("b", 17);
+  Synced();
+  EXPECT_EQ(AppData::LoupeEnabled.Get(), loupe);
+  EXPECT_EQ(AppData::Hide3D.Get(), hidden);
+
+  // B takes the change back and sends it: A's own change went up at its last start, so it is no news of A's now.
+  Toggle("loupe");
+  Game().Wait(2);
+  On("a", 18);
+  Synced();
+  EXPECT_EQ(AppData::LoupeEnabled.Get(), !loupe) << "A's change, sent, came back over the other machine's later one";
+}
 
 // One machine sends a setting while the other runs with the older table; the other then sends a setting of its own.
 // Its upload takes the first change in before it goes, so neither change is lost at either machine's next start.
@@ -396,13 +397,7 @@ TEST_F(TwoMachinesAtOnce, ACommitThatAnotherMachineOvertakesIsMergedAgain) {
 TEST_F(TwoMachinesAtOnce, AQuitBetweenACommitAndItsAnswerTakesTheOtherMachinesLaterChange) {
   SendsWhileTheOtherRuns("b", "hide_3d", "a", 14);
   {
-    Object slots;  // While it lives, commits land and their answers never come.
-    NativeBridge::Register(&slots, GooglePlayConnector::kNativeClass, "CommitTogether",
-                           [&](const std::vector<std::string>& names, const std::vector<std::string>& contents,
-                               const std::string&, const std::string&) {
-                             for (size_t i = 0; i < names.size(); ++i)
-                               WriteFileAtomically(Slot(names[i]), contents.at(i));
-                           });
+    const std::unique_ptr<Object> slots = CommitsWithoutAnswers();
     Toggle("loupe");
     Game().Wait(2);
   }
@@ -450,13 +445,7 @@ TEST_F(TwoMachinesAtOnce, CountsWhoseCommitLandedWithoutAnAnswerAreCountedOnce) 
   const int32_t bombs = Bombs();
   SendsWhileTheOtherRuns("b", [] { GiveBombs(3); }, "boosters.sav", "a", 14);
   {
-    Object slots;  // While it lives, commits land and their answers never come.
-    NativeBridge::Register(&slots, GooglePlayConnector::kNativeClass, "CommitTogether",
-                           [&](const std::vector<std::string>& names, const std::vector<std::string>& contents,
-                               const std::string&, const std::string&) {
-                             for (size_t i = 0; i < names.size(); ++i)
-                               WriteFileAtomically(Slot(names[i]), contents.at(i));
-                           });
+    const std::unique_ptr<Object> slots = CommitsWithoutAnswers();
     GiveBombs(-1);
     Game().Wait(2);
   }
