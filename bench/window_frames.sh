@@ -170,8 +170,9 @@ fi
 
 # ---- Colouring the model of 20,186 cubes, then turning it. The wheel brings it close, a colour of the palette is
 # chosen and cubes of it are tapped one by one; the driver finds on a copy of the data where the taps land in a window
-# of this size, and the window then makes them. The wheel then takes the model back out past where it opened, the
-# whole of it in view, and six drags across it turn it. A tap draws a frame, and the frames between draw nothing: the
+# of this size, and the window then makes them. The wheel then takes the model back out to the widest view the game
+# allows, the one it opened at, in which the box, larger than that view, fills the board's area, and six drags across
+# it turn it. A tap draws a frame, and the frames between draw nothing: the
 # colouring's figures are its median drawn frame and its longest frame, drawn or not.
 if wanted voxel; then
   read -r x y <<<"$(leave_work "$run/voxel/data" "$model")"
@@ -195,7 +196,7 @@ if wanted voxel; then
   sleep 1
   mark voxel tapped
   import -window "$window" "$run/shots/window_voxel_colored.png"
-  wheel $zoom_at $((-2 * zoom_notches))  # The whole model in view.
+  wheel $zoom_at $((-2 * zoom_notches))  # Out as far as the camera goes.
   sleep 2
   mark voxel turn
   for _ in 1 2 3; do
