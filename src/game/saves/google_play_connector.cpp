@@ -175,8 +175,10 @@ void GooglePlayConnector::SaveGameOpened(const std::string& status, const std::o
   const RequestInfo request = *found;  // NOLINT(performance-unnecessary-copy-initialization): erased below
   requestsList.erase(found);
   const bool success = status == kSuccess;
-  if (request.isSaving && success && request.fileName == cloudInfoName && CloudManager::Instance()) {
-    readRequests.push_back(request);  // What the cloud holds now is merged with what is here.
+  // A save of the cloud's index reads what the cloud holds now first, to merge it with what is here.
+  const bool reads = !request.isSaving || (request.fileName == cloudInfoName && CloudManager::Instance());
+  if (success && reads) {
+    readRequests.push_back(request);
     NativeBridge::Call(kNativeClass, "Read", request.fileName, kListener);
   } else if (request.isSaving && success) {
     // The file as it is now, so that one queued save carries every change made while it waited, once the saves of it
@@ -192,9 +194,6 @@ void GooglePlayConnector::SaveGameOpened(const std::string& status, const std::o
     } catch (const std::exception& error) {
       Log::Error(error.what());
     }
-  } else if (!request.isSaving && success) {
-    readRequests.push_back(request);
-    NativeBridge::Call(kNativeClass, "Read", request.fileName, kListener);
   }
   OpenHead();
 }
