@@ -66,7 +66,7 @@ xargs -P "$(nproc)" -I{} sh -c 'clang-tidy-19 -p build/release --quiet "$2" > "$
 
 findings=$(cat "$out"/*.log | grep -E '(warning|error): ' | sed "s|$root/||" | sort -u || true)
 if [[ -n $findings || -s $out/failed ]]; then
-  cat "$out"/*.log | sed "s|$root/||"
+  cat "$out"/*.log | grep -vE '^[0-9]+ warnings? generated\.$' | sed "s|$root/||" || true
   echo "tidy: $(grep -c . <<<"$findings") findings in $(sort -u "$out/failed" 2>/dev/null | wc -l) of $count sources" >&2
   exit 1
 fi
