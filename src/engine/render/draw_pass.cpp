@@ -310,9 +310,8 @@ void DrawPass::DrawInstances(const Mesh& mesh, const Material& material, const M
 
 const Material& DrawPass::MaterialFor(const Material& material, const SmallFaces* small, const Mesh& mesh,
                                       const Mat4& localToWorld, const MeshInstances::Bounds& bounds, int faces) const {
-  if (!small || !small->material) return material;
   // Both callers pass a material that outlives the draw, never a temporary.
-  // NOLINTNEXTLINE(bugprone-return-const-ref-from-parameter)
+  if (!small || !small->material) return material;  // NOLINT(bugprone-return-const-ref-from-parameter)
   return MostPixelsPerUv(localToWorld, mesh, bounds, faces) <= small->pixels ? *small->material : material;
 }
 
