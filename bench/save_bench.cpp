@@ -533,7 +533,7 @@ void MergeEndWrites(benchmark::State& state) {
   double total = 0;
   for (auto _ : state) {
     total += TimeSaveUntilLanded(
-        state, state.range(1) == 1, [&] { store.SaveListsInOrder(false, false, true, false, true); },
+        state, state.range(1) == 1, [&] { store.SaveListsInOrder({.photos = true, .cloudInfo = true}); },
         [&] { store.SavePhotos(false); });
     LetWritesLand(state, game, 0.1f);
   }

@@ -34,13 +34,9 @@ class TimeSpan {
   int Hours() const { return static_cast<int>(m_ticks % kTicksPerDay / kTicksPerHour); }
   int Minutes() const { return static_cast<int>(m_ticks % kTicksPerHour / kTicksPerMinute); }
   int Seconds() const { return static_cast<int>(m_ticks % kTicksPerMinute / kTicksPerSecond); }
-  int Milliseconds() const { return static_cast<int>(m_ticks % kTicksPerSecond / kTicksPerMillisecond); }
 
   double TotalDays() const { return static_cast<double>(m_ticks) / kTicksPerDay; }
-  double TotalHours() const { return static_cast<double>(m_ticks) / kTicksPerHour; }
-  double TotalMinutes() const { return static_cast<double>(m_ticks) / kTicksPerMinute; }
   double TotalSeconds() const { return static_cast<double>(m_ticks) / kTicksPerSecond; }
-  double TotalMilliseconds() const { return static_cast<double>(m_ticks) / kTicksPerMillisecond; }
 
   // "[-][d.]hh:mm:ss[.fffffff]", or a pattern of d, h, m, s and f runs with \ before a literal, which has no sign.
   std::string ToString(std::string_view pattern = {}) const;
@@ -91,9 +87,7 @@ class DateTime {
   int Month() const;
   int Day() const;
   int Hour() const { return TimeOfDay().Hours(); }
-  int Minute() const { return TimeOfDay().Minutes(); }
   int Second() const { return TimeOfDay().Seconds(); }
-  int Millisecond() const { return TimeOfDay().Milliseconds(); }
   DayOfWeek Weekday() const;
   TimeSpan TimeOfDay() const { return TimeSpan(m_ticks % kTicksPerDay); }
   DateTime Date() const { return *this - TimeOfDay(); }

@@ -91,6 +91,7 @@ TEST_F(DeviceReportsTest, SessionsAndIdsAreWrittenInOrderAndReadByTheNextStart) 
 // A disk that takes nothing, here a file standing where the device's folder belongs, costs the device its stored ids
 // and sessions but never stops the game with an exception.
 TEST_F(DeviceReportsTest, AFolderThatCannotBeWrittenIsAnErrorAndNoException) {
+  InOrder::Drain();  // The device's start writes its files in order: let them land before the folder goes.
   std::filesystem::remove_all(DeviceFiles::Folder());
   WriteFileAtomically(DeviceFiles::Folder(), "not a folder");
   const int exceptions = Log::ExceptionCount();

@@ -31,8 +31,6 @@ class Camera final : public Component {
   bool IsOrthographic() const { return m_orthographic; }
   float OrthographicSize() const { return m_orthographicSize; }  // Half the view's height.
   float FieldOfView() const { return m_fieldOfView; }            // Vertical, in degrees.
-  float NearPlane() const { return m_near; }                     // May be negative when orthographic.
-  float FarPlane() const { return m_far; }
   void SetOrthographic(bool orthographic) { Change(m_orthographic, orthographic); }
   void SetOrthographicSize(float size) { Change(m_orthographicSize, size); }
   void SetFieldOfView(float degrees) { Change(m_fieldOfView, degrees); }
@@ -57,13 +55,11 @@ class Camera final : public Component {
   float Depth() const { return m_depth; }
   CameraClear Clear() const { return m_clear; }
   Color Background() const { return m_background; }
-  uint32_t CullingMask() const { return m_layers.bits; }
   bool SeesLayer(int layer) const { return m_layers.Has(layer); }
   void SetDepth(float depth) { Change(m_depth, depth); }
   void SetClear(CameraClear clear) { Change(m_clear, clear); }
   void SetBackground(Color color) { Change(m_background, color); }
   void SetCullingMask(uint32_t mask) { Change(m_layers.bits, mask); }
-  void SetMain(bool main) { m_main = main; }
 
   const std::shared_ptr<RenderTexture>& Target() const { return m_target; }  // Null is the screen.
   void SetTarget(std::shared_ptr<RenderTexture> target) { Change(m_target, std::move(target)); }

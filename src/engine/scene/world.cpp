@@ -286,6 +286,10 @@ bool World::SceneExists(const std::string& name) {
 
 Handle<Scene> World::ActiveScene() { return State().activeScene; }
 std::string World::ActiveSceneName() { return ActiveScene() ? ActiveScene()->Name() : ""; }
+bool World::IsActiveScene(std::string_view name) {
+  const Handle<Scene> scene = ActiveScene();
+  return scene && scene->Name() == name;
+}
 void World::SetActiveScene(Handle<Scene> scene) { State().activeScene = std::move(scene); }
 Event<const std::string&>& World::SceneLoaded() { return State().sceneLoaded; }
 Event<const std::string&>& World::SceneUnloaded() { return State().sceneUnloaded; }

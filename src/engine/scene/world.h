@@ -86,6 +86,8 @@ class World {
 
   static Handle<Scene> ActiveScene();    // Null when there is none.
   static std::string ActiveSceneName();  // Then empty.
+  // Whether the active scene has exactly this name; never with no scene active.
+  static bool IsActiveScene(std::string_view name);
   static void SetActiveScene(Handle<Scene> scene);
   static Event<const std::string&>& SceneLoaded();
   static Event<const std::string&>& SceneUnloaded();
@@ -118,17 +120,5 @@ class World {
   static void Broadcast(const Action<Component&>& call);
   static void FinishDestruction();
 };
-
-// A service's one object for the world it runs in: made by its owner on first use, and gone when the world is reset,
-// with the clock and subscriptions it held there.
-template <class T>
-std::unique_ptr<T>& OnePerWorld() {
-  static std::unique_ptr<T> instance;
-  [[maybe_unused]] static const bool resets = [] {
-    World::WasReset().Add(Owner::Forever(), [] { instance.reset(); });
-    return true;
-  }();
-  return instance;
-}
 
 }  // namespace dotloom

@@ -57,12 +57,6 @@ Handle<Canvas> Canvas::Root() const {
   return root;
 }
 
-void Canvas::SetMode(CanvasMode mode) {
-  m_mode = mode;
-  FitToScreen();
-  World::RequestRedraw();
-}
-
 Handle<Camera> Canvas::GetCamera() const {
   const Canvas& root = *Root();
   if (root.m_mode == CanvasMode::Overlay) return nullptr;

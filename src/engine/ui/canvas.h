@@ -34,7 +34,6 @@ class Canvas : public UiDrawable {
   bool IsRoot() const { return Root() == this; }
 
   CanvasMode Mode() const { return Root()->m_mode; }
-  void SetMode(CanvasMode mode);
   Handle<Camera> GetCamera() const;  // Null for an overlay. A world canvas without one uses the main camera.
   void SetCamera(Handle<Camera> camera);
 

@@ -29,20 +29,16 @@ class Image : public Graphic, public LayoutSource {
   const std::shared_ptr<Sprite>& GetSprite() const { return m_sprite; }
   void SetSprite(std::shared_ptr<Sprite> sprite);  // Without one, the image is a box.
   void SetType(ImageType type) { Change(m_type, type); }
-  void SetPreserveAspect(bool preserve) { Change(m_preserveAspect, preserve); }
   void SetNativeSize();  // Gives the node the sprite's size.
 
   float FillAmount() const { return m_fillAmount; }
   void SetFillAmount(float amount);  // Clamped.
-  void SetFillMethod(FillMethod method) { Change(m_fillMethod, method); }
 
   // Anything from half the shorter side upwards makes a pill or a disc.
   void SetRadius(float radius) { Change(m_radius, radius); }
   void SetBorder(float width, Color color);
   float Border() const { return m_border; }
   Color BorderColor() const { return m_borderColor; }
-  // Leaves only an outline of this width, in the image's colour. With a radial fill, a round progress bar.
-  void SetRing(float width) { Change(m_ring, width); }
 
   void Draw(const DrawContext& context) override;
   Rect DrawBounds() const override;

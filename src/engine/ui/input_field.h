@@ -29,7 +29,6 @@ class InputField : public Selectable, public SelectionHandler {
   Handle<Text> Label() const { return m_label; }
   Handle<Text> Placeholder() const { return m_placeholder; }
 
-  bool IsFocused() const { return m_focused; }
   void Focus();
   void Unfocus();
   int Caret() const { return m_editor.Caret(); }

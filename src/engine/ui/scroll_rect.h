@@ -28,13 +28,8 @@ class ScrollRect : public Component,
   bool Scrolls(Axis axis) const { return m_scrolls[Index(axis)]; }
   void SetScrolls(Axis axis, bool scrolls) { m_scrolls[Index(axis)] = scrolls; }
   ScrollMovement Movement() const { return m_movement; }
-  void SetMovement(ScrollMovement movement) { m_movement = movement; }
   // About how many seconds the way back from beyond an end takes.
   float Elasticity() const { return m_elasticity; }
-  void SetElasticity(float seconds) { m_elasticity = seconds; }
-  void SetInertia(bool inertia) { m_inertia = inertia; }
-  // The share of a fling's speed that is left after a second.
-  void SetDecelerationRate(float rate) { m_decelerationRate = rate; }
 
   // Of the content, in units a second. It is not cleared by running into a clamped end, so it can be handed on.
   Vec2 Velocity() const { return m_velocity; }

@@ -35,8 +35,6 @@ class Text : public Graphic, public LayoutSource {
   void SetFontSize(float size) { SetSetting(&TextSettings::size, size); }
   void SetAlignment(TextAlignment alignment) { SetSetting(&TextSettings::alignment, alignment); }
   void SetWrap(bool wrap) { SetSetting(&TextSettings::wrap, wrap); }
-  void SetOverflow(TextOverflow overflow) { SetSetting(&TextSettings::overflow, overflow); }
-  void SetLineSpacing(float spacing) { SetSetting(&TextSettings::lineSpacing, spacing); }
   void SetBestFit(bool bestFit) { SetSetting(&TextSettings::bestFit, bestFit); }
   void SetBestFitRange(float minSize, float maxSize);
 

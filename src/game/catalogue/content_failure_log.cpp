@@ -6,6 +6,7 @@
 #include "base/log.h"
 #include "engine/net/http_message.h"
 #include "engine/net/network.h"
+#include "engine/scene/sole.h"
 #include "engine/scene/world.h"
 
 namespace dotloom {
@@ -16,10 +17,7 @@ constexpr int kFirstError = 400;
 
 std::set<std::string, std::less<>>& Reported() {
   static std::set<std::string, std::less<>> reported;
-  [[maybe_unused]] static const bool resetsWithWorld = [] {
-    World::WasReset().Add(Owner::Forever(), [] { reported.clear(); });
-    return true;
-  }();
+  [[maybe_unused]] static const bool resetsWithWorld = ResetWithWorld([] { reported.clear(); });
   return reported;
 }
 

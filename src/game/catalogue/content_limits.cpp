@@ -4,6 +4,7 @@
 #include <array>
 
 #include "base/strings.h"
+#include "engine/scene/sole.h"
 #include "engine/scene/world.h"
 
 namespace dotloom::ContentLimits {
@@ -31,10 +32,7 @@ constexpr std::pair<std::string_view, ContentKind> kEndings[] = {
 
 float deadlineScale = 1;
 
-[[maybe_unused]] const bool kJoinedWorld = [] {
-  World::WasReset().Add(Owner::Forever(), [] { deadlineScale = 1; });
-  return true;
-}();
+[[maybe_unused]] const bool kJoinedWorld = ResetWithWorld([] { deadlineScale = 1; });
 
 }  // namespace
 

@@ -142,7 +142,6 @@ class DataManager : public Object {
   std::shared_ptr<BookInfo> GetBookInfo(int32_t id) const;
   void SetBooksInfo(std::shared_ptr<BooksInfo> booksInfo) { m_booksInfo = std::move(booksInfo); }
   void GetCaterories(bool force, Action<std::shared_ptr<CategoriesInfo>> handler, bool onlyLocal);
-  std::shared_ptr<CategoriesInfo> GetLoadedCategories() const { return m_categoriesInfo; }
   // The book pictures of each book, in book order; null without a catalogue.
   const std::map<int32_t, ImageList<BookImageInfo>>* GetBooks();
   // One book's pictures, with those that only old saved works still name; null without a catalogue.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/scene/sole.h"
 #include "engine/scene/time.h"
 #include "engine/scene/world.h"
 
@@ -38,10 +39,7 @@ void RetryBackoff::Succeeded(std::string_view key) {
 
 RetryBackoff& ContentRetries() {
   static RetryBackoff retries;
-  [[maybe_unused]] static const bool resetsWithWorld = [] {
-    World::WasReset().Add(Owner::Forever(), [] { retries.Clear(); });
-    return true;
-  }();
+  [[maybe_unused]] static const bool resetsWithWorld = ResetWithWorld([] { retries.Clear(); });
   return retries;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/render/particle_emitter.h"
 #include "engine/render/screen.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/sole.h"
 #include "engine/scene/time.h"
 #include "engine/scene/world.h"
 #include "engine/ui/animator.h"
@@ -36,14 +37,9 @@ constexpr int kEndZoomSteps = 3;
 constexpr float kTutorialZoomShare = 0.4f, kTutorialZoomSpeed = 8;
 constexpr float kGlideSeconds = 2, kGlideNear = 0.25f, kGlideArrived = 0.1f, kGlideStuckAfter = 0.1f;
 
-Handle<CameraManager>& InstanceSlot() {
-  static Handle<CameraManager> instance;
-  return instance;
-}
-
 }  // namespace
 
-Handle<CameraManager> CameraManager::Instance() { return InstanceSlot(); }
+Handle<CameraManager> CameraManager::Instance() { return Sole<CameraManager>::Get(); }
 
 void CameraManager::Describe(Fields& fields) {
   fields("camera", m_camera)("loupeCamera", m_loupeCamera)("backCamera", m_backCamera)("canvas", m_canvasRectTransform);
@@ -51,11 +47,9 @@ void CameraManager::Describe(Fields& fields) {
   fields("glitterCameras", m_glitterCameras)("glitterParticles", m_glitterParticles);
 }
 
-void CameraManager::OnCreate() { InstanceSlot() = Handle<CameraManager>(this); }
+void CameraManager::OnCreate() { Sole<CameraManager>::Register(this, IfOneLives::Replace); }
 
-void CameraManager::OnDestroy() {
-  if (InstanceSlot().Get() == this) InstanceSlot() = nullptr;
-}
+void CameraManager::OnDestroy() { Sole<CameraManager>::Forget(this); }
 
 void CameraManager::SetMaxPercentZoomToDeactivateFadeMystery(float percent) {
   _maxPercentZoomToDeactivateFadeMystery = percent > m_minPercentMystery ? percent : m_minPercentMystery + 1;

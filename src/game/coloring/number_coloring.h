@@ -17,6 +17,7 @@
 #include "game/coloring/board/coloring_board.h"
 #include "game/coloring/glitter/glitter_gs_controller.h"
 #include "game/coloring/image_open_type.h"
+#include "game/coloring/numbers_2d_settings.h"
 
 namespace dotloom {
 
@@ -32,31 +33,6 @@ class MeshRenderer;
 class Renderer;
 class MysteryView;
 class SavedWorkData;
-
-// The number bitmaps and grid cell of one texture quality.
-struct Numbers2DSettings {
-  int CellSize = 50;
-  ShortVector2 NumberSize{15, 20};
-  std::string GridCellTextureName = "grid_cell_50";
-  std::string NumberResourcesSuffix;
-  std::vector<std::vector<float>> NumberPixels;  // Ten alpha images of NumberSize, rows bottom first.
-
-  static Numbers2DSettings GetSettingsByQuality(int quality);
-  static std::string CellGrid(int quality);
-  void LoadNumbers();
-  // The cell image of a number: the grid cell with its digits centred; from 100 on the plain grid cell.
-  std::vector<float> NumberCell(int number, const std::vector<float>& gridCell) const;
-  // The grid cell image: a thin frame, as alpha.
-  std::vector<float> GridCell() const;
-};
-
-// Copies the edge pixels of packed images into the padding around them, so that sampling at an edge never reads a
-// neighbour. Blocks that would start before the atlas wrap round to its other side.
-class RuntimeAtlasPaddingBleed {
- public:
-  static void BleedEdges(Texture& atlas, int padding, const std::vector<PixelRect>& rects);
-  static int OffsetPos(int pos, int offset, int max);
-};
 
 class NumberColoring final : public Component {
  public:

@@ -8,6 +8,7 @@
 #include "engine/assets/embedded_files.h"
 #include "engine/net/network.h"
 #include "engine/platform/application.h"
+#include "engine/scene/sole.h"
 #include "engine/scene/world.h"
 #include "game/core/app_data/app_data.h"
 
@@ -34,10 +35,7 @@ std::string WithoutEndSlash(std::string folder) {
 }
 
 // A reset world starts as a new run does, with no host named yet.
-[[maybe_unused]] const bool kResetsWithWorld = [] {
-  World::WasReset().Add(Owner::Forever(), [] { g_host.reset(); });
-  return true;
-}();
+[[maybe_unused]] const bool kResetsWithWorld = ResetWithWorld([] { g_host.reset(); });
 
 }  // namespace
 

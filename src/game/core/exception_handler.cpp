@@ -18,6 +18,7 @@
 #include "engine/platform/application.h"
 #include "engine/render/graphics_device.h"
 #include "engine/scene/node.h"
+#include "engine/scene/sole.h"
 #include "game/core/app_data/app_data.h"
 #include "game/core/app_paths_config.h"
 #include "game/core/game_helper.h"
@@ -38,8 +39,6 @@ constexpr char kEmailClass[] = "com.helpers.SendEmail";
 constexpr char kEmailMethod[] = "Send";
 constexpr char kLogSubject[] = "Gallery Bug";
 constexpr char kMessageSubject[] = "Dotloom: Color by number";
-
-Handle<ExceptionHandler> g_instance;
 
 std::string TrueOrFalse(bool value) { return value ? "True" : "False"; }
 
@@ -129,18 +128,17 @@ void Send(std::string_view subject, const std::string& body, const std::string& 
 
 Handle<ExceptionHandler> ExceptionHandler::Instance() {
   static std::mutex creating;
-  if (g_instance) return g_instance;
+  if (const Handle<ExceptionHandler> live = Sole<ExceptionHandler>::Get()) return live;
   const std::scoped_lock lock(creating);
-  if (!g_instance) {
+  if (!Sole<ExceptionHandler>::Get()) {
     const Handle<Node> node = Node::Create("Singleton: " + FullTypeName(typeid(ExceptionHandler)));
     node->AddComponent<ExceptionHandler>();
   }
-  return g_instance;
+  return Sole<ExceptionHandler>::Get();
 }
 
 void ExceptionHandler::OnCreate() {
-  if (g_instance && g_instance.Get() != this) return GetNode()->DestroyNow();
-  g_instance = this;
+  if (!Sole<ExceptionHandler>::Register(this)) return GetNode()->DestroyNow();
   GetNode()->MakePersistent();
 }
 

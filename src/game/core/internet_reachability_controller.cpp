@@ -1,24 +1,15 @@
 #include "game/core/internet_reachability_controller.h"
 
+#include "engine/scene/sole.h"
 #include "engine/scene/world.h"
 
 namespace dotloom {
 
 DOTLOOM_COMPONENT(InternetReachabilityController)
 
-namespace {
-Handle<InternetReachabilityController> instance;
-}
-
 Handle<InternetReachabilityController> InternetReachabilityController::Instance() {
-  if (instance) return instance;
-  instance = World::FindComponent<InternetReachabilityController>();
-  if (!instance) {
-    const Handle<Node> node = Node::Create("InternetReachabilityController");
-    node->MakePersistent();
-    instance = node->AddComponent<InternetReachabilityController>();
-  }
-  return instance;
+  return Sole<InternetReachabilityController>::GetOrMake(
+      {.nodeName = "InternetReachabilityController", .findFirst = true});
 }
 
 NetworkReachability InternetReachabilityController::Current() {

@@ -1,12 +1,12 @@
 // The main manager's creation, its start-up routine and the choice of the first screen.
 #include "game/core/main_manager.h"
+#include "engine/scene/sole.h"
 #include "game/core/transition/scene_transition.h"
 
 #include <malloc.h>
 
 #include <locale>
 
-#include "base/strings.h"
 #include "engine/input/event_system.h"
 #include "engine/platform/application.h"
 #include "engine/platform/frame_log.h"
@@ -60,8 +60,6 @@ constexpr int kOnboardingSteps = static_cast<int>(LiveopsOnboardingStep::ShowTut
 // The interstitial states that the main manager follows.
 constexpr int kAdShowing = 1, kAdClosed = 6;
 
-Handle<MainManager> instance;
-
 // Meta becomes Default, and MetaOrLiveops becomes Liveops.
 EntryPoint WithoutMeta(EntryPoint entryPoint) {
   if (entryPoint == EntryPoint::Meta) return EntryPoint::Default;
@@ -81,7 +79,7 @@ Handle<Node> MakePersistent(Handle<Node> node) {
 
 }  // namespace
 
-Handle<MainManager> MainManager::Instance() { return instance; }
+Handle<MainManager> MainManager::Instance() { return Sole<MainManager>::Get(); }
 
 const LocalizationFontsMapping& MainManager::FontsMapping() {
   static const LocalizationFontsMapping mapping = LocalizationFontsMapping::LoadEmbedded();
@@ -101,7 +99,7 @@ void MainManager::OnCreate() {
   std::locale::global(std::locale::classic());
   // The desktop sends no low-memory notice, and the engine runs at 60 frames a second by itself.
   if (SystemToolsWrapper::IsCanShowStatusBarAndroid()) SystemToolsWrapper::ShowStatusBar();
-  instance = this;
+  Sole<MainManager>::Register(this, IfOneLives::Replace);
   GetNode()->MakePersistent();
   // The menu's background and the plane that covers its folded banners are the page colour of the theme.
   MainMenu::MainColorWhite = Theme::GetColor("page").ToBytes();
@@ -251,7 +249,7 @@ Task<> MainManager::ChooseFirstScreen(EntryPoint entryPoint) {
         if (entryPoint == EntryPoint::Liveops) page = MainMenuPage::Event;
         analytics.LastInfo.DeepLink = AnalyticsManager::DeepLinkType::Cold;
       }
-      const Routine library = StartLibrary(page, false, true, false, true);
+      const Routine library = StartLibrary(page, kLibraryFromMenu);
       Subscribe();
       co_await library;
       co_return;
@@ -307,7 +305,7 @@ void MainManager::SetVisibleSplash(bool visible) {
     if (splash && windows) windows->CloseMe(splash);
     return;
   }
-  if (!Contains(World::ActiveSceneName(), "Start") && windows) splash = windows->OpenSplashWindow();
+  if (!World::IsActiveScene(scenes::kStart) && windows) splash = windows->OpenSplashWindow();
 }
 
 void MainManager::EnableEventSystem() { EventSystem::SetEnabled(true); }

@@ -9,6 +9,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/templates.h"
 #include "game/coloring/image_open_type.h"
+#include "game/core/scene_names.h"
 #include "game/core/transition/animation_controller.h"
 #include "game/menu/main_menu_page.h"
 #include "game/services/notifications_and_deep_links_receiver.h"
@@ -27,12 +28,25 @@ class SavedWorksList;
 class Splash;
 enum class AdState;
 
+// How the menu is entered: from which scene, whether it fades in, and whether it waits a moment before it starts.
+struct LibraryEntry {
+  bool fromGameScene = false;
+  bool isNeedFadeIn = true;
+  bool fromMetaGameScene = false;
+  bool delayBeforeStart = true;
+};
+// Not from a picture or the meta game (the start, the menu's own popups, a picture that failed to open): a fade in
+// after the usual wait.
+inline constexpr LibraryEntry kLibraryFromMenu{};
+// Back from a picture.
+inline constexpr LibraryEntry kLibraryFromGame{.fromGameScene = true};
+
 class MainManager : public Component {
  public:
-  static constexpr char kMenuScene[] = "MenuScene";
-  static constexpr char kWorkbookScene[] = "WorkbookScene";
-  static constexpr char kGameScene[] = "GameScene";
-  static constexpr char kMetaGameScene[] = "MetaGame";
+  static constexpr const auto& kMenuScene = scenes::kMenu;
+  static constexpr const auto& kWorkbookScene = scenes::kWorkbook;
+  static constexpr const auto& kGameScene = scenes::kGame;
+  static constexpr const auto& kMetaGameScene = scenes::kMetaGame;
   static constexpr float kThemedEventPatienceSeconds = 5;
 
   using BadHandler = Action<>;
@@ -78,6 +92,9 @@ class MainManager : public Component {
   void StartLibrary();
   Routine StartLibrary(MainMenuPage page, bool fromGameScene, bool isNeedFadeIn, bool fromMetaGameScene,
                        bool delayBeforeStart);
+  Routine StartLibrary(MainMenuPage page, const LibraryEntry& entry) {
+    return StartLibrary(page, entry.fromGameScene, entry.isNeedFadeIn, entry.fromMetaGameScene, entry.delayBeforeStart);
+  }
   void StartLibraryWithDialog(MainMenuPage page);
   void StartWorkbook(std::shared_ptr<ImageInfo> imageInfo, ImageOpenType openType, MainMenuPage page,
                      BadHandler badHandler, bool needToShowFadeIn);

@@ -1,5 +1,4 @@
 // The main manager's switches between the menu, the pictures and the meta game, and the small routines behind the menu.
-#include "base/strings.h"
 #include "engine/platform/frame_log.h"
 #include "engine/render/render_assets.h"
 #include "engine/scene/templates.h"
@@ -62,7 +61,7 @@ std::vector<std::string> SceneIcons(const std::string& scene) {
 
 void MainManager::StartLibrary() {
   if (!spalshAnimation) return;
-  spalshAnimation->FadeOut(Bind(this, [this] { StartLibrary(MainMenuPage::Library, false, true, false, true); }));
+  spalshAnimation->FadeOut(Bind(this, [this] { StartLibrary(MainMenuPage::Library, kLibraryFromMenu); }));
 }
 
 Routine MainManager::StartLibrary(MainMenuPage page, bool fromGameScene, bool isNeedFadeIn, bool fromMetaGameScene,
@@ -71,7 +70,7 @@ Routine MainManager::StartLibrary(MainMenuPage page, bool fromGameScene, bool is
 }
 
 void MainManager::StartLibraryWithDialog(MainMenuPage page) {
-  StartLibrary(page, false, true, false, true);
+  StartLibrary(page, kLibraryFromMenu);
   if (InternetReachabilityController::IsAvailable()) {
     DialogToolWrapper::ShowNoRewardedVideoDialog();
   } else {
@@ -86,13 +85,13 @@ Task<> MainManager::LibraryRoutine(MainMenuPage page, bool fromGameScene, bool i
   MenuFullLoaded = false;
   const Handle<SceneTransition> cover = SceneTransition::Instance();
   const bool fromAnotherScene = fromGameScene || fromMetaGameScene;
-  if (cover && cover->IsInited() && !fromAnotherScene && !Contains(World::ActiveSceneName(), MenuSceneName())) {
+  if (cover && cover->IsInited() && !fromAnotherScene && !World::IsActiveScene(MenuSceneName())) {
     // The menu is revealed by the fade below, which starts from a closed cover: it must not be seen before.
     cover->SetAlphaOne();
   }
   // The menu scene's icons are decoded on a worker through the wait before its load; the load only makes textures.
   std::optional<IconWarmup> icons;
-  if (!Contains(World::ActiveSceneName(), MenuSceneName())) icons.emplace(SceneIcons(MenuSceneName()));
+  if (!World::IsActiveScene(MenuSceneName())) icons.emplace(SceneIcons(MenuSceneName()));
   if (delayBeforeStart) co_await SettleHold();
   if (cover && isNeedFadeIn && fromAnotherScene) {
     co_await StartRoutine(cover->FadeInCoroutine(SceneTransition::kFadeSeconds, nullptr));
@@ -103,7 +102,7 @@ Task<> MainManager::LibraryRoutine(MainMenuPage page, bool fromGameScene, bool i
   const std::string menuScene = MenuSceneName();
   // A switch started meanwhile (a picture opened as a link brought the player here) has taken its scene in: that
   // one stands, and this switch ends with no menu to open, though the delay report is still owed at its end.
-  const auto menuStands = [&menuScene] { return Contains(World::ActiveSceneName(), menuScene); };
+  const auto menuStands = [&menuScene] { return World::IsActiveScene(menuScene); };
   Handle<MainMenu> builtMenu;
   if (menuStands()) {
     co_await SettleHold();
@@ -220,7 +219,7 @@ Task<> MainManager::WorkbookRoutine(std::shared_ptr<ImageInfo> imageInfo, std::s
   NumberColoring::PrimeLayers();
   const Handle<SceneTransition> cover = SceneTransition::Instance();
   if (needToShowFadeIn && cover) co_await StartRoutine(cover->FadeInCoroutine(SceneTransition::kFadeSeconds, nullptr));
-  DataManager::Instance().CleanSceneMemory(World::ActiveSceneName() == kMenuScene);
+  DataManager::Instance().CleanSceneMemory(World::IsActiveScene(kMenuScene));
   ReleaseBoardTextures();
   co_await NextFrame();
   co_await World::LoadSceneAsync(kWorkbookScene);
@@ -237,7 +236,7 @@ Routine MainManager::StartMetaGame() {
 Task<> MainManager::MetaGameRoutine() {
   const Handle<SceneTransition> cover = SceneTransition::Instance();
   if (cover) co_await StartRoutine(cover->FadeInCoroutine(SceneTransition::kFadeSeconds, nullptr));
-  DataManager::Instance().CleanSceneMemory(World::ActiveSceneName() == kMenuScene);
+  DataManager::Instance().CleanSceneMemory(World::IsActiveScene(kMenuScene));
   co_await World::LoadSceneAsync(kMetaGameScene);
   AdsWrapper::Instance().HideBanner("meta_game");
   // The meta-game scene fades the cover out itself.

@@ -1,6 +1,5 @@
 // The main manager's answers to pause and resume, to new sessions, and to each frame's play time.
 #include "base/clock.h"
-#include "base/strings.h"
 #include "engine/assets/preferences.h"
 #include "engine/scene/world.h"
 #include "game/catalogue/data_manager.h"
@@ -38,10 +37,7 @@ constexpr float kCrossPromoDelaySeconds = 0.6f;
 constexpr float kFakeSplashSeconds = 2;
 constexpr float kFakeSplashLeaveSeconds = 5;
 
-bool IsColouringScene() {
-  const std::string scene = World::ActiveSceneName();
-  return scene == MainManager::kWorkbookScene || scene == MainManager::kGameScene;
-}
+bool IsColouringScene() { return scenes::IsColoring(World::ActiveSceneName()); }
 
 Handle<MainMenu> CurrentMainMenu() {
   const Handle<WindowManager> windows = WindowManager::Instance();
@@ -90,7 +86,7 @@ void MainManager::MoveToBackground() {
   AppData::EndSessionTime.Set(Clock::Now());
   // During the start screen the stores may not exist yet.
   if (!HasStores()) return;
-  if (!Contains(World::ActiveSceneName(), "Workbook")) m_savedWorksList->Save(true);
+  if (!World::IsActiveScene(kWorkbookScene)) m_savedWorksList->Save(true);
   DataManager::Instance().SaveViewList();
 }
 
@@ -153,7 +149,7 @@ Task<> MainManager::StartFakeStartScreen() {
     coins.GetCoins().SetValueSync(0);
   }
   const MainMenuPage page = ReturnPage(m_savedWorksList);
-  if (World::ActiveSceneName() == kWorkbookScene) {
+  if (World::IsActiveScene(kWorkbookScene)) {
     const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
     if (!session) {
       _fakeSplashActive = false;

@@ -5,6 +5,7 @@
 
 #include "base/type_name.h"
 #include "engine/scene/node.h"
+#include "engine/scene/sole.h"
 
 namespace dotloom {
 
@@ -14,23 +15,22 @@ template <class T>
 class OrrinSingleton : public Component {  // NOLINT(bugprone-crtp-constructor-accessibility)
  public:
   static Handle<T> Instance() {
-    if (instance) return instance;
+    if (const Handle<T> live = Sole<T>::Get()) return live;
     const std::lock_guard lock(lockObject);
-    if (!instance) {
+    if (!Sole<T>::Get()) {
       const Handle<Node> node = Node::Create("Singleton: " + FullTypeName(typeid(T)));
-      const Handle<T> created = node->AddComponent<T>();
-      if (!instance) instance = created;  // Registered in OnCreate already unless the node is inactive.
+      // Registered in OnCreate already unless the node is inactive.
+      Sole<T>::Register(node->AddComponent<T>().Get());
     }
-    return instance;
+    return Sole<T>::Get();
   }
 
  protected:
   void OnCreate() override {
-    if (instance && instance.Get() != static_cast<T*>(this)) {
+    if (!Sole<T>::Register(static_cast<T*>(this))) {
       GetNode()->DestroyNow();
       return;
     }
-    instance = Handle<T>(static_cast<T*>(this));
     LateAwake();
   }
   void OnDestroy() override {}
@@ -39,7 +39,6 @@ class OrrinSingleton : public Component {  // NOLINT(bugprone-crtp-constructor-a
   virtual void Init() {}
 
  private:
-  static inline Handle<T> instance;
   static inline std::mutex lockObject;
 };
 

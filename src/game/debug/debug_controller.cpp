@@ -121,7 +121,7 @@ Task<> DebugController::MakeCompleteAllFreeWorks(std::optional<std::vector<std::
               if (picture->Is3D) {
                 works->Save3D(picture, std::move(preview), 0, nullptr, true, nullptr, {}, false);
               } else {
-                works->Save(picture, std::move(preview), 0, nullptr, true, false, false);
+                works->Save(picture, std::move(preview), 0, nullptr, {.completed = true});
               }
             }
             ++m_worksLeft;
@@ -190,12 +190,6 @@ std::vector<std::string>* DebugController::ListOf(std::string_view difficulty) {
     if (name == difficulty) return list;
   }
   return nullptr;
-}
-
-const std::vector<std::string>& DebugController::DifficultyList(std::string_view name) const {
-  static const std::vector<std::string> none;
-  const std::vector<std::string>* list = const_cast<DebugController*>(this)->ListOf(name);
-  return list ? *list : none;
 }
 
 Task<> DebugController::GetImagesInfo() {

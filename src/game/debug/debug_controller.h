@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/event.h"
+#include "engine/scene/sole.h"
 #include "engine/tasks/task.h"
 #include "game/catalogue/records/image_info.h"
 
@@ -17,10 +18,7 @@ namespace dotloom {
 class DebugController {
  public:
   // Always there, so that screens may read it without a test.
-  static DebugController* Instance() {
-    static DebugController instance;
-    return &instance;
-  }
+  static DebugController* Instance() { return &PerProcess<DebugController>(); }
 
   static constexpr float kErrorShownSeconds = 2.4f;
   static constexpr float kUpdateInterval = 0.5f;
@@ -64,13 +62,8 @@ class DebugController {
   // Setting it tells no one.
   bool EnableDebugTexts = false;
   bool EnableLogView() const { return m_enableLogView; }
-  bool GetError() const { return getError; }
   float Fps() const { return m_fps; }
-  const std::vector<std::shared_ptr<ImageInfo>>& CorrectImages() const { return m_correctImages; }
-  const std::vector<int>& ExistingCategories() const { return existingCategosies; }
-  int WorksAll() const { return m_worksAll; }
   int WorksLeft() const { return m_worksLeft; }
-  const std::vector<std::string>& DifficultyList(std::string_view name) const;
 
   Event<bool> OnEnableDebugTexts;
   Event<bool> OnEnableLogView;

@@ -7,6 +7,7 @@
 
 #include "base/log.h"
 #include "engine/render/screen.h"
+#include "engine/scene/sole.h"
 #include "engine/scene/time.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
@@ -95,9 +96,6 @@ std::string FPSDisplay::Label() const {
 
 void AndroidLogger::Log(const std::string& message) { dotloom::Log::Info("Android: " + message); }
 
-CustomLogger& CustomLogger::Instance() {
-  static CustomLogger instance;
-  return instance;
-}
+CustomLogger& CustomLogger::Instance() { return PerProcess<CustomLogger>(); }
 
 }  // namespace dotloom

@@ -12,6 +12,7 @@
 #include "engine/platform/application.h"
 #include "engine/render/graphics_device.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/sole.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -35,8 +36,6 @@ namespace {
 constexpr char kScreenshotsFolder[] = "screenShots";
 constexpr int kDebugDurationSeconds = 10;
 constexpr int kScreenshotQuality = 90;
-
-Handle<DebugControllerGUI> g_board;
 
 // The names of EScreenshotTypes; it has none yet.
 const std::vector<std::pair<int32_t, std::string>>& ScreenshotTypes() {
@@ -143,11 +142,11 @@ void ScreenshotDebugWindow::OnDestroy() {
 
 // ---- The message board
 
-Handle<DebugControllerGUI> DebugControllerGUI::Instance() { return g_board; }
+Handle<DebugControllerGUI> DebugControllerGUI::Instance() { return Sole<DebugControllerGUI>::Get(); }
 
 void DebugControllerGUI::Describe(Fields& fields) { fields("text", m_text); }
 
-void DebugControllerGUI::OnCreate() { g_board = this; }
+void DebugControllerGUI::OnCreate() { Sole<DebugControllerGUI>::Register(this, IfOneLives::Replace); }
 
 void DebugControllerGUI::AddToConsole(const std::string& message) {
   if (messages.size() > kKeptMessages) messages.erase(messages.begin());

@@ -87,7 +87,6 @@ class DebugControllerGUI : public Component {
 
   static Handle<DebugControllerGUI> Instance();
   void AddToConsole(const std::string& message);
-  const std::string& AllMessage() const { return allMessage; }
   // Saves the screen to screenShots/<locale>.jpg in the data folder, and answers the path.
   std::filesystem::path MakeScreenShow();
 

@@ -6,6 +6,7 @@
 #include "engine/input/input.h"
 #include "engine/platform/application.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/sole.h"
 #include "engine/scene/time.h"
 #include "engine/scene/world.h"
 #include "game/debug/cheats/cheat_sections.h"
@@ -20,26 +21,22 @@ namespace dotloom {
 
 DOTLOOM_COMPONENT(DebugTools)
 
-namespace {
-
-Handle<DebugTools> g_tools;
-
-}  // namespace
+namespace {}  // namespace
 
 void DebugTools::Install() {
-  if (!Application::IsDebug() || g_tools) return;
+  if (!Application::IsDebug() || DebugTools::Instance()) return;
   const Handle<Node> node = Template::Load(kTemplate).Instantiate();
   node->MakePersistent();
   Log::Info("The debug tools are on: F1 opens them");
 }
 
-Handle<DebugTools> DebugTools::Instance() { return g_tools; }
+Handle<DebugTools> DebugTools::Instance() { return Sole<DebugTools>::Get(); }
 
 void DebugTools::RunJob(Task<> job) {
   if (const Handle<CoroutineController> host = CoroutineController::Instance()) {
     host->StartRoutine(std::move(job));
-  } else if (g_tools) {
-    g_tools->StartRoutine(std::move(job));
+  } else if (const Handle<DebugTools> tools = Instance()) {
+    tools->StartRoutine(std::move(job));
   } else {
     Log::Warning("A developer job found no routine host to run on");
   }
@@ -52,7 +49,7 @@ void DebugTools::Describe(Fields& fields) {
 }
 
 void DebugTools::OnCreate() {
-  g_tools = this;
+  Sole<DebugTools>::Register(this, IfOneLives::Replace);
   // Before any component's update, so that the key never reaches the screens under the tools.
   World::Phase(FramePhase::Input).Add(this, &DebugTools::TakeBackKey);
   if (m_consoleTemplate) m_console = m_consoleTemplate.Instantiate<Console>(m_panels ? m_panels : GetNode());

@@ -28,7 +28,6 @@ class DebugTools : public Component {
   void ToggleCheats();
   // Opens a panel by its template, or closes it when it is open.
   void TogglePanel(const Template& panel, const std::string& name);
-  Handle<Console> GetConsole() const { return m_console; }
 
   void Describe(Fields& fields) override;
 

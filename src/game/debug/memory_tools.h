@@ -66,7 +66,6 @@ class DebugMemoryTab : public Component {
   static constexpr size_t kHeapBytes = 31457280;
   static constexpr int kTextureSide = 4096;
 
-  bool AutoSnapshot() const { return _autoSnapshot; }
   void SwitchAutoSnapshot();
   void Describe(Fields& fields) override;
 

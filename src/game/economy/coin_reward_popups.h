@@ -42,7 +42,6 @@ class CoinsVideoPopup : public WindowPopup {
   void NoAdsStateClickTryAgain() { StartRewarded(); }
   // The advert rules' answer to a video request.
   virtual void OnRequestVideo(RewardedRequestStatus status) = 0;
-  bool IsWaiting() const { return m_isWaiting; }
   int CurrentReward() const { return m_currentReward; }
   void Describe(Fields& fields) override;
 

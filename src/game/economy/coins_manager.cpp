@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/render/texture.h"
+#include "engine/scene/sole.h"
 #include "game/catalogue/data_manager.h"
 #include "game/catalogue/records/image_info.h"
 #include "game/core/app_data/player_prefs_wrapper.h"
@@ -68,10 +69,7 @@ bool Coins::Synchronize(int value, bool increments, bool isNeedSave) {
 
 void Coins::Apply() const { PlayerPrefsWrapper::SetInt(HelperCoins::CoinsKey, m_value); }
 
-CoinsManager& CoinsManager::Instance() {
-  static CoinsManager instance;
-  return instance;
-}
+CoinsManager& CoinsManager::Instance() { return PerProcess<CoinsManager>(); }
 
 void CoinsManager::Initialization() {
   m_coins = std::make_unique<dotloom::Coins>(HelperCoins::ActiveConfig());

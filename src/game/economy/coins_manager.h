@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/event.h"
+#include "engine/scene/sole.h"
 #include "game/sdk/ab_switches.h"
 
 namespace dotloom {
@@ -80,6 +81,7 @@ class CoinsManager : public Object {
   void ResetForTest();
 
  private:
+  friend CoinsManager& PerProcess<CoinsManager>();
   CoinsManager() = default;
   bool Spend(const std::shared_ptr<ImageInfo>& info, int amount);
 

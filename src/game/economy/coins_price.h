@@ -15,7 +15,6 @@ class CoinsPrice : public Component {
   void SetPrice(int value);
   void SetPriceWithDiscount(int value, int oldPrice);
   void SetErrorTextEnable(bool isError);
-  int Price() const { return _price; }
   void Describe(Fields& fields) override;
 
  protected:

@@ -11,7 +11,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
 #include "game/coloring/session/new_workbook_manager.h"
-#include "game/core/main_manager.h"
+#include "game/core/scene_names.h"
 #include "game/economy/coins_manager.h"
 #include "game/economy/helper_coins.h"
 #include "game/menu/main_menu.h"
@@ -32,7 +32,6 @@ const ImageInfo* SessionPicture() {
   return session && session->GetImageInfo() && session->MTex() ? session->GetImageInfo().get() : nullptr;
 }
 
-bool SceneHas(std::string_view part) { return World::ActiveSceneName().find(part) != std::string::npos; }
 std::string Number(int value) { return LocalizationManager::LocalizationNumber(std::to_string(value)); }
 
 }  // namespace
@@ -94,7 +93,7 @@ void InfoHeader::OnFirstFrame() { StartRoutine(Initialize()); }
 
 Task<> InfoHeader::Initialize() {
   // In the colouring scene the reward shown depends on the picture, which arrives with its texture.
-  if (SceneHas(MainManager::kWorkbookScene)) co_await WaitUntil([] { return SessionPicture() != nullptr; });
+  if (World::IsActiveScene(scenes::kWorkbook)) co_await WaitUntil([] { return SessionPicture() != nullptr; });
   co_await WaitSeconds(kStartDelay);
   if (m_coinHint) _canvasGroup = m_coinHint->GetOrAddComponent<CanvasGroup>();
   SetState();
@@ -109,7 +108,9 @@ Task<> InfoHeader::Initialize() {
   }
 }
 
-bool InfoHeader::FollowsInternet() const { return m_coinBadge && (isPopupElement || SceneHas("MenuScene")); }
+bool InfoHeader::FollowsInternet() const {
+  return m_coinBadge && (isPopupElement || World::IsActiveScene(scenes::kMenu));
+}
 
 void InfoHeader::OnEnable() {
   if (!FollowsInternet()) return;
@@ -175,7 +176,7 @@ void InfoHeader::PopupOpened(UiElementType type) {
     SetCoinsAndTextView(true);
     return;
   }
-  const UiElementType ownWindow = SceneHas("Menu") ? UiElementType::Unlocking : UiElementType::Win;
+  const UiElementType ownWindow = World::IsActiveScene(scenes::kMenu) ? UiElementType::Unlocking : UiElementType::Win;
   if (isPopupElement && type == ownWindow) {
     SetCoinsAndTextView(false);
   } else if (type != UiElementType::None) {
@@ -213,7 +214,7 @@ std::string InfoHeader::HintPlacement() const {
   std::string placement = MainMenu::LastPage == MainMenuPage::Photos ? "Create" : EnumName(MainMenu::LastPage);
   const Handle<BaseWindow> top = UIManager::Instance().GetTopPopup();
   const UiElementType type = top ? top->Type : UiElementType::None;
-  if (!SceneHas("Menu")) {
+  if (!World::IsActiveScene(scenes::kMenu)) {
     if (type == UiElementType::Win) placement = "win_screen";
     if (type == UiElementType::CoinsWinscreen || type == UiElementType::CoinsWinscreenAuto) {
       placement = "get_coins_popup";
@@ -237,7 +238,7 @@ void InfoHeader::ShowCoinHint() {
 std::string InfoHeader::HintText() const {
   const bool online = InternetReachabilityController::IsAvailable();
   LocalizationManager& texts = LocalizationManager::Instance();
-  if (m_rewardText || SceneHas(MainManager::kGameScene) || SessionPicture()) {
+  if (m_rewardText || World::IsActiveScene(scenes::kGame) || SessionPicture()) {
     const std::string reward = m_rewardText ? m_rewardText->GetText() : Number(PictureReward());
     return Format(texts.GetString(online ? "coint_hint_rewarded" : "coint_hint_rewarded_nointernet"), reward);
   }

@@ -24,7 +24,6 @@ DOTLOOM_ENUM_NAMES(LockitKeysTabs, library, daily, my_works, create, settings, a
 class InfoHeaderHint : public Component {
  public:
   static constexpr float kFadeSeconds = 0.3f;
-  bool IsFading() const { return stateAnim; }
   void Describe(Fields& fields) override;
 
  protected:

@@ -11,6 +11,7 @@
 #include "engine/assets/bundle.h"
 #include "engine/render/render_assets.h"
 #include "engine/scene/node.h"
+#include "engine/scene/sole.h"
 #include "engine/scene/templates.h"
 #include "engine/scene/time.h"
 #include "engine/scene/world.h"
@@ -23,6 +24,7 @@
 #include "game/core/app_data/stored_value.h"
 #include "game/core/internet_reachability_controller.h"
 #include "game/core/main_manager.h"
+#include "game/core/scene_names.h"
 #include "game/menu/top_banner.h"
 #include "game/meta/meta_content.h"
 #include "game/meta/meta_popups.h"
@@ -41,7 +43,6 @@ namespace {
 constexpr StoredBool kEndMetaPopupShowed{MetaDataSettings::kEndMetaPopupShowedKey};
 constexpr char kDurationKey[] = "meta_duration_days";
 constexpr char kSessionStartKey[] = "meta_session_start";
-constexpr char kMenuScene[] = "MenuScene";
 constexpr int64_t kSecondsPerDay = 24 * 60 * 60;
 constexpr float kReadinessStep = 1;  // Seconds of real time between the checks of the catalogue and previews.
 
@@ -51,12 +52,9 @@ std::unique_ptr<MetaGameService>& TheInstance() {
 }
 
 // The season's service belongs to the run; a reset world starts the next one without it.
-[[maybe_unused]] const bool kResetsWithWorld = [] {
-  World::WasReset().Add(Owner::Forever(), [] { MetaGameService::Reset(); });
-  return true;
-}();
+[[maybe_unused]] const bool kResetsWithWorld = ResetWithWorld([] { MetaGameService::Reset(); });
 
-bool InMenuScene() { return World::ActiveSceneName().find(kMenuScene) != std::string::npos; }
+bool InMenuScene() { return World::IsActiveScene(scenes::kMenu); }
 
 void ReportNegative(const char* key, int value, const char* description) {
   AnalyticsManager::Instance().GameDataError(GDE_Type::GameConfig, GDE_Mode::Meta, GDE_ErrorType::invalid_value, key,
@@ -335,7 +333,7 @@ Task<bool> MetaGameService::RecoverProgressIfNeed() {
     const std::shared_ptr<SavedWorkData> work = works->CreateNewSwdBeforeSave(image);
     work->IsMeta = true;
     work->IsEventImage = true;
-    works->Save(image, std::move(***answer), 0, work, true, false, false);
+    works->Save(image, std::move(***answer), 0, work, {.completed = true});
   }
   co_return true;
 }

@@ -56,7 +56,7 @@ void UnlockBonusWindow::GoToLibrary() {
     windows->GetMainMenu()->UpdateBonusTab(true);
     windows->CloseMe(Handle<BaseWindow>(this));
   } else if (const Handle<MainManager> manager = MainManager::Instance()) {
-    manager->StartLibrary(MainMenuPage::Bonus, false, true, false, true);
+    manager->StartLibrary(MainMenuPage::Bonus, kLibraryFromMenu);
   }
   PlayClick();
 }

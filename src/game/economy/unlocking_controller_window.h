@@ -65,9 +65,6 @@ class UnlockingControllerWindow : public WindowPopup {
   // Shows a video when one is ready, else waits for one.
   void TryStartRewardedVideo(std::function<void(bool)> resultAction, std::function<void()> closeAction);
 
-  bool IsButtonProcess() const { return isButtonProcess; }
-  void SetButtonProcess(bool value) { isButtonProcess = value; }
-  bool IsPremiumPicture() const { return m_isPremiumPicture; }
   Handle<UnlockingSubWindowBase> CurrentSubWindow() const { return m_currentSubWindow; }
   Handle<UnlockingNoAdsState> NoAdsState() const { return m_unlockingNoAdsState; }
   bool IsWaitingForVideo() const { return m_waiting.IsRunning(); }

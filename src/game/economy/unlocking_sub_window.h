@@ -131,8 +131,6 @@ class UnlockingSubWindowCoins : public UnlockingPictureSubWindow {
   // A watched video unlocks without coins.
   void OnRewardedVideo(bool isGetReward) override;
   void OnTexture(std::shared_ptr<Texture> texture) override;
-  bool IsPriceKnown() const { return m_priceKnown; }
-  int CurrentImagePrice() const { return _currentImagePrice; }
   void Describe(Fields& fields) override;
 
  protected:

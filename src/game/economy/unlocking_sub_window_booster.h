@@ -34,7 +34,6 @@ class UnlockingSubWindowBooster : public UnlockingSubWindowBase {
   bool IsMainPopup() const { return m_currentSubWindow == m_mainSubWindow; }
   // Collecting only closes: the boosters were handed over already.
   void Collect(const std::string& screen);
-  int BoostCount() const { return m_boostCount; }
   void Describe(Fields& fields) override;
 
  private:

@@ -9,6 +9,7 @@
 #include "base/log.h"
 #include "engine/scene/component.h"
 #include "engine/scene/node.h"
+#include "engine/scene/sole.h"
 #include "engine/scene/time.h"
 #include "engine/scene/world.h"
 #include "engine/tasks/waits.h"
@@ -22,6 +23,7 @@
 #include "game/core/app_data/player_prefs_wrapper.h"
 #include "game/core/app_paths_config.h"
 #include "game/core/main_manager.h"
+#include "game/core/scene_names.h"
 #include "game/core/storage/game_data_error.h"
 #include "game/core/storage/saves_in_order.h"
 #include "game/core/storage/serializer.h"
@@ -40,7 +42,6 @@ namespace dotloom {
 namespace Prefs = PlayerPrefsWrapper;
 namespace {
 
-constexpr char kMenuScene[] = "MenuScene";
 constexpr char kEventStart[] = "EventStart";
 constexpr char kEventIsOver[] = "EventIsOver";
 constexpr char kEventTutor[] = "EventTutor";
@@ -223,7 +224,7 @@ void EventManager::RefreshBannersWhenMenuShows() {
 void EventManager::SetState(EventState state) {
   if (state == m_state) return;
   m_state = state;
-  if (World::ActiveSceneName() == kMenuScene) ChangeEventState.Raise(state);
+  if (World::IsActiveScene(scenes::kMenu)) ChangeEventState.Raise(state);
   // The library's tabs and banners ask the event whether to show it.
   if (const Handle<WindowManager> windows = WindowManager::Instance()) {
     if (const Handle<MainMenu> menu = windows->GetMainMenu()) menu->UpdateTabs();
@@ -242,7 +243,7 @@ Task<> EventManager::Tick() {
   if (now < m_start) SetState(EventState::NonActive);
   if (m_start <= now && now < m_finish) {
     EventWasStarted();
-    if (World::ActiveSceneName() == kMenuScene && IsNeedToShowEventPopup(kEventStart, false) &&
+    if (World::IsActiveScene(scenes::kMenu) && IsNeedToShowEventPopup(kEventStart, false) &&
         (now - GetDataViewEventPopup(kEventStart)).TotalDays() >= kStartPopupGapDays) {
       SetDataViewEventPopup(kEventStart);
       SaveViewEventPopup(kEventStart, true, false);
@@ -251,7 +252,7 @@ Task<> EventManager::Tick() {
   }
   now = Clock::Now();
   if (now <= m_finish) co_return;
-  if (World::ActiveSceneName() == kMenuScene && IsNeedToShowEventPopup(kEventIsOver, false) &&
+  if (World::IsActiveScene(scenes::kMenu) && IsNeedToShowEventPopup(kEventIsOver, false) &&
       !IsNeedToShowEventPopup(kEventStart, false)) {
     if (IsPopupExpired(now)) {
       // An old event's over popup only counts as seen.

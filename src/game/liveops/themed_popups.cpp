@@ -10,6 +10,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
+#include "game/core/scene_names.h"
 #include "game/liveops/event_manager.h"
 #include "game/menu/main_menu.h"
 #include "game/menu/tabs/book_window.h"
@@ -24,7 +25,6 @@ namespace dotloom {
 namespace {
 
 constexpr char kTutorType[] = "liveops";
-constexpr char kMenuScene[] = "MenuScene";
 constexpr int kOnboardingSteps = 4;
 
 void CloseWindow(BaseWindow& window) {
@@ -109,7 +109,7 @@ void UIPopupEventTutor::OnCreate() {
 
 void UIPopupEventTutor::OpenIfDue() {
   EventManager& event = EventManager::Instance();
-  if (!event.IsNeedToShowEventPopup(kWindowName, true) || World::ActiveSceneName() != kMenuScene ||
+  if (!event.IsNeedToShowEventPopup(kWindowName, true) || !World::IsActiveScene(scenes::kMenu) ||
       event.IsEventComplete() || event.CurrentStage() != 0) {
     return;
   }

@@ -17,6 +17,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
+#include "game/core/scene_names.h"
 #include "game/liveops/event_manager.h"
 #include "game/liveops/themed_popups.h"
 #include "game/liveops/themed_reward_popup.h"
@@ -30,7 +31,6 @@
 namespace dotloom {
 namespace {
 
-constexpr char kMenuScene[] = "MenuScene";
 constexpr char kNextStageClip[] = "next_stage";
 constexpr char kPulseClip[] = "reward_box_pulse";
 constexpr float kFillSeconds = 0.1f;
@@ -41,7 +41,7 @@ constexpr float kAfterFlightSeconds = 0.5f;
 constexpr float kBeforeReturnSeconds = 0.1f;
 constexpr float kFlightStartScale = 0.7f;
 
-bool InMenu() { return World::ActiveSceneName() == kMenuScene; }
+bool InMenu() { return World::IsActiveScene(scenes::kMenu); }
 
 }  // namespace
 

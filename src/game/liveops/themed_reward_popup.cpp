@@ -229,7 +229,7 @@ void UIPopupEventRewards::CloseButtonClick() {
   if (event.IsEventActiveButComplete() && !coinsInUse) {
     analytics.ScreenAction("win_screen", "library", false);
     if (const Handle<MainManager> main = MainManager::Instance()) {
-      main->StartLibrary(MainMenu::LastPage, true, true, false, true);
+      main->StartLibrary(MainMenu::LastPage, kLibraryFromGame);
     }
   }
   event.ResetRewardPopupStatus();

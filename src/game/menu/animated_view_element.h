@@ -24,7 +24,6 @@ class AnimatedViewElement {
   void Animate();
 
   const std::shared_ptr<const std::vector<AnimationFrame>>& GifTextures() const { return _gifTextures; }
-  int FrameIndex() const { return _gifTextureIndex; }
   // Drops the frames' textures; the image keeps the one it shows until it gets another.
   void ClearTextures() { m_frameTextures.clear(); }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/scene/sole.h"
 #include "engine/scene/time.h"
 #include "engine/tasks/waits.h"
 #include "engine/ui/image.h"
@@ -10,6 +11,14 @@
 namespace dotloom {
 
 DOTLOOM_COMPONENT(FullPageScroll)
+
+namespace {
+
+// The page opens again in a reset world, as it does at a new start.
+[[maybe_unused]] const bool kResetsWithWorld =
+    ResetWithWorld([] { FullPageScroll::SavedState = FullPageScroll::SavedIsOpenedState = true; });
+
+}  // namespace
 
 void FullPageScroll::Describe(Fields& fields) {
   fields("scrollRect", m_scrollRect)("blockPlane", m_blockPlane)("minVelocity", m_minVelocity)(

@@ -45,8 +45,6 @@ class FullPageScroll : public PageScroll, public BeginDragHandler, public DragHa
   bool IsDragging() const override { return isDragging; }
   float LastActiveScrollVelocity() const override { return m_lastActiveScrollVelocity; }
   void SetLastActiveScrollVelocity(float velocity) override { m_lastActiveScrollVelocity = velocity; }
-  bool IsBannerOpening() const { return m_isBannerOpening; }
-  bool IsPulling() const { return m_isPulling; }
 
   Handle<ScrollRect> ScrollRectPtr() const { return m_scrollRect; }
   Handle<ScrollRect> GetScrollRect() const { return m_scrollRect; }

@@ -23,7 +23,6 @@ class Text;
 class LibraryTabButton : public Component, public PointerDownHandler, public PointerUpHandler, public DragHandler {
  public:
   MainMenuPage Page() const { return page; }
-  bool IsHighlighted() const { return m_isHighlighted; }
   const Color& ActiveColor() const { return m_activeColor; }
   const Color& NonactiveColor() const { return m_nonactiveColor; }
 

@@ -3,22 +3,21 @@
 #include "base/clock.h"
 #include "engine/input/input.h"
 #include "engine/platform/application.h"
+#include "engine/scene/sole.h"
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
 #include "game/catalogue/records/image_info.h"
 #include "game/core/app_data/app_data.h"
 #include "game/core/main_manager.h"
 #include "game/core/navigation/back_button_manager.h"
+#include "game/core/scene_names.h"
 #include "game/core/transition/scene_transition.h"
 #include "game/liveops/event_manager.h"
-#include "game/menu/banners/top_banners_movement.h"
-#include "game/menu/full_page_scroll.h"
 #include "game/menu/library_tab_button.h"
 #include "game/menu/my_works/my_works_page_view.h"
 #include "game/menu/screen/library_page_view.h"
 #include "game/menu/screen/menu_pages.h"
 #include "game/menu/tabs/daily_view.h"
-#include "game/menu/tabs/library_tabs.h"
 #include "game/saves/cloud_manager.h"
 #include "game/saves/saved_works_list.h"
 #include "game/sdk/ads_wrapper.h"
@@ -37,36 +36,28 @@ DOTLOOM_COMPONENT(MainMenu)
 
 namespace {
 
-constexpr char kMenuScene[] = "MenuScene";
 constexpr double kBookViewDelayDays = 2;
 
 // The navigation memory and the pages' remembered states last a run, and a reset world begins the next one.
-[[maybe_unused]] const bool kResetsWithWorld = [] {
-  World::WasReset().Add(Owner::Forever(), [] {
-    MainMenu::LastPage = MainMenuPage::None;
-    MainMenu::CatID = 0;
-    MainMenu::CatScroll = 0;
-    MainMenu::OpenWinWindowImage = false;
-    MainMenu::CurrentImagesInfo.clear();
-    MainMenu::PageLastPositions.clear();
-    MainMenu::CurrentImagesInfoCategory.clear();
-    MainMenu::CurrentPageRemember = nullptr;
-    MainMenu::FirstOpen = true;
-    MainMenu::NewContentCount = 0;
-    MainMenu::LastBookImage.reset();
-    MainMenu::ForceOpenLibrary = false;
-    MainMenu::LastOpenPosition = -1;
-    MainMenu::LastCompletedPosition = -1;
-    MainMenu::ImageId.reset();
-    MainMenu::WorkId.reset();
-    MainMenu::CurrentImageInfo.reset();
-    TopBannersMovement::SavedIsOpenedState = true;
-    FullPageScroll::SavedState = FullPageScroll::SavedIsOpenedState = true;
-    NewView::ImageLastDay = 0;
-    NewView::IsFirstLaunchDay = false;
-  });
-  return true;
-}();
+[[maybe_unused]] const bool kResetsWithWorld = ResetWithWorld([] {
+  MainMenu::LastPage = MainMenuPage::None;
+  MainMenu::CatID = 0;
+  MainMenu::CatScroll = 0;
+  MainMenu::OpenWinWindowImage = false;
+  MainMenu::CurrentImagesInfo.clear();
+  MainMenu::PageLastPositions.clear();
+  MainMenu::CurrentImagesInfoCategory.clear();
+  MainMenu::CurrentPageRemember = nullptr;
+  MainMenu::FirstOpen = true;
+  MainMenu::NewContentCount = 0;
+  MainMenu::LastBookImage.reset();
+  MainMenu::ForceOpenLibrary = false;
+  MainMenu::LastOpenPosition = -1;
+  MainMenu::LastCompletedPosition = -1;
+  MainMenu::ImageId.reset();
+  MainMenu::WorkId.reset();
+  MainMenu::CurrentImageInfo.reset();
+});
 
 }  // namespace
 
@@ -277,7 +268,7 @@ void MainMenu::SetMenuPage(MainMenuPage page) {
 Handle<BaseWindow> MainMenu::CurrentPageWindow() const { return m_currentWindow; }
 
 void MainMenu::UpdateLibrary(std::shared_ptr<ImagesInfo> imagesInfo) {
-  if (World::ActiveSceneName() != kMenuScene) return;
+  if (!World::IsActiveScene(scenes::kMenu)) return;
   if (m_libraryPageView) m_libraryPageView->UpdateLibrary(imagesInfo);
   if (m_dailyView) m_dailyView->Init();
   UpdateTabs();

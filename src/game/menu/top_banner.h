@@ -62,7 +62,6 @@ class TopBanner : public Component {
   virtual void FindActualBonusPack() {}
 
   bool IsActive() const { return m_isActive; }
-  bool IsDarkBanner() const { return m_isDarkBanner; }
   bool IsTabletVersion() const { return m_isTabletVersion; }
   int Order() const { return m_order; }
   int Index() const { return m_index; }

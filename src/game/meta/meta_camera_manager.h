@@ -31,7 +31,6 @@ class MetaCameraManager : public CameraManagerBase {
   float Zoom() const { return m_zoom; }
   void SetZoom(float zoom);
   float MaxZoom() const { return m_maxZoom; }
-  void SetMaxZoom(float zoom) { m_maxZoom = zoom; }
   float DefaultOrtoSize() const { return m_defaultOrtoSize; }
   const Rect& WorldRect() const { return m_zeroBounds; }
   Handle<Node> WorkspaceRect() const { return m_cameraSpace; }

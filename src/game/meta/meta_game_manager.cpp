@@ -40,7 +40,7 @@ std::shared_ptr<SavedWorksList> Works() {
 }  // namespace
 
 void MetaGameManager::OnCreate() {
-  s_instance = this;
+  Sole<MetaGameManager>::Register(this, IfOneLives::Replace);
   AnalyticsManager::Instance().OpenScreen(kScreenName, false, true);
   MetaInputReceiver::Reset();
   m_zones = std::make_unique<MetaZones>();
@@ -293,7 +293,7 @@ void MetaGameManager::GoToPaintPixelObject() {
 void MetaGameManager::GoToLibrary() {
   if (!m_zones) throw std::runtime_error("_metaZones is null");
   if (const Handle<MainManager> main = MainManager::Instance()) {
-    main->StartLibrary(MainMenu::LastPage, false, true, true, true);
+    main->StartLibrary(MainMenu::LastPage, {.fromMetaGameScene = true});
   }
   AnalyticsManager::Instance().ScreenAction(kScreenName, "close", false);
   AnalyticsManager::Instance().MetaGameClose(m_zones->OpenPixelObjectCount(), m_zones->PixelObjectCount());
@@ -307,7 +307,7 @@ void MetaGameManager::OnDestroy() {
   MetaInputReceiver::ZoomKoef.RemoveAll(Owner(this));
   MetaGameService::TimeUpdated.RemoveAll(Owner(this));
   MetaGameService::SetCanShowRateUs(false);
-  if (s_instance.Get() == this) s_instance = nullptr;
+  Sole<MetaGameManager>::Forget(this);
 }
 
 void MetaGameManager::OnLateUpdate() {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/scene/component.h"
+#include "engine/scene/sole.h"
 #include "engine/tasks/task.h"
 #include "game/meta/meta_zones.h"
 
@@ -33,10 +34,9 @@ class MetaGameManager : public Component {
   static constexpr char kScreenName[] = "MetaDefault";
   static constexpr float kStartDelay = 0.1f;
 
-  static Handle<MetaGameManager> Instance() { return s_instance; }
+  static Handle<MetaGameManager> Instance() { return Sole<MetaGameManager>::Get(); }
 
   MetaZones* Zones() { return m_zones.get(); }
-  bool IsWorldReady() const { return m_wait && !m_wait->KeepWaiting(); }
   void GoToPaintPixelObject();
   void GoToLibrary();
 
@@ -60,8 +60,6 @@ class MetaGameManager : public Component {
   void RefreshSlider();
   void SetInputInteractable(bool interactable);
   void HideFingerOnTap();
-
-  static inline Handle<MetaGameManager> s_instance;
 
   Handle<MetaGameUiView> m_uiView;
   Handle<MetaGameView> m_view;

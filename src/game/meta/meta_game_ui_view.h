@@ -79,8 +79,6 @@ class MetaGameUiView : public Component {
   void SetToOpenMetaNotEnoughCoins();
   // Queues a popup; it opens once those before it have closed.
   void SetToOpenPopup(PopupOpener open);
-  bool IsPopupOpen() const { return _openPopup; }
-  size_t QueuedPopups() const { return _popups.size(); }
 
   void Describe(Fields& fields) override;
 

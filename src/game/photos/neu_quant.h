@@ -45,7 +45,6 @@ class NeuQuant {
   // The palette index nearest to a colour, once Process has run.
   int32_t Map(int32_t c0, int32_t c1, int32_t c2) const;
 
-  int32_t NetSize() const { return netsize; }
   int32_t InitRad() const { return initrad; }
   // The byte step between learned pixels for the picture's length.
   int32_t LearningStep() const;

@@ -205,25 +205,16 @@ void PhotosView::DrawAction(const std::shared_ptr<PhotoInfo>& photo, const std::
 
 void PhotosView::OnActionSheetResult(ActionSheetResult result, const std::shared_ptr<PhotoInfo>& photo,
                                      const std::string& saveId, bool withWork) {
-  AnalyticsManager& analytics = AnalyticsManager::Instance();
-  switch (result) {
-    case ActionSheetResult::Restart:
-      if (!withWork) break;
-      analytics.PictureRestarted();
-      AdsWrapper::Instance().UpdateBannerState();
-      StartNewImage(photo, ImageOpenType::Restart);
-      break;
-    case ActionSheetResult::Continue:
-      analytics.PictureContinued();
-      withWork ? LoadSavedImage(saveId) : StartNewImage(photo, ImageOpenType::New);
-      break;
-    case ActionSheetResult::Delete: DeleteAction(photo->Id); break;
-    case ActionSheetResult::Cancel:
-      analytics.PictureCanceled();
-      CloseBigPreview();
-      break;
-    default: break;
-  }
+  const auto restart = [&] {
+    AdsWrapper::Instance().UpdateBannerState();
+    StartNewImage(photo, ImageOpenType::Restart);
+  };
+  // A photo not yet coloured has nothing to restart.
+  AnswerPictureSheet(
+      result, {.restart = withWork ? Action<>(restart) : Action<>(),
+               .continueWork = [&] { withWork ? LoadSavedImage(saveId) : StartNewImage(photo, ImageOpenType::New); },
+               .remove = [&] { DeleteAction(photo->Id); },
+               .cancel = [&] { CloseBigPreview(); }});
 }
 
 void PhotosView::DeleteAction(const std::string& photoId) {

@@ -6,6 +6,7 @@
 #include "base/strings.h"
 #include "engine/native/native_bridge.h"
 #include "engine/render/texture.h"
+#include "engine/scene/sole.h"
 #include "game/core/app_data/app_data.h"
 #include "game/photos/photo_permissions.h"
 #include "game/services/dialog_tool_wrapper.h"
@@ -88,10 +89,7 @@ void PickerAndroid::OnMessage(const std::string& name, const std::string& data) 
   OnGetImagePathComplete(std::move(texture));
 }
 
-PickerController& PickerController::Instance() {
-  static PickerController instance;
-  return instance;
-}
+PickerController& PickerController::Instance() { return PerProcess<PickerController>(); }
 
 // Every device here has the phone's picker; PickerUnsupported stands in on a platform without one.
 PickerController::PickerController() : _handler(std::make_unique<PickerAndroid>()) {}

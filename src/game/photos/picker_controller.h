@@ -9,6 +9,7 @@
 
 #include "base/event.h"
 #include "base/object.h"
+#include "engine/scene/sole.h"
 
 namespace dotloom {
 
@@ -83,6 +84,7 @@ class PickerController {
   void SetHandler(std::unique_ptr<AbstractPickerController> handler) { _handler = std::move(handler); }
 
  private:
+  friend PickerController& PerProcess<PickerController>();
   PickerController();
   std::unique_ptr<AbstractPickerController> _handler;
 };

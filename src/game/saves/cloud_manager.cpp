@@ -26,11 +26,9 @@ constexpr char kLogPrefix[] = "[Cloud] ";
 CloudManager::CloudManager() = default;
 CloudManager::~CloudManager() = default;
 
-void CloudManager::OnCreate() { s_instance = Handle<CloudManager>(this, Owner(this)); }
+void CloudManager::OnCreate() { Sole<CloudManager>::Register(this, IfOneLives::Replace); }
 
-void CloudManager::OnDestroy() {
-  if (s_instance.Get() == this) s_instance = {};
-}
+void CloudManager::OnDestroy() { Sole<CloudManager>::Forget(this); }
 
 void CloudManager::OnPause(bool paused) {
   if (gpConnector) gpConnector->ApplicationBackground(paused);

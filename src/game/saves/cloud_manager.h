@@ -12,6 +12,7 @@
 
 #include "base/event.h"
 #include "engine/scene/component.h"
+#include "engine/scene/sole.h"
 #include "game/saves/cloud_index_merge.h"
 #include "game/saves/cloud_info.h"
 
@@ -40,7 +41,7 @@ class CloudManager : public Component {
   static inline Event<> OnUpdateSaves;
 
   // Null while there is none.
-  static CloudManager* Instance() { return s_instance.Get(); }
+  static CloudManager* Instance() { return Sole<CloudManager>::Get().Get(); }
 
   // A record's upload succeeded, with its file name.
   Event<const std::string&> RecordSaved;
@@ -145,7 +146,6 @@ class CloudManager : public Component {
 
   // Work files asked for by the last merge that have not arrived.
   int PendingDownloads() const { return m_coutReqeuests; }
-  GooglePlayConnector* Connector() const { return gpConnector.get(); }
 
  protected:
   void OnCreate() override;
@@ -202,8 +202,6 @@ class CloudManager : public Component {
   // Answers through `done`, also when there is no picture.
   void GenerateOneWork(std::shared_ptr<SavedWorkInfo> row, std::string imageId, Action<> done = {});
   static RowsById IndexById(const SavedWorksDict& dict);
-
-  static inline Handle<CloudManager> s_instance;
 
   bool m_isSavesSynced = false;
   bool m_isPhotosSynced = false;

@@ -176,7 +176,7 @@ void CloudManager::CheckCloudInfo(const std::string& path, std::optional<ByteVie
   LogSyncState(kTitle, false, result);
   // The photo list and the cloud's record, which holds the whole index, are written in order, and the cloud hears of
   // the record once it has landed.
-  store->SaveListsInOrder(false, false, true, false, true);
+  store->SaveListsInOrder({.photos = true, .cloudInfo = true});
 }
 
 void CloudManager::TakeCloudCollections(const CloudInfo& cloud) {
@@ -439,7 +439,7 @@ void CloudManager::FinishDownload(const std::string& fileName) {
   } else if (EndsWith(fileName, kPhotoExtension)) {
     const std::string photoId = Strip(fileName, kPhotoExtension);
     if (const auto workId = store->LastSaveOfImageId(photoId); workId && menu) menu->UpdateSavedWork(photoId, *workId);
-    store->SaveListsInOrder(false, false, true, false, false);
+    store->SaveListsInOrder({.photos = true});
   }
 }
 

@@ -58,7 +58,6 @@ class GooglePlayConnector : public Object {
 
   // For tests and the scene's own checks.
   const std::vector<RequestInfo>& Queue() const { return requestsList; }
-  size_t ParkedCount() const { return lostRequests.size(); }
 
  private:
   void OnAuth();

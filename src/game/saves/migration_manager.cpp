@@ -5,6 +5,7 @@
 #include <set>
 
 #include "base/log.h"
+#include "engine/scene/sole.h"
 #include "engine/scene/time.h"
 #include "engine/scene/world.h"
 #include "engine/tasks/waits.h"
@@ -18,8 +19,6 @@
 
 namespace dotloom {
 namespace {
-
-Handle<MigrationManager> instance;
 
 std::unordered_map<std::string, std::shared_ptr<ImageInfo>> ById(const ImagesInfo& catalogue) {
   std::unordered_map<std::string, std::shared_ptr<ImageInfo>> pictures;
@@ -93,18 +92,11 @@ bool CleanerManager::ClearSaveData() {
 // ---- The migration
 
 Handle<MigrationManager> MigrationManager::Instance() {
-  if (instance) return instance;
-  instance = World::FindComponent<MigrationManager>();
-  if (!instance) {
-    const Handle<Node> node = Node::Create("MigrationManager");
-    node->MakePersistent();
-    instance = node->AddComponent<MigrationManager>();
-  }
-  return instance;
+  return Sole<MigrationManager>::GetOrMake({.nodeName = "MigrationManager", .findFirst = true});
 }
 
 void MigrationManager::OnCreate() {
-  if (!instance) instance = this;
+  Sole<MigrationManager>::Register(this);
   if (!cleaner) cleaner.emplace();
 }
 

@@ -30,7 +30,6 @@ class RecoveryPopupView : public Component {
   // 0 to 1. The first progress after a wait shows the running look again.
   void SetProgress(float value);
   void RefreshDescription();
-  bool IsActiveState() const { return _activeState; }
 
   void Describe(Fields& fields) override;
 

@@ -113,10 +113,10 @@ void SavedWorksList::Delete(const std::string& saveId) {
     if (!completed) ForgetCloudCopies(saveId, record ? record->Is3D() : row && row->Is3D);
     if (const auto menu = ShownMainMenu()) menu->TryFindColoredPic();
     if (row) {
-      SaveListsInOrder(false, true, false, false, false);
+      SaveListsInOrder({.deleteDict = true});
       SaveInOrder(true, true, IndexCopierOf().CopyOf(*m_dict));
     } else {
-      SaveListsInOrder(false, row != nullptr, false, true, row != nullptr);
+      SaveListsInOrder({.deleteDict = row != nullptr, .index = true, .cloudInfo = row != nullptr});
     }
     RemoveWorkFilesInOrder(saveId);
   } catch (const std::exception& error) {
@@ -153,7 +153,7 @@ bool SavedWorksList::DeleteInvalidSave(const std::string& imageId, const std::st
     std::erase(rows, row);  // The picture keeps its list, even an empty one.
     if (!row->Completed) ForgetCloudCopies(row->Id, row->Is3D);
     if (saveToDisk) {
-      SaveListsInOrder(false, true, false, true, true);
+      SaveListsInOrder({.deleteDict = true, .index = true, .cloudInfo = true});
       RemoveWorkFilesInOrder(row->Id);
     } else {
       DeleteWorkFiles(row->Id);  // The caller writes the lists.
@@ -201,14 +201,15 @@ void SavedWorksList::DeletePhoto(const std::string& photoId) {
     if (CloudManager* cloud = CloudManager::Instance()) cloud->DeleteRecord(photoId + kPhotoPictureExtension);
     works = ForgetPhotoSavedWorks(photoId);
   }
-  SaveListsInOrder(true, photo != nullptr, true, true, true);
+  SaveListsInOrder(
+      {.deletedPhotos = true, .deleteDict = photo != nullptr, .photos = true, .index = true, .cloudInfo = true});
   for (const auto& id : works) RemoveWorkFilesInOrder(id);
 }
 
 void SavedWorksList::DeletePhotoSavedWork(const std::string& photoId) {
   const auto works = ForgetPhotoSavedWorks(photoId);
   // Or the next start would list the cleared works again, without their files.
-  SaveListsInOrder(false, true, false, true, true);
+  SaveListsInOrder({.deleteDict = true, .index = true, .cloudInfo = true});
   for (const auto& id : works) RemoveWorkFilesInOrder(id);
 }
 

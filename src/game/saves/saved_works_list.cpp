@@ -15,6 +15,7 @@
 #include "game/core/app_data/app_data.h"
 #include "game/core/app_paths_config.h"
 #include "game/core/main_manager.h"
+#include "game/core/scene_names.h"
 #include "game/core/storage/saves_in_order.h"
 #include "game/core/storage/serializer.h"
 #include "game/liveops/event_manager.h"
@@ -38,7 +39,6 @@ PhotoInfoList CopyPhotos(const PhotoInfoList& photos) {
 }
 
 constexpr char kSavesKind[] = "Saves";
-constexpr char kMenuScene[] = "MenuScene";
 constexpr float kWorkPollSeconds = 0.5f;
 constexpr float kRebuiltWorkSeconds = 4;  // What a work rebuilt from the cloud's row says it took.
 
@@ -145,7 +145,7 @@ void SavedWorksList::Init(std::shared_ptr<ReadAhead> ahead) {
 Task<> SavedWorksList::KeepIndexCopyInMenu() {
   while (true) {
     co_await NextFrame();
-    if (World::ActiveSceneName() == kMenuScene) RefreshIndexCopy();
+    if (World::IsActiveScene(scenes::kMenu)) RefreshIndexCopy();
   }
 }
 
@@ -205,17 +205,17 @@ void SavedWorksList::SaveInOrder(bool index, bool cloudInfo, std::shared_ptr<con
   });
 }
 
-void SavedWorksList::SaveListsInOrder(bool deletedPhotos, bool deleteDict, bool photos, bool index, bool cloudInfo) {
+void SavedWorksList::SaveListsInOrder(const Lists& lists) {
   const auto savePhotos = [](const std::string& file, const PhotoInfoList& list) {
     SavesInOrder::Save(file, std::shared_ptr<const PhotoInfoList>(std::make_shared<PhotoInfoList>(CopyPhotos(list))));
   };
-  if (deletedPhotos) savePhotos(AppPathsConfig::PhotosPath() + kDeletePhotoFile, *m_photoDeleteList);
-  if (deleteDict) {
+  if (lists.deletedPhotos) savePhotos(AppPathsConfig::PhotosPath() + kDeletePhotoFile, *m_photoDeleteList);
+  if (lists.deleteDict) {
     if (!m_deleteCopier) m_deleteCopier = std::make_shared<IndexCopier>();
     SavesInOrder::Save(AppPathsConfig::SavesPath() + kDeleteFile, m_deleteCopier->CopyOf(*m_deleteDict));
   }
-  if (photos) savePhotos(AppPathsConfig::PhotosPath() + AppPathsConfig::kPhotoFileList, *m_photoList);
-  if (index || cloudInfo) SaveInOrder(index, cloudInfo);
+  if (lists.photos) savePhotos(AppPathsConfig::PhotosPath() + AppPathsConfig::kPhotoFileList, *m_photoList);
+  if (lists.index || lists.cloudInfo) SaveInOrder(lists.index, lists.cloudInfo);
 }
 
 void SavedWorksList::SaveCloudInfo() {
@@ -301,7 +301,6 @@ std::shared_ptr<SavedWorkData> SavedWorksList::Save(std::shared_ptr<ImageInfo> i
 
   // The cloud takes the work's file as it was written, and refuses it if the write failed: written in order, it hears
   // of the work once the file, the index and the cloud's record are on the disk.
-  const bool toCloud = onExit && CloudManager::Instance();
   auto tellCloud = [id = record->Id, keep = !completed || imageInfo->IsPhoto()] {
     CloudManager* cloud = CloudManager::Instance();
     if (!cloud) return;
@@ -314,20 +313,14 @@ std::shared_ptr<SavedWorkData> SavedWorksList::Save(std::shared_ptr<ImageInfo> i
       cloud->DeleteRecord(id + kHistoryExtension);
     }
   };
-  if (toCloud && !unwaited) tellCloud();
-  if (!completed) lastUncomplitedSaveId = record->Id;
-
-  UpdateRow(*record, dateTime, true);
-  if (didntSaveSwl) return record;
-  if (unwaited) {
-    // On leaving, the cloud's record goes after the index, from the same copy.
-    SaveInOrder(true, onExit, IndexCopierOf().CopyOf(*m_dict));
-    if (toCloud) SavesInOrder::AfterAll(std::move(tellCloud));
-  } else {
-    Save(false);
-    if (onExit) SaveCloudInfo();
-  }
-  if (firstCompletion) WorkCompleted.Raise();
+  EndWorkSave(*record,
+              {.completed = completed,
+               .firstCompletion = firstCompletion,
+               .onExit = onExit,
+               .unwaited = unwaited,
+               .dateTime = dateTime,
+               .didntSaveSwl = didntSaveSwl},
+              std::move(tellCloud));
   return record;
 }
 
@@ -377,7 +370,6 @@ std::shared_ptr<SavedWorkData3D> SavedWorksList::Save3D(std::shared_ptr<ImageInf
 
   // The cloud takes the work's file as it was written: written in order, it hears of the work once the file, the
   // index and the cloud's record are on the disk.
-  const bool toCloud = onExit && CloudManager::Instance();
   auto tellCloud = [saves, id = record->Id, completed] {
     CloudManager* cloud = CloudManager::Instance();
     if (!cloud) return;
@@ -387,12 +379,26 @@ std::shared_ptr<SavedWorkData3D> SavedWorksList::Save3D(std::shared_ptr<ImageInf
       cloud->SaveRecord(saves, id + kSaveExtension, kSavesKind);
     }
   };
-  if (toCloud && !unwaited) tellCloud();
-  if (!completed) lastUncomplitedSaveId = record->Id;
+  EndWorkSave(*record,
+              {.completed = completed,
+               .firstCompletion = firstCompletion,
+               .onExit = onExit,
+               .unwaited = unwaited,
+               .is3D = true,
+               .dateTime = dateTime,
+               .didntSaveSwl = didntSaveSwl},
+              std::move(tellCloud));
+  return record;
+}
 
-  UpdateRow(*record, dateTime, false);
-  if (didntSaveSwl) return record;
-  if (unwaited) {
+void SavedWorksList::EndWorkSave(const ISavedWorkData& record, const SaveEnd& end, Action<> tellCloud) {
+  const bool toCloud = end.onExit && CloudManager::Instance();
+  if (toCloud && !end.unwaited) tellCloud();
+  if (!end.completed) lastUncomplitedSaveId = record.Id;
+
+  UpdateRow(record, end.dateTime, !end.is3D);
+  if (end.didntSaveSwl) return;
+  if (end.unwaited && end.is3D) {
     // Those told of the save hear of it once the index is written, as they would have at once. On leaving, the
     // cloud's record goes after the index, from the same copy.
     auto copy = IndexCopierOf().CopyOf(*m_dict);
@@ -400,14 +406,16 @@ std::shared_ptr<SavedWorkData3D> SavedWorksList::Save3D(std::shared_ptr<ImageInf
     SavesInOrder::AfterAll([owner = Owner(this), this] {
       if (owner.IsAlive()) OnWorksSaved.Raise();
     });
-    if (onExit) SaveInOrder(false, true, std::move(copy));
-    if (toCloud) SavesInOrder::AfterAll(std::move(tellCloud));
+    if (end.onExit) SaveInOrder(false, true, std::move(copy));
+  } else if (end.unwaited) {
+    // On leaving, the cloud's record goes after the index, from the same copy.
+    SaveInOrder(true, end.onExit, IndexCopierOf().CopyOf(*m_dict));
   } else {
-    Save(true);
-    if (onExit) SaveCloudInfo();
+    Save(end.is3D);
+    if (end.onExit) SaveCloudInfo();
   }
-  if (firstCompletion) WorkCompleted.Raise();
-  return record;
+  if (toCloud && end.unwaited) SavesInOrder::AfterAll(std::move(tellCloud));
+  if (end.firstCompletion) WorkCompleted.Raise();
 }
 
 void SavedWorksList::SavePreview3D(const std::shared_ptr<ImageInfo>& imageInfo,
@@ -566,11 +574,11 @@ std::shared_ptr<ISavedWorkData> SavedWorksList::LoadById(const std::string& save
 Task<> SavedWorksList::WaitForWork(std::string saveId, LoadHandler endCallBack) {
   const std::string path = GetPathToSave(saveId);
   while (!Exists(path)) {
-    if (World::ActiveSceneName() != kMenuScene) co_return;
+    if (!World::IsActiveScene(scenes::kMenu)) co_return;
     co_await WaitSeconds(kWorkPollSeconds);
   }
   co_await NextFrame();
-  if (World::ActiveSceneName() == kMenuScene) endCallBack(Load(path));
+  if (World::IsActiveScene(scenes::kMenu)) endCallBack(Load(path));
 }
 
 Owner SavedWorksList::RoutineHost() const {

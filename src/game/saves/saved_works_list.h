@@ -103,7 +103,14 @@ class SavedWorksList : public Object {
   void SaveInOrder(bool index, bool cloudInfo, std::shared_ptr<const IndexCopy> asIs = nullptr);
   // The lists that a deletion changes, written in order from copies as SaveInOrder writes the index, for deletions
   // that nobody waits for; the index and the cloud's record come last.
-  void SaveListsInOrder(bool deletedPhotos, bool deleteDict, bool photos, bool index, bool cloudInfo);
+  struct Lists {
+    bool deletedPhotos = false;
+    bool deleteDict = false;
+    bool photos = false;
+    bool index = false;
+    bool cloudInfo = false;
+  };
+  void SaveListsInOrder(const Lists& lists);
   // Over the store's own collections.
   std::shared_ptr<CloudInfo> ToCloudInfo() const;
   void InitCloudInfo() { m_cloudInfo = ToCloudInfo(); }
@@ -115,6 +122,19 @@ class SavedWorksList : public Object {
                                       std::shared_ptr<SavedWorkData> savedWorkData, bool completed, bool onExit,
                                       bool emptyProgress, std::optional<DateTime> dateTime = std::nullopt,
                                       bool didntSaveSwl = false);
+  // The same with the flags named, for the calls that set only some of them.
+  struct WorkState {
+    bool completed = false;
+    bool onExit = false;
+    bool emptyProgress = false;
+    std::optional<DateTime> dateTime;
+    bool didntSaveSwl = false;
+  };
+  std::shared_ptr<SavedWorkData> Save(std::shared_ptr<ImageInfo> imageInfo, WorkPreview preview, float timer,
+                                      std::shared_ptr<SavedWorkData> savedWorkData, const WorkState& state) {
+    return Save(std::move(imageInfo), std::move(preview), timer, std::move(savedWorkData), state.completed,
+                state.onExit, state.emptyProgress, state.dateTime, state.didntSaveSwl);
+  }
   // history is not used; progress has a flag a cube.
   std::shared_ptr<SavedWorkData3D> Save3D(std::shared_ptr<ImageInfo> imageInfo, ShotPreview preview, float timer,
                                           std::shared_ptr<SavedWorkData3D> savedWorkData, bool completed,
@@ -240,6 +260,19 @@ class SavedWorksList : public Object {
   static void BackUpIndex(const std::string& backup, ByteView index);
   static std::string CountsText(const SavedWorksDict& index);
   void UpdateRow(const ISavedWorkData& record, std::optional<DateTime> dateTime, bool allFields);
+  // How a save of a work ends, once its file is written or on its way there.
+  struct SaveEnd {
+    bool completed = false;
+    bool firstCompletion = false;
+    bool onExit = false;
+    bool unwaited = false;  // Written in order, from copies: the file went that way.
+    bool is3D = false;      // Only some fields of the row; OnWorksSaved is raised once the index is written.
+    std::optional<DateTime> dateTime;
+    bool didntSaveSwl = false;
+  };
+  // The row, the index and on leaving the cloud's record, then those told of a first completion. tellCloud gives the
+  // cloud the work's file on leaving: at once for a save made at once, after all the in-order writes otherwise.
+  void EndWorkSave(const ISavedWorkData& record, const SaveEnd& end, Action<> tellCloud);
   void RecordBoardCounts(SavedWorkInfo& row, const ISavedWorkData& record) const;
   void DeleteWorkFiles(const std::string& id) const;
   void ForgetCloudCopies(const std::string& id, bool is3D) const;

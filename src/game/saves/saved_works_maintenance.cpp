@@ -20,6 +20,7 @@
 #include "game/coloring/board/board_colors.h"
 #include "game/core/app_data/app_data.h"
 #include "game/core/app_paths_config.h"
+#include "game/core/scene_names.h"
 #include "game/core/storage/old_save_data_dictionary.h"
 #include "game/menu/main_menu.h"
 #include "game/saves/index_copies.h"
@@ -34,7 +35,6 @@ namespace dotloom {
 namespace {
 
 constexpr char kValidationSwitch[] = "heavy_saves_validation_enabled";
-constexpr char kMenuScene[] = "MenuScene";
 constexpr float kBookPollSeconds = 0.1f;
 constexpr float kBookWaitSeconds = 5;
 constexpr int64_t kMillisecondsPerSecond = 1000;
@@ -390,7 +390,7 @@ Task<> SavedWorksList::RewriteBooks(bool afterSync) {
   SaveInOrder(true, true);
   (afterSync ? AppData::BookSavesRewritedAfterSync : AppData::BookSavesRewrited).Set(true);
 
-  if (World::ActiveSceneName() != kMenuScene) co_return;
+  if (!World::IsActiveScene(scenes::kMenu)) co_return;
   co_await WaitUntil([] { return static_cast<bool>(WindowManager::Instance()); });
   co_await WaitSeconds(kBookPollSeconds);
   if (const auto menu = WindowManager::Instance()->GetMainMenu()) menu->UpdateMyWorksViews();

@@ -1,6 +1,7 @@
 #include <mutex>
 
 #include "base/strings.h"
+#include "engine/scene/sole.h"
 #include "engine/scene/world.h"
 #include "game/core/app_data/app_data_keys.h"
 #include "game/sdk/ab_test_gp.h"
@@ -13,13 +14,10 @@ std::atomic<bool> s_isInit = false;
 std::unique_ptr<IABTest> s_controller;
 
 // The groups are asked for once a run; a world that is reset asks again, as a new start does.
-[[maybe_unused]] const bool kResetsWithWorld = [] {
-  World::WasReset().Add(Owner::Forever(), [] {
-    s_controller.reset();
-    s_isInit = false;
-  });
-  return true;
-}();
+[[maybe_unused]] const bool kResetsWithWorld = ResetWithWorld([] {
+  s_controller.reset();
+  s_isInit = false;
+});
 }  // namespace
 
 bool ABGroups::IsInit() { return s_isInit; }

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 
+#include "engine/scene/sole.h"
 #include "engine/scene/world.h"
 #include "game/core/internet_reachability_controller.h"
 #include "game/economy/helper_coins.h"
@@ -72,12 +73,13 @@ void RemoteSwitch::Follow() {
   Read();
   // A switch lives as long as the program, the configuration only as long as its world: follow whichever is current.
   TernConfig::AnyConfigUpdated().Add(Owner(this), [this] { Read(); });
+}
+
+void RemoteSwitch::OnWorldReset() {
   // A reset world starts with no configuration, and what the last one said must not carry over into it.
-  World::WasReset().Add(Owner(this), [this] {
-    t_unconfigured = true;
-    Read();
-    t_unconfigured = false;
-  });
+  t_unconfigured = true;
+  Read();
+  t_unconfigured = false;
 }
 
 // ---- AbCoins
@@ -143,10 +145,7 @@ const char AbCoins2::kDefaultCoinsConfig[] =
     R"({"balance":10000,"discount":50,"super_easy":[350,100],"easy":[500,200],"medium":[700,300],)"
     R"("fullscreen":[2200,750],"3d":[950,350],"book":[4000]})";
 
-AbCoins2& AbCoins2::Instance() {
-  static AbCoins2 instance;
-  return instance;
-}
+AbCoins2& AbCoins2::Instance() { return PerProcess<AbCoins2>(); }
 
 void AbCoins2::Read() {
   // The configuration goes first, so a reader may briefly see it with the old type.
@@ -164,10 +163,7 @@ std::string AbCoins2::GetGroup() { return s_coins2Group.Get(); }
 
 // ---- AbCoins3
 
-AbCoins3& AbCoins3::Instance() {
-  static AbCoins3 instance;
-  return instance;
-}
+AbCoins3& AbCoins3::Instance() { return PerProcess<AbCoins3>(); }
 
 void AbCoins3::Read() { _betterTypeCoinsVisibility = RemoteInt("better_coins_visibility", 0); }
 
@@ -202,43 +198,28 @@ std::string AbCoins3::GetGroup() { return s_coins3Group.Get(); }
 
 // ---- The others
 
-AbAnimatedImages& AbAnimatedImages::Instance() {
-  static AbAnimatedImages instance;
-  return instance;
-}
+AbAnimatedImages& AbAnimatedImages::Instance() { return PerProcess<AbAnimatedImages>(); }
 
 void AbAnimatedImages::Read() { _type = EnumFromRemote("animated_pictures", AnimatedImageType::beforeAfter); }
 
 std::string AbAnimatedImages::GetGroup() { return s_animatedGroup.Get(); }
 
-AbMysteryPic& AbMysteryPic::Instance() {
-  static AbMysteryPic instance;
-  return instance;
-}
+AbMysteryPic& AbMysteryPic::Instance() { return PerProcess<AbMysteryPic>(); }
 
 void AbMysteryPic::Read() { _type = EnumFromRemote("mystery_picture_enabled", MysteryType::ExtraRegular); }
 
-AbColorSwitcher& AbColorSwitcher::Instance() {
-  static AbColorSwitcher instance;
-  return instance;
-}
+AbColorSwitcher& AbColorSwitcher::Instance() { return PerProcess<AbColorSwitcher>(); }
 
 void AbColorSwitcher::Read() {
   _isEnabled = RemoteInt("color_switch_enabled", 0) == 1;
   _isEnabledHaptic = RemoteInt("haptic_on_error_removed", 0) == 0;
 }
 
-ABColorfulContent& ABColorfulContent::Instance() {
-  static ABColorfulContent instance;
-  return instance;
-}
+ABColorfulContent& ABColorfulContent::Instance() { return PerProcess<ABColorfulContent>(); }
 
 void ABColorfulContent::Read() { _isEnabled = RemoteInt("colorful_content_enabled", 0) == 1; }
 
-SafeAreaGP* SafeAreaGP::Instance() {
-  static SafeAreaGP instance;
-  return &instance;
-}
+SafeAreaGP* SafeAreaGP::Instance() { return &PerProcess<SafeAreaGP>(); }
 
 void SafeAreaGP::Read() { _isEnabled = RemoteInt("safe_zone_enabled", 1) == 1; }
 

@@ -10,6 +10,7 @@
 #include "base/color.h"
 #include "base/json.h"
 #include "base/object.h"
+#include "engine/scene/sole.h"
 #include "game/menu/main_menu_page.h"
 
 namespace dotloom {
@@ -22,6 +23,8 @@ class RemoteSwitch : public Object {
  public:
   RemoteSwitch(const RemoteSwitch&) = delete;
   RemoteSwitch& operator=(const RemoteSwitch&) = delete;
+  // Reads again as an unconfigured start does.
+  void OnWorldReset();
 
  protected:
   RemoteSwitch() = default;
@@ -68,6 +71,7 @@ class AbCoins2 : public RemoteSwitch {
   static std::string GetGroup();
 
  private:
+  friend AbCoins2& PerProcess<AbCoins2>();
   AbCoins2() { Follow(); }
   void Read() override;
   CoinsConfigMap _coinsConfig;
@@ -86,6 +90,7 @@ class AbCoins3 : public RemoteSwitch {
   static std::string GetGroup();
 
  private:
+  friend AbCoins3& PerProcess<AbCoins3>();
   AbCoins3() { Follow(); }
   void Read() override;
   std::atomic<int> _betterTypeCoinsVisibility = 0;
@@ -100,6 +105,7 @@ class AbAnimatedImages : public RemoteSwitch {
   static std::string GetGroup();
 
  private:
+  friend AbAnimatedImages& PerProcess<AbAnimatedImages>();
   AbAnimatedImages() { Follow(); }
   void Read() override;
   std::atomic<AnimatedImageType> _type = AnimatedImageType::none;
@@ -117,6 +123,7 @@ class AbMysteryPic : public RemoteSwitch {
   MysteryType Type() const { return _type; }
 
  private:
+  friend AbMysteryPic& PerProcess<AbMysteryPic>();
   AbMysteryPic() { Follow(); }
   void Read() override;
   std::atomic<MysteryType> _type = MysteryType::None;
@@ -132,6 +139,7 @@ class AbColorSwitcher : public RemoteSwitch {
   void SetIsEnabledHaptic(bool enabled) { _isEnabledHaptic = enabled; }
 
  private:
+  friend AbColorSwitcher& PerProcess<AbColorSwitcher>();
   AbColorSwitcher() { Follow(); }
   void Read() override;
   std::atomic<bool> _isEnabled = false;
@@ -145,6 +153,7 @@ class ABColorfulContent : public RemoteSwitch {
   bool IsEnabled() const { return _isEnabled; }
 
  private:
+  friend ABColorfulContent& PerProcess<ABColorfulContent>();
   ABColorfulContent() { Follow(); }
   void Read() override;
   std::atomic<bool> _isEnabled = false;

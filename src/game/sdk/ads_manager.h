@@ -177,7 +177,6 @@ class AdsManager : public Object {
   bool IsInitialized() const { return m_isInitialized; }
   static bool IsLog();
   static bool IsInternetAvailable();
-  const TernAdsProviderAndroidBase* ProviderInUse() const { return _provider.get(); }
 
   int GetBannerHeight();
   void ShowBanner(TernBannerPosition position, const std::string& placement);

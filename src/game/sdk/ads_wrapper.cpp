@@ -6,10 +6,12 @@
 #include "base/clock.h"
 #include "base/log.h"
 #include "engine/scene/node.h"
+#include "engine/scene/sole.h"
 #include "engine/scene/world.h"
 #include "game/core/app_data/app_data_keys.h"
 #include "game/core/internet_reachability_controller.h"
 #include "game/core/main_manager.h"
+#include "game/core/scene_names.h"
 #include "game/economy/meta_game_service.h"
 #include "game/economy/unlock_bonus_window.h"
 #include "game/saves/saved_works_list.h"
@@ -26,10 +28,6 @@ namespace dotloom {
 
 namespace {
 
-constexpr char kWorkbookScene[] = "orkbook";
-constexpr char kGameScene[] = "GameScene";
-constexpr char kMetaScene[] = "MetaGame";
-constexpr char kStartScene[] = "StartScene";
 constexpr char kRewardedError[] = "rewarded_error";
 constexpr char kMinSolvedKey[] = "gsinter_min_solved";
 constexpr char kZoomAnimationKey[] = "gsinter_animation_zoom_enable";
@@ -51,10 +49,6 @@ constexpr std::string_view kPlacementNames[] = {"gamescreen_progress",
                                                 "preview",
                                                 "tab_change",
                                                 "end_level"};
-
-Handle<AdsWrapper> s_instance;
-
-bool Contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
 
 CorvaLunePluginWrapper& Facade() { return CorvaLunePluginWrapper::Instance(); }
 
@@ -102,25 +96,16 @@ int32_t InterConfig::GetDelay(std::string_view group) const {
 
 // ---- Life
 
-AdsWrapper& AdsWrapper::Instance() {
-  if (!s_instance) {
-    const Handle<Node> node = Node::Create("AdsWrapper");
-    node->MakePersistent();
-    s_instance = node->AddComponent<AdsWrapper>();
-  }
-  return *s_instance;
-}
+AdsWrapper& AdsWrapper::Instance() { return *Sole<AdsWrapper>::GetOrMake({.nodeName = "AdsWrapper"}); }
 
-bool AdsWrapper::Exists() { return static_cast<bool>(s_instance); }
+bool AdsWrapper::Exists() { return static_cast<bool>(Sole<AdsWrapper>::Get()); }
 
 void AdsWrapper::OnCreate() {
-  s_instance = this;
+  Sole<AdsWrapper>::Register(this, IfOneLives::Replace);
   m_lastinterTime = Clock::Now();
 }
 
-void AdsWrapper::OnDestroy() {
-  if (s_instance == this) s_instance = nullptr;
-}
+void AdsWrapper::OnDestroy() { Sole<AdsWrapper>::Forget(this); }
 
 void AdsWrapper::Init() {
   if (std::exchange(m_initialized, true)) return;
@@ -153,19 +138,19 @@ bool AdsWrapper::IsAdsModuleReady() const {
 // ---- Banner
 
 std::string AdsWrapper::PlaceOfScene(const std::string& sceneName) {
-  return Contains(sceneName, kWorkbookScene) || Contains(sceneName, kGameScene) ? kGameScreenPlace : kMenuScreenPlace;
+  return scenes::IsColoring(sceneName) ? kGameScreenPlace : kMenuScreenPlace;
 }
 
 void AdsWrapper::UpdateBannerState() {
   const std::string scene = World::ActiveSceneName();
-  if (scene == kStartScene) return;
+  if (scene == scenes::kStart) return;
   const std::string place = PlaceOfScene(scene);
   const CorvaLunePluginWrapper& facade = Facade();
   const Handle<WindowManager> windows = WindowManager::Instance();
-  const bool wanted = !(Contains(scene, kWorkbookScene) && !AppData::TutorialCompleted.Get()) &&
-                      !(Contains(scene, kGameScene) && !AppData::TutorialCompleted3D.Get()) &&
-                      !Contains(scene, kMetaScene) && !facade.InterVisible() && !facade.IsRewardedVisible() &&
-                      windows && windows->BannerEnabled() && !windows->IsUnlockBonusWindow();
+  const bool wanted = !(scene == scenes::kWorkbook && !AppData::TutorialCompleted.Get()) &&
+                      !(scene == scenes::kGame && !AppData::TutorialCompleted3D.Get()) && scene != scenes::kMetaGame &&
+                      !facade.InterVisible() && !facade.IsRewardedVisible() && windows && windows->BannerEnabled() &&
+                      !windows->IsUnlockBonusWindow();
   if (wanted == facade.IsBannerVisible()) return;
   if (wanted) {
     ShowBanner(place);
@@ -203,7 +188,7 @@ Task<> AdsWrapper::DelayedBannerState() {
 void AdsWrapper::OnWorkbookUnload() { HideBanner(PlaceOfScene(World::ActiveSceneName())); }
 
 void AdsWrapper::OpenedWindowsCountChangedHandler() {
-  if (s_instance) s_instance->UpdateBannerState();
+  if (const Handle<AdsWrapper> ads = Sole<AdsWrapper>::Get()) ads->UpdateBannerState();
 }
 
 bool AdsWrapper::InterVisible() const { return Facade().InterVisible(); }
@@ -379,7 +364,7 @@ Task<> AdsWrapper::WaitForRateUs(Action<> action) {
   for (int check = 0; check < kRateUsPolls; ++check) {
     co_await WaitSeconds(kRateUsPollSeconds);
     const Handle<WindowManager> windows = WindowManager::Instance();
-    if (World::ActiveSceneName() == kMetaScene) {
+    if (World::IsActiveScene(scenes::kMetaGame)) {
       if (MetaGameService::CanShowRateUs() && windows && windows->OpenedWindowsCount() == 0) break;
     } else if (windows && windows->GetOpenWinWindow() && windows->TopWindow() == windows->GetOpenWinWindow()) {
       break;

@@ -105,7 +105,6 @@ class AdsWrapper : public Component {
   void RewardedNotAvailibleAfterWaiting(std::shared_ptr<ImageInfo> imageInfo, Action<RewardedRequestStatus> action,
                                         std::string place, bool showEvent);
   void BreakWaitingRewarded();
-  bool IsWaitingRewarded() const { return m_rewardedWaitinsRoutine.IsRunning(); }
   Task<> WaitForRateUs(Action<> action);
 
  protected:

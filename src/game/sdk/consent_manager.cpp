@@ -1,7 +1,9 @@
 #include "game/sdk/consent_manager.h"
 
+#include "engine/scene/sole.h"
 #include "engine/scene/world.h"
 #include "engine/tasks/waits.h"
+#include "game/core/scene_names.h"
 #include "game/sdk/ads_wrapper.h"
 #include "game/sdk/consent/consent_screens.h"
 #include "game/sdk/screen_utils.h"
@@ -12,15 +14,12 @@ namespace dotloom {
 namespace {
 
 // What the player answered lives as long as the process; a world reset starts over, as a new process would.
-[[maybe_unused]] const bool kResetsWithWorld = [] {
-  World::WasReset().Add(Owner::Forever(), [] {
-    ConsentManager::TermsAccepted = false;
-    ConsentManager::IsConcentFinished = false;
-    ConsentManager::IsExplanationOpened = false;
-    ConsentManager::LastConsentState.clear();
-  });
-  return true;
-}();
+[[maybe_unused]] const bool kResetsWithWorld = ResetWithWorld([] {
+  ConsentManager::TermsAccepted = false;
+  ConsentManager::IsConcentFinished = false;
+  ConsentManager::IsExplanationOpened = false;
+  ConsentManager::LastConsentState.clear();
+});
 
 }  // namespace
 
@@ -34,13 +33,11 @@ std::optional<std::string> ConsentManager::CallNativeMethod(Methods method, cons
 }
 
 void ConsentManager::OnCreate() {
-  s_instance = this;
+  Sole<ConsentManager>::Register(this, IfOneLives::Replace);
   IsConcentFinished = true;
 }
 
-void ConsentManager::OnDestroy() {
-  if (s_instance == this) s_instance = nullptr;
-}
+void ConsentManager::OnDestroy() { Sole<ConsentManager>::Forget(this); }
 
 void ConsentManager::OnChangeConsentState(const std::string& state) {
   LastConsentState = state;
@@ -61,7 +58,7 @@ void ConsentManager::OnChangeConsentState(const std::string& state) {
     IsExplanationOpened = true;
     OpenScreen(Screen::Explanation);
   } else if (state == "ConsentPresentationStarted") {
-    if (World::ActiveSceneName() != "StartScene") AdsWrapper::Instance().HideBanner("consent");
+    if (!World::IsActiveScene(scenes::kStart)) AdsWrapper::Instance().HideBanner("consent");
   }
 }
 
@@ -140,7 +137,7 @@ void ConsentManager::ConsentFinished() {
   TermsAccepted = true;
   IsConcentFinished = true;
   OnAccepted.Raise();
-  if (World::ActiveSceneName() != "StartScene") {
+  if (!World::IsActiveScene(scenes::kStart)) {
     AdsWrapper::Instance().UpdateBannerState();
   }
 }

@@ -9,6 +9,7 @@
 #include "base/enum_names.h"
 #include "base/event.h"
 #include "engine/scene/component.h"
+#include "engine/scene/sole.h"
 #include "engine/tasks/task.h"
 
 namespace dotloom {
@@ -77,7 +78,7 @@ class ConsentManager : public Component {
     TernGDPR_Appeared,
   };
 
-  static Handle<ConsentManager> Instance() { return s_instance; }
+  static Handle<ConsentManager> Instance() { return Sole<ConsentManager>::Get(); }
   static inline std::atomic<bool> TermsAccepted = false;
   static inline std::atomic<bool> IsConcentFinished = false;
   static inline std::atomic<bool> IsExplanationOpened = false;
@@ -120,7 +121,6 @@ class ConsentManager : public Component {
   Task<> EnterWaitingStateLater();
   Task<> CloseLater(Handle<BaseWindow> screen);
 
-  static inline Handle<ConsentManager> s_instance;
   Handle<ConsentScreenBase> m_currentScreen;
   Handle<BaseWindow> m_consentExplanationScreen;
 };

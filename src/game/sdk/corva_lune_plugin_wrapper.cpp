@@ -3,6 +3,7 @@
 #include "base/log.h"
 #include "engine/native/native_bridge.h"
 #include "engine/scene/node.h"
+#include "engine/scene/sole.h"
 #include "engine/scene/world.h"
 #include "game/core/main_manager.h"
 #include "game/sdk/ads_manager.h"
@@ -27,17 +28,13 @@ constexpr int kRateDialogDelayForInter = 100;
 constexpr char kRewardedPrefix[] = "rewarded_";
 
 std::unique_ptr<ICorvaLunePluginWrapper> s_handler;
-Handle<CorvaLunePluginWrapper> s_instance;
 // The app controller the facade made, which lives as long as the process; a world reset ends it, as a new process.
 std::unique_ptr<TernAppController> s_madeController;
 
-[[maybe_unused]] const bool kResetsWithWorld = [] {
-  World::WasReset().Add(Owner::Forever(), [] {
-    s_madeController.reset();
-    s_handler.reset();
-  });
-  return true;
-}();
+[[maybe_unused]] const bool kResetsWithWorld = ResetWithWorld([] {
+  s_madeController.reset();
+  s_handler.reset();
+});
 
 // The SDK's numbers.
 constexpr int kShowing = 1, kCached = 3, kCompleted = 5, kClosed = 6;
@@ -46,13 +43,13 @@ constexpr int kStarted = 0;
 }  // namespace
 
 CorvaLunePluginWrapper& CorvaLunePluginWrapper::Instance() {
-  if (!s_instance) {
+  if (!Sole<CorvaLunePluginWrapper>::Get()) {
     const Handle<Node> node = Node::Create("CorvaLunePluginWrapper");
     node->MakePersistent();
     s_handler = std::make_unique<CorvaLunePluginWrapperAnroid>();
-    s_instance = node->AddComponent<CorvaLunePluginWrapper>();
+    Sole<CorvaLunePluginWrapper>::Register(node->AddComponent<CorvaLunePluginWrapper>().Get());
   }
-  return *s_instance;
+  return *Sole<CorvaLunePluginWrapper>::Get();
 }
 
 ICorvaLunePluginWrapper& CorvaLunePluginWrapper::Handler() {

@@ -1,6 +1,7 @@
 // The strip at the bottom of the screen that controls keep clear of, switched remotely.
 #pragma once
 
+#include "engine/scene/sole.h"
 #include "game/sdk/ab_switches.h"
 
 namespace dotloom {
@@ -16,6 +17,7 @@ class SafeAreaGP : public RemoteSwitch {
   }
 
  private:
+  friend SafeAreaGP& PerProcess<SafeAreaGP>();
   SafeAreaGP() { Follow(); }
   void Read() override;
   std::atomic<bool> _isEnabled = true;

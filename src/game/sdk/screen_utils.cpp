@@ -4,6 +4,7 @@
 
 #include "engine/native/native_bridge.h"
 #include "engine/render/screen.h"
+#include "engine/scene/sole.h"
 #include "engine/scene/world.h"
 
 namespace dotloom {
@@ -22,10 +23,7 @@ ScreenState& State() {
   return state;
 }
 
-[[maybe_unused]] const bool kResetsWithWorld = [] {
-  World::WasReset().Add(Owner::Forever(), [] { ScreenUtils::ResetForTests(); });
-  return true;
-}();
+[[maybe_unused]] const bool kResetsWithWorld = ResetWithWorld([] { ScreenUtils::ResetForTests(); });
 
 void Init() {
   ScreenState& state = State();

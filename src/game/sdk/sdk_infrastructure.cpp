@@ -7,6 +7,7 @@
 #include "base/strings.h"
 #include "engine/assets/preferences.h"
 #include "engine/scene/node.h"
+#include "engine/scene/sole.h"
 #include "engine/scene/world.h"
 
 namespace dotloom {
@@ -137,31 +138,23 @@ void SceneContext::OnDestroy() {
   if (ProjectContext::IsProjectContext()) ProjectContext::Instance()->ForgetSceneContext(this);
 }
 
-namespace {
-Handle<ProjectContext>& CurrentProject() {
-  static Handle<ProjectContext> current;
-  return current;
-}
-}  // namespace
-
 Handle<ProjectContext> ProjectContext::Instance() {
-  if (!CurrentProject()) CurrentProject() = World::FindComponent<ProjectContext>(true);
-  if (!CurrentProject()) {
+  if (!Sole<ProjectContext>::Get()) Sole<ProjectContext>::Register(World::FindComponent<ProjectContext>(true).Get());
+  if (!Sole<ProjectContext>::Get()) {
     const Handle<Node> node = Node::Create(kObjectName);
     node->MakePersistent();
     node->AddComponent<ProjectContext>();
   }
-  return CurrentProject();
+  return Sole<ProjectContext>::Get();
 }
 
-bool ProjectContext::IsProjectContext() { return static_cast<bool>(CurrentProject()); }
+bool ProjectContext::IsProjectContext() { return static_cast<bool>(Sole<ProjectContext>::Get()); }
 
 void ProjectContext::OnCreate() {
-  if (CurrentProject() && CurrentProject() != this) {
+  if (!Sole<ProjectContext>::Register(this)) {
     GetNode()->Destroy();
     return;
   }
-  CurrentProject() = this;
   GetNode()->MakePersistent();
   GetNode()->SetName(kObjectName);
   InitContainer();
@@ -174,9 +167,7 @@ void ProjectContext::OnCreate() {
   ProjectContextInitialized.Raise();
 }
 
-void ProjectContext::OnDestroy() {
-  if (CurrentProject() == this) CurrentProject() = nullptr;
-}
+void ProjectContext::OnDestroy() { Sole<ProjectContext>::Forget(this); }
 
 void ProjectContext::SearchScene() {
   sceneContext = World::FindComponent<SceneContext>(true);

@@ -10,6 +10,7 @@
 #include "base/json.h"
 #include "engine/assets/preferences.h"
 #include "engine/platform/application.h"
+#include "engine/scene/sole.h"
 #include "engine/scene/world.h"
 #include "game/sdk/tern_native_android.h"
 
@@ -294,10 +295,7 @@ void InitializeData() {
     Preferences::SetString(kPreferenceKey, WriteEntries(entries));
 }
 
-[[maybe_unused]] const bool kResetsWithWorld = [] {
-  World::WasReset().Add(Owner::Forever(), [] { ResetForTests(); });
-  return true;
-}();
+[[maybe_unused]] const bool kResetsWithWorld = ResetWithWorld([] { ResetForTests(); });
 
 }  // namespace
 

@@ -156,7 +156,6 @@ class ITernAppController {
  public:
   virtual ~ITernAppController() = default;
   Event<bool> OrrinFocusChanged;
-  virtual EPrivacy& GetEPrivacy() = 0;
 };
 
 class TernAppController : public Object, public ITernAppController {
@@ -194,7 +193,6 @@ class TernAppController : public Object, public ITernAppController {
   void AppSettingsAboutPressed() { m_implementation->AppSettingsAboutPressed(); }
   TernTrackingStatus GetTrackingStatus() { return m_implementation->GetTrackingStatus(); }
   bool IsAgeRestrictedUser() { return m_implementation->IsAgeRestrictedUser(); }
-  EPrivacy& GetEPrivacy() override { return m_ePrivacy; }
   Handle<TernAppControllerAndroid> Implementation() const { return m_implementation; }
 
   Event<> ConsentShown;

@@ -82,10 +82,6 @@ ITernExceptionLogger& TernCrashlytics::Implementation() {
   return *_Implementation;
 }
 
-void TernCrashlytics::SetImplementation(std::unique_ptr<ITernExceptionLogger> implementation) {
-  _Implementation = std::move(implementation);
-}
-
 void TernCrashlytics::LogException(const std::string& message, const std::string& stacktrace) {
   const size_t key = std::hash<std::string_view>()(std::string_view(stacktrace).substr(0, kKeyLength));
   const int count = ++_Exceptions[key];

@@ -48,7 +48,6 @@ class TernCrashlytics : public Component {
   static constexpr size_t kKeyLength = 100;
 
   static ITernExceptionLogger& Implementation();
-  static void SetImplementation(std::unique_ptr<ITernExceptionLogger> implementation);
 
   // The de-duplication, then the reporter.
   static void LogException(const std::string& message, const std::string& stacktrace);

@@ -8,6 +8,7 @@
 #include <regex>
 
 #include "base/strings.h"
+#include "engine/scene/sole.h"
 #include "engine/scene/world.h"
 
 namespace dotloom {
@@ -69,7 +70,6 @@ std::recursive_mutex& ChannelLock() {
 struct QueueState {
   std::mutex lock;
   std::deque<std::function<void()>> actions;
-  Handle<OrrinMainThreadDispatcher> instance;
   bool initialized = false;
   bool quitting = false;
 };
@@ -79,17 +79,14 @@ QueueState& Queue() {
   return state;
 }
 
-[[maybe_unused]] const bool kResetsWithWorld = [] {
-  World::WasReset().Add(Owner::Forever(), [] {
-    TernNativeAndroid::ResetForTests();
-    TernDispatcherAndroid::ResetForTests();
-    std::scoped_lock lock(Queue().lock);
-    Queue().actions.clear();
-    Queue().initialized = false;
-    Queue().quitting = false;
-  });
-  return true;
-}();
+[[maybe_unused]] const bool kResetsWithWorld = ResetWithWorld([] {
+  TernNativeAndroid::ResetForTests();
+  TernDispatcherAndroid::ResetForTests();
+  std::scoped_lock lock(Queue().lock);
+  Queue().actions.clear();
+  Queue().initialized = false;
+  Queue().quitting = false;
+});
 
 std::optional<int> ParseVersionPart(std::string_view text) {
   text = Trim(text);
@@ -221,12 +218,12 @@ void TernDispatcherAndroid::ResetForTests() {
 
 Handle<OrrinMainThreadDispatcher> OrrinMainThreadDispatcher::Instance() {
   Initialize();
-  return Queue().instance;
+  return Sole<OrrinMainThreadDispatcher>::Get();
 }
 
 void OrrinMainThreadDispatcher::Initialize() {
   QueueState& queue = Queue();
-  if (queue.initialized || queue.instance || queue.quitting) return;
+  if (queue.initialized || Sole<OrrinMainThreadDispatcher>::Get() || queue.quitting) return;
   const Handle<Node> node = Node::Create(kObjectName);
   node->MakePersistent();
   node->AddComponent<OrrinMainThreadDispatcher>();
@@ -246,11 +243,10 @@ void OrrinMainThreadDispatcher::EnqueueStatic(std::function<void()> action) {
 
 void OrrinMainThreadDispatcher::OnCreate() {
   QueueState& queue = Queue();
-  if (queue.instance && queue.instance != this) {
+  if (!Sole<OrrinMainThreadDispatcher>::Register(this)) {
     Destroy();
     return;
   }
-  queue.instance = this;
   queue.initialized = true;
   GetNode()->MakePersistent();
 }
@@ -271,8 +267,8 @@ void OrrinMainThreadDispatcher::OnUpdate() {
 }
 
 void OrrinMainThreadDispatcher::OnDestroy() {
-  if (Queue().instance == this) {
-    Queue().instance = nullptr;
+  if (Sole<OrrinMainThreadDispatcher>::Get().Get() == this) {
+    Sole<OrrinMainThreadDispatcher>::Forget(this);
     Queue().initialized = false;
   }
 }

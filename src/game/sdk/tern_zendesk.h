@@ -122,7 +122,6 @@ class TernZendesk : public Object {
   static std::vector<ZendeskTheme> SetupThemes();
 
   bool IsInitialized() const { return _isInitialized; }
-  const OrderedMap<std::string, std::string>& CustomKeys() const { return _customKeys; }
   int32_t MessagesCount = 0;
   Event<int32_t> UpdateMessagesCount;
 

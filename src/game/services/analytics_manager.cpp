@@ -7,6 +7,7 @@
 
 #include "base/log.h"
 #include "engine/native/native_bridge.h"
+#include "engine/scene/sole.h"
 #include "engine/scene/world.h"
 #include "engine/tasks/workers.h"
 #include "game/core/app_data/app_data_keys.h"
@@ -55,17 +56,12 @@ void AnalyticsManager::AnalyticInfo::SetLastWindow(std::string windowName) {
   DeepLink = DeepLinkType::None;
 }
 
-AnalyticsManager& AnalyticsManager::Instance() {
-  static AnalyticsManager instance;
+AnalyticsManager& AnalyticsManager::Instance() { return PerProcess<AnalyticsManager>(); }
+
+void AnalyticsManager::OnWorldReset() {
   // The errors already reported are those of this process; a world reset starts over, as a new process would.
-  [[maybe_unused]] static const bool resetsWithWorld = [] {
-    World::WasReset().Add(Owner::Forever(), [] {
-      const std::scoped_lock lock(instance.m_errorsLock);
-      instance.m_gameDataErrorList.clear();
-    });
-    return true;
-  }();
-  return instance;
+  const std::scoped_lock lock(m_errorsLock);
+  m_gameDataErrorList.clear();
 }
 
 AnalyticsManager::AnalyticsManager(AnalyticsSources sources)

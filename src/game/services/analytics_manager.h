@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/object.h"
+#include "engine/scene/sole.h"
 #include "game/coloring/image_open_type.h"
 #include "game/core/storage/game_data_error.h"
 #include "game/services/analytics_args.h"
@@ -125,6 +126,8 @@ class AnalyticsManager : public Object {
   static constexpr char kSendMethod[] = "SendAnalyticEvent";
 
   static AnalyticsManager& Instance();
+  // Forgets the errors already reported.
+  void OnWorldReset();
 
   // Created on the main thread, which it remembers.
   explicit AnalyticsManager(AnalyticsSources sources = AnalyticsSources::Game());

@@ -44,10 +44,6 @@ IAnalytics& CorvaLuneAnalytics::Implementation() {
   return *_Implementation;
 }
 
-void CorvaLuneAnalytics::SetImplementation(std::unique_ptr<IAnalytics> implementation) {
-  _Implementation = std::move(implementation);
-}
-
 bool CorvaLuneAnalytics::IsSpecialChar(char character) {
   return character == '\t' || character == '\n' || character == '\f' || character == '\r' || character == '"';
 }

@@ -90,9 +90,6 @@ class CorvaLuneAnalytics {
   static std::string FormatValue(const std::string& key, const std::string& formattedValue, bool commaRequired);
   static bool IsSpecialChar(char character);
 
-  // Replaces the back end, as a test does; null goes back to the SDK's.
-  static void SetImplementation(std::unique_ptr<IAnalytics> implementation);
-
   // A value as the entry writes it.
   template <class T>
     requires std::integral<T> || std::floating_point<T>

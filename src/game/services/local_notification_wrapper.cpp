@@ -11,6 +11,7 @@
 #include "engine/render/texture.h"
 #include "engine/scene/component.h"
 #include "engine/scene/node.h"
+#include "engine/scene/sole.h"
 #include "engine/scene/time.h"
 #include "engine/scene/world.h"
 #include "engine/tasks/workers.h"

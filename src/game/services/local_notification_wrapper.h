@@ -41,8 +41,6 @@ class LocalNotificationWrapper : public Object {
   // Counts down a requested rebuild; the app's clock calls it once a frame.
   void Update(float seconds);
 
-  bool IsRebuildPending() const { return m_pending.has_value(); }
-
  private:
   LocalNotificationWrapper() = default;
   void OnEventStateUpdated();

@@ -10,6 +10,7 @@
 #include "engine/platform/application.h"
 #include "engine/scene/component.h"
 #include "engine/scene/node.h"
+#include "engine/scene/sole.h"
 #include "engine/scene/world.h"
 #include "engine/tasks/waits.h"
 #include "game/catalogue/data_manager.h"
@@ -17,6 +18,7 @@
 #include "game/catalogue/records/images_info.h"
 #include "game/core/app_data/app_data_keys.h"
 #include "game/core/main_manager.h"
+#include "game/core/scene_names.h"
 #include "game/economy/meta_game_service.h"
 #include "game/liveops/event_manager.h"
 #include "game/liveops/ops_core.h"
@@ -33,9 +35,6 @@ using Receiver = NotificationsAndDeepLinksReceiver;
 using DeepLinkType = AnalyticsManager::DeepLinkType;
 
 constexpr char kReceiverName[] = "NotificationsAndDeepLinksReceiver";
-constexpr char kStartScene[] = "StartScene";
-constexpr char kMenuScene[] = "MenuScene";
-constexpr char kMetaScene[] = "MetaGame";
 constexpr std::string_view kSchemeEnd = "://";
 constexpr size_t kExpiryLength = 8;  // yyyyMMdd
 constexpr char kOnePictureMark = '#';
@@ -50,13 +49,10 @@ Handle<DeepLinkHost>& Host() {
 }
 
 // What the last link chose holds for the run it came in; a reset world starts the next run as no link asked.
-[[maybe_unused]] const bool kResetsWithWorld = [] {
-  World::WasReset().Add(Owner::Forever(), [] {
-    NotificationsAndDeepLinksReceiver::EntryPoint = EntryPoint::Default;
-    NotificationsAndDeepLinksReceiver::LastDeeplinkData.clear();
-  });
-  return true;
-}();
+[[maybe_unused]] const bool kResetsWithWorld = ResetWithWorld([] {
+  NotificationsAndDeepLinksReceiver::EntryPoint = EntryPoint::Default;
+  NotificationsAndDeepLinksReceiver::LastDeeplinkData.clear();
+});
 
 void SetKind(DeepLinkType kind) { AnalyticsManager::Instance().LastInfo.DeepLink = kind; }
 
@@ -69,8 +65,8 @@ Handle<MainMenu> Menu() {
 void StartLibraryFrom(const std::string& scene, MainMenuPage page) {
   const Handle<MainManager> main = MainManager::Instance();
   if (!main) return;
-  const bool fromColoring = scene == "GameScene" || scene == "WorkbookScene";
-  main->StartLibrary(page, fromColoring, true, scene == kMetaScene, true);
+  const bool fromColoring = scenes::IsColoring(scene);
+  main->StartLibrary(page, fromColoring, true, scene == scenes::kMetaGame, true);
 }
 
 bool HasControlCharacter(std::string_view text) {
@@ -189,8 +185,8 @@ void Receiver::OnOpenPushNotification(const std::string& payload) {
 
 bool Receiver::TryOpenLibrary() {
   const std::string scene = World::ActiveSceneName();
-  if (scene == kStartScene) return true;
-  if (scene == kMenuScene) {
+  if (scene == scenes::kStart) return true;
+  if (scene == scenes::kMenu) {
     const Handle<MainMenu> menu = Menu();
     if (!menu) return false;
     SetKind(DeepLinkType::Hot);
@@ -211,8 +207,8 @@ bool Receiver::TryOpenMeta() {
     return false;
   }
   const std::string scene = World::ActiveSceneName();
-  if (scene == kStartScene) return true;
-  if (scene == kMetaScene) {
+  if (scene == scenes::kStart) return true;
+  if (scene == scenes::kMetaGame) {
     SetKind(DeepLinkType::None);
     return true;
   }
@@ -226,7 +222,7 @@ bool Receiver::TryOpenEvent() {
   const EventManager& event = EventManager::Instance();
   if (!event.IsInit() || event.State() != EventState::Active) return false;
   const std::string scene = World::ActiveSceneName();
-  if (scene == kMenuScene) {
+  if (scene == scenes::kMenu) {
     const Handle<MainMenu> menu = Menu();
     if (!menu) return false;
     SetKind(DeepLinkType::Hot);
@@ -245,7 +241,7 @@ bool Receiver::TryOpenEvent() {
 }
 
 bool Receiver::TryOpenOps(const std::optional<std::string>& eventId) {
-  if (World::ActiveSceneName() == kStartScene) return true;
+  if (World::IsActiveScene(scenes::kStart)) return true;
   const Handle<MainManager> main = MainManager::Instance();
   const Handle<OpsCore> core = main ? main->GetOpsCore() : Handle<OpsCore>();
   return core && core->TryOpenOpsWindow(eventId, true);

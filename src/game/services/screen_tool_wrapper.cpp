@@ -4,6 +4,7 @@
 
 #include "engine/native/native_bridge.h"
 #include "engine/render/screen.h"
+#include "engine/scene/sole.h"
 #include "engine/scene/world.h"
 #include "game/services/helpers.h"
 
@@ -16,10 +17,7 @@ constexpr float kSquarishRatio = 1.45f;
 
 std::optional<float> s_density;  // Asked once a run: a reset world may stand on another screen.
 
-[[maybe_unused]] const bool kResetsWithWorld = [] {
-  World::WasReset().Add(Owner::Forever(), [] { s_density.reset(); });
-  return true;
-}();
+[[maybe_unused]] const bool kResetsWithWorld = ResetWithWorld([] { s_density.reset(); });
 
 bool HasDevice(const char* method) { return NativeBridge::HasMethod(Helpers::SystemTool, method); }
 

@@ -1,18 +1,13 @@
 #include "game/services/start_time_image_event_param.h"
 
 #include "engine/scene/node.h"
+#include "engine/scene/sole.h"
 #include "engine/tasks/waits.h"
 
 namespace dotloom {
 
 Handle<StartTimeImageEventParam> StartTimeImageEventParam::Instance() {
-  static Handle<StartTimeImageEventParam> instance;
-  if (!instance) {
-    const Handle<Node> node = Node::Create("StartTimeImageEventParam");
-    node->MakePersistent();
-    instance = node->AddComponent<StartTimeImageEventParam>();
-  }
-  return instance;
+  return Sole<StartTimeImageEventParam>::GetOrMake({.nodeName = "StartTimeImageEventParam"});
 }
 
 void StartTimeImageEventParam::OpenImage(std::shared_ptr<ISavedWorkData> savedWork) {

@@ -4,6 +4,7 @@
 #include "base/strings.h"
 #include "engine/native/native_bridge.h"
 #include "engine/scene/node.h"
+#include "engine/scene/sole.h"
 #include "engine/scene/time.h"
 #include "engine/tasks/waits.h"
 #include "game/core/app_data/app_data_keys.h"
@@ -35,13 +36,7 @@ std::string SdkUserId() {
 }  // namespace
 
 IZenDeskWrapper* ZenDeskManager::Instance() {
-  static Handle<ZenDeskWrapperAndroid> handler;
-  if (!handler) {
-    const Handle<Node> node = Node::Create(kObjectName);
-    node->MakePersistent();
-    handler = node->AddComponent<ZenDeskWrapperAndroid>();
-  }
-  return handler.Get();
+  return Sole<ZenDeskWrapperAndroid>::GetOrMake({.nodeName = kObjectName}).Get();
 }
 
 void ZenDeskWrapperAndroid::OnCreate() {

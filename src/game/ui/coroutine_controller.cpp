@@ -1,18 +1,17 @@
 #include "game/ui/coroutine_controller.h"
 
+#include "engine/scene/sole.h"
+
 namespace dotloom {
 
 DOTLOOM_COMPONENT(CoroutineController)
 
-namespace {
-Handle<CoroutineController> instance;
-}
+namespace {}
 
-Handle<CoroutineController> CoroutineController::Instance() { return instance; }
+Handle<CoroutineController> CoroutineController::Instance() { return Sole<CoroutineController>::Get(); }
 
 void CoroutineController::OnCreate() {
-  if (instance) return GetNode()->Destroy();
-  instance = this;
+  if (!Sole<CoroutineController>::Register(this)) return GetNode()->Destroy();
   GetNode()->MakePersistent();
 }
 

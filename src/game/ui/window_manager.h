@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/scene/sole.h"
 #include "game/menu/main_menu.h"
 #include "game/ui/windows/ui_manager.h"
 
@@ -45,7 +46,7 @@ class WindowManager : public Component {
   static std::string SceneName(SceneType type);
 
   // Null until the scene's window manager is created.
-  static Handle<WindowManager> Instance() { return s_instance; }
+  static Handle<WindowManager> Instance() { return Sole<WindowManager>::Get(); }
 
   Event<int> OnOpenBook;           // With the book's id.
   Event<bool> ChangePopupState;    // True when a popup opened, false when one finished closing.
@@ -67,7 +68,6 @@ class WindowManager : public Component {
   Handle<InfoHeader> GetInfoHeader() const { return _infoHeader; }
   Handle<Canvas> MainCanvas() const { return m_canvas; }
   Handle<Canvas> GetCanvas() const { return m_canvas; }
-  Handle<Node> PopupParent() const { return m_popupParent; }
 
   // ---- Popups
   template <class T = CreationWindow>
@@ -236,8 +236,6 @@ class WindowManager : public Component {
   void ReportAfterClose(const Handle<BaseWindow>& closing, bool fromAnimatedClose);
   Handle<Node> InstantiateOutsideStack(const std::string& path) const;
   static bool AppDataCoinsTutorialCompleted();
-
-  static inline Handle<WindowManager> s_instance;
 
   Handle<Node> m_uiParent;
   Handle<Node> m_popupParent;

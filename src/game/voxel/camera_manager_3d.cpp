@@ -97,11 +97,9 @@ void CameraManager3D::Describe(Fields& fields) {
       "saveCamera", m_saveCamera);
 }
 
-void CameraManager3D::OnCreate() { s_live = Handle<CameraManager3D>(this); }
+void CameraManager3D::OnCreate() { Sole<CameraManager3D>::Register(this, IfOneLives::Replace); }
 
-void CameraManager3D::OnDestroy() {
-  if (s_live.Get() == this) s_live = nullptr;
-}
+void CameraManager3D::OnDestroy() { Sole<CameraManager3D>::Forget(this); }
 
 void CameraManager3D::Init() {
   UpdateCameraView();

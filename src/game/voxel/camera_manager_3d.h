@@ -11,6 +11,7 @@
 #include "base/enum_names.h"
 #include "base/event.h"
 #include "base/math.h"
+#include "engine/scene/sole.h"
 #include "engine/tasks/task.h"
 #include "game/coloring/camera_manager.h"
 #include "game/coloring/session/loupe.h"
@@ -28,7 +29,6 @@ class Loupe3D : public Loupe {
 
   void UpdatePosition(Vec2 screenPosition, Vec2 worldPosition) override;
   bool IsLoopEnabled() const override;
-  Handle<Camera> LoupeCamera() const { return m_loupeCameraComponent; }
 
   // loupeCamera, cameraManager, workspaceRect, picture (and the magnifier's own fields)
   void Describe(Fields& fields) override;
@@ -58,7 +58,7 @@ class CameraManager3D final : public CameraManagerBase {
   static inline const Vec3 kFirstCentrePosition{-0.06f, -1.2f, -1.2f};
 
   // The camera manager of the 3D scene, or null.
-  static Handle<CameraManager3D> Instance() { return s_live; }
+  static Handle<CameraManager3D> Instance() { return Sole<CameraManager3D>::Get(); }
 
   void Init();
   void UpdateCameraView();
@@ -84,7 +84,6 @@ class CameraManager3D final : public CameraManagerBase {
   bool IsAnimating() const { return _isAnimating; }
   // When the player last turned, moved or zoomed the camera, by Time::Now(); -infinity before the first.
   double LastMoved() const { return m_lastMoved; }
-  float CentrateOrtographicSize() const { return _centrateOrtographicSize; }
   Handle<Node> CameraSpace() const { return m_cameraSpace; }
   // The centre button, whose animation this manager drives.
   Handle<Node> CentrateButton() const;
@@ -110,8 +109,6 @@ class CameraManager3D final : public CameraManagerBase {
   Task<> CentrateRoutine();
   Task<> ForceZoomOutRoutine(Pose from, Pose to, Rect fromViewport, Rect toViewport);
   void SetCentreFlag();
-
-  static inline Handle<CameraManager3D> s_live;
 
   bool m_disabled = false;
   double m_lastMoved = -std::numeric_limits<double>::infinity();

@@ -37,10 +37,10 @@ void GameController::Describe(Fields& fields) {
       "longTapIndicatorEnable", LongTapIndicatorEnable);
 }
 
-void GameController::LateAwake() { s_live = Handle<GameController>(this); }
+void GameController::LateAwake() { Sole<GameController>::Register(this, IfOneLives::Replace); }
 
 void GameController::OnDestroy() {
-  if (s_live.Get() == this) s_live = nullptr;
+  Sole<GameController>::Forget(this);
   voxCubeItems.clear();
   OrrinSingleton::OnDestroy();
 }

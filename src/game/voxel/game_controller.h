@@ -11,6 +11,7 @@
 #include "base/color.h"
 #include "base/event.h"
 #include "engine/scene/node.h"
+#include "engine/scene/sole.h"
 #include "engine/tasks/task.h"
 #include "game/core/orrin_singleton.h"
 #include "game/voxel/color_settings.h"
@@ -34,7 +35,7 @@ struct VoxConstants {
 class GameController : public OrrinSingleton<GameController> {
  public:
   // Null while no 3D model is being coloured.
-  static Handle<GameController> Instance() { return s_live; }
+  static Handle<GameController> Instance() { return Sole<GameController>::Get(); }
 
   Event<Color> OnColorComplete, OnColorUncomplete;
   Event<int, int, int> OnCheckColor;  // Position (number - 1), cubes done, cubes of the colour.
@@ -99,14 +100,11 @@ class GameController : public OrrinSingleton<GameController> {
   int ColoredVoxCount() const { return colorsCounter; }
   const std::vector<VoxCubeItem>& VoxCubeItems() const { return voxCubeItems; }
   float Progress() const;
-  const ColorSettings& GetColorSettings() const { return m_colorSettings; }
   const std::shared_ptr<CustomVox>& Record() const { return vox; }
   const std::shared_ptr<const VoxModelData>& Model() const { return m_model; }
   const std::shared_ptr<ImageInfo>& GetImageInfo() const { return m_imageInfo; }
   void SetImageInfo(std::shared_ptr<ImageInfo> picture) { m_imageInfo = std::move(picture); }
   Handle<CameraManager3D> CameraManager3DPtr() const { return m_cameraManager; }
-  void SetCameraManager(Handle<CameraManager3D> camera) { m_cameraManager = std::move(camera); }
-  void SetRenderers(Handle<VoxCubeRenderers> renderers) { m_renderers = std::move(renderers); }
   Handle<VoxCubeRenderers> Renderers() const { return m_renderers; }
 
   // The cube of a grid position, or null.
@@ -133,8 +131,6 @@ class GameController : public OrrinSingleton<GameController> {
   Task<> CheckColorsRoutine();
   void UpdateSequence(int number);
   void OnModelComplete();
-
-  static inline Handle<GameController> s_live;
 
   ColorSettings m_colorSettings;
   std::shared_ptr<CustomVox> vox;

@@ -16,7 +16,7 @@ class SavedWorkData3D;
 using ImageAsset3D = CustomVox;
 
 struct GameNavigationArgs : NavigationArgs {
-  static constexpr char kSceneName[] = "GameScene";
+  static constexpr const auto& kSceneName = scenes::kGame;
 
   GameNavigationArgs() : NavigationArgs(SceneType::Game, kSceneName) {}
   GameNavigationArgs(std::shared_ptr<ImageInfo> imageInfo, std::shared_ptr<ImageAsset3D> asset,

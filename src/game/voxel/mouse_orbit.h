@@ -28,8 +28,6 @@ class MouseOrbit final : public Component {
   // The depth value of a zoom between its limits, for the 3D controller.
   static float DepthOf(float value, float min, float max) { return Clamp01(1 - (value - min) / (max - min)); }
 
-  SwipeType CurrentSwipe() const { return CheckDirectional(touchDirectional); }
-
   // target, selectedCamera
   void Describe(Fields& fields) override;
 

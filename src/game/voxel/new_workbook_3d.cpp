@@ -77,7 +77,7 @@ void NewWorkbook3D::Describe(Fields& fields) {
 // The screen stands in the scene from its start, so that the scene reaches its palette and frame while it loads the
 // model; until it is opened it is neither seen nor touched, as a closed window is not.
 void NewWorkbook3D::OnCreate() {
-  s_live = Handle<NewWorkbook3D>(this);
+  Sole<NewWorkbook3D>::Register(this, IfOneLives::Replace);
   BaseWindow::OnCreate();
   ShowFrame(false);
 }
@@ -93,7 +93,7 @@ void NewWorkbook3D::InitUIHandlers() {
 }
 
 void NewWorkbook3D::OnDestroy() {
-  if (s_live.Get() == this) s_live = nullptr;
+  Sole<NewWorkbook3D>::Forget(this);
   if (m_interHandlers) {
     if (const Handle<GameController> game = GameController::Instance()) {
       game->OnColorCompleteInterstitial.Remove(this, &NewWorkbook3D::OnCompleteColorInterstitial);
@@ -412,7 +412,7 @@ Task<> NewWorkbook3D::ExitRoutine(bool isNeedFadeIn, bool isShowInter, MainMenuP
   MainMenuPage page = forcePage;
   if (page == MainMenuPage::None) page = isNeedFadeIn ? MainMenu::LastPage : MainMenuPage::Library;
   if (const Handle<MainManager> main = MainManager::Instance())
-    main->StartLibrary(page, true, isNeedFadeIn, false, true);
+    main->StartLibrary(page, {.fromGameScene = true, .isNeedFadeIn = isNeedFadeIn});
   co_return;
 }
 

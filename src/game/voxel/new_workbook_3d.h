@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/color.h"
+#include "engine/scene/sole.h"
 #include "engine/tasks/task.h"
 #include "game/menu/main_menu_page.h"
 #include "game/ui/windows/base_window.h"
@@ -38,7 +39,7 @@ class NewWorkbook3D : public BaseWindow {
   static constexpr char kDifficulty[] = "3D";
 
   // The game screen of the 3D scene, or null.
-  static Handle<NewWorkbook3D> Current() { return s_live; }
+  static Handle<NewWorkbook3D> Current() { return Sole<NewWorkbook3D>::Get(); }
 
   std::string WindowName() const override { return "gamescreen"; }
   bool EnableBanner() const override { return enableBanner; }
@@ -107,8 +108,6 @@ class NewWorkbook3D : public BaseWindow {
   Task<> WinWindowRoutine(ResponseResult answer);
   void ReportLeaving(bool markQuit);
   void SendLongtapsUsed();
-
-  static inline Handle<NewWorkbook3D> s_live;
 
   bool enableBanner = true;
   bool isHidePanel = true;

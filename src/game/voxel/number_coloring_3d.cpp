@@ -48,15 +48,13 @@ SpecBoostersModel* Boosters() {
 void NumberColoring3D::Describe(Fields& fields) { fields("camera", cam)("longtapCircle", m_longtapCircle); }
 
 void NumberColoring3D::OnCreate() {
-  s_live = Handle<NumberColoring3D>(this);
+  Sole<NumberColoring3D>::Register(this, IfOneLives::Replace);
   if (!cam) {
     if (const Handle<Node> node = World::Find(kMainCameraName)) cam = node->GetComponent<Camera>();
   }
 }
 
-void NumberColoring3D::OnDestroy() {
-  if (s_live.Get() == this) s_live = nullptr;
-}
+void NumberColoring3D::OnDestroy() { Sole<NumberColoring3D>::Forget(this); }
 
 NumberColoring3D::BombMatrix NumberColoring3D::MakeBombMatrix() {
   BombMatrix matrix{};

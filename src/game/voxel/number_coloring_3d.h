@@ -9,6 +9,7 @@
 #include "base/event.h"
 #include "base/math.h"
 #include "engine/scene/node.h"
+#include "engine/scene/sole.h"
 #include "engine/tasks/task.h"
 #include "game/coloring/boosters/booster_buttons.h"
 
@@ -39,7 +40,7 @@ class NumberColoring3D : public Component {
   };
 
   // The colouring of the 3D scene, or null.
-  static Handle<NumberColoring3D> Instance() { return s_live; }
+  static Handle<NumberColoring3D> Instance() { return Sole<NumberColoring3D>::Get(); }
 
   Event<bool> OnColorPixel;  // True for a cube coloured right; false for one refused or emptied.
 
@@ -72,8 +73,6 @@ class NumberColoring3D : public Component {
   bool TryBooster(bool bomb);
   void OpenBoosterOffer(bool bomb);
   Task<> TouchAnimation(int cube);
-
-  static inline Handle<NumberColoring3D> s_live;
 
   using BombMatrix = std::array<std::array<std::array<uint8_t, kBombSide>, kBombSide>, kBombSide>;
   static BombMatrix MakeBombMatrix();

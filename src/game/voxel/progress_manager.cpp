@@ -115,13 +115,13 @@ void CamShot::DropShotInParts() {
   if (const Handle<VoxCubeRenderers> view = std::exchange(m_heldView, nullptr)) view->HoldSaveView(false);
 }
 
-void ProgressManager::LateAwake() { s_live = Handle<ProgressManager>(this); }
+void ProgressManager::LateAwake() { Sole<ProgressManager>::Register(this, IfOneLives::Replace); }
 
 void ProgressManager::OnDestroy() {
   StopSaveProcess();
   // The shots' target is kept only while the model is open.
   if (const Handle<FreeImageSaver> saver = FreeImageSaver::Instance()) saver->ForgetShotTarget();
-  if (s_live.Get() == this) s_live = nullptr;
+  Sole<ProgressManager>::Forget(this);
   OrrinSingleton::OnDestroy();
 }
 

@@ -14,6 +14,7 @@
 #include "base/bytes.h"
 #include "base/event.h"
 #include "engine/scene/node.h"
+#include "engine/scene/sole.h"
 #include "engine/tasks/task.h"
 #include "game/coloring/image_open_type.h"
 #include "game/core/orrin_singleton.h"
@@ -79,7 +80,7 @@ class ProgressManager : public OrrinSingleton<ProgressManager> {
   using SaveHandler = Action<std::shared_ptr<SavedWorkData3D>>;
 
   // Null while no 3D scene runs; unlike Instance it makes none.
-  static Handle<ProgressManager> Existing() { return s_live; }
+  static Handle<ProgressManager> Existing() { return Sole<ProgressManager>::Get(); }
 
   using OrrinSingleton::Init;
   void Init(std::shared_ptr<ImageInfo> picture, Handle<Node> saveCamera, std::shared_ptr<SavedWorkData3D> record,
@@ -128,8 +129,6 @@ class ProgressManager : public OrrinSingleton<ProgressManager> {
   Task<> PeriodicSave();
   Task<> FinishShotInParts();
   Task<> KeepIndexCopy();
-
-  static inline Handle<ProgressManager> s_live;
 
   std::shared_ptr<ImageInfo> info;
   Handle<CamShot> camShot;

@@ -9,7 +9,7 @@
 #include "engine/render/renderers.h"
 #include "engine/render/texture.h"
 #include "engine/scene/fields.h"
-#include "game/coloring/number_coloring.h"
+#include "game/coloring/numbers_2d_settings.h"
 
 namespace dotloom {
 
@@ -299,7 +299,6 @@ void VoxCubeRenderers::HoldSaveView(bool held) {
 }
 
 void VoxCubeRenderers::SetGray(float z) {
-  m_gray = z;
   if (m_numberMaterial) m_numberMaterial->SetFloat(kGrayProperty, z);
   if (m_smallFacesMaterial) m_smallFacesMaterial->SetFloat(kGrayProperty, z);
 }

@@ -32,14 +32,12 @@ class VoxCubeRenderers : public Component, public VoxCubeLooks {
   void Update(const VoxCubeItem& cube) override;
   // How far the uncoloured cubes are lightened: 0 in the overview, 1 at the closest zoom.
   void SetGray(float z);
-  float Gray() const { return m_gray; }
   int DrawnCubes() const { return m_drawn; }
   // The renderer of the preview shot's view.
   Handle<MeshRenderer> SaveRenderer() const { return m_renderers[kSave]; }
   // While held, the preview shot's view keeps its copies as they stand, for a shot drawn over several frames; what
   // changes meanwhile reaches it once it is let go.
   void HoldSaveView(bool held);
-  bool SaveViewHeld() const { return m_saveHeld; }
   // One atlas of the numbers 0 to 24 in a 5 x 5 grid, number n in column n / 5, row n % 5, rows bottom first.
   static std::shared_ptr<Texture> NumberAtlas();
 
@@ -84,7 +82,6 @@ class VoxCubeRenderers : public Component, public VoxCubeLooks {
   bool m_saveRebuilt = false;      // The model was built again while it was held.
   bool m_built = false;
   int m_drawn = 0;
-  float m_gray = 0;
 };
 
 }  // namespace dotloom

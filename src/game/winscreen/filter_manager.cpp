@@ -3,6 +3,7 @@
 #include "engine/render/render_assets.h"
 #include "engine/render/texture.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/sole.h"
 #include "game/core/main_manager.h"
 
 namespace dotloom {
@@ -12,14 +13,12 @@ DOTLOOM_COMPONENT(FilterManager)
 Handle<FilterManager> FilterManager::Instance() {
   const Handle<MainManager> main = MainManager::Instance();
   const Handle<FilterManager> own = main ? main->GetFilterManager() : nullptr;
-  return own ? own : s_latest;
+  return own ? own : Sole<FilterManager>::Get();
 }
 
-void FilterManager::OnCreate() { s_latest = this; }
+void FilterManager::OnCreate() { Sole<FilterManager>::Register(this, IfOneLives::Replace); }
 
-void FilterManager::OnDestroy() {
-  if (s_latest.Get() == this) s_latest = nullptr;
-}
+void FilterManager::OnDestroy() { Sole<FilterManager>::Forget(this); }
 
 std::string FilterManager::NameKey(const Texture& filter) {
   const std::string& name = filter.Name();

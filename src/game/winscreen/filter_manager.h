@@ -25,7 +25,6 @@ class FilterManager : public Component {
   // The text key of a filter's name: its texture's file name.
   static std::string NameKey(const Texture& filter);
 
-  void SetFilters(std::vector<std::shared_ptr<Texture>> filters) { m_filters = std::move(filters); }
   void Describe(Fields& fields) override;
 
  protected:
@@ -33,7 +32,6 @@ class FilterManager : public Component {
   void OnDestroy() override;
 
  private:
-  static inline Handle<FilterManager> s_latest;
   std::vector<std::shared_ptr<Texture>> m_filters;
 };
 

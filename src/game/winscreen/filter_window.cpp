@@ -24,12 +24,12 @@
 #include "game/ui/window_manager.h"
 #include "game/winscreen/filter_manager.h"
 #include "game/winscreen/free_image_saver.h"
+#include "game/winscreen/win_picture_shader.h"
 
 namespace dotloom {
 
 namespace {
 
-constexpr char kResultTexture[] = "_ResTex";
 constexpr Rect kWholePicture{0, 0, 1, 1};
 
 void PlayClick() {
@@ -87,7 +87,7 @@ void FilterWindow::PreInit() {
   if (m_filterImage) m_filterImage->SetMaterial(Material::Create("unlit"));
   if (m_image) {
     m_image->SetMaterial(m_image->GetMaterial() ? m_image->GetMaterial()->Clone()
-                                                : Material::Create("My/WinPictureShader"));
+                                                : Material::Create(WinPictureShader::kName));
   }
   if (m_skeinScrollRect) {
     m_skeinScrollRect->OnSelectIndex.Add(this, &FilterWindow::Select);
@@ -160,8 +160,8 @@ void FilterWindow::ReinitImage(Rect crop) {
   auto result = FreeImageSaver::LoadResult(m_savedWorkData->Preview);
   if (result) m_cells = result->Size();
   if (m_image && m_image->GetMaterial()) {
-    m_image->GetMaterial()->SetTexture(kResultTexture, result);
-    m_image->GetMaterial()->SetFloat("_HideMainTex", m_savedWorkData->Completed ? 1 : 0);
+    m_image->GetMaterial()->SetTexture(WinPictureShader::kResultTexture, result);
+    m_image->GetMaterial()->SetFloat(WinPictureShader::kHideMainTexture, m_savedWorkData->Completed ? 1 : 0);
   }
   if (m_image) m_image->SetEnabled(true);
   if (m_filterImage) m_filterImage->SetEnabled(false);

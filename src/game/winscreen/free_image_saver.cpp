@@ -5,6 +5,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/texture.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/sole.h"
 #include "game/catalogue/data_manager.h"
 #include "game/core/main_manager.h"
 #include "game/saves/saved_work_data.h"
@@ -19,14 +20,12 @@ DOTLOOM_COMPONENT(FreeImageSaver)
 Handle<FreeImageSaver> FreeImageSaver::Instance() {
   const Handle<MainManager> main = MainManager::Instance();
   const Handle<FreeImageSaver> own = main ? main->GetFreeImageSaver() : nullptr;
-  return own ? own : s_latest;
+  return own ? own : Sole<FreeImageSaver>::Get();
 }
 
-void FreeImageSaver::OnCreate() { s_latest = this; }
+void FreeImageSaver::OnCreate() { Sole<FreeImageSaver>::Register(this, IfOneLives::Replace); }
 
-void FreeImageSaver::OnDestroy() {
-  if (s_latest.Get() == this) s_latest = nullptr;
-}
+void FreeImageSaver::OnDestroy() { Sole<FreeImageSaver>::Forget(this); }
 
 void FreeImageSaver::Describe(Fields& fields) { fields("freeImageCamera", m_freeImageCamera); }
 

@@ -76,7 +76,6 @@ class FreeImageSaver : public Component {
   void OnDestroy() override;
 
  private:
-  static inline Handle<FreeImageSaver> s_latest;
   // Draws what the camera sees into the target, or into a new one of that size if there is none.
   std::shared_ptr<RenderTexture> Draw(int size, Handle<Camera> camera, int samples,
                                       std::shared_ptr<RenderTexture> target = nullptr);

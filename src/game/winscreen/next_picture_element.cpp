@@ -37,13 +37,13 @@
 #include "game/ui/localization/localization_manager.h"
 #include "game/winscreen/free_image_saver.h"
 #include "game/winscreen/rules/next_pictures.h"
+#include "game/winscreen/win_picture_shader.h"
 
 namespace dotloom {
 
 namespace {
 
 constexpr char kScreen[] = "win_screen";
-constexpr char kResultTexture[] = "_ResTex";
 constexpr float kBottomRoom = 40;  // Kept free under the block, as the screen's margin.
 
 std::shared_ptr<SavedWorksList> Works() {
@@ -65,7 +65,7 @@ void WinWindowNextPictureElement::Describe(Fields& fields) {
 
 void WinWindowNextPictureElement::OnCreate() {
   // Each cell draws its own progress over the picture.
-  if (m_image) m_image->SetMaterial(imageMaterial ? imageMaterial->Clone() : Material::Create("My/WinPictureShader"));
+  if (m_image) m_image->SetMaterial(imageMaterial ? imageMaterial->Clone() : Material::Create(WinPictureShader::kName));
   CoinsManager::Instance().ChangeState.Add(this, &WinWindowNextPictureElement::ChangeStateCoins);
   if (const Handle<Button> button = GetComponent<Button>())
     button->OnClick.Add(this, &WinWindowNextPictureElement::Click);
@@ -227,8 +227,9 @@ void WinWindowNextPictureElement::OnImageLoaded(std::shared_ptr<Texture> picture
   CheckVisible();
   const auto& material = m_image->GetMaterial();
   if (material) {
-    material->SetTexture(kResultTexture, m_swd ? FreeImageSaver::LoadResult(m_swd->Preview) : nullptr);
-    material->SetFloat("_HideMainTex", m_swd && m_swd->Completed ? 1 : 0);
+    material->SetTexture(WinPictureShader::kResultTexture,
+                         m_swd ? FreeImageSaver::LoadResult(m_swd->Preview) : nullptr);
+    material->SetFloat(WinPictureShader::kHideMainTexture, m_swd && m_swd->Completed ? 1 : 0);
     GlitterFacade::SetupGlitterOnPreview(
         *m_imageInfo, material, nullptr,
         Bind(this, [this](std::shared_ptr<Texture> mask) { m_glitterMaskTexture = mask; }));

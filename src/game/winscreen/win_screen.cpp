@@ -25,6 +25,7 @@
 #include "game/coloring/session/new_workbook.h"
 #include "game/coloring/session/new_workbook_manager.h"
 #include "game/coloring/tutorial/tutorial_manager.h"
+#include "game/core/scene_names.h"
 #include "game/saves/history.h"
 #include "game/sdk/ads_wrapper.h"
 #include "game/services/analytics_manager.h"
@@ -38,7 +39,6 @@ namespace dotloom {
 
 namespace {
 
-constexpr char k3dSceneName[] = "GameScene";
 constexpr char kScreen[] = "win_screen";
 // The board's result shader, which takes the board's glitter.
 constexpr char kReplayShader[] = "My/VertexColorBlend";
@@ -54,11 +54,9 @@ void WinScreen::Describe(Fields& fields) {
   fields("skipButton", m_skipButton)("winProgressMesh", m_winProgressMesh);
 }
 
-void WinScreen::OnCreate() { s_instance = this; }
+void WinScreen::OnCreate() { Sole<WinScreen>::Register(this, IfOneLives::Replace); }
 
-void WinScreen::OnDestroy() {
-  if (s_instance.Get() == this) s_instance = nullptr;
-}
+void WinScreen::OnDestroy() { Sole<WinScreen>::Forget(this); }
 
 std::string WinScreen::PickMessage(const std::string& lines) {
   const std::vector<std::string> pieces = Split(lines, ',');
@@ -84,7 +82,7 @@ void WinScreen::DebugInit() {
 }
 
 void WinScreen::AnimateWin() {
-  is3d = World::ActiveSceneName() == k3dSceneName;
+  is3d = World::IsActiveScene(scenes::kGame);
   const Handle<WindowManager> windows = WindowManager::Instance();
   if (is3d) {
     newWorkbook3d = windows ? windows->GetOpenWorkbook3D() : nullptr;

@@ -9,6 +9,7 @@
 
 #include "base/color.h"
 #include "engine/scene/component.h"
+#include "engine/scene/sole.h"
 #include "engine/tasks/task.h"
 
 namespace dotloom {
@@ -42,7 +43,7 @@ class WinScreen : public Component {
   static constexpr int kCubesPerFrame = 4;
 
   // The current colouring scene's sequence; null outside the colouring scenes.
-  static Handle<WinScreen> Instance() { return s_instance; }
+  static Handle<WinScreen> Instance() { return Sole<WinScreen>::Get(); }
 
   void AnimateWin();
   void SkipClick();
@@ -53,7 +54,6 @@ class WinScreen : public Component {
   static std::string GetRandomMessage();
   static std::string PickMessage(const std::string& lines);
   void DebugInit();
-  bool Is3d() const { return is3d; }
   const std::shared_ptr<Texture>& ReplayTexture() const { return m_winProgressTex; }
   // The replay's own material, drawn as the board's result is, so that the board's glitter carries on over it.
   std::shared_ptr<Material> ReplayMaterial();
@@ -83,8 +83,6 @@ class WinScreen : public Component {
   Task<> AnimateProgress3d();
   Task<> ShowSkipButtonRoutine();
   Task<> HideSkipButtonRoutine();
-
-  static inline Handle<WinScreen> s_instance;
 
   std::string m_titleMessage;
   bool is3d = false;

@@ -62,27 +62,18 @@
 #include "game/winscreen/next_picture_element.h"
 #include "game/winscreen/rules/replay_painter.h"
 #include "game/winscreen/video/video_creator_wrapper.h"
+#include "game/winscreen/win_picture_shader.h"
 #include "game/winscreen/win_screen.h"
+#include "game/winscreen/win_window_internal.h"
 
 namespace dotloom {
 
+using win_window_detail::ScreenAction;
+
 namespace {
 
-constexpr char kResultTexture[] = "_ResTex";
-constexpr char kHideMainTexture[] = "_HideMainTex";
 constexpr char kGalleryChannel[] = "SaveIntoGalleryActivity";
 constexpr Vec2 kOffScreen{10000, 20000};
-constexpr std::array<const char*, 3> kCellNames = {"picture_first", "picture_second", "picture_third"};
-constexpr float kEventSideOffset = 55;
-
-std::shared_ptr<SavedWorksList> Works() {
-  const Handle<MainManager> main = MainManager::Instance();
-  return main ? main->GetSavedWorksList() : nullptr;
-}
-
-void ScreenAction(const std::string& action) {
-  AnalyticsManager::Instance().ScreenAction(WinWindow::kName, action, false);
-}
 
 Vec2 Lerp(Vec2 from, Vec2 to, float t) { return from + (to - from) * t; }
 
@@ -128,7 +119,7 @@ void WinWindow::PreInit() {
   for (const Handle<RawImage>& image : {m_image, m_tempImage}) {
     if (image)
       image->SetMaterial(image->GetMaterial() ? image->GetMaterial()->Clone()
-                                              : Material::Create("My/WinPictureShader"));
+                                              : Material::Create(WinPictureShader::kName));
   }
   if (m_filterImage) m_filterImage->SetMaterial(Material::Create("unlit"));
   OnOpen.Add(this, &WinWindow::OnOpenHandler);
@@ -274,7 +265,7 @@ void WinWindow::DebugInit(int) { SetupCongratulationText(); }
 
 void WinWindow::SetResult(std::shared_ptr<Texture> result) {
   for (const Handle<RawImage>& image : {m_image, m_tempImage}) {
-    if (image) SetNewMatTextureAndDestroyOld(image->GetMaterial(), kResultTexture, result);
+    if (image) SetNewMatTextureAndDestroyOld(image->GetMaterial(), WinPictureShader::kResultTexture, result);
   }
 }
 
@@ -313,7 +304,8 @@ void WinWindow::LoadMainImage() {
         for (const Handle<RawImage>& image : {m_image, m_tempImage}) {
           if (!image) continue;
           image->SetTexture(texture);
-          if (m_savedWorkData->Completed && image->GetMaterial()) image->GetMaterial()->SetFloat(kHideMainTexture, 1);
+          if (m_savedWorkData->Completed && image->GetMaterial())
+            image->GetMaterial()->SetFloat(WinPictureShader::kHideMainTexture, 1);
         }
         ReinitFilter(false);
       }));
@@ -519,7 +511,7 @@ void WinWindow::SaveWork() {
 }
 
 void WinWindow::StartLibrary(MainMenuPage page) {
-  if (const Handle<MainManager> main = MainManager::Instance()) main->StartLibrary(page, true, true, false, true);
+  if (const Handle<MainManager> main = MainManager::Instance()) main->StartLibrary(page, kLibraryFromGame);
 }
 
 void WinWindow::CloseButtonClick() {
@@ -536,349 +528,6 @@ void WinWindow::BackButtonAction() {
   } else {
     StartLibrary(MainMenu::LastPage);
   }
-}
-
-void WinWindow::MorePicturesButtonClick() {
-  if (MainMenu::OpenWinWindowImage) return;
-  MainMenu::OpenWinWindowImage = true;
-  ScreenAction("library");
-  SaveWork();
-  AbCoins3::Instance().ForceSetLibraryToOpenIfRequired();
-  StartLibrary(AbCoins3::Instance().GetPageToStartLibrary());
-}
-
-// ---- Suggestions
-
-void WinWindow::ChooseNextPictures() {
-  m_isHide3d = AppData::Hide3D.Get();
-  m_enablePremium = false;
-  EventManager& event = EventManager::Instance();
-  const auto picture = m_savedWorkData ? m_savedWorkData->ImageInfo() : nullptr;
-  const bool isEvent =
-      picture && event.IsEventImage(*picture) && event.IsInit() && event.IsEnableEvent() && !event.IsEventComplete();
-  if (isEvent) IsLoadEvent = true;
-  StartRoutine(ChooseNextPicturesRoutine(isEvent));
-}
-
-void WinWindow::ChooseNextEventPictures() { StartRoutine(ChooseNextPicturesRoutine(true)); }
-
-SuggestionCatalogue WinWindow::BuildCatalogue(const std::shared_ptr<ImagesInfo>& images) const {
-  SuggestionCatalogue catalogue;
-  for (const auto& daily : images->DailyImages()) catalogue.Daily.push_back(daily);
-  for (const auto& image : images->Images()) catalogue.Library.push_back(image);
-  const auto packs = AppData::OpenedBonuses.Get();
-  const auto pictures = AppData::OpenedBonusPictures.Get();
-  for (const auto& bonus : images->BonusImages()) {
-    if (std::ranges::find(packs, bonus->GetBonusPack()) != packs.end() ||
-        std::ranges::find(pictures, bonus->Id) != pictures.end()) {
-      catalogue.Library.push_back(bonus);
-    }
-  }
-  const auto works = Works();
-  if (works && m_savedWorkData && m_savedWorkData->ImageInfo()) {
-    const auto row = works->GetSwi(m_savedWorkData->ImageInfo()->Id, m_savedWorkData->Id);
-    if (row && row->BookId > 0 && MainMenu::IsViewAsBook(row.get())) {
-      const auto* books = DataManager::Instance().GetBooks();
-      const auto book = books ? books->find(row->BookId) : decltype(books->end()){};
-      if (books && book != books->end()) catalogue.Book = book->second;
-      catalogue.IndexInBook = row->IndexInBook;
-    }
-  }
-  return catalogue;
-}
-
-Task<> WinWindow::ChooseNextPicturesRoutine(bool isEvent) {
-  co_await NextFrame();
-  m_nextImageInfos = {};
-  if (m_nextImages.size() > 2 && m_nextImages[2]) m_nextImages[2]->SetActive(MySystemInfo::IsTablet());
-  // The answer may come after this routine has ended with the window's deactivation.
-  auto answer = std::make_shared<std::shared_ptr<ImagesInfo>>();
-  DataManager::Instance().GetImages(false,
-                                    Bind(this,
-                                         [answer](std::shared_ptr<ImagesInfo> images) {
-                                           if (images) *answer = std::move(images);
-                                         }),
-                                    true);
-  co_await WaitUntil([answer] { return *answer != nullptr; });
-  const std::shared_ptr<ImagesInfo> images = *answer;  // NOLINT(performance-unnecessary-copy-initialization)
-  const auto works = Works();
-  const auto has = [works](auto query) {
-    return [works, query](const std::string& id) { return works && ((*works).*query)(id); };
-  };
-  SuggestionFacts facts{.HasSave = has(&SavedWorksList::SaveOfImageIdExists),
-                        .IsFinished = has(&SavedWorksList::CheckSaveOfImageId),
-                        .HasCompletedSave = has(&SavedWorksList::CheckAnySaveCompleted),
-                        .IsUnlocked = [](const std::string& id) { return AppData::UnlockedImages.Get().contains(id); },
-                        .EnablePremium = m_enablePremium,
-                        .Hide3d = m_isHide3d,
-                        .ShowMystery = AbMysteryPic::Instance().IsNeedToShowMystery(),
-                        .PremiumOnWinWindow = AbCoins3::Instance().IsPremiumRecommendedImagesOnWinWindow()};
-  const auto finished = m_savedWorkData ? m_savedWorkData->ImageInfo() : nullptr;
-  const bool isDaily = finished && finished->ImageType() == ImageType::Daily;
-  NextPictureRules rules(finished, isDaily, std::move(facts));
-  SuggestionCatalogue catalogue = BuildCatalogue(images);
-  if (isEvent) {
-    SetupNextImagesInfosEvent(catalogue, rules, MySystemInfo::IsTablet());
-  } else {
-    SetupDefaultNextImagesInfos(catalogue, rules, MySystemInfo::IsTablet());
-  }
-  co_await NextFrame();
-  if (isEvent) {
-    SetupNextImagesEvent(MySystemInfo::IsTablet());
-  } else {
-    InitNextImages();
-  }
-}
-
-void WinWindow::SetupDefaultNextImagesInfos(const SuggestionCatalogue& catalogue, NextPictureRules& rules,
-                                            bool isTablet) {
-  m_nextImageInfos[0] = ChooseLeftNextPicture(catalogue, rules);
-  m_nextImageInfos[1] = ChooseRightNextPicture(catalogue, rules);
-  if (isTablet) m_nextImageInfos[2] = ChooseRightNextPicture(catalogue, rules);
-}
-
-std::shared_ptr<ImageInfo> WinWindow::ChooseLeftNextPicture(const SuggestionCatalogue& catalogue,
-                                                            NextPictureRules& rules) {
-  return rules.ChooseLeft(catalogue, m_nextImageInfos);
-}
-
-std::shared_ptr<ImageInfo> WinWindow::ChooseRightNextPicture(const SuggestionCatalogue& catalogue,
-                                                             NextPictureRules& rules) {
-  return rules.ChooseRight(catalogue, m_nextImageInfos);
-}
-
-std::vector<std::shared_ptr<ImageInfo>> WinWindow::ChooseEventNextPicture() const {
-  EventManager& event = EventManager::Instance();
-  const auto works = Works();
-  const auto finished = m_savedWorkData ? m_savedWorkData->ImageInfo() : nullptr;
-  std::vector<std::shared_ptr<ImageInfo>> pictures;
-  for (const auto& picture : event.GetAvailableEventImage(false)) {
-    if (finished && picture->Id == finished->Id) continue;
-    if (works && works->CheckAnySaveCompleted(picture->Id)) continue;
-    pictures.push_back(picture);
-  }
-  if (pictures.empty() && !event.IsEventComplete() &&
-      static_cast<size_t>(event.GetSaveImageInEvent()) < event.GetImageInEvent().size()) {
-    pictures = event.GetImagesInNextTarget();
-  }
-  return pictures;
-}
-
-void WinWindow::SetupNextImagesInfosEvent(const SuggestionCatalogue& catalogue, NextPictureRules& rules,
-                                          bool isTablet) {
-  const auto pictures = ChooseEventNextPicture();
-  if (pictures.empty()) {
-    // Nothing of the event is left to suggest: the library's pictures, still in the event's row.
-    SetupDefaultNextImagesInfos(catalogue, rules, isTablet);
-    return;
-  }
-  for (size_t slot = 0; slot < m_nextImageInfos.size(); ++slot) {
-    m_nextImageInfos[slot] = slot < pictures.size() ? pictures[slot] : nullptr;
-  }
-  if (pictures.size() < m_nextImageInfos.size() && eventLayoutGroup)
-    eventLayoutGroup->SetExpands(Axis::Horizontal, false);
-}
-
-void WinWindow::SetupNextImagesEvent(bool isTablet) {
-  const bool isEvent = m_savedWorkData && m_savedWorkData->IsEventImage;
-  const auto handler = Bind(this, &WinWindow::NextImageClickHandler);
-  bool single = true;
-  for (size_t slot = 0; slot < m_nextImages.size() && slot < kCellNames.size(); ++slot) {
-    const auto& cell = m_nextImages[slot];
-    if (!cell) continue;
-    if (slot > 0 && !m_nextImageInfos[slot]) {
-      cell->SetActive(false);
-      continue;
-    }
-    if (slot == 1) cell->SetActive(true);
-    if (slot > 0) single = false;
-    cell->Init(m_nextImageInfos[slot], kCellNames[slot], handler, true, isEvent);
-  }
-  if (m_backForEventNexImages) m_backForEventNexImages->SetEnabled(single);
-  if (isTablet && single && morePicTransform) {
-    morePicTransform->SetOffsets({kEventSideOffset, morePicTransform->OffsetMin().y},
-                                 {-kEventSideOffset, morePicTransform->OffsetMax().y});
-  }
-}
-
-void WinWindow::InitNextImages() {
-  if (m_backForEventNexImages) m_backForEventNexImages->SetEnabled(false);
-  const bool isEvent = m_savedWorkData && m_savedWorkData->IsEventImage;
-  for (size_t slot = 0; slot < m_nextImages.size() && slot < kCellNames.size(); ++slot) {
-    if (m_nextImages[slot]) {
-      m_nextImages[slot]->Init(m_nextImageInfos[slot], kCellNames[slot], Bind(this, &WinWindow::NextImageClickHandler),
-                               false, isEvent);
-    }
-  }
-}
-
-void WinWindow::NextImageClickHandler(std::shared_ptr<ImageInfo> picture, std::shared_ptr<ISavedWorkData> savedWork) {
-  EventManager& event = EventManager::Instance();
-  if (IsLoadEvent && !event.IsEventComplete() && (!event.IsInit() || event.State() == EventState::Expired)) {
-    MainMenu::OpenWinWindowImage = false;
-    MorePicturesButtonClick();
-    return;
-  }
-  if (!picture) return;
-  if (isFilterChanged) SaveWork();
-  if (OpensWithoutUnlocking(*picture, AppData::UnlockedImages.Get())) {
-    if (const Handle<MainManager> main = MainManager::Instance()) {
-      main->StartWorkbook(picture, savedWork, savedWork ? ImageOpenType::Continued : ImageOpenType::New, false, {});
-    }
-    return;
-  }
-  MainMenu::OpenWinWindowImage = false;  // The unlocking window may be closed without a purchase.
-  const Handle<WindowManager> windows = WindowManager::Instance();
-  const Handle<UnlockingControllerWindow> unlocking = windows ? windows->OpenUnlockingWindow() : nullptr;
-  if (!unlocking) return;
-  // The coin header moves to where this window shows the balance.
-  const Handle<InfoHeader> header = windows->GetInfoHeader();
-  if (header && m_infoHeader) header->GetNode()->SetPosition(m_infoHeader->Position());
-  unlocking->Init(picture, "next_image", 0, header);
-}
-
-// ---- The replay
-
-void WinWindow::PlayButtonClick() {
-  ScreenAction("replay");
-  PlayButtonAction();
-}
-
-void WinWindow::PlayButtonAction() {
-  if (isCanTapImage) return;
-  if (m_tapToReplay) m_tapToReplay->SetActive(false);
-  StartRoutine(PlayVideoRoutine());
-}
-
-Task<> WinWindow::PlayVideoRoutine() {
-  if (m_isColoring || (m_isGenerating && m_isFirstPlay) || !m_savedWorkData) co_return;
-  if (_animatedImage) _animatedImage->SetEnabled(false);
-  m_isFirstPlay = true;
-  m_isColoring = true;
-  if (m_savedWorkData->Is3D()) {
-    m_renderStep = 0;
-    co_await Coloring3DRoutine(true, false);
-  } else {
-    co_await ColoringRoutine(true, false);
-  }
-  m_isColoring = false;
-}
-
-Task<> WinWindow::ColoringRoutine(bool renderToScreen, bool generateVideo) {
-  const auto work = m_savedWorkData;
-  const Vec2i cells = m_preview ? m_preview->Size() : Vec2i{0, 0};
-  if (!work || cells.x == 0) co_return;
-  isCanTapImage = true;
-  auto resTex = Texture::Create(cells.x, cells.y);
-  resTex->SetFilter(TextureFilter::Point);
-  resTex->Fill(Color(1, 1, 1, 0).ToBytes());
-  if (renderToScreen) SetResult(resTex);
-  struct Delivery {
-    bool answered = false;
-    std::shared_ptr<Texture> fullTex;
-  };
-  auto delivery = std::make_shared<Delivery>();
-  DataManager::Instance().GetImageAsset(
-      work->ImageInfo(), Bind(this, [delivery](bool, std::optional<std::string>, std::shared_ptr<Texture> texture) {
-        delivery->fullTex = std::move(texture);
-        delivery->answered = true;
-      }));
-  co_await WaitUntil([delivery] { return delivery->answered; });
-  const std::shared_ptr<Texture> picture = delivery->fullTex;
-  if (!picture || picture->Size() != cells) {
-    // Without the picture there is nothing to replay: show the saved result again and take taps.
-    if (renderToScreen) SetResult(m_preview);
-    if (m_tapToReplay) m_tapToReplay->SetActive(true);
-    isCanTapImage = false;
-    co_return;
-  }
-  std::vector<Color32> pixels = picture->GetPixels();
-  co_await WaitSeconds(kReplayPause);
-  const History* history = work->History2();
-  // A log of no steps still closes its step phase with a frame; only a work without a log goes straight to the fill.
-  const std::vector<HistoryStep>* steps = history ? &history->Steps : nullptr;
-  ReplayPainter painter(resTex, std::move(pixels), picture->Width(), steps,
-                        work->Completed ? ReplayPainter::Fill::StillClear : ReplayPainter::Fill::None, true);
-  const auto sendFrame = [&] {
-    if (generateVideo && !m_completed) VideoCreatorWrapper::AddHistoryStep(work->Completed ? nullptr : picture, resTex);
-  };
-  while (painter.NextChunk()) {
-    if (!painter.LastChunkWasPause()) sendFrame();
-    co_await NextFrame();
-  }
-  if (generateVideo && !m_completed) {
-    VideoCreatorWrapper::AddHistoryStep(picture, resTex);
-    m_completed = true;
-  }
-  if (painter.SkippedCells() > 0) Log::Warning("The replay passed over cells that the picture does not have");
-  isCanTapImage = false;
-  if (_animatedImage && _animatedViewElement) _animatedImage->SetEnabled(true);
-}
-
-Task<> WinWindow::Coloring3DRoutine(bool renderToScreen, bool generateVideo) {
-  auto* work = dynamic_cast<SavedWorkData3D*>(m_savedWorkData.get());
-  const Handle<GameController> game = GameController::Instance();
-  const Handle<FreeImageSaver> saver = FreeImageSaver::Instance();
-  if (!work || !game || !saver) co_return;
-  isCanTapImage = true;
-  co_await WaitSeconds(kReplayPause);
-  game->DisableVideoCubes(work->Completed);
-  if (work->Completed && work->Progress.empty()) work->Progress.assign(game->GetCubesCount(), true);
-  const int coloured = static_cast<int>(std::ranges::count(work->Progress, true));
-  const int stepSize = coloured / ReplayPainter::kStepChunks;
-  const auto frame = [&] {
-    auto texture = saver->MakeTexFromOurVirtualThingy(k3dFrameSide, k3dFrameSide, k3dFrameSide, game->VideoCamera());
-    if (renderToScreen) SetResult(texture);
-    if (generateVideo && !m_completed) VideoCreatorWrapper::AddHistoryStep(EncodePng(texture->ToBitmap()));
-  };
-  int counter = 0;
-  for (int cube = 0; cube < static_cast<int>(work->Progress.size()); ++cube) {
-    if (!work->Progress[cube]) continue;
-    game->EnableVideoCube(cube, work->Completed);
-    if (++counter < stepSize) continue;
-    frame();
-    counter = 0;
-    if (generateVideo) ++m_generateStep;
-    if (renderToScreen) ++m_renderStep;
-    co_await NextFrame();
-    if (generateVideo && !renderToScreen && m_isColoring) {
-      co_await WaitUntil([this] { return m_renderStep >= m_generateStep; });
-    }
-  }
-  frame();
-  if (generateVideo) m_completed = true;
-  isCanTapImage = false;
-}
-
-Task<> WinWindow::WaitVideoAndDoRoutine(Action<std::string> handler) {
-  if (const Handle<FreeImageSaver> saver = FreeImageSaver::Instance())
-    saver->GetFilteredImage(m_savedWorkData, {}, false);
-  co_await NextFrame();
-}
-
-void WinWindow::GenerateVideo() {
-  VideoCreatorWrapper::ChangeFilter(m_savedWorkData);
-  m_completed = false;
-  if (m_generatingRoutine.IsRunning()) {
-    m_isGenerating = false;
-    m_generatingRoutine.Stop();
-  }
-  m_generatingRoutine = StartRoutine(GenerateVideoRoutine());
-}
-
-Task<> WinWindow::GenerateVideoRoutine() {
-  co_await WaitSeconds(1);
-  DebugLogger::WriteCustomLog("start generating video");
-  if (m_isGenerating || !m_savedWorkData) co_return;
-  m_isGenerating = true;
-  if (m_savedWorkData->Is3D()) {
-    m_generateStep = 0;
-    co_await Coloring3DRoutine(false, true);
-  } else {
-    co_await ColoringRoutine(false, true);
-  }
-  DebugLogger::WriteCustomLog("finish generating video");
-  m_isGenerating = false;
 }
 
 }  // namespace dotloom

@@ -361,5 +361,15 @@ TEST_F(SceneTest, LoadingReplacesAllButPersistentNodesAndABrokenSceneReplacesNot
   EXPECT_EQ(World::Roots().size(), 1u);
 }
 
+TEST_F(SceneTest, TheActiveSceneIsAskedForByItsWholeName) {
+  EXPECT_FALSE(World::IsActiveScene(""));
+  const Handle<Scene> menu = World::CreateScene("MenuScene");
+  World::SetActiveScene(menu);
+  EXPECT_TRUE(World::IsActiveScene("MenuScene"));
+  for (const char* other : {"Menu", "MenuScene2", "menuscene", ""}) EXPECT_FALSE(World::IsActiveScene(other)) << other;
+  World::UnloadScene(menu);
+  EXPECT_FALSE(World::IsActiveScene("MenuScene"));
+}
+
 }  // namespace
 }  // namespace dotloom

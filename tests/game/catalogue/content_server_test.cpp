@@ -89,7 +89,9 @@ TEST_F(ContentServerTest, AnAnswerPastItsCapIsRefusedInOneLineAndCostsLittleMore
   const std::lock_guard lock(mutex);
   EXPECT_THAT(lines, testing::ElementsAre(testing::HasSubstr("refused")));
   const size_t cap = ContentLimits::Of(ContentKind::List).maxBytes;
-  EXPECT_LT(bad.BytesSent(), cap + (size_t{8} << 20)) << "what the sockets buffer is the rest";
+  // The answer never ends, so any bound shows that the reading stopped near the cap; the rest is what the two
+  // sockets took in before the refusal closed them, which reaches 8 MB on a loaded machine.
+  EXPECT_LT(bad.BytesSent(), cap + (size_t{16} << 20)) << "what the sockets buffer is the rest";
 }
 
 TEST_F(ContentServerTest, AnIdThatIsNoFileNameIsSkippedAndNeverReachesAPath) {

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/texture.h"
-#include "game/coloring/number_coloring.h"
+#include "game/coloring/numbers_2d_settings.h"
+#include "game/coloring/runtime_atlas_padding_bleed.h"
 
 namespace dotloom {
 namespace {

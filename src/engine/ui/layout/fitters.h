@@ -32,8 +32,6 @@ DOTLOOM_ENUM_NAMES(AspectMode, None, WidthControlsHeight, HeightControlsWidth, F
 class AspectRatioFitter : public LayoutController, public LayoutSource {
  public:
   AspectMode Mode() const { return m_mode; }
-  void SetMode(AspectMode mode) { SetAndMark(m_mode, mode); }
-  float Ratio() const { return m_ratio; }
   // A ratio that is not a positive number, as that of an empty picture, leaves the node alone.
   void SetRatio(float ratio) { SetAndMark(m_ratio, ratio); }
 

@@ -14,9 +14,7 @@ class GridLayoutGroup : public LayoutGroup {
   void SetCellSize(Vec2 size) { SetAndMark(m_cellSize, size); }
   Vec2 Spacing() const { return m_spacing; }
   void SetSpacing(Vec2 spacing) { SetAndMark(m_spacing, spacing); }
-  int Columns() const { return m_columns; }
   void SetColumns(int columns) { SetAndMark(m_columns, columns); }
-  void SetRows(int rows) { SetAndMark(m_rows, rows); }
 
   void ApplyLayout(Axis axis) override;
   void Describe(Fields& fields) override;

@@ -57,7 +57,6 @@ class LayoutElement : public Component, public LayoutSource {
  public:
   void SetMinimum(Axis axis, float size) { Set(m_sizes[Index(axis)].minimum, size); }
   void SetPreferred(Axis axis, float size) { Set(m_sizes[Index(axis)].preferred, size); }
-  void SetFlexible(Axis axis, float weight) { Set(m_sizes[Index(axis)].flexible, weight); }
   bool IgnoresLayout() const { return m_ignoreLayout; }
   void SetIgnoreLayout(bool ignore);
 

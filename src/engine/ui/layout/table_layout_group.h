@@ -9,10 +9,7 @@ namespace dotloom {
 class TableLayoutGroup : public LayoutGroup {
  public:
   const std::vector<float>& ColumnWidths() const { return m_columnWidths; }
-  void SetColumnWidths(const std::vector<float>& widths) { SetAndMark(m_columnWidths, widths); }
-  float ColumnSpacing() const { return m_spacing.x; }
   void SetColumnSpacing(float spacing) { SetAndMark(m_spacing.x, spacing); }
-  void SetRowSpacing(float spacing) { SetAndMark(m_spacing.y, spacing); }
 
   void ApplyLayout(Axis axis) override;
   void Describe(Fields& fields) override;

@@ -133,7 +133,6 @@ class ColoringBoard : public Object {
   // Colours one cell with c. boosterLeft says whether the armed booster has one left.
   CellOutcome SetPixelColorInternal(Vec2 position, Color c, bool isLongTap, bool plural, Booster booster,
                                     bool boosterLeft);
-  void ForgetLastLongtapPixel() { _lastLongtapPixel.reset(); }
 
   // Steps coloured since the last save, written to the work's log at the next save.
   void AddTempHistoryStep(HistoryStep step);
@@ -153,7 +152,6 @@ class ColoringBoard : public Object {
     int colorIndex = 0;
   };
   std::optional<FreeCell> GetNearFreePixelInColor();
-  void ClearCellFinders() { _cellFindersPixels.clear(); }
   // The board position (-1..1 on both axes) of a cell's centre.
   Vec2 BoardPosition(Vec2i cell) const;
 

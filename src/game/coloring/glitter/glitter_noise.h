@@ -27,8 +27,6 @@ class GlitterNoise {
   std::shared_ptr<Texture> CurrentTexture() const;
   std::shared_ptr<Texture> NextTexture() const;
   float Lerp() const { return time / AnimationTime; }
-  const std::string& TextureProperty1() const { return noiseTex1; }
-  const std::string& LerpProperty() const { return noiseLerp; }
 
   void Update(float deltaTime);
   void Bind(const std::shared_ptr<Material>& material);

@@ -11,6 +11,7 @@
 #include "engine/render/material.h"
 #include "engine/render/particle_emitter.h"
 #include "engine/render/sprite.h"
+#include "engine/scene/sole.h"
 #include "engine/scene/time.h"
 #include "engine/scene/world.h"
 #include "engine/tasks/first_comer.h"
@@ -35,8 +36,6 @@ constexpr float kLayerSpan = 2.5f;
 constexpr float kLayerDepth = -100;
 // Each layer sparkles far from the scenes' own cameras, which see every render layer, and apart from the others.
 constexpr float kLayersAway = 10000, kLayerSpacing = 100;
-
-Handle<GlitterUi> g_instance;
 
 // Small integer hash, so every run makes the same frames.
 uint32_t Hash(uint32_t x) {
@@ -277,17 +276,15 @@ void GlitterLayerUi::OnDestroy() {
 
 // ---- GlitterUi
 
-Handle<GlitterUi> GlitterUi::Instance() { return g_instance; }
+Handle<GlitterUi> GlitterUi::Instance() { return Sole<GlitterUi>::Get(); }
 
 void GlitterUi::OnCreate() {
-  g_instance = this;
+  Sole<GlitterUi>::Register(this, IfOneLives::Replace);
   // The noise is first needed when a picture opens: made meanwhile on a worker, it costs that frame nothing.
   Workers::Post([pixels = NoisePixels::Shared()] { pixels->Make(); });
 }
 
-void GlitterUi::OnDestroy() {
-  if (g_instance.Get() == this) g_instance = nullptr;
-}
+void GlitterUi::OnDestroy() { Sole<GlitterUi>::Forget(this); }
 
 void GlitterUi::InitLayersIfNeed(GlitterLayerType type) {
   if (layers.contains(type)) return;

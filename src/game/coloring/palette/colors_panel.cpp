@@ -5,6 +5,7 @@
 #include "engine/input/event_system.h"
 #include "engine/render/screen.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/sole.h"
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -17,6 +18,7 @@
 #include "game/core/app_data/app_data_keys.h"
 #include "game/core/internet_reachability_controller.h"
 #include "game/core/my_system_info.h"
+#include "game/core/scene_names.h"
 #include "game/services/analytics_manager.h"
 #include "game/services/dialog_tool_wrapper.h"
 #include "game/ui/scroll/skein_scroll_rect.h"
@@ -33,7 +35,6 @@ DOTLOOM_COMPONENT(ColorsPanel)
 namespace {
 
 constexpr char kGameScreen[] = "gamescreen";
-constexpr char kWorkbookSceneMark[] = "orkbook";
 constexpr int kBoosterElement = 0;
 constexpr int kFirstColorElement = 1;
 constexpr float kDotAlphaOff = 0.5f;
@@ -45,12 +46,7 @@ float SquaredDistance(Color a, Color b) {
   return d.r * d.r + d.g * d.g + d.b * d.b + d.a * d.a;
 }
 
-bool IsWorkbookScene() { return World::ActiveSceneName().find(kWorkbookSceneMark) != std::string::npos; }
-
-Handle<ColorsPanel>& Live() {
-  static Handle<ColorsPanel> panel;
-  return panel;
-}
+bool IsWorkbookScene() { return World::IsActiveScene(scenes::kWorkbook); }
 
 NumberColoring* Board() {
   const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
@@ -145,9 +141,9 @@ void ColorsPage::SetColorCompleted(Color color, bool value) {
 
 // ---- ColorsPanel
 
-Handle<ColorsPanel> ColorsPanel::Instance() { return Live(); }
+Handle<ColorsPanel> ColorsPanel::Instance() { return Sole<ColorsPanel>::Get(); }
 
-void ColorsPanel::OnCreate() { Live() = this; }
+void ColorsPanel::OnCreate() { Sole<ColorsPanel>::Register(this, IfOneLives::Replace); }
 
 void ColorsPanel::Describe(Fields& fields) {
   Component::Describe(fields);
@@ -316,7 +312,7 @@ void ColorsPanel::OnColorClickHandler(Handle<ColorImage> button, bool firstSelec
   if (m_blocked || !button) return;
   m_indexColor = button->ColorIndex();
   m_currentColor = button->GetColor();
-  if (World::ActiveSceneName() == WindowManager::SceneName(WindowManager::SceneType::Game3D)) {
+  if (World::IsActiveScene(scenes::kGame)) {
     if (const Handle<GameController> game = GameController::Instance()) {
       game->SetCurrentIndexCollorPallete(m_indexColor, firstSelection);
     }
@@ -513,7 +509,7 @@ void ColorsPanel::SlideGlitterLooks(bool on) {
 }
 
 void ColorsPanel::OnDestroy() {
-  if (Live() == this) Live() = nullptr;
+  Sole<ColorsPanel>::Forget(this);
   OnSelectColor.Clear();
   OnColorPageOpened.Clear();
   OnSpecPageOpened.Clear();

@@ -38,7 +38,6 @@ class ColorsPage : public Component {
   void SetColorCompleted(Color color, bool value);
 
   bool TwoRows() const { return m_twoRows; }
-  int RowWidth() const { return m_rowWidth; }
   int PageIndex() const { return m_pageIndex; }
   const std::vector<Handle<ColorImage>>& ColorImages() const { return m_colorImages; }
 

@@ -6,6 +6,7 @@
 #include "engine/input/event_system.h"
 #include "engine/render/screen.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/sole.h"
 #include "engine/scene/templates.h"
 #include "engine/scene/time.h"
 #include "engine/tasks/waits.h"
@@ -90,15 +91,10 @@ void NewWorkbook::Describe(Fields& fields) {
       "cameraSpace", m_cameraSpace)("congratulationText", m_congratulationText)("paletteAnimator", m_paletteAnimator);
 }
 
-Handle<NewWorkbook>& LiveScreen() {
-  static Handle<NewWorkbook> screen;
-  return screen;
-}
-
-Handle<NewWorkbook> NewWorkbook::Current() { return LiveScreen(); }
+Handle<NewWorkbook> NewWorkbook::Current() { return Sole<NewWorkbook>::Get(); }
 
 void NewWorkbook::OnDestroy() {
-  if (LiveScreen() == this) LiveScreen() = nullptr;
+  Sole<NewWorkbook>::Forget(this);
   if (m_interHandlers) {
     const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance();
     if (NumberColoring* board = session ? session->GetNumberColoring() : nullptr) {
@@ -124,7 +120,7 @@ Vec2 NewWorkbook::ScreenToCanvas(const std::string&, Vec2 screenPoint) const {
 // The screen stands in the scene from its start, so that the session reaches its board, palette and camera area while
 // it loads the picture; until it is opened it is neither seen nor touched, as a closed window is not.
 void NewWorkbook::OnCreate() {
-  LiveScreen() = this;
+  Sole<NewWorkbook>::Register(this, IfOneLives::Replace);
   BaseWindow::OnCreate();
   if (const Handle<SceneTransition> transition = SceneTransition::Instance()) transition->SetBlockPlane(true);
   ShowFrame(false);

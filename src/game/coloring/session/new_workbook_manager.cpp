@@ -1,5 +1,7 @@
 #include "game/coloring/session/new_workbook_manager.h"
+#include "engine/scene/sole.h"
 #include "game/catalogue/records/image_kinds.h"
+#include "game/core/scene_names.h"
 #include "game/core/storage/saves_in_order.h"
 
 #include <algorithm>
@@ -49,13 +51,7 @@ DOTLOOM_COMPONENT(NewWorkbookManager)
 
 namespace {
 
-Handle<NewWorkbookManager>& Live() {
-  static Handle<NewWorkbookManager> session;
-  return session;
-}
-
 constexpr char kGameScreen[] = "gamescreen";
-constexpr char kWorkbookSceneMark[] = "orkbook";
 constexpr int kColorPageIndex = 2;  // The second colour page: the palette has been scrolled.
 constexpr int kBoosterPageIndex = 0;
 
@@ -70,7 +66,7 @@ std::shared_ptr<SavedWorksList> Store() {
 
 }  // namespace
 
-Handle<NewWorkbookManager> NewWorkbookManager::Instance() { return Live(); }
+Handle<NewWorkbookManager> NewWorkbookManager::Instance() { return Sole<NewWorkbookManager>::Get(); }
 
 void NewWorkbookManager::Describe(Fields& fields) {
   Component::Describe(fields);
@@ -79,7 +75,7 @@ void NewWorkbookManager::Describe(Fields& fields) {
 
 void NewWorkbookManager::OnCreate() {
   Input::SetMultiTouchEnabled(true);  // A pinch zooms the picture.
-  Live() = this;
+  Sole<NewWorkbookManager>::Register(this, IfOneLives::Replace);
   WorkbookModel::Init();
   WorkbookModel::Instance()->currentColorModel.OnStateChanged.Add(this,
                                                                   &NewWorkbookManager::OnCurrentColorChangedHandler);
@@ -111,7 +107,7 @@ void NewWorkbookManager::OnFirstFrame() {
 }
 
 Task<> NewWorkbookManager::StartInterRoutine() {
-  if (World::ActiveSceneName().find(kWorkbookSceneMark) == std::string::npos) {
+  if (!World::IsActiveScene(scenes::kWorkbook)) {
     m_stopInit = false;
     co_return;
   }
@@ -157,7 +153,7 @@ void NewWorkbookManager::OnPictureAnswer(std::shared_ptr<Texture> texture) {
       return;
     }
     if (const Handle<MainManager> main = MainManager::Instance()) {
-      main->StartLibrary(MainMenu::LastPage, false, true, false, true);
+      main->StartLibrary(MainMenu::LastPage, kLibraryFromMenu);
     }
     DialogToolWrapper::ShowNoInternetDialog();
     return;
@@ -414,7 +410,7 @@ std::shared_ptr<ISavedWorkData> NewWorkbookManager::SaveShown(bool force, bool o
 
 std::shared_ptr<ISavedWorkData> NewWorkbookManager::GetSavedWork(bool& saved, bool isNeedSave) {
   saved = m_savedWorkData == nullptr;
-  if (saved && isNeedSave) SaveWork(true, false, true);
+  if (saved && isNeedSave) SaveWork({.force = true});
   return m_savedWorkData;
 }
 
@@ -434,7 +430,7 @@ void NewWorkbookManager::AddEventAttempt() {
   if (!m_savedWorkData) return;
   ++m_savedWorkData->AttemptsCount;
   if (m_enableSave && IsNeedToSave()) {
-    SaveWork(true, true, false);
+    SaveWork({.force = true, .onExit = true, .isUpdatePush = false});
     return;
   }
   // The picture is only being opened, and no save of the work may follow if the player leaves without colouring: the
@@ -485,7 +481,7 @@ Task<> NewWorkbookManager::LeaveRoutine(bool isNeedFadeIn, bool isShowInter, Mai
   } else if (m_imageInfo && m_imageInfo->IsMeta()) {
     if (main) main->StartMetaGame();
   } else if (main) {
-    main->StartLibrary(page, true, isNeedFadeIn, false, true);
+    main->StartLibrary(page, {.fromGameScene = true, .isNeedFadeIn = isNeedFadeIn});
   }
   co_return;
 }
@@ -503,7 +499,7 @@ void NewWorkbookManager::OnUpdate() { m_timer += 1.0f / Time::kFramesPerSecond; 
 void NewWorkbookManager::OnPause(bool paused) {
   if (paused) {
     if (DisableSaveOnPause) return;
-    SaveWork(false, false, true);
+    SaveWork(kSaveIfChanged);
     if (m_numberColoring) m_numberColoring->SendLongtapsUsedEvent(IsSavedWorkCompleted());
   } else if (m_savedWorkData) {
     m_savedWorkData->InitHistory();
@@ -517,7 +513,7 @@ void NewWorkbookManager::OnDestroy() {
     if (History* history = m_savedWorkData->History2()) history->Close();
   }
   WorkbookModel::Destroy();
-  if (Live() == this) Live() = nullptr;
+  Sole<NewWorkbookManager>::Forget(this);
 }
 
 }  // namespace dotloom

@@ -26,6 +26,17 @@ class SavedWorkData;
 class Texture;
 class TutorialDoubleTap;
 
+// What a save of the session's work does: force saves a work that has no change since the last save, onExit marks
+// the save made on leaving, isUpdatePush refreshes the reminders that show the work, previewNow is as SaveWork says.
+struct WorkSave {
+  bool force = false;
+  bool onExit = false;
+  bool isUpdatePush = true;
+  bool previewNow = false;
+};
+// The save in play and on leaving the scene: only when something changed, with the reminders refreshed.
+inline constexpr WorkSave kSaveIfChanged{};
+
 class NewWorkbookManager final : public Component {
  public:
   enum class ExitStatus { None = 0, Error = 1 };
@@ -55,6 +66,9 @@ class NewWorkbookManager final : public Component {
   // Saves when there is something to save; answers the session's work, none before the first save.
   // previewNow: encode the preview at the call, also for a save written in order.
   std::shared_ptr<ISavedWorkData> SaveWork(bool force, bool onExit, bool isUpdatePush, bool previewNow = false);
+  std::shared_ptr<ISavedWorkData> SaveWork(const WorkSave& save) {
+    return SaveWork(save.force, save.onExit, save.isUpdatePush, save.previewNow);
+  }
   // The same, for a save made in play that the player does not wait for (the autosave, the first coloured cell, the
   // first booster uses): the work and the index are written in order on the thread of in-order writes, as they were
   // at the call. The session's work and rows are as after a save made at once.
@@ -83,7 +97,6 @@ class NewWorkbookManager final : public Component {
   const std::shared_ptr<Texture>& MTex() const { return m_tex; }
   Handle<dotloom::TutorialDoubleTap> TutorialDoubleTap() const { return _tutorialDoubleTap; }
   bool IsNeedToSave() const;
-  ImageOpenType OpenType() const { return m_imageOpenType; }
 
   bool IsMeditateMode() const { return IsMeditateMode_; }
   bool IsBlockedZoomInput() const { return IsBlockedZoomInput_; }

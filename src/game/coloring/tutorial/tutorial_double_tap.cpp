@@ -1,5 +1,6 @@
 #include "game/coloring/tutorial/tutorial_double_tap.h"
 
+#include "engine/scene/sole.h"
 #include "engine/tasks/waits.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/animator.h"
@@ -15,8 +16,6 @@ constexpr char kOpenType[] = "color_switch_double", kType[] = "color_switch";
 constexpr char kPlayClip[] = "play";
 constexpr int kZoomScreen = 1, kDoubleTapScreen = 2;
 
-Handle<TutorialDoubleTap> g_current;
-
 void Play(const Handle<Node>& animation) {
   if (!animation) return;
   animation->SetActive(true);
@@ -25,7 +24,7 @@ void Play(const Handle<Node>& animation) {
 
 }  // namespace
 
-Handle<TutorialDoubleTap> TutorialDoubleTap::Current() { return g_current; }
+Handle<TutorialDoubleTap> TutorialDoubleTap::Current() { return Sole<TutorialDoubleTap>::Get(); }
 
 void TutorialDoubleTap::Describe(Fields& fields) {
   BaseWindow::Describe(fields);
@@ -34,7 +33,7 @@ void TutorialDoubleTap::Describe(Fields& fields) {
 }
 
 void TutorialDoubleTap::Init(Action<> onCompleteTutorial, Action<> onCloseButton) {
-  g_current = this;
+  Sole<TutorialDoubleTap>::Register(this, IfOneLives::Replace);
   _onCompleteTutorial = std::move(onCompleteTutorial);
   _onCloseButton = std::move(onCloseButton);
   if (_doubleTapAnimation) _doubleTapAnimation->SetActive(false);
@@ -87,7 +86,7 @@ void TutorialDoubleTap::BackButtonClick() {
 }
 
 void TutorialDoubleTap::OnDestroy() {
-  if (g_current.Get() == this) g_current = nullptr;
+  Sole<TutorialDoubleTap>::Forget(this);
   BaseWindow::OnDestroy();
 }
 

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/scene/sole.h"
 #include "engine/tasks/waits.h"
 #include "game/catalogue/data_manager.h"
 #include "game/coloring/boosters_data.h"
@@ -17,8 +18,6 @@ namespace dotloom {
 namespace {
 
 constexpr int kBoosterPage = 0;
-
-Handle<TutorialManager> g_instance;
 
 SpecBoostersModel* Boosters() {
   WorkbookModel* model = WorkbookModel::Instance();
@@ -36,17 +35,18 @@ bool MetaFingerShown() {
 
 TutorialManager& TutorialManager::Instance() {
   static TutorialManager standIn;
-  return g_instance ? *g_instance : standIn;
+  const Handle<TutorialManager> live = Sole<TutorialManager>::Get();
+  return live ? *live : standIn;
 }
 
-bool TutorialManager::HasInstance() { return g_instance != nullptr; }
+bool TutorialManager::HasInstance() { return Sole<TutorialManager>::Get() != nullptr; }
 
 void TutorialManager::Describe(Fields& fields) {
   fields("tutorialZoom", _tutorialZoom)("tutorialBooster", _tutorialBooster)(
       "tutorialBoosterFirst", _tutorialBoosterFirst)("colorsPanel", _colorsPanel);
 }
 
-void TutorialManager::OnCreate() { g_instance = this; }
+void TutorialManager::OnCreate() { Sole<TutorialManager>::Register(this, IfOneLives::Replace); }
 
 void TutorialManager::OnFirstFrame() { Component::StartRoutine(StartTutorials()); }
 
@@ -84,7 +84,7 @@ void TutorialManager::OnDestroy() {
     }
     if (_colorsPanel) _colorsPanel->OnColorPageIndexOpened.RemoveAll(this);
   }
-  if (g_instance.Get() == this) g_instance = nullptr;
+  Sole<TutorialManager>::Forget(this);
 }
 
 void TutorialManager::OnColorPageIndexOpened(int index) {

@@ -173,7 +173,6 @@ class TutorResImageAnimationController : public Component {
  public:
   void Describe(Fields& fields) override;  // resImage, animator
   void AnimationEventHandler(int index);
-  std::shared_ptr<dotloom::Texture> PaintedTexture() const { return m_texture; }
 
  protected:
   struct Step {

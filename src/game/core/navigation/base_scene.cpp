@@ -50,7 +50,7 @@ void WorkbookScene::OnNavigatedTo(const NavigationArgs* args) {
 }
 
 void WorkbookScene::OnNavigatedFrom() {
-  if (const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance()) session->SaveWork(false, false, true);
+  if (const Handle<NewWorkbookManager> session = NewWorkbookManager::Instance()) session->SaveWork(kSaveIfChanged);
   RemoveBackActions();
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "game/core/scene_names.h"
 #include "game/menu/main_menu_page.h"
 
 namespace dotloom {
@@ -23,7 +24,7 @@ struct NavigationArgs {
 };
 
 struct MenuNavigationArgs : NavigationArgs {
-  static constexpr char MapSceneName[] = "MenuScene";
+  static constexpr const auto& MapSceneName = scenes::kMenu;
 
   explicit MenuNavigationArgs(dotloom::MainMenuPage page = MainMenuPage::None)
       : NavigationArgs(SceneType::Menu, MapSceneName), MainMenuPage(page) {}
@@ -32,7 +33,7 @@ struct MenuNavigationArgs : NavigationArgs {
 };
 
 struct WorkbookNavigationArgs : NavigationArgs {
-  static constexpr char GameSceneName[] = "WorkbookScene";
+  static constexpr const auto& GameSceneName = scenes::kWorkbook;
 
   WorkbookNavigationArgs(std::shared_ptr<dotloom::ImageInfo> imageInfo, MainMenuPage page)
       : NavigationArgs(SceneType::Workbook, GameSceneName), ImageInfo(std::move(imageInfo)), Page(page) {}

@@ -1,5 +1,6 @@
 #include "game/core/navigation/navigation_service.h"
 
+#include "engine/scene/sole.h"
 #include "engine/scene/world.h"
 #include "game/core/main_manager.h"
 #include "game/core/navigation/base_scene.h"
@@ -14,10 +15,7 @@ std::shared_ptr<NavigationArgs> _navigationArgs;
 Completion<> _asyncOperation;
 
 // A reset world starts with no scene and no arguments, as a new process does.
-[[maybe_unused]] const bool kResetsWithWorld = [] {
-  World::WasReset().Add(Owner::Forever(), [] { NavigationService::Reset(); });
-  return true;
-}();
+[[maybe_unused]] const bool kResetsWithWorld = ResetWithWorld([] { NavigationService::Reset(); });
 
 // Scene activation cannot be held back here: a scene is ready when it has loaded.
 Task<> LoadLevel(std::string sceneName, bool allowSceneActivation) {

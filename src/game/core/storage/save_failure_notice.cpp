@@ -5,6 +5,7 @@
 
 #include "base/log.h"
 #include "engine/native/native_bridge.h"
+#include "engine/scene/sole.h"
 #include "engine/scene/world.h"
 #include "engine/tasks/task.h"
 #include "engine/tasks/waits.h"
@@ -20,13 +21,10 @@ namespace {
 std::mutex g_mutex;
 std::set<std::string> g_failing;  // The player's files whose last save failed.
 
-[[maybe_unused]] const bool kResetsWithWorld = [] {
-  World::WasReset().Add(Owner::Forever(), [] {
-    const std::scoped_lock lock(g_mutex);
-    g_failing.clear();
-  });
-  return true;
-}();
+[[maybe_unused]] const bool kResetsWithWorld = ResetWithWorld([] {
+  const std::scoped_lock lock(g_mutex);
+  g_failing.clear();
+});
 
 bool IsPlayersFile(const std::string& fileName) {
   try {

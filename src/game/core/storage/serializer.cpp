@@ -10,6 +10,7 @@
 
 #include "base/files.h"
 #include "base/log.h"
+#include "engine/scene/sole.h"
 #include "engine/scene/world.h"
 #include "engine/tasks/in_order.h"
 #include "engine/tasks/workers.h"
@@ -175,10 +176,7 @@ void RunLanded(Landed& landed) {
 }
 
 // What the world's reset drops of the frames' calls, it drops of these too.
-[[maybe_unused]] const bool kJoinedWorld = [] {
-  World::WasReset().Add(Owner::Forever(), [] { const auto dropped = TakeLanded(); });
-  return true;
-}();
+[[maybe_unused]] const bool kJoinedWorld = ResetWithWorld([] { const auto dropped = TakeLanded(); });
 
 // A quit gives up after this many rounds of calls that post more: each round is what one frame would run.
 constexpr int kMostRoundsAtQuit = 8;

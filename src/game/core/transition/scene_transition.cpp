@@ -5,6 +5,7 @@
 #include "engine/platform/frame_log.h"
 #include "engine/render/material.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/sole.h"
 #include "engine/scene/world.h"
 #include "engine/ui/raw_image.h"
 
@@ -12,19 +13,18 @@ namespace dotloom {
 
 DOTLOOM_COMPONENT(SceneTransition)
 
-namespace {
-Handle<SceneTransition> instance;
-}
+namespace {}
 
 Handle<SceneTransition> SceneTransition::Instance() {
   // Components above the cover are created before it, and may fade it in their own creation.
-  return instance ? instance : World::FindComponent<SceneTransition>();
+  if (const Handle<SceneTransition> live = Sole<SceneTransition>::Get()) return live;
+  return World::FindComponent<SceneTransition>();
 }
 
 void SceneTransition::Describe(Fields& fields) { fields("blockPlane", m_blockPlane)("frameRate", frameRate); }
 
 void SceneTransition::OnCreate() {
-  instance = this;
+  Sole<SceneTransition>::Register(this, IfOneLives::Replace);
   Image();
 }
 

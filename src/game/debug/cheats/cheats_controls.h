@@ -126,7 +126,6 @@ class CheatsSlider : public CheatsControl {
 
   float GetWidth() const override;
   void Configure(float min, float max, float initialValue, bool onlyWhole);
-  Handle<Slider> GetSlider() const { return m_slider; }
   void Describe(Fields& fields) override;
 
  protected:

@@ -135,7 +135,6 @@ class CheatsWindow : public Component {
   void OnSectionExpanded(const Handle<CheatsSection>& section);
   void OnCloseBtnClick() { Hide(); }
   const std::vector<Tab>& Tabs() const { return tabs; }
-  int CurrentTab() const { return currentTab; }
 
   void Describe(Fields& fields) override;
 

@@ -470,7 +470,9 @@ Task<> PfhEventScreenState::GoToMainMenuAsync() {
   m_leaving = true;
   UnSubscribeUi();
   const Handle<MainManager> manager = MainManager::Instance();
-  if (manager) manager->StartLibrary(m_data ? m_data->EnteredFrom : MainMenuPage::None, false, true, true, false);
+  if (manager)
+    manager->StartLibrary(m_data ? m_data->EnteredFrom : MainMenuPage::None,
+                          {.fromMetaGameScene = true, .delayBeforeStart = false});
   const Handle<SceneTransition> cover = SceneTransition::Instance();
   if (cover) co_await WaitWhile([cover] { return cover && cover->Alpha() < 0.99f; });
   if (Machine().ActiveState() == this) Machine().Enter<IdleState>();

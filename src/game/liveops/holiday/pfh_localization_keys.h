@@ -2,10 +2,12 @@
 // bundle assets.
 #pragma once
 
+#include "game/core/scene_names.h"
+
 namespace dotloom {
 
 struct PfhConstants {
-  static constexpr char SceneName[] = "PreparationForHolidays";
+  static constexpr const auto& SceneName = scenes::kHolidays;
   // The scene settings of the balance bundle, whatever the name says.
   static constexpr char BalanceFileName[] = "GraphicsPfhConfig.asset";
   static constexpr char UiContainerFileName[] = "UiContainer.asset";

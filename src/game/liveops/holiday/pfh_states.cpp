@@ -47,6 +47,10 @@ Handle<T> CreatePopup(UiElementType type) {
   return UIManager::Instance().CreateNewUIElement<T>(type);
 }
 
+void CancelUnlessCanceled(std::optional<CancellationSource>& source) {
+  if (source && !source->IsCanceled()) source->Cancel();
+}
+
 void ShowSomethingWrong(const std::string& placement) {
   if (const auto popup = CreatePopup<PfhSomethingWrongPopup>(UiElementType::PfhSomethingWrongPopup)) {
     popup->Init(placement);
@@ -118,7 +122,7 @@ void PfhLoadEventResourcesState::Enter() {
 
 void PfhLoadEventResourcesState::Exit() {
   LoadEventResourcesState::Exit();
-  if (cancellationTokenSource && !cancellationTokenSource->IsCanceled()) cancellationTokenSource->Cancel();
+  CancelUnlessCanceled(cancellationTokenSource);
   openOpsWindowOnComplete = false;
 }
 
@@ -258,15 +262,7 @@ Task<> PfhLoadEventResourcesState::WaitForImageLoadingAsync(std::shared_ptr<Imag
         token);
     if (answer->has_value()) received = std::move(**answer);
     if (received) break;
-    if (IsLoadingPopupOpen()) {
-      UIManager::Instance().RemoveElement(UiElementType::PfhResourcesIsLoadingPopup);
-      openOpsWindowOnComplete = false;
-      if (InternetReachabilityController::IsAvailable()) {
-        ShowSomethingWrong(PfhStateMachine::kBannerPlacement);
-      } else {
-        ShowNoInternetConnectionPopup();
-      }
-    }
+    CheckPopupsOnErrorLoadingResources();
     // Asked again after a pause that doubles, and not without end: a picture that the server cannot give fails the
     // load, which tells the player, and the next visit of the event tries again.
     // Offline, the request makes no transfer and does not count.
@@ -361,9 +357,7 @@ void PfhIdleState::Enter() {
   }
 }
 
-void PfhIdleState::Exit() {
-  if (cancellationTokenSource && !cancellationTokenSource->IsCanceled()) cancellationTokenSource->Cancel();
-}
+void PfhIdleState::Exit() { CancelUnlessCanceled(cancellationTokenSource); }
 
 void PfhIdleState::OnTimedOut() { Machine().Enter<ShowResultPopupState>(); }
 void PfhIdleState::OnUnpublish() { Machine().Enter<ClearResourcesState>(); }
@@ -421,7 +415,7 @@ void PfhShowResultPopupState::Enter() {
 }
 
 void PfhShowResultPopupState::Exit() {
-  if (cancellationTokenSource && !cancellationTokenSource->IsCanceled()) cancellationTokenSource->Cancel();
+  CancelUnlessCanceled(cancellationTokenSource);
   balanceBundle.reset();
 }
 

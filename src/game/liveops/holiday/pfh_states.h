@@ -53,7 +53,6 @@ class PfhLoadEventResourcesState : public LoadEventResourcesState, private PfhSt
   void OnOpsBannerWasClicked();
 
   const std::shared_ptr<ImagesInfo>& Library() const { return m_library; }
-  bool HasError() const { return _hasError; }
 
  private:
   Task<> InitAsync(CancellationToken token);

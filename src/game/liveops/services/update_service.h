@@ -28,7 +28,6 @@ class Timer : public IUpdatable {
   // Goes on from the time left.
   void Resume() { _isPaused = false; }
   void Update() override;
-  float TimeLeft() const { return _time; }
 
   Event<> OnTick;
 

@@ -31,17 +31,9 @@ float BannerSnow::Opacity(float y, float centre, float height) {
   return height > 0 ? std::clamp((y - centre) / height * 2 + 1, 0.0f, 1.0f) : 1;
 }
 
-const Curve* BannerSnow::CurveX(const std::string& flake) const {
-  const auto found = m_curvesX.find(flake);
-  return found == m_curvesX.end() ? nullptr : &found->second;
-}
 const Curve* BannerSnow::CurveY(const std::string& flake) const {
   const auto found = m_curvesY.find(flake);
   return found == m_curvesY.end() ? nullptr : &found->second;
-}
-const Curve* BannerSnow::CurveA(const std::string& flake) const {
-  const auto found = m_curvesA.find(flake);
-  return found == m_curvesA.end() ? nullptr : &found->second;
 }
 
 void BannerSnow::RandomSettingChildren() {

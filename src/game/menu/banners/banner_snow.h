@@ -31,9 +31,7 @@ class BannerSnow : public Component {
   // Places every flake at random in the area; for editing templates.
   void RandomSettingChildren();
   bool IsCreated() const { return m_created; }
-  const Curve* CurveX(const std::string& flake) const;
   const Curve* CurveY(const std::string& flake) const;
-  const Curve* CurveA(const std::string& flake) const;
 
   void Describe(Fields& fields) override;
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/scene/fields.h"
+#include "engine/scene/sole.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/scroll_rect.h"
 #include "game/menu/main_menu.h"
@@ -12,6 +13,13 @@
 namespace dotloom {
 
 DOTLOOM_COMPONENT(TopBannersMovement)
+
+namespace {
+
+// The banners open again in a reset world, as they do at a new start.
+[[maybe_unused]] const bool kResetsWithWorld = ResetWithWorld([] { TopBannersMovement::SavedIsOpenedState = true; });
+
+}  // namespace
 
 void TopBannersMovement::Describe(Fields& fields) {
   fields("pageContentParent", m_pageContentParent)("minDelta", m_minDelta)("pageScroll", pageScroll)(

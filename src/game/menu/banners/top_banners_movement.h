@@ -33,7 +33,6 @@ class TopBannersMovement : public Component {
   void ShowBanners(bool force);
   void HideBanners();
   void OnEndDragLibraryPage();
-  Handle<ScrollRect> OuterScroll() const { return pageScrollRect; }
   Handle<LibraryPageScroll> PageScroll() const { return pageScroll; }
 
   void Describe(Fields& fields) override;

@@ -36,7 +36,6 @@ class CustomGrid : public LayoutGroup {
   Handle<Node> rectScrollContent() const { return m_RectScrollContent ? m_RectScrollContent : GetNode(); }
   float SizeY() const;
   float ChildSize() const { return m_childSize; }
-  bool IsResized() const { return resized; }
   // Cells were moved in or out: the next pass looks at the children again.
   void ChildrenChanged() { resized = false; }
 

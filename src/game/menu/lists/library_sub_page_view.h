@@ -282,20 +282,10 @@ class LibrarySubPageView : public ImagesView<T>, public ILibraryPageSubWindow {
   }
   void OnActionSheetResult(ActionSheetResult result, const std::shared_ptr<ImageInfo>& picture,
                            const std::string& saveId) {
-    AnalyticsManager& analytics = AnalyticsManager::Instance();
-    switch (result) {
-      case ActionSheetResult::Restart:
-        analytics.PictureRestarted();
-        RestartAction(picture);
-        break;
-      case ActionSheetResult::Continue:
-        LoadSavedImage(picture);
-        analytics.PictureContinued();
-        break;
-      case ActionSheetResult::Delete: DeleteAction(picture, saveId); break;
-      case ActionSheetResult::Cancel: analytics.PictureCanceled(); break;
-      default: break;
-    }
+    AnswerPictureSheet(result, {.restart = [&] { RestartAction(picture); },
+                                .continueWork = [&] { LoadSavedImage(picture); },
+                                .remove = [&] { DeleteAction(picture, saveId); },
+                                .continueReportedFirst = false});
   }
   void RestartAction(const std::shared_ptr<ImageInfo>& picture) {
     AdsWrapper::Instance().UpdateBannerState();

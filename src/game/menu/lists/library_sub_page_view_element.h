@@ -28,7 +28,6 @@ class LibrarySubPageViewElement : public ViewableImageRenderer<ImageInfo> {
   bool Locked() const override;
   std::shared_ptr<Texture> GetTexture() const override;
   bool IsLoading() const { return m_isLoading; }
-  const std::optional<std::string>& SaveId() const { return m_saveId; }
 
   void Init(std::shared_ptr<ImageInfo> picture) override;
   ImagePreviewData GetImagePreviewData() const;

@@ -133,7 +133,7 @@ void MyWorksPageView::MyWorkButtonClick() {
     return;
   }
   if (m_currentWindow) m_currentWindow->Init(AllSavedWorkRows(false));
-  OpenWindow(m_currentWindow, true, false, false);
+  OpenWindow(m_currentWindow, {.isShowAds = true});
 }
 
 void MyWorksPageView::MyWorksSegmentedClick() { SegmentedClick(MainMenuPage::MyWorks); }
@@ -148,7 +148,7 @@ void MyWorksPageView::SegmentedClick(MainMenuPage target) {
   if (!view) return;
   view->Init(AllSavedWorkRows(false));
   m_mainMenu->SetMenuPage(target);
-  OpenWindow(view, false, false, true);
+  OpenWindow(view, {.sendAnalytics = true});
 }
 
 void MyWorksPageView::CheckHint() {

@@ -57,7 +57,6 @@ class MyWorksPageView : public PageViewContainer<IMyWorksPage> {
 
   Handle<MyWorksView> GetMyWorksView() const { return m_myWorksView; }
   Handle<InProgressView> GetInProgressView() const { return m_inProgressView; }
-  Handle<FullPageScroll> GetFullPageScroll() const { return m_fullPageScroll; }
   // The panel is wanted while the meta game runs or the live-ops core offers a banner.
   static bool IsBannerPanelWanted();
 

@@ -53,7 +53,6 @@ class MyWorksSubPageView : public ImagesView<T>, public IMyWorksPageViewWindow<T
   const Template& GetPrefab() const { return m_prefab; }
   void MoveToTop() override { Base::MoveToTop(); }
   bool IsLocked() const { return m_lock; }
-  bool UpdatingIsActive() const { return m_updatingIsActive; }
 
   void Init(std::vector<std::shared_ptr<T>> list) override {
     m_hasList = true;
@@ -138,20 +137,9 @@ class MyWorksSubPageView : public ImagesView<T>, public IMyWorksPageViewWindow<T
 
   void OnActionSheetResult(ActionSheetResult result, const std::shared_ptr<ImageInfo>& picture,
                            const std::string& saveId) {
-    AnalyticsManager& analytics = AnalyticsManager::Instance();
-    switch (result) {
-      case ActionSheetResult::Restart:
-        analytics.PictureRestarted();
-        RestartAction(picture, saveId);
-        break;
-      case ActionSheetResult::Continue:
-        analytics.PictureContinued();
-        LoadSavedImage(saveId);
-        break;
-      case ActionSheetResult::Delete: DeleteAction(picture, saveId); break;
-      case ActionSheetResult::Cancel: analytics.PictureCanceled(); break;
-      default: break;
-    }
+    AnswerPictureSheet(result, {.restart = [&] { RestartAction(picture, saveId); },
+                                .continueWork = [&] { LoadSavedImage(saveId); },
+                                .remove = [&] { DeleteAction(picture, saveId); }});
   }
 
   void LoadSavedImage(const std::string& saveId) {

@@ -269,7 +269,7 @@ void LibraryPageView::LibraryButtonClick() {
   if (!IsActiveAndEnabled() && !m_currentWindow) SetFirstTab();
   InitSubView(m_newView);
   if (MainMenu::IsOpenedLibraryPage(m_mainMenu) && m_currentWindow) m_currentWindow->MoveToTop();
-  OpenWindow(m_currentWindow ? m_currentWindow : Handle<ILibraryPageSubWindow>(m_newView), true, false, false);
+  OpenWindow(m_currentWindow ? m_currentWindow : Handle<ILibraryPageSubWindow>(m_newView), {.isShowAds = true});
 }
 
 bool LibraryPageView::OpenHeaderPage(const Handle<ILibraryPageSubWindow>& view, const std::function<void()>& before) {
@@ -278,7 +278,7 @@ bool LibraryPageView::OpenHeaderPage(const Handle<ILibraryPageSubWindow>& view, 
   DisableCategoryTab();
   if (before) before();
   InitSubView(view);
-  OpenWindow(view, false, false, true);
+  OpenWindow(view, {.sendAnalytics = true});
   return true;
 }
 
@@ -297,7 +297,7 @@ void LibraryPageView::BooksButtonClick() { OpenHeaderPage(m_booksView); }
 
 void LibraryPageView::CategoryButtonClick() {
   if (m_mainMenu && m_mainMenu->ButtonsBlocked()) return;
-  OpenWindow(m_categoryView, false, true, true);
+  OpenWindow(m_categoryView, {.isForceOpenWindow = true, .sendAnalytics = true});
 }
 
 void LibraryPageView::OnClickTab(int id) {
@@ -341,7 +341,7 @@ void LibraryPageView::EventButtonClick(bool isTopMove) {
   EventManager::Instance().OpenEventView();
   DisableCategoryTab();
   InitSubView(m_eventView);
-  if (m_eventView) OpenWindow(m_eventView, false, false, true);
+  if (m_eventView) OpenWindow(m_eventView, {.sendAnalytics = true});
   if (isTopMove && m_eventView) m_eventView->MoveToTop();
   UIPopupEventTutor::OpenIfDue();
 }
@@ -418,7 +418,7 @@ void LibraryPageView::OpenPage(MainMenuPage page, bool fast) {
   if (fast) {
     OpenWindowFast(view);
   } else {
-    OpenWindow(view, false, false, true);
+    OpenWindow(view, {.sendAnalytics = true});
   }
 }
 

@@ -147,7 +147,6 @@ class LibraryPageScroll : public Component {
   void OnBeginPull(Handle<Node> target, Vec2 pointer);
   void OnPull(Vec2 pointer);
   void OnEndPull();
-  bool IsPulling() const { return m_isPulling; }
   // A pull or its spring-back moved the target. The scroll itself stays put at its top, so its own change event
   // does not tell.
   Event<> OnPullMoved;

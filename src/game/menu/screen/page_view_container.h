@@ -16,6 +16,14 @@ namespace dotloom {
 // books and the catalogue still has that book.
 void ReopenLastBookWindow();
 
+// How a sub page opens: isShowAds asks for the tab's interstitial, isForceOpenWindow slides it in even over itself,
+// sendAnalytics reports the open when the page is already the current one.
+struct PageOpening {
+  bool isShowAds = false;
+  bool isForceOpenWindow = false;
+  bool sendAnalytics = false;
+};
+
 class PageViewContainerBase : public BaseWindow {
  public:
   virtual void CloseCurrentSubWindow() {}
@@ -48,7 +56,6 @@ class PageViewContainer : public PageViewContainerBase, public IMainMenuSubWindo
     auto* window = m_currentWindow ? dynamic_cast<BaseWindow*>(m_currentWindow.Get()) : nullptr;
     return window ? window->WindowName() : std::string();
   }
-  Handle<T> CurrentSubView() const { return m_currentWindow; }
   // The sub page that stays in place when the canvas is set up, and the list of them all, as FillSubViews set them.
   Handle<T> MainSubView() const { return m_mainSubView; }
   const std::vector<Handle<T>>& SubViews() const { return _subViews; }
@@ -77,11 +84,11 @@ class PageViewContainer : public PageViewContainerBase, public IMainMenuSubWindo
     OnViewStartOpenHandler();
   }
 
-  virtual void OpenWindow(Handle<T> window, bool isShowAds, bool isForceOpenWindow, bool sendAnalytics) {
+  virtual void OpenWindow(Handle<T> window, const PageOpening& opening) {
     if (!window) return;
     MainMenu::SetMenuPage(m_mainMenu, window->GetMenuPage());
-    if (isShowAds) RequestTabInterstitial();
-    if (!m_currentWindow || m_currentWindow->GetMenuPage() != window->GetMenuPage() || isForceOpenWindow) {
+    if (opening.isShowAds) RequestTabInterstitial();
+    if (!m_currentWindow || m_currentWindow->GetMenuPage() != window->GetMenuPage() || opening.isForceOpenWindow) {
       if (m_mainMenu) m_mainMenu->SetButtonsBlocked(true);
       WindowOpenStyle incoming = WindowOpenStyle::FromRight;
       if (m_currentWindow) {
@@ -95,7 +102,7 @@ class PageViewContainer : public PageViewContainerBase, public IMainMenuSubWindo
       }
       window->Window().DefferedOpen(incoming, kOpenDelaySeconds);
     } else {
-      window->Window().FastOpen(sendAnalytics);
+      window->Window().FastOpen(opening.sendAnalytics);
     }
     m_currentWindow = window;
     PlayClick();

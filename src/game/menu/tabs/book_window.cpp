@@ -329,23 +329,12 @@ void BookWindow::DrawAction(const std::shared_ptr<BookImageInfo>& picture, Handl
   if (m_lock || !saveId || !cell) return;
   m_lock = true;
   works->LoadById(*saveId);
-  ActionSheetWrapper::ShowBookActionSheet(cell->GetImagePreviewData(),
-                                          [self = Handle<BookWindow>(this), picture](ActionSheetResult result) {
-                                            if (!self) return;
-                                            AnalyticsManager& analytics = AnalyticsManager::Instance();
-                                            switch (result) {
-                                              case ActionSheetResult::Restart:
-                                                analytics.PictureRestarted();
-                                                self->LoadSavedImage(picture, ImageOpenType::Restart);
-                                                break;
-                                              case ActionSheetResult::Continue:
-                                                analytics.PictureContinued();
-                                                self->LoadSavedImage(picture, ImageOpenType::New);
-                                                break;
-                                              case ActionSheetResult::Cancel: analytics.PictureCanceled(); break;
-                                              default: break;
-                                            }
-                                          });
+  ActionSheetWrapper::ShowBookActionSheet(
+      cell->GetImagePreviewData(), [self = Handle<BookWindow>(this), picture](ActionSheetResult result) {
+        if (!self) return;
+        AnswerPictureSheet(result, {.restart = [&] { self->LoadSavedImage(picture, ImageOpenType::Restart); },
+                                    .continueWork = [&] { self->LoadSavedImage(picture, ImageOpenType::New); }});
+      });
   m_lock = false;  // The sheet answers later.
 }
 

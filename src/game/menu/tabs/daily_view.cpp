@@ -471,21 +471,14 @@ ImagePreviewData DailyView::GetImagePreviewData() const {
 
 void DailyView::OnActionSheetResult(ActionSheetResult result, const std::shared_ptr<ImageInfo>& picture,
                                     const std::string& saveId) {
-  AnalyticsManager& analytics = AnalyticsManager::Instance();
-  switch (result) {
-    case ActionSheetResult::Restart:
-      analytics.PictureRestarted();
-      AdsWrapper::Instance().UpdateBannerState();
-      StartNewImage(picture, ImageOpenType::Restart);
-      break;
-    case ActionSheetResult::Continue:
-      LoadSavedImage(picture);
-      analytics.PictureContinued();
-      break;
-    case ActionSheetResult::Delete: DeleteAction(picture, saveId); break;
-    case ActionSheetResult::Cancel: analytics.PictureCanceled(); break;
-    default: break;
-  }
+  AnswerPictureSheet(result, {.restart =
+                                  [&] {
+                                    AdsWrapper::Instance().UpdateBannerState();
+                                    StartNewImage(picture, ImageOpenType::Restart);
+                                  },
+                              .continueWork = [&] { LoadSavedImage(picture); },
+                              .remove = [&] { DeleteAction(picture, saveId); },
+                              .continueReportedFirst = false});
 }
 
 void DailyView::DeleteAction(const std::shared_ptr<ImageInfo>& picture, const std::string& saveId) {

@@ -4,6 +4,7 @@
 
 #include "base/clock.h"
 #include "base/format.h"
+#include "engine/scene/sole.h"
 #include "engine/scene/time.h"
 #include "game/core/session_data.h"
 
@@ -35,6 +36,12 @@ DOTLOOM_COMPONENT(CategoryView)
 DOTLOOM_COMPONENT(EventView)
 
 namespace {
+
+// Which day's new pictures were shown lasts a run; a reset world begins the next one.
+[[maybe_unused]] const bool kResetsWithWorld = ResetWithWorld([] {
+  NewView::ImageLastDay = 0;
+  NewView::IsFirstLaunchDay = false;
+});
 
 constexpr float kTabletBadgeScale = 0.8f;
 // The social network's app, and the link that opens the maker's page in it.

@@ -112,7 +112,6 @@ class BonusView : public LibrarySubPageView<ImageInfo> {
   ImageList<BonusImageInfo> FilterAndOrderBonusImages(const ImagesInfo& imagesInfo) const;
   // The blocks in display order, the promo block first.
   std::vector<Handle<BonusViewPackBlock>> Blocks() const;
-  Handle<BonusViewPromoBlock> PromoBlock() const { return newBlockPromo; }
   void Describe(Fields& fields) override;
 
  protected:

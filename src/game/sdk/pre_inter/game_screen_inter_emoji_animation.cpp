@@ -21,9 +21,6 @@ int _lastPhraseIndex = -1;
 
 }  // namespace
 
-int GameScreenInterEmojiAnimation::LastEmotionIndex() { return _lastEmotionIndex; }
-int GameScreenInterEmojiAnimation::LastPhraseIndex() { return _lastPhraseIndex; }
-
 void GameScreenInterEmojiAnimation::ResetForTests() {
   _lastEmotionIndex = -1;
   _lastPhraseIndex = -1;

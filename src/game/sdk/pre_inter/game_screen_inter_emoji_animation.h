@@ -25,9 +25,6 @@ class GameScreenInterEmojiAnimation : public Component {
   // A still frame for recordings: -1 hides it, any other index shows that phrase on a random face.
   void ShowForScreencaster(int phraseIndex);
   int PhrasesCount() const { return static_cast<int>(_phraseKeys.size()); }
-  // The last face and phrase shown by any game screen, so that the next run differs.
-  static int LastEmotionIndex();
-  static int LastPhraseIndex();
   static void ResetForTests();
 
   void Describe(Fields& fields) override;

@@ -2,15 +2,12 @@
 
 #include "base/log.h"
 #include "engine/scene/node.h"
+#include "engine/scene/sole.h"
 #include "game/sdk/ab_tests.h"
 #include "game/sdk/corva_lune_plugin_wrapper.h"
 #include "game/sdk/tern_utils.h"
 
 namespace dotloom {
-
-namespace {
-Handle<RateUsWrapper> s_instance;
-}  // namespace
 
 double NativeRateUsProvider::SecondsFromLastAnr() {
   return static_cast<double>(CorvaLunePluginWrapper::Instance().GetTernUtils()->SecondsFromLastAnr());
@@ -42,22 +39,15 @@ RateUsConfig RateUsWrapper::DefaultConfig() {
 }
 
 Handle<RateUsWrapper> RateUsWrapper::Instance() {
-  if (!s_instance) {
-    const Handle<Node> node = Node::Create("RateUsWrapper");
-    node->MakePersistent();
-    s_instance = node->AddComponent<RateUsWrapper>();
-  }
-  return s_instance;
+  return Sole<RateUsWrapper>::GetOrMake({.nodeName = "RateUsWrapper"});
 }
 
 void RateUsWrapper::OnCreate() {
-  s_instance = this;
+  Sole<RateUsWrapper>::Register(this, IfOneLives::Replace);
   if (GetNode()->GetScene()) GetNode()->MakePersistent();
 }
 
-void RateUsWrapper::OnDestroy() {
-  if (s_instance == this) s_instance = nullptr;
-}
+void RateUsWrapper::OnDestroy() { Sole<RateUsWrapper>::Forget(this); }
 
 void RateUsWrapper::OnFirstFrame() { StartRoutine(InitWhenAbControllerExists()); }
 

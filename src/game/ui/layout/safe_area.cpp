@@ -4,6 +4,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/layout/layout_element.h"
 #include "game/core/app_data/app_data_keys.h"
+#include "game/core/scene_names.h"
 #include "game/sdk/safe_area_gp.h"
 #include "game/services/screen_tool_wrapper.h"
 #include "game/services/system_tools_wrapper.h"
@@ -30,7 +31,7 @@ int IphoneXExtraPixels::MeasureHeight() const {
 
 Task<> IphoneXExtraPixels::SetUp() {
   co_await NextFrame();
-  if (World::ActiveSceneName().find("MenuScene") != std::string::npos && AppData::SessionId.Get() <= 1) {
+  if (World::IsActiveScene(scenes::kMenu) && AppData::SessionId.Get() <= 1) {
     co_await WaitWhile(SystemToolsWrapper::IsStatusBarView);
   }
   m_height = MeasureHeight();

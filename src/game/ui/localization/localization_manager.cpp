@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/platform/application.h"
+#include "engine/scene/sole.h"
 #include "engine/text/font.h"
 #include "game/catalogue/data_manager.h"
 #include "game/services/system_tools_wrapper.h"
@@ -33,10 +34,7 @@ std::optional<char> GroupSeparator(std::string_view locale, size_t digits) {
 
 }  // namespace
 
-LocalizationManager& LocalizationManager::Instance() {
-  static auto* const instance = new LocalizationManager;
-  return *instance;
-}
+LocalizationManager& LocalizationManager::Instance() { return PerProcess<LocalizationManager, Outlives::Exit>(); }
 
 void LocalizationManager::Init() {
   SetLocale(LocalesHelper::GetLockitLocale(SystemToolsWrapper::GetLocale()));

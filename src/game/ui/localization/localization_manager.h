@@ -7,6 +7,7 @@
 
 #include "base/enum_names.h"
 #include "base/event.h"
+#include "engine/scene/sole.h"
 #include "game/ui/localization/locales_helper.h"
 #include "game/ui/localization/system_language.h"
 
@@ -57,6 +58,7 @@ class LocalizationManager {
   Event<const std::string&> OnDebugUpdateLocale;
 
  private:
+  friend LocalizationManager& PerProcess<LocalizationManager, Outlives::Exit>();
   LocalizationManager() = default;
   void SetLocale(std::string locale);
 

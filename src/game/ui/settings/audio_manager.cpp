@@ -2,21 +2,16 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/sole.h"
 #include "engine/ui/button.h"
 #include "game/core/app_data/app_data_keys.h"
 
 namespace dotloom {
-namespace {
-
-Handle<AudioManager> instance;
-
-}  // namespace
-
 DOTLOOM_COMPONENT(AudioManager)
 
-Handle<AudioManager> AudioManager::Instance() { return instance; }
+Handle<AudioManager> AudioManager::Instance() { return Sole<AudioManager>::Get(); }
 
-void AudioManager::OnCreate() { instance = this; }
+void AudioManager::OnCreate() { Sole<AudioManager>::Register(this, IfOneLives::Replace); }
 
 void AudioManager::Describe(Fields& fields) {
   fields("coinPopup", m_coinPopup)("coinCollect", m_coinCollect)("coinBuy", m_coinBuy)("fireworkClip", m_fireworkClip);

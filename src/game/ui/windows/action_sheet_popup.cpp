@@ -17,6 +17,7 @@
 #include "game/core/my_system_info.h"
 #include "game/menu/animated_view_element.h"
 #include "game/sdk/ads_wrapper.h"
+#include "game/services/analytics_manager.h"
 #include "game/ui/window_manager.h"
 
 namespace dotloom {
@@ -29,6 +30,30 @@ constexpr float kOverlayAlpha = 0.6f;
 constexpr float kFilterTile = 120;
 
 }  // namespace
+
+void AnswerPictureSheet(ActionSheetResult result, const PictureSheetActions& actions) {
+  AnalyticsManager& analytics = AnalyticsManager::Instance();
+  switch (result) {
+    case ActionSheetResult::Restart:
+      if (!actions.restart) break;
+      analytics.PictureRestarted();
+      actions.restart();
+      break;
+    case ActionSheetResult::Continue:
+      if (actions.continueReportedFirst) analytics.PictureContinued();
+      if (actions.continueWork) actions.continueWork();
+      if (!actions.continueReportedFirst) analytics.PictureContinued();
+      break;
+    case ActionSheetResult::Delete:
+      if (actions.remove) actions.remove();
+      break;
+    case ActionSheetResult::Cancel:
+      analytics.PictureCanceled();
+      if (actions.cancel) actions.cancel();
+      break;
+    default: break;
+  }
+}
 
 // ---- ActionSheetPopup
 

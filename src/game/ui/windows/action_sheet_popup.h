@@ -32,6 +32,18 @@ enum class ActionSheetResult : int32_t {
 };
 DOTLOOM_ENUM_NAMES(ActionSheetResult, New, Restart, Continue, Share, Delete, Clean, Cancel, Photo, Video, Close)
 
+// What a saved picture's sheet does with each answer. Restart, Continue and Cancel are reported to analytics with
+// the action: a restart and a cancel before it, a continue before or after it as the list's own order has it. An
+// empty restart or remove leaves its answer alone, analytics included; a cancel is reported even with no action.
+struct PictureSheetActions {
+  Action<> restart;
+  Action<> continueWork;
+  Action<> remove;
+  Action<> cancel;
+  bool continueReportedFirst = true;
+};
+void AnswerPictureSheet(ActionSheetResult result, const PictureSheetActions& actions);
+
 // What the caller knows of the picture to preview.
 struct ImagePreviewData {
   std::shared_ptr<dotloom::Texture> Texture;     // The grey or source picture.

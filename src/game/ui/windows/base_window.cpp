@@ -8,6 +8,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "game/core/scene_names.h"
 #include "game/sdk/corva_lune_plugin_wrapper.h"
 #include "game/services/analytics_manager.h"
 #include "game/ui/window_manager.h"
@@ -20,8 +21,6 @@ constexpr float kOffscreenMargin = 50;
 // However long a frame took, a slide moves no further than in this much time.
 constexpr float kLongestSlideStep = 0.05f;
 constexpr float kFastOpenSettle = 0.05f;
-
-bool IsGameSceneName(const std::string& name) { return name == "WorkbookScene" || name == "GameScene"; }
 
 }  // namespace
 
@@ -275,7 +274,7 @@ void BaseWindow::SendActiveScreenEvent() {
 
 void BaseWindow::SendScreenOpened() {
   const Handle<Scene> scene = GetNode()->GetScene();
-  const bool inGame = scene && IsGameSceneName(scene->Name());
+  const bool inGame = scene && scenes::IsColoring(scene->Name());
   AnalyticsManager::Instance().OpenScreen(WindowName(), inGame, true);
   if (IsMenuPageView()) AnalyticsManager::Instance().LastInfo.LastMenuPage = WindowName();
 }

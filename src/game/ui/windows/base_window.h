@@ -60,7 +60,6 @@ class BaseWindow : public UiContainerElement, public IBaseWindow {
 
   Handle<Node> RectTransform() const { return GetNode(); }
   WindowOpenStyle OpenStyle() const { return m_openStyle; }
-  Vec2 OpenedPosition() const { return m_openedPosition; }
   Vec2 ClosedPosition() const { return m_closedPosition; }
 
   void InitCanvas(Handle<Canvas> canvas, bool setClosePosition) override;

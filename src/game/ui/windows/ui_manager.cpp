@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/scene/sole.h"
 #include "engine/scene/templates.h"
 #include "engine/scene/world.h"
 #include "game/sdk/ads_wrapper.h"
@@ -11,20 +12,18 @@ namespace dotloom {
 
 const UIConfig UIManager::defaultConfig{};
 
-UIManager& UIManager::Instance() {
-  static UIManager* const instance = new UIManager;
-  return *instance;
-}
+UIManager& UIManager::Instance() { return PerProcess<UIManager, Outlives::Exit>(); }
 
 UIManager::UIManager() {
   // A scene's nodes go with it, so its elements are forgotten; so are they when the world starts again.
   World::SceneUnloaded().Add(this, [this](const std::string&) { ClearUIElementCollection(); });
-  World::WasReset().Add(this, [this] {
-    ClearUIElementCollection();
-    m_popupParent = nullptr;
-    m_canvas = nullptr;
-    _darkAlphaObj = nullptr;
-  });
+}
+
+void UIManager::OnWorldReset() {
+  ClearUIElementCollection();
+  m_popupParent = nullptr;
+  m_canvas = nullptr;
+  _darkAlphaObj = nullptr;
 }
 
 void UIManager::PrepareUiManager(Handle<Node> popupParent, Handle<Canvas> canvas,

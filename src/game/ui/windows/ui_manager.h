@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/scene/sole.h"
 #include "game/ui/windows/base_window.h"
 
 namespace dotloom {
@@ -22,6 +23,8 @@ struct UIConfig {
 class UIManager : public Object {
  public:
   static UIManager& Instance();
+  // Forgets the elements and the parents of the world that was.
+  void OnWorldReset();
   static const UIConfig defaultConfig;
 
   Event<UiElementType> PopupOpened;
@@ -101,6 +104,7 @@ class UIManager : public Object {
   virtual void OnPopupClosed(UiElementType type) { PopupClosed.Raise(type); }
 
  private:
+  friend UIManager& PerProcess<UIManager, Outlives::Exit>();
   UIManager();
 
   Handle<UiContainerElement> CreateElement(UiElementType type, Action<> beforeOpen, const UIConfig& config);

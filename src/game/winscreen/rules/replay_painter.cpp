@@ -41,11 +41,7 @@ void ReplayPainter::PaintCell(int index) {
 
 bool ReplayPainter::NextChunk() {
   m_pause = false;
-  if (NextStepChunk() || NextFillChunk()) {
-    ++m_chunks;
-    return true;
-  }
-  return false;
+  return NextStepChunk() || NextFillChunk();
 }
 
 void ReplayPainter::Finish() {

@@ -34,7 +34,6 @@ class ReplayPainter {
   bool NextChunk();
   // Paints all that is left at once.
   void Finish();
-  int ChunksPainted() const { return m_chunks; }
   // The last chunk only waited a frame and painted nothing: the window's pause before it fills what is still clear.
   bool LastChunkWasPause() const { return m_pause; }
   // Cells of steps that lay outside the picture; they are passed over.
@@ -64,7 +63,6 @@ class ReplayPainter {
   std::optional<std::vector<int>> m_fillOrder;
   size_t m_fillAt = 0;
   int m_fillSize = 0;
-  int m_chunks = 0;
   int m_skipped = 0;
 };
 

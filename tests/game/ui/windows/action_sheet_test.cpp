@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/native/native_bridge.h"
 #include "engine/render/material.h"
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/raw_image.h"
+#include "game/services/analytics_manager.h"
 #include "windows_fixture.h"
 
 namespace dotloom {
@@ -200,6 +202,45 @@ TEST_F(ActionSheetTest, ASharingSheetWidensItsPictureOnceOnATablet) {
   EXPECT_TRUE(sheet->GetNode()->Find("share_button")->IsActiveSelf());
   sheet->GetNode()->Find("share_button")->GetComponent<Button>()->OnClick.Raise();
   EXPECT_THAT(chosen, ElementsAre(ActionSheetResult::Share));
+}
+
+// A saved picture's answer runs its action with its report, in the order the list asks for; an answer whose action
+// the list leaves out (a photo with nothing to restart, a book that deletes nothing) is neither run nor reported,
+// but a cancel is always reported.
+TEST_F(ActionSheetTest, APictureAnswerRunsItsActionBesideItsReport) {
+  std::vector<std::string> log;
+  NativeBridge::Register(manager, AnalyticsManager::kWrapperClass, AnalyticsManager::kSendMethod,
+                         [&](const std::string& name, const std::optional<std::string>& json) {
+                           if (name != "game_menu_action" || !json) return;
+                           const size_t at = json->find(R"("action":")") + 10;
+                           log.push_back("report " + json->substr(at, json->find('"', at) - at));
+                         });
+  const auto run = [&](const char* name) { return [&log, name] { log.emplace_back(name); }; };
+  const PictureSheetActions all{
+      .restart = run("restart"), .continueWork = run("load"), .remove = run("delete"), .cancel = run("close preview")};
+  PictureSheetActions loadFirst = all;
+  loadFirst.continueReportedFirst = false;
+  struct Case {
+    ActionSheetResult result;
+    const PictureSheetActions& actions;
+    std::vector<std::string> expected;
+  };
+  const PictureSheetActions none{};
+  for (const Case& c : {
+           Case{ActionSheetResult::Restart, all, {"report restart", "restart"}},
+           Case{ActionSheetResult::Continue, all, {"report continue", "load"}},
+           Case{ActionSheetResult::Continue, loadFirst, {"load", "report continue"}},
+           Case{ActionSheetResult::Delete, all, {"delete"}},
+           Case{ActionSheetResult::Cancel, all, {"report close", "close preview"}},
+           Case{ActionSheetResult::Close, all, {}},
+           Case{ActionSheetResult::Restart, none, {}},
+           Case{ActionSheetResult::Delete, none, {}},
+           Case{ActionSheetResult::Cancel, none, {"report close"}},
+       }) {
+    log.clear();
+    AnswerPictureSheet(c.result, c.actions);
+    EXPECT_EQ(log, c.expected) << EnumName(c.result);
+  }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "game/ui/window_manager.h"
+#include "game/core/scene_names.h"
 
 #include <stdexcept>
 
@@ -31,11 +32,11 @@ void ReportScreen(std::string_view screen, bool inGame) {
 
 std::string WindowManager::SceneName(SceneType type) {
   switch (type) {
-    case SceneType::Splash: return "StartScene";
-    case SceneType::Menu: return "MenuScene";
-    case SceneType::Game: return "WorkbookScene";
-    case SceneType::Game3D: return "GameScene";
-    case SceneType::GameMeta: return "MetaGame";
+    case SceneType::Splash: return scenes::kStart;
+    case SceneType::Menu: return scenes::kMenu;
+    case SceneType::Game: return scenes::kWorkbook;
+    case SceneType::Game3D: return scenes::kGame;
+    case SceneType::GameMeta: return scenes::kMetaGame;
     case SceneType::Undefined: break;
   }
   return {};
@@ -48,7 +49,7 @@ void WindowManager::Describe(Fields& fields) {
 }
 
 void WindowManager::OnCreate() {
-  s_instance = this;
+  Sole<WindowManager>::Register(this, IfOneLives::Replace);
   PrepareManager();
   UIManager::Instance().PopupOpened.Add(this, &WindowManager::OnPopupOpened);
   // Clearing the UI manager's lists when a scene is unloaded is the UI manager's own business, since this window
@@ -57,7 +58,7 @@ void WindowManager::OnCreate() {
 
 void WindowManager::OnDestroy() {
   UIManager::Instance().PopupOpened.Remove(this, &WindowManager::OnPopupOpened);
-  if (s_instance == this) s_instance = nullptr;
+  Sole<WindowManager>::Forget(this);
 }
 
 void WindowManager::PrepareManager() { UIManager::Instance().PrepareUiManager(m_popupParent, m_canvas, nullptr); }

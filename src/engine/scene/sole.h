@@ -1,0 +1,128 @@
+// What exists once: a component reached through its class, a plain object of one world or of the whole process, and
+// the state of a file that lasts one world. Every World::Reset ends the first two kinds and tells the others.
+#pragma once
+
+#include <concepts>
+#include <memory>
+#include <string>
+
+#include "base/event.h"
+#include "engine/scene/world.h"
+
+namespace dotloom {
+
+// What Sole<T>::Register does while another one lives.
+enum class IfOneLives { Refuse, Replace };
+
+// The live T of a component that exists once. A handle, so it empties itself when the node goes: a scene unload or a
+// world reset leaves no stale instance behind, and no reset hook is needed.
+template <class T>
+class Sole {
+ public:
+  static Handle<T> Get() { return s_live; }
+
+  // From OnCreate or LateAwake. With Refuse, false while another one lives: the caller decides what then (most destroy
+  // their own node). With Replace the newest one wins, as for the components that each scene brings its own of.
+  static bool Register(T* self, IfOneLives ifOneLives = IfOneLives::Refuse) {
+    if (s_live && s_live.Get() != self && ifOneLives == IfOneLives::Refuse) return false;
+    s_live = Handle<T>(self);
+    return true;
+  }
+
+  // What GetOrMake makes when none lives: a node of this name, kept across scene loads when persistent; with
+  // findFirst, a T already in the loaded scenes is taken first.
+  struct Making {
+    std::string nodeName;
+    bool persistent = true;
+    bool findFirst = false;
+  };
+  // The live one, else one made as `making` says. Not locked: main thread only.
+  static Handle<T> GetOrMake(const Making& making) {
+    if (s_live) return s_live;
+    if (making.findFirst) s_live = World::FindComponent<T>();
+    if (!s_live) {
+      const Handle<Node> node = Node::Create(making.nodeName);
+      if (making.persistent) node->MakePersistent();
+      s_live = node->AddComponent<T>();
+    }
+    return s_live;
+  }
+
+  // From OnDestroy: forgets it only while it is still the one, so a refused or replaced one cannot empty the slot.
+  static void Forget(const T* self) {
+    if (s_live.Get() == self) s_live = nullptr;
+  }
+
+ private:
+  static inline Handle<T> s_live;
+};
+
+// A plain object's slot for the world it runs in: made by its owner on first use, and emptied when the world is reset,
+// with the clock and subscriptions it held there.
+template <class T>
+std::unique_ptr<T>& OnePerWorld() {
+  static std::unique_ptr<T> instance;
+  [[maybe_unused]] static const bool resets = [] {
+    World::WasReset().Add(Owner::Forever(), [] { instance.reset(); });
+    return true;
+  }();
+  return instance;
+}
+
+// The one T of this world, made on first use.
+template <class T>
+T& PerWorld() {
+  std::unique_ptr<T>& slot = OnePerWorld<T>();
+  if (!slot) slot = std::make_unique<T>();
+  return *slot;
+}
+
+// How long a PerProcess object lasts. Exit never destroys it, for objects used from other statics' destructors or from
+// threads while the program ends.
+enum class Outlives { Statics, Exit };
+
+template <class T>
+concept ResetsWithWorld = requires(T& object) { object.OnWorldReset(); };
+
+namespace sole {
+
+template <class T, Outlives outlives>
+T& Hooked(T& object) {
+  if constexpr (ResetsWithWorld<T>) {
+    [[maybe_unused]] static const bool hooked = [&object] {
+      Owner life = Owner::Forever();
+      if constexpr (outlives == Outlives::Statics && std::derived_from<T, Object>) life = Owner(&object);
+      T* const target = &object;
+      World::WasReset().Add(std::move(life), [target] { target->OnWorldReset(); });
+      return true;
+    }();
+  }
+  return object;
+}
+
+}  // namespace sole
+
+// The one T of the process, made on first use. When T has `void OnWorldReset()`, each World::Reset from then on calls
+// it: the object stays, what it held for the run goes. It hooks on first use, so after the hooks of static
+// initialisation.
+// A class with a private constructor befriends this function: `friend T& PerProcess<T>();`.
+template <class T, Outlives outlives = Outlives::Statics>
+T& PerProcess() {
+  if constexpr (outlives == Outlives::Exit) {
+    static T& object = *new T();
+    return sole::Hooked<T, outlives>(object);
+  } else {
+    static T object;
+    return sole::Hooked<T, outlives>(object);
+  }
+}
+
+// State of a file or a class that lasts one world: `reset` runs at the end of every World::Reset, after the nodes are
+// gone, in the order of registration. At namespace scope it registers during static initialisation, in link order:
+//   const bool kResetsWithWorld = ResetWithWorld([] { ... });
+inline bool ResetWithWorld(Action<> reset) {
+  World::WasReset().Add(Owner::Forever(), std::move(reset));
+  return true;
+}
+
+}  // namespace dotloom
