@@ -132,6 +132,14 @@ first_wait() {
   awk -v l="$(mark_ms "$1" launch)" '$1 == "frame" { print $2 + $3 - l; exit }' "$frames/$1.log"
 }
 
+# first_shown NAME: the part of that wait that the window was shown: from its showing (the game's shown line) to the
+# end of the first frame's swap; 0 where the log notes no showing.
+first_shown() {
+  awk '$1 == "shown" && !shown { shown = $2 }
+    $1 == "frame" { end = $2 + $3; printf "%.3f\n", (shown && end > shown) ? end - shown : 0; exit }' \
+    "$frames/$1.log"
+}
+
 # ---- Opening a 200 x 200 picture from the menu, then dragging across it in a close-up.
 if wanted open; then
   read -r x y <<<"$(leave_work "$run/open/data" "$picture")"
@@ -232,7 +240,8 @@ fi
 # ---- Launching on 20,000 works: the longest frame from the first to ten seconds after the menu came, and apart
 # from it the wait for the first frame, from before the process started to the end of that frame's swap (the
 # program's load, the window and its context, the start scene's load and the first draw), which the start figure
-# holds too.
+# holds too. What of that wait the window shows, from its showing to the end of the first swap, counts in the longest
+# frame as one frame.
 if wanted longest; then
   "$release/bench_works" "$run/longest" "$many_works" >>"$run/window.log" 2>&1
   launch longest "$run/longest/data" --cloud-dir "$run/longest/cloud"
@@ -240,7 +249,7 @@ if wanted longest; then
   sleep 11  # The log is written once a second.
   finish longest
   menu_ms=$(menu_wake longest)
-  figure window_longest_frame_ms_20000 "$(costs longest 0 $((menu_ms + 10000)) 0 | largest)"
+  figure window_longest_frame_ms_20000 "$({ costs longest 0 $((menu_ms + 10000)) 0; first_shown longest; } | largest)"
   figure window_first_frame_ms_20000 "$(first_wait longest)"
 fi
 

@@ -237,6 +237,35 @@ TEST_F(ModelTest, AnAutosaveShotInPartsWritesTheColoursAtOnceAndALeaveOrCloseInI
   }
 }
 
+// Once the shot in parts is drawn and read back, the work's file gets it as its preview, with the colours of the
+// save it shows, and the index stays as that save wrote it.
+TEST_F(ModelTest, AnAutosaveShotInPartsWritesItsPreviewOnceDrawnAndLeavesTheIndexAlone) {
+  Start().Run(fmt::format("open {}\ndismiss\npaint 10\n", kModel));
+  const Handle<ProgressManager> progress = ProgressManager::Existing();
+  const Handle<CamShot> shot = World::Find("save_camera")->GetComponent<CamShot>();
+  ASSERT_TRUE(progress && progress->GetSaveWorkData() && shot);
+  shot->SetMostCubesAPart(1);
+  const std::string file = progress->GetSaveWorkData()->FullFileName();
+  const std::filesystem::path index = m_options.game.application.dataFolder / "Saves" / SavedWorksList::kIndexFile;
+  Game().Until([&] { return shot->ShotInPartsUnderWay(); }, "the autosave's shot begins");
+  SavesInOrder::WaitForAll();
+  const std::shared_ptr<SavedWorkData3D> before = Serializer::LoadFromFile<SavedWorkData3D>(file);
+  ASSERT_TRUE(before);
+  const Bytes indexBefore = ReadFile(index);
+
+  Game().Until([&] { return !shot->ShotInPartsUnderWay(); }, "the autosave's shot ends");
+  SavesInOrder::WaitForAll();
+  // Nothing was coloured since the save: a whole shot now is the one drawn in parts.
+  const Bytes shown = shot->TakeShotToEncode()();
+  ASSERT_FALSE(before->Preview == shown) << "the preview before the shot was already the new one";
+  const std::shared_ptr<SavedWorkData3D> after = Serializer::LoadFromFile<SavedWorkData3D>(file);
+  ASSERT_TRUE(after);
+  EXPECT_TRUE(after->Preview == shown) << "the work's file does not hold the shot";
+  EXPECT_EQ(after->Progress, before->Progress) << "the colours changed with the preview";
+  EXPECT_TRUE(ReadFile(index) == indexBefore) << "the preview rewrote the index";
+  Close();
+}
+
 // Leaving a model and finishing one write their saves in order, with the record current at once: what the menu's
 // cell reads before the writer has gone on is the work as left, the win window has the finished work, and both are
 // as saved after a restart.

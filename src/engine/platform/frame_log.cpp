@@ -71,4 +71,10 @@ void FrameLog::NoteHold(double milliseconds) {
   if (current) std::fprintf(current->m_file, "hold %lld %.3f\n", current->m_wakeMs, milliseconds);
 }
 
+void FrameLog::NoteShown(long long at) {
+  using namespace std::chrono;
+  if (!at) at = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+  if (current) std::fprintf(current->m_file, "shown %lld\n", at);
+}
+
 }  // namespace dotloom

@@ -6,6 +6,7 @@
 //   scene WAKE NAME         the scene that became the active one in the frame that woke at WAKE
 //   hold WAKE MS            a hold or fade of a set MS milliseconds, begun in the frame that woke at WAKE (before
 //                           the first frame, WAKE is when the log was opened)
+//   shown AT                the window was shown at AT (milliseconds of the system clock since 1970)
 //   yardstick WAKE MS       a frame of the yardstick, drawn in the same window once the game has ended
 // The driver writes the same log, with no frame drawn, for counting the frames of a story in virtual time.
 #pragma once
@@ -34,6 +35,9 @@ class FrameLog {
   // hold, a fade of so many frames), so that what the frames cost can be told from what the game chose to wait.
   // Main thread only.
   static void NoteHold(double milliseconds);
+  // Notes that the window is shown, now, or at `at` (milliseconds of the system clock) when it is not 0. Main thread
+  // only.
+  static void NoteShown(long long at = 0);
 
   // How many yardstick frames the game draws at its end: DOTLOOM_FRAME_YARDSTICK, 120 without it.
   int YardstickFrames() const { return m_yardstickFrames; }

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/platform/application.h"
+#include "engine/platform/frame_log.h"
 #include "engine/platform/sdl_input.h"
 #include "engine/render/screen.h"
 #include "engine/scene/world.h"
@@ -106,6 +107,9 @@ Vec2i StartingSize(const WindowOptions& options) {
   return glm::max(Vec2i(Vec2(Window::kDefaultSize) * scale), Window::kSmallestSize);
 }
 
+// Until its first frame is drawn, a window on a display would show whatever lay beneath it, or nothing.
+Uint32 HiddenFlag(const WindowOptions& options) { return options.headless ? 0 : SDL_WINDOW_HIDDEN; }
+
 SDL_Window* CreateWindow(const WindowOptions& options) {
   StartVideo(options.headless);
   const Vec2i size = StartingSize(options);
@@ -115,9 +119,9 @@ SDL_Window* CreateWindow(const WindowOptions& options) {
   for (const SDL_GLattr channel : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE})
     SDL_GL_SetAttribute(channel, 8);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, kDepthBits);
-  SDL_Window* window =
-      SDL_CreateWindow(std::string(Application::kName).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
-                       size.y, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_Window* window = SDL_CreateWindow(
+      std::string(Application::kName).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+      SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | HiddenFlag(options));
   if (!window) Fail("cannot open a window with OpenGL ES 3.0");
   SDL_GL_LoadLibrary(nullptr);  // Keeps the driver loaded after the window has gone.
   SDL_SetWindowMinimumSize(window, Window::kSmallestSize.x, Window::kSmallestSize.y);
@@ -143,8 +147,10 @@ void SyncTextEntry() {
 
 Window::Window(const WindowOptions& options)
     : m_window(CreateWindow(options), SDL_DestroyWindow),
-      m_context(SDL_GL_CreateContext(m_window.get()), SDL_GL_DeleteContext) {
+      m_context(SDL_GL_CreateContext(m_window.get()), SDL_GL_DeleteContext),
+      m_hidden(HiddenFlag(options) != 0) {
   if (!m_context) Fail("the graphics driver offers no OpenGL ES 3.0");
+  if (m_hidden) m_lateShow = std::make_unique<LateShow>(m_window.get(), options.showAnywayAfter);
   SDL_GL_SetSwapInterval(1);
   Measure();
   if (options.headless || std::string_view(SDL_GetCurrentVideoDriver()) != "x11" || !IsSoftwareRenderer()) return;
@@ -210,15 +216,36 @@ void Window::Measure() {
   World::RequestRedraw();
 }
 
-void Window::Present() { SDL_GL_SwapWindow(m_window.get()); }
+void Window::ShowIfHidden() {
+  if (!m_hidden) return;
+  m_hidden = false;
+  const long long shownLate = m_lateShow ? m_lateShow->Cancel() : 0;
+  m_lateShow.reset();
+  // The frame is drawn to its end first, so that the window shows only for the swap's copy. Under X the show waits
+  // until the window is mapped, so that the swap that follows reaches it.
+  if (const auto finish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"))) finish();
+  FrameLog::NoteShown(shownLate);
+  SDL_ShowWindow(m_window.get());
+}
+
+void Window::Present() {
+  ShowIfHidden();
+  SDL_GL_SwapWindow(m_window.get());
+}
 
 void Window::PresentArea(Vec2i min, Vec2i size) {
   if (!m_copySubBuffer) return Present();
+  if (m_hidden) {  // What the window shows first is the whole of it.
+    min = {0, 0};
+    size = m_geometry.pixels;
+    ShowIfHidden();
+  }
   m_copySubBuffer(m_currentDisplay(), m_currentDrawable(), min.x, min.y, size.x, size.y);
 }
 
 void Window::BringToFront() {
   // Not SDL_RestoreWindow: on X11 it swallows the event that says the window is back, and the game would stay paused.
+  ShowIfHidden();
   SDL_ShowWindow(m_window.get());
   SDL_RaiseWindow(m_window.get());
 }

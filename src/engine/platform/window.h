@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/platform/late_show.h"
 #include "engine/platform/window_geometry.h"
 
 struct SDL_Window;
@@ -14,6 +15,9 @@ namespace dotloom {
 struct WindowOptions {
   std::optional<Vec2i> size;  // Without one: a phone's shape, fitted to the display.
   bool headless = false;      // Needs no display, and shows nothing.
+  // A window on a display is made hidden and shown with its first present; if none has come by this time, it is
+  // shown undrawn.
+  std::chrono::milliseconds showAnywayAfter{2000};
 };
 
 class Window {
@@ -30,6 +34,7 @@ class Window {
   bool IsCloseRequested() const { return m_closeRequested; }
 
   const WindowGeometry& Geometry() const { return m_geometry; }
+  // The first present shows the window, once its frame is drawn, so that it never shows undrawn.
   void Present();
   // Whether PresentArea works here: where the driver draws in software and can show a part of the back buffer, as
   // Mesa's does under X, showing a part costs that part alone and leaves the back buffer as it was, so that the next
@@ -42,6 +47,7 @@ class Window {
  private:
   void Handle(const SDL_WindowEvent& event);
   void Measure();
+  void ShowIfHidden();
 
   std::unique_ptr<SDL_Window, void (*)(SDL_Window*)> m_window;
   std::unique_ptr<void, void (*)(void*)> m_context;
@@ -51,6 +57,8 @@ class Window {
   WindowGeometry m_geometry;
   bool m_minimized = false;
   bool m_closeRequested = false;
+  bool m_hidden;
+  std::unique_ptr<LateShow> m_lateShow;
 };
 
 }  // namespace dotloom
