@@ -271,8 +271,11 @@ void GooglePlayConnector::UpdateSave(const std::string& status, const std::optio
       Log::Warning("The cloud's " + slot + " kept changing under this machine's uploads; it goes up with the next one");
     }
     m_recordConflicts[slot] = 0;
-    if (slot == kSettings && status == kSuccess) AppData::KeepSynced(std::move(committed));  // The next merge's base.
-    if (slot == kBoosters && cloud) cloud->OnBoostersCommitted(status == kSuccess, std::move(committed));
+    if (slot == kSettings && status == kSuccess) {
+      AppData::KeepSynced(std::move(committed));  // The next merge's base.
+    } else if (slot == kBoosters && cloud) {
+      cloud->OnBoostersCommitted(status == kSuccess, std::move(committed));
+    }
   }
   if (!cloud) return;
   for (const std::string& slot : slots) cloud->OnRecordSaved(status == kSuccess, slot, status);
