@@ -52,10 +52,6 @@ class CachedGroup {
       _savedGroup = controller->GetGroup(m_test).value_or("");
     return _savedGroup;
   }
-  void Reset() {
-    const std::lock_guard lock(m_mutex);
-    _savedGroup.clear();
-  }
 
  private:
   ABTests m_test;
@@ -222,9 +218,5 @@ void ABColorfulContent::Read() { _isEnabled = RemoteInt("colorful_content_enable
 SafeAreaGP* SafeAreaGP::Instance() { return &PerProcess<SafeAreaGP>(); }
 
 void SafeAreaGP::Read() { _isEnabled = RemoteInt("safe_zone_enabled", 1) == 1; }
-
-void ResetAbGroupCachesForTest() {
-  for (CachedGroup* group : {&s_coins2Group, &s_coins3Group, &s_animatedGroup}) group->Reset();
-}
 
 }  // namespace dotloom

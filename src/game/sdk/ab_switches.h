@@ -164,7 +164,4 @@ namespace AbGsEmotions {
 inline bool IsOn() { return true; }
 }  // namespace AbGsEmotions
 
-// Forgets every switch's cached group, as a new run would.
-void ResetAbGroupCachesForTest();
-
 }  // namespace dotloom
