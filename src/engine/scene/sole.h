@@ -30,16 +30,17 @@ class Sole {
   }
 
   // What GetOrMake makes when none lives: a node of this name, kept across scene loads when persistent; with
-  // findFirst, a T already in the loaded scenes is taken first.
+  // findFirst, a T already in the loaded scenes is taken first, with includeInactive one on an inactive node too.
   struct Making {
     std::string nodeName;
     bool persistent = true;
     bool findFirst = false;
+    bool includeInactive = false;
   };
   // The live one, else one made as `making` says. Not locked: main thread only.
   static Handle<T> GetOrMake(const Making& making) {
     if (s_live) return s_live;
-    if (making.findFirst) s_live = World::FindComponent<T>();
+    if (making.findFirst) s_live = World::FindComponent<T>(making.includeInactive);
     if (!s_live) {
       const Handle<Node> node = Node::Create(making.nodeName);
       if (making.persistent) node->MakePersistent();
@@ -69,11 +70,12 @@ std::unique_ptr<T>& OnePerWorld() {
   return instance;
 }
 
-// The one T of this world, made on first use.
+// The one T of this world, made on first use. A class with a private constructor befriends this function:
+// `friend T& PerWorld<T>();`.
 template <class T>
 T& PerWorld() {
   std::unique_ptr<T>& slot = OnePerWorld<T>();
-  if (!slot) slot = std::make_unique<T>();
+  if (!slot) slot.reset(new T());
   return *slot;
 }
 

@@ -64,6 +64,20 @@ TEST_F(SoleTest, AWorldResetEmptiesTheSlotsWithoutAHookAndTheNextUseMakesAFreshO
   World::CreateScene("Test");
   const Handle<Made> placed = Node::Create("placed")->AddComponent<Made>();
   EXPECT_EQ(Sole<Made>::GetOrMake({.nodeName = "Made", .findFirst = true}).Get(), placed.Get());
+
+  // One on an inactive node is passed over, unless the making says to include it.
+  World::Reset();
+  World::CreateScene("Test");
+  const Handle<Made> asleep = Node::Create("asleep")->AddComponent<Made>();
+  asleep->GetNode()->SetActive(false);
+  const Handle<Made> fresh = Sole<Made>::GetOrMake({.nodeName = "Made", .findFirst = true});
+  EXPECT_NE(fresh.Get(), asleep.Get());
+  World::Reset();
+  World::CreateScene("Test");
+  const Handle<Made> sleeper = Node::Create("sleeper")->AddComponent<Made>();
+  sleeper->GetNode()->SetActive(false);
+  EXPECT_EQ(Sole<Made>::GetOrMake({.nodeName = "Made", .findFirst = true, .includeInactive = true}).Get(),
+            sleeper.Get());
 }
 
 int made = 0;
