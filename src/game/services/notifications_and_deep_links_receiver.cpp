@@ -61,8 +61,8 @@ Handle<MainMenu> Menu() {
 void StartLibraryFrom(const std::string& scene, MainMenuPage page) {
   const Handle<MainManager> main = MainManager::Instance();
   if (!main) return;
-  const bool fromColoring = scenes::IsColoring(scene);
-  main->StartLibrary(page, fromColoring, true, scene == scenes::kMetaGame, true);
+  main->StartLibrary(page,
+                     {.fromGameScene = scenes::IsColoring(scene), .fromMetaGameScene = scene == scenes::kMetaGame});
 }
 
 bool HasControlCharacter(std::string_view text) {
