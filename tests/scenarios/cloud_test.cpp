@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <atomic>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <thread>
@@ -25,6 +26,7 @@
 #include "game/economy/game_progress.h"
 #include "game/saves/cloud_info.h"
 #include "game/saves/cloud_manager.h"
+#include "game/saves/google_play_connector.h"
 #include "game/saves/saved_works_list.h"
 #include "scenarios/scenario_fixture.h"
 #include "support/held_writer.h"
@@ -199,56 +201,260 @@ TEST_F(CloudScenario, ASettingsFileWhoseWriteFailedStaysOutOfTheCloudAndTheNextO
   EXPECT_EQ(inCloud().at(AppData::Hide3D.key), hidden ? "1" : "0");
 }
 
+// Two machines running at once, each with the backup on, and what each sends while the other runs.
+class TwoMachinesAtOnce : public CloudScenario {
+ protected:
+  void SetUp() override {
+    CloudScenario::SetUp();
+    On("a");
+    TurnBackupOn();
+    Synced();
+    On("b", 13);
+    TurnBackupOn();
+    Synced();
+    Changing();
+  }
+  // The settings once both are changed from what the machine running now holds.
+  void Changing() {
+    m_loupe = !AppData::LoupeEnabled.Get();
+    m_hidden = !AppData::Hide3D.Get();
+  }
+
+  std::filesystem::path Slot(const std::string& name = "settings.sav") { return Cloud() / name; }
+  AppData::SettingsTable InCloud() { return Nrbf::Read<AppData::SettingsTable>(ReadFile(Slot())); }
+  void Toggle(const std::string& setting) {
+    Game().Run("tap settings_button\nuntil shown settings_window\nwait 1\ntap " + setting +
+               "\ntap settings_window/header/done\nuntil gone settings_window\n");
+  }
+  // `machine` makes a change that goes up to `slot`, and `running` starts as though it had begun before that send:
+  // the cloud holds the slot's older copy at its start, and the sent one once it runs.
+  void SendsWhileTheOtherRuns(const std::string& machine, const std::function<void()>& change, const std::string& slot,
+                              const std::string& running, int hour) {
+    On(machine, hour);
+    Synced();
+    const Bytes before = ReadFile(Slot(slot));
+    change();
+    Game().Wait(2);
+    const Bytes sent = ReadFile(Slot(slot));
+    ASSERT_FALSE(sent == before) << "the change went up";
+    WriteFileAtomically(Slot(slot), before);
+    On(running, hour + 1);
+    Synced();
+    WriteFileAtomically(Slot(slot), sent);
+  }
+  void SendsWhileTheOtherRuns(const std::string& machine, const std::string& setting, const std::string& running,
+                              int hour) {
+    SendsWhileTheOtherRuns(machine, [&] { Toggle(setting); }, "settings.sav", running, hour);
+  }
+  std::string Bool(bool on) { return on ? "1" : "0"; }
+  // Both changes, on the machine running now and in the cloud.
+  void ExpectBoth(const std::string& where) {
+    EXPECT_EQ(AppData::LoupeEnabled.Get(), m_loupe) << where;
+    EXPECT_EQ(AppData::Hide3D.Get(), m_hidden) << where;
+    EXPECT_EQ(InCloud().at(AppData::LoupeEnabled.key), Bool(m_loupe)) << where;
+    EXPECT_EQ(InCloud().at(AppData::Hide3D.key), Bool(m_hidden)) << where;
+  }
+
+  static int32_t Bombs() { return DataManager::Instance().BoostersData()->Bombs; }
+  int32_t BombsInCloud() {
+    std::shared_ptr<BoostersData> cloud;
+    std::exception_ptr error;
+    EXPECT_TRUE(BoostersData::TryLoad(Slot("boosters.sav").string(), cloud, error));
+    return cloud ? cloud->Bombs : -1;
+  }
+  static void GiveBombs(int32_t bombs) {
+    DataManager::Instance().BoostersData()->AddBoosters(0, bombs, 0);
+    DataManager::Instance().SaveBoostersData();
+  }
+
+  // While it lives, commits land and their answers never come, as with a quit just after one.
+  std::unique_ptr<Object> CommitsWithoutAnswers() {
+    auto slots = std::make_unique<Object>();
+    NativeBridge::Register(slots.get(), GooglePlayConnector::kNativeClass, "CommitTogether",
+                           [this](const std::vector<std::string>& names, const std::vector<std::string>& contents,
+                                  const std::string&, const std::string&) {
+                             for (size_t i = 0; i < names.size(); ++i)
+                               WriteFileAtomically(Slot(names[i]), contents.at(i));
+                           });
+    return slots;
+  }
+
+  bool m_loupe = false, m_hidden = false;
+};
+
 // A settings change just before a quit never reaches the cloud: its write waits behind the writer, and the cloud
 // answers on frames that do not come. The next start keeps it over the cloud's older copy and sends it; a change
 // that the other machine made and sent meanwhile, of another setting, comes in beside it, and once sent, the change
 // is no longer held over a later one from the other machine.
-TEST_F(CloudScenario, ASettingChangedJustBeforeAQuitOutlivesTheNextStartsMergeAndGoesUp) {
-  const auto inCloud = [&] { return Nrbf::Read<AppData::SettingsTable>(ReadFile(Cloud() / "settings.sav")); };
-  const auto toggle = [&](const std::string& setting) {
-    Game().Run("tap settings_button\nuntil shown settings_window\nwait 1\ntap " + setting +
-               "\ntap settings_window/header/done\nuntil gone settings_window\n");
-  };
-  On("a");
-  TurnBackupOn();
-  Synced();
-  On("b", 13);
-  TurnBackupOn();
-  Synced();
-  const bool loupe = !AppData::LoupeEnabled.Get(), hidden = !AppData::Hide3D.Get();
+TEST_F(TwoMachinesAtOnce, ASettingChangedJustBeforeAQuitOutlivesTheNextStartsMergeAndGoesUp) {
+  const bool loupe = m_loupe, hidden = m_hidden;
 
   On("a", 14);
   Synced();
   {
     HeldWriter held;
-    toggle("loupe");
+    Toggle("loupe");
   }
   Close();
-  ASSERT_NE(inCloud().at(AppData::LoupeEnabled.key), loupe ? "1" : "0") << "the change went up before the quit";
+  ASSERT_NE(InCloud().at(AppData::LoupeEnabled.key), loupe ? "1" : "0") << "the change went up before the quit";
 
   On("b", 15);
   Synced();
-  toggle("hide_3d");
+  Toggle("hide_3d");
   Game().Wait(2);
-  ASSERT_EQ(inCloud().at(AppData::Hide3D.key), hidden ? "1" : "0");
+  ASSERT_EQ(InCloud().at(AppData::Hide3D.key), hidden ? "1" : "0");
 
   On("a", 16);
   Synced();
   EXPECT_EQ(AppData::LoupeEnabled.Get(), loupe) << "the change made here before the quit";
   EXPECT_EQ(AppData::Hide3D.Get(), hidden) << "the other machine's later change";
-  EXPECT_EQ(inCloud().at(AppData::LoupeEnabled.key), loupe ? "1" : "0");
-  EXPECT_EQ(inCloud().at(AppData::Hide3D.key), hidden ? "1" : "0");
+  EXPECT_EQ(InCloud().at(AppData::LoupeEnabled.key), loupe ? "1" : "0");
+  EXPECT_EQ(InCloud().at(AppData::Hide3D.key), hidden ? "1" : "0");
   On("b", 17);
   Synced();
   EXPECT_EQ(AppData::LoupeEnabled.Get(), loupe);
   EXPECT_EQ(AppData::Hide3D.Get(), hidden);
 
   // B takes the change back and sends it: A's own change went up at its last start, so it is no news of A's now.
-  toggle("loupe");
+  Toggle("loupe");
   Game().Wait(2);
   On("a", 18);
   Synced();
   EXPECT_EQ(AppData::LoupeEnabled.Get(), !loupe) << "A's change, sent, came back over the other machine's later one";
+}
+
+// One machine sends a setting while the other runs with the older table; the other then sends a setting of its own.
+// Its upload takes the first change in before it goes, so neither change is lost at either machine's next start.
+TEST_F(TwoMachinesAtOnce, EachMachinesChangeOutlivesTheOthersLaterUploadAndBothStarts) {
+  int hour = 14;
+  for (const auto& [first, second] : {std::pair{"b", "a"}, std::pair{"a", "b"}}) {
+    SCOPED_TRACE(std::string(first) + " sends first");
+    if (hour > 14) Changing();
+    SendsWhileTheOtherRuns(first, "hide_3d", second, hour);
+    EXPECT_NE(AppData::Hide3D.Get(), m_hidden) << "the running machine began before the change";
+    Toggle("loupe");
+    Game().Wait(2);
+    ExpectBoth("once the second machine has sent");
+    On(first, hour + 2);
+    Synced();
+    ExpectBoth(first);
+    On(second, hour + 3);
+    Synced();
+    ExpectBoth(second);
+    hour += 4;
+  }
+}
+
+// An upload whose read of the cloud fails sends nothing: the change stays here and goes up at the next start, beside
+// the other machine's. With no table in the cloud, this machine's goes up as it is.
+TEST_F(TwoMachinesAtOnce, AFailedReadSendsNothingAndAnEmptySlotTakesThisMachinesTable) {
+  SendsWhileTheOtherRuns("b", "hide_3d", "a", 14);
+  const Bytes sent = ReadFile(Slot());
+  {
+    Object slots;  // Stands in for the device's reads while it lives.
+    NativeBridge::Register(&slots, GooglePlayConnector::kNativeClass, "Read",
+                           [](const std::string&, const std::string& listener) {
+                             NativeBridge::SendMessage(listener, "ReadSave", "NetworkError\n");
+                           });
+    Toggle("loupe");
+    Game().Wait(2);
+  }
+  EXPECT_TRUE(ReadFile(Slot()) == sent) << "the other machine's table was written over";
+  EXPECT_EQ(AppData::LoupeEnabled.Get(), m_loupe);
+  On("a", 16);
+  Synced();
+  ExpectBoth("at the next start");
+
+  std::filesystem::remove(Slot());
+  Toggle("loupe");
+  Game().Wait(2);
+  ASSERT_TRUE(std::filesystem::exists(Slot()));
+  EXPECT_EQ(InCloud(), Nrbf::Read<AppData::SettingsTable>(ReadFile(AppData::SettingsPath())));
+  EXPECT_EQ(InCloud().at(AppData::LoupeEnabled.key), Bool(!m_loupe));
+}
+
+// The other machine sends between this one's read of the cloud's table and its commit: the commit finds the cloud
+// changed, and the table is read and merged once more.
+TEST_F(TwoMachinesAtOnce, ACommitThatAnotherMachineOvertakesIsMergedAgain) {
+  On("a", 14);
+  Synced();
+  AppData::SettingsTable theirs = InCloud();
+  theirs[AppData::Hide3D.key] = Bool(m_hidden);
+  Object hook;
+  int commits = 0;
+  NativeBridge::Called().Add(&hook, [&](std::string_view, std::string_view method, const NativeArguments& arguments) {
+    if (method != "CommitTogether" || arguments.at(0).As<std::vector<std::string>>().back() != "settings.sav") return;
+    if (commits++ == 0) WriteFileAtomically(Slot(), Nrbf::Write(theirs));
+  });
+  Toggle("loupe");
+  Game().Wait(2);
+  EXPECT_GE(commits, 2) << "committed again after the cloud changed";
+  ExpectBoth("after the race");
+}
+
+// A commit that lands, with a quit before its answer comes: what the upload took from the cloud counts as the cloud's
+// at the next start, not as a change made here, so the other machine's later change of it comes in.
+TEST_F(TwoMachinesAtOnce, AQuitBetweenACommitAndItsAnswerTakesTheOtherMachinesLaterChange) {
+  SendsWhileTheOtherRuns("b", "hide_3d", "a", 14);
+  {
+    const std::unique_ptr<Object> slots = CommitsWithoutAnswers();
+    Toggle("loupe");
+    Game().Wait(2);
+  }
+  Close();
+  ASSERT_EQ(InCloud().at(AppData::Hide3D.key), Bool(m_hidden));
+  ASSERT_EQ(InCloud().at(AppData::LoupeEnabled.key), Bool(m_loupe)) << "the commit landed";
+
+  On("b", 16);
+  Synced();
+  Toggle("hide_3d");  // Back as it was.
+  Game().Wait(2);
+  On("a", 17);
+  Synced();
+  EXPECT_EQ(AppData::Hide3D.Get(), !m_hidden) << "the other machine's later change";
+  EXPECT_EQ(AppData::LoupeEnabled.Get(), m_loupe);
+}
+
+// Bombs that one machine got while the other ran, and a bomb that the other used: both count, on both machines and
+// in the cloud, whichever sent first.
+TEST_F(TwoMachinesAtOnce, BoosterCountsThatBothMachinesChangedKeepBothChanges) {
+  int hour = 14;
+  for (const auto& [first, second] : {std::pair{"b", "a"}, std::pair{"a", "b"}}) {
+    SCOPED_TRACE(std::string(first) + " sends first");
+    const int32_t bombs = Bombs();
+    SendsWhileTheOtherRuns(first, [] { GiveBombs(3); }, "boosters.sav", second, hour);
+    ASSERT_EQ(Bombs(), bombs);
+    GiveBombs(-1);
+    Game().Wait(2);
+    EXPECT_EQ(Bombs(), bombs + 2) << second;
+    EXPECT_EQ(BombsInCloud(), bombs + 2);
+    On(first, hour + 2);
+    Synced();
+    EXPECT_EQ(Bombs(), bombs + 2) << first;
+    On(second, hour + 3);
+    Synced();
+    EXPECT_EQ(Bombs(), bombs + 2) << second;
+    EXPECT_EQ(BombsInCloud(), bombs + 2);
+    hour += 4;
+  }
+}
+
+// A commit of the counts that lands, with a quit before its answer comes: the next start finds the cloud holding just
+// what was sent, and counts each change once.
+TEST_F(TwoMachinesAtOnce, CountsWhoseCommitLandedWithoutAnAnswerAreCountedOnce) {
+  const int32_t bombs = Bombs();
+  SendsWhileTheOtherRuns("b", [] { GiveBombs(3); }, "boosters.sav", "a", 14);
+  {
+    const std::unique_ptr<Object> slots = CommitsWithoutAnswers();
+    GiveBombs(-1);
+    Game().Wait(2);
+  }
+  Close();
+  ASSERT_EQ(BombsInCloud(), bombs + 2) << "the commit landed";
+  On("a", 16);
+  Synced();
+  EXPECT_EQ(Bombs(), bombs + 2);
+  EXPECT_EQ(BombsInCloud(), bombs + 2);
 }
 
 // A merge that fetches several works writes the index once they have all come, not once for each, and the rows it

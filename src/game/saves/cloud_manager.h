@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/bytes.h"
 #include "base/event.h"
 #include "engine/scene/component.h"
 #include "engine/scene/sole.h"
@@ -18,6 +19,9 @@
 
 namespace dotloom {
 
+namespace AppData {
+struct SettingsTable;
+}
 class BoostersData;
 class GameProgress;
 class GooglePlayConnector;
@@ -93,6 +97,8 @@ class CloudManager : public Component {
   void OnGetBoostersData(const std::string& path);
   void OnGetGlitterData(const std::string& path);  // Nothing asks for the glitter record.
   static void MergeBoosters(BoostersData& local, const BoostersData& cloud);
+  // Each count here with the cloud's change since `base` added: answers whether the counts here changed.
+  static bool MergeBoostersSince(BoostersData& local, const BoostersData& cloud, const BoostersData& base);
   bool SaveBoostersData();
   bool SaveGlitterData();
 
@@ -118,6 +124,14 @@ class CloudManager : public Component {
   // The index as the cloud holds it (its bytes; none for no index) with this machine's news merged in. None when
   // there is no store.
   std::optional<SlotBatch> PrepareIndexUpload(const std::string& cloudBytes);
+  // The settings to commit over the cloud's table as it is now (its bytes; none for no table): that table merged in
+  // as at the start, and then this machine's. None, committing nothing, while the settings file's last write failed.
+  std::optional<std::string> PrepareSettingsUpload(const std::string& cloudBytes);
+  // The same for the booster counts: the cloud's merged in, then saved here, and the record to commit. None, committing
+  // nothing, while there is none or the file's last write failed.
+  std::optional<std::string> PrepareBoostersUpload(const std::string& cloudBytes);
+  // The answer to a commit of the counts: once landed, they are the synced ones.
+  void OnBoostersCommitted(bool landed, Bytes sent);
   // Nothing calls these: they rewrite the rows' kinds from the catalogue, mark a sent work or photo, and drop a row.
   Task<> RewriteDictionary();
   void SaveWorkUpdated(const std::string& workId);
@@ -169,6 +183,9 @@ class CloudManager : public Component {
   static Task<> CopyLater(std::string from, std::string to, Action<const std::string&> result);
   void OnSignInResult(Action<bool> handler, bool success);
 
+  // The cloud's table into this machine's settings, key by key against the synced table, then the preferences.
+  void TakeCloudSettings(const AppData::SettingsTable& cloud);
+  void KeepBoostersSynced(const Bytes& cloud);
   void MergeMetaProgress();
   void MergeMetaTime();
   void MergeCoins();

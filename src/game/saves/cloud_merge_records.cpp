@@ -3,9 +3,12 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <map>
 
 #include <nlohmann/json.hpp>
 
+#include "base/files.h"
 #include "base/json.h"
 #include "base/log.h"
 #include "base/strings.h"
@@ -16,7 +19,9 @@
 #include "game/coloring/glitter/glitter_facade.h"
 #include "game/core/app_data/app_data.h"
 #include "game/core/app_data/settings_file.h"
+#include "game/core/app_paths_config.h"
 #include "game/core/main_manager.h"
+#include "game/core/storage/saves_in_order.h"
 #include "game/core/storage/serializer.h"
 #include "game/economy/game_progress.h"
 #include "game/economy/meta_game_service.h"
@@ -104,6 +109,62 @@ std::optional<std::vector<std::string>> CloudList(const AppData::SettingsEntries
   return Split(*found->second, '\n');
 }
 
+std::string BoostersPath() { return AppPathsConfig::SavesPath() + AppPathsConfig::kBoostersDataFile; }
+// This machine's own, never sent: the counts as it last knew the cloud to hold them, and those of its last commit
+// while the answer has not come.
+std::string BoostersSyncedPath() { return BoostersPath() + "synced"; }
+std::string BoostersSentPath() { return BoostersPath() + "sent"; }
+
+// By path, what each side file holds once the writes posted of it land: while they are on their way, a merge reads
+// it from here rather than wait behind the writer in the frame.
+std::map<std::string, std::optional<Bytes>>& PostedSideFiles() {
+  static std::map<std::string, std::optional<Bytes>> posted;
+  return posted;
+}
+
+std::optional<Bytes> ReadSideFile(const std::string& path) {
+  const auto posted = PostedSideFiles().find(path);
+  if (posted != PostedSideFiles().end() && SavesInOrder::Pending(path)) return posted->second;
+  return TryReadFile(path);
+}
+
+// Writes a side file, or removes it for none, in order after the writes of it posted so far.
+void KeepInOrder(const std::string& path, std::optional<Bytes> bytes) {
+  PostedSideFiles()[path] = bytes;
+  SavesInOrder::Post(path, [path, bytes = std::move(bytes)] {
+    try {
+      if (!bytes) {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+      } else if (TryReadFile(path) != *bytes) {
+        WriteFileAtomically(path, *bytes);
+      }
+    } catch (const std::exception& error) {
+      Log::Warning(std::string("The boosters as the cloud holds them could not be kept: ") + error.what());
+    }
+  });
+}
+
+std::shared_ptr<BoostersData> ReadBoosters(ByteView bytes) {
+  const OlderDotNetVersionMigrationBinder::Scope binder(true);
+  return Serializer::LoadFromStream<BoostersData>(bytes);
+}
+
+// What the counts here went on from, for a merge with `cloud`: the last commit whose answer never came, where the
+// cloud holds just that, since it landed; else the counts last known to be in the cloud. None before a first merge.
+std::shared_ptr<BoostersData> BoostersBase(ByteView cloud) {
+  if (const auto sent = ReadSideFile(BoostersSentPath()); sent && std::ranges::equal(*sent, cloud)) {
+    return ReadBoosters(*sent);
+  }
+  const auto synced = ReadSideFile(BoostersSyncedPath());
+  return synced ? ReadBoosters(*synced) : nullptr;
+}
+
+// A count that both machines changed keeps both changes.
+int32_t Combined(int32_t here, int32_t there, int32_t base) {
+  return static_cast<int32_t>(std::clamp<int64_t>(int64_t{here} + there - base, 0, INT32_MAX));
+}
+
 }  // namespace
 
 // ---- Settings
@@ -117,23 +178,10 @@ void CloudManager::CheckSettings(const std::string& path) {
       m_isSettingsSynced = true;
       return;
     }
-    AppData::SettingsTable& settings = AppData::LocalSettings();
-    // A change made here that never reached the cloud, as one just before a quit, stays.
-    const std::shared_ptr<AppData::SettingsTable> synced = AppData::LoadSynced();
-    settings = AppData::MergedSettings(settings, *cloud, synced.get());
-    if (!settings.contains(kFirstLaunchKey)) {
-      settings[kFirstLaunchKey] = std::to_string(AppData::DateOnFirstLauch.Get());
-    }
-    if (const auto bonuses = CloudList(*cloud, kOpenedBonusesKey)) {
-      AppData::OpenedBonuses.Set(Union(*bonuses, AppData::OpenedBonuses.Get()));
-    }
-    if (const auto pictures = CloudList(*cloud, kOpenedBonusPicturesKey)) {
-      AppData::OpenedBonusPictures.Set(Union(AppData::OpenedBonusPictures.Get(), *pictures));
-    }
     m_isSettingsSynced = true;
-    AppData::SetPrefsFromSettings();
+    TakeCloudSettings(*cloud);
     std::map<std::string, std::string> merged;
-    for (const auto& [key, value] : settings) merged[key] = value.value_or("");
+    for (const auto& [key, value] : AppData::LocalSettings()) merged[key] = value.value_or("");
     OnGetSettings.Raise(merged);
     if (const Handle<MainManager> manager = MainManager::Instance()) manager->OnGetSettings(merged);
   }
@@ -144,6 +192,46 @@ void CloudManager::CheckSettings(const std::string& path) {
   // After the writes of the merged file: what the cloud holds until the merged table goes up.
   if (cloud) AppData::KeepSynced(Nrbf::Write(*cloud));
   LogSyncStateAfter(kSettingsTitle, LogText(&AppData::LocalSettings()));
+}
+
+void CloudManager::TakeCloudSettings(const AppData::SettingsTable& cloud) {
+  AppData::SettingsTable& settings = AppData::LocalSettings();
+  // A change made here that never reached the cloud, as one just before a quit, stays.
+  const std::shared_ptr<AppData::SettingsTable> synced = AppData::LoadSynced();
+  settings = AppData::MergedSettings(settings, cloud, synced.get());
+  if (!settings.contains(kFirstLaunchKey)) {
+    settings[kFirstLaunchKey] = std::to_string(AppData::DateOnFirstLauch.Get());
+  }
+  if (const auto bonuses = CloudList(cloud, kOpenedBonusesKey)) {
+    AppData::OpenedBonuses.Set(Union(*bonuses, AppData::OpenedBonuses.Get()));
+  }
+  if (const auto pictures = CloudList(cloud, kOpenedBonusPicturesKey)) {
+    AppData::OpenedBonusPictures.Set(Union(AppData::OpenedBonusPictures.Get(), *pictures));
+  }
+  AppData::SetPrefsFromSettings();
+}
+
+std::optional<std::string> CloudManager::PrepareSettingsUpload(const std::string& cloudBytes) {
+  if (Serializer::Errors(AppData::SettingsPath())) return std::nullopt;  // Its next write that lands sends it.
+  if (!cloudBytes.empty()) {
+    std::shared_ptr<AppData::SettingsTable> cloud;
+    {
+      const OlderDotNetVersionMigrationBinder::Scope binder(true);
+      cloud = Serializer::LoadFromStream<AppData::SettingsTable>(AsBytes(cloudBytes));
+    }
+    if (cloud) {
+      // What another machine sent while this one ran comes in first, and goes up again with the news from here.
+      TakeCloudSettings(*cloud);
+      AppData::LastApplicationVersion.Set(Application::Version());
+      AppData::FixBonusEvent();
+      // Until the answer to this commit comes: a value just taken from the cloud is no change made here.
+      AppData::KeepSynced(Bytes(cloudBytes.begin(), cloudBytes.end()));
+    } else {
+      Log::Warning("The cloud's settings do not load; this machine's take their place");
+    }
+  }
+  const Bytes table = Nrbf::Write(AppData::LocalSettings());
+  return std::string(table.begin(), table.end());
 }
 
 // ---- Game progress
@@ -244,11 +332,65 @@ void CloudManager::OnGetBoostersData(const std::string& path) {
     m_isBoostersDataSynced = true;
     return;
   }
-  MergeBoosters(*local, *cloud);
+  const std::optional<Bytes> cloudBytes = TryReadFile(path);
+  if (const auto base = cloudBytes ? BoostersBase(*cloudBytes) : nullptr) {
+    MergeBoostersSince(*local, *cloud, *base);
+  } else {
+    MergeBoosters(*local, *cloud);
+  }
   LogSyncStateAfter(kBoostersTitle, LogText(local.get()));
   m_isBoostersDataSynced = true;
   SaveBoostersData();
+  // The cloud's counts are the synced ones by the time the save goes up, merging with the cloud again.
+  if (cloudBytes) KeepBoostersSynced(*cloudBytes);
   BoostersDataUpdated.Raise();
+}
+
+bool CloudManager::MergeBoostersSince(BoostersData& local, const BoostersData& cloud, const BoostersData& base) {
+  const auto counts = [](const BoostersData& record) {
+    return std::tuple{record.Bombs, record.Wands, record.CellsFinders};
+  };
+  const auto before = counts(local);
+  const int32_t stamp = local.Timestamp;
+  local.Bombs = Combined(local.Bombs, cloud.Bombs, base.Bombs);
+  local.Wands = Combined(local.Wands, cloud.Wands, base.Wands);
+  local.CellsFinders = Combined(local.CellsFinders, cloud.CellsFinders, base.CellsFinders);
+  const bool changed = counts(local) != before;
+  if (changed) local.UpdateTimestamp();
+  local.Timestamp = std::max({local.Timestamp, stamp, cloud.Timestamp});
+  return changed;
+}
+
+void CloudManager::KeepBoostersSynced(const Bytes& cloud) {
+  // Not while the file here is older than the counts in memory: its counts would pass for changes made here.
+  if (Serializer::Errors(BoostersPath())) return;
+  KeepInOrder(BoostersSyncedPath(), cloud);
+  KeepInOrder(BoostersSentPath(), std::nullopt);
+}
+
+std::optional<std::string> CloudManager::PrepareBoostersUpload(const std::string& cloudBytes) {
+  const std::shared_ptr<BoostersData> local = DataManager::Instance().BoostersData();
+  if (!local || Serializer::Errors(BoostersPath())) return std::nullopt;
+  if (!cloudBytes.empty()) {
+    const ByteView view = AsBytes(cloudBytes);
+    const std::shared_ptr<BoostersData> cloud = ReadBoosters(view);
+    if (const auto base = cloud ? BoostersBase(view) : nullptr) {
+      // What another machine sent while this one ran: its changes join the ones made here.
+      if (MergeBoostersSince(*local, *cloud, *base)) {
+        if (!local->Save(BoostersPath())) return std::nullopt;
+        BoostersDataUpdated.Raise();
+      }
+      KeepBoostersSynced(Bytes(view.begin(), view.end()));
+    }
+  }
+  const Bytes record = Nrbf::Write(*local);
+  KeepInOrder(BoostersSentPath(), record);  // Until the answer comes.
+  return std::string(record.begin(), record.end());
+}
+
+void CloudManager::OnBoostersCommitted(bool landed, Bytes sent) {
+  if (landed) return KeepBoostersSynced(sent);
+  KeepInOrder(BoostersSentPath(), std::nullopt);
 }
 
 void CloudManager::MergeBoosters(BoostersData& local, const BoostersData& cloud) {

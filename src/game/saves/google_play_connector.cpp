@@ -31,6 +31,9 @@ constexpr char kConflict[] = "ConflictError";
 constexpr char kBusy[] = "TimeoutError";
 constexpr float kUpdatingIconSeconds = 5;
 
+// The small records whose uploads read the cloud's copy first and merge it in, as the start does.
+bool MergedBeforeUpload(const std::string& slot) { return slot == kSettings || slot == kBoosters; }
+
 Handle<MainMenu> CurrentMainMenu() {
   const Handle<WindowManager> windows = WindowManager::Instance();
   return windows ? windows->GetMainMenu() : nullptr;
@@ -175,7 +178,8 @@ void GooglePlayConnector::SaveGameOpened(const std::string& status, const std::o
   const RequestInfo request = *found;  // NOLINT(performance-unnecessary-copy-initialization): erased below
   requestsList.erase(found);
   const bool success = status == kSuccess;
-  if (request.isSaving && success && request.fileName == cloudInfoName && CloudManager::Instance()) {
+  const bool merged = request.fileName == cloudInfoName || MergedBeforeUpload(request.fileName);
+  if (request.isSaving && success && merged && CloudManager::Instance()) {
     readRequests.push_back(request);  // What the cloud holds now is merged with what is here.
     NativeBridge::Call(kNativeClass, "Read", request.fileName, kListener);
   } else if (request.isSaving && success) {
@@ -186,7 +190,7 @@ void GooglePlayConnector::SaveGameOpened(const std::string& status, const std::o
       SavesInOrder::WaitFor(path);
       const Bytes content = ReadFile(path);
       if (!content.empty()) {
-        if (request.fileName == kSettings) m_settingsSent.push_back(content);
+        if (request.fileName == kSettings) m_recordsSent[kSettings].push_back(content);
         NativeBridge::Call(kNativeClass, "Commit", request.fileName, content, kListener);
       }
     } catch (const std::exception& error) {
@@ -204,6 +208,9 @@ void GooglePlayConnector::ReadSave(const std::string& status, const std::string&
   if (!readRequests.empty()) {
     request = std::move(readRequests.front());
     readRequests.pop_front();
+  }
+  if (request && request->isSaving && MergedBeforeUpload(request->fileName)) {
+    return CommitMergedRecord(request->fileName, status, bytes);
   }
   if (request && request->isSaving) return CommitMergedIndex(status, bytes);
   if (status != kSuccess || !request) return DisableUpdatingIcon();
@@ -227,6 +234,20 @@ void GooglePlayConnector::CommitMergedIndex(const std::string& status, const std
                      kListener);
 }
 
+void GooglePlayConnector::CommitMergedRecord(const std::string& slot, const std::string& status,
+                                             const std::string& cloudBytes) {
+  CloudManager* cloud = CloudManager::Instance();
+  // Nothing goes up blind: the change stays here, ahead of the synced copy, and the next upload sends it, the next
+  // start's at the latest.
+  if (status != kSuccess || !cloud) return;
+  std::optional<std::string> record =
+      slot == kSettings ? cloud->PrepareSettingsUpload(cloudBytes) : cloud->PrepareBoostersUpload(cloudBytes);
+  if (!record || record->empty()) return;
+  m_recordsSent[slot].emplace_back(record->begin(), record->end());
+  NativeBridge::Call(kNativeClass, "CommitTogether", std::vector<std::string>{slot},
+                     std::vector<std::string>{std::move(*record)}, cloudBytes, kListener);
+}
+
 void GooglePlayConnector::UpdateSave(const std::string& status, const std::optional<std::string>& metadataName) {
   CloudManager* cloud = CloudManager::Instance();
   std::vector<std::string> slots{metadataName.value_or(kUnknownName)};
@@ -240,10 +261,20 @@ void GooglePlayConnector::UpdateSave(const std::string& status, const std::optio
     }
     m_conflicts = 0;
   }
-  if (metadataName == kSettings && !m_settingsSent.empty()) {
-    Bytes sent = std::move(m_settingsSent.front());
-    m_settingsSent.pop_front();
-    if (status == kSuccess) AppData::KeepSynced(std::move(sent));  // The next start's merge goes on from it.
+  const auto sent = metadataName ? m_recordsSent.find(*metadataName) : m_recordsSent.end();
+  if (sent != m_recordsSent.end() && !sent->second.empty()) {
+    const std::string slot = sent->first;
+    Bytes committed = std::move(sent->second.front());
+    sent->second.pop_front();
+    if (status == kConflict || status == kBusy) {
+      // Another machine sent its copy since it was read: read it again and merge once more.
+      if (++m_recordConflicts[slot] <= kMostConflicts)
+        return Save(RequestInfo(AppPathsConfig::SavesPath(), slot, true));
+      Log::Warning("The cloud's " + slot + " kept changing under this machine's uploads; it goes up with the next one");
+    }
+    m_recordConflicts[slot] = 0;
+    if (slot == kSettings && status == kSuccess) AppData::KeepSynced(std::move(committed));  // The next merge's base.
+    if (slot == kBoosters && cloud) cloud->OnBoostersCommitted(status == kSuccess, std::move(committed));
   }
   if (!cloud) return;
   for (const std::string& slot : slots) cloud->OnRecordSaved(status == kSuccess, slot, status);

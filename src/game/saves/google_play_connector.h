@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,7 +34,7 @@ class GooglePlayConnector : public Object {
   static constexpr char kEmpty[] = "empty";
   static constexpr char kCloudSuffix[] = "cloud";
   static constexpr char kSuccess[] = "Success";
-  // A machine that keeps losing the race for the cloud's index gives up until its next save of it.
+  // A machine that keeps losing the race for the cloud's index or a small record gives up until its next save of it.
   static constexpr int kMostConflicts = 8;
 
   GooglePlayConnector();
@@ -68,6 +69,9 @@ class GooglePlayConnector : public Object {
   // The cloud's index as it is now came, for a save of the index: merge this machine's news into it and commit the
   // result, with the work files whose rows change, while the cloud still holds what was read.
   void CommitMergedIndex(const std::string& status, const std::string& cloudBytes);
+  // The cloud's settings or booster counts as they are now came, for an upload of them: take in what another machine
+  // sent, then commit the merged record while the cloud still holds what was read.
+  void CommitMergedRecord(const std::string& slot, const std::string& status, const std::string& cloudBytes);
   void OnListed(const std::string& data);
   void UpdateSave(const std::string& status, const std::optional<std::string>& metadataName);
   void OnGetCloudInfo(const std::string& slot, const std::string& bytes);
@@ -85,9 +89,10 @@ class GooglePlayConnector : public Object {
   std::deque<RequestInfo> lostRequests;
   // The slots of each merged index commit under way, the index last.
   std::deque<std::vector<std::string>> m_commits;
-  // The settings files committed whose answers have yet to come, in order.
-  std::deque<Bytes> m_settingsSent;
-  int m_conflicts = 0;  // Merged index commits in a row that found the cloud changed.
+  // By slot, the small records committed whose answers have yet to come, in order.
+  std::map<std::string, std::deque<Bytes>> m_recordsSent;
+  int m_conflicts = 0;                           // Merged index commits in a row that found the cloud changed.
+  std::map<std::string, int> m_recordConflicts;  // The same for the small records, by slot.
   Action<bool> m_authHandler;
   bool m_authPending = false;
 };

@@ -67,6 +67,29 @@ TEST_F(CloudMergeRecordsTest, BoostersFollowTheirTimeStamps) {
   }
 }
 
+// Against the counts as this machine last knew the cloud to hold them, each count takes both machines' changes.
+TEST_F(CloudMergeRecordsTest, BoosterCountsAddTheChangesOfBothMachinesSinceTheLastSync) {
+  struct Case {
+    std::array<int32_t, 3> here, there, expected;  // Bombs, lassos, cell finders; the last sync had 5 of each.
+    bool changed;
+  };
+  const Case cases[] = {
+      {{7, 5, 4}, {5, 5, 5}, {7, 5, 4}, false},  // Changed here alone.
+      {{5, 5, 5}, {6, 2, 5}, {6, 2, 5}, true},   // Changed there alone.
+      {{8, 4, 5}, {6, 5, 3}, {9, 4, 3}, true},   // Both: three bombs got here and one there, and so on.
+      {{0, 5, 5}, {1, 5, 5}, {0, 5, 5}, false},  // Both used the last ones: none, never fewer.
+  };
+  const BoostersData base(5, 5, 5);
+  for (const Case& c : cases) {
+    BoostersData here(c.here[0], c.here[1], c.here[2]), there(c.there[0], c.there[1], c.there[2]);
+    here.Timestamp = 100;
+    there.Timestamp = 200;
+    EXPECT_EQ(CloudManager::MergeBoostersSince(here, there, base), c.changed);
+    EXPECT_EQ((std::array{here.Bombs, here.Wands, here.CellsFinders}), c.expected);
+    EXPECT_EQ(here.Timestamp, c.changed ? AppData::GetEpochTimeNow() : 200) << "never older than either copy";
+  }
+}
+
 TEST_F(CloudMergeRecordsTest, AnUnreadableBoostersCopyKeepsTheCountsAndLetsTheNextSaveTravel) {
   DataManager::Instance().SetBoostersData(std::make_shared<BoostersData>(7, 8, 9));
   const std::string path = AppPathsConfig::SavesPath() + "boosters.savcloud";

@@ -72,6 +72,13 @@ bool SameEntry(const std::optional<std::string>* a, const std::optional<std::str
   return a == b || (a && b && *a == *b);
 }
 
+// The synced table last handed to the writer, with its path: while it is on its way, a merge reads it from here
+// rather than wait behind the writer in the frame.
+std::pair<std::string, Bytes>& PostedSynced() {
+  static std::pair<std::string, Bytes> posted;
+  return posted;
+}
+
 }  // namespace
 
 std::string SettingsPath() { return AppPathsConfig::SavesPath() + "settings.sav"; }
@@ -120,14 +127,19 @@ void SetStringValueFromCloud(const std::string& key) {
 std::string SyncedSettingsPath() { return SettingsPath() + "synced"; }
 
 std::shared_ptr<SettingsTable> LoadSynced() {
-  SavesInOrder::WaitFor(SyncedSettingsPath());
+  const std::string path = SyncedSettingsPath();
+  if (const auto& [posted, bytes] = PostedSynced(); posted == path && SavesInOrder::Pending(path)) {
+    const OlderDotNetVersionMigrationBinder::Scope binder(true);
+    return Serializer::LoadFromStream<SettingsTable>(bytes);
+  }
   std::error_code ignored;
-  if (!std::filesystem::exists(SyncedSettingsPath(), ignored)) return nullptr;
-  return Serializer::LoadFromFile<SettingsTable>(SyncedSettingsPath(), true);
+  if (!std::filesystem::exists(path, ignored)) return nullptr;
+  return Serializer::LoadFromFile<SettingsTable>(path, true);
 }
 
 void KeepSynced(Bytes bytes) {
   const std::string path = SyncedSettingsPath();
+  PostedSynced() = {path, bytes};
   SavesInOrder::Post(path, [path, bytes = std::move(bytes)] {
     if (Serializer::Errors(SettingsPath())) return;
     try {
