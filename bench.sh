@@ -36,6 +36,14 @@ median() {
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f\n", a / b }'; }
 larger() { awk -v a="$1" -v b="$2" 'BEGIN { print (a > b ? a : b) }'; }
 figure() { printf '%s %s\n' "$1" "$(awk -v v="$2" 'BEGIN { printf "%.3f", v }')"; }
+# The window's figures with a budget, in the order of the table; window_frames.sh prints them by scenario.
+readonly window_budget=(window_open_frame_ratio window_voxel_frame_p99_ratio window_board_frame_p99_ratio
+  window_scroll_frame_p99_ratio window_startup_overhead_ms window_longest_frame_ms_20000 idle_library_cpu_percent)
+window_budgeted() {
+  local name
+  for name in "${window_budget[@]}"; do awk -v name="$name" '$1 == name' <<<"$1"; done
+}
+window_others() { awk -v names=" ${window_budget[*]} " 'index(names, " " $1 " ") == 0' <<<"$1"; }
 
 # ---- The main story in the driver, which draws a frame at each step with the software renderer, for its peak.
 echo "Playing the main story" >&2
@@ -79,9 +87,10 @@ figure first_open_ms "$(median open_bench FirstOpen/iterations:5/manual_time rea
 figure startup_overhead_undrawn_ms "$(median startup_bench LaunchToLibrary/iterations:5/manual_time real_time)"
 figure idle_cpu_percent "$idle_percent"
 figure peak_rss_mb "$(awk -v kb="$peak_kb" 'BEGIN { print kb / 1024 }')"
-printf '%s\n' "$window_figures"
+window_budgeted "$window_figures"
 
-# ---- The other benchmarks.
+# ---- The other benchmarks, the window's first.
+window_others "$window_figures"
 figure startup_cpu_ms "$(median startup_bench LaunchToLibrary/iterations:5/manual_time cpu_ms)"
 figure still_board_peak_rss_mb "$(awk -v kb="$idle_peak_kb" 'BEGIN { print kb / 1024 }')"
 figure board_build_ms "$(median board_bench BuildBoard real_time)"

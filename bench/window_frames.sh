@@ -108,15 +108,16 @@ median() { sort -g | awk '{ v[NR] = $1 } END { print NR ? v[int((NR + 1) / 2)] :
 over() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f\n", (b > 0 ? a / b : 0) }'; }
 figure() { printf '%s %s\n' "$1" "$(awk -v v="$2" 'BEGIN { printf "%.3f", v }')"; }
 
-# settled NAME: when the menu has settled: the wake of the first frame after the menu scene came from which the
-# loop keeps its rate for half a second, 30 frames each woken within half a frame of when it was due. Prints that and
-# the number of frames before it.
+# settled NAME: when the menu has settled: the wake of the first frame from the menu's showing (the game's menu
+# line, as the fade that uncovers it ends) from which the loop keeps its rate for half a second, 30 frames each woken
+# within half a frame of when it was due. Prints that and the number of frames before it; 0 0 where the log notes no
+# showing.
 settled() {
   awk -v steady="$steady_frames" -v late="$(awk -v f="$frame_ms" 'BEGIN { print 1.5 * f }')" '
-    $1 == "scene" && $3 == "MenuScene" && !menu { menu = $2 }
+    $1 == "menu" && !shown { shown = $2 }
     $1 != "frame" { next }
     { ++count }
-    !menu || $2 < menu { next }
+    !shown || $2 < shown { next }
     !run || $2 - last > late { run = 0; from = $2; before = count - 1 }
     { ++run; last = $2 }
     run >= steady { printf "%.0f %d\n", from, before; found = 1; exit }
@@ -127,6 +128,8 @@ settled() {
 held() { awk -v before="$2" '$1 == "hold" && $2 < before { sum += $3 } END { print sum + 0 }' "$frames/$1.log"; }
 # menu_wake NAME: the wake of the frame in which the menu scene came.
 menu_wake() { awk '$1 == "scene" && $3 == "MenuScene" { print $2; exit }' "$frames/$1.log"; }
+# menu_shown NAME: the wake of the frame in which the menu was first shown whole, its fade over; 0 with none.
+menu_shown() { awk '$1 == "menu" { print $2; found = 1; exit } END { if (!found) print 0 }' "$frames/$1.log"; }
 # first_wait NAME: from before the process started to the end of its first frame.
 first_wait() {
   awk -v l="$(mark_ms "$1" launch)" '$1 == "frame" { print $2 + $3 - l; exit }' "$frames/$1.log"
@@ -167,8 +170,9 @@ fi
 
 # ---- Colouring the model of 20,186 cubes, then turning it. The wheel brings it close, a colour of the palette is
 # chosen and cubes of it are tapped one by one; the driver finds on a copy of the data where the taps land in a window
-# of this size, and the window then makes them. The wheel then takes the model back out past where it opened, the
-# whole of it in view, and six drags across it turn it. A tap draws a frame, and the frames between draw nothing: the
+# of this size, and the window then makes them. The wheel then takes the model back out to the widest view the game
+# allows, the one it opened at, in which the box, larger than that view, fills the board's area, and six drags across
+# it turn it. A tap draws a frame, and the frames between draw nothing: the
 # colouring's figures are its median drawn frame and its longest frame, drawn or not.
 if wanted voxel; then
   read -r x y <<<"$(leave_work "$run/voxel/data" "$model")"
@@ -192,7 +196,7 @@ if wanted voxel; then
   sleep 1
   mark voxel tapped
   import -window "$window" "$run/shots/window_voxel_colored.png"
-  wheel $zoom_at $((-2 * zoom_notches))  # The whole model in view.
+  wheel $zoom_at $((-2 * zoom_notches))  # Out as far as the camera goes.
   sleep 2
   mark voxel turn
   for _ in 1 2 3; do
@@ -223,18 +227,20 @@ if wanted scroll; then
     "$(mark_ms scroll wheeled)" 1 | p99)" "$(yardstick_ms scroll)")"
 fi
 
-# ---- Launching on 2,000 works, to a settled menu, less the start screen's set holds and fades: the game notes each
-# as it sets it (the logo's fade in, its hold of at least a second, its fade out, the short hold before the menu's
-# load), and the figure takes off their set lengths, so that whatever the frames of a hold or fade cost beyond them
-# counts.
+# ---- Launching on 2,000 works, to a settled menu that shows, less the set holds and fades: the game notes each as
+# it sets it (the logo's fade in, its hold of at least a second, its fade out, the short hold before the menu's load,
+# the hold under the closed cover in which the menu is built and the fade that uncovers it), and the figure takes
+# off the set lengths of all begun before the menu showed, so that whatever the frames of a hold or fade cost beyond
+# them counts.
 if wanted startup; then
   "$release/bench_works" "$run/startup" "$works" >>"$run/window.log" 2>&1
   launch startup "$run/startup/data" --cloud-dir "$run/startup/cloud"
   sleep 10
   finish startup
   read -r settled_ms _ <<<"$(settled startup)"
+  ((settled_ms)) || echo "window_frames: the menu of the start never showed and settled" >&2
   figure window_startup_overhead_ms "$(awk -v s="$settled_ms" -v l="$(mark_ms startup launch)" \
-    -v h="$(held startup "$(menu_wake startup)")" 'BEGIN { print s - l - h }')"
+    -v h="$(held startup "$(menu_shown startup)")" 'BEGIN { print s - l - h }')"
 fi
 
 # ---- Launching on 20,000 works: the longest frame from the first to ten seconds after the menu came, and apart

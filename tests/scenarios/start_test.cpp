@@ -3,6 +3,10 @@
 #include <gmock/gmock.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+
 #include <nlohmann/json.hpp>
 
 #include "base/clock.h"
@@ -53,6 +57,28 @@ TEST_F(StartTest, TheLogoGivesWayToTheMenuThroughAClosedCover) {
   ASSERT_TRUE(MainManager::Instance()->MenuFullLoaded);
   EXPECT_EQ(alphas.front(), 1);
   EXPECT_TRUE(std::ranges::is_sorted(alphas, std::greater<>())) << testing::PrintToString(alphas);
+}
+
+// The frame log notes the menu as shown in the frame in which the fade that uncovers it ends, after every hold and
+// fade of the start, so that a figure of the launch measured from it holds the menu's build and its showing.
+TEST_F(StartTest, TheFrameLogNotesTheMenuShownInTheFrameItsFadeEnds) {
+  const std::filesystem::path log = m_folder.Path() / "frames.log";
+  setenv("DOTLOOM_FRAME_LOG", log.c_str(), true);
+  Driver& game = Start();
+  unsetenv("DOTLOOM_FRAME_LOG");
+  game.Until([] { return MainManager::Instance()->MenuFullLoaded; }, "the menu has come");
+  constexpr int kLater = 5;
+  game.Step(kLater);
+  Close();
+
+  std::vector<std::string> kinds;
+  std::istringstream lines(ReadTextFile(log));
+  for (std::string line; std::getline(lines, line);) kinds.push_back(line.substr(0, line.find(' ')));
+  ASSERT_EQ(std::ranges::count(kinds, "menu"), 1) << testing::PrintToString(kinds);
+  const auto shown = std::ranges::find(kinds, "menu");
+  EXPECT_EQ(std::count(shown, kinds.end(), "frame"), 1 + kLater) << "its own frame ends after the note";
+  EXPECT_EQ(std::count(shown, kinds.end(), "hold"), 0);
+  EXPECT_GE(std::count(kinds.begin(), shown, "hold"), 6) << "the logo's, the change of scene's and the menu's";
 }
 
 // The first menu is built while the closed cover holds, and takes no tap until the cover opens: a tap under it would

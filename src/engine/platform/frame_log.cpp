@@ -77,4 +77,8 @@ void FrameLog::NoteShown(long long at) {
   if (current) std::fprintf(current->m_file, "shown %lld\n", at);
 }
 
+void FrameLog::NoteMenuShown() {
+  if (current) std::fprintf(current->m_file, "menu %lld\n", current->m_wakeMs);
+}
+
 }  // namespace dotloom

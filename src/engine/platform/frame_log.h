@@ -7,6 +7,7 @@
 //   hold WAKE MS            a hold or fade of a set MS milliseconds, begun in the frame that woke at WAKE (before
 //                           the first frame, WAKE is when the log was opened)
 //   shown AT                the window was shown at AT (milliseconds of the system clock since 1970)
+//   menu WAKE               the menu stands uncovered, its fade in over, in the frame that woke at WAKE
 //   yardstick WAKE MS       a frame of the yardstick, drawn in the same window once the game has ended
 // The driver writes the same log, with no frame drawn, for counting the frames of a story in virtual time.
 #pragma once
@@ -38,6 +39,8 @@ class FrameLog {
   // Notes that the window is shown, now, or at `at` (milliseconds of the system clock) when it is not 0. Main thread
   // only.
   static void NoteShown(long long at = 0);
+  // Notes that the cover's fade has ended on the menu, which the player now sees whole. Main thread only.
+  static void NoteMenuShown();
 
   // How many yardstick frames the game draws at its end: DOTLOOM_FRAME_YARDSTICK, 120 without it.
   int YardstickFrames() const { return m_yardstickFrames; }

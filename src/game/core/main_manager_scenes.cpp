@@ -134,8 +134,11 @@ Task<> MainManager::LibraryRoutine(MainMenuPage page, bool fromGameScene, bool i
   Routine fadeOut;
   if (cover) {
     cover->Init();
-    fadeOut = StartRoutine(
-        cover->FadeOutCoroutine(SceneTransition::kFadeSeconds, Bind(this, [this] { MenuFullLoaded = true; })));
+    const auto shown = [this] {
+      MenuFullLoaded = true;
+      FrameLog::NoteMenuShown();
+    };
+    fadeOut = StartRoutine(cover->FadeOutCoroutine(SceneTransition::kFadeSeconds, Bind(this, shown)));
   }
 
   if (!std::exchange(m_isFirstMenuLoaded, true)) {
