@@ -12,8 +12,9 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
 add_compile_options(-Wall -Wextra -Werror -Wno-unused-parameter -Wno-missing-field-initializers
                     -Wno-missing-designated-field-initializers -pthread -ffp-contract=off -fdebug-compilation-dir=.)
-# libstdc++ 12 calls a deprecated function of its own inside std::stable_sort, and clang 19 blames the caller.
-add_compile_options(-Wno-deprecated-declarations)
+# libstdc++ 12 calls a deprecated function of its own inside std::stable_sort, and clang 19 blames the caller: every
+# source, the precompiled headers included, starts with a header that quiets that around the library's includes.
+add_compile_options("SHELL:-include ${CMAKE_SOURCE_DIR}/cmake/quiet_standard_library.h")
 add_link_options(-fuse-ld=mold)
 
 option(DOTLOOM_SANITIZE "Build with the address and undefined-behaviour sanitizers" OFF)

@@ -19,7 +19,6 @@ namespace dotloom {
 namespace {
 
 using testing::ElementsAre;
-using testing::IsEmpty;
 using testing::UnorderedElementsAre;
 
 // A device whose desktop programs are stand-ins that note their arguments, one a line, in a file of their own.

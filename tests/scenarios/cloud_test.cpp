@@ -35,7 +35,6 @@ namespace dotloom {
 namespace {
 
 using testing::HasSubstr;
-using testing::UnorderedElementsAreArray;
 
 constexpr char kFinished[] = "20261220_fox";
 constexpr char kUnfinished[] = "20261220_frog";

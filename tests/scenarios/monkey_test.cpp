@@ -65,9 +65,8 @@ void BackToLibrary(Driver& game) {
     const nlohmann::json state = game.State();
     if (game.IsShown("device/interstitial") || game.IsShown("device/rewarded")) {
       // It ends by itself.
-    } else if (std::ranges::any_of(kDeviceScreens, [&](const char* screen) { return game.IsShown(screen); })) {
-      game.Back();
-    } else if (!state["popups"].empty() ||
+    } else if (std::ranges::any_of(kDeviceScreens, [&](const char* screen) { return game.IsShown(screen); }) ||
+               !state["popups"].empty() ||
                (state["scene"] != MainManager::kMenuScene && state["scene"] != "StartScene")) {
       game.Back();
     } else if (game.IsShown("tab_library")) {

@@ -82,7 +82,7 @@ TEST_F(StartTest, AFreshInstallHoldsTheLogoHalfASecondAndLaterStartsAWholeOne) {
   const double first = SecondsOfLogo();
   EXPECT_GE(first, 0.5 + kFades);
   EXPECT_LT(first, 0.8 + kFades);
-  const std::filesystem::path data = Application::DataFolder();
+  const std::filesystem::path& data = Application::DataFolder();
   for (const char* folder : {"Saves", "Photos", "SavedImages", "StreamingAssets"}) {
     EXPECT_TRUE(std::filesystem::is_directory(data / folder)) << folder;
   }

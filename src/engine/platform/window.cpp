@@ -71,7 +71,8 @@ std::thread LoadSoftwareRendererAhead() {
   return std::thread([] {
     void* library = dlopen("libGL.so.1", RTLD_NOW | RTLD_LOCAL);
     link_map* loaded = nullptr;
-    if (!library || dlinfo(library, RTLD_DI_LINKMAP, &loaded) != 0 || !loaded || !loaded->l_name) return;
+    if (!library || dlinfo(library, RTLD_DI_LINKMAP, static_cast<void*>(&loaded)) != 0 || !loaded || !loaded->l_name)
+      return;
     std::error_code error;
     const std::filesystem::path folder =
         std::filesystem::canonical(std::filesystem::path(loaded->l_name).parent_path(), error) / "dri";

@@ -310,7 +310,8 @@ void DrawPass::DrawInstances(const Mesh& mesh, const Material& material, const M
 
 const Material& DrawPass::MaterialFor(const Material& material, const SmallFaces* small, const Mesh& mesh,
                                       const Mat4& localToWorld, const MeshInstances::Bounds& bounds, int faces) const {
-  if (!small || !small->material) return material;
+  // Both callers pass a material that outlives the draw, never a temporary.
+  if (!small || !small->material) return material;  // NOLINT(bugprone-return-const-ref-from-parameter)
   return MostPixelsPerUv(localToWorld, mesh, bounds, faces) <= small->pixels ? *small->material : material;
 }
 
@@ -405,8 +406,8 @@ void DrawPass::DrawCopies(const Mesh& mesh, const Material& whole, const Mat4& l
       const size_t begin = std::max(part.first, from), end = std::min(part.end, to);
       if (part.indexCount == 0 || begin >= end) continue;
       GpuGeometry::StartInstancesAt(instances, begin);
-      const void* offset =  // NOLINT(performance-no-int-to-ptr)
-          reinterpret_cast<const void*>(part.firstIndex * sizeof(uint32_t));
+      const size_t at = part.firstIndex * sizeof(uint32_t);
+      const void* offset = reinterpret_cast<const void*>(at);  // NOLINT(performance-no-int-to-ptr)
       glDrawElementsInstanced(GL_TRIANGLES, part.indexCount, GL_UNSIGNED_INT, offset, end - begin);
       Count(part.indexCount * (end - begin));
     }

@@ -26,6 +26,9 @@ int FaceOf(Vec3 n) {
 size_t MostPatched(size_t copies) { return std::max<size_t>(256, copies / 2); }
 size_t MostLoose(size_t copies) { return std::max<size_t>(64, copies / 32); }
 
+// The faces that a copy's neighbours cover, as bits by FaceOf: MeshInstance::data.z holds them as a whole number.
+int CoveredFaces(const MeshInstance& instance) { return static_cast<int>(std::floor(instance.data.z + 0.5f)); }
+
 }  // namespace
 
 void InstanceMerge::Touch(size_t index) {
@@ -76,8 +79,7 @@ bool InstanceMerge::ReadMesh(const Mesh& mesh) {
 
 int InstanceMerge::ShownFaces(const MeshInstance& instance) const {
   if (!(instance.scale > 0)) return 0;
-  const int covered = static_cast<int>(instance.data.z + 0.5f);
-  return ~covered & m_meshFaceBits;
+  return ~CoveredFaces(instance) & m_meshFaceBits;
 }
 
 bool InstanceMerge::FitsMerged(size_t index, const MeshInstance& instance) const {
@@ -89,9 +91,8 @@ bool InstanceMerge::FitsMerged(size_t index, const MeshInstance& instance) const
 
 bool InstanceMerge::SolidAsMade(size_t index, const MeshInstance& instance) const {
   if (m_made[index].scale != 1) return true;  // It fills no cell; shown, it is loose.
-  const int covered = static_cast<int>(instance.data.z + 0.5f);
   return instance.scale == 1 && instance.position == m_made[index].position && !m_isLoose[index] &&
-         (covered & m_outsideFaces[index]) == 0;
+         (CoveredFaces(instance) & m_outsideFaces[index]) == 0;
 }
 
 void InstanceMerge::FindClosedIn(std::span<const MeshInstance> items, std::vector<uint8_t>& closedFaces) {
@@ -164,7 +165,7 @@ void InstanceMerge::FindClosedIn(std::span<const MeshInstance> items, std::vecto
     }
     anyClosed |= closedFaces[copy] != 0;
     // A face onto the outside that is left out could let the camera see in.
-    leaks = (static_cast<int>(items[copy].data.z + 0.5f) & outside[copy]) != 0;
+    leaks = (CoveredFaces(items[copy]) & outside[copy]) != 0;
   }
   if (!anyClosed || leaks) {
     std::ranges::fill(closedFaces, 0);

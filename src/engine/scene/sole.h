@@ -30,16 +30,17 @@ class Sole {
   }
 
   // What GetOrMake makes when none lives: a node of this name, kept across scene loads when persistent; with
-  // findFirst, a T already in the loaded scenes is taken first.
+  // findFirst, a T already in the loaded scenes is taken first, with includeInactive one on an inactive node too.
   struct Making {
     std::string nodeName;
     bool persistent = true;
     bool findFirst = false;
+    bool includeInactive = false;
   };
   // The live one, else one made as `making` says. Not locked: main thread only.
   static Handle<T> GetOrMake(const Making& making) {
     if (s_live) return s_live;
-    if (making.findFirst) s_live = World::FindComponent<T>();
+    if (making.findFirst) s_live = World::FindComponent<T>(making.includeInactive);
     if (!s_live) {
       const Handle<Node> node = Node::Create(making.nodeName);
       if (making.persistent) node->MakePersistent();
@@ -69,11 +70,12 @@ std::unique_ptr<T>& OnePerWorld() {
   return instance;
 }
 
-// The one T of this world, made on first use.
+// The one T of this world, made on first use. A class with a private constructor befriends this function:
+// `friend T& PerWorld<T>();`.
 template <class T>
 T& PerWorld() {
   std::unique_ptr<T>& slot = OnePerWorld<T>();
-  if (!slot) slot = std::make_unique<T>();
+  if (!slot) slot.reset(new T());
   return *slot;
 }
 
@@ -81,14 +83,27 @@ T& PerWorld() {
 // threads while the program ends.
 enum class Outlives { Statics, Exit };
 
+// Whether each World::Reset tells a PerProcess object, through its `void OnWorldReset()`.
+enum class Resets { No, WithWorld };
+
 template <class T>
 concept ResetsWithWorld = requires(T& object) { object.OnWorldReset(); };
 
 namespace sole {
 
-template <class T, Outlives outlives>
+// A second OnWorldReset beside T's makes the name ambiguous in Probe<T>, whether T's own is public or not: so a class
+// that declares one is told from one that does not, even where ResetsWithWorld cannot reach it.
+struct NoHook {
+  void OnWorldReset();
+};
+template <class T>
+struct Probe : T, NoHook {};
+template <class T>
+concept DeclaresHook = !requires { &Probe<T>::OnWorldReset; };
+
+template <class T, Outlives outlives, Resets resets>
 T& Hooked(T& object) {
-  if constexpr (ResetsWithWorld<T>) {
+  if constexpr (resets == Resets::WithWorld) {
     [[maybe_unused]] static const bool hooked = [&object] {
       Owner life = Owner::Forever();
       if constexpr (outlives == Outlives::Statics && std::derived_from<T, Object>) life = Owner(&object);
@@ -102,18 +117,22 @@ T& Hooked(T& object) {
 
 }  // namespace sole
 
-// The one T of the process, made on first use. When T has `void OnWorldReset()`, each World::Reset from then on calls
-// it: the object stays, what it held for the run goes. It hooks on first use, so after the hooks of static
-// initialisation.
-// A class with a private constructor befriends this function: `friend T& PerProcess<T>();`.
-template <class T, Outlives outlives = Outlives::Statics>
+// The one T of the process, made on first use. With Resets::WithWorld, each World::Reset from then on calls
+// `T::OnWorldReset()`: the object stays, what it held for the run goes. It hooks on first use, so after the hooks of
+// static initialisation. A hook that cannot be called, or one declared without Resets::WithWorld, does not compile, so
+// none is skipped without a word.
+// A class with a private constructor befriends this function with the same arguments: `friend T& PerProcess<T>();`.
+template <class T, Outlives outlives = Outlives::Statics, Resets resets = Resets::No>
 T& PerProcess() {
+  static_assert(resets == Resets::No || ResetsWithWorld<T>, "Resets::WithWorld needs a public void OnWorldReset()");
+  static_assert(resets == Resets::WithWorld || !sole::DeclaresHook<T>,
+                "a class that declares OnWorldReset is made with Resets::WithWorld");
   if constexpr (outlives == Outlives::Exit) {
     static T& object = *new T();
-    return sole::Hooked<T, outlives>(object);
+    return sole::Hooked<T, outlives, resets>(object);
   } else {
     static T object;
-    return sole::Hooked<T, outlives>(object);
+    return sole::Hooked<T, outlives, resets>(object);
   }
 }
 

@@ -24,6 +24,11 @@ namespace {
 
 constexpr char kNumbersShader[] = "My/FromAlphaShaderForNumbers2D";
 constexpr char kCellUv[] = "_CellUv";
+// The numbers material's meditate animation: the mode, the colour it moves to, whether it runs, and its colour now.
+constexpr char kMeditateMode[] = "MeditateMode";
+constexpr char kColorTo[] = "_ColorTo";
+constexpr char kAnimate[] = "Animate";
+constexpr char kTargetAnimateColor[] = "TargetAnimateColor";
 constexpr int kAtlasPadding = 2;
 // Meditate mode: the faint alpha of cells of other colours, and the pulse of a new colour.
 constexpr uint8_t kMeditateOtherAlpha = 3;
@@ -276,9 +281,9 @@ void NumberColoring::StartNextColor() {
   SetCurrentColorIndex(colour);
   const std::shared_ptr<Material>& material = m_numbersRenderer->OwnMaterial();
   material->SetTexture(MeditateBoardImage(next));
-  material->SetFloat("MeditateMode", 1);
-  material->SetColor("_ColorTo", colour);
-  material->SetFloat("Animate", 1);
+  material->SetFloat(kMeditateMode, 1);
+  material->SetColor(kColorTo, colour);
+  material->SetFloat(kAnimate, 1);
   StartRoutine(AnimateNextColor());
 }
 
@@ -289,12 +294,12 @@ Task<> NumberColoring::AnimateNextColor() {
     double end = Time::Now() + kMeditateCycleSeconds;
     while (true) {
       float t = board::AnimationShare(Time::Now(), end, kMeditateCycleSeconds);
-      material->SetColor("TargetAnimateColor", cycle % 2 == 1 ? from + (to - from) * t : to + (from - to) * t);
+      material->SetColor(kTargetAnimateColor, cycle % 2 == 1 ? from + (to - from) * t : to + (from - to) * t);
       if (t >= 1) break;
       co_await NextFrame();
     }
   }
-  material->SetFloat("Animate", 0);
+  material->SetFloat(kAnimate, 0);
 }
 
 void NumberColoring::BuildNumbersMesh(NumberQuads quads, const std::vector<Rect>& uvs) {

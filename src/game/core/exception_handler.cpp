@@ -130,11 +130,9 @@ Handle<ExceptionHandler> ExceptionHandler::Instance() {
   static std::mutex creating;
   if (const Handle<ExceptionHandler> live = Sole<ExceptionHandler>::Get()) return live;
   const std::scoped_lock lock(creating);
-  if (!Sole<ExceptionHandler>::Get()) {
-    const Handle<Node> node = Node::Create("Singleton: " + FullTypeName(typeid(ExceptionHandler)));
-    node->AddComponent<ExceptionHandler>();
-  }
-  return Sole<ExceptionHandler>::Get();
+  // OnCreate makes the node persistent.
+  return Sole<ExceptionHandler>::GetOrMake(
+      {.nodeName = "Singleton: " + FullTypeName(typeid(ExceptionHandler)), .persistent = false});
 }
 
 void ExceptionHandler::OnCreate() {

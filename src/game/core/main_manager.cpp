@@ -1,7 +1,5 @@
 // The main manager's creation, its start-up routine and the choice of the first screen.
 #include "game/core/main_manager.h"
-#include "engine/scene/sole.h"
-#include "game/core/transition/scene_transition.h"
 
 #include <malloc.h>
 
@@ -11,6 +9,7 @@
 #include "engine/platform/application.h"
 #include "engine/platform/frame_log.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/sole.h"
 #include "engine/scene/templates.h"
 #include "engine/scene/world.h"
 #include "game/catalogue/data_manager.h"
@@ -22,6 +21,7 @@
 #include "game/core/exception_handler.h"
 #include "game/core/extensions/date_time_extensions.h"
 #include "game/core/transition/animation_controller.h"
+#include "game/core/transition/scene_transition.h"
 #include "game/core/transition/splash.h"
 #include "game/debug/debug_tools.h"
 #include "game/economy/coins_manager.h"

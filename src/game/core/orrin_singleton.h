@@ -11,6 +11,9 @@ namespace dotloom {
 
 // T is the component itself. The instance lives as long as its scene: a scene load destroys one that Instance made, and
 // the next use makes a fresh one. A second T that comes into being while one lives destroys its whole node.
+// The slot is Sole<T>'s: a T that forgets itself in its own OnDestroy (ProgressManager does) empties it before its
+// node has expired, so an Instance() asked during the rest of that destruction makes a fresh T rather than answering
+// the dying one.
 template <class T>
 class OrrinSingleton : public Component {  // NOLINT(bugprone-crtp-constructor-accessibility)
  public:

@@ -21,8 +21,6 @@ namespace dotloom {
 
 DOTLOOM_COMPONENT(DebugTools)
 
-namespace {}  // namespace
-
 void DebugTools::Install() {
   if (!Application::IsDebug() || DebugTools::Instance()) return;
   const Handle<Node> node = Template::Load(kTemplate).Instantiate();

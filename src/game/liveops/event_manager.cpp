@@ -84,8 +84,6 @@ class EventManagerClock : public Component {
 };
 DOTLOOM_COMPONENT(EventManagerClock)
 
-std::unique_ptr<EventManager>& TheInstance() { return OnePerWorld<EventManager>(); }
-
 void ReportLoadError(GDE_ErrorType error, const std::string& description) {
   AnalyticsManager::Instance().GameDataError(GDE_Type::GameConfig, GDE_Mode::Liveops, error, "event_config",
                                              description, true);
@@ -119,11 +117,7 @@ std::shared_ptr<EventInfo> EventLoader::LoadEvent() {
   }
 }
 
-EventManager& EventManager::Instance() {
-  std::unique_ptr<EventManager>& instance = TheInstance();
-  if (!instance) instance.reset(new EventManager());
-  return *instance;
-}
+EventManager& EventManager::Instance() { return PerWorld<EventManager>(); }
 
 std::string EventManager::Key(const std::string& suffix) const { return (m_info ? m_info->NameEvent : "") + suffix; }
 

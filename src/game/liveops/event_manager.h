@@ -9,6 +9,7 @@
 #include "base/date_time.h"
 #include "base/event.h"
 #include "base/object.h"
+#include "engine/scene/sole.h"
 #include "engine/tasks/task.h"
 #include "game/liveops/themed_event.h"
 
@@ -134,6 +135,7 @@ class EventManager : public Object {
   int GetCompletedCount(const std::vector<std::string>& ids) const { return Completed(ids); }
 
  private:
+  friend EventManager& PerWorld<EventManager>();
   EventManager() = default;
   // The key of a stored value of this event.
   std::string Key(const std::string& suffix) const;

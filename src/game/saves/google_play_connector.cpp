@@ -179,8 +179,9 @@ void GooglePlayConnector::SaveGameOpened(const std::string& status, const std::o
   requestsList.erase(found);
   const bool success = status == kSuccess;
   const bool merged = request.fileName == cloudInfoName || MergedBeforeUpload(request.fileName);
-  if (request.isSaving && success && merged && CloudManager::Instance()) {
-    readRequests.push_back(request);  // What the cloud holds now is merged with what is here.
+  // A read, and a save of a file merged with what the cloud holds now, read the cloud's copy first.
+  if (success && (!request.isSaving || (merged && CloudManager::Instance()))) {
+    readRequests.push_back(request);
     NativeBridge::Call(kNativeClass, "Read", request.fileName, kListener);
   } else if (request.isSaving && success) {
     // The file as it is now, so that one queued save carries every change made while it waited, once the saves of it
@@ -196,9 +197,6 @@ void GooglePlayConnector::SaveGameOpened(const std::string& status, const std::o
     } catch (const std::exception& error) {
       Log::Error(error.what());
     }
-  } else if (!request.isSaving && success) {
-    readRequests.push_back(request);
-    NativeBridge::Call(kNativeClass, "Read", request.fileName, kListener);
   }
   OpenHead();
 }
@@ -273,8 +271,11 @@ void GooglePlayConnector::UpdateSave(const std::string& status, const std::optio
       Log::Warning("The cloud's " + slot + " kept changing under this machine's uploads; it goes up with the next one");
     }
     m_recordConflicts[slot] = 0;
-    if (slot == kSettings && status == kSuccess) AppData::KeepSynced(std::move(committed));  // The next merge's base.
-    if (slot == kBoosters && cloud) cloud->OnBoostersCommitted(status == kSuccess, std::move(committed));
+    if (slot == kSettings && status == kSuccess) {
+      AppData::KeepSynced(std::move(committed));  // The next merge's base.
+    } else if (slot == kBoosters && cloud) {
+      cloud->OnBoostersCommitted(status == kSuccess, std::move(committed));
+    }
   }
   if (!cloud) return;
   for (const std::string& slot : slots) cloud->OnRecordSaved(status == kSuccess, slot, status);

@@ -7,7 +7,7 @@
 #include "base/nrbf/codecs.h"
 #include "engine/assets/image_codec.h"
 #include "game/catalogue/records/image_info.h"
-#include "game/coloring/session/new_workbook_manager.h"
+#include "game/coloring/number_coloring.h"
 #include "game/saves/saved_works_list.h"
 
 namespace dotloom {

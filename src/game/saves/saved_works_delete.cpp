@@ -116,7 +116,7 @@ void SavedWorksList::Delete(const std::string& saveId) {
       SaveListsInOrder({.deleteDict = true});
       SaveInOrder(true, true, IndexCopierOf().CopyOf(*m_dict));
     } else {
-      SaveListsInOrder({.deleteDict = row != nullptr, .index = true, .cloudInfo = row != nullptr});
+      SaveListsInOrder({.index = true});  // No row moved: the deleted-works index and the cloud's record stand.
     }
     RemoveWorkFilesInOrder(saveId);
   } catch (const std::exception& error) {

@@ -52,10 +52,6 @@ class CachedGroup {
       _savedGroup = controller->GetGroup(m_test).value_or("");
     return _savedGroup;
   }
-  void Reset() {
-    const std::lock_guard lock(m_mutex);
-    _savedGroup.clear();
-  }
 
  private:
   ABTests m_test;
@@ -145,7 +141,7 @@ const char AbCoins2::kDefaultCoinsConfig[] =
     R"({"balance":10000,"discount":50,"super_easy":[350,100],"easy":[500,200],"medium":[700,300],)"
     R"("fullscreen":[2200,750],"3d":[950,350],"book":[4000]})";
 
-AbCoins2& AbCoins2::Instance() { return PerProcess<AbCoins2>(); }
+AbCoins2& AbCoins2::Instance() { return PerProcess<AbCoins2, Outlives::Statics, Resets::WithWorld>(); }
 
 void AbCoins2::Read() {
   // The configuration goes first, so a reader may briefly see it with the old type.
@@ -163,7 +159,7 @@ std::string AbCoins2::GetGroup() { return s_coins2Group.Get(); }
 
 // ---- AbCoins3
 
-AbCoins3& AbCoins3::Instance() { return PerProcess<AbCoins3>(); }
+AbCoins3& AbCoins3::Instance() { return PerProcess<AbCoins3, Outlives::Statics, Resets::WithWorld>(); }
 
 void AbCoins3::Read() { _betterTypeCoinsVisibility = RemoteInt("better_coins_visibility", 0); }
 
@@ -198,33 +194,35 @@ std::string AbCoins3::GetGroup() { return s_coins3Group.Get(); }
 
 // ---- The others
 
-AbAnimatedImages& AbAnimatedImages::Instance() { return PerProcess<AbAnimatedImages>(); }
+AbAnimatedImages& AbAnimatedImages::Instance() {
+  return PerProcess<AbAnimatedImages, Outlives::Statics, Resets::WithWorld>();
+}
 
 void AbAnimatedImages::Read() { _type = EnumFromRemote("animated_pictures", AnimatedImageType::beforeAfter); }
 
 std::string AbAnimatedImages::GetGroup() { return s_animatedGroup.Get(); }
 
-AbMysteryPic& AbMysteryPic::Instance() { return PerProcess<AbMysteryPic>(); }
+AbMysteryPic& AbMysteryPic::Instance() { return PerProcess<AbMysteryPic, Outlives::Statics, Resets::WithWorld>(); }
 
 void AbMysteryPic::Read() { _type = EnumFromRemote("mystery_picture_enabled", MysteryType::ExtraRegular); }
 
-AbColorSwitcher& AbColorSwitcher::Instance() { return PerProcess<AbColorSwitcher>(); }
+AbColorSwitcher& AbColorSwitcher::Instance() {
+  return PerProcess<AbColorSwitcher, Outlives::Statics, Resets::WithWorld>();
+}
 
 void AbColorSwitcher::Read() {
   _isEnabled = RemoteInt("color_switch_enabled", 0) == 1;
   _isEnabledHaptic = RemoteInt("haptic_on_error_removed", 0) == 0;
 }
 
-ABColorfulContent& ABColorfulContent::Instance() { return PerProcess<ABColorfulContent>(); }
+ABColorfulContent& ABColorfulContent::Instance() {
+  return PerProcess<ABColorfulContent, Outlives::Statics, Resets::WithWorld>();
+}
 
 void ABColorfulContent::Read() { _isEnabled = RemoteInt("colorful_content_enabled", 0) == 1; }
 
-SafeAreaGP* SafeAreaGP::Instance() { return &PerProcess<SafeAreaGP>(); }
+SafeAreaGP* SafeAreaGP::Instance() { return &PerProcess<SafeAreaGP, Outlives::Statics, Resets::WithWorld>(); }
 
 void SafeAreaGP::Read() { _isEnabled = RemoteInt("safe_zone_enabled", 1) == 1; }
-
-void ResetAbGroupCachesForTest() {
-  for (CachedGroup* group : {&s_coins2Group, &s_coins3Group, &s_animatedGroup}) group->Reset();
-}
 
 }  // namespace dotloom

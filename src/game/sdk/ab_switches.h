@@ -71,7 +71,7 @@ class AbCoins2 : public RemoteSwitch {
   static std::string GetGroup();
 
  private:
-  friend AbCoins2& PerProcess<AbCoins2>();
+  friend AbCoins2& PerProcess<AbCoins2, Outlives::Statics, Resets::WithWorld>();
   AbCoins2() { Follow(); }
   void Read() override;
   CoinsConfigMap _coinsConfig;
@@ -90,7 +90,7 @@ class AbCoins3 : public RemoteSwitch {
   static std::string GetGroup();
 
  private:
-  friend AbCoins3& PerProcess<AbCoins3>();
+  friend AbCoins3& PerProcess<AbCoins3, Outlives::Statics, Resets::WithWorld>();
   AbCoins3() { Follow(); }
   void Read() override;
   std::atomic<int> _betterTypeCoinsVisibility = 0;
@@ -105,7 +105,7 @@ class AbAnimatedImages : public RemoteSwitch {
   static std::string GetGroup();
 
  private:
-  friend AbAnimatedImages& PerProcess<AbAnimatedImages>();
+  friend AbAnimatedImages& PerProcess<AbAnimatedImages, Outlives::Statics, Resets::WithWorld>();
   AbAnimatedImages() { Follow(); }
   void Read() override;
   std::atomic<AnimatedImageType> _type = AnimatedImageType::none;
@@ -123,7 +123,7 @@ class AbMysteryPic : public RemoteSwitch {
   MysteryType Type() const { return _type; }
 
  private:
-  friend AbMysteryPic& PerProcess<AbMysteryPic>();
+  friend AbMysteryPic& PerProcess<AbMysteryPic, Outlives::Statics, Resets::WithWorld>();
   AbMysteryPic() { Follow(); }
   void Read() override;
   std::atomic<MysteryType> _type = MysteryType::None;
@@ -139,7 +139,7 @@ class AbColorSwitcher : public RemoteSwitch {
   void SetIsEnabledHaptic(bool enabled) { _isEnabledHaptic = enabled; }
 
  private:
-  friend AbColorSwitcher& PerProcess<AbColorSwitcher>();
+  friend AbColorSwitcher& PerProcess<AbColorSwitcher, Outlives::Statics, Resets::WithWorld>();
   AbColorSwitcher() { Follow(); }
   void Read() override;
   std::atomic<bool> _isEnabled = false;
@@ -153,7 +153,7 @@ class ABColorfulContent : public RemoteSwitch {
   bool IsEnabled() const { return _isEnabled; }
 
  private:
-  friend ABColorfulContent& PerProcess<ABColorfulContent>();
+  friend ABColorfulContent& PerProcess<ABColorfulContent, Outlives::Statics, Resets::WithWorld>();
   ABColorfulContent() { Follow(); }
   void Read() override;
   std::atomic<bool> _isEnabled = false;
@@ -163,8 +163,5 @@ class ABColorfulContent : public RemoteSwitch {
 namespace AbGsEmotions {
 inline bool IsOn() { return true; }
 }  // namespace AbGsEmotions
-
-// Forgets every switch's cached group, as a new run would.
-void ResetAbGroupCachesForTest();
 
 }  // namespace dotloom

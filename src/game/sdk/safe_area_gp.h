@@ -17,7 +17,7 @@ class SafeAreaGP : public RemoteSwitch {
   }
 
  private:
-  friend SafeAreaGP& PerProcess<SafeAreaGP>();
+  friend SafeAreaGP& PerProcess<SafeAreaGP, Outlives::Statics, Resets::WithWorld>();
   SafeAreaGP() { Follow(); }
   void Read() override;
   std::atomic<bool> _isEnabled = true;

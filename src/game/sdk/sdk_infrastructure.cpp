@@ -101,12 +101,8 @@ std::string PlayerPrefsDataProvider::FromInvariantText<std::string>(const std::s
 // ---- Routines that outlive scenes
 
 Routine OrrinRoutineHost::Start(Task<> task) {
-  Handle<OrrinRoutineHost> host = World::FindComponent<OrrinRoutineHost>(true);
-  if (!host) {
-    const Handle<Node> node = Node::Create(kObjectName);
-    node->MakePersistent();
-    host = node->AddComponent<OrrinRoutineHost>();
-  }
+  const Handle<OrrinRoutineHost> host =
+      Sole<OrrinRoutineHost>::GetOrMake({.nodeName = kObjectName, .findFirst = true, .includeInactive = true});
   return host->StartRoutine(std::move(task));
 }
 
@@ -139,13 +135,7 @@ void SceneContext::OnDestroy() {
 }
 
 Handle<ProjectContext> ProjectContext::Instance() {
-  if (!Sole<ProjectContext>::Get()) Sole<ProjectContext>::Register(World::FindComponent<ProjectContext>(true).Get());
-  if (!Sole<ProjectContext>::Get()) {
-    const Handle<Node> node = Node::Create(kObjectName);
-    node->MakePersistent();
-    node->AddComponent<ProjectContext>();
-  }
-  return Sole<ProjectContext>::Get();
+  return Sole<ProjectContext>::GetOrMake({.nodeName = kObjectName, .findFirst = true, .includeInactive = true});
 }
 
 bool ProjectContext::IsProjectContext() { return static_cast<bool>(Sole<ProjectContext>::Get()); }

@@ -2,14 +2,17 @@
 
 #include <fmt/format.h>
 
+#include <atomic>
 #include <charconv>
 #include <deque>
 #include <optional>
 #include <regex>
+#include <thread>
 
 #include "base/strings.h"
 #include "engine/scene/sole.h"
 #include "engine/scene/world.h"
+#include "engine/tasks/workers.h"
 
 namespace dotloom {
 namespace {
@@ -70,14 +73,18 @@ std::recursive_mutex& ChannelLock() {
 struct QueueState {
   std::mutex lock;
   std::deque<std::function<void()>> actions;
-  bool initialized = false;
-  bool quitting = false;
+  // Read by every thread that queues, written on the main thread.
+  std::atomic<bool> initialized = false;
+  std::atomic<bool> quitting = false;
 };
 
 QueueState& Queue() {
   static QueueState state;
   return state;
 }
+
+// Static initialisation runs on the main thread, the one thread that may make the dispatcher's node.
+const std::thread::id kMainThread = std::this_thread::get_id();
 
 [[maybe_unused]] const bool kResetsWithWorld = ResetWithWorld([] {
   TernNativeAndroid::ResetForTests();
@@ -223,7 +230,13 @@ Handle<OrrinMainThreadDispatcher> OrrinMainThreadDispatcher::Instance() {
 
 void OrrinMainThreadDispatcher::Initialize() {
   QueueState& queue = Queue();
-  if (queue.initialized || Sole<OrrinMainThreadDispatcher>::Get() || queue.quitting) return;
+  if (queue.initialized || queue.quitting) return;
+  if (std::this_thread::get_id() != kMainThread) {
+    // The scene is the main thread's alone: what another thread queues meanwhile waits for the dispatcher it makes.
+    MainThread::Post(Owner::Forever(), [] { Initialize(); });
+    return;
+  }
+  if (Sole<OrrinMainThreadDispatcher>::Get()) return;
   const Handle<Node> node = Node::Create(kObjectName);
   node->MakePersistent();
   node->AddComponent<OrrinMainThreadDispatcher>();

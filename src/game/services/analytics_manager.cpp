@@ -56,7 +56,9 @@ void AnalyticsManager::AnalyticInfo::SetLastWindow(std::string windowName) {
   DeepLink = DeepLinkType::None;
 }
 
-AnalyticsManager& AnalyticsManager::Instance() { return PerProcess<AnalyticsManager>(); }
+AnalyticsManager& AnalyticsManager::Instance() {
+  return PerProcess<AnalyticsManager, Outlives::Statics, Resets::WithWorld>();
+}
 
 void AnalyticsManager::OnWorldReset() {
   // The errors already reported are those of this process; a world reset starts over, as a new process would.

@@ -101,6 +101,4 @@ void ShowGPPermitionsGallery(Action<bool> handler) {
 
 bool IsDialogVisible() { return NativeBridge::Call<bool>(Helpers::DialogPlugin, "IsShowDialog"); }
 
-int PendingAnswers() { return static_cast<int>(s_pending.size()); }
-
 }  // namespace dotloom::DialogToolWrapper

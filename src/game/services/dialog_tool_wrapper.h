@@ -29,7 +29,4 @@ void ShowGPPermitionsGallery(Action<bool> handler);
 bool IsDialogVisible();
 inline void ShowActivityIndicator(bool) {}
 
-// Dialogs shown whose answer has not arrived.
-int PendingAnswers();
-
 }  // namespace dotloom::DialogToolWrapper

@@ -38,8 +38,6 @@ constexpr char kFrontKey[] = "notification_front";
 constexpr int kLastApiLevelWithoutEmoji = 22;  // Android 5.1 shows them as boxes.
 constexpr int kBoosterDay = 3;                 // Its text's rotation chooses the booster that the reminder shows.
 
-std::unique_ptr<LocalNotificationWrapper>& TheInstance() { return OnePerWorld<LocalNotificationWrapper>(); }
-
 // Counts a requested rebuild down with the frames and hears the app's pauses.
 class LocalNotificationClock : public Component {
  protected:
@@ -93,11 +91,7 @@ LocalNotification::ThemedEventFacts ThemedFacts() {
 
 }  // namespace
 
-LocalNotificationWrapper& LocalNotificationWrapper::Instance() {
-  std::unique_ptr<LocalNotificationWrapper>& instance = TheInstance();
-  if (!instance) instance.reset(new LocalNotificationWrapper());
-  return *instance;
-}
+LocalNotificationWrapper& LocalNotificationWrapper::Instance() { return PerWorld<LocalNotificationWrapper>(); }
 
 void LocalNotificationWrapper::Init() {
   if (m_isInit) return;

@@ -7,6 +7,7 @@
 
 #include "base/object.h"
 #include "engine/assets/image_codec.h"
+#include "engine/scene/sole.h"
 #include "game/services/local_notification.h"
 #include "game/services/push_pictures.h"
 
@@ -42,6 +43,7 @@ class LocalNotificationWrapper : public Object {
   void Update(float seconds);
 
  private:
+  friend LocalNotificationWrapper& PerWorld<LocalNotificationWrapper>();
   LocalNotificationWrapper() = default;
   void OnEventStateUpdated();
   // What a requested rebuild does once its wait is over: the delivered texts move on, the catalogue's pictures are

@@ -9,7 +9,6 @@
 #include "engine/native/native_bridge.h"
 #include "engine/platform/application.h"
 #include "engine/scene/component.h"
-#include "engine/scene/node.h"
 #include "engine/scene/sole.h"
 #include "engine/scene/world.h"
 #include "engine/tasks/waits.h"
@@ -43,10 +42,7 @@ constexpr char kOnePictureMark = '#';
 class DeepLinkHost : public Component {};
 DOTLOOM_COMPONENT(DeepLinkHost)
 
-Handle<DeepLinkHost>& Host() {
-  static Handle<DeepLinkHost> host;
-  return host;
-}
+Handle<DeepLinkHost> Host() { return Sole<DeepLinkHost>::Get(); }
 
 // What the last link chose holds for the run it came in; a reset world starts the next run as no link asked.
 [[maybe_unused]] const bool kResetsWithWorld = ResetWithWorld([] {
@@ -65,8 +61,8 @@ Handle<MainMenu> Menu() {
 void StartLibraryFrom(const std::string& scene, MainMenuPage page) {
   const Handle<MainManager> main = MainManager::Instance();
   if (!main) return;
-  const bool fromColoring = scenes::IsColoring(scene);
-  main->StartLibrary(page, fromColoring, true, scene == scenes::kMetaGame, true);
+  main->StartLibrary(page,
+                     {.fromGameScene = scenes::IsColoring(scene), .fromMetaGameScene = scene == scenes::kMetaGame});
 }
 
 bool HasControlCharacter(std::string_view text) {
@@ -87,12 +83,10 @@ void ReportLocalOpening(const Json& payload) {
 
 void Receiver::Install() {
   if (Host()) return;
-  const Handle<Node> node = Node::Create(kReceiverName);
-  node->MakePersistent();
-  Host() = node->AddComponent<DeepLinkHost>();
-  Application::LinkReceived().Add(Host().Get(), [](const std::string& link) { OnOpenWithUrl(link); });
+  const Handle<DeepLinkHost> host = Sole<DeepLinkHost>::GetOrMake({.nodeName = kReceiverName});
+  Application::LinkReceived().Add(host.Get(), [](const std::string& link) { OnOpenWithUrl(link); });
   // The device addresses this object by name, with the method and its one text.
-  NativeBridge::Messages(kReceiverName).Add(Host().Get(), [](const std::string& method, const std::string& text) {
+  NativeBridge::Messages(kReceiverName).Add(host.Get(), [](const std::string& method, const std::string& text) {
     static const std::map<std::string, void (*)(const std::string&), std::less<>> methods = {
         {"OnOpenWithUrl", &OnOpenWithUrl},
         {"OnOpenLocalNotification", &OnOpenLocalNotification},

@@ -3,7 +3,7 @@
 #include "base/guid.h"
 #include "base/log.h"
 #include "engine/native/native_bridge.h"
-#include "engine/scene/node.h"
+#include "engine/scene/sole.h"
 #include "game/services/helpers.h"
 #include "game/services/system_tools_wrapper.h"
 #include "game/ui/localization/localization_manager.h"
@@ -13,18 +13,14 @@ namespace dotloom {
 namespace {
 
 constexpr float kPermissionAnswerSeconds = 0.5f;
-Handle<ShareWrapper> s_listener;
 
 }  // namespace
 
 Handle<ShareWrapper> ShareWrapper::Listener() {
-  if (!s_listener) {
-    const Handle<Node> node = Node::Create(kListenerObject);
-    node->MakePersistent();
-    s_listener = node->AddComponent<ShareWrapper>();
-    NativeBridge::Messages(kListenerObject).Add(s_listener.Get(), &ShareWrapper::OnMessage);
-  }
-  return s_listener;
+  if (const Handle<ShareWrapper> live = Sole<ShareWrapper>::Get()) return live;
+  const Handle<ShareWrapper> listener = Sole<ShareWrapper>::GetOrMake({.nodeName = kListenerObject});
+  NativeBridge::Messages(kListenerObject).Add(listener.Get(), &ShareWrapper::OnMessage);
+  return listener;
 }
 
 void ShareWrapper::Init() { Listener(); }

@@ -6,8 +6,6 @@ namespace dotloom {
 
 DOTLOOM_COMPONENT(CoroutineController)
 
-namespace {}
-
 Handle<CoroutineController> CoroutineController::Instance() { return Sole<CoroutineController>::Get(); }
 
 void CoroutineController::OnCreate() {

@@ -162,7 +162,8 @@ void VoxCubeRenderers::GroupSlots(std::vector<VoxCubeItem>& cubes) {
   std::array<int, kAxisGroups + 1> next{};
   for (int group = 1; group <= kAxisGroups; ++group) next[group] = next[group - 1] + sizes[group - 1];
   for (int group = 0; group < kAxisGroups; ++group) {
-    m_groupEnds[group] = static_cast<size_t>(next[group] + sizes[group]);
+    const int end = next[group] + sizes[group];
+    m_groupEnds[group] = static_cast<size_t>(end);
     m_groupFaces[group] = 0;
   }
   std::vector<int> moved(slots);

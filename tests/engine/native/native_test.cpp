@@ -55,7 +55,7 @@ TEST_F(NativeBridgeTest, MessagesArriveLaterInOrderOnTheMainThread) {
   for (const char* receiver : {"A", "B"}) {
     Messages(receiver).Add(&game, [&, receiver, main = std::this_thread::get_id()](auto& name, auto& data) {
       EXPECT_EQ(std::this_thread::get_id(), main);
-      heard.push_back(receiver + name + data);
+      heard.push_back(fmt::format("{}{}{}", receiver, name, data));
       if (name == "1") SendMessage("A", "4");
     });
   }
@@ -106,18 +106,26 @@ TEST(ProgramsHere, BlockTheirThreadUntilTheProgramEndsOrIsStopped) {
 
   // A program that would run for ten minutes ends with the thread's stop: one that tidies up on the interrupt gets
   // to do so (a notifier takes its notification away), and one that ignores it is killed after a moment's grace.
+  // Each touches the file it is given once its trap is set, and is stopped only then.
   struct Case {
     const char* script;
     const char* output;
   };
   for (const Case& test :
-       {Case{"echo up; exec sleep 600", "up\n"},
-        Case{"trap 'echo tidied; exit 0' INT; echo up; while :; do sleep 0.02; done", "up\ntidied\n"},
-        Case{"trap '' INT; echo up; exec sleep 600", "up\n"}}) {
+       {Case{"echo up; : > \"$0\"; exec sleep 600", "up\n"},
+        Case{"trap 'echo tidied; exit 0' INT; echo up; : > \"$0\"; while :; do sleep 0.02; done", "up\ntidied\n"},
+        Case{"trap '' INT; echo up; : > \"$0\"; exec sleep 600", "up\n"}}) {
     SCOPED_TRACE(test.script);
+    const TempFolder temp;
+    const auto ready = temp.Path() / "ready";
     std::optional<ProgramResult> stopped;
-    std::jthread waiting([&](std::stop_token stop) { stopped = Programs::RunHere("sh", {"-c", test.script}, stop); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::jthread waiting(
+        [&](std::stop_token stop) { stopped = Programs::RunHere("sh", {"-c", test.script, ready}, stop); });
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!exists(ready) && std::chrono::steady_clock::now() < limit) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(exists(ready));
     const auto before = std::chrono::steady_clock::now();
     waiting.request_stop();
     waiting.join();

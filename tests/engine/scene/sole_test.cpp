@@ -64,6 +64,20 @@ TEST_F(SoleTest, AWorldResetEmptiesTheSlotsWithoutAHookAndTheNextUseMakesAFreshO
   World::CreateScene("Test");
   const Handle<Made> placed = Node::Create("placed")->AddComponent<Made>();
   EXPECT_EQ(Sole<Made>::GetOrMake({.nodeName = "Made", .findFirst = true}).Get(), placed.Get());
+
+  // One on an inactive node is passed over, unless the making says to include it.
+  World::Reset();
+  World::CreateScene("Test");
+  const Handle<Made> asleep = Node::Create("asleep")->AddComponent<Made>();
+  asleep->GetNode()->SetActive(false);
+  const Handle<Made> fresh = Sole<Made>::GetOrMake({.nodeName = "Made", .findFirst = true});
+  EXPECT_NE(fresh.Get(), asleep.Get());
+  World::Reset();
+  World::CreateScene("Test");
+  const Handle<Made> sleeper = Node::Create("sleeper")->AddComponent<Made>();
+  sleeper->GetNode()->SetActive(false);
+  EXPECT_EQ(Sole<Made>::GetOrMake({.nodeName = "Made", .findFirst = true, .includeInactive = true}).Get(),
+            sleeper.Get());
 }
 
 int made = 0;
@@ -81,6 +95,22 @@ struct Tally {
   }
 };
 
+Tally& TheTally() { return PerProcess<Tally, Outlives::Statics, Resets::WithWorld>(); }
+
+// PerProcess refuses to compile a declared hook it would not call: these are the two facts it goes by.
+struct HiddenHook {
+ private:
+  void OnWorldReset() {}
+};
+struct InheritedHook : Tally {};
+struct MisspeltHook {
+  void OnWorldRest() {}
+};
+static_assert(ResetsWithWorld<Tally> && sole::DeclaresHook<Tally>);
+static_assert(ResetsWithWorld<InheritedHook> && sole::DeclaresHook<InheritedHook>);
+static_assert(!ResetsWithWorld<HiddenHook> && sole::DeclaresHook<HiddenHook>);
+static_assert(!ResetsWithWorld<MisspeltHook> && !sole::DeclaresHook<MisspeltHook> && !sole::DeclaresHook<Counter>);
+
 TEST_F(SoleTest, PerWorldObjectsAreMadeAnewAfterAResetAndPerProcessOnesAreToldOfEachOne) {
   made = 0;
   PerWorld<Counter>().count = 5;
@@ -88,7 +118,7 @@ TEST_F(SoleTest, PerWorldObjectsAreMadeAnewAfterAResetAndPerProcessOnesAreToldOf
   EXPECT_EQ(made, 1);
 
   told.clear();
-  Tally& tally = PerProcess<Tally>();
+  Tally& tally = TheTally();
   tally.runs = 3;
   ResetWithWorld([] { told.push_back("first"); });
   ResetWithWorld([] { told.push_back("second"); });
@@ -98,7 +128,7 @@ TEST_F(SoleTest, PerWorldObjectsAreMadeAnewAfterAResetAndPerProcessOnesAreToldOf
   EXPECT_EQ(PerWorld<Counter>().count, 0);
   EXPECT_EQ(made, 2);
 
-  EXPECT_EQ(&PerProcess<Tally>(), &tally);
+  EXPECT_EQ(&TheTally(), &tally);
   EXPECT_EQ(tally.runs, 0);
   // Hooks run in the order they registered: the object's on its first use, before the two below it.
   EXPECT_THAT(told, testing::ElementsAre("tally", "first", "second"));

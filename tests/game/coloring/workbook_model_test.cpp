@@ -14,7 +14,6 @@ namespace dotloom {
 namespace {
 
 using testing::ElementsAre;
-using testing::ElementsAreArray;
 
 class WorkbookModelTest : public DataFolderTest {
  protected:

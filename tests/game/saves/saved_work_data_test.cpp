@@ -6,7 +6,6 @@
 namespace dotloom {
 namespace {
 
-using testing::ElementsAre;
 using testing::IsEmpty;
 
 using SavedWorkDataTest = SavesTest;

@@ -91,7 +91,6 @@ TEST_F(SavedWorksListTest, ColourCloseAndStartAgainGivesTheSameCells) {
 
 // The game is killed, with no chance to close or flush anything, right after a periodic save.
 TEST_F(SavedWorksListTest, AKilledGameKeepsItsLastSave) {
-  std::string id;
   // The child has only this thread: a lock that the writer held at the fork would be held there for ever.
   SavesInOrder::WaitForAll();
   const pid_t child = fork();
@@ -497,6 +496,13 @@ TEST_F(SavedWorksListTest, ACorruptedIndexStillListsEveryWork) {
 
 Task<> StartReadingAhead(SavedWorksList* store) { store->Init(co_await SavedWorksList::ReadFilesAhead()); }
 
+// Reads the files ahead, writes a file once that is done, and only then starts the store from what was read.
+Task<> ReadAheadThenWrite(SavedWorksList* store, std::string path, std::string text) {
+  auto ahead = co_await SavedWorksList::ReadFilesAhead();
+  WriteFileAtomically(path, text);
+  store->Init(std::move(ahead));
+}
+
 // A new store, started as the game starts it, its files read ahead on a worker, or read at once.
 std::unique_ptr<SavedWorksList> StartStore(bool ahead) {
   auto store = std::make_unique<SavedWorksList>();
@@ -578,12 +584,8 @@ TEST_F(SavedWorksListTest, AnIndexThatComesAfterTheReadAheadIsReadAtTheStart) {
   const std::string index = Text(Saves() + "swl.swl");
   std::filesystem::remove(Saves() + "swl.swl");
   store = std::make_unique<SavedWorksList>();
-  const auto start = [&]() -> Task<> {
-    auto ahead = co_await SavedWorksList::ReadFilesAhead();
-    WriteFileAtomically(Saves() + "swl.swl", index);
-    store->Init(std::move(ahead));
-  };
-  for (const Routine routine = Routine::Start(Owner::Forever(), start()); routine.IsRunning();) StepFrames();
+  const Routine routine = Routine::Start(Owner::Forever(), ReadAheadThenWrite(store.get(), Saves() + "swl.swl", index));
+  while (routine.IsRunning()) StepFrames();
   SavesInOrder::WaitForAll();
   EXPECT_THAT(store->GetSavedWorkInfos(), SizeIs(2));
   EXPECT_TRUE(store->GetSwi("20240103_owl", owl->Id));

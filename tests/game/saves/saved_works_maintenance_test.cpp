@@ -15,8 +15,6 @@
 namespace dotloom {
 namespace {
 
-using testing::SizeIs;
-
 class MaintenanceTest : public SavesTest {
  protected:
   ~MaintenanceTest() override { DataManager::Instance().SetImagesInfo(nullptr); }

@@ -6,7 +6,6 @@
 namespace dotloom {
 namespace {
 
-using testing::ElementsAre;
 using testing::HasSubstr;
 using Record = Recovery::Record;
 using List = Recovery::ServerJsonStruct;

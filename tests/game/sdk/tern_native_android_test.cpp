@@ -127,6 +127,19 @@ TEST_F(NativeBridgeTest, QueuedActionsRunOnTheFrameInTheOrderTheyCameFromAnyThre
   EXPECT_THAT(ran, ElementsAre(1, 2, 3));
 }
 
+TEST_F(NativeBridgeTest, AnotherThreadFindingNoDispatcherLeavesItsMakingToTheMainThread) {
+  std::vector<int> ran;
+  std::thread other([&] { OrrinMainThreadDispatcher::EnqueueStatic([&] { ran.push_back(1); }); });
+  other.join();
+  EXPECT_FALSE(OrrinMainThreadDispatcher::IsInitialized());
+  EXPECT_FALSE(World::FindComponent<OrrinMainThreadDispatcher>());
+
+  StepFrames();
+
+  EXPECT_TRUE(OrrinMainThreadDispatcher::IsInitialized());
+  EXPECT_THAT(ran, ElementsAre(1));
+}
+
 }  // namespace
 }  // namespace dotloom
 

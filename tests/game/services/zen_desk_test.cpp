@@ -14,7 +14,6 @@ namespace {
 
 using testing::Contains;
 using testing::ElementsAre;
-using testing::IsEmpty;
 using testing::Pair;
 
 // The native support class records what it is asked, with its one text argument when there is one.

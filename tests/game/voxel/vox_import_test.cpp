@@ -205,7 +205,7 @@ TEST(VoxImport, CreatesCubesYOutermostThenXThenZWithTheirNeighbours) {
   std::vector<T> types;
   for (const auto& neighbor : corner.Neighbors) {
     types.push_back(neighbor.Type);
-    const Vec3i offset = kVoxNeighborOffsets[size_t(neighbor.Type)];
+    const Vec3i& offset = kVoxNeighborOffsets[size_t(neighbor.Type)];
     EXPECT_EQ(neighbor.Item, model->CubeAt(offset.x, offset.y, offset.z));
   }
   EXPECT_THAT(types, ElementsAre(T::Top, T::Back, T::Right, T::TopBack, T::TopRight, T::BackRight));

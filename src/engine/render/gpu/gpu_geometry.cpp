@@ -52,8 +52,8 @@ void DescribeBuffer(GLuint buffer, std::span<const Attribute> attributes, size_t
   for (const Attribute& attribute : attributes) {
     glEnableVertexAttribArray(attribute.location);
     // The API takes the offset into the bound buffer as a pointer.
-    const void* offset =  // NOLINT(performance-no-int-to-ptr)
-        reinterpret_cast<const void*>(start + attribute.offset);
+    const size_t at = start + attribute.offset;
+    const void* offset = reinterpret_cast<const void*>(at);  // NOLINT(performance-no-int-to-ptr)
     glVertexAttribPointer(attribute.location, attribute.count, attribute.type, attribute.type != GL_FLOAT, stride,
                           offset);
     glVertexAttribDivisor(attribute.location, divisor);
@@ -194,8 +194,8 @@ void GpuGeometry::StartInstancesAt(MeshInstances& instances, size_t first) {
   glBindBuffer(GL_ARRAY_BUFFER, copy->buffer);
   for (const Attribute& attribute : kInstanceAttributes) {
     // The API takes the offset into the bound buffer as a pointer.
-    const void* offset =  // NOLINT(performance-no-int-to-ptr)
-        reinterpret_cast<const void*>(attribute.offset + first * sizeof(MeshInstance));
+    const size_t at = attribute.offset + first * sizeof(MeshInstance);
+    const void* offset = reinterpret_cast<const void*>(at);  // NOLINT(performance-no-int-to-ptr)
     glVertexAttribPointer(attribute.location, attribute.count, attribute.type, attribute.type != GL_FLOAT,
                           sizeof(MeshInstance), offset);
   }

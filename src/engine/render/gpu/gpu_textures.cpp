@@ -250,7 +250,7 @@ void GpuTextures::MakeMipmaps(unsigned id, const Texture& texture, bool makeLeve
   if (sizes.empty()) return;
   if (makeLevels) {
     for (size_t level = 1; level <= sizes.size(); ++level) {
-      const Vec2i size = sizes[level - 1];
+      const Vec2i& size = sizes[level - 1];
       glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), alphaOnly ? GL_R8 : GL_RGBA8, size.x, size.y, 0,
                    LayoutOf(texture), GL_UNSIGNED_BYTE, nullptr);
     }

@@ -15,7 +15,6 @@ constexpr int kColouredAlpha = 230;
 constexpr float kPercentAlpha = 0.9f;
 constexpr float kFloatEqualLimit = 1e-10f;
 
-inline bool ExactEqual(Color32 a, Color32 b) { return a == b; }
 inline bool RgbEqual(Color32 a, Color32 b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 inline bool FloatEqual(Color a, Color b) {
   Color d = a - b;

@@ -11,6 +11,7 @@ namespace {
 // The sample flower of the how-to pages: its head and its stem, coloured cell by cell.
 constexpr int kSampleSide = 28;
 const Color kSampleUncoloured = Color32{0xE4, 0xE1, 0xEE, 0xFF};
+constexpr char kAlpha[] = "_Alpha";  // The opacity of the gray image's material.
 
 }  // namespace
 
@@ -90,7 +91,7 @@ void TutorGrayImageAnimationController::Describe(Fields& fields) { fields("image
 void TutorGrayImageAnimationController::OnUpdate() {
   if (!m_image) return;
   m_alpha = m_image->GetColor().a;
-  if (m_image->GetMaterial()) m_image->GetMaterial()->SetFloat("_Alpha", m_alpha);
+  if (m_image->GetMaterial()) m_image->GetMaterial()->SetFloat(kAlpha, m_alpha);
 }
 
 DOTLOOM_COMPONENT(TutorResImageAnimationController)

@@ -13,8 +13,6 @@ namespace dotloom {
 
 DOTLOOM_COMPONENT(SceneTransition)
 
-namespace {}
-
 Handle<SceneTransition> SceneTransition::Instance() {
   // Components above the cover are created before it, and may fade it in their own creation.
   if (const Handle<SceneTransition> live = Sole<SceneTransition>::Get()) return live;

@@ -4,6 +4,7 @@
 
 #include "engine/render/screen.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/sole.h"
 #include "engine/scene/templates.h"
 #include "engine/tasks/waits.h"
 #include "engine/ui/button.h"
@@ -23,9 +24,6 @@ DOTLOOM_COMPONENT(CheatsSafeArea)
 namespace {
 
 constexpr char kWindowTemplate[] = "debug/cheats_window";
-// The controls begin under the header.
-
-Handle<CheatsWindow> g_window;
 
 }  // namespace
 
@@ -282,9 +280,7 @@ void CheatsWindow::OnCreate() {
   if (closeBtn) closeBtn->OnClick.Add(this, &CheatsWindow::OnCloseBtnClick);
 }
 
-void CheatsWindow::OnDestroy() {
-  if (g_window.Get() == this) g_window = nullptr;
-}
+void CheatsWindow::OnDestroy() { Sole<CheatsWindow>::Forget(this); }
 
 float CheatsWindow::MaxRowWidth() const { return contentHolder ? contentHolder->Size().x : 0; }
 
@@ -427,21 +423,25 @@ void CheatsWindow::FocusOnIfRequired(const Handle<CheatsSection>& section) {
 // ---- The registry
 
 void Cheats::Initialize(const Handle<Node>& container) {
-  if (g_window) return;
-  g_window = Template::Load(kWindowTemplate).Instantiate<CheatsWindow>(container);
-  if (!g_window) throw std::runtime_error("the cheats window template lacks its component");
-  g_window->Hide();
+  if (Sole<CheatsWindow>::Get()) return;
+  const Handle<CheatsWindow> window = Template::Load(kWindowTemplate).Instantiate<CheatsWindow>(container);
+  if (!window) throw std::runtime_error("the cheats window template lacks its component");
+  Sole<CheatsWindow>::Register(window.Get());
+  window->Hide();
 }
 
 void Cheats::DeInitialize() {
-  if (g_window) g_window->GetNode()->Destroy();
-  g_window = nullptr;
+  const Handle<CheatsWindow> window = Sole<CheatsWindow>::Get();
+  if (!window) return;
+  window->GetNode()->Destroy();
+  Sole<CheatsWindow>::Forget(window.Get());
 }
 
 namespace {
 CheatsWindow& Need() {
-  if (!g_window) throw std::logic_error("the cheats window is not initialised");
-  return *g_window;
+  const Handle<CheatsWindow> window = Sole<CheatsWindow>::Get();
+  if (!window) throw std::logic_error("the cheats window is not initialised");
+  return *window;
 }
 }  // namespace
 
@@ -450,8 +450,11 @@ void Cheats::Hide() { Need().Hide(); }
 CheatsSection& Cheats::GetSection(const std::string& header, const std::string& tab) {
   return Need().GetSection(header, tab);
 }
-bool Cheats::IsInitialized() { return static_cast<bool>(g_window); }
-bool Cheats::IsShown() { return g_window && g_window->IsShown; }
-Handle<CheatsWindow> Cheats::Window() { return g_window; }
+bool Cheats::IsInitialized() { return static_cast<bool>(Sole<CheatsWindow>::Get()); }
+bool Cheats::IsShown() {
+  const Handle<CheatsWindow> window = Sole<CheatsWindow>::Get();
+  return window && window->IsShown;
+}
+Handle<CheatsWindow> Cheats::Window() { return Sole<CheatsWindow>::Get(); }
 
 }  // namespace dotloom

@@ -30,15 +30,7 @@
 namespace dotloom {
 
 using pfh_canvas_detail::FadeGroup;
-
-namespace {
-
-template <class T>
-void SetShown(const Handle<T>& control, bool shown) {
-  if (control) control->GetNode()->SetActive(shown);
-}
-
-}  // namespace
+using pfh_canvas_detail::SetShown;
 
 // ---- The canvas
 

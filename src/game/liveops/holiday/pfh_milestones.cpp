@@ -20,16 +20,12 @@
 namespace dotloom {
 
 using pfh_canvas_detail::FadeGroup;
+using pfh_canvas_detail::SetShown;
 
 namespace {
 
 void ShowNode(const Handle<Node>& node, bool active) {
   if (node) node->SetActive(active);
-}
-
-template <class T>
-void SetShownNode(const Handle<T>& control, bool shown) {
-  if (control) control->GetNode()->SetActive(shown);
 }
 
 }  // namespace
@@ -71,7 +67,7 @@ Vec3 MilestonesScrollItemView::CalcRoundEndPosition(float progress) const {
 void MilestonesScrollItemView::SetFill(float progress) {
   if (progressBar) progressBar->SetFillAmount(progress);
   // The arc's rounded ends: one at the top where it starts, which stays, and one where it has got to.
-  SetShownNode(progressRoundEnd, progress > 0);
+  SetShown(progressRoundEnd, progress > 0);
   PlaceRoundEnd(progress);
 }
 
@@ -166,15 +162,15 @@ void MilestonesScrollItemView::StartProgressBarAnimation() {
   if (!progressBar) return;
   const float target = progressBar->FillAmount();
   progressBar->SetFillAmount(0);
-  SetShownNode(progressRoundStart, false);
-  SetShownNode(progressRoundEnd, false);
+  SetShown(progressRoundStart, false);
+  SetShown(progressRoundEnd, false);
   m_fillTween.Kill();
   const Handle<MilestonesScrollItemView> self(this);
   // A tween is first shown once its delay is over, so the first update is its start.
   m_fillTween = Tweens::Value<float>(self, 0, target, kAppearSeconds, [self](float fill) {
                   if (!self) return;
-                  SetShownNode(self->progressRoundStart, true);
-                  SetShownNode(self->progressRoundEnd, true);
+                  SetShown(self->progressRoundStart, true);
+                  SetShown(self->progressRoundEnd, true);
                   if (self->progressBar) self->progressBar->SetFillAmount(fill);
                   self->PlaceRoundEnd(fill);
                 }).SetDelay(kAppearDelay);

@@ -96,25 +96,6 @@ Task<> PolyViewElement::AnimateUnBlocking() {
   m_isAnimating = false;
 }
 
-void PolyViewElement::SetupParents(Handle<Node> container, Handle<Node> contentParent) {
-  m_container = std::move(container);
-  m_transform = GetNode();
-  m_transformParent = std::move(contentParent);
-  m_isSetuped = true;
-}
-
-void PolyViewElement::CheckIsVisible() {
-  if (!Loaded() || !m_isSetuped || !m_transform || !m_transformParent || !m_container || !m_packBlockTransform ||
-      !GetNode()->IsActiveInTree())
-    return;
-  const float y = m_transform->AnchoredPosition().y + m_transformParent->AnchoredPosition().y +
-                  m_packBlockTransform->AnchoredPosition().y - kTitleOffset;
-  const float height = m_transform->Size().y;
-  const bool visible = y < kVisibleAboveShare * height && y - kVisibleBelowShare * height > -m_container->Size().y;
-  if (visible && !Visible) BecomeVisible();
-  Visible = visible;
-}
-
 void PolyViewElement::PlayCompleteAnimation(const Handle<Node>& parent) {
   if (m_elementContainer) m_elementContainer->SetParent(parent, true);
   if (!m_animator) return;

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "game/menu/lists/block_cell_view_element.h"
 #include "game/menu/lists/library_sub_page_view.h"
-#include "game/menu/lists/library_sub_page_view_element.h"
 
 namespace dotloom {
 
@@ -40,7 +40,7 @@ struct PolyPackInfo {
 };
 
 // A cell of a segment block. Fields, beside a library cell's: elementContainer, animator, text.
-class PolyViewElement : public LibrarySubPageViewElement {
+class PolyViewElement : public BlockCellViewElement {
  public:
   enum class BusynessState { Free = 0, Hidden = 1, Busy = 2 };
   static constexpr float kUnblockPhaseSeconds = 0.3f;
@@ -48,18 +48,12 @@ class PolyViewElement : public LibrarySubPageViewElement {
   BusynessState State = BusynessState::Free;
 
   bool IsSegmentLocked() const override;
-  void SetupTransforms() override {}
   void ReinitLocks() override;
   void SetSegment(int value);
   int Segment() const { return m_segment; }
   bool CheckSegmentLockStatus() const;
   void AnimatingTime(bool value);
   Task<> AnimateUnBlocking();
-  void SetupPackBlockTransform(Handle<Node> block) { m_packBlockTransform = std::move(block); }
-  // The list's viewport and scroll content, which the visibility test measures against.
-  void SetupParents(Handle<Node> container, Handle<Node> contentParent);
-  // Measured from the top of its block's grid, under the block's header.
-  void CheckIsVisible() override;
   void PlayCompleteAnimation(const Handle<Node>& parent);
   void FinishAnimation();
 
@@ -67,12 +61,8 @@ class PolyViewElement : public LibrarySubPageViewElement {
 
  private:
   bool m_isAnimating = false;
-  // The block's header lies above its grid.
-  static constexpr float kTitleOffset = 125;
 
   int m_segment = 0;
-  Handle<Node> m_packBlockTransform;
-  bool m_isSetuped = false;
   Handle<Node> m_elementContainer;
   Handle<class Animator> m_animator;
   Handle<Text> m_text;

@@ -42,25 +42,6 @@ void Show(const Handle<Node>& node, bool active) {
 
 // ---- PackViewElement
 
-void PackViewElement::SetupParents(Handle<Node> container, Handle<Node> contentParent) {
-  m_container = std::move(container);
-  m_transform = GetNode();
-  m_transformParent = std::move(contentParent);
-  m_isSetuped = true;
-}
-
-void PackViewElement::CheckIsVisible() {
-  if (!Loaded() || !m_transform || !m_transformParent || !m_container || !m_packBlockTransform || !m_isSetuped ||
-      !GetNode()->IsActiveInTree())
-    return;
-  const float y = m_transform->AnchoredPosition().y + m_transformParent->AnchoredPosition().y +
-                  m_packBlockTransform->AnchoredPosition().y - kTitleOffset;
-  const float height = m_transform->Size().y;
-  const bool visible = y < kVisibleAboveShare * height && y - kVisibleBelowShare * height > -m_container->Size().y;
-  if (visible && !Visible) BecomeVisible();
-  Visible = visible;
-}
-
 std::optional<std::string> PackViewElement::GetSaveId() const {
   const Handle<MainManager> manager = MainManager::Instance();
   const std::shared_ptr<SavedWorksList> works = manager ? manager->GetSavedWorksList() : nullptr;

@@ -17,7 +17,7 @@
 #include "base/event.h"
 #include "game/catalogue/records/image_kinds.h"
 #include "game/core/app_data/stored_value.h"
-#include "game/menu/lists/library_sub_page_view_element.h"
+#include "game/menu/lists/block_cell_view_element.h"
 
 namespace dotloom {
 
@@ -50,23 +50,11 @@ DOTLOOM_ENUM_NAMES(PackFoldState, Undefined, Folded, Unfolded)
 enum class ElementBusynessState { Free = 0, Hidden = 1, Busy = 2 };
 
 // A library cell that a tab lends to its blocks.
-class PackViewElement : public LibrarySubPageViewElement {
+class PackViewElement : public BlockCellViewElement {
  public:
   ElementBusynessState State = ElementBusynessState::Free;
 
-  // The viewport and the scroll content that the visibility test measures against.
-  void SetupParents(Handle<Node> container, Handle<Node> contentParent);
-  void SetupPackBlockTransform(Handle<Node> block) { m_packBlockTransform = std::move(block); }
-  void SetupTransforms() override {}
-  void CheckIsVisible() override;
   std::optional<std::string> GetSaveId() const override;
-
- private:
-  // The cells are measured from the top of their block's grid, under the title bar.
-  static constexpr float kTitleOffset = 125;
-
-  Handle<Node> m_packBlockTransform;
-  bool m_isSetuped = false;
 };
 
 class ViewPackBlock : public Component {

@@ -12,7 +12,7 @@ namespace dotloom {
 
 const UIConfig UIManager::defaultConfig{};
 
-UIManager& UIManager::Instance() { return PerProcess<UIManager, Outlives::Exit>(); }
+UIManager& UIManager::Instance() { return PerProcess<UIManager, Outlives::Exit, Resets::WithWorld>(); }
 
 UIManager::UIManager() {
   // A scene's nodes go with it, so its elements are forgotten; so are they when the world starts again.

@@ -104,7 +104,7 @@ class UIManager : public Object {
   virtual void OnPopupClosed(UiElementType type) { PopupClosed.Raise(type); }
 
  private:
-  friend UIManager& PerProcess<UIManager, Outlives::Exit>();
+  friend UIManager& PerProcess<UIManager, Outlives::Exit, Resets::WithWorld>();
   UIManager();
 
   Handle<UiContainerElement> CreateElement(UiElementType type, Action<> beforeOpen, const UIConfig& config);

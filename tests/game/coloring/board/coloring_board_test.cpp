@@ -231,7 +231,7 @@ TEST(ColoringBoard, CellFinderWalksFreeCellsAndClearsWrongMarks) {
   EXPECT_EQ(board.CurrentColorIndex(), board.PaletteIndex(G));
   EXPECT_EQ(next->cell, Vec2i(1, 1));
 
-  for (Vec2i cell : {Vec2i(0, 0), Vec2i(1, 1)})
+  for (const Vec2i& cell : {Vec2i(0, 0), Vec2i(1, 1)})
     board.SetPixelColorInternal(Centre(cell.x, cell.y), Color(G), false, false, ColoringBoard::Booster::None, false);
   EXPECT_FALSE(board.GetNearFreePixelInColor());  // Everything complete: one pass, no cell.
 }

@@ -10,7 +10,6 @@
 namespace dotloom {
 namespace {
 
-using testing::ElementsAre;
 using testing::FloatNear;
 
 class SceneTransitionTest : public WorldTest {

@@ -13,6 +13,7 @@
 #include "game/liveops/holiday/pfh_states.h"
 #include "game/liveops/liveops_fixture.h"
 #include "game/liveops/services/library_provider.h"
+#include "support/real_time.h"
 
 namespace dotloom {
 namespace {
@@ -101,10 +102,7 @@ TEST_F(PfhStateMachineTest, ClearingWaitsForTheEndThenDeletesTheFolderButNotUnlo
   EXPECT_TRUE(fs::exists(folder));
 
   machine->OnTimedOut();
-  for (int frame = 0; frame < 600 && finished == 0; ++frame) {
-    StepFrames();
-    std::this_thread::sleep_for(std::chrono::microseconds(50));
-  }
+  ASSERT_TRUE(StepUntil([&finished] { return finished != 0; }));  // The files go on a worker.
   EXPECT_EQ(finished, 1);
   EXPECT_FALSE(fs::exists(folder));
   EXPECT_FALSE(fs::exists(Downloads() + "20240301_level.ast"));
@@ -131,10 +129,7 @@ TEST_F(PfhStateMachineTest, ClearingDeletesNoPictureOfAStoredListWithAnIdThatLea
   machine->Finished().Add(Owner::Forever(), [&finished] { ++finished; });
   machine->OnTimedOut();
   machine->Start();
-  for (int frame = 0; frame < 600 && finished == 0; ++frame) {
-    StepFrames();
-    std::this_thread::sleep_for(std::chrono::microseconds(50));
-  }
+  ASSERT_TRUE(StepUntil([&finished] { return finished != 0; }));  // The files go on a worker.
   EXPECT_EQ(finished, 1);
   EXPECT_FALSE(fs::exists(folder));
   EXPECT_TRUE(fs::exists(Downloads() + "../outside.ast"));

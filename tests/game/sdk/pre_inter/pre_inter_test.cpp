@@ -12,7 +12,6 @@
 namespace dotloom {
 namespace {
 
-using testing::Each;
 using testing::ElementsAre;
 
 class PreInterTest : public WorldTest {
