@@ -137,10 +137,18 @@ void ColourAtAPlayersPace(Driver& game, const Handle<NewWorkbookManager>& sessio
   }
 }
 
+// Times one frame of the game on the main thread.
+double TimeFrame(Driver& game) {
+  const auto start = Clock::now();
+  game.Step();
+  return SecondsSince(start);
+}
+
 // range(0): the works in the index; range(1): 1 for the autosave, 0 for the same save made at once, as completing
-// the picture makes it; range(2): the picture's side in cells. The iteration's time is the main thread's; `total_ms`
-// runs until every write has landed, and `steps_appended` counts the steps that each save appended to the step log.
-// Only the frames in play between autosaves are left out.
+// the picture makes it; range(2): the picture's side in cells. The iteration's time is the main thread's: the call,
+// and the first frame once the writes have landed, where what the save handed back runs, less a quiet frame after it
+// (`follow_on_ms`). `total_ms` runs from the call until every write has landed, and `steps_appended` counts the steps
+// that each save appended to the step log. Only the frames in play between autosaves are left out.
 void Autosave(benchmark::State& state) {
   const int works = static_cast<int>(state.range(0));
   const bool unwaited = state.range(1) != 0;
@@ -151,14 +159,23 @@ void Autosave(benchmark::State& state) {
   const Handle<NewWorkbookManager> session = OpenOverIndex(game, works, side);
   if (!session) return state.SkipWithError("the picture did not open at its side over a full index");
   double total = 0;
+  double followOn = 0;
   size_t appended = 0;
   ColourAtAPlayersPace(game, session);
   for (auto _ : state) {
     const size_t logged = StepsLogged(session);
-    total += TimeUntilLanded(state, [&] {
+    const auto start = Clock::now();
+    {
       const SavesInOrder::Unwaited scope(unwaited);
       session->SaveWork(false, false, true);
-    });
+    }
+    const double call = SecondsSince(start);
+    SavesInOrder::WaitForAll();
+    total += SecondsSince(start);
+    const double next = TimeFrame(game);
+    const double frame = next - TimeFrame(game);
+    followOn += frame;
+    state.SetIterationTime(call + frame);
     state.PauseTiming();
     appended += StepsLogged(session) - logged;
     ColourAtAPlayersPace(game, session);  // The frames between autosaves, fewer than in play.
@@ -166,6 +183,7 @@ void Autosave(benchmark::State& state) {
   }
   const auto iterations = static_cast<double>(state.iterations());
   state.counters["total_ms"] = benchmark::Counter(total * 1000 / iterations);
+  state.counters["follow_on_ms"] = benchmark::Counter(followOn * 1000 / iterations);
   state.counters["steps_appended"] = benchmark::Counter(static_cast<double>(appended) / iterations);
   state.counters["works"] = bench::WorksInIndex();
 }

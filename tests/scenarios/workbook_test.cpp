@@ -21,6 +21,7 @@
 #include "engine/tasks/in_order.h"
 #include "engine/ui/canvas.h"
 #include "game/catalogue/data_manager.h"
+#include "game/coloring/boosters_data.h"
 #include "game/coloring/camera_manager.h"
 #include "game/coloring/number_coloring.h"
 #include "game/coloring/palette/colors_panel.h"
@@ -716,6 +717,26 @@ TEST_F(WorkbookTest, AQuitJustAfterARestartsFirstSaveStillDropsTheSaveItReplaces
   EXPECT_FALSE(store->CheckById(*first)) << "the replaced save came back";
   EXPECT_FALSE(std::filesystem::exists(AppPathsConfig::SavesPath() + *first + SavedWorksList::kSaveExtension));
   EXPECT_EQ(store->LastSaveOfImageId(kPicture), restarted);
+}
+
+// A bomb spent just before a quit is written on the thread of in-order writes, never in the frame, and is spent still
+// at the next start.
+TEST_F(WorkbookTest, ABoosterSpentJustBeforeAQuitIsSpentAtTheNextStart) {
+  Open();
+  const std::string file = AppPathsConfig::SavesPath() + AppPathsConfig::kBoostersDataFile;
+  const int32_t bombs = DataManager::Instance().BoostersData()->Bombs;
+  ASSERT_GT(bombs, 0);
+  std::atomic<int> atOnce = 0;
+  const ScopedWriteFault watch = CountWritesAtOnce(atOnce, {AppPathsConfig::kBoostersDataFile});
+  {
+    const HeldWriter writer;
+    const std::optional<Bytes> before = TryReadFile(file);
+    WorkbookModel::Instance()->specBoostersModel.SpendBomb();
+    EXPECT_EQ(TryReadFile(file), before) << "written in the frame";
+  }
+  Restart().Run("until scene MenuScene\n");
+  EXPECT_EQ(atOnce, 0);
+  EXPECT_EQ(DataManager::Instance().BoostersData()->Bombs, bombs - 1);
 }
 
 TEST_F(WorkbookTest, EveryPaletteButtonCanBePickedSoAPictureOfManyColoursCanBeFinished) {

@@ -196,10 +196,11 @@ class DataManager : public Object {
   void LoadBoostersData();
   void LoadGlitterData();
   void LoadImagesWithCoinDoubleReward();
+  // Each written in order from the record as it is at the call, and uploaded once written (the double-coins list
+  // is not uploaded): answers true once handed over. A failure is reported as the serializer reports one, and keeps
+  // the file out of the cloud. Each load waits for the writes of its file on their way.
   bool SaveGameProgress();
   bool SaveBoostersData();
-  // Written in order, and uploaded once written: answers true once handed over. A failure is reported as the
-  // serializer reports one, and keeps the file out of the cloud.
   bool SaveGlitterData();
   bool SaveImagesWithDoubleReward();
   void AddIdToImagesWithDoubleCoinsReward(const std::string& id);

@@ -37,7 +37,8 @@ void SaveInOrder(const T& record, bool (CloudManager::*synced)() const, const ch
     CloudManager::SaveRecordOnceWritten(AppPathsConfig::SavesPath(), fileName, kSavesKind);
 }
 
-bool SaveBoosters(const BoostersData& boosters) {
+// At once, for a migration that must know the counts are on the disk before it forgets where they came from.
+bool SaveBoostersNow(const BoostersData& boosters) {
   if (!boosters.Save(SavesFile(AppPathsConfig::kBoostersDataFile))) return false;
   UploadIf(&CloudManager::IsBoostersDataSynced, AppPathsConfig::kBoostersDataFile);
   return true;
@@ -47,6 +48,7 @@ bool SaveBoosters(const BoostersData& boosters) {
 
 void DataManager::LoadGameProgress() {
   const std::string path = SavesFile(AppPathsConfig::kGameProgressFile);
+  SavesInOrder::WaitFor(path);
   if (std::filesystem::exists(path)) m_gameProgress = Serializer::LoadFromFile<GameProgress>(path);
   if (!m_gameProgress) m_gameProgress = std::make_shared<GameProgress>();
   m_gameProgress->ReinitNullable();
@@ -65,13 +67,13 @@ bool DataManager::SaveGameProgress() {
     return true;
   }
   m_gameProgress->ModifiedDate = static_cast<int32_t>(AppData::GetEpochTimeNow());
-  if (!Serializer::SaveToFile(SavesFile(AppPathsConfig::kGameProgressFile), *m_gameProgress)) return false;
-  UploadIf(&CloudManager::IsGameProgressSynced, AppPathsConfig::kGameProgressFile);
+  SaveInOrder(*m_gameProgress, &CloudManager::IsGameProgressSynced, AppPathsConfig::kGameProgressFile);
   return true;
 }
 
 void DataManager::LoadBoostersData() {
   const std::string path = SavesFile(AppPathsConfig::kBoostersDataFile);
+  SavesInOrder::WaitFor(path);
   if (std::filesystem::exists(path)) {
     std::exception_ptr error;
     if (dotloom::BoostersData::TryLoad(path, m_boostersData, error)) return;
@@ -90,7 +92,7 @@ bool DataManager::MigrateBoostersIfNeed(const std::shared_ptr<dotloom::BoostersD
   if (!hasLassos && !hasBombs) return false;
   if (hasLassos) boostersData->Wands = PlayerPrefsWrapper::GetInt(kOldLassos);
   if (hasBombs) boostersData->Bombs = PlayerPrefsWrapper::GetInt(kOldBombs);
-  if (SaveBoosters(*boostersData)) {
+  if (SaveBoostersNow(*boostersData)) {
     PlayerPrefsWrapper::DeleteKey(kOldLassos);
     PlayerPrefsWrapper::DeleteKey(kOldBombs);
   }
@@ -102,7 +104,8 @@ bool DataManager::SaveBoostersData() {
     DebugLogger::LogException(std::runtime_error("[BoostersData] BoostersData is null!"));
     return true;
   }
-  return SaveBoosters(*m_boostersData);
+  SaveInOrder(*m_boostersData, &CloudManager::IsBoostersDataSynced, AppPathsConfig::kBoostersDataFile);
+  return true;
 }
 
 void DataManager::LoadGlitterData() {
@@ -123,6 +126,7 @@ bool DataManager::SaveGlitterData() {
 
 void DataManager::LoadImagesWithCoinDoubleReward() {
   const std::string path = SavesFile(AppPathsConfig::kImagesDoubleCoinsReward);
+  SavesInOrder::WaitFor(path);
   std::shared_ptr<std::set<std::string>> loaded;
   if (std::filesystem::exists(path)) loaded = Serializer::LoadFromFile<std::set<std::string>>(path, true);
   m_coinsDoubleReward = loaded ? loaded : std::make_shared<std::set<std::string>>();
@@ -133,7 +137,8 @@ bool DataManager::SaveImagesWithDoubleReward() {
     DebugLogger::LogException(std::runtime_error(kNoDoubleCoins));
     return true;
   }
-  return Serializer::SaveToFile(SavesFile(AppPathsConfig::kImagesDoubleCoinsReward), *m_coinsDoubleReward);
+  SavesInOrder::PostIfChanged(SavesFile(AppPathsConfig::kImagesDoubleCoinsReward), Nrbf::Write(*m_coinsDoubleReward));
+  return true;
 }
 
 void DataManager::AddIdToImagesWithDoubleCoinsReward(const std::string& id) {

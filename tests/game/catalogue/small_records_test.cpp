@@ -10,6 +10,7 @@
 #include "game/core/app_paths_config.h"
 #include "game/core/storage/saves_in_order.h"
 #include "game/core/storage/serializer.h"
+#include "game/economy/game_progress.h"
 #include "game/menu/lists/image_counters.h"
 #include "game/menu/lists/library_sub_page_view.h"
 #include "support/held_writer.h"
@@ -56,6 +57,9 @@ TEST_F(SmallRecordsTest, SideRecordsAreWrittenInOrderOnlyWhenChangedAndAFailureI
   ViewInfoManager views;
   views.LoadViewList();
   manager.LoadGlitterData();
+  manager.LoadBoostersData();
+  manager.LoadGameProgress();
+  manager.LoadImagesWithCoinDoubleReward();
   ImageCounters counters;
   struct Record {
     const char* name;
@@ -86,6 +90,36 @@ TEST_F(SmallRecordsTest, SideRecordsAreWrittenInOrderOnlyWhenChangedAndAFailureI
          manager.LoadGlitterData();
          return manager.GlitterData()->GlitterType == change;
        }},
+      {"boosters", Saved(AppPathsConfig::kBoostersDataFile),
+       [&](int change) {
+         manager.BoostersData()->Bombs = 10 * change;  // Never the default count.
+         manager.SaveBoostersData();
+       },
+       [&] { manager.SaveBoostersData(); },
+       [&](int change) {
+         manager.LoadBoostersData();
+         return manager.BoostersData()->Bombs == 10 * change;
+       }},
+      {"game progress", Saved(AppPathsConfig::kGameProgressFile),
+       [&](int change) {
+         manager.gameProgress()->MetaProgress["garden"] = change;
+         manager.SaveGameProgress();
+       },
+       [&] { manager.SaveGameProgress(); },
+       [&](int change) {
+         manager.LoadGameProgress();
+         return manager.gameProgress()->MetaProgress["garden"] == change;
+       }},
+      {"double-coin pictures", Saved(AppPathsConfig::kImagesDoubleCoinsReward),
+       [&](int change) {
+         *manager.CoinsDoubleReward() = {std::to_string(change)};
+         manager.SaveImagesWithDoubleReward();
+       },
+       [&] { manager.SaveImagesWithDoubleReward(); },
+       [&](int change) {
+         manager.LoadImagesWithCoinDoubleReward();
+         return manager.CoinsDoubleReward()->contains(std::to_string(change));
+       }},
       {"impression counts", AppPathsConfig::ImageCountersPath(),
        [&](int change) {
          counters.counters = {std::make_shared<ImageCounterInfo>("20260101_cat", 7)};
@@ -99,6 +133,7 @@ TEST_F(SmallRecordsTest, SideRecordsAreWrittenInOrderOnlyWhenChangedAndAFailureI
        }},
   };
   for (const Record& record : records) {
+    SavesInOrder::WaitForAll();
     std::vector<std::thread::id> writers;
     const ScopedWriteFault watch([&](const std::filesystem::path& target, WriteStep step) {
       if (step == WriteStep::Write && target == record.path) writers.push_back(std::this_thread::get_id());
@@ -147,6 +182,25 @@ TEST_F(SmallRecordsTest, BoostersComeFromOldPreferencesOrReplaceAnUnreadableFile
   manager.SetBoostersData(nullptr);
   manager.LoadBoostersData();
   EXPECT_EQ(manager.BoostersData()->Bombs, BoostersData::kDefaultCount);
+}
+
+// A start that finds no boosters file yet, while the first counts are still on their way to it, reads those counts
+// rather than take the defaults and write them over the player's.
+TEST_F(SmallRecordsTest, BoostersLoadedWhileTheirFirstWriteIsOnItsWayAreTheNewCounts) {
+  const std::string path = Saved(AppPathsConfig::kBoostersDataFile);
+  manager.SetBoostersData(std::make_shared<BoostersData>(2, 3, 4));
+  HeldWriter writer;
+  manager.SaveBoostersData();
+  ASSERT_FALSE(std::filesystem::exists(path));
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    writer.Release();
+  });
+  manager.SetBoostersData(nullptr);
+  manager.LoadBoostersData();
+  release.join();
+  const auto& counts = *manager.BoostersData();
+  EXPECT_EQ(std::tie(counts.Bombs, counts.Wands, counts.CellsFinders), std::make_tuple(2, 3, 4));
 }
 
 TEST_F(SmallRecordsTest, DoubleCoinPicturesAreKeptAcrossRuns) {

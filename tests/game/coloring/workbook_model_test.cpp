@@ -6,6 +6,7 @@
 #include "game/catalogue/data_manager.h"
 #include "game/coloring/boosters_data.h"
 #include "game/core/app_paths_config.h"
+#include "game/core/storage/saves_in_order.h"
 #include "game/data_folder_fixture.h"
 #include "game/saves/cloud_manager.h"
 
@@ -80,12 +81,14 @@ TEST_F(WorkbookModelTest, CountsAreReadLiveFromTheRecordAndSpendingStopsAtZero) 
   EXPECT_EQ(Boosters().BombCount(), 1);
   Boosters().SpendBomb();
   EXPECT_EQ(Record().Bombs, 0);
+  SavesInOrder::WaitFor(File());
   ASSERT_TRUE(std::filesystem::exists(File()));
 
   std::filesystem::remove(File());
   heard.clear();
   Boosters().SpendBomb();
   EXPECT_EQ(Record().Bombs, 0);
+  SavesInOrder::WaitForAll();
   EXPECT_FALSE(std::filesystem::exists(File())) << "nothing to spend, nothing written";
   EXPECT_THAT(heard, ElementsAre("state"));
 }
