@@ -182,12 +182,8 @@ void NumberColoring::OpenAddBoosterPopup(bool bomb) {
         WorkbookModel* model = WorkbookModel::Instance();
         if (!success) {
           if (const Handle<WindowManager> manager = WindowManager::Instance()) manager->CloseMe(window);
-        } else if (model && bomb) {
-          model->specBoostersModel.AddBomb(count, reason);
-          model->specBoostersModel.ChangeBombMode(true);
         } else if (model) {
-          model->specBoostersModel.AddLasso(count, reason);
-          model->specBoostersModel.ChangeLassoMode(true);
+          model->specBoostersModel.AddOffered(bomb, count, reason);
         }
         self->isAbWindow = false;
       },

@@ -67,6 +67,16 @@ class SpecBoostersModel : public Object {
   void AddLasso(int number, const std::string& reason) { Add(number, 0, 0, reason); }
   void AddBomb(int number, const std::string& reason) { Add(0, number, 0, reason); }
   void AddCellsFinder(int number, const std::string& reason) { Add(0, 0, number, reason); }
+  // Bombs or lassos bought from an offer in the colouring screen: added, and their mode armed at once.
+  void AddOffered(bool bomb, int number, const std::string& reason) {
+    if (bomb) {
+      AddBomb(number, reason);
+      ChangeBombMode(true);
+    } else {
+      AddLasso(number, reason);
+      ChangeLassoMode(true);
+    }
+  }
   // Callers check that one is left; with none this only raises OnStateChanged.
   void SpendLasso() { Spend(LassoCount(), -1, 0, 0); }
   void SpendBomb() { Spend(BombCount(), 0, -1, 0); }

@@ -315,12 +315,8 @@ void NumberColoring3D::OpenBoosterOffer(bool bomb) {
         SpecBoostersModel* boosters = Boosters();
         if (!success) {
           if (const Handle<WindowManager> manager = WindowManager::Instance()) manager->CloseMe(window);
-        } else if (boosters && bomb) {
-          boosters->AddBomb(count, reason);
-          boosters->ChangeBombMode(true);
         } else if (boosters) {
-          boosters->AddLasso(count, reason);
-          boosters->ChangeLassoMode(true);
+          boosters->AddOffered(bomb, count, reason);
         }
         if (self) self->isAbWindow = false;
       },
