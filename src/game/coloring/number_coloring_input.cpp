@@ -8,6 +8,7 @@
 #include "engine/render/renderers.h"
 #include "engine/render/texture.h"
 #include "engine/scene/time.h"
+#include "game/coloring/booster_offer.h"
 #include "game/coloring/camera_manager.h"
 #include "game/coloring/number_coloring_internal.h"
 #include "game/coloring/palette/colors_panel.h"
@@ -169,25 +170,9 @@ void NumberColoring::OpenAddLassoPopup() { OpenAddBoosterPopup(false); }
 
 void NumberColoring::OpenAddBoosterPopup(bool bomb) {
   isAbWindow = true;
-  const Handle<WindowManager> windows = WindowManager::Instance();
-  const Handle<UnlockingControllerWindow> window = windows ? windows->OpenUnlockingWindow() : nullptr;
-  if (!window) {
-    isAbWindow = false;
-    return;
-  }
-  Handle<NumberColoring> self(this);
-  window->Init(
-      [self, bomb, window](bool success, int count, const std::string& reason) {
-        if (!self) return;
-        WorkbookModel* model = WorkbookModel::Instance();
-        if (!success) {
-          if (const Handle<WindowManager> manager = WindowManager::Instance()) manager->CloseMe(window);
-        } else if (model) {
-          model->specBoostersModel.AddOffered(bomb, count, reason);
-        }
-        self->isAbWindow = false;
-      },
-      bomb ? UnlockingWindowMode::BombAuto : UnlockingWindowMode::LassoAuto);
+  const Handle<NumberColoring> self(this);
+  // Once this screen has gone, the answer is dropped.
+  OfferBoosters(bomb, [self] { return static_cast<bool>(self); }, [self] { self->isAbWindow = false; });
 }
 
 bool NumberColoring::IsCorrectPixelForLongtap(Vec2 screen) {

@@ -10,6 +10,7 @@
 #include "engine/tasks/waits.h"
 #include "engine/ui/animator.h"
 #include "game/catalogue/records/image_info.h"
+#include "game/coloring/booster_offer.h"
 #include "game/coloring/workbook_model.h"
 #include "game/core/app_data/app_data_keys.h"
 #include "game/core/main_manager.h"
@@ -303,24 +304,11 @@ void NumberColoring3D::OpenBoosterOffer(bool bomb) {
     if (isAbWindow) return;
     isAbWindow = true;
   }
-  const Handle<WindowManager> windows = WindowManager::Instance();
-  const Handle<UnlockingControllerWindow> window = windows ? windows->OpenUnlockingWindow() : nullptr;
-  if (!window) {
-    isAbWindow = false;
-    return;
-  }
   const Handle<NumberColoring3D> self(this);
-  window->Init(
-      [self, bomb, window](bool success, int count, const std::string& reason) {
-        SpecBoostersModel* boosters = Boosters();
-        if (!success) {
-          if (const Handle<WindowManager> manager = WindowManager::Instance()) manager->CloseMe(window);
-        } else if (boosters) {
-          boosters->AddOffered(bomb, count, reason);
-        }
-        if (self) self->isAbWindow = false;
-      },
-      bomb ? UnlockingWindowMode::BombAuto : UnlockingWindowMode::LassoAuto);
+  // The answer is taken even when this screen has gone.
+  OfferBoosters(bomb, nullptr, [self] {
+    if (self) self->isAbWindow = false;
+  });
 }
 
 void NumberColoring3D::ActivateLongTap(Vec2 screenPosition) {

@@ -12,9 +12,11 @@
 #include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
 #include "game/catalogue/data_manager.h"
+#include "game/coloring/booster_offer.h"
 #include "game/coloring/glitter/glitter_facade.h"
 #include "game/coloring/glitter/glitter_ui.h"
 #include "game/coloring/mystery/mystery_view.h"
+#include "game/coloring/workbook_model.h"
 #include "game/core/app_data/app_data_keys.h"
 #include "game/core/main_manager.h"
 #include "game/economy/coins_price.h"
@@ -23,6 +25,7 @@
 #include "game/economy/unlocking_sub_window_booster.h"
 #include "game/services/analytics_manager.h"
 #include "game/ui/localization/localization_manager.h"
+#include "game/ui/window_manager.h"
 
 namespace dotloom {
 namespace {
@@ -97,6 +100,39 @@ TEST_F(UnlockingWindowTest, AVideoGrantsOneBombOrThreeFindersAndClosingReportsNo
     EXPECT_THAT(grants, ElementsAre(Grant{true, count, "ad"}, Grant{false, 0, "ad"})) << EnumName(mode);
   }
   EXPECT_EQ(Text("box/booster/collect/count"), "x3");
+}
+
+// The colouring screens' offer: what a video grants is added and its mode armed, and the offer ends once; an answer
+// the screen no longer wants is dropped.
+TEST_F(UnlockingWindowTest, AColouringScreensOfferAddsTheGrantArmsItsModeAndEndsOnce) {
+  Build(R"(<Node><Canvas/><Node name="screens" anchor="stretch"/><Node name="popups" anchor="stretch"/>)"
+        R"(<WindowManager uiParent="#screens" popupParent="#popups" canvas="#."/></Node>)");
+  WorkbookModel::Init();
+  AnalyticsManager::Instance().LastInfo.ImageInfo = Picture("coloured");
+  SpecBoostersModel& boosters = WorkbookModel::Instance()->specBoostersModel;
+  for (const bool bomb : {true, false})
+    for (const bool wanted : {true, false}) {
+      SCOPED_TRACE(fmt::format("{} {}", bomb ? "bomb" : "lasso", wanted ? "wanted" : "dropped"));
+      boosters.SetBombMode(false);
+      boosters.SetLassoMode(false);
+      const int bombs = boosters.BombCount(), lassos = boosters.LassoCount();
+      int ended = 0;
+      OfferBoosters(bomb, [&wanted] { return wanted; }, [&ended] { ++ended; });
+      StepFrames();
+      window = World::FindComponent<UnlockingControllerWindow>();
+      ASSERT_TRUE(window);
+      window->OnRewardedVideoFinished(true);
+      StepFrames(3);
+      EXPECT_EQ(ended, wanted ? 1 : 0);
+      EXPECT_EQ(boosters.BombCount() - bombs, wanted && bomb ? 1 : 0);
+      EXPECT_EQ(boosters.LassoCount() - lassos, wanted && !bomb ? 1 : 0);
+      EXPECT_EQ(boosters.BombMode(), wanted && bomb);
+      EXPECT_EQ(boosters.LassoMode(), wanted && !bomb);
+      window->CloseButtonClick();  // Reports no purchase.
+      StepSeconds(1);
+      EXPECT_EQ(ended, wanted ? 2 : 0);
+    }
+  WorkbookModel::Destroy();
 }
 
 // With its video, the x3 offer adds twice the single grant, for three times it in all.
