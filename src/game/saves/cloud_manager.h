@@ -99,6 +99,7 @@ class CloudManager : public Component {
   static void MergeBoosters(BoostersData& local, const BoostersData& cloud);
   // Each count here with the cloud's change since `base` added: answers whether the counts here changed.
   static bool MergeBoostersSince(BoostersData& local, const BoostersData& cloud, const BoostersData& base);
+  // Answers true once the counts are handed to the writer; the first merge counts as done once they have landed.
   bool SaveBoostersData();
   bool SaveGlitterData();
 
