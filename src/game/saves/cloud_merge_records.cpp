@@ -373,7 +373,8 @@ void CloudManager::KeepBoostersSynced(const Bytes& cloud) {
 
 std::optional<std::string> CloudManager::PrepareBoostersUpload(const std::string& cloudBytes) {
   const std::shared_ptr<BoostersData> local = DataManager::Instance().BoostersData();
-  if (!local || Serializer::Errors(BoostersPath())) return std::nullopt;
+  // Counts still on their way to the disk go up with their own upload once they land: the write may yet fail.
+  if (!local || SavesInOrder::Pending(BoostersPath()) || Serializer::Errors(BoostersPath())) return std::nullopt;
   if (!cloudBytes.empty()) {
     const ByteView view = AsBytes(cloudBytes);
     const std::shared_ptr<BoostersData> cloud = ReadBoosters(view);

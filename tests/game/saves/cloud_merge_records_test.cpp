@@ -139,13 +139,14 @@ TEST_F(CloudMergeRecordsTest, ACountsWriteThatFailsOnItsWayLeavesTheSyncedStateA
   EXPECT_TRUE(AppData::BoostersSyncMigrated_7_3_0_iOS.Get());
   EXPECT_EQ(TryReadFile(synced), cloudBytes);
 
-  // The answer to a commit, while a change of the counts is on its way to a full disk.
+  // The answer to a commit, and an upload, while a change of the counts is on its way to a full disk.
   {
     const ScopedWriteFault fullDisk(noRoomForCounts);
     HeldWriter writer;
     DataManager::Instance().BoostersData()->Bombs += 3;
     DataManager::Instance().SaveBoostersData();
     Cloud().OnBoostersCommitted(true, Nrbf::Write(*DataManager::Instance().BoostersData()));
+    EXPECT_FALSE(Cloud().PrepareBoostersUpload("")) << "counts that this machine may not keep";
     writer.Release();
     SavesInOrder::WaitForAll();
   }
