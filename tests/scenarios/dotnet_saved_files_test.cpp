@@ -137,7 +137,7 @@ TEST_F(DotnetSavedFilesTest, TheRuntimesFormatterReadsWhatTheGameWroteAndTheGame
             Play(kBonus, 10));
   EXPECT_EQ(first.State().value("works_in_progress", 0), 4);
   EXPECT_EQ(first.State().value("works_completed", 0), 1);
-  DataManager::Instance().AddIdToImagesWithDoubleCoinsReward(kDaily);  // Saves the set at once.
+  DataManager::Instance().AddIdToImagesWithDoubleCoinsReward(kDaily);  // Saves the set; the close lets it land.
   Close();
   WriteRecordsThatThisPlayLeavesOut(gameFolder / "records");
 

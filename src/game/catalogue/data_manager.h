@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <set>
 #include <unordered_map>
 
@@ -198,9 +199,10 @@ class DataManager : public Object {
   void LoadImagesWithCoinDoubleReward();
   // Each written in order from the record as it is at the call, and uploaded once written (the double-coins list
   // is not uploaded): answers true once handed over. A failure is reported as the serializer reports one, and keeps
-  // the file out of the cloud. Each load waits for the writes of its file on their way.
+  // the file out of the cloud. Each load waits for the writes of its file on their way. A caller that acts on the
+  // counts being on the disk passes `landed`, which hears on the main thread whether they landed, ahead of the upload.
   bool SaveGameProgress();
-  bool SaveBoostersData();
+  bool SaveBoostersData(std::function<void(bool written)> landed = {});
   bool SaveGlitterData();
   bool SaveImagesWithDoubleReward();
   void AddIdToImagesWithDoubleCoinsReward(const std::string& id);

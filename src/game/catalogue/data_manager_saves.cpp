@@ -28,10 +28,14 @@ void UploadIf(bool (CloudManager::*synced)() const, const char* fileName) {
 }
 
 // A record that nobody waits for, as it is at the call: written on the thread of in-order writes and only where the
-// file holds other bytes, and uploaded, once the cloud sync has taken it over, when the write has landed.
+// file holds other bytes, and uploaded, once the cloud sync has taken it over, when the write has landed. `landed`
+// hears whether it landed ahead of the upload.
 template <class T>
-void SaveInOrder(const T& record, bool (CloudManager::*synced)() const, const char* fileName) {
-  SavesInOrder::PostIfChanged(SavesFile(fileName), Nrbf::Write(record));
+void SaveInOrder(const T& record, bool (CloudManager::*synced)() const, const char* fileName,
+                 std::function<void(bool written)> landed = {}) {
+  const std::string path = SavesFile(fileName);
+  SavesInOrder::PostIfChanged(path, Nrbf::Write(record));
+  if (landed) SavesInOrder::OnceWritten(path, std::move(landed));
   CloudManager* cloud = CloudManager::Instance();
   if (cloud && (cloud->*synced)())
     CloudManager::SaveRecordOnceWritten(AppPathsConfig::SavesPath(), fileName, kSavesKind);
@@ -99,12 +103,13 @@ bool DataManager::MigrateBoostersIfNeed(const std::shared_ptr<dotloom::BoostersD
   return true;
 }
 
-bool DataManager::SaveBoostersData() {
+bool DataManager::SaveBoostersData(std::function<void(bool written)> landed) {
   if (!m_boostersData) {
     DebugLogger::LogException(std::runtime_error("[BoostersData] BoostersData is null!"));
     return true;
   }
-  SaveInOrder(*m_boostersData, &CloudManager::IsBoostersDataSynced, AppPathsConfig::kBoostersDataFile);
+  SaveInOrder(*m_boostersData, &CloudManager::IsBoostersDataSynced, AppPathsConfig::kBoostersDataFile,
+              std::move(landed));
   return true;
 }
 

@@ -99,6 +99,7 @@ class CloudManager : public Component {
   static void MergeBoosters(BoostersData& local, const BoostersData& cloud);
   // Each count here with the cloud's change since `base` added: answers whether the counts here changed.
   static bool MergeBoostersSince(BoostersData& local, const BoostersData& cloud, const BoostersData& base);
+  // Answers true once the counts are handed to the writer; the first merge counts as done once they have landed.
   bool SaveBoostersData();
   bool SaveGlitterData();
 
@@ -128,7 +129,7 @@ class CloudManager : public Component {
   // as at the start, and then this machine's. None, committing nothing, while the settings file's last write failed.
   std::optional<std::string> PrepareSettingsUpload(const std::string& cloudBytes);
   // The same for the booster counts: the cloud's merged in, then saved here, and the record to commit. None, committing
-  // nothing, while there is none or the file's last write failed.
+  // nothing, while there is none, a write of the file is on its way or its last write failed.
   std::optional<std::string> PrepareBoostersUpload(const std::string& cloudBytes);
   // The answer to a commit of the counts: once landed, they are the synced ones.
   void OnBoostersCommitted(bool landed, Bytes sent);

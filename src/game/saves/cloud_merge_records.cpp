@@ -128,11 +128,13 @@ std::optional<Bytes> ReadSideFile(const std::string& path) {
   return TryReadFile(path);
 }
 
-// Writes a side file, or removes it for none, in order after the writes of it posted so far.
-void KeepInOrder(const std::string& path, std::optional<Bytes> bytes) {
+// Writes a side file, or removes it for none, in order after the writes of it posted so far. With `unless`, not where
+// the last write of that other file, posted before this, failed.
+void KeepInOrder(const std::string& path, std::optional<Bytes> bytes, const std::string& unless = {}) {
   PostedSideFiles()[path] = bytes;
-  SavesInOrder::Post(path, [path, bytes = std::move(bytes)] {
+  SavesInOrder::Post(path, [path, bytes = std::move(bytes), unless] {
     try {
+      if (!unless.empty() && Serializer::Errors(unless)) return;
       if (!bytes) {
         std::error_code ignored;
         std::filesystem::remove(path, ignored);
@@ -341,7 +343,8 @@ void CloudManager::OnGetBoostersData(const std::string& path) {
   LogSyncStateAfter(kBoostersTitle, LogText(local.get()));
   m_isBoostersDataSynced = true;
   SaveBoostersData();
-  // The cloud's counts are the synced ones by the time the save goes up, merging with the cloud again.
+  // The cloud's counts are the synced ones by the time the save goes up, merging with the cloud again: posted after
+  // the counts' write, they are kept only where it landed.
   if (cloudBytes) KeepBoostersSynced(*cloudBytes);
   BoostersDataUpdated.Raise();
 }
@@ -362,15 +365,16 @@ bool CloudManager::MergeBoostersSince(BoostersData& local, const BoostersData& c
 }
 
 void CloudManager::KeepBoostersSynced(const Bytes& cloud) {
-  // Not while the file here is older than the counts in memory: its counts would pass for changes made here.
-  if (Serializer::Errors(BoostersPath())) return;
-  KeepInOrder(BoostersSyncedPath(), cloud);
-  KeepInOrder(BoostersSentPath(), std::nullopt);
+  // Not while the file here is older than the counts in memory: its counts would pass for changes made here. That is
+  // known once the writes of the counts on their way have landed, so it is asked in order after them.
+  KeepInOrder(BoostersSyncedPath(), cloud, BoostersPath());
+  KeepInOrder(BoostersSentPath(), std::nullopt, BoostersPath());
 }
 
 std::optional<std::string> CloudManager::PrepareBoostersUpload(const std::string& cloudBytes) {
   const std::shared_ptr<BoostersData> local = DataManager::Instance().BoostersData();
-  if (!local || Serializer::Errors(BoostersPath())) return std::nullopt;
+  // Counts still on their way to the disk go up with their own upload once they land: the write may yet fail.
+  if (!local || SavesInOrder::Pending(BoostersPath()) || Serializer::Errors(BoostersPath())) return std::nullopt;
   if (!cloudBytes.empty()) {
     const ByteView view = AsBytes(cloudBytes);
     const std::shared_ptr<BoostersData> cloud = ReadBoosters(view);
@@ -418,9 +422,10 @@ void CloudManager::MergeBoosters(BoostersData& local, const BoostersData& cloud)
 }
 
 bool CloudManager::SaveBoostersData() {
-  const bool saved = DataManager::Instance().SaveBoostersData();
-  if (saved && !AppData::BoostersSyncMigrated_7_3_0_iOS.Get()) AppData::BoostersSyncMigrated_7_3_0_iOS.Set(true);
-  return saved;
+  // The first merge is behind this device only once its counts are on the disk: a write that fails leaves it to do.
+  return DataManager::Instance().SaveBoostersData([](bool written) {
+    if (written && !AppData::BoostersSyncMigrated_7_3_0_iOS.Get()) AppData::BoostersSyncMigrated_7_3_0_iOS.Set(true);
+  });
 }
 
 // ---- Glitter, which does not travel: nothing asks for its cloud copy.

@@ -15,6 +15,7 @@
 #include "game/economy/game_progress.h"
 #include "game/economy/meta_game_service.h"
 #include "game/saves/cloud_manager.h"
+#include "support/held_writer.h"
 
 namespace dotloom {
 namespace {
@@ -103,7 +104,53 @@ TEST_F(CloudMergeRecordsTest, AnUnreadableBoostersCopyKeepsTheCountsAndLetsTheNe
   AppData::BoostersSyncMigrated_7_3_0_iOS.Set(false);
   Cloud().OnGetBoostersData("empty");
   EXPECT_NE(DataManager::Instance().BoostersData()->Timestamp, 0);
+  SavesInOrder::RunAfterAllNow();
   EXPECT_TRUE(AppData::BoostersSyncMigrated_7_3_0_iOS.Get());
+}
+
+// What the sync does on the counts being on the disk waits for their write on its way, and a write that fails there
+// leaves things as one that failed at once did: the first merge still to come, and the synced counts as they were.
+TEST_F(CloudMergeRecordsTest, ACountsWriteThatFailsOnItsWayLeavesTheSyncedStateAsItWas) {
+  const std::string counts = AppPathsConfig::SavesPath() + AppPathsConfig::kBoostersDataFile;
+  const std::string synced = counts + "synced";
+  const auto noRoomForCounts = [&](const std::filesystem::path& target, WriteStep) {
+    return target == counts ? ENOSPC : 0;
+  };
+  DataManager::Instance().SetBoostersData(std::make_shared<BoostersData>(7, 8, 9));
+  AppData::BoostersSyncMigrated_7_3_0_iOS.Set(false);
+  BoostersData cloud(2, 9, 1);
+  cloud.Timestamp = 200;
+  const std::string path = CloudCopy("boosters.sav", cloud);
+  const Bytes cloudBytes = ReadFile(path);
+  {
+    const ScopedWriteFault fullDisk(noRoomForCounts);
+    HeldWriter writer;  // So that the write has not failed yet when the merge ends.
+    Cloud().OnGetBoostersData(path);
+    writer.Release();
+    SavesInOrder::WaitForAll();
+  }
+  SavesInOrder::RunAfterAllNow();
+  ASSERT_TRUE(Serializer::Errors(counts));
+  EXPECT_FALSE(AppData::BoostersSyncMigrated_7_3_0_iOS.Get()) << "the counts' maximum is still to be taken";
+  EXPECT_FALSE(std::filesystem::exists(synced));
+
+  Cloud().OnGetBoostersData(path);  // The disk has room again.
+  SavesInOrder::RunAfterAllNow();
+  EXPECT_TRUE(AppData::BoostersSyncMigrated_7_3_0_iOS.Get());
+  EXPECT_EQ(TryReadFile(synced), cloudBytes);
+
+  // The answer to a commit, and an upload, while a change of the counts is on its way to a full disk.
+  {
+    const ScopedWriteFault fullDisk(noRoomForCounts);
+    HeldWriter writer;
+    DataManager::Instance().BoostersData()->Bombs += 3;
+    DataManager::Instance().SaveBoostersData();
+    Cloud().OnBoostersCommitted(true, Nrbf::Write(*DataManager::Instance().BoostersData()));
+    EXPECT_FALSE(Cloud().PrepareBoostersUpload("")) << "counts that this machine may not keep";
+    writer.Release();
+    SavesInOrder::WaitForAll();
+  }
+  EXPECT_EQ(TryReadFile(synced), cloudBytes) << "the file here lacks the committed bombs";
 }
 
 TEST_F(CloudMergeRecordsTest, TheCloudsSettingsReplaceOursAndTheOpenedListsAreJoined) {

@@ -39,6 +39,10 @@ void WaitForUnder(const std::string& folder);
 bool Pending(const std::string& fileName);
 // Calls `then` on the main thread, at the start of a frame after every save posted so far has been written.
 void AfterAll(std::function<void()> then);
+// For a caller that acts on a save's success: calls `then` on the main thread once no save of `fileName` is on its
+// way (at once when none is), with whether its last write landed. A save that a later one of the file took the place
+// of is waited for through that later one, which carries what it would write.
+void OnceWritten(const std::string& fileName, std::function<void(bool written)> then);
 // For a quit, whose frames end before such calls come: lets every save posted so far land, then calls at once what
 // AfterAll has waiting, and so on for what those calls post, as the next frames would have. Main thread only.
 void RunAfterAllNow();

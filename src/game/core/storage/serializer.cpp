@@ -200,6 +200,11 @@ void SavesInOrder::AfterAll(std::function<void()> then) {
   });
 }
 
+void SavesInOrder::OnceWritten(const std::string& fileName, std::function<void(bool written)> then) {
+  if (!Pending(fileName)) return then(!Serializer::Errors(fileName));
+  AfterAll([fileName, then = std::move(then)]() mutable { OnceWritten(fileName, std::move(then)); });
+}
+
 void SavesInOrder::RunAfterAllNow() {
   for (int round = 0; round < kMostRoundsAtQuit; ++round) {
     Workers::Drain();  // A worker's job may post a save yet.
