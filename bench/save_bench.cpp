@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -144,11 +145,27 @@ double TimeFrame(Driver& game) {
   return SecondsSince(start);
 }
 
+// The main thread's time of the frames after a save's writes have landed, where what the save handed back runs, and
+// what that hands back in turn once its own writes land, less as many quiet frames, taken once all of it has run.
+constexpr int kFollowOnFrames = 4;
+constexpr int kQuietFrames = 3;
+double FollowOnFrames(Driver& game) {
+  double frames = 0;
+  for (int frame = 0; frame < kFollowOnFrames; ++frame) {
+    frames += TimeFrame(game);
+    SavesInOrder::WaitForAll();  // As between two frames in play, where the writer has the time to land them.
+  }
+  std::array<double, kQuietFrames> quiet{};
+  for (double& frame : quiet) frame = TimeFrame(game);
+  std::ranges::sort(quiet);
+  return frames - kFollowOnFrames * quiet[kQuietFrames / 2];
+}
+
 // range(0): the works in the index; range(1): 1 for the autosave, 0 for the same save made at once, as completing
 // the picture makes it; range(2): the picture's side in cells. The iteration's time is the main thread's: the call,
-// and the first frame once the writes have landed, where what the save handed back runs, less a quiet frame after it
-// (`follow_on_ms`). `total_ms` runs from the call until every write has landed, and `steps_appended` counts the steps
-// that each save appended to the step log. Only the frames in play between autosaves are left out.
+// and the frames once the writes have landed (`FollowOnFrames`, also apart as `follow_on_ms`). `total_ms` runs from the
+// call until every write has landed, and `steps_appended` counts the steps that each save appended to the step log.
+// Only the frames in play between autosaves are left out.
 void Autosave(benchmark::State& state) {
   const int works = static_cast<int>(state.range(0));
   const bool unwaited = state.range(1) != 0;
@@ -172,8 +189,7 @@ void Autosave(benchmark::State& state) {
     const double call = SecondsSince(start);
     SavesInOrder::WaitForAll();
     total += SecondsSince(start);
-    const double next = TimeFrame(game);
-    const double frame = next - TimeFrame(game);
+    const double frame = FollowOnFrames(game);
     followOn += frame;
     state.SetIterationTime(call + frame);
     state.PauseTiming();
