@@ -77,8 +77,10 @@ void IndexCopier::TakeLast(const SavedWorksDict& index) {
   m_caughtUp = true;
   m_next = index.begin();
   m_nextPlace = 0;
-  // The places are made a share a frame, as the walk goes, or at once by a copy that needs them first.
+  // The places are made a share a frame, as the walk goes, or at once by a copy that needs them first. Room for all
+  // of them is made now, so that no share of them waits for the map to grow.
   m_places.clear();
+  m_places.reserve(index.size());
   m_erasedPlaces.clear();
   m_placesStale = !index.empty();
   m_placeNext = index.begin();
@@ -113,6 +115,7 @@ void IndexCopier::Refresh(const SavedWorksDict& index, size_t pictures) {
     m_size = index.size();
     m_entries.clear();
     m_places.clear();
+    m_places.reserve(index.size());  // The round places each picture as it copies it.
     m_erasedPlaces.clear();
     m_placesStale = false;
     m_caughtUp = false;

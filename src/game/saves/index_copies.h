@@ -58,7 +58,10 @@ class IndexCopy {
 class IndexCopier {
  public:
   static constexpr size_t kPicturesPerRefresh = 64;
-  static constexpr size_t kPlacesPerRefresh = 2048;
+  // Each place costs a hash of its key and a node, most of it in cache misses over an index of thousands: 2,048 a
+  // frame made frames of up to 0.9 ms at 20,000 pictures, ten in a row, so the share is one that a still frame
+  // hardly notices.
+  static constexpr size_t kPlacesPerRefresh = 256;
   // Up to this many named pictures, a copy made before the places counts each along the index.
   static constexpr size_t kPlacesCounted = 4;
 

@@ -22,9 +22,9 @@ std::shared_ptr<SavedWorkInfo> Row(const std::string& picture, int count) {
   return row;
 }
 
-SavedWorksDict Index() {
+SavedWorksDict Index(int pictures = kPictures) {
   SavedWorksDict index;
-  for (int i = 0; i < kPictures; ++i) {
+  for (int i = 0; i < pictures; ++i) {
     const std::string picture = fmt::format("20240101_p{}", i);
     index[picture].push_back(Row(picture, i));
   }
@@ -85,11 +85,12 @@ TEST(IndexCopierTest, APictureThatJoinsTheIndexIsCopiedWithoutComparingEveryPict
 // A picture erased through the copier, as a deletion in the menu takes a picture's last work, keeps the walk caught up
 // wherever it stands and whether its places are made or still being made: each copy writes the bytes of the index,
 // a named picture on either side of the erased places is copied afresh, and a change that nothing named is still
-// found by the next round over the places that moved.
+// found by the next round over the places that moved. Where the places are being made, the index holds a dozen frames'
+// shares of them, so that the first steps erase and name pictures on both sides of where the making has reached.
 TEST(IndexCopierTest, APictureErasedThroughTheCopierKeepsItCaughtUp) {
   for (const bool placesMade : {false, true}) {
     const std::string stand = placesMade ? "places made" : "places being made";
-    SavedWorksDict index = Index();
+    SavedWorksDict index = Index(placesMade ? kPictures : static_cast<int>(IndexCopier::kPlacesPerRefresh) * 12);
     IndexCopier copier;
     copier.CopyComparingAll(index);
     copier.Refresh(index, 0);  // Takes that copy as its own, its places not yet made.
