@@ -15,7 +15,9 @@ namespace dotloom {
 // `KeysVersion` changes whenever a key comes, goes or the map is assigned, and no two maps share one: a reader that
 // walks the map over several frames knows from it whether its place is still good. `RemovalsVersion` changes only
 // when a key goes or the map is assigned: while it stays, the map holds the keys it held then, in the same order,
-// followed by those added since.
+// followed by those added since. `WriteVersion` changes at every access that could change the map or hand out one of
+// its values for changing, that is at every use of it that is not const: while it stays, the map and its values are
+// as they were, so far as they were changed through it.
 template <class Key, class Value>
 class OrderedMap {
  public:
@@ -44,27 +46,26 @@ class OrderedMap {
 
   uint64_t KeysVersion() const { return m_version; }
   uint64_t RemovalsVersion() const { return m_removals; }
+  uint64_t WriteVersion() const { return m_writes; }
 
-  iterator begin() { return m_entries.begin(); }
-  iterator end() { return m_entries.end(); }
+  iterator begin() { return Written(m_entries.begin()); }
+  iterator end() { return Written(m_entries.end()); }
   const_iterator begin() const { return m_entries.begin(); }
   const_iterator end() const { return m_entries.end(); }
   size_t size() const { return m_entries.size(); }
   bool empty() const { return m_entries.empty(); }
 
   bool contains(const Key& key) const { return m_index.contains(key); }
-  iterator find(const Key& key) {
-    const auto found = m_index.find(key);
-    return found == m_index.end() ? end() : found->second;
-  }
-  const_iterator find(const Key& key) const { return const_cast<OrderedMap*>(this)->find(key); }
-  Value& at(const Key& key) { return m_index.at(key)->second; }
+  iterator find(const Key& key) { return Written(Find(key)); }
+  const_iterator find(const Key& key) const { return Find(key); }
+  Value& at(const Key& key) { return Written(m_index.at(key))->second; }
   const Value& at(const Key& key) const { return m_index.at(key)->second; }
   Value& operator[](const Key& key) { return try_emplace(key).first->second; }
 
   template <class... Args>
   std::pair<iterator, bool> try_emplace(const Key& key, Args&&... args) {
-    if (const auto found = find(key); found != end()) return {found, false};
+    ++m_writes;
+    if (const auto found = Find(key); found != m_entries.end()) return {found, false};
     const auto added = m_entries.emplace(end(), std::piecewise_construct, std::forward_as_tuple(key),
                                          std::forward_as_tuple(std::forward<Args>(args)...));
     m_index.emplace(key, added);
@@ -87,8 +88,8 @@ class OrderedMap {
     return m_entries.erase(entry);
   }
   size_t erase(const Key& key) {
-    const auto found = find(key);
-    if (found == end()) return 0;
+    const auto found = Find(key);
+    if (found == m_entries.end()) return 0;
     erase(found);
     return 1;
   }
@@ -106,12 +107,24 @@ class OrderedMap {
     static std::atomic<uint64_t> versions{0};
     return versions.fetch_add(1, std::memory_order_relaxed) + 1;
   }
-  void Changed() { m_version = m_removals = NextVersion(); }
+  void Changed() {
+    m_version = m_removals = NextVersion();
+    ++m_writes;
+  }
+  iterator Find(const Key& key) const {
+    const auto found = m_index.find(key);
+    return found == m_index.end() ? const_cast<OrderedMap*>(this)->m_entries.end() : found->second;
+  }
+  iterator Written(iterator at) {
+    ++m_writes;
+    return at;
+  }
 
   std::list<value_type> m_entries;
   std::map<Key, iterator> m_index;
   uint64_t m_version = NextVersion();
   uint64_t m_removals = m_version;
+  uint64_t m_writes = 0;
 };
 
 }  // namespace dotloom

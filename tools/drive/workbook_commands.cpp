@@ -522,7 +522,9 @@ nlohmann::json SavedWorks() {
     const float percent = row->Completed        ? kFullPercent
                           : row->PixelCount > 0 ? kFullPercent * row->PixelCurrentCount / row->PixelCount
                                                 : 0;
-    works[row->Id] = {{"picture", row->ImageInfoId.value_or("")}, {"percent", percent}, {"completed", row->Completed}};
+    works[row->Id] = {{"picture", row->ImageInfoId.value_or("")},
+                      {"percent", percent},
+                      {"completed", static_cast<bool>(row->Completed)}};
   }
   return works;
 }

@@ -1,5 +1,6 @@
-// What exists once: a component reached through its class, a plain object of one world or of the whole process, and
-// the state of a file that lasts one world. Every World::Reset ends the first two kinds and tells the others.
+// What exists once: a component reached through its class, a plain object of one world, of the whole process or of
+// its owner's making, and the state of a file that lasts one world. Every World::Reset ends the first two kinds, tells
+// the process's objects and the files, and leaves what an owner holds.
 #pragma once
 
 #include <concepts>
@@ -14,8 +15,9 @@ namespace dotloom {
 // What Sole<T>::Register does while another one lives.
 enum class IfOneLives { Refuse, Replace };
 
-// The live T of a component that exists once. A handle, so it empties itself when the node goes: a scene unload or a
-// world reset leaves no stale instance behind, and no reset hook is needed.
+// The live T of a component that exists once, or of another Object that registers itself. A handle, so it empties
+// itself when the node (or the object) goes: a scene unload or a world reset leaves no stale instance behind, and no
+// reset hook is needed.
 template <class T>
 class Sole {
  public:
@@ -75,6 +77,23 @@ std::unique_ptr<T>& OnePerWorld() {
 template <class T>
 T& PerWorld() {
   std::unique_ptr<T>& slot = OnePerWorld<T>();
+  if (!slot) slot.reset(new T());
+  return *slot;
+}
+
+// A plain object's slot that only its owner fills and empties: a world reset leaves it. For state that lives while a
+// screen does, or a store that is dropped to begin afresh.
+template <class T>
+std::unique_ptr<T>& OneHeld() {
+  static std::unique_ptr<T> instance;
+  return instance;
+}
+
+// The held T, made on first use and kept until its owner drops it. A class with a private constructor befriends this
+// function: `friend T& Held<T>();`.
+template <class T>
+T& Held() {
+  std::unique_ptr<T>& slot = OneHeld<T>();
   if (!slot) slot.reset(new T());
   return *slot;
 }

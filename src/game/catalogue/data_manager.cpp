@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "base/files.h"
+#include "engine/scene/sole.h"
 #include "game/catalogue/animated_images_data_manager.h"
 #include "game/catalogue/records/api_url_info.h"
 #include "game/catalogue/records/books_info.h"
@@ -30,11 +31,6 @@
 
 namespace dotloom {
 namespace {
-
-std::unique_ptr<DataManager>& TheInstance() {
-  static std::unique_ptr<DataManager> instance;
-  return instance;
-}
 
 int PlainAndBookCount(const std::shared_ptr<ImagesInfo>& catalogue) {
   return catalogue ? static_cast<int>(catalogue->Images().size() + catalogue->BookImages().size()) : 0;
@@ -65,13 +61,9 @@ void CountNewContent(const std::shared_ptr<ImagesInfo>& catalogue) {
 DataManager::DataManager() : m_serverConnector(std::make_unique<ServerConnector>()) {}
 DataManager::~DataManager() { Expire(); }  // Its routines end before its parts.
 
-DataManager& DataManager::Instance() {
-  auto& instance = TheInstance();
-  if (!instance) instance = std::make_unique<DataManager>();
-  return *instance;
-}
+DataManager& DataManager::Instance() { return Held<DataManager>(); }
 
-void DataManager::Reset() { TheInstance().reset(); }
+void DataManager::Reset() { OneHeld<DataManager>().reset(); }
 
 void DataManager::Init(ImagesHandler callback) {
   LoadLocalImagesInfo();

@@ -1,5 +1,6 @@
 #include "game/coloring/workbook_model.h"
 
+#include "engine/scene/sole.h"
 #include "game/catalogue/data_manager.h"
 #include "game/coloring/boosters_data.h"
 #include "game/saves/cloud_manager.h"
@@ -69,16 +70,20 @@ void SpecBoostersModel::Unsubscribe() {
     cloud->BoostersDataUpdated.Remove(this, &SpecBoostersModel::OnBoostersDataUpdated);
 }
 
+WorkbookModel* WorkbookModel::Instance() { return OneHeld<WorkbookModel>().get(); }
+
 void WorkbookModel::Init() {
   // A holder that is still there is replaced without Destroy; its subscriptions end with it.
-  Holder() = std::make_unique<WorkbookModel>();
-  Holder()->specBoostersModel.Subscribe();
+  std::unique_ptr<WorkbookModel>& holder = OneHeld<WorkbookModel>();
+  holder = std::make_unique<WorkbookModel>();
+  holder->specBoostersModel.Subscribe();
 }
 
 void WorkbookModel::Destroy() {
-  if (!Holder()) return;
-  Holder()->specBoostersModel.Unsubscribe();
-  Holder().reset();
+  std::unique_ptr<WorkbookModel>& holder = OneHeld<WorkbookModel>();
+  if (!holder) return;
+  holder->specBoostersModel.Unsubscribe();
+  holder.reset();
 }
 
 }  // namespace dotloom

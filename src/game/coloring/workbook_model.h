@@ -107,15 +107,9 @@ class WorkbookModel {
   bool glitterPaletteOn = false;
 
   // Null between colouring scenes.
-  static WorkbookModel* Instance() { return Holder().get(); }
+  static WorkbookModel* Instance();
   static void Init();
   static void Destroy();
-
- private:
-  static std::unique_ptr<WorkbookModel>& Holder() {
-    static std::unique_ptr<WorkbookModel> holder;
-    return holder;
-  }
 };
 
 }  // namespace dotloom

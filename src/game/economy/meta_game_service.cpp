@@ -46,11 +46,6 @@ constexpr char kSessionStartKey[] = "meta_session_start";
 constexpr int64_t kSecondsPerDay = 24 * 60 * 60;
 constexpr float kReadinessStep = 1;  // Seconds of real time between the checks of the catalogue and previews.
 
-std::unique_ptr<MetaGameService>& TheInstance() {
-  static std::unique_ptr<MetaGameService> instance;
-  return instance;
-}
-
 // The season's service belongs to the run; a reset world starts the next one without it.
 [[maybe_unused]] const bool kResetsWithWorld = ResetWithWorld([] { MetaGameService::Reset(); });
 
@@ -99,14 +94,10 @@ int MetaDataSettings::MetaSessionStart() {
   return start;
 }
 
-MetaGameService& MetaGameService::Instance() {
-  auto& instance = TheInstance();
-  if (!instance) instance = std::make_unique<MetaGameService>();
-  return *instance;
-}
+MetaGameService& MetaGameService::Instance() { return Held<MetaGameService>(); }
 
 void MetaGameService::Reset() {
-  if (auto& instance = TheInstance()) {
+  if (auto& instance = OneHeld<MetaGameService>()) {
     if (instance->m_content) instance->m_content->GetNode()->Destroy();
     instance.reset();
   }

@@ -27,11 +27,12 @@ SavedWorkInfo::SavedWorkInfo(std::string id, dotloom::DateTime dateTime, bool co
 }
 
 void SavedWorkInfo::Describe(Nrbf::Members& members) {
-  members.Properties("Id", Id, "ImageInfoId", ImageInfoId, "DateTime", DateTime, "Completed", Completed, "IsPhoto",
-                     IsPhoto, "Is3D", Is3D, "FilterId", FilterId, "IsCloudUpdated", IsCloudUpdated, "IsBook", IsBook,
-                     "IndexInBook", IndexInBook, "BookId", BookId, "IsEmptyProgress", IsEmptyProgress, "PixelCount",
-                     PixelCount, "PixelCurrentCount", PixelCurrentCount, "IsEventImage", IsEventImage, "IsWasCompleted",
-                     IsWasCompleted, "IsMeta", IsMeta, "LastGameQuit", LastGameQuit, "BookListID", BookListID);
+  members.Properties("Id", Id, "ImageInfoId", ImageInfoId, "DateTime", DateTime.Unnoted(), "Completed",
+                     Completed.Unnoted(), "IsPhoto", IsPhoto, "Is3D", Is3D, "FilterId", FilterId, "IsCloudUpdated",
+                     IsCloudUpdated, "IsBook", IsBook, "IndexInBook", IndexInBook, "BookId", BookId, "IsEmptyProgress",
+                     IsEmptyProgress, "PixelCount", PixelCount, "PixelCurrentCount", PixelCurrentCount, "IsEventImage",
+                     IsEventImage, "IsWasCompleted", IsWasCompleted, "IsMeta", IsMeta, "LastGameQuit", LastGameQuit,
+                     "BookListID", BookListID);
 }
 
 void PhotoInfo::Describe(Nrbf::Members& members) {

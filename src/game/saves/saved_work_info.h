@@ -1,6 +1,8 @@
 // One row of the index of saved works: what screens list, count and open without loading the work.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +15,55 @@
 namespace dotloom {
 
 class ImageInfo;
+
+// Every change of a row's date or completion, in any row on any thread, is counted here, so that what is kept over all
+// the rows of an index (its newest row, its completed rows) knows when it must look at them again. A row read from a
+// file is filled in without counting: it reaches an index only through a change of the index itself.
+class RowEdits {
+ public:
+  static uint64_t Count() { return s_count.load(std::memory_order_relaxed); }
+  static void Note() { s_count.fetch_add(1, std::memory_order_relaxed); }
+
+ private:
+  static inline std::atomic<uint64_t> s_count{0};
+};
+
+// A row's date, read as a date; setting it to another counts as a row edit.
+class RowDate : public dotloom::DateTime {
+ public:
+  RowDate() = default;
+  explicit RowDate(dotloom::DateTime date) : dotloom::DateTime(date) {}
+  RowDate(const RowDate&) = default;
+  RowDate& operator=(const RowDate& other) { return *this = static_cast<const dotloom::DateTime&>(other); }
+  RowDate& operator=(dotloom::DateTime date) {
+    if (date.Ticks() != Ticks() || date.Kind() != Kind()) RowEdits::Note();
+    dotloom::DateTime::operator=(date);
+    return *this;
+  }
+  RowDate& operator+=(TimeSpan span) { return *this = *this + span; }
+  RowDate& operator-=(TimeSpan span) { return *this = *this - span; }
+  // For filling in a row as it is read.
+  dotloom::DateTime& Unnoted() { return *this; }
+};
+
+// A row's completion, read as a bool; setting it to the other value counts as a row edit.
+class RowFlag {
+ public:
+  RowFlag() = default;
+  explicit RowFlag(bool value) : m_value(value) {}
+  RowFlag(const RowFlag&) = default;
+  RowFlag& operator=(const RowFlag& other) { return *this = other.m_value; }
+  RowFlag& operator=(bool value) {
+    if (value != m_value) RowEdits::Note();
+    m_value = value;
+    return *this;
+  }
+  operator bool() const { return m_value; }
+  bool& Unnoted() { return m_value; }
+
+ private:
+  bool m_value = false;
+};
 
 struct SavedWorkInfo : Nrbf::Record, IViewableImage {
   static constexpr std::string_view kClassName = "SavedWorkInfo";
@@ -27,8 +78,8 @@ struct SavedWorkInfo : Nrbf::Record, IViewableImage {
   std::string Id;  // The work's, which names its files.
   // The key the row is listed under is the authority; listing all rows with their ids writes it here.
   std::optional<std::string> ImageInfoId;
-  dotloom::DateTime DateTime;  // Local time of the last save; lists are newest first by it.
-  bool Completed = false;
+  RowDate DateTime;  // Local time of the last save; lists are newest first by it.
+  RowFlag Completed;
   bool IsPhoto = false;
   bool Is3D = false;
   int32_t FilterId = 0;

@@ -437,22 +437,33 @@ IndexCopier& SavedWorksList::IndexCopierOf() {
 }
 
 // A 3D save leaves the was-completed flag, the filter, the meta flag and the book fields of a found row alone.
+// The answers kept over all rows take the save's change without a walk where they were current before it; the new
+// row is made before, since making it tells others of it, who may ask the store.
 void SavedWorksList::UpdateRow(const ISavedWorkData& record, std::optional<DateTime> dateTime, bool allFields) {
-  auto& rows = (*m_dict)[record.ImageInfo()->Id];
-  IndexCopierOf().Changed(record.ImageInfo()->Id);
+  const std::string& pictureId = record.ImageInfo()->Id;
+  const auto listed = Index().find(pictureId);
+  const bool newPicture = listed == Index().end();
+  auto row = newPicture ? nullptr : FindRow(listed->second, record.Id);
+  const std::shared_ptr<SavedWorkInfo> added = row ? nullptr : CreateNewSwi(record);
+  const bool kept = KeptIsCurrent();
+  auto& rows = (*m_dict)[pictureId];
+  IndexCopierOf().Changed(pictureId);
   WorkChanged(record.Id);
-  const auto row = FindRow(rows, record.Id);
-  if (!row) {
-    rows.push_back(CreateNewSwi(record));
-    rows.back()->DateTime = rows.back()->LastGameQuit = dateTime.value_or(Clock::Now());
+  if (added) {
+    rows.push_back(added);
+    added->DateTime = added->LastGameQuit = dateTime.value_or(Clock::Now());
+    if (kept) KeepSavedRow(pictureId, added, std::nullopt, false, newPicture);
     return;
   }
+  const DateTime dateBefore = row->DateTime;
+  const bool completedBefore = row->Completed;
   // A save is later than the one it goes on from, also when that came from a machine whose clock is ahead of this
   // one's: the cloud keeps the later of two saves of a work.
   const DateTime now = Clock::Now();
   row->DateTime = row->LastGameQuit =
       dateTime.value_or(now > row->DateTime ? now : row->DateTime + TimeSpan::FromMilliseconds(1));
   row->Completed = record.Completed;
+  if (kept) KeepSavedRow(pictureId, row, dateBefore, completedBefore, false);
   row->IsEmptyProgress = record.EmptyProgress;
   RecordBoardCounts(*row, record);
   if (!allFields) return;

@@ -238,6 +238,8 @@ class SavedWorksList : public Object {
   bool CheckAnySaveCompleted(const std::string& id) const;
   bool GetWasImageCompletedBefore(const std::string& id) const;
 
+  // Kept between changes of the rows, as is GetLastUncompletedSavedWorkInfo: neither walks the index in a frame
+  // that only saved a work.
   int GetSavedImagesCountComplete() const;
   bool GetCompletedImagesCountAtLeast(int count, bool deletedToo) const;
   int GetSavedImagesCount(const Filter& filter = {}) const;
@@ -253,6 +255,8 @@ class SavedWorksList : public Object {
   int InProgressAllSavesCount() const;
   bool InProgressSavesCount(const std::vector<std::shared_ptr<ImageInfo>>& imagesInfo, bool withCreatePhoto) const;
   int LocalPicturesCount();
+  // How often those kept answers were found stale and walked for.
+  uint64_t KeptAnswersWalks() const { return m_kept.walks; }
 
  private:
   // The one copy of the index as the first start of this version found it, broken or not: written whole or not at
@@ -295,6 +299,16 @@ class SavedWorksList : public Object {
   }
   Owner RoutineHost() const;
   IndexCopier& IndexCopierOf();
+  // The index as the queries read it: a use of it that is not const counts as a write of it (see Kept).
+  const SavedWorksDict& Index() const { return *m_dict; }
+  // The answers kept over all rows, brought up to date by a walk of the index where they may be stale.
+  struct Kept;
+  const Kept& KeptAnswers() const;
+  bool KeptIsCurrent() const;
+  // A save changed or added `row` in the picture's list, or completed it, right after the kept answers were
+  // current: they take that change without a walk where it tells them enough, and are left stale where it does not.
+  void KeepSavedRow(const std::string& pictureId, const std::shared_ptr<SavedWorkInfo>& row,
+                    std::optional<DateTime> dateBefore, bool completedBefore, bool newPicture);
   int CountRows(const Filter& filter, bool deletedToo) const;
   int CountFromList(const std::vector<std::string>& imageIds, const Filter& filter) const;
 
@@ -314,6 +328,21 @@ class SavedWorksList : public Object {
   std::optional<std::unordered_set<std::string>> m_changedWhileChecking;
   bool m_checkAgain = false;
   bool m_walksInMenu = false;
+  // What the reminders, the event and the adverts ask of all rows, kept between changes: the newest row (the walk's
+  // answer, the last of equal dates in the index's order) and the number of completed rows. They hold while the index
+  // has not been written (any use of it that is not const, `WriteVersion`) and no row's date or completion has
+  // changed anywhere (`RowEdits`); a save of a work keeps them without a walk, any other change has the next query
+  // walk the index once. A list or row taken for changing is changed before the store is asked again.
+  struct Kept {
+    bool taken = false;
+    uint64_t writes = 0;
+    uint64_t edits = 0;
+    std::shared_ptr<SavedWorkInfo> newest;
+    std::string newestPicture;
+    int completed = 0;
+    uint64_t walks = 0;
+  };
+  mutable Kept m_kept;
 };
 
 }  // namespace dotloom

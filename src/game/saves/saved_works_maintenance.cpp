@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 
 #include "base/clock.h"
 #include "base/files.h"
@@ -407,12 +408,16 @@ void SavedWorksList::ForceUpdateList() {
 void SavedWorksList::UpdateList(const std::string& saveId, DateTime dateTime) {
   const auto record = LoadById(saveId);
   if (!record || !record->ImageInfo()) return;
-  auto& rows = (*m_dict)[record->ImageInfo()->Id];
-  if (const auto row = FindRow(rows, saveId)) {
+  const SavedWorksDict& index = *m_dict;
+  const auto listed = index.find(record->ImageInfo()->Id);
+  if (const auto row = listed == index.end() ? nullptr : FindRow(listed->second, saveId)) {
     row->DateTime = row->LastGameQuit = dateTime;
-  } else {
-    rows.push_back(CreateNewSwi(*record));
+    return;
   }
+  // Made before the list is taken for changing: making a row tells others of it, who may ask the store, and what the
+  // store keeps over all rows is current again only once the row is in its list.
+  auto added = CreateNewSwi(*record);
+  (*m_dict)[record->ImageInfo()->Id].push_back(std::move(added));
 }
 
 void SavedWorksList::CopyAllFilesToInternalStorage() {

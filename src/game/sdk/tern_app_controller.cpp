@@ -25,11 +25,6 @@ constexpr char kVersionEntry[] = "version";
 constexpr char kModuleVersionEntry[] = "ModuleVersion";
 constexpr int64_t kNoInstallDate = -1;
 
-TernAppController*& Existing() {
-  static TernAppController* existing = nullptr;
-  return existing;
-}
-
 bool ModuleVersionAtLeast(std::string_view threshold) {
   return ApplicationUtils::CompareVersions(TernDispatcherAndroid::ModuleVersion(), threshold) <= 0;
 }
@@ -176,15 +171,12 @@ DOTLOOM_COMPONENT(TernAppControllerAndroid)
 // ---- The controller
 
 TernAppController::TernAppController() {
-  if (Existing()) throw TernMultipleControllerException("TernAppController");
-  Existing() = this;
+  if (!Sole<TernAppController>::Register(this)) throw TernMultipleControllerException("TernAppController");
 }
 
-TernAppController::~TernAppController() {
-  if (Existing() == this) Existing() = nullptr;
-}
+TernAppController::~TernAppController() { Sole<TernAppController>::Forget(this); }
 
-TernAppController* TernAppController::ExistingInstance() { return Existing(); }
+TernAppController* TernAppController::ExistingInstance() { return Sole<TernAppController>::Get().Get(); }
 
 Handle<TernAppControllerAndroid> TernAppController::GetImplementation() {
   const Handle<Node> node = Node::Create(kObjectName);

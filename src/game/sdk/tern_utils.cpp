@@ -6,6 +6,7 @@
 
 #include "base/strings.h"
 #include "engine/render/screen.h"
+#include "engine/scene/sole.h"
 #include "engine/text/text_case.h"
 #include "game/sdk/tern_native_android.h"
 
@@ -163,10 +164,7 @@ ITernUtils& TernUtils::Impl() {
 
 namespace TernStaticUtils {
 namespace {
-std::unique_ptr<ITernStaticUtils>& Slot() {
-  static std::unique_ptr<ITernStaticUtils> implementation;
-  return implementation;
-}
+std::unique_ptr<ITernStaticUtils>& Slot() { return OneHeld<ITernStaticUtils>(); }
 }  // namespace
 
 ITernStaticUtils& Implementation() {

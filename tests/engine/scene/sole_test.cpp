@@ -136,5 +136,18 @@ TEST_F(SoleTest, PerWorldObjectsAreMadeAnewAfterAResetAndPerProcessOnesAreToldOf
   EXPECT_THAT(told, testing::ElementsAre("tally", "first", "second", "tally", "first", "second"));
 }
 
+TEST_F(SoleTest, AHeldObjectOutlivesEveryResetUntilItsOwnerDropsIt) {
+  made = 0;
+  Held<Counter>().count = 4;
+  World::Reset();
+  World::Reset();
+  EXPECT_EQ(Held<Counter>().count, 4);
+  EXPECT_EQ(made, 1);
+
+  OneHeld<Counter>().reset();
+  EXPECT_EQ(Held<Counter>().count, 0);
+  EXPECT_EQ(made, 2);
+}
+
 }  // namespace
 }  // namespace dotloom
