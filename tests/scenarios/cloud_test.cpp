@@ -65,6 +65,11 @@ class CloudScenario : public ScenarioTest {
     Game().Run(
         "wheel 270 600 -30\nwait 1\ntap backup\nwait 1\ntap settings_window/header/done\nuntil gone settings_window\n");
   }
+  // A setting changed in the settings window, whose closing sends the settings.
+  void Toggle(const std::string& setting) {
+    Game().Run("tap settings_button\nuntil shown settings_window\nwait 1\ntap " + setting +
+               "\ntap settings_window/header/done\nuntil gone settings_window\n");
+  }
   // Until this run's sync has merged the saves and every file it asked for has come.
   void Synced() {
     Game().Until(
@@ -200,6 +205,62 @@ TEST_F(CloudScenario, ASettingsFileWhoseWriteFailedStaysOutOfTheCloudAndTheNextO
   EXPECT_EQ(inCloud().at(AppData::Hide3D.key), hidden ? "1" : "0");
 }
 
+// A settings change whose write is still on its way when an upload reads the cloud's table goes up only once it has
+// landed, with an upload after its write. One whose write then fails never reaches the cloud: had it gone up, taking
+// it back here would pass for the older value here against another machine's change, and be lost.
+TEST_F(CloudScenario, ASettingsWriteOnItsWayAtAnUploadGoesUpOnlyOnceItHasLanded) {
+  On("a");
+  TurnBackupOn();
+  Synced();
+  const auto inCloud = [&] { return Nrbf::Read<AppData::SettingsTable>(ReadFile(Cloud() / "settings.sav")); };
+  const auto onDisk = [] { return Nrbf::Read<AppData::SettingsTable>(ReadFile(AppData::SettingsPath())); };
+  const bool hidden = AppData::Hide3D.Get();
+  std::atomic<bool> full = false;
+  const ScopedWriteFault fullDisk([&](const std::filesystem::path& target, WriteStep) {
+    return full && target == AppData::SettingsPath() ? ENOSPC : 0;
+  });
+  // While the upload after a change of the loupe reads the cloud, "Hide 3D" changes here behind a held writer.
+  std::optional<HeldWriter> held;
+  std::function<void()> atRead;
+  Object hook;
+  NativeBridge::Called().Add(&hook, [&](std::string_view, std::string_view method, const NativeArguments& arguments) {
+    if (method == "Read" && arguments.at(0).As<std::string>() == "settings.sav" && atRead) std::exchange(atRead, {})();
+  });
+  const AppData::SettingsTable before = inCloud();
+  atRead = [&] {
+    held.emplace();
+    AppData::Hide3D.Set(!hidden);
+  };
+  Toggle("loupe");
+  Game().Wait(1);
+  ASSERT_FALSE(atRead) << "the upload read the cloud";
+  EXPECT_EQ(inCloud(), before) << "a change whose write may yet fail went up";
+  held->Release();
+  Game().Wait(2);
+  EXPECT_EQ(inCloud(), onDisk()) << "the upload after the write";
+  EXPECT_EQ(inCloud().at(AppData::Hide3D.key), !hidden ? "1" : "0");
+
+  const AppData::SettingsTable sent = inCloud();
+  atRead = [&] {
+    held.emplace();
+    full = true;
+    AppData::Hide3D.Set(hidden);
+  };
+  Toggle("loupe");
+  Game().Wait(1);
+  held->Release();
+  Game().Wait(2);
+  ASSERT_TRUE(Serializer::Errors(AppData::SettingsPath()));
+  EXPECT_EQ(inCloud(), sent) << "a change that this machine failed to keep went up";
+  full = false;
+  AppData::Hide3D.Set(!hidden);  // Back as the file and the cloud hold it.
+  CloudManager::Instance()->SaveSettings();
+  Game().Wait(2);
+  EXPECT_EQ(AppData::Hide3D.Get(), !hidden) << "the value set here last";
+  EXPECT_EQ(inCloud(), onDisk());
+  EXPECT_EQ(inCloud().at(AppData::LoupeEnabled.key), AppData::LoupeEnabled.Get() ? "1" : "0");
+}
+
 // Two machines running at once, each with the backup on, and what each sends while the other runs.
 class TwoMachinesAtOnce : public CloudScenario {
  protected:
@@ -221,10 +282,6 @@ class TwoMachinesAtOnce : public CloudScenario {
 
   std::filesystem::path Slot(const std::string& name = "settings.sav") { return Cloud() / name; }
   AppData::SettingsTable InCloud() { return Nrbf::Read<AppData::SettingsTable>(ReadFile(Slot())); }
-  void Toggle(const std::string& setting) {
-    Game().Run("tap settings_button\nuntil shown settings_window\nwait 1\ntap " + setting +
-               "\ntap settings_window/header/done\nuntil gone settings_window\n");
-  }
   // `machine` makes a change that goes up to `slot`, and `running` starts as though it had begun before that send:
   // the cloud holds the slot's older copy at its start, and the sent one once it runs.
   void SendsWhileTheOtherRuns(const std::string& machine, const std::function<void()>& change, const std::string& slot,

@@ -126,7 +126,8 @@ class CloudManager : public Component {
   // there is no store.
   std::optional<SlotBatch> PrepareIndexUpload(const std::string& cloudBytes);
   // The settings to commit over the cloud's table as it is now (its bytes; none for no table): that table merged in
-  // as at the start, and then this machine's. None, committing nothing, while the settings file's last write failed.
+  // as at the start, and then this machine's. None, committing nothing, while the settings file's last write failed,
+  // or while a write of it is on its way: the upload then goes again once that write has landed.
   std::optional<std::string> PrepareSettingsUpload(const std::string& cloudBytes);
   // The same for the booster counts: the cloud's merged in, then saved here, and the record to commit. None, committing
   // nothing, while there is none, a write of the file is on its way or its last write failed.

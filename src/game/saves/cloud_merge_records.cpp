@@ -214,6 +214,13 @@ void CloudManager::TakeCloudSettings(const AppData::SettingsTable& cloud) {
 }
 
 std::optional<std::string> CloudManager::PrepareSettingsUpload(const std::string& cloudBytes) {
+  // A table still on its way to the disk may yet fail to land, and the cloud would then hold changes that this machine
+  // does not keep. It goes up with an upload after its write: most changes of a setting send nothing by themselves.
+  // (The merge's own write below adds only the cloud's values and those that each start sets again.)
+  if (SavesInOrder::Pending(AppData::SettingsPath())) {
+    SaveSettings();
+    return std::nullopt;
+  }
   if (Serializer::Errors(AppData::SettingsPath())) return std::nullopt;  // Its next write that lands sends it.
   if (!cloudBytes.empty()) {
     std::shared_ptr<AppData::SettingsTable> cloud;
