@@ -185,7 +185,7 @@ void NumberColoring::Init(std::shared_ptr<ImageInfo> imageInfo, ImageOpenType op
   AnalyticsManager::Instance().LastInfo.Difficult = _difficultyLevel;
   std::shared_ptr<SavedWorksList> store =
       MainManager::Instance() ? MainManager::Instance()->GetSavedWorksList() : nullptr;
-  SavedWorksList::Rows* rows = store ? store->GetSavedWorkInfoById(ImageId()) : nullptr;
+  const SavedWorksList::Rows* rows = store ? store->FindSavedWorkInfos(ImageId()) : nullptr;
   bool hasRow = rows && !rows->empty();
   bool rowCompleted = hasRow && rows->front()->Completed;
   bool playable = !hasRow || openType == ImageOpenType::Restart || !rowCompleted;

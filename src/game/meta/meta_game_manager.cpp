@@ -189,7 +189,7 @@ void MetaGameManager::GoToCurrentPixelObject(Action<> callback) {
   const MetaPixelObject& object = m_zones->CurrentPixelObject();
   const int zoneBefore = m_zones->CurrenZoneInd();
   const std::shared_ptr<SavedWorksList> works = Works();
-  SavedWorksList::Rows* rows = works ? works->GetSavedWorkInfoById(object.CatalogueId()) : nullptr;
+  const SavedWorksList::Rows* rows = works ? works->FindSavedWorkInfos(object.CatalogueId()) : nullptr;
   const bool finished = rows && !rows->empty() && rows->back() && rows->back()->Completed;
   if (!finished) return SetNextPixelObject(true, nullptr);
 

@@ -78,7 +78,7 @@ bool CleanerManager::ClearSaveData() {
   bool deleted = false;
   for (const Json& entry : *list) {
     const std::string imageId = entry.is_string() ? entry.get<std::string>() : entry.dump();
-    const SavedWorksList::Rows* rows = store->GetSavedWorkInfoById(imageId);
+    const SavedWorksList::Rows* rows = store->FindSavedWorkInfos(imageId);
     if (!rows) continue;
     for (const auto& row : SavedWorksList::Rows(*rows)) {
       if (!row) continue;

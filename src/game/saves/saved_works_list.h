@@ -219,6 +219,9 @@ class SavedWorksList : public Object {
   Rows GetSavedWorkInfosWithId();
   // The picture's own list, not a copy.
   Rows* GetSavedWorkInfoById(const std::string& id);
+  // The same list for reading only: nothing is marked as changed, so neither the writer's copy of the index nor what
+  // is kept over all rows has to look at it again.
+  const Rows* FindSavedWorkInfos(const std::string& id) const;
   std::shared_ptr<SavedWorkInfo> GetSwi(const std::string& imageInfoId, const std::string& savedWorkId) const;
   std::vector<std::string> GetSavesRaw() const;
   std::vector<std::string> GetSaves() const;

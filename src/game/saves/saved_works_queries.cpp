@@ -61,6 +61,11 @@ Rows* SavedWorksList::GetSavedWorkInfoById(const std::string& id) {
   return &found->second;
 }
 
+const SavedWorksList::Rows* SavedWorksList::FindSavedWorkInfos(const std::string& id) const {
+  const auto found = Index().find(id);
+  return found == Index().end() ? nullptr : &found->second;
+}
+
 std::shared_ptr<SavedWorkInfo> SavedWorksList::GetSwi(const std::string& imageInfoId,
                                                       const std::string& savedWorkId) const {
   const auto found = Index().find(imageInfoId);

@@ -341,6 +341,10 @@ TEST_F(KeptAnswersTest, EveryKindOfRowChangeKeepsTheNewestRowAndTheCompletedCoun
     EXPECT_EQ(store->GetSavedImagesCountComplete(), Walk().completed);
   }
   EXPECT_EQ(store->KeptAnswersWalks(), walks);
+  // Nor does a list looked up for reading, as an open, a book's page and the meta game look them up.
+  ASSERT_NE(store->FindSavedWorkInfos(works.front()->ImageInfo()->Id), nullptr);
+  EXPECT_EQ(store->GetSavedImagesCountComplete(), Walk().completed);
+  EXPECT_EQ(store->KeptAnswersWalks(), walks);
 }
 
 }  // namespace

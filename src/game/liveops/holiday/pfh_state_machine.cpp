@@ -108,7 +108,7 @@ std::vector<PfhReminder> PfhStateMachine::PlanReminders() const {
   if (!started && !library->Images().empty()) {
     const Handle<MainManager> manager = MainManager::Instance();
     const auto works = manager ? manager->GetSavedWorksList() : nullptr;
-    started = works && works->GetSavedWorkInfoById(library->Images().front()->Id) != nullptr;
+    started = works && works->FindSavedWorkInfos(library->Images().front()->Id) != nullptr;
   }
   const auto& config = *GetOpsServerConfig();
   return PfhReminders::Plan(config.TimeToStart, config.TimeToFinish, Clock::Now(), started);

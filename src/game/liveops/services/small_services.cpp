@@ -60,7 +60,7 @@ std::shared_ptr<SavedWorksList> Works() {
 std::shared_ptr<ISavedWorkData> SavesService::Load(const std::shared_ptr<ImageInfo>& picture) {
   const auto works = Works();
   if (!works || !picture) return nullptr;
-  const auto* rows = works->GetSavedWorkInfoById(picture->Id);
+  const auto* rows = works->FindSavedWorkInfos(picture->Id);
   if (!rows || rows->empty()) return nullptr;
   return works->LoadById(rows->front()->Id);
 }
@@ -68,7 +68,7 @@ std::shared_ptr<ISavedWorkData> SavesService::Load(const std::shared_ptr<ImageIn
 void SavesService::DeleteSave(const std::shared_ptr<ImageInfo>& picture) {
   const auto works = Works();
   if (!works || !picture) return;
-  const auto* rows = works->GetSavedWorkInfoById(picture->Id);
+  const auto* rows = works->FindSavedWorkInfos(picture->Id);
   if (!rows) return;
   // Each deletion takes its row out of the live index, so the list is copied first.
   const SavedWorksList::Rows taken = *rows;

@@ -318,7 +318,7 @@ void MyWorksViewElement::BindBook(const SavedWorkInfo& row) {
   }
   m_bookPicture = current;
   // The work shown is that of the picture's first row; a picture whose list of rows is empty shows nothing more.
-  const SavedWorksList::Rows* rows = works->GetSavedWorkInfoById(current->Id);
+  const SavedWorksList::Rows* rows = works->FindSavedWorkInfos(current->Id);
   if (!rows) return LoadBookInternal(current, false);
   if (rows->empty() || !rows->front()) return;
   works->LoadById(rows->front()->Id, [self = Handle<MyWorksViewElement>(this), rowId = row.Id,

@@ -277,7 +277,7 @@ void BookWindow::CheckLocked() {
   const std::shared_ptr<SavedWorksList> works = Works();
   if (!works) return;
   for (const auto& picture : m_currentBookImages) {
-    SavedWorksList::Rows* rows = works->GetSavedWorkInfoById(picture->Id);
+    const SavedWorksList::Rows* rows = works->FindSavedWorkInfos(picture->Id);
     if (!rows || rows->empty()) continue;
     bool completed = std::ranges::any_of(*rows, [](const auto& row) { return row && row->Completed; });
     if (!completed && rows->front()) {
