@@ -18,6 +18,7 @@
 #include "engine/tasks/in_order.h"
 #include "engine/tasks/workers.h"
 #include "game/core/app_paths_config.h"
+#include "game/core/scene_names.h"
 #include "game/core/storage/saves_in_order.h"
 #include "game/services/analytics_manager.h"
 
@@ -25,8 +26,6 @@ namespace dotloom {
 namespace {
 
 constexpr char kPreferencesFile[] = "preferences.json";
-constexpr char kStartScene[] = "StartScene";
-constexpr char kShowcaseScene[] = "Showcase";
 constexpr std::chrono::milliseconds kPausedPollInterval{100};
 // A frame that has taken less than this since it woke readies one thing for the frames to come.
 constexpr std::chrono::milliseconds kSpareInFrame{4};
@@ -79,7 +78,9 @@ App::~App() {
   Application::WithdrawQuit();
 }
 
-void App::OpenFirstScene() { World::LoadScene(World::SceneExists(kStartScene) ? kStartScene : kShowcaseScene); }
+void App::OpenFirstScene() {
+  World::LoadScene(World::SceneExists(scenes::kStart) ? scenes::kStart : scenes::kShowcase);
+}
 
 void App::Run() {
   FrameLog* const log = m_log.get();

@@ -17,6 +17,7 @@
 #include "game/coloring/tutorial/tutorial_double_tap.h"
 #include "game/coloring/workbook_model.h"
 #include "game/core/main_manager.h"
+#include "game/core/scene_names.h"
 #include "game/saves/saved_work_data.h"
 #include "game/saves/saved_works_list.h"
 #include "game/ui/scroll/skein_scroll_rect.h"
@@ -40,7 +41,6 @@ constexpr float kPopupSettleSeconds = 0.6f;
 constexpr float kPageTurnSeconds = 0.5f;
 constexpr float kLessonSettleSeconds = 1.5f;  // The zoom to the lesson's spot, and its hand coming up.
 constexpr float kFullPercent = 100;
-constexpr char kStartScene[] = "StartScene";
 constexpr char kCentreButton[] = "board_area/centre";
 constexpr int kCentringTries = 2;
 constexpr float kZoomSlack = 0.01f;
@@ -127,7 +127,7 @@ void Open(Driver& driver, const std::string& id) {
         const Handle<MainManager> main = MainManager::Instance();
         const std::string scene = World::ActiveSceneName();
         const bool settled = World::SceneExists(MainManager::kMenuScene) ? main && main->MenuFullLoaded
-                                                                         : !scene.empty() && scene != kStartScene;
+                                                                         : !scene.empty() && scene != scenes::kStart;
         return DataManager::Instance().GetLoadedImages() && main && settled;
       },
       "the game has started");

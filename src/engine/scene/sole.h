@@ -158,6 +158,8 @@ T& PerProcess() {
 // State of a file or a class that lasts one world: `reset` runs at the end of every World::Reset, after the nodes are
 // gone, in the order of registration. At namespace scope it registers during static initialisation, in link order:
 //   const bool kResetsWithWorld = ResetWithWorld([] { ... });
+// A function's static may instead register beside itself on first use: its reset then runs after every hook of static
+// initialisation, as PerProcess's do.
 inline bool ResetWithWorld(Action<> reset) {
   World::WasReset().Add(Owner::Forever(), std::move(reset));
   return true;

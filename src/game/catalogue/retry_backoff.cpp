@@ -37,10 +37,6 @@ void RetryBackoff::Succeeded(std::string_view key) {
   if (const auto found = m_failures.find(key); found != m_failures.end()) m_failures.erase(found);
 }
 
-RetryBackoff& ContentRetries() {
-  static RetryBackoff retries;
-  [[maybe_unused]] static const bool resetsWithWorld = ResetWithWorld([] { retries.Clear(); });
-  return retries;
-}
+RetryBackoff& ContentRetries() { return PerProcess<RetryBackoff, Outlives::Statics, Resets::WithWorld>(); }
 
 }  // namespace dotloom

@@ -25,6 +25,8 @@ class RetryBackoff {
   void Failed(std::string_view key);
   void Succeeded(std::string_view key);
   void Clear() { m_failures.clear(); }
+  // The run's failures end with its world.
+  void OnWorldReset() { Clear(); }
 
  private:
   struct Failures {

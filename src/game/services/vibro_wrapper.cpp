@@ -1,6 +1,7 @@
 #include "game/services/vibro_wrapper.h"
 
 #include "engine/native/native_bridge.h"
+#include "engine/scene/sole.h"
 #include "engine/scene/time.h"
 #include "game/core/app_data/app_data_keys.h"
 #include "game/sdk/ab_switches.h"
@@ -24,10 +25,7 @@ void VibroWrapper_Android::PlayVibro(VibroType type) {
 
 namespace {
 
-IVibroWrapperImpl& Implementation() {
-  static VibroWrapper_Android implementation;
-  return implementation;
-}
+IVibroWrapperImpl& Implementation() { return PerProcess<VibroWrapper_Android>(); }
 
 bool IsAllowed(VibroType type) {
   switch (type) {

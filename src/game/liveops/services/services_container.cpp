@@ -3,6 +3,7 @@
 #include "base/format.h"
 #include "base/log.h"
 #include "engine/scene/node.h"
+#include "engine/scene/sole.h"
 #include "game/catalogue/server_connector.h"
 #include "game/liveops/banners/ops_banner.h"
 #include "game/liveops/holiday/pfh_bundle_reader.h"
@@ -31,10 +32,7 @@ std::shared_ptr<ServerConnector> Borrowed(ServerConnector* connector) {
 
 }  // namespace
 
-ServicesContainer& ServicesContainer::Container() {
-  static ServicesContainer instance;
-  return instance;
-}
+ServicesContainer& ServicesContainer::Container() { return PerProcess<ServicesContainer>(); }
 
 void ServicesContainer::RememberSlot(std::function<void()> clear) { FilledSlots().push_back(std::move(clear)); }
 
